@@ -1,0 +1,20 @@
+#include "main_window.h"
+
+#include "platform/host/engine.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Zelvane"));
+    QApplication::setOrganizationDomain(QStringLiteral("zelvane.app"));
+    QApplication::setApplicationName(QStringLiteral("Zelvane"));
+    // Closing the main window quits the program.
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    MainWindow window;
+    window.show();
+    window.engine().run();
+    return QApplication::exec();
+}

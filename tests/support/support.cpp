@@ -1,0 +1,1 @@
+// Keeps TestSupport a real library while its first helpers are header-only.
