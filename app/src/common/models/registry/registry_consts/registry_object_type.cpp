@@ -1,0 +1,78 @@
+#include "common/models/registry/registry_consts/registry_object_type.h"
+
+#include "common/models/registry/registry_consts/registry_enum_text.h"
+
+namespace {
+
+using T = RegistryObjectType;
+
+constexpr RegistryObjectTypeRow kRows[] = {
+    {T::mushrooms, "mushrooms", "mushroom_"},
+    {T::berries, "berries", "berry_"},
+    {T::flowers, "flowers", "flower_"},
+    {T::vegetables, "vegetables", "vegetable_"},
+    {T::seedlingsNurseries, "seedlingsNurseries", "seedling_"},
+    {T::verticalFarms, "verticalFarms", "vertical_farm_"},
+    {T::orchardsVineyards, "orchardsVineyards", "orchard_"},
+    {T::containerNurseries, "containerNurseries", "container_nursery_"},
+};
+
+constexpr bool rowsFollowDeclarationOrder()
+{
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        if (static_cast<size_t>(kRows[i].type) != i)
+            return false;
+    }
+    return std::size(kRows) == static_cast<size_t>(T::containerNurseries) + 1;
+}
+static_assert(rowsFollowDeclarationOrder(), "the table is indexed by the enumeration");
+
+const RegistryObjectTypeRow &rowOf(RegistryObjectType type)
+{
+    return kRows[static_cast<int>(type)];
+}
+
+template <typename Prefix>
+std::optional<RegistryObjectType> firstTypeWithPrefix(const QString &columnName, Prefix prefixOf)
+{
+    const QString trimmed = columnName.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    for (const RegistryObjectTypeRow &row : kRows) {
+        if (trimmed.startsWith(prefixOf(row.type)))
+            return row.type;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::span<const RegistryObjectTypeRow> RegistryObjectTypeBackendX::table()
+{
+    return kRows;
+}
+
+QString RegistryObjectTypeBackendX::backendPrefix(RegistryObjectType type)
+{
+    return QLatin1StringView(rowOf(type).backendPrefix);
+}
+
+QString RegistryObjectTypeBackendX::legacyPrefix(RegistryObjectType type)
+{
+    return QLatin1StringView(rowOf(type).name) + u'_';
+}
+
+QString textForm(RegistryObjectType type)
+{
+    return registryEnumText("RegistryObjectType", rowOf(type).name);
+}
+
+std::optional<RegistryObjectType> registryTypeFromBackendPrefix(const QString &columnName)
+{
+    return firstTypeWithPrefix(columnName, &RegistryObjectTypeBackendX::backendPrefix);
+}
+
+std::optional<RegistryObjectType> registryTypeFromLegacyPrefix(const QString &columnName)
+{
+    return firstTypeWithPrefix(columnName, &RegistryObjectTypeBackendX::legacyPrefix);
+}

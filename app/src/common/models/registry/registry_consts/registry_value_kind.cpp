@@ -1,0 +1,18 @@
+#include "common/models/registry/registry_consts/registry_value_kind.h"
+
+#include "common/models/registry/registry_consts/registry_enum_text.h"
+
+namespace {
+
+constexpr const char *kValueNames[] = {
+    "number", "percent", "text", "date", "list", "relationTechmap", "location",
+};
+
+static_assert(std::size(kValueNames) == static_cast<size_t>(RegistryValueKind::location) + 1);
+
+} // namespace
+
+QString textForm(RegistryValueKind kind)
+{
+    return registryEnumText("RegistryValueKind", kValueNames[static_cast<int>(kind)]);
+}
