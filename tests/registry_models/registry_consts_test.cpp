@@ -368,7 +368,7 @@ private slots:
                     QVERIFY2(operand && registryFieldMeta(*operand).kind == RegistryValueKind::date, qPrintable(word));
                 }
                 QVERIFY2(operand, qPrintable(word + " in " + *formula));
-                QCOMPARE(typeOf(*operand), typeOf(column));
+                QVERIFY2(typeOf(*operand) == typeOf(column), qPrintable(word + " in " + *formula));
                 if (!registryFieldMeta(*operand).editable)
                     computedOperands << textForm(column) + u':' + word;
             }

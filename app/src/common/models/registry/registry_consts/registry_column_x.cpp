@@ -1,6 +1,7 @@
 #include "common/models/registry/registry_consts/registry_column_x.h"
 
 #include "common/models/registry/registry_consts/registry_enum_text.h"
+#include "common/models/registry/registry_consts/registry_table_order.h"
 
 #include <QHash>
 
@@ -270,15 +271,7 @@ constexpr RegistryColumnRow kRows[] = {
     {RegistryColumn::containerNurseryFlow, "containerNurseryFlow", "container_nursery_flow", "registry_flow_rotation"},
 };
 
-constexpr bool rowsFollowDeclarationOrder()
-{
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        if (static_cast<size_t>(kRows[i].column) != i)
-            return false;
-    }
-    return std::size(kRows) == static_cast<size_t>(RegistryColumn::containerNurseryFlow) + 1;
-}
-static_assert(rowsFollowDeclarationOrder(), "the table is indexed by the enumeration");
+static_assert(rowsFollowDeclarationOrder(kRows, &RegistryColumnRow::column, RegistryColumn::containerNurseryFlow));
 
 const RegistryColumnRow &rowOf(RegistryColumn column)
 {

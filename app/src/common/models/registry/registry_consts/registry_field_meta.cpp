@@ -1,5 +1,7 @@
 #include "common/models/registry/registry_consts/registry_field_meta.h"
 
+#include "common/models/registry/registry_consts/registry_table_order.h"
+
 #include <QList>
 
 namespace {
@@ -529,15 +531,7 @@ constexpr RegistryFieldMetaRow kRows[] = {
      "registry_hint_flow"},
 };
 
-constexpr bool rowsFollowDeclarationOrder()
-{
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        if (static_cast<size_t>(kRows[i].column) != i)
-            return false;
-    }
-    return std::size(kRows) == static_cast<size_t>(RegistryColumn::containerNurseryFlow) + 1;
-}
-static_assert(rowsFollowDeclarationOrder(), "the table is indexed by the enumeration");
+static_assert(rowsFollowDeclarationOrder(kRows, &RegistryFieldMetaRow::column, RegistryColumn::containerNurseryFlow));
 
 RegistryFieldMeta metaFromRow(const RegistryFieldMetaRow &row)
 {

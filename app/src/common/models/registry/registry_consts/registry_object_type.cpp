@@ -1,6 +1,7 @@
 #include "common/models/registry/registry_consts/registry_object_type.h"
 
 #include "common/models/registry/registry_consts/registry_enum_text.h"
+#include "common/models/registry/registry_consts/registry_table_order.h"
 
 namespace {
 
@@ -17,15 +18,7 @@ constexpr RegistryObjectTypeRow kRows[] = {
     {T::containerNurseries, "containerNurseries", "container_nursery_"},
 };
 
-constexpr bool rowsFollowDeclarationOrder()
-{
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        if (static_cast<size_t>(kRows[i].type) != i)
-            return false;
-    }
-    return std::size(kRows) == static_cast<size_t>(T::containerNurseries) + 1;
-}
-static_assert(rowsFollowDeclarationOrder(), "the table is indexed by the enumeration");
+static_assert(rowsFollowDeclarationOrder(kRows, &RegistryObjectTypeRow::type, T::containerNurseries));
 
 const RegistryObjectTypeRow &rowOf(RegistryObjectType type)
 {
