@@ -123,7 +123,7 @@ private slots:
         QFETCH(QJsonObject, json);
         QFETCH(bool, reads);
         if (!reads) {
-            QVERIFY_THROWS_EXCEPTION(RegistryReadError, RegistryModel::fromJson(json));
+            QVERIFY_THROWS_EXCEPTION(JsonReadError, RegistryModel::fromJson(json));
             return;
         }
         const RegistryModel registry = RegistryModel::fromJson(json);
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(adapter.getList<QString>("missing"), QStringList());
         QCOMPARE(adapter.getList<QJsonObject>("staff").value(0).value("id").toString(), u"u1");
         QCOMPARE(adapter.getList("mixed").size(), 2);
-        QVERIFY_THROWS_EXCEPTION(RegistryReadError, adapter.getList<QString>("mixed"));
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, adapter.getList<QString>("mixed"));
     }
 
     // A row is one map: an edit made through any adapter is seen by the model, by a copy of

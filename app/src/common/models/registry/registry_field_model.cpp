@@ -1,11 +1,11 @@
 #include "common/models/registry/registry_field_model.h"
 
-#include "common/models/registry/registry_json.h"
+#include "common/models/json_read.h"
 
 RegistryFieldModel RegistryFieldModel::fromJson(const QJsonObject &json)
 {
-    return {RegistryJson::textForm(json.value(QLatin1StringView("name"))),
-            RegistryJson::textForm(json.value(QLatin1StringView("type")))};
+    return {JsonRead::textOrEmpty(json.value(QLatin1StringView("name"))),
+            JsonRead::textOrEmpty(json.value(QLatin1StringView("type")))};
 }
 
 QJsonObject RegistryFieldModel::toJson() const

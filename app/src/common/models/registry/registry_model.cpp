@@ -1,6 +1,6 @@
 #include "common/models/registry/registry_model.h"
 
-#include "common/models/registry/registry_json.h"
+#include "common/models/json_read.h"
 
 namespace {
 
@@ -14,10 +14,10 @@ const QString tableKey = QStringLiteral("table");
 RegistryModel RegistryModel::fromJson(const QJsonObject &json)
 {
     RegistryModel registry;
-    registry.id = RegistryJson::requireText(json, idKey);
-    registry.growingAreaId = RegistryJson::requireText(json, growingAreaIdKey);
-    registry.sectorType = RegistryJson::requireText(json, sectorTypeKey);
-    registry.table = RegistryTableModel::fromJson(RegistryJson::objectOrEmpty(json, tableKey));
+    registry.id = JsonRead::requiredString(json, idKey);
+    registry.growingAreaId = JsonRead::requiredString(json, growingAreaIdKey);
+    registry.sectorType = JsonRead::requiredString(json, sectorTypeKey);
+    registry.table = RegistryTableModel::fromJson(JsonRead::optionalObject(json, tableKey).value_or(QJsonObject()));
     return registry;
 }
 

@@ -11,7 +11,7 @@ struct RegistryModel {
     QString sectorType; // the grower's word for what the rows stand for
     RegistryTableModel table;
 
-    // Throws RegistryReadError unless "id", "growing_area_id" and "sector_type" are texts, or
+    // Throws JsonReadError unless "id", "growing_area_id" and "sector_type" are texts, or
     // when the table is malformed; a missing or null "table" reads as an empty one.
     static RegistryModel fromJson(const QJsonObject &json);
     // Writes "id", "growing_area_id" and "table"; "sector_type" is read but never written back.

@@ -1,6 +1,6 @@
 #include "common/models/registry/registry_request_bodies.h"
 
-#include <QJsonArray>
+#include "common/models/json_read.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ QJsonObject CreateRegistryModel::toJson() const
     return {{growingAreaIdKey, growingAreaId},
             {sectorTypeKey, sectorType},
             {QStringLiteral("sector_count"), sectorCount},
-            {registryColumnsKey, QJsonArray::fromStringList(registryColumns)},
-            {userColumnsKey, QJsonArray::fromStringList(userColumns)}};
+            {registryColumnsKey, jsonTextArray(registryColumns)},
+            {userColumnsKey, jsonTextArray(userColumns)}};
 }
 
 QJsonObject AddRowsModel::toJson() const
@@ -27,10 +27,7 @@ QJsonObject AddRowsModel::toJson() const
 
 QJsonObject DeleteRowsModel::toJson() const
 {
-    QJsonArray indicesJson;
-    for (int index : indices)
-        indicesJson.append(index);
-    return {{QStringLiteral("indices"), indicesJson}};
+    return {{QStringLiteral("indices"), jsonArrayOf(indices, [](int index) { return index; })}};
 }
 
 QJsonObject UpdateSectorTypeModel::toJson() const
@@ -40,8 +37,8 @@ QJsonObject UpdateSectorTypeModel::toJson() const
 
 QJsonObject UpdateColumnsModel::toJson() const
 {
-    return {{registryColumnsKey, QJsonArray::fromStringList(registryColumns)},
-            {userColumnsKey, QJsonArray::fromStringList(userColumns)}};
+    return {{registryColumnsKey, jsonTextArray(registryColumns)},
+            {userColumnsKey, jsonTextArray(userColumns)}};
 }
 
 QJsonObject UpdateRegistryRowModel::toJson() const

@@ -30,15 +30,6 @@ std::optional<double> parseNumberText(QString text)
 
 } // namespace
 
-namespace registry_row_detail {
-
-void throwMistypedElement(const QString &key)
-{
-    throw RegistryReadError("registry: \"" + key.toStdString() + "\" holds an element of another type");
-}
-
-} // namespace registry_row_detail
-
 RegistryRowAdapter::RegistryRowAdapter(SharedRegistryRow row)
     : _row(std::move(row))
 {
@@ -53,7 +44,7 @@ RegistryRowAdapter RegistryRowAdapter::empty()
 std::optional<QJsonValue> RegistryRowAdapter::get(const QString &key) const
 {
     const QJsonValue value = _row->value(key);
-    if (value.isUndefined() || value.isNull())
+    if (JsonRead::isAbsent(value))
         return std::nullopt;
     return value;
 }

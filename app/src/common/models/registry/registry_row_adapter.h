@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/models/registry/registry_json.h"
+#include "common/models/json_read.h"
 #include "common/models/registry/registry_row.h"
 
 #include <QJsonArray>
@@ -30,7 +30,7 @@ public:
 
     // The cell's list, or an empty list when it holds no array. Elements are taken as T
     // (QJsonValue, QString, double or QJsonObject); an element of another type raises
-    // RegistryReadError.
+    // JsonReadError.
     template <typename T = QJsonValue>
     QList<T> getList(const QString &key) const;
 
@@ -56,8 +56,6 @@ std::optional<T> elementAs(const QJsonValue &element)
         static_assert(!sizeof(T), "unsupported element type");
 }
 
-[[noreturn]] void throwMistypedElement(const QString &key);
-
 } // namespace registry_row_detail
 
 template <typename T>
@@ -72,7 +70,7 @@ QList<T> RegistryRowAdapter::getList(const QString &key) const
     for (const QJsonValue &element : array) {
         std::optional<T> typed = registry_row_detail::elementAs<T>(element);
         if (!typed)
-            registry_row_detail::throwMistypedElement(key);
+            JsonRead::fail(key, QStringLiteral("a list of elements of the asked type"));
         list.append(std::move(*typed));
     }
     return list;

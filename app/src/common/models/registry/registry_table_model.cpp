@@ -1,8 +1,6 @@
 #include "common/models/registry/registry_table_model.h"
 
-#include "common/models/registry/registry_json.h"
-
-#include <QJsonArray>
+#include "common/models/json_read.h"
 
 namespace {
 
@@ -14,18 +12,16 @@ const QString dataKey = QStringLiteral("data");
 RegistryTableModel RegistryTableModel::fromJson(const QJsonObject &json)
 {
     RegistryTableModel table;
-    table.schema = RegistryTableSchemaModel::fromJson(RegistryJson::objectOrEmpty(json, schemaKey));
-    const QList<QJsonObject> rows = RegistryJson::objectsOrNone(json, dataKey);
-    table.data.reserve(rows.size());
-    for (const QJsonObject &row : rows)
-        table.data.append(std::make_shared<RegistryRow>(row));
+    table.schema = RegistryTableSchemaModel::fromJson(JsonRead::optionalObject(json, schemaKey).value_or(QJsonObject()));
+    // Anything but a list reads as no rows.
+    const QJsonValue rows = json.value(dataKey);
+    for (const QJsonValue &row : rows.isArray() ? rows.toArray() : QJsonArray())
+        table.data.append(std::make_shared<RegistryRow>(JsonRead::objectElement(row, dataKey)));
     return table;
 }
 
 QJsonObject RegistryTableModel::toJson() const
 {
-    QJsonArray rows;
-    for (const SharedRegistryRow &row : data)
-        rows.append(*row);
-    return {{schemaKey, schema.toJson()}, {dataKey, rows}};
+    return {{schemaKey, schema.toJson()},
+            {dataKey, jsonArrayOf(data, [](const SharedRegistryRow &row) { return *row; })}};
 }

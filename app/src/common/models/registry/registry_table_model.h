@@ -11,7 +11,7 @@ struct RegistryTableModel {
     RegistryTableSchemaModel schema;
     QList<SharedRegistryRow> data; // in the backend's order
 
-    // Throws RegistryReadError for a "schema" that is not an object (missing or null reads as
+    // Throws JsonReadError for a "schema" that is not an object (missing or null reads as
     // an empty schema) and for a "data" element that is not an object; a "data" that is not a
     // list reads as no rows.
     static RegistryTableModel fromJson(const QJsonObject &json);

@@ -1,8 +1,6 @@
 #include "common/models/registry/registry_table_schema_model.h"
 
-#include "common/models/registry/registry_json.h"
-
-#include <QJsonArray>
+#include "common/models/json_read.h"
 
 namespace {
 
@@ -14,16 +12,20 @@ const QString primaryKeyKey = QStringLiteral("primaryKey");
 RegistryTableSchemaModel RegistryTableSchemaModel::fromJson(const QJsonObject &json)
 {
     RegistryTableSchemaModel schema;
-    for (const QJsonObject &field : RegistryJson::objectsOrNone(json, fieldsKey))
-        schema.fields.append(RegistryFieldModel::fromJson(field));
-    schema.primaryKey = RegistryJson::textsOrNone(json, primaryKeyKey);
+    // Anything but a list reads as no fields.
+    const QJsonValue fields = json.value(fieldsKey);
+    for (const QJsonValue &field : fields.isArray() ? fields.toArray() : QJsonArray())
+        schema.fields.append(RegistryFieldModel::fromJson(JsonRead::objectElement(field, fieldsKey)));
+    for (const QJsonValue &name : JsonRead::arrayOrEmpty(json, primaryKeyKey)) {
+        if (!name.isString())
+            JsonRead::fail(primaryKeyKey, QStringLiteral("a list of texts"));
+        schema.primaryKey.append(name.toString());
+    }
     return schema;
 }
 
 QJsonObject RegistryTableSchemaModel::toJson() const
 {
-    QJsonArray fieldsJson;
-    for (const RegistryFieldModel &field : fields)
-        fieldsJson.append(field.toJson());
-    return {{fieldsKey, fieldsJson}, {primaryKeyKey, QJsonArray::fromStringList(primaryKey)}};
+    return {{fieldsKey, jsonArrayOf(fields, [](const RegistryFieldModel &field) { return field.toJson(); })},
+            {primaryKeyKey, jsonTextArray(primaryKey)}};
 }

@@ -10,7 +10,7 @@ struct RegistryTableSchemaModel {
     QList<RegistryFieldModel> fields; // in the backend's order
     QStringList primaryKey;           // sent as "primaryKey", the registry's one camel-case key
 
-    // Throws RegistryReadError for a "fields" element that is not an object and for a
+    // Throws JsonReadError for a "fields" element that is not an object and for a
     // "primaryKey" that is neither absent, null nor a list of texts.
     static RegistryTableSchemaModel fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
