@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/async/clock.h"
+
+// Wall-clock time and Qt timers on the event loop of the calling thread.
+class RealClock final : public Clock {
+public:
+    QDateTime now() const override;
+
+protected:
+    std::unique_ptr<ClockTimer> createTimer(std::chrono::milliseconds interval, bool repeating,
+                                            Callback callback) override;
+};
