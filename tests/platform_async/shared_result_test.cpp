@@ -13,27 +13,27 @@ using namespace std::chrono_literals;
 namespace {
 
 // An operation that takes a second on the manual clock, counts its runs and then completes
-// with the run's number, or fails with a message that names it.
+// with a text that names the run, or fails with a message that names it.
 struct CountedOperation {
     ManualClock *clock;
     int *runs;
     bool fail = false;
 
-    QCoro::Task<int> operator()() const
+    QCoro::Task<QString> operator()() const
     {
         const int run = ++*runs;
         co_await clock->sleep(1s);
         if (fail)
             throw std::runtime_error("run " + std::to_string(run) + " failed");
-        co_return run;
+        co_return QStringLiteral("run %1").arg(run);
     }
 };
 
 // Awaits the shared result and notes what this waiter received.
-QCoro::Task<> awaitShared(SharedResult<int> *shared, CountedOperation operation, QString waiter, QStringList *log)
+QCoro::Task<> awaitShared(SharedResult<QString> *shared, CountedOperation operation, QString waiter, QStringList *log)
 {
     try {
-        const int value = co_await shared->run(operation);
+        const QString value = co_await shared->run(operation);
         log->append(QStringLiteral("%1 got %2").arg(waiter).arg(value));
     } catch (const std::exception &error) {
         log->append(QStringLiteral("%1: %2").arg(waiter, QString::fromStdString(error.what())));
@@ -50,7 +50,7 @@ private slots:
         ManualClock clock;
         int runs = 0;
         QStringList log;
-        SharedResult<int> shared;
+        SharedResult<QString> shared;
         const CountedOperation operation{&clock, &runs};
 
         auto first = awaitShared(&shared, operation, "first", &log);
@@ -61,13 +61,13 @@ private slots:
         QCOMPARE(runs, 1);
 
         clock.advance(500ms);
-        QCOMPARE(log, QStringList({"first got 1", "second got 1", "third got 1"}));
+        QCOMPARE(log, QStringList({"first got run 1", "second got run 1", "third got run 1"}));
         QVERIFY(!shared.isRunning());
 
         auto later = awaitShared(&shared, operation, "later", &log);
         QCOMPARE(runs, 2);
         clock.advance(1s);
-        QCOMPARE(log.last(), QStringLiteral("later got 2"));
+        QCOMPARE(log.last(), QStringLiteral("later got run 2"));
         QVERIFY(first.isReady() && second.isReady() && third.isReady() && later.isReady());
     }
 
@@ -76,7 +76,7 @@ private slots:
         ManualClock clock;
         int runs = 0;
         QStringList log;
-        SharedResult<int> shared;
+        SharedResult<QString> shared;
         const CountedOperation failing{&clock, &runs, true};
 
         auto first = awaitShared(&shared, failing, "first", &log);
@@ -87,16 +87,16 @@ private slots:
         // A failed run is over: the next caller starts afresh.
         auto retrying = awaitShared(&shared, CountedOperation{&clock, &runs}, "retrying", &log);
         clock.advance(1s);
-        QCOMPARE(log.last(), QStringLiteral("retrying got 2"));
+        QCOMPARE(log.last(), QStringLiteral("retrying got run 2"));
     }
 
     void operationThatCompletesAtOnce()
     {
-        SharedResult<int> shared;
+        SharedResult<QString> shared;
         int runs = 0;
-        auto immediate = [&runs]() -> QCoro::Task<int> { co_return ++runs; };
-        QCOMPARE(runTask(shared.run(immediate)), 1);
-        QCOMPARE(runTask(shared.run(immediate)), 2);
+        auto immediate = [&runs]() -> QCoro::Task<QString> { co_return QString::number(++runs); };
+        QCOMPARE(runTask(shared.run(immediate)), QStringLiteral("1"));
+        QCOMPARE(runTask(shared.run(immediate)), QStringLiteral("2"));
         QVERIFY(!shared.isRunning());
     }
 
@@ -105,13 +105,13 @@ private slots:
         ManualClock clock;
         int runs = 0;
         QStringList log;
-        auto shared = std::make_unique<SharedResult<int>>();
+        auto shared = std::make_unique<SharedResult<QString>>();
         const CountedOperation operation{&clock, &runs};
         auto first = awaitShared(shared.get(), operation, "first", &log);
         auto second = awaitShared(shared.get(), operation, "second", &log);
         shared.reset();
         clock.advance(1s);
-        QCOMPARE(log, QStringList({"first got 1", "second got 1"}));
+        QCOMPARE(log, QStringList({"first got run 1", "second got run 1"}));
     }
 
     void operationWithoutValue()

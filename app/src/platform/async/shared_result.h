@@ -37,8 +37,9 @@ public:
         co_await wait;
         if (current->failure)
             std::rethrow_exception(current->failure);
+        // A copy for each waiter: QCoro moves from a non-const lvalue given to co_return.
         if constexpr (!std::is_void_v<T>)
-            co_return *current->value;
+            co_return T(*current->value);
     }
 
     bool isRunning() const
