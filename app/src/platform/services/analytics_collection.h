@@ -1,19 +1,20 @@
 #pragma once
 
+#include "platform/services/app_wide_service.h"
+
 #include <QCoroTask>
 
 #include <memory>
 
+class RecordingAnalyticsCollection;
+
 // The analytics service's collection switch.
-class AnalyticsCollection {
+class AnalyticsCollection : public AppWideService<AnalyticsCollection, RecordingAnalyticsCollection> {
 public:
     virtual ~AnalyticsCollection();
 
     virtual QCoro::Task<> setCollectionEnabled(bool enabled) = 0;
     virtual bool isCollectionEnabled() const = 0;
-
-    static AnalyticsCollection &instance();
-    static void install(std::unique_ptr<AnalyticsCollection> collection);
 };
 
 // Nothing is collected or sent on this platform; the switch only keeps the position it was

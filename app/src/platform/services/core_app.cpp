@@ -1,16 +1,10 @@
 #include "platform/services/core_app.h"
 
-#include "platform/services/service_slot.h"
+#include "platform/services/app_wide_service_impl.h"
 
 #include "build_settings.h"
 
-namespace {
-ServiceSlot<CoreApp, LocalCoreApp> &coreAppSlot()
-{
-    static ServiceSlot<CoreApp, LocalCoreApp> slot;
-    return slot;
-}
-} // namespace
+template class AppWideService<CoreApp, LocalCoreApp>;
 
 CoreAppOptions CoreAppOptions::fromBuildSettings()
 {
@@ -31,16 +25,6 @@ CoreAppError::CoreAppError(const QString &code, const QString &message)
 }
 
 CoreApp::~CoreApp() = default;
-
-CoreApp &CoreApp::instance()
-{
-    return coreAppSlot().get();
-}
-
-void CoreApp::install(std::unique_ptr<CoreApp> coreApp)
-{
-    coreAppSlot().install(std::move(coreApp));
-}
 
 QCoro::Task<> LocalCoreApp::initializeDefaultApp(CoreAppOptions options)
 {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/services/app_wide_service.h"
+
 #include <QCoroTask>
 #include <QString>
 
 #include <memory>
 #include <optional>
 #include <stdexcept>
+
+class LocalCoreApp;
 
 // The options the default app of the analytics and messaging services is initialised with.
 struct CoreAppOptions {
@@ -32,16 +36,13 @@ private:
 };
 
 // The default app of the analytics and messaging services.
-class CoreApp {
+class CoreApp : public AppWideService<CoreApp, LocalCoreApp> {
 public:
     virtual ~CoreApp();
 
     virtual bool hasDefaultApp() const = 0;
     // Fails with CoreAppError "duplicate-app" when the default app exists already.
     virtual QCoro::Task<> initializeDefaultApp(CoreAppOptions options) = 0;
-
-    static CoreApp &instance();
-    static void install(std::unique_ptr<CoreApp> coreApp);
 };
 
 // Nothing connects to the services from this platform: initialising only records the

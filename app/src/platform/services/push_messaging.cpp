@@ -1,26 +1,10 @@
 #include "platform/services/push_messaging.h"
 
-#include "platform/services/service_slot.h"
+#include "platform/services/app_wide_service_impl.h"
 
-namespace {
-ServiceSlot<PushMessaging, InactivePushMessaging> &pushMessagingSlot()
-{
-    static ServiceSlot<PushMessaging, InactivePushMessaging> slot;
-    return slot;
-}
-} // namespace
+template class AppWideService<PushMessaging, InactivePushMessaging>;
 
 PushMessaging::~PushMessaging() = default;
-
-PushMessaging &PushMessaging::instance()
-{
-    return pushMessagingSlot().get();
-}
-
-void PushMessaging::install(std::unique_ptr<PushMessaging> pushMessaging)
-{
-    pushMessagingSlot().install(std::move(pushMessaging));
-}
 
 QCoro::Task<> InactivePushMessaging::subscribeToTopic(QString)
 {

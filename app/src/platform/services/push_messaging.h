@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/services/app_wide_service.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
 #include <memory>
+
+class InactivePushMessaging;
 
 // A message of the push service.
 struct PushMessage {
@@ -16,7 +20,7 @@ struct PushMessage {
 };
 
 // The push service: topics and the handler for messages that arrive in the background.
-class PushMessaging {
+class PushMessaging : public AppWideService<PushMessaging, InactivePushMessaging> {
 public:
     using BackgroundMessageHandler = std::function<QCoro::Task<>(PushMessage)>;
 
@@ -26,9 +30,6 @@ public:
     virtual QCoro::Task<> subscribeToTopic(QString topic) = 0;
     virtual QCoro::Task<> unsubscribeFromTopic(QString topic) = 0;
     virtual void setBackgroundMessageHandler(BackgroundMessageHandler handler) = 0;
-
-    static PushMessaging &instance();
-    static void install(std::unique_ptr<PushMessaging> pushMessaging);
 };
 
 // Push messaging is not available on this desktop platform: nothing is subscribed, no
