@@ -1,0 +1,278 @@
+#include "platform/http/http_client.h"
+
+#include "platform/http/reply_watch.h"
+
+#include <QCoroNetworkReply>
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+
+namespace {
+
+QByteArray serialised(const QJsonValue &value)
+{
+    // QJsonDocument writes only objects and arrays; a plain value is written inside an
+    // array and taken out again.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+QString joined(const QString &base, const QString &path)
+{
+    if (base.isEmpty() || path.isEmpty())
+        return base + path;
+    const bool baseSlash = base.endsWith(QLatin1Char('/'));
+    const bool pathSlash = path.startsWith(QLatin1Char('/'));
+    if (baseSlash && pathSlash)
+        return base + path.mid(1);
+    if (!baseSlash && !pathSlash)
+        return base + QLatin1Char('/') + path;
+    return base + path;
+}
+
+// Errors after which the reply still carries the server's response (its status, headers
+// and body), as opposed to failures that left no response.
+bool carriesResponse(QNetworkReply::NetworkError error)
+{
+    return error == QNetworkReply::NoError
+        || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+std::unique_ptr<QSslConfiguration> trustingOnly(const QString &path, QString *failure)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *failure = QStringLiteral("Cannot read the trusted root certificate %1: %2").arg(path, file.errorString());
+        return {};
+    }
+    const auto certificates = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    if (certificates.isEmpty()) {
+        *failure = QStringLiteral("The trusted root certificate %1 holds no PEM certificate").arg(path);
+        return {};
+    }
+    auto configuration = std::make_unique<QSslConfiguration>(QSslConfiguration::defaultConfiguration());
+    // Replacing the list also turns off loading the system's roots on demand.
+    configuration->setCaCertificates(certificates);
+    configuration->setPeerVerifyMode(QSslSocket::VerifyPeer);
+    return configuration;
+}
+
+} // namespace
+
+HttpClient::HttpClient(HttpClientOptions options, QObject *parent)
+    : QObject(parent)
+    , _options(std::move(options))
+    , _network(new QNetworkAccessManager(this))
+{
+    if (!_options.trustedRootCertificate.isEmpty())
+        _tls = trustingOnly(_options.trustedRootCertificate, &_tlsFailure);
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor)
+{
+    _interceptors.push_back(std::move(interceptor));
+}
+
+QUrl HttpClient::fullUrl(const HttpRequest &request) const
+{
+    const bool isPath = QUrl(request.url).scheme().isEmpty();
+    QUrl url(isPath ? joined(_options.baseUrl, request.url) : request.url);
+    if (request.query.isEmpty())
+        return url;
+
+    QStringList items;
+    if (url.hasQuery())
+        items.append(url.query(QUrl::FullyEncoded));
+    for (const auto &[key, value] : request.query)
+        items.append(QString::fromLatin1(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value)));
+    url.setQuery(items.join(QLatin1Char('&')), QUrl::StrictMode);
+    return url;
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
+{
+    // Interceptors added while this request runs apply to later requests only.
+    const Interceptors interceptors = _interceptors;
+    HttpRequest ready = prepared(std::move(request));
+    ResponseStep outcome = co_await exchange(std::move(ready), interceptors);
+    if (auto *response = std::get_if<HttpResponse>(&outcome))
+        co_return std::move(*response);
+
+    HttpError error = std::get<HttpError>(std::move(outcome));
+    for (const auto &interceptor : interceptors) {
+        ErrorStep step = co_await interceptor->onError(std::move(error));
+        if (auto *resolved = std::get_if<HttpResponse>(&step))
+            co_return std::move(*resolved);
+        error = std::get<HttpError>(std::move(step));
+    }
+    throw error;
+}
+
+HttpRequest HttpClient::prepared(HttpRequest request) const
+{
+    for (const auto &[name, value] : _options.headers.fields()) {
+        if (!request.headers.contains(name))
+            request.headers.add(name, value);
+    }
+    if (const auto *form = std::get_if<FormData>(&request.body))
+        request.headers.set("Content-Type", form->contentType());
+    else if (!request.contentType.isEmpty())
+        request.headers.set("Content-Type", request.contentType);
+    else if (!request.headers.contains("Content-Type")) {
+        if (std::holds_alternative<QJsonValue>(request.body))
+            request.headers.set("Content-Type", "application/json");
+        else if (std::holds_alternative<QByteArray>(request.body))
+            request.headers.set("Content-Type", "application/octet-stream");
+    }
+    return request;
+}
+
+QCoro::Task<ResponseStep> HttpClient::exchange(HttpRequest request, Interceptors interceptors)
+{
+    if (request.cancelToken && request.cancelToken->isCancelled())
+        co_return HttpError(HttpError::Kind::Cancelled, request.cancelToken->reason(), std::move(request));
+
+    for (const auto &interceptor : interceptors) {
+        RequestStep step = co_await interceptor->onRequest(std::move(request));
+        if (auto *rejection = std::get_if<HttpError>(&step))
+            co_return std::move(*rejection);
+        request = std::get<HttpRequest>(std::move(step));
+    }
+
+    ResponseStep outcome = co_await transfer(std::move(request));
+    if (std::holds_alternative<HttpError>(outcome))
+        co_return outcome;
+
+    HttpResponse response = std::get<HttpResponse>(std::move(outcome));
+    for (const auto &interceptor : interceptors) {
+        ResponseStep step = co_await interceptor->onResponse(std::move(response));
+        if (std::holds_alternative<HttpError>(step))
+            co_return step;
+        response = std::get<HttpResponse>(std::move(step));
+    }
+    co_return response;
+}
+
+QCoro::Task<ResponseStep> HttpClient::transfer(HttpRequest request)
+{
+    // An interceptor may have awaited long enough for the caller to give up.
+    if (request.cancelToken && request.cancelToken->isCancelled())
+        co_return HttpError(HttpError::Kind::Cancelled, request.cancelToken->reason(), std::move(request));
+    if (!_tlsFailure.isEmpty())
+        co_return HttpError(HttpError::Kind::Connection, _tlsFailure, std::move(request));
+
+    QString failure;
+    QNetworkReply *reply = start(request, &failure);
+    if (!reply)
+        co_return HttpError(HttpError::Kind::Other, failure, std::move(request));
+
+    const ReplyWatch watch(reply, request.cancelToken, _options.connectTimeout, _options.receiveTimeout);
+    co_await reply;
+
+    switch (watch.stop()) {
+    case ReplyWatch::Stop::Cancelled:
+        co_return HttpError(HttpError::Kind::Cancelled, watch.cancelReason(), std::move(request));
+    case ReplyWatch::Stop::ConnectTimeout:
+        co_return HttpError(HttpError::Kind::Timeout,
+                            QStringLiteral("No connection within %1 ms").arg(_options.connectTimeout.count()),
+                            std::move(request));
+    case ReplyWatch::Stop::ReceiveTimeout:
+        co_return HttpError(HttpError::Kind::Timeout,
+                            QStringLiteral("Nothing received for %1 ms").arg(_options.receiveTimeout.count()),
+                            std::move(request));
+    case ReplyWatch::Stop::None:
+        break;
+    }
+    co_return outcomeOf(*reply, request);
+}
+
+ResponseStep HttpClient::outcomeOf(QNetworkReply &reply, const HttpRequest &request) const
+{
+    const auto error = reply.error();
+    if (!carriesResponse(error)) {
+        const auto kind = error == QNetworkReply::TimeoutError ? HttpError::Kind::Timeout : HttpError::Kind::Connection;
+        return HttpError(kind, reply.errorString(), request);
+    }
+
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    HttpResponse response;
+    response.statusCode = status.isValid() ? status.toInt() : 0;
+    response.reasonPhrase = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    for (const auto &[name, value] : reply.rawHeaderPairs())
+        response.headers.add(name, value);
+    response.rawBody = reply.readAll();
+    response.data = HttpResponse::decodeBody(response.rawBody);
+    response.realUrl = reply.url();
+    response.request = request;
+
+    if (!status.isValid())
+        return HttpError(HttpError::Kind::BadResponse, QStringLiteral("The response has no status"), request,
+                         std::move(response));
+    if (!request.accepts(response.statusCode)) {
+        const QString message = QStringLiteral("Status %1 is not accepted").arg(response.statusCode);
+        return HttpError(HttpError::Kind::BadResponse, message, request, std::move(response));
+    }
+    return response;
+}
+
+QNetworkReply *HttpClient::start(const HttpRequest &request, QString *failure)
+{
+    QNetworkRequest networkRequest(fullUrl(request));
+    QHash<QByteArray, QByteArray> combined;  // a repeated field goes as one, values joined
+    QList<QByteArray> order;
+    for (const auto &[name, value] : request.headers.fields()) {
+        const QByteArray key = name.toLower();
+        if (!combined.contains(key)) {
+            order.append(name);
+            combined.insert(key, value);
+        } else {
+            combined[key] += ", " + value;
+        }
+    }
+    for (const auto &name : order)
+        networkRequest.setRawHeader(name, combined.value(name.toLower()));
+    if (_tls)
+        networkRequest.setSslConfiguration(*_tls);
+
+    const QByteArray &method = request.method;
+    QNetworkReply *reply = nullptr;
+    if (const auto *form = std::get_if<FormData>(&request.body)) {
+        QHttpMultiPart *multiPart = form->toMultiPart(nullptr, failure);
+        if (!multiPart)
+            return nullptr;
+        if (method == "POST")
+            reply = _network->post(networkRequest, multiPart);
+        else if (method == "PUT")
+            reply = _network->put(networkRequest, multiPart);
+        else
+            reply = _network->sendCustomRequest(networkRequest, method, multiPart);
+        multiPart->setParent(reply);
+        return reply;
+    }
+
+    if (std::holds_alternative<std::monostate>(request.body)) {
+        // The verbs the network layer knows by name keep its handling of them (a GET is
+        // sent again once on a fresh connection when a kept-alive one was closed).
+        if (method == "GET")
+            return _network->get(networkRequest);
+        if (method == "HEAD")
+            return _network->head(networkRequest);
+        if (method == "DELETE")
+            return _network->deleteResource(networkRequest);
+    }
+    const QByteArray data = std::holds_alternative<QJsonValue>(request.body)
+        ? serialised(std::get<QJsonValue>(request.body))
+        : std::holds_alternative<QByteArray>(request.body) ? std::get<QByteArray>(request.body) : QByteArray();
+    if (method == "POST")
+        return _network->post(networkRequest, data);
+    if (method == "PUT")
+        return _network->put(networkRequest, data);
+    return _network->sendCustomRequest(networkRequest, method, data);
+}

@@ -1,0 +1,41 @@
+#include "platform/http/http_error.h"
+
+#include <QDebug>
+
+HttpError::HttpError(Kind kind, QString message, HttpRequest request, std::optional<HttpResponse> response)
+    : _kind(kind)
+    , _message(std::move(message))
+    , _request(std::move(request))
+    , _response(std::move(response))
+    , _what(toString().toUtf8())
+{
+}
+
+QString HttpError::toString() const
+{
+    return kindName(_kind) + QStringLiteral(": ") + _message;
+}
+
+QString HttpError::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Cancelled:
+        return QStringLiteral("cancelled");
+    case Kind::BadResponse:
+        return QStringLiteral("bad response");
+    case Kind::Connection:
+        return QStringLiteral("connection failure");
+    case Kind::Timeout:
+        return QStringLiteral("time-out");
+    case Kind::Other:
+        return QStringLiteral("request failure");
+    }
+    return {};
+}
+
+QDebug operator<<(QDebug debug, const HttpError &error)
+{
+    QDebugStateSaver saver(debug);
+    debug.noquote() << error.toString();
+    return debug;
+}
