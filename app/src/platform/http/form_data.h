@@ -13,14 +13,14 @@ class QObject;
 class FormData {
 public:
     struct Field {
-        QString name;
-        QString value;
+        QString name{};
+        QString value{};
     };
     struct File {
         QString name;
-        QString path;
-        QString fileName;        // the name the receiver sees; empty: the file name of path
-        QByteArray contentType;  // empty: application/octet-stream
+        QString path{};
+        QString fileName{};        // the name the receiver sees; empty: the file name of path
+        QByteArray contentType{};  // empty: application/octet-stream
     };
 
     FormData();

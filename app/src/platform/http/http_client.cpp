@@ -43,6 +43,12 @@ bool carriesResponse(QNetworkReply::NetworkError error)
         || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }
 
+HttpError cancelled(HttpRequest request)
+{
+    const QString reason = request.cancelToken->reason();
+    return HttpError(HttpError::Kind::Cancelled, reason, std::move(request));
+}
+
 std::unique_ptr<QSslConfiguration> trustingOnly(const QString &path, QString *failure)
 {
     QFile file(path);
@@ -137,7 +143,7 @@ HttpRequest HttpClient::prepared(HttpRequest request) const
 QCoro::Task<ResponseStep> HttpClient::exchange(HttpRequest request, Interceptors interceptors)
 {
     if (request.cancelToken && request.cancelToken->isCancelled())
-        co_return HttpError(HttpError::Kind::Cancelled, request.cancelToken->reason(), std::move(request));
+        co_return cancelled(std::move(request));
 
     for (const auto &interceptor : interceptors) {
         RequestStep step = co_await interceptor->onRequest(std::move(request));
@@ -164,7 +170,7 @@ QCoro::Task<ResponseStep> HttpClient::transfer(HttpRequest request)
 {
     // An interceptor may have awaited long enough for the caller to give up.
     if (request.cancelToken && request.cancelToken->isCancelled())
-        co_return HttpError(HttpError::Kind::Cancelled, request.cancelToken->reason(), std::move(request));
+        co_return cancelled(std::move(request));
     if (!_tlsFailure.isEmpty())
         co_return HttpError(HttpError::Kind::Connection, _tlsFailure, std::move(request));
 

@@ -18,16 +18,16 @@ class QSslConfiguration;
 
 struct HttpClientOptions {
     // Joined in front of a request's url when that is a path rather than a full address.
-    QString baseUrl;
+    QString baseUrl{};
     // Zero: no limit. See ReplyWatch for what each one limits.
     std::chrono::milliseconds connectTimeout{0};
     std::chrono::milliseconds receiveTimeout{0};
     // Sent with every request that does not set a field of the same name itself.
-    HttpHeaders headers;
+    HttpHeaders headers{};
     // When set, TLS peers are verified against the certificate(s) in this PEM file (a ":/"
     // resource or a file path) and nothing else: the system's roots are not trusted. If the
     // file cannot be read, every request fails as a connection failure.
-    QString trustedRootCertificate;
+    QString trustedRootCertificate{};
 };
 
 // The one way the library speaks HTTP. A request passes the client's own preparation

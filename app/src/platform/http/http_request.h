@@ -28,21 +28,21 @@ using HttpBody = std::variant<std::monostate, QJsonValue, QByteArray, FormData>;
 struct HttpRequest {
     QByteArray method = "GET";
     // A full address ("https://host/path"), or a path joined to the client's base URL.
-    QString url;
+    QString url{};
     // Query parameters in order; a key may repeat. Keys and values are percent-encoded
     // when sent, "+" included.
-    QList<std::pair<QString, QString>> query;
-    HttpHeaders headers;
-    HttpBody body;
+    QList<std::pair<QString, QString>> query{};
+    HttpHeaders headers{};
+    HttpBody body{};
     // Sets the Content-Type header. A form body always goes as "multipart/form-data"
     // with its boundary.
-    QByteArray contentType;
+    QByteArray contentType{};
     // Which statuses are responses; any other status fails the request as a bad response
     // that carries the response. Empty: 200 to 299.
-    std::function<bool(int status)> acceptStatus;
+    std::function<bool(int status)> acceptStatus{};
     // Values for the interceptors; the client itself reads none of them.
-    QVariantMap extra;
-    std::optional<CancelToken> cancelToken;
+    QVariantMap extra{};
+    std::optional<CancelToken> cancelToken{};
 
     bool accepts(int status) const { return acceptStatus ? acceptStatus(status) : status >= 200 && status <= 299; }
 };

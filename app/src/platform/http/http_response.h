@@ -12,14 +12,14 @@
 // empty body. `rawBody` keeps the bytes as received.
 struct HttpResponse {
     int statusCode = 0;
-    QByteArray reasonPhrase;
-    HttpHeaders headers;
-    QByteArray rawBody;
-    QJsonValue data;
+    QByteArray reasonPhrase{};
+    HttpHeaders headers{};
+    QByteArray rawBody{};
+    QJsonValue data{};
     // The address that answered: the last redirect's target, else the request's address.
-    QUrl realUrl;
+    QUrl realUrl{};
     // The request as it was sent, after the request interceptors.
-    HttpRequest request;
+    HttpRequest request{};
 
     static QJsonValue decodeBody(const QByteArray &body);
 };

@@ -1,0 +1,654 @@
+#include "async_test.h"
+#include "fake_backend.h"
+#include "test_certificates.h"
+#include "test_main.h"
+
+#include "platform/http/http_client.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QScopeGuard>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+
+#include <variant>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Outcome = std::variant<HttpResponse, HttpError>;
+
+QCoro::Task<Outcome> attempt(HttpClient *client, HttpRequest request)
+{
+    try {
+        HttpResponse response = co_await client->send(std::move(request));
+        co_return Outcome(std::move(response));
+    } catch (const HttpError &error) {
+        co_return Outcome(error);
+    }
+}
+
+Outcome sendNow(HttpClient &client, HttpRequest request)
+{
+    return runTask(attempt(&client, std::move(request)));
+}
+
+QString describe(const Outcome &outcome)
+{
+    if (const auto *error = std::get_if<HttpError>(&outcome))
+        return error->toString();
+    return QStringLiteral("response %1").arg(std::get<HttpResponse>(outcome).statusCode);
+}
+
+// Writes what it sees into a shared journal and can change or stop what passes.
+class JournalInterceptor : public HttpInterceptor {
+public:
+    JournalInterceptor(QString name, QStringList &journal)
+        : _name(std::move(name))
+        , _journal(journal)
+    {
+    }
+
+    std::function<RequestStep(HttpRequest)> request;
+    std::function<ResponseStep(HttpResponse)> response;
+
+    QCoro::Task<RequestStep> onRequest(HttpRequest outgoing) override
+    {
+        _journal.append(QStringLiteral("request ") + _name);
+        co_return request ? request(std::move(outgoing)) : RequestStep(std::move(outgoing));
+    }
+    QCoro::Task<ResponseStep> onResponse(HttpResponse incoming) override
+    {
+        _journal.append(QStringLiteral("response ") + _name);
+        co_return response ? response(std::move(incoming)) : ResponseStep(std::move(incoming));
+    }
+    QCoro::Task<ErrorStep> onError(HttpError error) override
+    {
+        _journal.append(QStringLiteral("error ") + _name + QStringLiteral(" (") + HttpError::kindName(error.kind())
+                        + QLatin1Char(')'));
+        co_return ErrorStep(std::move(error));
+    }
+
+private:
+    QString _name;
+    QStringList &_journal;
+};
+
+// The shape of the later 401 handling: on a refused 401, send the same request again once
+// with a new credential and resolve the error with that response.
+class ReplayInterceptor : public HttpInterceptor {
+public:
+    explicit ReplayInterceptor(HttpClient &client)
+        : _client(client)
+    {
+    }
+    QList<bool> retriesSeen;
+
+    QCoro::Task<RequestStep> onRequest(HttpRequest request) override
+    {
+        retriesSeen.append(request.extra.value(QStringLiteral("isRetry")).toBool());
+        co_return RequestStep(std::move(request));
+    }
+    QCoro::Task<ErrorStep> onError(HttpError error) override
+    {
+        if (!error.response() || error.response()->statusCode != 401
+            || error.request().extra.value(QStringLiteral("isRetry")).toBool())
+            co_return ErrorStep(std::move(error));
+        HttpRequest replay = error.request();
+        replay.headers.set("Authorization", "Bearer fresh");
+        replay.extra.insert(QStringLiteral("isRetry"), true);
+        try {
+            HttpResponse response = co_await _client.send(std::move(replay));
+            co_return ErrorStep(std::move(response));
+        } catch (const HttpError &replayError) {
+            co_return ErrorStep(replayError);
+        }
+    }
+
+private:
+    HttpClient &_client;
+};
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+    file.write(content);
+    return file.fileName();
+}
+
+std::function<bool(int)> rule(const QString &name)
+{
+    if (name == QLatin1String("below 500, not 401"))
+        return [](int status) { return status < 500 && status != 401; };
+    if (name == QLatin1String("up to 500"))
+        return [](int status) { return status <= 500; };
+    return {};
+}
+
+} // namespace
+
+class HttpClientTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fullUrl_data()
+    {
+        QTest::addColumn<QString>("baseUrl");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("path after base") << "https://api.test/v1" << "/users" << "https://api.test/v1/users";
+        QTest::newRow("slashes meet") << "https://api.test/v1/" << "/users" << "https://api.test/v1/users";
+        QTest::newRow("no slash at all") << "https://api.test/v1" << "users" << "https://api.test/v1/users";
+        QTest::newRow("full address ignores base") << "https://api.test/v1" << "https://unit.test/key"
+                                                   << "https://unit.test/key";
+        QTest::newRow("no base") << "" << "https://api.test/x?a=1" << "https://api.test/x?a=1&b=%2B";
+    }
+
+    void fullUrl()
+    {
+        QFETCH(QString, baseUrl);
+        QFETCH(QString, url);
+        QFETCH(QString, expected);
+        HttpClient client(HttpClientOptions{.baseUrl = baseUrl});
+        HttpRequest request{.url = url};
+        if (url.contains(QLatin1Char('?')))
+            request.query = {{"b", "+"}};
+        QCOMPARE(client.fullUrl(request).toString(QUrl::FullyEncoded), expected);
+    }
+
+    void serverReceivesTheRequestAsGiven()
+    {
+        FakeBackend backend;
+        backend.on("POST", "/api/areas", FakeReply::json(201, QJsonObject{{"id", 7}}).withHeader("X-Served", "yes"));
+        HttpClient client(HttpClientOptions{.baseUrl = backend.baseUrl() + "/api", .headers = {{"Accept", "application/json"}}});
+
+        HttpRequest request{.method = "POST", .url = "/areas"};
+        request.query = {{"growing_area_id", "12"}, {"search", "a+b &c=d/ü"}, {"tag", "x"}, {"tag", "y"}};
+        request.headers.set("X-Client", "tests");
+        request.body = QJsonObject{{"name", "Теплица"}, {"rows", 3}};
+        const Outcome outcome = sendNow(client, request);
+
+        const auto *response = std::get_if<HttpResponse>(&outcome);
+        QVERIFY2(response, qPrintable(describe(outcome)));
+        QCOMPARE(response->statusCode, 201);
+        QCOMPARE(response->data, QJsonValue(QJsonObject{{"id", 7}}));
+        QCOMPARE(response->headers.value("x-served"), QByteArray("yes"));
+        QCOMPARE(response->realUrl.path(), QStringLiteral("/api/areas"));
+
+        QCOMPARE(backend.requests().size(), 1);
+        const RecordedRequest &received = backend.requests().first();
+        QCOMPARE(received.method, QByteArray("POST"));
+        QCOMPARE(received.path, QStringLiteral("/api/areas"));
+        const QList<std::pair<QString, QString>> query = {
+            {"growing_area_id", "12"}, {"search", "a+b &c=d/ü"}, {"tag", "x"}, {"tag", "y"}};
+        QCOMPARE(received.query, query);
+        QCOMPARE(received.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(received.header("X-Client"), QByteArray("tests"));
+        QCOMPARE(received.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(received.json(), QJsonValue(QJsonObject{{"name", "Теплица"}, {"rows", 3}}));
+    }
+
+    void decodesTheBody_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QJsonValue>("expected");
+        QTest::newRow("object") << QByteArray(R"({"a":[1,2]})") << QJsonValue(QJsonObject{{"a", QJsonArray{1, 2}}});
+        QTest::newRow("array") << QByteArray("[true]") << QJsonValue(QJsonArray{true});
+        QTest::newRow("plain value") << QByteArray("42") << QJsonValue(42);
+        QTest::newRow("text") << QByteArray("not json") << QJsonValue(QStringLiteral("not json"));
+        QTest::newRow("empty") << QByteArray() << QJsonValue(QJsonValue::Null);
+    }
+
+    void decodesTheBody()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QJsonValue, expected);
+        FakeBackend backend;
+        backend.on("GET", "/body", FakeReply::raw(200, body));
+        HttpClient client;
+        const Outcome outcome = sendNow(client, HttpRequest{.url = backend.baseUrl() + "/body"});
+        const auto *response = std::get_if<HttpResponse>(&outcome);
+        QVERIFY2(response, qPrintable(describe(outcome)));
+        QCOMPARE(response->data, expected);
+        QCOMPARE(response->rawBody, body);
+    }
+
+    void statusAcceptance_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("200, default") << 200 << "" << true;
+        QTest::newRow("204, default") << 204 << "" << true;
+        QTest::newRow("404, default") << 404 << "" << false;
+        QTest::newRow("404, below 500 not 401") << 404 << "below 500, not 401" << true;
+        QTest::newRow("401, below 500 not 401") << 401 << "below 500, not 401" << false;
+        QTest::newRow("500, below 500 not 401") << 500 << "below 500, not 401" << false;
+        QTest::newRow("500, up to 500") << 500 << "up to 500" << true;
+        QTest::newRow("502, up to 500") << 502 << "up to 500" << false;
+    }
+
+    void statusAcceptance()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, rule);
+        QFETCH(bool, accepted);
+        FakeBackend backend;
+        const QJsonObject body{{"detail", "from the server"}};
+        backend.on("GET", "/status", status == 204 ? FakeReply::empty(204) : FakeReply::json(status, body));
+        HttpClient client;
+        const Outcome outcome = sendNow(client, HttpRequest{.url = backend.baseUrl() + "/status",
+                                                            .acceptStatus = ::rule(rule)});
+
+        // Accepted or not, the response is there with its status and body.
+        const HttpResponse *response = std::get_if<HttpResponse>(&outcome);
+        if (accepted) {
+            QVERIFY2(response, qPrintable(describe(outcome)));
+        } else {
+            const auto *error = std::get_if<HttpError>(&outcome);
+            QVERIFY2(error, qPrintable(describe(outcome)));
+            QCOMPARE(error->kind(), HttpError::Kind::BadResponse);
+            QVERIFY(error->response().has_value());
+            response = &*error->response();
+        }
+        QCOMPARE(response->statusCode, status);
+        if (status != 204)
+            QCOMPARE(response->data, QJsonValue(body));
+    }
+
+    void interceptorsRunInOrderAndPassChangesOn()
+    {
+        FakeBackend backend;
+        backend.on("GET", "/ok", FakeReply::json(200, QJsonObject{}));
+        backend.on("GET", "/missing", FakeReply::json(404, QJsonObject{}));
+        QStringList journal;
+        HttpClient client(HttpClientOptions{.baseUrl = backend.baseUrl()});
+        for (const QString name : {"A", "B", "C"}) {
+            auto interceptor = std::make_shared<JournalInterceptor>(name, journal);
+            interceptor->request = [name](HttpRequest request) {
+                const QByteArray trail = request.headers.value("X-Trail");
+                request.headers.set("X-Trail", trail + name.toLatin1());
+                return RequestStep(std::move(request));
+            };
+            client.addInterceptor(interceptor);
+        }
+
+        Outcome outcome = sendNow(client, HttpRequest{.url = "/ok"});
+        QVERIFY2(std::holds_alternative<HttpResponse>(outcome), qPrintable(describe(outcome)));
+        QCOMPARE(journal, QStringList({"request A", "request B", "request C", "response A", "response B", "response C"}));
+        QCOMPARE(backend.requests().last().header("X-Trail"), QByteArray("ABC"));
+        // The response carries the request as it went out.
+        QCOMPARE(std::get<HttpResponse>(outcome).request.headers.value("X-Trail"), QByteArray("ABC"));
+
+        journal.clear();
+        outcome = sendNow(client, HttpRequest{.url = "/missing"});
+        QVERIFY(std::holds_alternative<HttpError>(outcome));
+        QCOMPARE(journal, QStringList({"request A", "request B", "request C", "error A (bad response)",
+                                       "error B (bad response)", "error C (bad response)"}));
+    }
+
+    void interceptorsCanReject_data()
+    {
+        QTest::addColumn<bool>("atRequest");
+        QTest::addColumn<int>("requestsSent");
+        QTest::addColumn<QStringList>("expectedJournal");
+        QTest::newRow("request refused before it goes out")
+            << true << 0 << QStringList({"request A", "error A (request failure)", "error B (request failure)"});
+        QTest::newRow("response refused")
+            << false << 1
+            << QStringList({"request A", "request B", "response A", "error A (request failure)", "error B (request failure)"});
+    }
+
+    void interceptorsCanReject()
+    {
+        QFETCH(bool, atRequest);
+        QFETCH(int, requestsSent);
+        QFETCH(QStringList, expectedJournal);
+        FakeBackend backend;
+        backend.on("GET", "/ok", FakeReply::json(200, QJsonObject{}));
+        QStringList journal;
+        HttpClient client(HttpClientOptions{.baseUrl = backend.baseUrl()});
+        auto first = std::make_shared<JournalInterceptor>("A", journal);
+        if (atRequest) {
+            first->request = [](HttpRequest request) {
+                return RequestStep(HttpError(HttpError::Kind::Other, "refused", std::move(request)));
+            };
+        } else {
+            first->response = [](HttpResponse response) {
+                return ResponseStep(HttpError(HttpError::Kind::Other, "refused", response.request, response));
+            };
+        }
+        client.addInterceptor(first);
+        client.addInterceptor(std::make_shared<JournalInterceptor>("B", journal));
+
+        const Outcome outcome = sendNow(client, HttpRequest{.url = "/ok"});
+        const auto *error = std::get_if<HttpError>(&outcome);
+        QVERIFY2(error, qPrintable(describe(outcome)));
+        QCOMPARE(error->kind(), HttpError::Kind::Other);
+        QCOMPARE(error->message(), QStringLiteral("refused"));
+        QCOMPARE(backend.requests().size(), requestsSent);
+        QCOMPARE(journal, expectedJournal);
+    }
+
+    // A refused 401 is resolved by sending the same request again with a new credential;
+    // a form body is read again for the second sending.
+    void errorInterceptorResolvesWithAReplay()
+    {
+        FakeBackend backend;
+        backend.on("POST", "/upload", [](const RecordedRequest &request) {
+            return request.header("Authorization") == "Bearer fresh" ? FakeReply::json(201, QJsonObject{{"stored", true}})
+                                                                     : FakeReply::json(401, QJsonObject{});
+        });
+        QTemporaryDir dir;
+        FormData form;
+        form.addField("kind", "photo");
+        form.addFile("file", writeFile(dir, "leaf.jpg", "JPEG bytes"), {}, "image/jpeg");
+
+        QStringList journal;
+        HttpClient client(HttpClientOptions{.baseUrl = backend.baseUrl()});
+        auto replay = std::make_shared<ReplayInterceptor>(client);
+        client.addInterceptor(replay);
+        client.addInterceptor(std::make_shared<JournalInterceptor>("after", journal));
+
+        HttpRequest request{.method = "POST", .url = "/upload", .body = form};
+        request.headers.set("Authorization", "Bearer stale");
+        const Outcome outcome = sendNow(client, request);
+
+        const auto *response = std::get_if<HttpResponse>(&outcome);
+        QVERIFY2(response, qPrintable(describe(outcome)));
+        QCOMPARE(response->statusCode, 201);
+        QCOMPARE(replay->retriesSeen, QList<bool>({false, true}));
+        // The first sending's error stopped at the replaying interceptor.
+        QVERIFY(!journal.contains("error after (bad response)"));
+
+        const auto sent = backend.requestsTo("POST", "/upload");
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[1].header("Authorization"), QByteArray("Bearer fresh"));
+        QCOMPARE(sent[1].multipartParts().size(), 2);
+        QCOMPARE(sent[1].multipartParts()[1].body, QByteArray("JPEG bytes"));
+        QCOMPARE(sent[1].body, sent[0].body);
+    }
+
+    void cancelBeforeSending()
+    {
+        FakeBackend backend;
+        backend.on("GET", "/slow", FakeReply::json(200, QJsonObject{}));
+        QStringList journal;
+        HttpClient client(HttpClientOptions{.baseUrl = backend.baseUrl()});
+        client.addInterceptor(std::make_shared<JournalInterceptor>("A", journal));
+        CancelToken token;
+        token.cancel("page closed");
+
+        const Outcome outcome = sendNow(client, HttpRequest{.url = "/slow", .cancelToken = token});
+        const auto *error = std::get_if<HttpError>(&outcome);
+        QVERIFY2(error, qPrintable(describe(outcome)));
+        QCOMPARE(error->kind(), HttpError::Kind::Cancelled);
+        QCOMPARE(error->message(), QStringLiteral("page closed"));
+        QCOMPARE(backend.requests().size(), 0);
+        QCOMPARE(journal, QStringList({"error A (cancelled)"}));
+    }
+
+    // One token stops every request that carries it, as soon as it is cancelled.
+    void cancelWhileRunning()
+    {
+        FakeBackend backend;
+        backend.on("GET", "/slow", FakeReply::json(200, QJsonObject{}).delayed(5s));
+        HttpClient client(HttpClientOptions{.baseUrl = backend.baseUrl()});
+        CancelToken token;
+        connect(&backend, &FakeBackend::requestReceived, this, [&] {
+            if (backend.requests().size() == 2)
+                token.cancel("superseded");
+        });
+
+        QElapsedTimer clock;
+        clock.start();
+        const auto both = [](HttpClient *http, CancelToken cancel) -> QCoro::Task<QList<Outcome>> {
+            auto first = attempt(http, HttpRequest{.url = "/slow", .cancelToken = cancel});
+            auto second = attempt(http, HttpRequest{.url = "/slow", .cancelToken = cancel});
+            Outcome a = co_await std::move(first);
+            Outcome b = co_await std::move(second);
+            co_return QList<Outcome>{a, b};
+        };
+        const QList<Outcome> outcomes = runTask(both(&client, token));
+        QVERIFY(clock.elapsed() < 3000);
+        for (const Outcome &outcome : outcomes) {
+            const auto *error = std::get_if<HttpError>(&outcome);
+            QVERIFY2(error, qPrintable(describe(outcome)));
+            QCOMPARE(error->kind(), HttpError::Kind::Cancelled);
+            QCOMPARE(error->message(), QStringLiteral("superseded"));
+        }
+    }
+
+    void multipartBodyAsReceived()
+    {
+        QTemporaryDir dir;
+        static const char photoBytes[] = "\xFF\xD8 binary\0\r\n--not a boundary\r\n";
+        const QByteArray photo(photoBytes, sizeof(photoBytes) - 1);
+        const QString photoPath = writeFile(dir, "IMG_1.jpg", photo);
+        const QString notesPath = writeFile(dir, "notes.txt", "plain");
+        FormData form;
+        form.addField("tags", "tomato");
+        form.addField("tags", "basil");
+        form.addField("note", "Тепло; \"сухо\"");
+        form.addFile("photo", photoPath, "фото 1.jpg", "image/jpeg");
+        form.addFile("attachment", notesPath);
+
+        FakeBackend backend;
+        backend.on("POST", "/files", FakeReply::json(201, QJsonObject{}));
+        HttpClient client(HttpClientOptions{.baseUrl = backend.baseUrl()});
+        const Outcome outcome = sendNow(client, HttpRequest{.method = "POST", .url = "/files", .body = form,
+                                                            .contentType = "multipart/form-data"});
+        QVERIFY2(std::holds_alternative<HttpResponse>(outcome), qPrintable(describe(outcome)));
+
+        const RecordedRequest received = backend.requests().first();
+        QVERIFY(received.header("Content-Type").startsWith("multipart/form-data; boundary="));
+        const QList<MultipartPart> parts = received.multipartParts();
+        QCOMPARE(parts.size(), 5);
+        const QList<QByteArray> names = {"tags", "tags", "note", "photo", "attachment"};
+        for (int i = 0; i < parts.size(); ++i)
+            QCOMPARE(parts[i].name, names[i]);
+        QCOMPARE(parts[0].body, QByteArray("tomato"));
+        QCOMPARE(parts[1].body, QByteArray("basil"));
+        QCOMPARE(QString::fromUtf8(parts[2].body), QStringLiteral("Тепло; \"сухо\""));
+        QVERIFY(!parts[2].isFile());
+        QCOMPARE(QString::fromUtf8(parts[3].fileName), QStringLiteral("фото 1.jpg"));
+        QCOMPARE(parts[3].contentType, QByteArray("image/jpeg"));
+        QCOMPARE(parts[3].body, photo);
+        QCOMPARE(parts[4].fileName, QByteArray("notes.txt"));
+        QCOMPARE(parts[4].contentType, QByteArray("application/octet-stream"));
+        QCOMPARE(parts[4].body, QByteArray("plain"));
+    }
+
+    void unreadableFileFailsBeforeSending()
+    {
+        FakeBackend backend;
+        HttpClient client(HttpClientOptions{.baseUrl = backend.baseUrl()});
+        FormData form;
+        form.addFile("photo", QStringLiteral("/nonexistent/photo.jpg"));
+        const Outcome outcome = sendNow(client, HttpRequest{.method = "POST", .url = "/files", .body = form});
+        const auto *error = std::get_if<HttpError>(&outcome);
+        QVERIFY2(error, qPrintable(describe(outcome)));
+        QCOMPARE(error->kind(), HttpError::Kind::Other);
+        QCOMPARE(backend.requests().size(), 0);
+    }
+
+    void receiveTimeout()
+    {
+        FakeBackend backend;
+        backend.on("GET", "/slow", FakeReply::json(200, QJsonObject{}).delayed(5s));
+        HttpClient client(HttpClientOptions{.baseUrl = backend.baseUrl(), .connectTimeout = 2s, .receiveTimeout = 150ms});
+        QElapsedTimer clock;
+        clock.start();
+        const Outcome outcome = sendNow(client, HttpRequest{.url = "/slow"});
+        const auto *error = std::get_if<HttpError>(&outcome);
+        QVERIFY2(error, qPrintable(describe(outcome)));
+        QCOMPARE(error->kind(), HttpError::Kind::Timeout);
+        QVERIFY(clock.elapsed() >= 140 && clock.elapsed() < 2000);
+        QCOMPARE(backend.requests().size(), 1);
+    }
+
+    // A peer that takes the connection but never answers the TLS handshake.
+    void connectTimeout()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        HttpClient client(HttpClientOptions{.connectTimeout = 150ms, .receiveTimeout = 5s});
+        QElapsedTimer clock;
+        clock.start();
+        const Outcome outcome = sendNow(client, HttpRequest{.url = QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort())});
+        const auto *error = std::get_if<HttpError>(&outcome);
+        QVERIFY2(error, qPrintable(describe(outcome)));
+        QCOMPARE(error->kind(), HttpError::Kind::Timeout);
+        QVERIFY(clock.elapsed() >= 140 && clock.elapsed() < 2000);
+    }
+
+    void connectionFailures_data()
+    {
+        QTest::addColumn<bool>("serverDrops");
+        QTest::newRow("nobody listens") << false;
+        QTest::newRow("server drops the connection") << true;
+    }
+
+    void connectionFailures()
+    {
+        QFETCH(bool, serverDrops);
+        auto backend = std::make_unique<FakeBackend>();
+        backend->on("POST", "/drop", FakeReply::dropped());
+        const QString baseUrl = backend->baseUrl();
+        if (!serverDrops)
+            backend.reset();
+        HttpClient client(HttpClientOptions{.baseUrl = baseUrl});
+        const Outcome outcome = sendNow(client, HttpRequest{.method = "POST", .url = "/drop", .body = QJsonObject{}});
+        const auto *error = std::get_if<HttpError>(&outcome);
+        QVERIFY2(error, qPrintable(describe(outcome)));
+        QCOMPARE(error->kind(), HttpError::Kind::Connection);
+        QVERIFY(!error->response().has_value());
+    }
+
+    void pinnedRoot_data()
+    {
+        QTest::addColumn<QString>("trustedRoot");
+        QTest::addColumn<QString>("serverCertificate");
+        QTest::addColumn<QString>("serverKey");
+        QTest::addColumn<bool>("reached");
+        QTest::newRow("server under the trusted root")
+            << TestCertificates::testCa() << TestCertificates::server() << TestCertificates::serverKey() << true;
+        QTest::newRow("server under another root")
+            << TestCertificates::testCa() << TestCertificates::otherServer() << TestCertificates::otherServerKey() << false;
+        QTest::newRow("trusted root cannot be read")
+            << QStringLiteral("/nonexistent/root.pem") << TestCertificates::server() << TestCertificates::serverKey() << false;
+    }
+
+    void pinnedRoot()
+    {
+        QFETCH(QString, trustedRoot);
+        QFETCH(QString, serverCertificate);
+        QFETCH(QString, serverKey);
+        QFETCH(bool, reached);
+        FakeBackend unit(serverCertificate, serverKey);
+        unit.on("GET", "/api/v1/wifi/wlans", FakeReply::json(200, QJsonObject{{"wlans", QJsonArray{"farm"}}}));
+        HttpClient client(HttpClientOptions{.connectTimeout = 5s, .receiveTimeout = 5s,
+                                            .headers = {{"Content-Type", "application/json"}},
+                                            .trustedRootCertificate = trustedRoot});
+
+        const Outcome outcome = sendNow(client, HttpRequest{.url = unit.baseUrl() + "/api/v1/wifi/wlans"});
+        if (reached) {
+            const auto *response = std::get_if<HttpResponse>(&outcome);
+            QVERIFY2(response, qPrintable(describe(outcome)));
+            QCOMPARE(response->data.toObject().value("wlans"), QJsonValue(QJsonArray{"farm"}));
+            QCOMPARE(unit.requests().size(), 1);
+        } else {
+            const auto *error = std::get_if<HttpError>(&outcome);
+            QVERIFY2(error, qPrintable(describe(outcome)));
+            QCOMPARE(error->kind(), HttpError::Kind::Connection);
+            QCOMPARE(unit.requests().size(), 0);
+        }
+    }
+
+    // The roots every other client trusts (here widened by the test root) are not the
+    // pinned client's: it trusts its one root only.
+    void pinnedRootIgnoresTheDefaultTrust()
+    {
+        const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(saved); });
+        QSslConfiguration widened = saved;
+        QVERIFY(widened.addCaCertificates(TestCertificates::testCa()));
+        QSslConfiguration::setDefaultConfiguration(widened);
+
+        FakeBackend unit(TestCertificates::server(), TestCertificates::serverKey());
+        unit.on("GET", "/api/v1/registration-key", FakeReply::json(200, QJsonObject{{"key", "k"}}));
+        const QString url = unit.baseUrl() + "/api/v1/registration-key";
+
+        HttpClient ordinary;
+        Outcome outcome = sendNow(ordinary, HttpRequest{.url = url});
+        QVERIFY2(std::holds_alternative<HttpResponse>(outcome), qPrintable(describe(outcome)));
+
+        HttpClient pinned(HttpClientOptions{.trustedRootCertificate = TestCertificates::otherCa()});
+        outcome = sendNow(pinned, HttpRequest{.url = url});
+        const auto *error = std::get_if<HttpError>(&outcome);
+        QVERIFY2(error, qPrintable(describe(outcome)));
+        QCOMPARE(error->kind(), HttpError::Kind::Connection);
+        QCOMPARE(unit.requests().size(), 1);
+    }
+
+    // Whatever an interceptor writes with the text forms of headers and errors, the
+    // credential stays out of the log.
+    void authorizationValueNeverLogged()
+    {
+        static QStringList logged;
+        logged.clear();
+        const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+            logged.append(message);
+        });
+
+        class LoggingInterceptor : public HttpInterceptor {
+        public:
+            QCoro::Task<RequestStep> onRequest(HttpRequest request) override
+            {
+                qInfo() << "Request:" << request.method << request.headers;
+                qInfo().noquote() << "Request headers" << request.headers.toLogString();
+                co_return RequestStep(std::move(request));
+            }
+            QCoro::Task<ResponseStep> onResponse(HttpResponse response) override
+            {
+                qInfo() << "Response:" << response.statusCode << response.headers << response.request.headers;
+                co_return ResponseStep(std::move(response));
+            }
+            QCoro::Task<ErrorStep> onError(HttpError error) override
+            {
+                qWarning() << "Error:" << error << error.what() << error.request().headers;
+                if (error.response())
+                    qWarning() << error.response()->headers << error.response()->request.headers;
+                co_return ErrorStep(std::move(error));
+            }
+        };
+
+        FakeBackend backend;
+        backend.on("GET", "/ok", FakeReply::json(200, QJsonObject{}));
+        backend.on("GET", "/denied", FakeReply::json(401, QJsonObject{}));
+        HttpClient client(HttpClientOptions{.baseUrl = backend.baseUrl()});
+        client.addInterceptor(std::make_shared<LoggingInterceptor>());
+        for (const QString path : {"/ok", "/denied"}) {
+            HttpRequest request{.url = path};
+            request.headers.set("authorization", "Bearer s3cr3t-access-token");
+            request.headers.set("X-Request-Id", "visible-42");
+            sendNow(client, request);
+        }
+        qInstallMessageHandler(previous);
+
+        const QString all = logged.join(QLatin1Char('\n'));
+        QVERIFY2(all.contains("visible-42"), qPrintable(all));
+        QVERIFY2(all.contains("bad response"), qPrintable(all));
+        QVERIFY2(!all.contains("s3cr3t"), qPrintable(all));
+        QCOMPARE(backend.requests().last().header("Authorization"), QByteArray("Bearer s3cr3t-access-token"));
+    }
+};
+
+ZELVANE_TEST_MAIN(HttpClientTest)
+#include "http_client_test.moc"
