@@ -194,6 +194,20 @@ private slots:
         QCOMPARE(received.json(), QJsonValue(QJsonObject{{"name", "Теплица"}, {"rows", 3}}));
     }
 
+    // A route's replies come in turn and the last one repeats.
+    void backendAnswersInSequence()
+    {
+        FakeBackend backend;
+        backend.on("GET", "/seq", QList<FakeReply>{FakeReply::json(500, QJsonObject{}), FakeReply::raw(200, "first"),
+                                                   FakeReply::raw(201, "last")});
+        HttpClient client(HttpClientOptions{.baseUrl = backend.baseUrl()});
+        QStringList seen;
+        for (int i = 0; i < 4; ++i)
+            seen.append(describe(sendNow(client, HttpRequest{.url = "/seq"})));
+        QCOMPARE(seen, QStringList({"bad response: Status 500 is not accepted", "response 200", "response 201",
+                                    "response 201"}));
+    }
+
     void decodesTheBody_data()
     {
         QTest::addColumn<QByteArray>("body");

@@ -206,7 +206,10 @@ FakeBackend::FakeBackend(const QString &certificatePath, const QString &keyPath,
     , _tls(true)
 {
     const QSslCertificate certificate(readFile(certificatePath), QSsl::Pem);
-    const QSslKey key(readFile(keyPath), QSsl::Ec, QSsl::Pem);
+    const QByteArray keyBytes = readFile(keyPath);
+    QSslKey key(keyBytes, QSsl::Ec, QSsl::Pem);
+    if (key.isNull())
+        key = QSslKey(keyBytes, QSsl::Rsa, QSsl::Pem);
     if (certificate.isNull() || key.isNull())
         qFatal("FakeBackend: unusable certificate %s or key %s", qPrintable(certificatePath), qPrintable(keyPath));
 

@@ -63,6 +63,10 @@ struct RecordedRequest {
 // A real HTTP/1.1 server on 127.0.0.1 (a free port) for tests: answers per method and
 // path as scripted, records every request, and can delay an answer or drop the
 // connection. With a certificate and key it speaks HTTPS. Unscripted routes get 404.
+//
+// Qt's network layer may send a GET again on a new connection when a connection closes
+// before any byte of the answer came, so a dropped GET can be recorded more than once.
+// Bodies must come with a Content-Length (the client under test always sends one).
 class FakeBackend : public QObject {
     Q_OBJECT
 public:

@@ -163,7 +163,7 @@ QCoro::Task<ResponseStep> HttpClient::exchange(HttpRequest request, Interceptors
             co_return step;
         response = std::get<HttpResponse>(std::move(step));
     }
-    co_return response;
+    co_return ResponseStep(std::move(response));
 }
 
 QCoro::Task<ResponseStep> HttpClient::transfer(HttpRequest request)
@@ -246,6 +246,10 @@ QNetworkReply *HttpClient::start(const HttpRequest &request, QString *failure)
         networkRequest.setRawHeader(name, combined.value(name.toLower()));
     if (_tls)
         networkRequest.setSslConfiguration(*_tls);
+    // A request carries the headers it was given and nothing remembered from earlier
+    // responses: no cookie is stored or sent.
+    networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
     const QByteArray &method = request.method;
     QNetworkReply *reply = nullptr;
