@@ -9,10 +9,9 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSignalSpy>
-#include <QTcpServer>
 #include <QScopeGuard>
 #include <QSslConfiguration>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <variant>
