@@ -151,6 +151,21 @@ private slots:
         QCOMPARE(f.keys, (QStringList{"field Enter", "dialog Enter"})); // bubbles up to the layer
     }
 
+    void handlersAnywhereInTheTopmostLayerHearTheKey()
+    {
+        Fixture f;
+        QWidget *scope = new QWidget(f.page); // a part of the page away from the focus chain
+        QStringList heard;
+        connect(&f.navigator, &Navigator::keyDelivered, scope, [&heard, scope](QWidget *layer, QKeyEvent *event) {
+            if (event->type() == QEvent::KeyPress && layer->isAncestorOf(scope))
+                heard << QStringLiteral("page scope");
+        });
+        QTest::keyClick(f.page, Qt::Key_Return);
+        f.open(OverlayKind::Dialog, "dialog");
+        QTest::keyClick(f.page, Qt::Key_Return); // the dialog's now
+        QCOMPARE(heard, QStringList{"page scope"});
+    }
+
     void layerResultReachesTheOpener_data()
     {
         QTest::addColumn<bool>("dismissible");

@@ -69,6 +69,7 @@ Navigator::Navigator(QWidget *host, ControllerRegistry &registry, QObject *paren
     }
     _overlay = std::make_unique<OverlayLayer>(*this, _view);
     _keyboard = std::make_unique<KeyboardRouter>(_view, [this] { return keyTarget(); });
+    connect(_keyboard.get(), &KeyboardRouter::delivered, this, &Navigator::keyDelivered);
     g_navigator = this;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/overlay/overlay_options.h"
 
 #include <QHash>
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QProperty>
@@ -79,6 +80,9 @@ public:
 signals:
     // The stack changed: a route was opened or left.
     void stackChanged();
+    // An Enter, Numpad Enter or Escape press or release that went to `layer`, the topmost
+    // layer (see KeyboardRouter::delivered).
+    void keyDelivered(QWidget *layer, QKeyEvent *event);
 
 private:
     friend class OverlayLayer;

@@ -63,6 +63,7 @@ void KeyboardRouter::deliver(QWidget *target, QWidget *receiver, QKeyEvent *even
         start = focus;
     }
     std::unique_ptr<QEvent> copy(event->clone());
+    const QPointer<QWidget> layer = target;
     const QPointer<QWidget> previous = _delivering;
     const bool wasDelivering = _isDelivering;
     _delivering = target;
@@ -71,4 +72,6 @@ void KeyboardRouter::deliver(QWidget *target, QWidget *receiver, QKeyEvent *even
     _delivering = previous;
     _isDelivering = wasDelivering;
     event->setAccepted(copy->isAccepted());
+    if (layer)
+        emit delivered(layer, static_cast<QKeyEvent *>(copy.get()));
 }

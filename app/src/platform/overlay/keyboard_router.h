@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 
-class QKeyEvent;
 class QWidget;
 
 // Sends Enter, Numpad Enter and Escape of the window that holds the view to the topmost
@@ -22,6 +22,12 @@ public:
     ~KeyboardRouter() override;
 
     static bool isRoutedKey(int key);
+
+signals:
+    // Every routed key press and release, after it went through the layer's focus chain:
+    // for handlers that act on a key anywhere in their layer (Enter-to-submit scopes), which
+    // check that they lie inside `layer`.
+    void delivered(QWidget *layer, QKeyEvent *event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
