@@ -211,6 +211,18 @@ private slots:
         QCOMPARE(f.navigator.stack().size(), stillOpen ? 2 : 1);
     }
 
+    void deletedLayerLeavesTheStack()
+    {
+        Fixture f;
+        OverlayEntry *dialog = f.open(OverlayKind::Dialog, "dialog");
+        const PendingResult pending = dialog->result();
+        delete dialog; // instead of closing it
+        QCOMPARE(f.navigator.stack(), QStringList{"/"});
+        QVERIFY(pending.isDone());
+        QTest::keyClick(f.page, Qt::Key_Return);
+        QCOMPARE(f.keys, QStringList{"page Enter"});
+    }
+
     void timedLayerClosesItself()
     {
         Fixture f;

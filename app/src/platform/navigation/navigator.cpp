@@ -250,6 +250,8 @@ OverlayEntry *Navigator::pushLayer(const std::function<QWidget *()> &content, Ov
     auto *entry = new OverlayEntry(_view, built, std::move(options),
                                    [this, id](OverlayEntry *, const QVariant &result) { removeRoute(id, result); });
     route->layer = entry;
+    // An entry deleted without being closed still takes its route away.
+    connect(entry, &QObject::destroyed, this, [this, id] { removeRoute(id, {}); });
     entry->present();
     afterStackChange();
     return entry;

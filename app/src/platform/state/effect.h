@@ -12,6 +12,7 @@
 //
 // The render never runs once the view is gone. Hold the effect as the view's last
 // member, so that it is destroyed first and no run can reach a half-destroyed view.
+// The render must not throw: it runs inside Qt's binding evaluation.
 class Effect {
 public:
     Effect(QObject *view, std::function<void()> render);
