@@ -2,6 +2,7 @@
 #include "test_main.h"
 #include "widget_helpers.h"
 
+#include "platform/async/manual_clock.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
@@ -225,12 +226,31 @@ private slots:
 
     void timedLayerClosesItself()
     {
+        ManualClock clock;
+        Clock::setInstance(&clock);
         Fixture f;
-        QPointer<OverlayEntry> box = f.navigator.overlay().show([] { return new QLabel("done"); },
-                                                                {.autoClose = 30ms});
+        const PendingResult pending =
+            f.navigator.overlay().show([] { return new QLabel("done"); }, {.autoClose = 1s})->result();
+        clock.advance(999ms);
         QVERIFY(f.navigator.overlay().isDialogOpen());
-        QTRY_VERIFY(!f.navigator.overlay().isDialogOpen());
+        clock.advance(1ms);
+        QVERIFY(!f.navigator.overlay().isDialogOpen());
+        QVERIFY(pending.isDone());
         QCOMPARE(f.navigator.stack(), QStringList{"/"});
+    }
+
+    void layerClosedEarlyStopsItsTimer()
+    {
+        ManualClock clock;
+        Clock::setInstance(&clock);
+        Fixture f;
+        f.navigator.overlay().show([] { return new QLabel("done"); }, {.autoClose = 1s});
+        f.navigator.back(); // a tap beside it, say
+        QCOMPARE(clock.pendingTimerCount(), 0);
+        // A page opened next is not popped by the stale timer a second later.
+        f.navigator.toPage({.name = "/a", .page = [] { return new QLabel("a"); }, .transition = RouteTransition::None});
+        clock.advance(2s);
+        QCOMPARE(f.navigator.stack(), (QStringList{"/", "/a"}));
     }
 
     void closeTopmostClosesLayersNeverPages()
@@ -251,13 +271,15 @@ private slots:
 
     void snackBarsShowOneAtATimeAndLeaveThePageUsable()
     {
+        ManualClock clock;
+        Clock::setInstance(&clock);
         Fixture f;
         QVERIFY(widget_helpers::showOffscreen(f.host));
         OverlayLayer &overlay = f.navigator.overlay();
-        QPointer<OverlayEntry> first = overlay.show([] { return new QLabel("first"); },
-                                                    {.kind = OverlayKind::SnackBar});
-        QPointer<OverlayEntry> second = overlay.show([] { return new QLabel("second"); },
-                                                     {.kind = OverlayKind::SnackBar, .autoClose = 10s});
+        const OverlayOptions snackBar{.kind = OverlayKind::SnackBar, .autoClose = 10s};
+        QPointer<OverlayEntry> first = overlay.show([] { return new QLabel("first"); }, snackBar);
+        QPointer<OverlayEntry> second = overlay.show([] { return new QLabel("second"); }, snackBar);
+        QPointer<OverlayEntry> third = overlay.show([] { return new QLabel("third"); }, snackBar);
         QVERIFY(first->content()->isVisible());
         QVERIFY(!second->content()->isVisible());
         // The snack bar covers only its own strip at the top: the page below gets clicks.
@@ -265,10 +287,15 @@ private slots:
         QVERIFY(strip.top() == 12 && strip.height() < f.navigator.view()->height() / 2);
         QCOMPARE(f.navigator.view()->childAt(QPoint(300, 300)), f.page.data());
 
-        first->close();
+        clock.advance(10s);
+        QVERIFY(first.isNull() || first->isClosed());
         QVERIFY(second->content()->isVisible());
+        clock.advance(9s); // its own ten seconds began when it showed
+        QVERIFY(!second->isClosed());
         overlay.closeAllSnackBars();
         QVERIFY(second->isClosed());
+        QVERIFY(third->isClosed());
+        QCOMPARE(clock.pendingTimerCount(), 0);
     }
 
     void screenshotOfADialogOverAPage()

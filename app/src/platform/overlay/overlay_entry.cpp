@@ -1,9 +1,10 @@
 #include "platform/overlay/overlay_entry.h"
 
+#include "platform/async/clock.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 
 bool isStackLayer(OverlayKind kind)
@@ -103,12 +104,6 @@ OverlayEntry::OverlayEntry(QWidget *area, QWidget *content, OverlayOptions optio
         content->setParent(_widget);
         content->show();
     }
-    if (_options.autoClose) {
-        _timer = new QTimer(this);
-        _timer->setSingleShot(true);
-        _timer->setInterval(*_options.autoClose);
-        connect(_timer, &QTimer::timeout, this, [this] { close(); });
-    }
 }
 
 OverlayEntry::~OverlayEntry()
@@ -153,8 +148,9 @@ void OverlayEntry::present()
     _widget->raise();
     if (isModal() && _content)
         _content->setFocus(Qt::OtherFocusReason);
-    if (_timer)
-        _timer->start();
+    // The time runs from the moment the layer shows (a waiting snack bar's has not begun).
+    if (_options.autoClose)
+        _timer = Clock::instance().startSingleShot(*_options.autoClose, [this] { close(); });
 }
 
 void OverlayEntry::relayout()
@@ -189,8 +185,7 @@ void OverlayEntry::finish(const QVariant &result)
         return;
     _closed = true;
     _closing = true;
-    if (_timer)
-        _timer->stop();
+    _timer.reset();
     if (_widget) {
         _widget->hide();
         _widget->deleteLater();

@@ -7,9 +7,10 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
+class ClockTimer;
 class OverlayEntryWidget;
-class QTimer;
 
 // One open layer: a dialog, a sheet, a drop-down, a snack bar or another overlay entry.
 // Its opener may keep the pointer (in a QPointer) to close it, and may await result(),
@@ -53,7 +54,7 @@ private:
     Closer _closer;
     QPointer<OverlayEntryWidget> _widget;
     QPointer<QWidget> _content;
-    QTimer *_timer = nullptr;
+    std::unique_ptr<ClockTimer> _timer; // the auto-close of a timed layer, while shown
     PendingResult _result;
     bool _closing = false;
     bool _closed = false;

@@ -34,7 +34,8 @@ struct OverlayOptions {
     // A tap on the barrier closes the layer with no result.
     bool barrierDismissible = true;
     QColor barrierColor = Qt::transparent;
-    // Timed layers close themselves, with no result, this long after they are shown.
+    // Timed layers close themselves, with no result, this long after they are shown
+    // (measured on the app-wide Clock).
     std::optional<std::chrono::milliseconds> autoClose = std::nullopt;
     // Where the content goes inside the window's area, computed again whenever the window
     // is resized. When not given, each kind has its own place (see overlay_entry.cpp).
