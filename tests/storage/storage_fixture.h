@@ -1,0 +1,127 @@
+#pragma once
+
+#include "common/database/local_database_location.h"
+#include "common/database/shared_database_connections.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Points the test-mode application directories into a fresh temporary home, so the
+// database file and the boxes of one test executable never meet the user's files or
+// those of another run.
+class TemporaryHome {
+public:
+    TemporaryHome() { qputenv("HOME", _dir.path().toLocal8Bit()); }
+    QString path() const { return _dir.path(); }
+
+private:
+    QTemporaryDir _dir;
+};
+
+// Starts a new run of the application against the database file: the shared
+// connection (and its once-per-run passes) is forgotten; the file stays.
+inline void startNewRun()
+{
+    SharedDatabaseConnections::closeAll();
+}
+
+inline void removeDatabaseFile()
+{
+    SharedDatabaseConnections::closeAll();
+    QFile::remove(LocalDatabaseLocation::filePath());
+}
+
+// A second, independent connection to the database file, to build fixtures and to look
+// at what the application wrote.
+class DatabaseFile {
+public:
+    DatabaseFile()
+    {
+        QDir().mkpath(QFileInfo(LocalDatabaseLocation::filePath()).absolutePath());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        db.setDatabaseName(LocalDatabaseLocation::filePath());
+        if (!db.open())
+            qFatal("cannot open the database file for inspection");
+    }
+    ~DatabaseFile()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(kName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kName);
+    }
+
+    void exec(const QString &sql, const QVariantList &args = {}) const
+    {
+        QSqlQuery query(QSqlDatabase::database(kName, false));
+        query.prepare(sql);
+        for (const QVariant &arg : args)
+            query.addBindValue(arg);
+        if (!query.exec())
+            qFatal("fixture statement failed: %s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+    }
+
+    QList<QVariantList> rows(const QString &sql, const QVariantList &args = {}) const
+    {
+        QSqlQuery query(QSqlDatabase::database(kName, false));
+        query.prepare(sql);
+        for (const QVariant &arg : args)
+            query.addBindValue(arg);
+        if (!query.exec())
+            qFatal("fixture query failed: %s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+        QList<QVariantList> result;
+        while (query.next()) {
+            QVariantList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row.append(query.value(i));
+            result.append(row);
+        }
+        return result;
+    }
+
+    QVariant value(const QString &sql, const QVariantList &args = {}) const
+    {
+        const auto all = rows(sql, args);
+        return all.isEmpty() ? QVariant() : all.first().value(0);
+    }
+
+    int userVersion() const { return value(QStringLiteral("PRAGMA user_version")).toInt(); }
+    void setUserVersion(int version) const { exec(QStringLiteral("PRAGMA user_version = %1").arg(version)); }
+
+    QSet<QString> names(const QString &type) const
+    {
+        QSet<QString> found;
+        const auto all = rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%'"),
+                              {type});
+        for (const QVariantList &row : all)
+            found.insert(row.value(0).toString());
+        return found;
+    }
+    QSet<QString> tables() const { return names(QStringLiteral("table")); }
+
+    QStringList columns(const QString &table) const
+    {
+        QStringList found;
+        for (const QVariantList &row : rows(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
+            found.append(row.value(0).toString());
+        return found;
+    }
+
+    int count(const QString &table) const
+    {
+        return value(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+
+private:
+    inline static const QString kName = QStringLiteral("test-inspector");
+};
