@@ -45,9 +45,10 @@ inline void removeDatabaseFile()
 class DatabaseFile {
 public:
     DatabaseFile()
+        : _name(QStringLiteral("test-inspector-%1").arg(++_instances))
     {
         QDir().mkpath(QFileInfo(LocalDatabaseLocation::filePath()).absolutePath());
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), _name);
         db.setDatabaseName(LocalDatabaseLocation::filePath());
         if (!db.open())
             qFatal("cannot open the database file for inspection");
@@ -55,15 +56,15 @@ public:
     ~DatabaseFile()
     {
         {
-            QSqlDatabase db = QSqlDatabase::database(kName, false);
+            QSqlDatabase db = QSqlDatabase::database(_name, false);
             db.close();
         }
-        QSqlDatabase::removeDatabase(kName);
+        QSqlDatabase::removeDatabase(_name);
     }
 
     void exec(const QString &sql, const QVariantList &args = {}) const
     {
-        QSqlQuery query(QSqlDatabase::database(kName, false));
+        QSqlQuery query(QSqlDatabase::database(_name, false));
         query.prepare(sql);
         for (const QVariant &arg : args)
             query.addBindValue(arg);
@@ -73,7 +74,7 @@ public:
 
     QList<QVariantList> rows(const QString &sql, const QVariantList &args = {}) const
     {
-        QSqlQuery query(QSqlDatabase::database(kName, false));
+        QSqlQuery query(QSqlDatabase::database(_name, false));
         query.prepare(sql);
         for (const QVariant &arg : args)
             query.addBindValue(arg);
@@ -123,5 +124,6 @@ public:
     }
 
 private:
-    inline static const QString kName = QStringLiteral("test-inspector");
+    inline static int _instances = 0;
+    const QString _name;
 };
