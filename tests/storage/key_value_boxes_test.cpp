@@ -1,13 +1,14 @@
 #include "async_test.h"
 #include "storage_fixture.h"
+#include "temp_app_dir.h"
 #include "test_main.h"
 
 #include "common/database/data_repository.h"
 #include "common/database/hive_database.h"
 #include "common/database/key_value_box.h"
+#include "platform/async/manual_clock.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QSaveFile>
 
 #include <sys/stat.h>
@@ -28,17 +29,14 @@ ino_t inodeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
-QString appDataDirectory()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
-
 } // namespace
 
 class KeyValueBoxesTest : public QObject {
     Q_OBJECT
 
-    TemporaryHome _home;
+    // One application directory for the whole run: the shared connection and the boxes
+    // stay open across test functions, as in the application.
+    TempAppDir _appDir;
 
 private slots:
     void initTestCase()
@@ -138,7 +136,8 @@ private slots:
     {
         QCOMPARE(runTask(DataRepository::getLastSelectedTaskExecutor("NEVER")), std::optional<QVariantMap>());
 
-        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        ManualClock clock(QDateTime(QDate(2024, 3, 5), QTime(6, 7, 8, 9), Qt::UTC));
+        Clock::setInstance(&clock);
         runTask(DataRepository::saveLastSelectedTaskExecutor("C1", "U1", "u1@example.org", std::nullopt, std::nullopt));
 
         const auto saved = runTask(DataRepository::getLastSelectedTaskExecutor("C1"));
@@ -148,9 +147,7 @@ private slots:
         QCOMPARE(saved->value("EMAIL"), QVariant("u1@example.org"));
         QCOMPARE(saved->value("NAME"), QVariant(""));
         QCOMPARE(saved->value("AVATAR_URL"), QVariant(""));
-        const QDateTime updatedAt = QDateTime::fromString(saved->value("UPDATED_AT").toString(), Qt::ISODateWithMs);
-        QCOMPARE(updatedAt.timeSpec(), Qt::UTC);
-        QVERIFY(updatedAt >= before);
+        QCOMPARE(saved->value("UPDATED_AT"), QVariant("2024-03-05T06:07:08.009Z"));
     }
 
     void boxesAreKeptInTheApplicationDirectory()
@@ -159,12 +156,12 @@ private slots:
         runTask(DataRepository::saveLastSelectedTaskExecutor("P1", "U2", "u2@example.org", "Una", "https://a/u2.png"));
 
         // What a later run would load.
-        const auto widths = KeyValueBox::open(appDataDirectory(), "registry_column_widths");
+        const auto widths = KeyValueBox::open(_appDir.appDataDir(), "registry_column_widths");
         QCOMPARE(widths->get("P1|area"),
                  std::optional<QJsonObject>(QJsonObject{{"GROWING_AREA_ID", "P1"}, {"FIELD", "area"}, {"WIDTH", 64}}));
-        const auto executors = KeyValueBox::open(appDataDirectory(), "tasks_last_executor_cache");
+        const auto executors = KeyValueBox::open(_appDir.appDataDir(), "tasks_last_executor_cache");
         QCOMPARE(executors->get("P1")->value("NAME").toString(), QString("Una"));
-        QVERIFY(QFile::exists(QDir(appDataDirectory()).filePath("disabled_marks.json")));
+        QVERIFY(QFile::exists(QDir(_appDir.appDataDir()).filePath("disabled_marks.json")));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "async_test.h"
 #include "storage_fixture.h"
+#include "temp_app_dir.h"
 #include "test_main.h"
 
 #include "common/database/data_repository.h"
@@ -92,7 +93,9 @@ void writeEarlyLegacyFile(int version)
 class LocalDatabaseTest : public QObject {
     Q_OBJECT
 
-    TemporaryHome _home;
+    // One application directory for the whole run: the shared connection and the boxes
+    // stay open across test functions, as in the application.
+    TempAppDir _appDir;
 
 private slots:
     void init() { removeDatabaseFile(); }

@@ -6,6 +6,7 @@
 #include "common/connectivity/network_status_getter.h"
 #include "common/connectivity/network_status_notifier.h"
 #include "common/connectivity/network_status_probe.h"
+#include "platform/async/manual_clock.h"
 
 #include <QApplication>
 #include <QCoroSignal>
@@ -84,6 +85,14 @@ class NetworkStatusTest : public QObject {
     Q_OBJECT
 
     ScriptedMonitor _monitor;
+    std::unique_ptr<ManualClock> _clock;
+
+    // Lets a held check finish (its answer arrives through a queued signal).
+    void release(bool reachable)
+    {
+        emit _monitor.released(reachable);
+        QCoreApplication::processEvents();
+    }
 
 private slots:
     void init()
@@ -92,8 +101,14 @@ private slots:
         _monitor.script.clear();
         ConnectivityMonitor::setShared(&_monitor);
         NetworkStatusGetter::setOnlineStatus(true);
+        _clock = std::make_unique<ManualClock>();
+        Clock::setInstance(_clock.get());
     }
-    void cleanup() { ConnectivityMonitor::setShared(nullptr); }
+    void cleanup()
+    {
+        ConnectivityMonitor::setShared(nullptr);
+        _clock.reset();
+    }
 
     void probe_data()
     {
@@ -107,8 +122,6 @@ private slots:
         QTest::newRow("connected, internet unreachable")
             << QList<ConnectionKind>{ConnectionKind::ethernet} << Answer::unreachable << false;
         QTest::newRow("check fails") << QList<ConnectionKind>{ConnectionKind::wifi} << Answer::fails << false;
-        QTest::newRow("check does not answer in time")
-            << QList<ConnectionKind>{ConnectionKind::wifi} << Answer::held << false;
     }
 
     void probe()
@@ -119,10 +132,29 @@ private slots:
         _monitor.kinds = kinds;
         _monitor.script = {check};
 
-        QCOMPARE(runTask(NetworkStatusProbe::hasUsableInternet(30ms)), expected);
-        // Let a held check finish; its late answer changes nothing.
-        emit _monitor.released(true);
-        QTest::qWait(20);
+        QCOMPARE(runTask(NetworkStatusProbe::hasUsableInternet()), expected);
+    }
+
+    void probeGivesUpAtTheTimeout()
+    {
+        _monitor.script = {Answer::held};
+        auto probe = NetworkStatusProbe::hasUsableInternet(5s);
+        _clock->advance(4999ms);
+        QVERIFY(!probe.isReady());
+        _clock->advance(1ms);
+        QVERIFY(probe.isReady());
+        QCOMPARE(runTask(std::move(probe)), false);
+        release(true); // a late answer changes nothing
+    }
+
+    void probeTakesAnAnswerBeforeTheTimeout()
+    {
+        _monitor.script = {Answer::held};
+        auto probe = NetworkStatusProbe::hasUsableInternet();
+        _clock->advance(3s);
+        release(true);
+        QCOMPARE(runTask(std::move(probe)), true);
+        QCOMPARE(_clock->pendingTimerCount(), 0);
     }
 
     void setOnlineStatusKeepsTheModeOnline()
@@ -197,8 +229,7 @@ private slots:
         _monitor.change(Answer::held); // still checking ...
         _monitor.change(Answer::unreachable); // ... when the next change answers offline
         QCOMPARE(NetworkStatusGetter::isOnline().value(), false);
-        emit _monitor.released(true); // the first check answers late
-        QTest::qWait(20);
+        release(true); // the first check answers late
 
         QCOMPARE(NetworkStatusGetter::isOnline().value(), false);
         QCOMPARE(counts.mainMenu, 0);

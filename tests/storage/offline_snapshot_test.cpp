@@ -1,12 +1,13 @@
 #include "async_test.h"
 #include "storage_fixture.h"
+#include "temp_app_dir.h"
 #include "test_main.h"
 
 #include "common/database/database_error.h"
 #include "common/database/offline_local_repository_v2.h"
+#include "platform/async/manual_clock.h"
 
 #include <QApplication>
-#include <QDateTime>
 
 namespace {
 
@@ -56,7 +57,9 @@ bool failed(QCoro::Task<> task)
 class OfflineSnapshotTest : public QObject {
     Q_OBJECT
 
-    TemporaryHome _home;
+    // One application directory for the whole run: the shared connection and the boxes
+    // stay open across test functions, as in the application.
+    TempAppDir _appDir;
 
 private slots:
     void init() { removeDatabaseFile(); }
@@ -85,7 +88,8 @@ private slots:
         task.targetSectionId = sectionId;
         task.targetStageId = stageId;
 
-        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        ManualClock clock(QDateTime(QDate(2024, 3, 5), QTime(6, 7, 8, 9), Qt::UTC));
+        Clock::setInstance(&clock);
         runTask(OfflineLocalRepositoryV2().upsertTaskForOfflineAction(std::move(task)));
 
         const Rows rows = DatabaseFile().rows(
@@ -94,11 +98,8 @@ private slots:
         QCOMPARE(rows.size(), 1);
         const QVariantList row = rows.first();
         QCOMPARE(row.mid(0, 3), expected);
-        QCOMPARE(row.mid(3, 7), (QVariantList{"T1", "C1", "Water the north bed", "high", "", "U9", kNull}));
-        const QDateTime updatedAt = QDateTime::fromString(row.value(10).toString(), Qt::ISODateWithMs);
-        QVERIFY(updatedAt.isValid());
-        QCOMPARE(updatedAt.timeSpec(), Qt::UTC);
-        QVERIFY(updatedAt >= before);
+        QCOMPARE(row.mid(3), (QVariantList{"T1", "C1", "Water the north bed", "high", "", "U9", kNull,
+                                           "2024-03-05T06:07:08.009Z"}));
     }
 
     void secondWriteReplacesRowAndSchedule()

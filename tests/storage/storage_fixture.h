@@ -12,20 +12,7 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
-
-// Points the test-mode application directories into a fresh temporary home, so the
-// database file and the boxes of one test executable never meet the user's files or
-// those of another run.
-class TemporaryHome {
-public:
-    TemporaryHome() { qputenv("HOME", _dir.path().toLocal8Bit()); }
-    QString path() const { return _dir.path(); }
-
-private:
-    QTemporaryDir _dir;
-};
 
 // Starts a new run of the application against the database file: the shared
 // connection (and its once-per-run passes) is forgotten; the file stays.

@@ -1,33 +1,39 @@
 #include "common/connectivity/network_status_probe.h"
 
 #include "common/connectivity/connectivity_monitor.h"
+#include "platform/async/clock.h"
 
-#include <QCoroSignal>
-
+#include <coroutine>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
-// The outcome of one reachability check; the check may outlive the probe that gave up
-// waiting for it, so both hold it.
-class PendingCheck : public QObject {
-    Q_OBJECT
-
-public:
+// The first of the check's answer and the timeout. The check may outlive the probe that
+// stopped waiting for it, so both hold the race.
+struct ProbeRace {
     std::optional<bool> answer;
+    std::coroutine_handle<> waiter;
 
-    void finish(bool reachable)
+    void settle(bool reachable)
     {
+        if (answer)
+            return;
         answer = reachable;
-        emit finished(reachable);
+        if (waiter)
+            std::exchange(waiter, {}).resume();
     }
-
-signals:
-    void finished(bool reachable);
 };
 
-QCoro::Task<> runCheck(ConnectivityMonitor *monitor, std::shared_ptr<PendingCheck> pending)
+struct RaceSettled {
+    ProbeRace *race;
+    bool await_ready() const noexcept { return race->answer.has_value(); }
+    void await_suspend(std::coroutine_handle<> waiter) noexcept { race->waiter = waiter; }
+    bool await_resume() const noexcept { return *race->answer; }
+};
+
+QCoro::Task<> runCheck(ConnectivityMonitor *monitor, std::shared_ptr<ProbeRace> race)
 {
     bool reachable = false;
     try {
@@ -35,7 +41,7 @@ QCoro::Task<> runCheck(ConnectivityMonitor *monitor, std::shared_ptr<PendingChec
     } catch (...) {
         reachable = false;
     }
-    pending->finish(reachable);
+    race->settle(reachable);
 }
 
 bool hasAnyConnection(const QList<ConnectionKind> &kinds)
@@ -55,12 +61,9 @@ QCoro::Task<bool> NetworkStatusProbe::hasUsableInternet(std::chrono::millisecond
     if (!hasAnyConnection(monitor.connectionKinds()))
         co_return false;
 
-    auto pending = std::make_shared<PendingCheck>();
-    runCheck(&monitor, pending);
-    if (pending->answer)
-        co_return *pending->answer;
-    const std::optional<bool> answer = co_await qCoro(pending.get(), &PendingCheck::finished, timeout);
-    co_return answer.value_or(false);
+    auto race = std::make_shared<ProbeRace>();
+    const auto timer = Clock::instance().startSingleShot(timeout, [race] { race->settle(false); });
+    runCheck(&monitor, race); // not awaited: a late answer is simply dropped
+    const bool reachable = co_await RaceSettled{race.get()};
+    co_return reachable;
 }
-
-#include "network_status_probe.moc"

@@ -1,6 +1,7 @@
 #include "common/database/hive_database.h"
 
 #include "common/database/key_value_box.h"
+#include "platform/async/clock.h"
 
 #include <QDateTime>
 #include <QStandardPaths>
@@ -164,6 +165,6 @@ QCoro::Task<> HiveDatabase::saveLastSelectedTaskExecutor(QString companyId, QStr
                                {QStringLiteral("NAME"), name.value_or(QString())},
                                {QStringLiteral("AVATAR_URL"), avatarUrl.value_or(QString())},
                                {QStringLiteral("UPDATED_AT"),
-                                QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}});
+                                Clock::instance().now().toString(Qt::ISODateWithMs)}});
     co_return;
 }

@@ -3,6 +3,7 @@
 #include "common/database/sql_runner.h"
 #include "common/database/sql_transaction.h"
 #include "common/database/sqlite_database_v2.h"
+#include "platform/async/clock.h"
 
 #include <QDateTime>
 
@@ -35,7 +36,7 @@ OfflineLocalRepositoryV2::OfflineLocalRepositoryV2()
 QCoro::Task<> OfflineLocalRepositoryV2::upsertTaskForOfflineAction(OfflineTaskSnapshot task)
 {
     const QSqlDatabase db = co_await _database.database();
-    const QString updatedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    const QString updatedAt = Clock::instance().now().toString(Qt::ISODateWithMs);
 
     SqlTransaction transaction(db);
     SqlRunner::exec(db,
