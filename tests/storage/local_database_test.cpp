@@ -36,17 +36,6 @@ const QSet<QString> kLegacyTriggers = {
     "AVOID_ID_EQUALS_BACK_ID_TABLE_SCHEDULED_TASK_OFFLINE",
 };
 
-template<typename T>
-QCoro::Task<std::optional<QString>> failureOf(QCoro::Task<T> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const DatabaseError &error) {
-        co_return QString::fromUtf8(error.what());
-    }
-    co_return std::nullopt;
-}
-
 void openCurrent()
 {
     runTask(SQLiteDatabaseV2::instance().database());
@@ -225,8 +214,7 @@ private slots:
         writeEarlyLegacyFile(9);
         DatabaseFile().exec("DROP TABLE WARMHOUSE"); // the step of bound 11 will fail
 
-        const auto failure = runTask(failureOf(SQLiteDatabase::database()));
-        QVERIFY(failure.has_value());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, runTask(SQLiteDatabase::database()));
         QVERIFY(!SharedDatabaseConnections::isOpen(LocalDatabaseLocation::filePath()));
         {
             DatabaseFile file;
@@ -303,10 +291,10 @@ private slots:
         DatabaseFile().exec("CREATE TABLE SENSORS (ID INTEGER PRIMARY KEY)");
         DatabaseFile().exec("INSERT INTO SENSORS (ID) VALUES (1)");
 
-        QVERIFY(runTask(failureOf(DataRepository::clearAllTables())).has_value());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, runTask(DataRepository::clearAllTables()));
         // It stopped at its first delete.
         QCOMPARE(DatabaseFile().count("SENSORS"), 1);
-        QVERIFY(runTask(failureOf(DataRepository::getUserPhoto("a@example.org"))).has_value());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, runTask(DataRepository::getUserPhoto("a@example.org")));
     }
 
     void getUserPhoto_data()

@@ -39,19 +39,6 @@ Rows imageRows()
     return DatabaseFile().rows("SELECT ORIGINAL_URL, THUMBNAIL_URL FROM OFF_TASK_IMAGES ORDER BY ORIGINAL_URL");
 }
 
-bool failed(QCoro::Task<> task)
-{
-    auto wrapper = [](QCoro::Task<> inner) -> QCoro::Task<bool> {
-        try {
-            co_await std::move(inner);
-        } catch (const DatabaseError &) {
-            co_return true;
-        }
-        co_return false;
-    };
-    return runTask(wrapper(std::move(task)));
-}
-
 } // namespace
 
 class OfflineSnapshotTest : public QObject {
@@ -130,8 +117,8 @@ private slots:
 
         // A deadline without text breaks the schedule's NOT NULL after the row was
         // replaced and the old schedule deleted; all of it must be undone.
-        QVERIFY(failed(store.upsertTaskForOfflineAction(
-            taskSnapshot("lost", {{QString(), "U1", std::nullopt, std::nullopt}}))));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, runTask(store.upsertTaskForOfflineAction(taskSnapshot(
+                                                    "lost", {{QString(), "U1", std::nullopt, std::nullopt}}))));
 
         QCOMPARE(DatabaseFile().value("SELECT DESCRIPTION FROM OFF_TASKS"), QVariant("kept"));
         QCOMPARE(scheduleRows(), (Rows{{"2024-05-01T20:59:59.000Z", "U1", kNull, kNull}}));

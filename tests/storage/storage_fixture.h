@@ -49,24 +49,11 @@ public:
         QSqlDatabase::removeDatabase(_name);
     }
 
-    void exec(const QString &sql, const QVariantList &args = {}) const
-    {
-        QSqlQuery query(QSqlDatabase::database(_name, false));
-        query.prepare(sql);
-        for (const QVariant &arg : args)
-            query.addBindValue(arg);
-        if (!query.exec())
-            qFatal("fixture statement failed: %s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-    }
+    void exec(const QString &sql, const QVariantList &args = {}) const { run(sql, args); }
 
     QList<QVariantList> rows(const QString &sql, const QVariantList &args = {}) const
     {
-        QSqlQuery query(QSqlDatabase::database(_name, false));
-        query.prepare(sql);
-        for (const QVariant &arg : args)
-            query.addBindValue(arg);
-        if (!query.exec())
-            qFatal("fixture query failed: %s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+        QSqlQuery query = run(sql, args);
         QList<QVariantList> result;
         while (query.next()) {
             QVariantList row;
@@ -111,6 +98,17 @@ public:
     }
 
 private:
+    QSqlQuery run(const QString &sql, const QVariantList &args) const
+    {
+        QSqlQuery query(QSqlDatabase::database(_name, false));
+        query.prepare(sql);
+        for (const QVariant &arg : args)
+            query.addBindValue(arg);
+        if (!query.exec())
+            qFatal("fixture statement failed: %s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+        return query;
+    }
+
     inline static int _instances = 0;
     const QString _name;
 };

@@ -78,11 +78,7 @@ void SQLiteDatabaseV2::_onCreate(const QSqlDatabase &db)
     _createDisabledMarks(db);
     _createOfflineSnapshotTables(db);
     _ensureOfflineGrowingAreaTimeZoneColumn(db);
-    _createOfflineProfilesTables(db);
-    _createOfflineMeasurementTables(db);
-    _createOfflineActionsTable(db);
-    _createOfflineUserSessionTables(db);
-    _createIndexes(db);
+    _createTablesAfterSnapshots(db);
 }
 
 void SQLiteDatabaseV2::_onUpgrade(const QSqlDatabase &db, int oldVersion, int newVersion)
@@ -92,11 +88,7 @@ void SQLiteDatabaseV2::_onUpgrade(const QSqlDatabase &db, int oldVersion, int ne
     _dropLegacyTablesIfExist(db);
     _createOfflineSnapshotTables(db);
     _ensureOfflineGrowingAreaTimeZoneColumn(db);
-    _createOfflineProfilesTables(db);
-    _createOfflineMeasurementTables(db);
-    _createOfflineActionsTable(db);
-    _createOfflineUserSessionTables(db);
-    _createIndexes(db);
+    _createTablesAfterSnapshots(db);
 }
 
 void SQLiteDatabaseV2::_ensureMinimumSchema(const QSqlDatabase &db)
@@ -105,6 +97,11 @@ void SQLiteDatabaseV2::_ensureMinimumSchema(const QSqlDatabase &db)
     _createOfflineSnapshotTables(db);
     _ensureOfflineGrowingAreaTimeZoneColumn(db);
     _ensureOfflineTaskImageColumns(db);
+    _createTablesAfterSnapshots(db);
+}
+
+void SQLiteDatabaseV2::_createTablesAfterSnapshots(const QSqlDatabase &db)
+{
     _createOfflineProfilesTables(db);
     _createOfflineMeasurementTables(db);
     _createOfflineActionsTable(db);

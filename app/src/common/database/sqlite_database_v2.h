@@ -35,6 +35,9 @@ private:
     static void _createOfflineActionsTable(const QSqlDatabase &db);
     static void _createOfflineUserSessionTables(const QSqlDatabase &db);
     static void _createIndexes(const QSqlDatabase &db);
+    // Profiles, measurement drafts, the action queue, the user session and the indexes:
+    // the part that creation, upgrade and the minimum schema share.
+    static void _createTablesAfterSnapshots(const QSqlDatabase &db);
     static void _dropLegacyTablesIfExist(const QSqlDatabase &db);
     static void _dropIfExists(const QSqlDatabase &db, const QString &table);
     static bool _tableExists(const QSqlDatabase &db, const QString &table);
