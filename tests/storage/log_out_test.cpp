@@ -7,8 +7,11 @@
 #include "common/database/sqlite_database.h"
 #include "company_form/application/logout/log_out.h"
 #include "platform/async/manual_clock.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
 
 #include <QApplication>
+#include <QLabel>
 
 #include <stdexcept>
 
@@ -259,6 +262,27 @@ private slots:
         _session.signIn("access-2");
         runTask(LogOut::logout());
         QCOMPARE(_session.navigations, QStringList{"/loginPage"});
+    }
+
+    void signOutReplacesTheApplicationsStack()
+    {
+        QWidget host;
+        ControllerRegistry registry;
+        Navigator navigator(&host, registry);
+        QList<RouteDefinition> routes;
+        for (const QString name : {"/mainMenuPage", "/innerPage", "/loginPage"})
+            routes.append({.name = name, .page = [] { return new QLabel; }, .transition = RouteTransition::None});
+        navigator.setRoutes(routes);
+        navigator.toNamed("/mainMenuPage");
+        navigator.toNamed("/innerPage");
+        LogOutSteps steps = _session.steps();
+        steps.currentRouteName = nullptr;
+        steps.replaceStackWith = nullptr;
+        LogOut::install(std::make_unique<LogOut>(std::move(steps)));
+
+        runTask(LogOut::logout());
+
+        QCOMPARE(navigator.stack(), QStringList{"/loginPage"});
     }
 
     void signOutEmptiesTheLegacyCacheAndKeepsTheBoxes()

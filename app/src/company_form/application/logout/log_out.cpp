@@ -1,6 +1,7 @@
 #include "company_form/application/logout/log_out.h"
 
 #include "common/database/data_repository.h"
+#include "platform/navigation/navigator.h"
 #include "platform/async/retry.h"
 #include "platform/services/app_wide_service_impl.h"
 
@@ -59,6 +60,18 @@ LogOut::LogOut(LogOutSteps steps)
 {
     if (!_steps.clearLocalTables)
         _steps.clearLocalTables = [] { return DataRepository::clearAllTables(); };
+    if (!_steps.currentRouteName) {
+        _steps.currentRouteName = [] {
+            const Navigator *navigator = Navigator::instance();
+            return navigator ? navigator->currentRoute() : QString();
+        };
+    }
+    if (!_steps.replaceStackWith) {
+        _steps.replaceStackWith = [](QString route) {
+            if (Navigator *navigator = Navigator::instance())
+                navigator->offAllNamed(route);
+        };
+    }
 }
 
 QCoro::Task<> LogOut::logout()

@@ -9,7 +9,9 @@
 #include <functional>
 
 // What the session end does, step by step, in the services that own each piece of the
-// session. A step left empty is skipped.
+// session. A step left empty is skipped, except three that have the application's own
+// default: the local tables (DataRepository) and the current route and stack replacement
+// (the application's navigator).
 struct LogOutSteps {
     // A signed-in state is present: an access token in memory, or the session's copy of it.
     std::function<bool()> isSignedIn;
@@ -45,7 +47,8 @@ struct LogOutSteps {
 // A step must not itself await logout(): it would wait for its own run.
 class LogOut : public AppWideService<LogOut, LogOut> {
 public:
-    // Until the application installs its steps: only the local tables are cleared.
+    // Until the application installs its steps: the local tables are cleared and the
+    // login page is shown.
     LogOut();
     explicit LogOut(LogOutSteps steps);
 
