@@ -19,4 +19,20 @@ private slots:
     void decimalTexts();
     void wireEnumTable();
     void resultHoldsValueOrFailure();
+
+    // Day/night interval
+    void daytimeRawTimes_data();
+    void daytimeRawTimes();
+    void daytimeIntervalJson();
+    void daytimeDraftConversions();
+    void daytimeOffsetTexts();
+
+    // Growing areas
+    void growingAreaRoundTrip();
+    void growingAreaLenientFields();
+    void growingAreaRefusedFields_data();
+    void growingAreaRefusedFields();
+    void simpleGrowingAreaArea();
+    void growingAreaCreateBodies();
+    void meteoIndicators();
 };
