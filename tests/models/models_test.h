@@ -35,4 +35,16 @@ private slots:
     void simpleGrowingAreaArea();
     void growingAreaCreateBodies();
     void meteoIndicators();
+
+    // Failure families
+    void failureKindsAndTexts();
+
+    // Solution recipes and tanks
+    void solutionRoundTrip();
+    void solutionRefusedShapes_data();
+    void solutionRefusedShapes();
+    void solutionTanks();
+    void solutionCreateBody_data();
+    void solutionCreateBody();
+    void solutionKeysNormalize();
 };
