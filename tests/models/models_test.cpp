@@ -1,13 +1,13 @@
 #include "models_test.h"
 
-#include "common/models/model_texts.h"
+#include "common/utils/translation_lookup.h"
 #include "test_main.h"
 
 #include <QApplication>
 
 void ModelsTest::cleanup()
 {
-    ModelTexts::setLookup({});
+    TranslationLookup::install({});
 }
 
 ZELVANE_TEST_MAIN(ModelsTest)

@@ -47,4 +47,17 @@ private slots:
     void solutionCreateBody_data();
     void solutionCreateBody();
     void solutionKeysNormalize();
+
+    // Varieties, stages and technological maps
+    void varietyRecords();
+    void substrateAndYieldUnits();
+    void stageRoundTrip();
+    void stageRefusedFields_data();
+    void stageRefusedFields();
+    void stagePatchAndComparison();
+    void simpleStageAndPeriods();
+    void techmapRoundTrip();
+    void techmapRefusedFields_data();
+    void techmapRefusedFields();
+    void techmapPatchAndQuery();
 };

@@ -2,7 +2,7 @@
 
 #include "common/models/json_read.h"
 #include "common/models/json_time.h"
-#include "common/models/model_texts.h"
+#include "common/utils/translation_lookup.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 
 #include <QJsonArray>
@@ -67,7 +67,7 @@ TaskPriority TaskPriorityX::fromJson(const QString &text)
 
 QString TaskPriorityX::title(TaskPriority priority)
 {
-    return ModelTexts::tr(enumWire(priority));
+    return TranslationLookup::text(enumWire(priority));
 }
 
 GrowingAreaTarget GrowingAreaTarget::fromJson(const QJsonObject &json)

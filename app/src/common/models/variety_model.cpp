@@ -1,7 +1,7 @@
 #include "common/models/variety_model.h"
 
 #include "common/models/json_read.h"
-#include "common/models/model_texts.h"
+#include "common/utils/translation_lookup.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ std::optional<Substrate> SubstrateExtension::fromJson(const QString &wire)
 
 QString SubstrateTitleHelper::getTitle(Substrate substrate)
 {
-    return ModelTexts::tr(enumWire(substrate));
+    return TranslationLookup::text(enumWire(substrate));
 }
 
 YieldUnit YieldUnitX::fromId(const QString &id)
@@ -69,15 +69,15 @@ QString YieldUnitX::title(YieldUnit unit)
 {
     switch (unit) {
     case YieldUnit::kgM:
-        return ModelTexts::tr(QStringLiteral("productivity_measure_kg_m"));
+        return TranslationLookup::text(QStringLiteral("productivity_measure_kg_m"));
     case YieldUnit::unM:
-        return ModelTexts::tr(QStringLiteral("productivity_measure_piece_m"));
+        return TranslationLookup::text(QStringLiteral("productivity_measure_piece_m"));
     case YieldUnit::kgBr:
-        return ModelTexts::tr(QStringLiteral("productivity_measure_kg_bush"));
+        return TranslationLookup::text(QStringLiteral("productivity_measure_kg_bush"));
     case YieldUnit::unBr:
         break;
     }
-    return ModelTexts::tr(QStringLiteral("productivity_measure_piece_bush"));
+    return TranslationLookup::text(QStringLiteral("productivity_measure_piece_bush"));
 }
 
 YieldForecast YieldForecast::fromJson(const QJsonObject &json)
