@@ -60,4 +60,12 @@ private slots:
     void techmapRefusedFields_data();
     void techmapRefusedFields();
     void techmapPatchAndQuery();
+
+    // Sections
+    void sectionRoundTrip();
+    void sectionRefusedFields_data();
+    void sectionRefusedFields();
+    void sectionStageNavigation();
+    void sectionStageLabels();
+    void sectionBodiesAndSelections();
 };
