@@ -68,4 +68,18 @@ private slots:
     void sectionStageNavigation();
     void sectionStageLabels();
     void sectionBodiesAndSelections();
+
+    // Tasks, templates, notes and local files
+    void taskRoundTrip();
+    void taskReadingRules();
+    void taskRefusedFields_data();
+    void taskRefusedFields();
+    void taskDeadlines();
+    void taskTargetsAndBodies();
+    void taskPhotos_data();
+    void taskPhotos();
+    void dayTasks();
+    void taskTemplates();
+    void noteAndLocalFiles();
+    void largePhotoIsRecompressed();
 };
