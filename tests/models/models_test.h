@@ -82,4 +82,26 @@ private slots:
     void taskTemplates();
     void noteAndLocalFiles();
     void largePhotoIsRecompressed();
+
+    // Indicators
+    void indicatorTable();
+    void indicatorLookups();
+    void indicatorRegistry();
+
+    // Measurements, sensors, control units, automation, weather
+    void measurementLastValues();
+    void measurementPlots();
+    void measurementRequests();
+    void sensorRecords();
+    void controlUnitRecords();
+    void automationZones();
+    void weatherForecast();
+
+    // People, companies, notifications, the journal filter, device kinds
+    void meAndRoles();
+    void companiesAndStaff();
+    void lookupsAndRegistration();
+    void notifications();
+    void taskFilterMembership();
+    void deviceKindTexts();
 };
