@@ -2,20 +2,9 @@
 
 #include "common/models/growing_area_model.h"
 #include "model_fixtures.h"
+#include "record_fixtures.h"
 
 #include <QJsonArray>
-
-namespace {
-
-const QByteArray growingAreaReply = R"({
-    "id": "a1", "length": 12.5, "width": "3", "height": 2.4, "area": "37.5",
-    "type": "greenhouse", "subtype": "standard_warmhouse", "tiers_count": 2, "tanks_count": 1,
-    "has_co2_generator": true, "name": "North house", "company_id": "c1", "tz_offset": "+03:00",
-    "location": {"lat": 55.75, "lon": "37.61"},
-    "daytime_interval": {"type": "supplementary_lighting", "raw_start": "sunrise-00:30", "raw_end": "22:00"}
-})";
-
-} // namespace
 
 void ModelsTest::growingAreaRoundTrip()
 {
@@ -92,7 +81,8 @@ void ModelsTest::simpleGrowingAreaArea()
 {
     const auto simple = SimpleGrowingAreaModel::fromJson(jsonObject(R"({"id": "a", "area": "12.5", "name": "N"})"));
     QCOMPARE(simple.area, 12.5);
-    QCOMPARE(simple.toJson(), jsonObject(R"({"id": "a", "area": 12.5, "name": "N"})"));
+    QCOMPARE(simple.toJson(), jsonObject(R"({"id": "a", "area": "12.5", "name": "N"})"));
+    QVERIFY(writesBackTheSame<SimpleGrowingAreaModel>(simple.toJson()));
     QCOMPARE(SimpleGrowingAreaModel::fromJson(jsonObject(R"({"id": "a", "area": "n/a"})")).area, std::nullopt);
     QVERIFY(!readError([] { SimpleGrowingAreaModel::fromJson(jsonObject(R"({"id": "a", "area": 12.5})")); }).isNull());
     QCOMPARE(SimpleGrowingAreaModel::fromJson(jsonObject(R"({"id": "a"})")).toJson(),

@@ -7,6 +7,7 @@
 #include "common/utils/translation_lookup.h"
 #include "async_test.h"
 #include "model_fixtures.h"
+#include "record_fixtures.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,18 +17,6 @@
 #include <ctime>
 
 namespace {
-
-const QByteArray meReply = R"({
-    "me": {"id": "u1", "email": "anna@example.org", "name": "Anna", "phone": null, "avatar_url": "/a/u1.png"},
-    "roles": [{"type": "owner", "company": {"id": "c1", "name": "Green Acres", "logo_url": null}},
-              {"type": "expert", "company": "not a map"}]
-})";
-
-const QByteArray companyReply = R"({
-    "id": "c1", "name": "Green Acres", "email": "info@example.org", "logo_url": "/l.png",
-    "roles": [{"type": "admin", "user": {"id": "u2", "email": "b@example.org"}, "profile": {"phone": "+1", "chat_url": null}},
-              {"type": "employee", "user": [1]}, 7]
-})";
 
 void installBracketedTexts()
 {
@@ -110,8 +99,7 @@ void ModelsTest::companiesAndStaff()
 
 void ModelsTest::lookupsAndRegistration()
 {
-    const QByteArray users = R"({"users": [{"id": "u1", "name": "Anna", "avatar_url": null}, {"id": "u2"}]})";
-    const auto fromText = AdditionalUserDataShort::listFromJson(QJsonValue(QString::fromUtf8(users)));
+        const auto fromText = AdditionalUserDataShort::listFromJson(QJsonValue(QString::fromUtf8(users)));
     const auto fromMap = AdditionalUserDataShort::listFromJson(QJsonValue(jsonObject(users)));
     QCOMPARE(fromText.size(), 2);
     QCOMPARE(fromText, fromMap);

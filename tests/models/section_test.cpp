@@ -4,27 +4,11 @@
 #include "common/utils/translation_lookup.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "model_fixtures.h"
+#include "record_fixtures.h"
 
 #include <QJsonArray>
 
 namespace {
-
-const QByteArray sectionReply = R"({
-    "id": "s1", "growing_area_id": "a1", "name": "  ",
-    "variety": {"id": "v1", "full_name": "Tomato", "crop_id": "c1"},
-    "stage": {"id": "st2", "name": "Bloom", "type": "ordinary"},
-    "techmap": {"id": "m1", "name": "Plan", "is_published": false, "original_company_id": "c0",
-                "stages": [{"id": "st1", "name": " ", "type": "initial"}, {"id": "st2", "name": "Bloom"},
-                           {"id": "st3", "name": "", "type": "yield"}]},
-    "yield_date": "2024-08-01T00:00:00Z",
-    "stage_intervals": {"st2": {"start": "2024-04-10T00:00:00Z", "end": "2024-05-01T23:00:00Z"}},
-    "stage_transitions": [{"id": "st2", "name": "Bloom", "start": "2024-04-10T08:00:00Z", "end": null},
-                          {"id": "st1", "name": "", "start": "2024-04-01T08:00:00Z", "end": "2024-04-10T08:00:00Z"}],
-    "substrate": "coconut",
-    "daytime_interval": {"type": "flexible", "raw_start": "06:00", "raw_end": "sunset"},
-    "has_generated_tasks": true,
-    "sectors": [{"id": 1, "name": "East"}]
-})";
 
 QJsonObject sectionFixture()
 {

@@ -2,24 +2,9 @@
 
 #include "common/models/solution_model.h"
 #include "model_fixtures.h"
+#include "record_fixtures.h"
 
 #include <QJsonArray>
-
-namespace {
-
-const QByteArray solutionReply = R"({
-    "id": "r1", "name": "Tomato bloom", "is_published": true,
-    "components": {"no3": 150, "k": "210,5", "ca": "x"},
-    "water_analysis": {"ca": 20}, "hco3_total": "61", "ph": "6,2", "ec": "word", "dilution": "1:100",
-    "tanks": [
-        {"id": "t1", "name": "A", "items": [{"id": "i1", "component_name": "KNO3", "amount_kg": 12.5}],
-         "components_weights": {"kno3": 12.5}},
-        {"id": "t2", "name": "B", "components_weights": {"MgSO4": 3}}
-    ],
-    "total_components": {"no3": 150}
-})";
-
-} // namespace
 
 void ModelsTest::solutionRoundTrip()
 {

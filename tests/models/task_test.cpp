@@ -6,6 +6,7 @@
 #include "common/models/task_template_model.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "model_fixtures.h"
+#include "record_fixtures.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -14,17 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-const QByteArray taskReply = R"({
-    "id": "t1", "author_id": "u1", "description": "Tie up the tomatoes", "instruction": "Use soft twine",
-    "target": {"section_id": "s1", "growing_area_id": "a1", "stage_id": "st2"},
-    "closed_at": null, "priority": "high",
-    "schedule": [
-        {"deadline": "2024-05-01T20:59:59Z", "assignee_id": "u2", "closed_at": "2024-05-01T12:00:00.000Z"},
-        {"deadline": "2024-05-02T20:59:59.000Z"}
-    ],
-    "images": [{"original_url": "tasks/1.jpg", "thumbnail_url": " htasks/1_small.jpg "}]
-})";
 
 QJsonObject taskFixture()
 {

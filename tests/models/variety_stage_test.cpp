@@ -5,33 +5,15 @@
 #include "common/models/variety_model.h"
 #include "common/utils/translation_lookup.h"
 #include "model_fixtures.h"
+#include "record_fixtures.h"
 
 #include <QJsonArray>
 
 namespace {
 
-const QByteArray stageReply = R"({
-    "id": "st1", "name": "Bloom", "duration_days": 21, "description": "Flowers", "watering_description": "Daily",
-    "ppps": "", "type": "ORDINARY",
-    "limits": {"air_temperature_day": {"min": "18.5", "max": "26"}, "light_hours": {"min": "", "max": "16"}},
-    "solution": {"components": {"no3": "150,5", "k": 200}},
-    "solution_recipes": [{"id": "r1", "name": "Mix", "is_published": false}, "not a recipe"],
-    "task_templates": [{"id": "tt1", "stage_id": "st1", "description": "Tie plants", "instruction": null,
-                        "images": [{"original_url": "/a.jpg", "thumbnail_url": null}]}]
-})";
-
-const QByteArray techmapReply = R"({
-    "id": "m1", "name": "Tomato plan", "company_id": "c1", "original_company_id": "c0", "is_published": false,
-    "technology": "soil", "substrate": null,
-    "variety": {"id": "v1", "is_generic": false, "features": ["early", 1]},
-    "yield_forecast": {"min": "2.5", "max": 4}, "yield_measure": "kg_m",
-    "stages": [)" "%STAGE%" R"(]
-})";
-
 QJsonObject techmapFixture()
 {
-    QByteArray text = techmapReply;
-    return jsonObject(text.replace("%STAGE%", stageReply));
+    return jsonObject(techmapWithStageReply());
 }
 
 } // namespace

@@ -93,7 +93,9 @@ SimpleGrowingAreaModel SimpleGrowingAreaModel::fromJson(const QJsonObject &json)
 
 QJsonObject SimpleGrowingAreaModel::toJson() const
 {
-    QJsonObject json{{QStringLiteral("id"), id}, {QStringLiteral("area"), jsonOrNull(area)}};
+    // "area" in the decimal-text form the company list sends, so the written form reads back.
+    const QJsonValue areaText = area ? QJsonValue(JsonRead::numberText(*area)) : QJsonValue(QJsonValue::Null);
+    QJsonObject json{{QStringLiteral("id"), id}, {QStringLiteral("area"), areaText}};
     if (name)
         json.insert(QStringLiteral("name"), *name);
     if (companyId)

@@ -23,6 +23,8 @@ class JsonRead
 {
 public:
     static QString textForm(const QJsonValue &value);
+    // The text form of a number ("3", "12.5").
+    static QString numberText(double number);
     // The text form, or the empty text for a missing value or null.
     static QString textOrEmpty(const QJsonValue &value);
     // The text form, or absent for a missing value or null.

@@ -9,7 +9,7 @@ namespace {
 
 QJsonValue decimalText(const std::optional<double> &value)
 {
-    return value ? JsonRead::textForm(QJsonValue(*value)) : QString();
+    return value ? JsonRead::numberText(*value) : QString();
 }
 
 bool sameContent(const StageModel &a, const StageModel &b)
