@@ -140,10 +140,10 @@ QJsonObject CreateGrowingAreaModel::toJson() const
 
 GrowingAreaDraftModel GrowingAreaDraftModel::fromModel(const GrowingAreaModel &model)
 {
-    return {model.id,         model.length,     model.width,           model.height, model.area,
-            model.type,       model.subtype,    model.tiersCount,      model.tanksCount,
-            model.hasCo2Generator, model.name,  model.companyId,       model.tzOffset,
-            model.location,   model.daytimeInterval};
+    GrowingAreaDraftModel draft;
+    static_cast<GrowingAreaFields &>(draft) = model;
+    draft.id = model.id;
+    return draft;
 }
 
 GrowingAreaDraftModel GrowingAreaDraftModel::copyWith(const Changes &changes) const

@@ -63,9 +63,10 @@ struct GrowingAreaLocation
 
 struct SimpleGrowingAreaModel;
 
-struct GrowingAreaModel
+// The fields a growing area and the wizard's draft share; the sizes are what the grower
+// entered, neither checked nor derived from one another.
+struct GrowingAreaFields
 {
-    QString id;
     std::optional<double> length;
     std::optional<double> width;
     std::optional<double> height;
@@ -81,6 +82,11 @@ struct GrowingAreaModel
     std::optional<QString> tzOffset;
     std::optional<GrowingAreaLocation> location;
     std::optional<DaytimeInterval> daytimeInterval;
+};
+
+struct GrowingAreaModel : GrowingAreaFields
+{
+    QString id;
 
     static GrowingAreaModel fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
@@ -124,23 +130,9 @@ struct CreateGrowingAreaModel
 };
 
 // The growing-area wizard's editable copy; never sent to the backend as such.
-struct GrowingAreaDraftModel
+struct GrowingAreaDraftModel : GrowingAreaFields
 {
     std::optional<QString> id;
-    std::optional<double> length;
-    std::optional<double> width;
-    std::optional<double> height;
-    std::optional<double> area;
-    std::optional<GrowingAreaType> type;
-    std::optional<GrowingAreaSubtype> subtype;
-    std::optional<int> tiersCount;
-    std::optional<int> tanksCount;
-    std::optional<bool> hasCo2Generator;
-    std::optional<QString> name;
-    std::optional<QString> companyId;
-    std::optional<QString> tzOffset;
-    std::optional<GrowingAreaLocation> location;
-    std::optional<DaytimeInterval> daytimeInterval;
 
     struct Changes
     {

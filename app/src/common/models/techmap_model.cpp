@@ -11,11 +11,10 @@ QJsonArray stagesJson(const QList<StageModel> &stages)
     return jsonArrayOf(stages, [](const StageModel &stage) { return stage.toJson(); });
 }
 
-} // namespace
-
-TechmapModel TechmapModel::fromJson(const QJsonObject &json)
+// The fields a full map and a search result share.
+template<typename Map>
+void readListedFields(const QJsonObject &json, Map &map)
 {
-    TechmapModel map;
     map.id = JsonRead::requiredString(json, QStringLiteral("id"));
     map.name = JsonRead::requiredString(json, QStringLiteral("name"));
     map.originalCompanyId = JsonRead::requiredString(json, QStringLiteral("original_company_id"));
@@ -23,8 +22,31 @@ TechmapModel TechmapModel::fromJson(const QJsonObject &json)
     map.companyId = JsonRead::optionalString(json, QStringLiteral("company_id"));
     map.technology = JsonRead::optionalString(json, QStringLiteral("technology"));
     map.substrate = JsonRead::optionalString(json, QStringLiteral("substrate"));
-    map.yieldMeasure = JsonRead::optionalString(json, QStringLiteral("yield_measure"));
     map.variety = SimpleVarietyModel::fromJson(JsonRead::requiredObject(json, QStringLiteral("variety")));
+}
+
+template<typename Map>
+QJsonObject listedFieldsJson(const Map &map)
+{
+    QJsonObject json{{QStringLiteral("id"), map.id},
+                     {QStringLiteral("name"), map.name},
+                     {QStringLiteral("original_company_id"), map.originalCompanyId},
+                     {QStringLiteral("is_published"), map.isPublished},
+                     {QStringLiteral("technology"), jsonOrNull(map.technology)},
+                     {QStringLiteral("substrate"), jsonOrNull(map.substrate)},
+                     {QStringLiteral("variety"), map.variety.toJson()}};
+    if (map.companyId)
+        json.insert(QStringLiteral("company_id"), *map.companyId);
+    return json;
+}
+
+} // namespace
+
+TechmapModel TechmapModel::fromJson(const QJsonObject &json)
+{
+    TechmapModel map;
+    readListedFields(json, map);
+    map.yieldMeasure = JsonRead::optionalString(json, QStringLiteral("yield_measure"));
     map.yieldForecast = optionalRecord<YieldForecast>(json, QStringLiteral("yield_forecast"));
     if (JsonRead::optionalArray(json, QStringLiteral("stages")))
         map.stages = JsonRead::listOf(json, QStringLiteral("stages"), &StageModel::fromJson);
@@ -33,15 +55,7 @@ TechmapModel TechmapModel::fromJson(const QJsonObject &json)
 
 QJsonObject TechmapModel::toJson() const
 {
-    QJsonObject json{{QStringLiteral("id"), id},
-                     {QStringLiteral("name"), name},
-                     {QStringLiteral("original_company_id"), originalCompanyId},
-                     {QStringLiteral("is_published"), isPublished},
-                     {QStringLiteral("technology"), jsonOrNull(technology)},
-                     {QStringLiteral("substrate"), jsonOrNull(substrate)},
-                     {QStringLiteral("variety"), variety.toJson()}};
-    if (companyId)
-        json.insert(QStringLiteral("company_id"), *companyId);
+    QJsonObject json = listedFieldsJson(*this);
     if (yieldForecast)
         json.insert(QStringLiteral("yield_forecast"), yieldForecast->toJson());
     if (yieldMeasure)
@@ -87,29 +101,13 @@ QJsonObject TechmapSimple::toJson() const
 SimpleTechmapModel SimpleTechmapModel::fromJson(const QJsonObject &json)
 {
     SimpleTechmapModel map;
-    map.id = JsonRead::requiredString(json, QStringLiteral("id"));
-    map.name = JsonRead::requiredString(json, QStringLiteral("name"));
-    map.originalCompanyId = JsonRead::requiredString(json, QStringLiteral("original_company_id"));
-    map.isPublished = JsonRead::requiredBool(json, QStringLiteral("is_published"));
-    map.companyId = JsonRead::optionalString(json, QStringLiteral("company_id"));
-    map.technology = JsonRead::optionalString(json, QStringLiteral("technology"));
-    map.substrate = JsonRead::optionalString(json, QStringLiteral("substrate"));
-    map.variety = SimpleVarietyModel::fromJson(JsonRead::requiredObject(json, QStringLiteral("variety")));
+    readListedFields(json, map);
     return map;
 }
 
 QJsonObject SimpleTechmapModel::toJson() const
 {
-    QJsonObject json{{QStringLiteral("id"), id},
-                     {QStringLiteral("name"), name},
-                     {QStringLiteral("original_company_id"), originalCompanyId},
-                     {QStringLiteral("is_published"), isPublished},
-                     {QStringLiteral("technology"), jsonOrNull(technology)},
-                     {QStringLiteral("substrate"), jsonOrNull(substrate)},
-                     {QStringLiteral("variety"), variety.toJson()}};
-    if (companyId)
-        json.insert(QStringLiteral("company_id"), *companyId);
-    return json;
+    return listedFieldsJson(*this);
 }
 
 TechmapPatchModel TechmapPatchModel::fullFrom(const TechmapModel &map, const std::optional<QString> &name,
