@@ -196,7 +196,10 @@ QCoro::Task<ResponseStep> HttpClient::transfer(HttpRequest request)
     case ReplyWatch::Stop::None:
         break;
     }
-    co_return outcomeOf(*reply, request);
+    ResponseStep outcome = outcomeOf(*reply, request);
+    if (auto *error = std::get_if<HttpError>(&outcome); error && !error->response())
+        error->setRequestSent(watch.requestSent());
+    co_return outcome;
 }
 
 ResponseStep HttpClient::outcomeOf(QNetworkReply &reply, const HttpRequest &request) const
