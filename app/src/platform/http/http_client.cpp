@@ -210,7 +210,9 @@ ResponseStep HttpClient::outcomeOf(QNetworkReply &reply, const HttpRequest &requ
         && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (!carriesResponse(error) && !badRequest) {
         const auto kind = error == QNetworkReply::TimeoutError ? HttpError::Kind::Timeout : HttpError::Kind::Connection;
-        return HttpError(kind, reply.errorString(), request);
+        HttpError failure(kind, reply.errorString(), request);
+        failure.setCertificateRefused(error == QNetworkReply::SslHandshakeFailedError);
+        return failure;
     }
 
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -34,6 +34,10 @@ public:
     // this.
     bool requestSent() const { return _requestSent; }
     void setRequestSent(bool sent) { _requestSent = sent; }
+    // A Connection failure because the peer's certificate was refused (not a network fault
+    // that may pass).
+    bool certificateRefused() const { return _certificateRefused; }
+    void setCertificateRefused(bool refused) { _certificateRefused = refused; }
 
     // "bad response: ..." and so on; never holds a header value.
     QString toString() const;
@@ -47,6 +51,7 @@ private:
     HttpRequest _request;
     std::optional<HttpResponse> _response;
     bool _requestSent = false;
+    bool _certificateRefused = false;
     QByteArray _what;
 };
 

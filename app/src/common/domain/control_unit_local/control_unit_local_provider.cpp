@@ -1,8 +1,8 @@
 #include "common/domain/control_unit_local/control_unit_local_provider.h"
 
 #include "build_settings.h"
+#include "common/data/log_redactor.h"
 #include "common/domain/support/domain_log.h"
-#include "common/domain/support/json_map.h"
 #include "common/domain/support/no_access_popup.h"
 #include "common/domain/support/secret_scrub.h"
 #include "common/models/control_unit_model.h"
@@ -140,7 +140,7 @@ QCoro::Task<ControlUnitLocalReply> wifiAttempt(std::shared_ptr<HttpClient> clien
     const std::optional<QJsonValue> result = bodyOf(response);
     log(QStringLiteral("📶 [Provider] Response code: ") + QString::number(response.statusCode));
     log(QStringLiteral("📶 [Provider] Response data: ")
-        + SecretScrub::hide(result ? JsonMap::compactText(*result) : QStringLiteral("null"), secrets));
+        + SecretScrub::hide(result ? LogRedactor::body(*result) : QStringLiteral("null"), secrets));
     const int status = response.statusCode;
     if (status == 403) {
         log(QStringLiteral("🚫 [Provider] 403 Forbidden"));
@@ -160,7 +160,7 @@ QCoro::Task<ControlUnitLocalReply> runWifi(std::shared_ptr<HttpClient> client, R
 {
     const QStringList secrets{command.password};
     log(QStringLiteral("📶 [Provider] postWifiConnection start (URL: ") + url + u')');
-    log(QStringLiteral("📶 [Provider] body: ") + JsonMap::compactText(QJsonObject{{QStringLiteral("wlan"), command.wlan}}));
+    log(QStringLiteral("📶 [Provider] body: ") + LogRedactor::body(QJsonObject{{QStringLiteral("wlan"), command.wlan}}));
     const QJsonObject body = command.toJson();
     auto step = [client, url, body, secrets] { return wifiAttempt(client, url, body, secrets); };
     RetryHook onRetry = [secrets](const std::exception &failure) {

@@ -1,5 +1,6 @@
 #include "common/domain/control_unit_local/control_unit_local_repository.h"
 
+#include "common/data/log_redactor.h"
 #include "common/domain/support/domain_log.h"
 #include "common/domain/support/json_map.h"
 #include "common/domain/support/secret_scrub.h"
@@ -35,7 +36,7 @@ QString describe(const ControlUnitLocalReply &reply)
 {
     QString text = QStringLiteral("{statusCode: ") + QString::number(reply.statusCode);
     if (reply.result)
-        text += QStringLiteral(", result: ") + JsonMap::compactText(*reply.result);
+        text += QStringLiteral(", result: ") + LogRedactor::body(*reply.result);
     if (reply.sentWithoutAnswer)
         text += QStringLiteral(", sent without answer");
     return text + u'}';

@@ -2,7 +2,6 @@
 
 #include "common/models/json_read_error.h"
 
-#include <QJsonDocument>
 
 QJsonObject JsonMap::asMap(const QJsonValue &value)
 {
@@ -31,13 +30,3 @@ QString JsonMap::typeName(const QJsonValue &value)
     return QStringLiteral("Null");
 }
 
-QString JsonMap::compactText(const QJsonValue &value)
-{
-    if (value.isObject())
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    if (value.isArray())
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    if (value.isNull() || value.isUndefined())
-        return QStringLiteral("null");
-    return value.toVariant().toString();
-}

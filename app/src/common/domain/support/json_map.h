@@ -14,8 +14,6 @@ public:
     JsonMap() = delete;
 
     static QJsonObject asMap(const QJsonValue &value);
-    // Compact JSON for maps and lists, the text itself for a text, "null" for nothing.
-    static QString compactText(const QJsonValue &value);
     // "Map", "List", "String", "Number", "Bool" or "Null".
     static QString typeName(const QJsonValue &value);
 
