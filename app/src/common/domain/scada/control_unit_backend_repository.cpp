@@ -3,6 +3,7 @@
 #include "common/data/reply_mapping.h"
 #include "common/domain/support/domain_log.h"
 #include "common/domain/support/json_map.h"
+#include "common/domain/support/list_reply.h"
 
 namespace {
 
@@ -29,13 +30,6 @@ ReplyMapping<ControlUnitFailure> statusOnly(QList<int> successStatuses, QStringV
     };
 }
 
-// A text where a map or a list was expected: the body was not JSON (text, a cut-off
-// document). No operation here answers with a bare JSON text.
-bool isUnreadable(const std::optional<QJsonValue> &result)
-{
-    return result && result->isString();
-}
-
 void logReadFault(const char *operation, const std::exception &error)
 {
     qCDebug(lcScada).noquote() << QString::fromUtf8(operation) + QStringLiteral(" read failed: ")
@@ -49,22 +43,10 @@ auto ControlUnitBackendRepository::_parseListResponse(int status, const std::opt
                                                       QStringView serverErrorText, Reader reader)
     -> Result<QList<decltype(reader(QJsonObject()))>, ControlUnitFailure>
 {
-    using List = QList<decltype(reader(QJsonObject()))>;
-    if (status == 200 && result && result->isArray()) {
-        try {
-            return Success<List>{JsonMap::listOf(result->toArray(), reader)};
-        } catch (const std::exception &error) {
-            logReadFault("list", error);
-            return failed<List>(Kind::invalidResponse);
-        }
-    }
-    if (status == 200 && isUnreadable(result))
-        return failed<List>(Kind::invalidResponse);
-    if (status == 404)
-        return failed<List>(Kind::notFound);
-    if (status == 403)
-        return failed<List>(Kind::forbiddenAccess);
-    return failed<List>(Kind::serverError, serverErrorText);
+    const ListReplyKinds<ControlUnitFailure> kinds{failure(Kind::invalidResponse), failure(Kind::notFound),
+                                                   failure(Kind::forbiddenAccess),
+                                                   failure(Kind::serverError, serverErrorText)};
+    return parseListReply(status, result, 200, reader, kinds);
 }
 
 ControlUnitBackendRepository::ControlUnitBackendRepository(ControlUnitBackendProvider provider)
