@@ -152,7 +152,7 @@ void ControlUnitLocalTest::aUnitOutsideTheShippedRootIsNeverReached()
     FakeBackend stranger(TestCertificates::otherServer(), TestCertificates::otherServerKey());
     stranger.on("GET", keyPath, FakeReply::json(200, QJsonObject{{"key", "K"}}));
     ManualClock clock;
-    LogCapture log;
+    LineCapture log;
 
     const auto [result, waited] = runOnClock(repositoryAt(stranger.port(), clock).getRegistrationKey(), clock);
 
@@ -197,7 +197,7 @@ void ControlUnitLocalTest::wifiCommandOutcomes()
 {
     QFETCH(FakeReply, reply);
     PopupCounter popups;
-    LogCapture log;
+    LineCapture log;
     Unit unit;
     unit.server.on("POST", wifiPath, reply);
 
@@ -222,7 +222,7 @@ void ControlUnitLocalTest::wifiCommandOutcomes()
 void ControlUnitLocalTest::wifiCommandToAnUnreachableUnitFails()
 {
     ManualClock clock;
-    LogCapture log;
+    LineCapture log;
 
     const auto [result, waited] = runOnClock(repositoryAt(closedPort(), clock).connectToWifi("pw", "barn"), clock);
 
@@ -248,7 +248,7 @@ void ControlUnitLocalTest::noLogLineCarriesTheKeyOrThePassword()
 {
     const QString key = QStringLiteral("REG-KEY-7731");
     const QString password = QStringLiteral("s3cr\"et pass");
-    LogCapture log;
+    LineCapture log;
     Unit unit;
     unit.server.on("GET", keyPath, FakeReply::json(200, QJsonObject{{"key", key}}));
     // A unit that echoes what it got, in fields and in free text, and fails so that every

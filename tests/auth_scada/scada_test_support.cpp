@@ -58,30 +58,30 @@ void capture(QtMsgType type, const QMessageLogContext &context, const QString &m
 
 } // namespace
 
-LogCapture::LogCapture()
+LineCapture::LineCapture()
 {
     captured().clear();
     QLoggingCategory::setFilterRules(QStringLiteral("zelvane.*=true"));
     previousHandler() = qInstallMessageHandler(capture);
 }
 
-LogCapture::~LogCapture()
+LineCapture::~LineCapture()
 {
     qInstallMessageHandler(previousHandler());
     QLoggingCategory::setFilterRules(QString());
 }
 
-const QStringList &LogCapture::lines() const
+const QStringList &LineCapture::lines() const
 {
     return captured();
 }
 
-bool LogCapture::contains(const QString &text) const
+bool LineCapture::contains(const QString &text) const
 {
     return !lineWith(text).isNull();
 }
 
-QString LogCapture::lineWith(const QString &text) const
+QString LineCapture::lineWith(const QString &text) const
 {
     for (const QString &line : captured()) {
         if (line.contains(text))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data/result.h"
 #include "common/domain/support/image_cache.h"
 #include "common/domain/support/no_access_popup.h"
 #include "platform/async/manual_clock.h"
@@ -64,10 +65,10 @@ private:
 
 // Every message logged while it lives (all zelvane categories switched on), to look for
 // texts that must never be logged.
-class LogCapture {
+class LineCapture {
 public:
-    LogCapture();
-    ~LogCapture();
+    LineCapture();
+    ~LineCapture();
     const QStringList &lines() const;
     bool contains(const QString &text) const;
     // The first line holding text, or an empty text.
@@ -117,3 +118,35 @@ std::pair<T, std::chrono::milliseconds> runOnClock(QCoro::Task<T> task, ManualCl
 
 // A port on 127.0.0.1 on which nothing listens.
 quint16 closedPort();
+
+// "Success" with a detail of the value, or the failure's kind and, when it has one, its text.
+template<typename T, typename F, typename Detail>
+QString outcome(const Result<T, F> &result, Detail detail)
+{
+    if (result.isFailure()) {
+        const QString message = result.failure().message();
+        return result.failure().kindName() + (message.isEmpty() ? QString() : u' ' + message);
+    }
+    if constexpr (std::is_void_v<T>) {
+        return QStringLiteral("Success");
+    } else {
+        const QString shown = detail(result.value());
+        return shown.isEmpty() ? QStringLiteral("Success") : QStringLiteral("Success ") + shown;
+    }
+}
+
+template<typename F>
+QString outcome(const Result<void, F> &result)
+{
+    return outcome(result, [] { return QString(); });
+}
+
+// The ids of a list, joined by ",".
+template<typename T, typename IdOf>
+QString idsOf(const QList<T> &items, IdOf idOf)
+{
+    QStringList ids;
+    for (const T &item : items)
+        ids << idOf(item);
+    return ids.join(u',');
+}

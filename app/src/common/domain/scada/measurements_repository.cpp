@@ -30,18 +30,27 @@ F withText(Kind kind, const std::optional<QString> &text, QStringView fixed)
     return F(kind, text ? QStringView(*text) : fixed);
 }
 
+// The fixed texts of 400 and 404, which differ between the reads and the manual value.
+struct FixedTexts {
+    QStringView badRequest;
+    QStringView notFound;
+};
+
+constexpr FixedTexts readTexts{F::badRequest, F::notFoundText};
+constexpr FixedTexts inputTexts{F::unreadableReply, F::serverErrorText};
+
 // The failure of a reply that is no success, in the order the operations share: 400, 401,
-// 422 and 404, the connection, everything else. notFoundText: the fixed text for 404.
-F failureOf(const ProviderReply &reply, QStringView notFoundText)
+// 422 and 404, the connection, everything else.
+F failureOf(const ProviderReply &reply, const FixedTexts &fixed)
 {
     const std::optional<QString> text = failureTextOf(reply);
     switch (reply.statusCode) {
     case 400:
-        return withText(Kind::invalidResponse, text, F::badRequest);
+        return withText(Kind::invalidResponse, text, fixed.badRequest);
     case 401:
         return F(Kind::unauthorized, F::unauthorizedText);
     case 404:
-        return withText(Kind::serverError, text, notFoundText);
+        return withText(Kind::serverError, text, fixed.notFound);
     case 422:
         return withText(Kind::invalidResponse, text, F::unreadableReply);
     default:
@@ -57,7 +66,7 @@ template<typename T>
 Result<QList<T>, F> listOf(const ProviderReply &reply, T (*reader)(const QJsonObject &))
 {
     if (reply.statusCode != 200)
-        return Failure<F>{failureOf(reply, F::notFoundText)};
+        return Failure<F>{failureOf(reply, readTexts)};
     if (reply.result && reply.result->isArray()) {
         try {
             return Success<QList<T>>{JsonMap::listOf(reply.result->toArray(), reader)};
@@ -131,5 +140,5 @@ auto MeasurementsRepository::sendIndicator(IndicatorInputModel model) const -> O
         }
         co_return Failure<F>{withText(Kind::invalidResponse, failureTextOf(reply), F::unreadableReply)};
     }
-    co_return Failure<F>{failureOf(reply, F::serverErrorText)};
+    co_return Failure<F>{failureOf(reply, inputTexts)};
 }
