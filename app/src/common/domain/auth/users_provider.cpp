@@ -30,7 +30,7 @@ struct Operations {
         .rule = StatusRule::upTo500Except401,
         .body = BodyCheck::unchanged,
         .retryLine = "Retrying emailAvailability due to: ",
-        .logResponse = [](const HttpResponse &r) { ResponseLog::statusAndData(lcAuth(), "emailAvailability", r); },
+        .logResponse = &ResponseLines<"emailAvailability", lcAuth>::statusAndData,
     };
 };
 

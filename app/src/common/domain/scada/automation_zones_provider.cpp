@@ -7,28 +7,26 @@
 
 namespace {
 
-ProviderOperation zoneOperation(const char *name, const char *method, void (*logResponse)(const HttpResponse &))
+template<OperationName Name>
+ProviderOperation zoneOperation(const char *method)
 {
     return ProviderOperation{
-        .name = name,
+        .name = Name.text,
         .method = method,
         .rule = StatusRule::upTo504Except401,
         .statusCheck = StatusCheck::none,
         .body = BodyCheck::unchanged,
         .conversion = ReplyConversion::diagnostic,
-        .logResponse = logResponse,
+        .logResponse = &ResponseLines<Name, lcScada>::statusAndData,
     };
 }
 
 struct Operations {
-    ProviderOperation updateIndicator = zoneOperation(
-        "updateIndicator", "PUT", [](const HttpResponse &r) { ResponseLog::statusAndData(lcScada(), "updateIndicator", r); });
+    ProviderOperation updateIndicator = zoneOperation<"updateIndicator">("PUT");
     ProviderOperation updateAirCirculation =
-        zoneOperation("updateAirCirculation", "PUT",
-                      [](const HttpResponse &r) { ResponseLog::statusAndData(lcScada(), "updateAirCirculation", r); });
+        zoneOperation<"updateAirCirculation">("PUT");
     ProviderOperation retrieveAutomationZones =
-        zoneOperation("retrieveAutomationZones", "GET",
-                      [](const HttpResponse &r) { ResponseLog::statusAndData(lcScada(), "retrieveAutomationZones", r); });
+        zoneOperation<"retrieveAutomationZones">("GET");
 };
 
 const Operations &operations()

@@ -11,17 +11,17 @@ namespace {
 
 const QString growingAreaIdKey = QStringLiteral("growing_area_id");
 
-// The shared wrapper of most operations, as data; name and lines differ per operation.
-ProviderOperation execute(const char *name, const char *method,
-                                    void (*logResponse)(const HttpResponse &))
+// The shared wrapper of most operations, as data.
+template<OperationName Name>
+ProviderOperation execute(const char *method)
 {
     return ProviderOperation{
-        .name = name,
+        .name = Name.text,
         .method = method,
         .rule = StatusRule::upTo502,
         .body = BodyCheck::unchanged,
         .conversion = ReplyConversion::diagnostic,
-        .logResponse = logResponse,
+        .logResponse = &ResponseLines<Name, lcScada>::statusAndData,
         .answerFirst = &NoAccessAnswers::popupOn403,
     };
 }
@@ -35,7 +35,7 @@ struct Operations {
         .conversion = ReplyConversion::retryAllButCancel,
         .retryLine = "Retrying getControlUnitByGrowingArea due to: ",
         .logResponse =
-            [](const HttpResponse &r) { ResponseLog::statusAndData(lcScada(), "getControlUnitByGrowingArea", r); },
+            &ResponseLines<"getControlUnitByGrowingArea", lcScada>::statusAndData,
         .answerFirst = [](const HttpResponse &r) -> std::optional<ProviderReply> {
             if (r.statusCode == 404)
                 return ProviderReply::status(404);
@@ -50,7 +50,7 @@ struct Operations {
         .body = BodyCheck::unchanged,
         .conversion = ReplyConversion::retryAllButCancel,
         .retryLine = "Retrying createControlUnit due to: ",
-        .logResponse = [](const HttpResponse &r) { ResponseLog::statusAndData(lcScada(), "createControlUnit", r); },
+        .logResponse = &ResponseLines<"createControlUnit", lcScada>::statusAndData,
         .answerFirst = [](const HttpResponse &r) -> std::optional<ProviderReply> {
             if (r.statusCode == 409) {
                 ProviderReply reply = ProviderReply::status(409);
@@ -60,21 +60,15 @@ struct Operations {
             return NoAccessAnswers::answer403(r);
         },
     };
-    ProviderOperation setControlUnit = execute(
-        "setControlUnit", "POST", [](const HttpResponse &r) { ResponseLog::statusAndData(lcScada(), "setControlUnit", r); });
+    ProviderOperation setControlUnit = execute<"setControlUnit">("POST");
     ProviderOperation retrieveAvailableChannels =
-        execute("retrieveAvailableChannels", "GET",
-                [](const HttpResponse &r) { ResponseLog::statusAndData(lcScada(), "retrieveAvailableChannels", r); });
-    ProviderOperation listControlUnits = execute(
-        "listControlUnits", "GET", [](const HttpResponse &r) { ResponseLog::statusAndData(lcScada(), "listControlUnits", r); });
+        execute<"retrieveAvailableChannels">("GET");
+    ProviderOperation listControlUnits = execute<"listControlUnits">("GET");
     ProviderOperation retrieveAvailableZones =
-        execute("retrieveAvailableZones", "GET",
-                [](const HttpResponse &r) { ResponseLog::statusAndData(lcScada(), "retrieveAvailableZones", r); });
+        execute<"retrieveAvailableZones">("GET");
     ProviderOperation retrieveAvailableSensors =
-        execute("retrieveAvailableSensors", "GET",
-                [](const HttpResponse &r) { ResponseLog::statusAndData(lcScada(), "retrieveAvailableSensors", r); });
-    ProviderOperation unsetControlUnit = execute(
-        "unsetControlUnit", "DELETE", [](const HttpResponse &r) { ResponseLog::statusAndData(lcScada(), "unsetControlUnit", r); });
+        execute<"retrieveAvailableSensors">("GET");
+    ProviderOperation unsetControlUnit = execute<"unsetControlUnit">("DELETE");
 };
 
 const Operations &operations()

@@ -9,30 +9,27 @@
 
 namespace {
 
-ProviderOperation execute(const char *name, const char *method, void (*logResponse)(const HttpResponse &))
+template<OperationName Name>
+ProviderOperation execute(const char *method)
 {
     return ProviderOperation{
-        .name = name,
+        .name = Name.text,
         .method = method,
         .rule = StatusRule::upTo502,
         .body = BodyCheck::unchanged,
         .conversion = ReplyConversion::diagnostic,
-        .logResponse = logResponse,
+        .logResponse = &ResponseLines<Name, lcScada>::statusAndData,
     };
 }
 
 struct Operations {
     ProviderOperation retrieveSensorsSection =
-        execute("retrieveSensorsSection", "GET",
-                [](const HttpResponse &r) { ResponseLog::statusAndData(lcScada(), "retrieveSensorsSection", r); });
+        execute<"retrieveSensorsSection">("GET");
     ProviderOperation retrieveSensorsGrowingArea =
-        execute("retrieveSensorsGrowingArea", "GET",
-                [](const HttpResponse &r) { ResponseLog::statusAndData(lcScada(), "retrieveSensorsGrowingArea", r); });
+        execute<"retrieveSensorsGrowingArea">("GET");
     ProviderOperation createSensorsBatch =
-        execute("createSensorsBatch", "POST",
-                [](const HttpResponse &r) { ResponseLog::statusAndData(lcScada(), "createSensorsBatch", r); });
-    ProviderOperation deleteSensor = execute(
-        "deleteSensor", "DELETE", [](const HttpResponse &r) { ResponseLog::statusAndData(lcScada(), "deleteSensor", r); });
+        execute<"createSensorsBatch">("POST");
+    ProviderOperation deleteSensor = execute<"deleteSensor">("DELETE");
 };
 
 const Operations &operations()

@@ -35,3 +35,8 @@ void ResponseLog::line(const QLoggingCategory &category, const QString &text)
 {
     qCDebug(category).noquote() << text;
 }
+
+QString ResponseLog::statusText(const HttpResponse &response)
+{
+    return QString::number(response.statusCode);
+}

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstddef>
+
 struct HttpResponse;
 
 // The response lines of the providers. Bodies go through LogRedactor (credential fields
@@ -26,4 +29,37 @@ public:
     // name + " statusCode " + status, then name + " data " + body
     static void statusAndData(const QLoggingCategory &category, const char *name, const HttpResponse &response);
     static void line(const QLoggingCategory &category, const QString &text);
+    static QString statusText(const HttpResponse &response);
+};
+
+// An operation's name as a template argument.
+template<std::size_t N>
+struct OperationName {
+    char text[N];
+    constexpr OperationName(const char (&name)[N]) { std::copy_n(name, N, text); }
+};
+
+// The usual response lines of one operation, as functions for ProviderOperation::logResponse:
+// ResponseLines<"getCompany", lcCompanies>::dataThenStatus.
+template<OperationName Name, const QLoggingCategory &(*Category)()>
+struct ResponseLines {
+    // "<name> statusCode <status>", "<name> data <body>"
+    static void statusAndData(const HttpResponse &response) { ResponseLog::statusAndData(Category(), Name.text, response); }
+    // "<name> response.data <body>", "<name> response.statusCode <status>"
+    static void dataThenStatus(const HttpResponse &response)
+    {
+        ResponseLog::line(Category(), QString::fromUtf8(Name.text) + QStringLiteral(" response.data ") + ResponseLog::body(response));
+        statusLine(response);
+    }
+    // "<name> response.statusCode <status>", "<name> response.data <body>"
+    static void statusThenData(const HttpResponse &response)
+    {
+        statusLine(response);
+        ResponseLog::line(Category(), QString::fromUtf8(Name.text) + QStringLiteral(" response.data ") + ResponseLog::body(response));
+    }
+    static void statusLine(const HttpResponse &response)
+    {
+        ResponseLog::line(Category(), QString::fromUtf8(Name.text) + QStringLiteral(" response.statusCode ")
+                                          + ResponseLog::statusText(response));
+    }
 };
