@@ -18,31 +18,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QJsonObject json(const QByteArray &text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
-
-QJsonObject withValue(QJsonObject object, const QString &key, const QJsonValue &value)
-{
-    object.insert(key, value);
-    return object;
-}
-
-QJsonObject withoutKey(QJsonObject object, const QString &key)
-{
-    object.remove(key);
-    return object;
-}
-
-const QJsonObject area = json(growingAreaReply);
-const QJsonObject section = json(sectionReply);
+const QJsonObject area = jsonOf(growingAreaReply);
+const QJsonObject section = jsonOf(sectionReply);
 const QJsonObject simpleArea{{"id", "a1"}, {"area", "37.5"}, {"name", "North"}, {"company_id", "c1"}};
-
-FakeReply reply(int status, const QJsonValue &body)
-{
-    return FakeReply::json(status, body);
-}
 
 CreateGrowingAreaModel createModel()
 {
@@ -135,21 +113,16 @@ QCoro::Task<QString> cancellableCall(GrowingAreasRepository repository, bool met
 
 } // namespace
 
-class GrowingAreasTest : public QObject {
+class GrowingAreasTest : public BackendTestCase {
     Q_OBJECT
 
-    std::unique_ptr<BackendFixture> _fixture;
+public:
+    GrowingAreasTest()
+        : BackendTestCase(true)
+    {
+    }
 
 private slots:
-    void initTestCase() { LogCapture::start(); }
-    void cleanupTestCase() { LogCapture::stop(); }
-    void init()
-    {
-        _fixture = std::make_unique<BackendFixture>();
-        _fixture->signIn(secret("access"), secret("refresh"));
-    }
-    void cleanup() { _fixture.reset(); }
-
     void operations_data()
     {
         QTest::addColumn<QString>("operation");

@@ -16,25 +16,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QJsonObject json(const QByteArray &text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
-
-const QJsonObject section = json(sectionReply);
-const QJsonObject techmap = json(techmapWithStageReply());
+const QJsonObject section = jsonOf(sectionReply);
+const QJsonObject techmap = jsonOf(techmapWithStageReply());
 const QJsonObject copied{{"section", section}, {"techmap", techmap}};
-
-FakeReply reply(int status, const QJsonValue &body)
-{
-    return FakeReply::json(status, body);
-}
-
-QJsonObject withoutKey(QJsonObject object, const QString &key)
-{
-    object.remove(key);
-    return object;
-}
 
 CreateSectionModel createModel()
 {
@@ -99,21 +83,16 @@ QCoro::Task<QString> cancellableCall(SectionsRepository sections, bool copy, Can
 
 } // namespace
 
-class SectionsTest : public QObject {
+class SectionsTest : public BackendTestCase {
     Q_OBJECT
 
-    std::unique_ptr<BackendFixture> _fixture;
+public:
+    SectionsTest()
+        : BackendTestCase(true)
+    {
+    }
 
 private slots:
-    void initTestCase() { LogCapture::start(); }
-    void cleanupTestCase() { LogCapture::stop(); }
-    void init()
-    {
-        _fixture = std::make_unique<BackendFixture>();
-        _fixture->signIn(secret("access"), secret("refresh"));
-    }
-    void cleanup() { _fixture.reset(); }
-
     void operations_data()
     {
         QTest::addColumn<QString>("operation");
