@@ -1,6 +1,7 @@
 #include "localisation/language.h"
 
 #include "localisation/translation_table_file.h"
+#include "platform/translations/translations.h"
 
 const QStringList &Language::localeKeys()
 {
@@ -17,4 +18,10 @@ Language::Tables Language::keys() const
         tables.append({localeKey, std::move(table)});
     }
     return tables;
+}
+
+void Language::installInto(Translations &store) const
+{
+    for (auto &[localeKey, table] : keys())
+        store.addTable(localeKey, std::move(table));
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class Translations;
+
 // Hands the translation tables to the application: one table per supported locale,
 // read from the data files compiled into the resources.
 class Language {
@@ -20,4 +22,8 @@ public:
     // hands the tables to the translation store. A locale without a data file yet gets an
     // empty table, so its lookups go on to the same language and the fallback locale.
     Tables keys() const;
+
+    // Reads the tables once and adds them to the store; a table replaces an earlier one
+    // under the same locale key.
+    void installInto(Translations &store) const;
 };
