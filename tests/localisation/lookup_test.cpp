@@ -38,7 +38,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("exact locale") << "en_US" << "en_US" << "get_code" << "Get code";
         QTest::newRow("same language, other country") << "en_GB" << "ru_RU" << "get_code" << "Get code";
+        QTest::newRow("the Russian table for ru_KZ") << "ru_KZ" << "en_US" << "get_code" << "Получить код";
         QTest::newRow("the current table first") << "fr_FR" << "en_US" << "get_code" << "Obtenir le code";
+        QTest::newRow("a Russian fallback locale") << "fr_FR" << "ru_RU" << "monitoring_manual_value_action"
+                                                   << "Изменить вручную";
         QTest::newRow("a key the table lacks: the fallback locale")
             << "fr_FR" << "en_US" << "monitoring_manual_value_action" << "Edit manually";
         QTest::newRow("an empty text does not fall back") << "fr_FR" << "en_US" << "air_temperature_instruction" << "";
