@@ -242,6 +242,16 @@ private slots:
         QCOMPARE(sent.first().json().isObject(), op.sendsBody);
     }
 
+    // The list of a company names the address that answered, query included.
+    void theCompanyListReportsTheAnsweringAddress()
+    {
+        _fixture->backend.on("GET", u"/farm/api/v1/companies/c1/growing-areas"_qs,
+                             reply(200, QJsonObject{{"growing_areas", QJsonArray{}}}));
+        const ProviderReply answer = runTask(GrowingAreasProvider(_fixture->api().httpClient()).getGrowingAreas(u"c1"_qs));
+        QCOMPARE(answer.realUri,
+                 std::optional<QString>(_fixture->backend.baseUrl() + u"/farm/api/v1/companies/c1/growing-areas?company_id=c1"_qs));
+    }
+
     void aCreationSendsTheModel()
     {
         _fixture->backend.on("POST", u"/farm/api/v1/growing-areas"_qs, reply(201, area));
