@@ -51,10 +51,14 @@ const QString areaPath = QStringLiteral("/farm/api/v1/growing-areas/");
 
 } // namespace
 
-class ApiClientTest : public QObject {
+class ApiClientTest : public BackendTestCase {
     Q_OBJECT
 
-    std::unique_ptr<BackendFixture> _fixture;
+public:
+    ApiClientTest()
+        : BackendTestCase()
+    {
+    }
 
     FakeBackend &backend() { return _fixture->backend; }
     ApiClient &api() { return _fixture->api(); }
@@ -81,11 +85,6 @@ class ApiClientTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { LogCapture::start(); }
-    void cleanupTestCase() { LogCapture::stop(); }
-    void init() { _fixture = std::make_unique<BackendFixture>(); }
-    void cleanup() { _fixture.reset(); }
-
     void bearerGoesOnlyToTheBackend_data()
     {
         QTest::addColumn<bool>("signedIn");

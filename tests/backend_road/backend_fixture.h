@@ -9,6 +9,8 @@
 #include "platform/http/http_interceptor.h"
 
 #include <QCoroTask>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -66,6 +68,59 @@ public:
     std::shared_ptr<SentRequestJournal> journal = std::make_shared<SentRequestJournal>();
     int sessionEnds = 0;
 };
+
+// The common frame of the test classes: the log capture around the class, a fresh fixture
+// around each test (signed in when the class says so).
+class BackendTestCase : public QObject {
+    Q_OBJECT
+
+protected:
+    explicit BackendTestCase(bool signedIn = false, ApiClientOptions options = {})
+        : _signedIn(signedIn)
+        , _options(options)
+    {
+    }
+
+    std::unique_ptr<BackendFixture> _fixture;
+
+private slots:
+    void initTestCase() { LogCapture::start(); }
+    void cleanupTestCase() { LogCapture::stop(); }
+    void init()
+    {
+        _fixture = std::make_unique<BackendFixture>(_options);
+        if (_signedIn)
+            _fixture->signIn(secret("access"), secret("refresh"));
+    }
+    void cleanup() { _fixture.reset(); }
+
+private:
+    bool _signedIn;
+    ApiClientOptions _options;
+};
+
+// Reply bodies for the tables.
+inline QJsonObject jsonOf(const QByteArray &text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+inline QJsonObject withValue(QJsonObject object, const QString &key, const QJsonValue &value)
+{
+    object.insert(key, value);
+    return object;
+}
+
+inline QJsonObject withoutKey(QJsonObject object, const QString &key)
+{
+    object.remove(key);
+    return object;
+}
+
+inline FakeReply reply(int status, const QJsonValue &body)
+{
+    return FakeReply::json(status, body);
+}
 
 // A task started now and left running; the test spins the event loop until it is done.
 template<typename T>
@@ -126,4 +181,12 @@ template<typename F>
 QString describe(const Result<void, F> &result)
 {
     return describe(result, [] { return QString(); });
+}
+
+// The outcome of a repository call in one line, without the value's detail.
+template<typename T, typename F>
+QCoro::Task<QString> described(QCoro::Task<Result<T, F>> call)
+{
+    const Result<T, F> result = co_await std::move(call);
+    co_return describe(result, [](const auto &) { return QString(); });
 }

@@ -18,31 +18,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QJsonObject json(const QByteArray &text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
-
-QJsonObject withValue(QJsonObject object, const QString &key, const QJsonValue &value)
-{
-    object.insert(key, value);
-    return object;
-}
-
-QJsonObject withoutKey(QJsonObject object, const QString &key)
-{
-    object.remove(key);
-    return object;
-}
-
-const QJsonObject area = json(growingAreaReply);
-const QJsonObject section = json(sectionReply);
+const QJsonObject area = jsonOf(growingAreaReply);
+const QJsonObject section = jsonOf(sectionReply);
 const QJsonObject simpleArea{{"id", "a1"}, {"area", "37.5"}, {"name", "North"}, {"company_id", "c1"}};
-
-FakeReply reply(int status, const QJsonValue &body)
-{
-    return FakeReply::json(status, body);
-}
 
 CreateGrowingAreaModel createModel()
 {
@@ -120,36 +98,18 @@ Operation operation(const QString &name)
     qFatal("unknown operation %s", qPrintable(name));
 }
 
-QCoro::Task<QString> cancellableCall(GrowingAreasRepository repository, bool meteo, CancelToken token)
-{
-    auto ignore = [](const auto &) { return QString(); };
-    if (meteo) {
-        auto pending = repository.updateGrowingAreaMeteoIndicators(u"a1"_qs, indicators({u"x"_qs}), token);
-        const auto result = co_await std::move(pending);
-        co_return describe(result, ignore);
-    }
-    auto pending = repository.getGrowingAreasByCompany(u"c1"_qs, token);
-    const auto result = co_await std::move(pending);
-    co_return describe(result, ignore);
-}
-
 } // namespace
 
-class GrowingAreasTest : public QObject {
+class GrowingAreasTest : public BackendTestCase {
     Q_OBJECT
 
-    std::unique_ptr<BackendFixture> _fixture;
+public:
+    GrowingAreasTest()
+        : BackendTestCase(true)
+    {
+    }
 
 private slots:
-    void initTestCase() { LogCapture::start(); }
-    void cleanupTestCase() { LogCapture::stop(); }
-    void init()
-    {
-        _fixture = std::make_unique<BackendFixture>();
-        _fixture->signIn(secret("access"), secret("refresh"));
-    }
-    void cleanup() { _fixture.reset(); }
-
     void operations_data()
     {
         QTest::addColumn<QString>("operation");
@@ -269,6 +229,16 @@ private slots:
         QCOMPARE(sent.first().json().isObject(), op.sendsBody);
     }
 
+    // The list of a company names the address that answered, query included.
+    void theCompanyListReportsTheAnsweringAddress()
+    {
+        _fixture->backend.on("GET", u"/farm/api/v1/companies/c1/growing-areas"_qs,
+                             reply(200, QJsonObject{{"growing_areas", QJsonArray{}}}));
+        const ProviderReply answer = runTask(GrowingAreasProvider(_fixture->api().httpClient()).getGrowingAreas(u"c1"_qs));
+        QCOMPARE(answer.realUri,
+                 std::optional<QString>(_fixture->backend.baseUrl() + u"/farm/api/v1/companies/c1/growing-areas?company_id=c1"_qs));
+    }
+
     void aCreationSendsTheModel()
     {
         _fixture->backend.on("POST", u"/farm/api/v1/growing-areas"_qs, reply(201, area));
@@ -292,7 +262,9 @@ private slots:
         _fixture->backend.on("PUT", u"/scada/api/v1/growing-areas/a1/meteo-indicators"_qs,
                              FakeReply::empty(200).delayed(5s));
         CancelToken token;
-        Started<QString> running(cancellableCall(GrowingAreasRepository(), meteo, token));
+        const GrowingAreasRepository repository;
+        Started<QString> running(meteo ? described(repository.updateGrowingAreaMeteoIndicators(u"a1"_qs, indicators({u"x"_qs}), token))
+                                       : described(repository.getGrowingAreasByCompany(u"c1"_qs, token)));
         QTRY_COMPARE(_fixture->backend.requests().size(), 1);
         token.cancel(u"A newer request"_qs);
         QVERIFY(running.wait());

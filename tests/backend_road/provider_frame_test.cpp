@@ -60,10 +60,14 @@ QJsonObject object(const char *key, int value)
 
 } // namespace
 
-class ProviderFrameTest : public QObject {
+class ProviderFrameTest : public BackendTestCase {
     Q_OBJECT
 
-    std::unique_ptr<BackendFixture> _fixture;
+public:
+    ProviderFrameTest()
+        : BackendTestCase(false, ApiClientOptions{.connectTimeout = 200ms, .receiveTimeout = 200ms})
+    {
+    }
 
     BackendProvider provider(RetryOptions options = {.delayFactor = 1ms, .random = {}})
     {
@@ -71,14 +75,6 @@ class ProviderFrameTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { LogCapture::start(); }
-    void cleanupTestCase() { LogCapture::stop(); }
-    void init()
-    {
-        _fixture = std::make_unique<BackendFixture>(ApiClientOptions{.connectTimeout = 200ms, .receiveTimeout = 200ms});
-    }
-    void cleanup() { _fixture.reset(); }
-
     void replies_data()
     {
         QTest::addColumn<StatusRule>("rule");

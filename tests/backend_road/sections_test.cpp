@@ -16,25 +16,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QJsonObject json(const QByteArray &text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
-
-const QJsonObject section = json(sectionReply);
-const QJsonObject techmap = json(techmapWithStageReply());
+const QJsonObject section = jsonOf(sectionReply);
+const QJsonObject techmap = jsonOf(techmapWithStageReply());
 const QJsonObject copied{{"section", section}, {"techmap", techmap}};
-
-FakeReply reply(int status, const QJsonValue &body)
-{
-    return FakeReply::json(status, body);
-}
-
-QJsonObject withoutKey(QJsonObject object, const QString &key)
-{
-    object.remove(key);
-    return object;
-}
 
 CreateSectionModel createModel()
 {
@@ -84,36 +68,18 @@ Operation operation(const QString &name)
     qFatal("unknown operation %s", qPrintable(name));
 }
 
-QCoro::Task<QString> cancellableCall(SectionsRepository sections, bool copy, CancelToken token)
-{
-    auto ignore = [](const auto &) { return QString(); };
-    if (copy) {
-        auto pending = sections.copyTechmapFromSection(u"s1"_qs, token);
-        const auto result = co_await std::move(pending);
-        co_return describe(result, ignore);
-    }
-    auto pending = sections.updateSection(u"s1"_qs, createModel(), token);
-    const auto result = co_await std::move(pending);
-    co_return describe(result, ignore);
-}
-
 } // namespace
 
-class SectionsTest : public QObject {
+class SectionsTest : public BackendTestCase {
     Q_OBJECT
 
-    std::unique_ptr<BackendFixture> _fixture;
+public:
+    SectionsTest()
+        : BackendTestCase(true)
+    {
+    }
 
 private slots:
-    void initTestCase() { LogCapture::start(); }
-    void cleanupTestCase() { LogCapture::stop(); }
-    void init()
-    {
-        _fixture = std::make_unique<BackendFixture>();
-        _fixture->signIn(secret("access"), secret("refresh"));
-    }
-    void cleanup() { _fixture.reset(); }
-
     void operations_data()
     {
         QTest::addColumn<QString>("operation");
@@ -188,7 +154,9 @@ private slots:
         _fixture->backend.on("PUT", u"/farm/api/v1/sections/s1"_qs, reply(200, section).delayed(5s));
         _fixture->backend.on("POST", u"/farm/api/v1/sections/s1/techmap/copy"_qs, reply(201, copied).delayed(5s));
         CancelToken token;
-        Started<QString> running(cancellableCall(repository(*_fixture), copy, token));
+        const SectionsRepository sections = repository(*_fixture);
+        Started<QString> running(copy ? described(sections.copyTechmapFromSection(u"s1"_qs, token))
+                                      : described(sections.updateSection(u"s1"_qs, createModel(), token)));
         QTRY_COMPARE(_fixture->backend.requests().size(), 1);
         token.cancel(u"Page closed"_qs);
         QVERIFY(running.wait());

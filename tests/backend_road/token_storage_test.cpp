@@ -26,17 +26,16 @@ void storePreferences(const Entries &entries)
 
 } // namespace
 
-class TokenStorageTest : public QObject {
+class TokenStorageTest : public BackendTestCase {
     Q_OBJECT
 
-    std::unique_ptr<BackendFixture> _fixture;
+public:
+    TokenStorageTest()
+        : BackendTestCase()
+    {
+    }
 
 private slots:
-    void initTestCase() { LogCapture::start(); }
-    void cleanupTestCase() { LogCapture::stop(); }
-    void init() { _fixture = std::make_unique<BackendFixture>(); }
-    void cleanup() { _fixture.reset(); }
-
     void initMovesClearTextTokensIntoTheKeychain_data()
     {
         QTest::addColumn<Entries>("preferences");
