@@ -4,6 +4,7 @@
 #include "common/domain/support/domain_log.h"
 #include "common/domain/support/no_access_answers.h"
 #include "common/domain/support/response_log.h"
+#include "platform/http/http_response.h"
 
 namespace {
 
@@ -45,6 +46,12 @@ struct Operations {
         .statusCheck = StatusCheck::exactly200Or201,
         .body = BodyCheck::statusOnly,
         .conversion = ReplyConversion::convertPlainCancel,
+        // An unknown company is told apart from a server failure.
+        .answerFirst = [](const HttpResponse &r) -> std::optional<ProviderReply> {
+            if (r.statusCode == 404)
+                return ProviderReply::status(404);
+            return std::nullopt;
+        },
     };
 };
 
