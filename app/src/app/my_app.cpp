@@ -1,0 +1,82 @@
+#include "app/my_app.h"
+
+#include "app/app_stand_ins.h"
+#include "app/toolkit_translations.h"
+#include "binding.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/host/engine.h"
+#include "platform/navigation/navigator.h"
+#include "platform/translations/translations.h"
+#include "routes.h"
+
+#include <QWidget>
+
+MyApp::MyApp(std::optional<QLocale> locale, std::optional<QString> token, bool finishedRegistration, QObject *parent)
+    : QObject(parent)
+    , _locale(std::move(locale))
+    , _token(std::move(token))
+    , _finishedRegistration(finishedRegistration)
+{
+}
+
+MyApp::~MyApp() = default;
+
+bool MyApp::hasToken() const
+{
+    return _token && !_token->isEmpty();
+}
+
+RouteDefinition MyApp::unknownRouteFor(bool signedIn, ControllerRegistry &registry)
+{
+    using Mode = ControllerRegistration::Mode;
+    const AppRoute route = signedIn ? AppRoute{QStringLiteral("/mainMenuPage"), mainMenuPage(),
+                                               {mainMenuController(Mode::Lazy)}}
+                                    : AppRoute{QStringLiteral("/loginPage"), loginPage()};
+    return route.definition(registry);
+}
+
+PageSpec MyApp::_buildHome(const std::optional<QLocale> &locale, bool finishedRegistration)
+{
+    if (_engine)
+        _engine->releaseFirstFrame();
+    if (locale || finishedRegistration)
+        return hasToken() && finishedRegistration ? mainMenuPage() : loginPage();
+    // Registered at once, before the initial binding; a rebuild keeps the one registered.
+    firstTimeLanguagePageController(ControllerRegistration::Mode::AtOnce).apply(*_registry);
+    return firstTimeLanguagePage();
+}
+
+void MyApp::build(Engine &engine, ControllerRegistry &registry)
+{
+    _engine = &engine;
+    _registry = &registry;
+    const QList<RouteDefinition> &routes = getRadavivuvuPages();
+    _unknownRoute = unknownRouteFor(_finishedRegistration && hasToken(), registry);
+    _fallbackLocale = app_stand_ins::getInitLocale();
+    _appLocale = _locale.value_or(_fallbackLocale);
+    const PageSpec home = _buildHome(_locale, _finishedRegistration);
+
+    firstBuild(engine);
+    _navigator->setRoutes(routes);
+    _navigator->setUnknownRoute(_unknownRoute);
+    const AppRoute first{QStringLiteral("/"), home, {}, RouteTransition::None};
+    _navigator->toPage(first.definition(registry));
+}
+
+void MyApp::firstBuild(Engine &engine)
+{
+    QWidget *window = engine.view()->window();
+    window->setWindowTitle(title);
+    app_stand_ins::applyTheme();
+
+    Translations &translations = Translations::instance();
+    translations.setLocale(_appLocale);
+    translations.setFallbackLocale(_fallbackLocale);
+    app_stand_ins::installTranslationTables(translations);
+    _toolkitTranslations = std::make_unique<ToolkitTranslations>(translations);
+
+    Binding::dependencies(*_registry);
+    // Controllers created from here on are linked to the route current at their creation
+    // and released with it.
+    _navigator = std::make_unique<Navigator>(engine.view(), *_registry);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/app_pages.h"
+#include "platform/navigation/route_definition.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class ControllerRegistry;
+class Engine;
+class Navigator;
+class ToolkitTranslations;
+
+// The root of the user interface, made once from what start-up found. Its settings — the
+// page for unregistered route names included — are fixed from those values for the whole
+// run; signing in or out later changes none of them.
+class MyApp : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString title = QStringLiteral("Zelvane");
+
+    MyApp(std::optional<QLocale> locale, std::optional<QString> token, bool finishedRegistration,
+          QObject *parent = nullptr);
+    ~MyApp() override;
+
+    // Sets the application up in the engine's view and shows the first page as the route
+    // "/"; called once. The first frame is released when the first page is chosen.
+    void build(Engine &engine, ControllerRegistry &registry);
+
+    // A token counts only when it is not the empty text.
+    bool hasToken() const;
+    QLocale locale() const { return _appLocale; }
+    QLocale fallbackLocale() const { return _fallbackLocale; }
+    const RouteDefinition &unknownRoute() const { return _unknownRoute; }
+    Navigator *navigator() const { return _navigator.get(); }
+
+    // The page for route names the table lacks: the main menu when registration was finished
+    // and a token was present, else the login page.
+    static RouteDefinition unknownRouteFor(bool signedIn, ControllerRegistry &registry);
+    // The first page for the start-up locale (as found, not as resolved) and flag.
+    PageSpec _buildHome(const std::optional<QLocale> &locale, bool finishedRegistration);
+
+private:
+    void firstBuild(Engine &engine);
+
+    const std::optional<QLocale> _locale;
+    const std::optional<QString> _token;
+    const bool _finishedRegistration;
+
+    Engine *_engine = nullptr;
+    ControllerRegistry *_registry = nullptr;
+    QLocale _appLocale;
+    QLocale _fallbackLocale;
+    RouteDefinition _unknownRoute;
+    std::unique_ptr<ToolkitTranslations> _toolkitTranslations;
+    std::unique_ptr<Navigator> _navigator;
+};
