@@ -182,19 +182,8 @@ RouteDefinition AppRoute::definition(ControllerRegistry &registry) const
     return result;
 }
 
-const QList<AppRoute> &appRoutes()
+const QList<AppRoute> &getRadavivuvuPages()
 {
     static const QList<AppRoute> routes = buildRoutes();
     return routes;
-}
-
-const QList<RouteDefinition> &getRadavivuvuPages()
-{
-    static const QList<RouteDefinition> definitions = [] {
-        QList<RouteDefinition> result;
-        for (const auto &route : appRoutes())
-            result.append(route.definition(ControllerRegistry::instance()));
-        return result;
-    }();
-    return definitions;
 }

@@ -20,8 +20,6 @@ struct AppRoute {
     RouteDefinition definition(ControllerRegistry &registry) const;
 };
 
-// The 87 named routes of the application, in their order; built on first use.
-const QList<AppRoute> &appRoutes();
-
-// The route table the application installs: appRoutes() on the application's registry.
-const QList<RouteDefinition> &getRadavivuvuPages();
+// The 87 named routes of the application, in their order; built on first use and kept for
+// the whole run.
+const QList<AppRoute> &getRadavivuvuPages();

@@ -50,7 +50,9 @@ void MyApp::build(Engine &engine, ControllerRegistry &registry)
 {
     _engine = &engine;
     _registry = &registry;
-    const QList<RouteDefinition> &routes = getRadavivuvuPages();
+    QList<RouteDefinition> routes;
+    for (const AppRoute &route : getRadavivuvuPages())
+        routes.append(route.definition(registry));
     _unknownRoute = unknownRouteFor(_finishedRegistration && hasToken(), registry);
     _fallbackLocale = app_stand_ins::getInitLocale();
     _appLocale = _locale.value_or(_fallbackLocale);
