@@ -10,12 +10,16 @@ namespace {
 
 constexpr double maxExactInteger = 9007199254740992.0; // 2^53
 
-QString numberText(double number)
+} // namespace
+
+QString JsonRead::numberText(double number)
 {
     if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < maxExactInteger)
         return QString::number(static_cast<qint64>(number));
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
+
+namespace {
 
 std::optional<int> integralInt(const QJsonValue &value)
 {

@@ -23,6 +23,8 @@ class JsonRead
 {
 public:
     static QString textForm(const QJsonValue &value);
+    // The text form of a number ("3", "12.5").
+    static QString numberText(double number);
     // The text form, or the empty text for a missing value or null.
     static QString textOrEmpty(const QJsonValue &value);
     // The text form, or absent for a missing value or null.
@@ -114,3 +116,21 @@ QJsonArray jsonArrayOf(const QList<T> &items, Writer writer)
 QJsonArray jsonTextArray(const QList<QString> &texts);
 // Reads every element of a list by its text form.
 QList<QString> textFormsOf(const QJsonArray &array);
+
+// A record's toJson(), or JSON null when the record is absent.
+template<typename T>
+QJsonValue recordOrNull(const std::optional<T> &record)
+{
+    return record ? QJsonValue(record->toJson()) : QJsonValue(QJsonValue::Null);
+}
+
+// A nested record read by T::fromJson when the key holds an object; absent for a
+// missing key or null; another type throws.
+template<typename T>
+std::optional<T> optionalRecord(const QJsonObject &json, const QString &key)
+{
+    const auto object = JsonRead::optionalObject(json, key);
+    if (!object)
+        return std::nullopt;
+    return T::fromJson(*object);
+}

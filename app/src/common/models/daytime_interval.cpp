@@ -1,0 +1,154 @@
+#include "common/models/daytime_interval.h"
+
+#include "common/models/json_read.h"
+
+#include <QRegularExpression>
+
+#include <cstdlib>
+
+namespace {
+
+const QRegularExpression &clockPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^([01]\\d|2[0-3]):([0-5]\\d)$"));
+    return pattern;
+}
+
+const QRegularExpression &anchorWordPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^(sunrise|sunset)$"));
+    return pattern;
+}
+
+const QRegularExpression &offsetPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^(sunrise|sunset)([+-])([0-9]{2}):([0-5]\\d)$"));
+    return pattern;
+}
+
+// Looser than the validator on the minutes: the form may hold 75 minutes while editing.
+const QRegularExpression &looseOffsetPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^(sunrise|sunset)([+-])(\\d{2}):(\\d{2})$"));
+    return pattern;
+}
+
+struct Anchor
+{
+    DaytimeAnchorKind kind = DaytimeAnchorKind::fixedTime;
+    QString time;
+    int offset = 0;
+};
+
+Anchor anchorOf(const QString &raw, const QString &defaultTime)
+{
+    if (raw.startsWith(QLatin1String("sunrise")))
+        return {DaytimeAnchorKind::sunriseOffset, defaultTime, DaytimeIntervalDraft::parseOffsetMin(raw).value_or(0)};
+    if (raw.startsWith(QLatin1String("sunset")))
+        return {DaytimeAnchorKind::sunsetOffset, defaultTime, DaytimeIntervalDraft::parseOffsetMin(raw).value_or(0)};
+    return {DaytimeAnchorKind::fixedTime, raw, 0};
+}
+
+QString rawOf(DaytimeAnchorKind kind, const QString &time, int offset)
+{
+    switch (kind) {
+    case DaytimeAnchorKind::sunriseOffset:
+        return DaytimeIntervalDraft::formatOffset(QStringLiteral("sunrise"), offset);
+    case DaytimeAnchorKind::sunsetOffset:
+        return DaytimeIntervalDraft::formatOffset(QStringLiteral("sunset"), offset);
+    case DaytimeAnchorKind::fixedTime:
+        break;
+    }
+    return time;
+}
+
+} // namespace
+
+DaytimeInterval DaytimeInterval::fromJson(const QJsonObject &json)
+{
+    DaytimeInterval interval;
+    interval.rawStart = JsonRead::optionalString(json, QStringLiteral("raw_start"));
+    interval.rawEnd = JsonRead::optionalString(json, QStringLiteral("raw_end"));
+    DaytimeRawTimeValidator::validateOrThrow(interval.rawStart, QStringLiteral("raw_start"));
+    DaytimeRawTimeValidator::validateOrThrow(interval.rawEnd, QStringLiteral("raw_end"));
+    const QString type = JsonRead::requiredString(json, QStringLiteral("type"));
+    interval.type = enumFromWire<DaytimeIntervalType>(type).value_or(DaytimeIntervalType::flexible);
+    return interval;
+}
+
+QJsonObject DaytimeInterval::toJson() const
+{
+    QJsonObject json;
+    json.insert(QStringLiteral("type"), enumWire(type));
+    json.insert(QStringLiteral("raw_start"), jsonOrNull(rawStart));
+    json.insert(QStringLiteral("raw_end"), jsonOrNull(rawEnd));
+    return json;
+}
+
+bool DaytimeRawTimeValidator::isValid(const std::optional<QString> &raw)
+{
+    if (!raw)
+        return true;
+    return clockPattern().match(*raw).hasMatch() || anchorWordPattern().match(*raw).hasMatch()
+        || offsetPattern().match(*raw).hasMatch();
+}
+
+void DaytimeRawTimeValidator::validateOrThrow(const std::optional<QString> &raw, const QString &fieldName)
+{
+    if (!isValid(raw))
+        throw JsonReadError(QStringLiteral("Invalid ") + fieldName + QStringLiteral(": ") + *raw);
+}
+
+DaytimeIntervalDraft DaytimeIntervalDraft::fromInterval(const DaytimeInterval &interval)
+{
+    DaytimeIntervalDraft draft(interval.type);
+    if (interval.type == DaytimeIntervalType::sunriseSunset)
+        return draft;
+    const Anchor start = anchorOf(interval.rawStart.value_or(QStringLiteral("06:00")), draft.startTime);
+    const Anchor end = anchorOf(interval.rawEnd.value_or(QStringLiteral("21:00")), draft.endTime);
+    draft.startAnchor = start.kind;
+    draft.startTime = start.time;
+    draft.startOffsetMin = start.offset;
+    draft.endAnchor = end.kind;
+    draft.endTime = end.time;
+    draft.endOffsetMin = end.offset;
+    draft.startTimeEditorText = draft.startTime;
+    draft.endTimeEditorText = draft.endTime;
+    draft.reversed = false;
+    draft.reverseChoice.reset();
+    return draft;
+}
+
+DaytimeInterval DaytimeIntervalDraft::toInterval() const
+{
+    if (!type)
+        return {DaytimeIntervalType::flexible, std::nullopt, std::nullopt};
+    if (*type == DaytimeIntervalType::sunriseSunset)
+        return {DaytimeIntervalType::sunriseSunset, std::nullopt, std::nullopt};
+    return {*type, rawOf(startAnchor, startTime, startOffsetMin), rawOf(endAnchor, endTime, endOffsetMin)};
+}
+
+std::optional<int> DaytimeIntervalDraft::parseOffsetMin(const QString &text)
+{
+    const QRegularExpressionMatch match = looseOffsetPattern().match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int minutes = match.captured(3).toInt() * 60 + match.captured(4).toInt();
+    return match.captured(2) == QLatin1String("-") ? -minutes : minutes;
+}
+
+QString DaytimeIntervalDraft::formatOffset(const QString &anchorWord, int minutes)
+{
+    const int absolute = std::abs(minutes);
+    return anchorWord + (minutes < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        + QStringLiteral("%1").arg(absolute / 60, 2, 10, QLatin1Char('0')) + QLatin1Char(':')
+        + QStringLiteral("%1").arg(absolute % 60, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<int> DaytimeIntervalDraft::hhmmToMin(const QString &text)
+{
+    const QRegularExpressionMatch match = clockPattern().match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt() * 60 + match.captured(2).toInt();
+}

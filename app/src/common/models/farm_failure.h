@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/models/wire_enum.h"
+
+#include <QString>
+#include <QStringView>
+
+// The base of the farm service's failure families. A family is a closed set of kinds (an
+// enum class whose WireEnum table names each kind by its class name, such as
+// "TaskNotFound") plus, for most families, one diagnostic text set at construction. The
+// texts are fixed diagnostics of the repositories, not translation keys.
+template<typename KindEnum>
+class FarmFailure
+{
+public:
+    using Kind = KindEnum;
+
+    Kind kind() const { return _kind; }
+    bool is(Kind kind) const { return _kind == kind; }
+    // The empty text for the families and kinds that carry none.
+    const QString &message() const { return _message; }
+    // "GrowingAreaServerError", "TaskNotFound", …
+    QString kindName() const { return enumName(_kind); }
+
+protected:
+    explicit FarmFailure(Kind kind, QStringView message = {}) : _kind(kind), _message(message.toString()) {}
+
+private:
+    Kind _kind;
+    QString _message;
+};

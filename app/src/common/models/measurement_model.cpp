@@ -1,0 +1,197 @@
+#include "common/models/measurement_model.h"
+
+#include "common/models/json_read.h"
+#include "common/models/json_time.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
+
+#include <QJsonArray>
+
+namespace {
+
+// Numbers as they are; other values by their text form with "," as ".", absent when
+// that is no number.
+std::optional<double> lastValueNumber(const QJsonValue &value)
+{
+    if (JsonRead::isAbsent(value))
+        return std::nullopt;
+    if (value.isDouble())
+        return value.toDouble();
+    return JsonRead::parseDecimalWithComma(JsonRead::textForm(value));
+}
+
+// Last-value times never fail: a malformed time reads as absent.
+std::optional<DateTime> lastValueTime(const QJsonValue &value)
+{
+    try {
+        return JsonTime::backendUtcOrNull(value, QStringLiteral("measured_at"));
+    } catch (const JsonReadError &) {
+        return std::nullopt;
+    }
+}
+
+QJsonValue utcTextOrNull(const std::optional<DateTime> &time)
+{
+    return time ? QJsonValue(GrowingAreaTimeConverter::toBackendUtcIsoString(*time)) : QJsonValue(QJsonValue::Null);
+}
+
+// A plot number: null or missing 0, a number as it is, anything else fails.
+double plotNumber(const QJsonObject &json, const QString &key)
+{
+    return JsonRead::optionalDouble(json, key).value_or(0.0);
+}
+
+DateTime plotTime(const QJsonObject &json, const QString &key)
+{
+    return JsonTime::backendUtc(JsonRead::textForm(json.value(key)), key);
+}
+
+QString utcQueryText(const DateTime &time)
+{
+    return time.isUtc() ? time.toIsoString() : GrowingAreaTimeConverter::toBackendUtcIsoString(time);
+}
+
+QString listText(const QList<QString> &items)
+{
+    return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+} // namespace
+
+std::optional<SourceType> SourceTypeX::tryParse(const std::optional<QString> &text)
+{
+    if (!text || text->trimmed().isEmpty())
+        return std::nullopt;
+    return enumFromName<SourceType>(text->trimmed());
+}
+
+MeasurementLastSensorValue MeasurementLastSensorValue::fromJson(const QJsonObject &json)
+{
+    return {JsonRead::textOrEmpty(json.value(QStringLiteral("sensor_id"))),
+            JsonRead::textFormOrAbsent(json.value(QStringLiteral("sensor_status"))),
+            lastValueNumber(json.value(QStringLiteral("value"))), lastValueTime(json.value(QStringLiteral("measured_at"))),
+            JsonRead::textFormOrAbsent(json.value(QStringLiteral("status")))};
+}
+
+QJsonObject MeasurementLastSensorValue::toJson() const
+{
+    return {{QStringLiteral("sensor_id"), sensorId},
+            {QStringLiteral("sensor_status"), jsonOrNull(sensorStatus)},
+            {QStringLiteral("value"), jsonOrNull(value)},
+            {QStringLiteral("measured_at"), utcTextOrNull(measuredAt)},
+            {QStringLiteral("status"), jsonOrNull(status)}};
+}
+
+MeasurementLastItem MeasurementLastItem::fromJson(const QJsonObject &json)
+{
+    MeasurementLastItem item;
+    item.indicator = JsonRead::textOrEmpty(json.value(QStringLiteral("indicator")));
+    item.sourceType = JsonRead::textFormOrAbsent(json.value(QStringLiteral("source_type")));
+    item.value = lastValueNumber(json.value(QStringLiteral("value")));
+    item.measuredAt = lastValueTime(json.value(QStringLiteral("measured_at")));
+    item.status = JsonRead::textFormOrAbsent(json.value(QStringLiteral("status")));
+    item.sensors = JsonRead::listOf(json, QStringLiteral("sensors"), &MeasurementLastSensorValue::fromJson);
+    return item;
+}
+
+QJsonObject MeasurementLastItem::toJson() const
+{
+    return {{QStringLiteral("indicator"), indicator},
+            {QStringLiteral("source_type"), jsonOrNull(sourceType)},
+            {QStringLiteral("value"), jsonOrNull(value)},
+            {QStringLiteral("measured_at"), utcTextOrNull(measuredAt)},
+            {QStringLiteral("status"), jsonOrNull(status)},
+            {QStringLiteral("sensors"),
+             jsonArrayOf(sensors, [](const MeasurementLastSensorValue &sensor) { return sensor.toJson(); })}};
+}
+
+QList<std::pair<QString, QString>> MeasurementsPlotRequest::toQueryParameters() const
+{
+    QList<std::pair<QString, QString>> query{{QStringLiteral("section_id"), sectionId}};
+    for (const QString &indicator : indicators)
+        query.append({QStringLiteral("indicators"), indicator});
+    query.append({QStringLiteral("start"), utcQueryText(start)});
+    query.append({QStringLiteral("end"), utcQueryText(end)});
+    query.append({QStringLiteral("step"), QString::number(step)});
+    if (sourceTypes) {
+        for (SourceType type : *sourceTypes)
+            query.append({QStringLiteral("source_types"), enumName(type)});
+    }
+    if (sensorIds) {
+        for (const QString &sensorId : *sensorIds)
+            query.append({QStringLiteral("sensor_ids"), sensorId});
+    }
+    return query;
+}
+
+QString MeasurementsPlotRequest::debugText() const
+{
+    QString types = QStringLiteral("null");
+    if (sourceTypes) {
+        QList<QString> names;
+        for (SourceType type : *sourceTypes)
+            names.append(enumDebugText(type));
+        types = listText(names);
+    }
+    return QStringLiteral("MeasurementsPlotRequest(sectionId: ") + sectionId + QStringLiteral(", indicators: ")
+        + listText(indicators) + QStringLiteral(", start: ") + start.toIsoString() + QStringLiteral(", end: ")
+        + end.toIsoString() + QStringLiteral(", step: ") + QString::number(step) + QStringLiteral(", sourceTypes: ")
+        + types + QStringLiteral(", sensorIds: ") + (sensorIds ? listText(*sensorIds) : QStringLiteral("null"))
+        + QLatin1Char(')');
+}
+
+MeasurementIndicatorLimit MeasurementIndicatorLimit::fromJson(const QJsonObject &json)
+{
+    return {plotTime(json, QStringLiteral("start")), plotTime(json, QStringLiteral("end")),
+            plotNumber(json, QStringLiteral("min")), plotNumber(json, QStringLiteral("max"))};
+}
+
+QJsonObject MeasurementIndicatorLimit::toJson() const
+{
+    return {{QStringLiteral("start"), GrowingAreaTimeConverter::toBackendUtcIsoString(start)},
+            {QStringLiteral("end"), GrowingAreaTimeConverter::toBackendUtcIsoString(end)},
+            {QStringLiteral("min"), min},
+            {QStringLiteral("max"), max}};
+}
+
+MeasurementPlotPoint MeasurementPlotPoint::fromJson(const QJsonObject &json)
+{
+    MeasurementPlotPoint point;
+    point.sourceType = SourceTypeX::tryParse(JsonRead::textFormOrAbsent(json.value(QStringLiteral("source_type"))));
+    point.sensorId = JsonRead::textFormOrAbsent(json.value(QStringLiteral("sensor_id")));
+    point.sensorName = JsonRead::textFormOrAbsent(json.value(QStringLiteral("sensor_name")));
+    point.value = plotNumber(json, QStringLiteral("value"));
+    point.measuredAt = plotTime(json, QStringLiteral("measured_at"));
+    point.status = JsonRead::textFormOrAbsent(json.value(QStringLiteral("status")));
+    return point;
+}
+
+QJsonObject MeasurementPlotPoint::toJson() const
+{
+    return {{QStringLiteral("source_type"), sourceType ? QJsonValue(enumName(*sourceType)) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("sensor_id"), jsonOrNull(sensorId)},
+            {QStringLiteral("sensor_name"), jsonOrNull(sensorName)},
+            {QStringLiteral("value"), value},
+            {QStringLiteral("measured_at"), GrowingAreaTimeConverter::toBackendUtcIsoString(measuredAt)},
+            {QStringLiteral("status"), jsonOrNull(status)}};
+}
+
+MeasurementPlotItem MeasurementPlotItem::fromJson(const QJsonObject &json)
+{
+    return {JsonRead::textOrEmpty(json.value(QStringLiteral("indicator"))),
+            JsonRead::listOf(json, QStringLiteral("indicator_limits"), &MeasurementIndicatorLimit::fromJson),
+            JsonRead::listOf(json, QStringLiteral("measurements"), &MeasurementPlotPoint::fromJson)};
+}
+
+QJsonObject MeasurementPlotItem::toJson() const
+{
+    return {{QStringLiteral("indicator"), indicator},
+            {QStringLiteral("indicator_limits"),
+             jsonArrayOf(indicatorLimits, [](const MeasurementIndicatorLimit &limit) { return limit.toJson(); })},
+            {QStringLiteral("measurements"),
+             jsonArrayOf(measurements, [](const MeasurementPlotPoint &point) { return point.toJson(); })}};
+}
+
+QJsonObject IndicatorInputModel::toJson() const
+{
+    return {{QStringLiteral("section_id"), sectionId}, {QStringLiteral("indicator"), indicator}, {QStringLiteral("value"), value}};
+}

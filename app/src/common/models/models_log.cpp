@@ -1,0 +1,3 @@
+#include "common/models/models_log.h"
+
+Q_LOGGING_CATEGORY(lcModels, "zelvane.models")

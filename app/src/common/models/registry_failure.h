@@ -1,0 +1,26 @@
+#pragma once
+
+#include "common/models/farm_failure.h"
+
+enum class RegistryFailureKind { serverError, invalidResponse };
+
+template<>
+struct WireEnum<RegistryFailureKind>
+{
+    static constexpr const char *typeName = "RegistryFailure";
+    static constexpr std::array entries = {
+        EnumEntry<RegistryFailureKind>{RegistryFailureKind::serverError, "RegistryServerError", "RegistryServerError"},
+        EnumEntry<RegistryFailureKind>{RegistryFailureKind::invalidResponse, "RegistryInvalidResponse", "RegistryInvalidResponse"},
+    };
+};
+
+// Every kind carries a diagnostic message.
+class RegistryFailure : public FarmFailure<RegistryFailureKind>
+{
+public:
+    RegistryFailure(Kind kind, QStringView message) : FarmFailure(kind, message) {}
+
+    // The messages the repositories use.
+    static constexpr QStringView updateRowFailed = u"Ошибка при обновлении строки";
+    static constexpr QStringView incorrectResponse = u"Некорректный ответ сервера";
+};

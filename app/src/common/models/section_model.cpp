@@ -1,0 +1,248 @@
+#include "common/models/section_model.h"
+
+#include "common/models/json_read.h"
+#include "common/models/json_time.h"
+#include "common/models/models_log.h"
+#include "common/utils/translation_lookup.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace {
+
+// A time as the growing area's wall clock: UTC values are converted, wall-clock values
+// are taken as they stand.
+DateTime inAreaClock(const DateTime &time)
+{
+    return time.isUtc() ? GrowingAreaTimeConverter::fromBackendUtc(time) : time;
+}
+
+} // namespace
+
+SectionSectorModel SectionSectorModel::fromJson(const QJsonObject &json)
+{
+    return {JsonRead::textOrEmpty(json.value(QStringLiteral("id"))), JsonRead::textOrEmpty(json.value(QStringLiteral("name")))};
+}
+
+QJsonObject SectionSectorModel::toJson() const
+{
+    return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
+}
+
+SectionModel SectionModel::fromJson(const QJsonObject &json)
+{
+    const auto intervals = JsonRead::optionalObject(json, QStringLiteral("stage_intervals")).value_or(QJsonObject());
+    const QJsonArray transitions = JsonRead::arrayOrEmpty(json, QStringLiteral("stage_transitions"));
+    qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRead::textForm(json.value(QStringLiteral("id")))
+            + " name=" + JsonRead::textForm(json.value(QStringLiteral("name")))
+            + " stage=" + JsonRead::textForm(json.value(QStringLiteral("stage")))
+            + " stage_intervals_raw=" + JsonRead::textForm(intervals)
+            + " stage_transitions_raw=" + JsonRead::textForm(transitions);
+
+    SectionModel section;
+    for (auto it = intervals.begin(); it != intervals.end(); ++it)
+        section.stageIntervals.insert(
+            it.key(), StageInterval::fromJson(JsonRead::objectElement(it.value(), QStringLiteral("stage_intervals"))));
+    for (const QJsonValue &element : transitions)
+        section.stageTransitions.append(
+            StageTransition::fromJson(JsonRead::objectElement(element, QStringLiteral("stage_transitions"))));
+    section.sectors = JsonRead::listOf(json, QStringLiteral("sectors"), &SectionSectorModel::fromJson);
+    qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRead::textForm(json.value(QStringLiteral("id")))
+            + " stage_intervals_keys=[" + section.stageIntervals.keys().join(QStringLiteral(", "))
+            + "] stage_transitions_count=" + QString::number(section.stageTransitions.size());
+
+    section.id = JsonRead::requiredString(json, QStringLiteral("id"));
+    section.growingAreaId = JsonRead::requiredString(json, QStringLiteral("growing_area_id"));
+    section.name = JsonRead::optionalString(json, QStringLiteral("name"));
+    section.variety = VarietyModel::fromJsonSecondForm(JsonRead::requiredObject(json, QStringLiteral("variety")));
+    section.stage = SimpleStage::fromJson(JsonRead::requiredObject(json, QStringLiteral("stage")));
+    section.techmap = TechmapSimple::fromJson(JsonRead::requiredObject(json, QStringLiteral("techmap")));
+    if (const auto yieldDate = JsonRead::optionalString(json, QStringLiteral("yield_date")))
+        section.yieldDate = JsonTime::asWritten(*yieldDate, QStringLiteral("yield_date"));
+    if (const auto substrate = JsonRead::optionalString(json, QStringLiteral("substrate")))
+        section.substrate = SubstrateExtension::fromJson(*substrate);
+    section.daytimeInterval = optionalRecord<DaytimeInterval>(json, QStringLiteral("daytime_interval"));
+    section.hasGeneratedTasks = JsonRead::isTrue(json, QStringLiteral("has_generated_tasks"));
+    return section;
+}
+
+QJsonObject SectionModel::toJson() const
+{
+    QJsonObject intervals;
+    for (const auto &[stageId, interval] : stageIntervals)
+        intervals.insert(stageId, interval.toJson());
+    return {
+        {QStringLiteral("id"), id},
+        {QStringLiteral("growing_area_id"), growingAreaId},
+        {QStringLiteral("name"), jsonOrNull(name)},
+        {QStringLiteral("variety"), variety.toJson()},
+        {QStringLiteral("stage"), stage.toJson()},
+        {QStringLiteral("techmap"), techmap.toJson()},
+        {QStringLiteral("yield_date"), yieldDate ? QJsonValue(yieldDate->toIsoString()) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("substrate"), substrate ? QJsonValue(enumWire(*substrate)) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("stage_intervals"), intervals},
+        {QStringLiteral("stage_transitions"),
+         jsonArrayOf(stageTransitions, [](const StageTransition &transition) { return transition.toJson(); })},
+        {QStringLiteral("sectors"), jsonArrayOf(sectors, [](const SectionSectorModel &sector) { return sector.toJson(); })},
+        {QStringLiteral("daytime_interval"), recordOrNull(daytimeInterval)},
+        {QStringLiteral("has_generated_tasks"), hasGeneratedTasks},
+    };
+}
+
+QString SectionModel::displayName() const
+{
+    const QString trimmed = name.value_or(QString()).trimmed();
+    return trimmed.isEmpty() ? variety.title : trimmed;
+}
+
+SectionModel SectionModel::copyWith(const Changes &changes) const
+{
+    SectionModel copy = *this;
+    copy.identity = RecordIdentity();
+    if (changes.daytimeInterval)
+        copy.daytimeInterval = changes.daytimeInterval;
+    if (changes.hasGeneratedTasks)
+        copy.hasGeneratedTasks = *changes.hasGeneratedTasks;
+    if (changes.stage)
+        copy.stage = *changes.stage;
+    if (changes.techmap)
+        copy.techmap = *changes.techmap;
+    return copy;
+}
+
+int SectionModel::currentStageIndex() const
+{
+    const auto &stages = techmap.stages;
+    for (qsizetype i = 0; i < stages.size(); ++i) {
+        if (stages.at(i).id == stage.id)
+            return int(i);
+    }
+    return -1;
+}
+
+std::optional<SimpleStage> SectionModel::nextStage() const
+{
+    const int index = currentStageIndex();
+    if (index == -1 || index >= techmap.stages.size() - 1)
+        return std::nullopt;
+    return techmap.stages.at(index + 1);
+}
+
+bool SectionModel::hasNextStage() const
+{
+    return nextStage().has_value();
+}
+
+std::optional<StageInterval> SectionModel::currentStageInterval() const
+{
+    return stageIntervals.value(stage.id);
+}
+
+bool SectionModel::isStageTransitionOverdue(const DateTime &day) const
+{
+    const auto interval = currentStageInterval();
+    if (!interval || !hasNextStage())
+        return false;
+    return inAreaClock(interval->end).startOfDay().withUtcFlag(false) < inAreaClock(day).startOfDay().withUtcFlag(false);
+}
+
+bool SectionModel::isInitialStageId(const QString &stageId) const
+{
+    return std::any_of(techmap.stages.begin(), techmap.stages.end(), [&](const SimpleStage &candidate) {
+        return candidate.id == stageId && candidate.type == StageType::initial;
+    });
+}
+
+QString SectionModel::getStageLabelById(const QString &stageId) const
+{
+    SimpleStage found;
+    found.id = stageId;
+    found.type = StageType::ordinary;
+    const auto it = std::find_if(techmap.stages.begin(), techmap.stages.end(),
+                                 [&](const SimpleStage &candidate) { return candidate.id == stageId; });
+    if (it != techmap.stages.end())
+        found = *it;
+    const bool blank = found.name.trimmed().isEmpty();
+    if (found.type == StageType::initial && blank)
+        return TranslationLookup::text(QStringLiteral("preparation_for_work_header"));
+    return blank ? found.id : found.name;
+}
+
+QString SectionModel::getStageLabelForTime(const DateTime &time) const
+{
+    QList<StageTransition> sorted = stageTransitions;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const StageTransition &a, const StageTransition &b) { return a.start < b.start; });
+    const DateTime at = time.withUtcFlag(false);
+    std::optional<QString> winner;
+    for (const StageTransition &transition : sorted) {
+        if (inAreaClock(transition.start).withUtcFlag(false) > at)
+            break;
+        winner = transition.id;
+    }
+    if (!winner) {
+        const auto initial = std::find_if(techmap.stages.begin(), techmap.stages.end(),
+                                          [](const SimpleStage &candidate) { return candidate.type == StageType::initial; });
+        winner = initial != techmap.stages.end() ? initial->id : stage.id;
+    }
+    return getStageLabelById(*winner);
+}
+
+QJsonObject CreateSectionModel::toJson() const
+{
+    return {{QStringLiteral("variety_id"), jsonOrNull(varietyId)},
+            {QStringLiteral("stage_id"), jsonOrNull(stageId)},
+            {QStringLiteral("growing_area_id"), jsonOrNull(growingAreaId)},
+            {QStringLiteral("name"), jsonOrNull(name)},
+            {QStringLiteral("daytime_interval"), recordOrNull(daytimeInterval)}};
+}
+
+SectionTechmapCopyResult SectionTechmapCopyResult::fromJson(const QJsonObject &json)
+{
+    return {SectionModel::fromJson(JsonRead::requiredObject(json, QStringLiteral("section"))),
+            TechmapModel::fromJson(JsonRead::requiredObject(json, QStringLiteral("techmap")))};
+}
+
+SectionStageSelection SectionStageSelection::single(QString sectionId, SimpleStage stage, QString label)
+{
+    SectionStageSelection selection;
+    selection._sectionId = std::move(sectionId);
+    selection._stage = std::move(stage);
+    selection._label = std::move(label);
+    return selection;
+}
+
+SectionStageSelection SectionStageSelection::multiple(QString label, QList<SectionStageSelection> items)
+{
+    SectionStageSelection selection;
+    selection._isMultiple = true;
+    selection._label = std::move(label);
+    selection._items = std::move(items);
+    selection._isCurrent = true;
+    return selection;
+}
+
+QString SectionStageSelection::debugText() const
+{
+    if (_isMultiple)
+        return QStringLiteral("Multiple(%1): ").arg(_items.size()) + _label;
+    return QStringLiteral("Single(") + _sectionId + QLatin1Char(':') + _stage.id + QStringLiteral("): ") + _label;
+}
+
+bool operator==(const SectionStageSelection &a, const SectionStageSelection &b)
+{
+    if (a._isMultiple != b._isMultiple)
+        return false;
+    if (a._isMultiple)
+        return a._items == b._items;
+    return a._sectionId == b._sectionId && a._stage.identity == b._stage.identity && a._isCurrent == b._isCurrent;
+}
+
+size_t qHash(const SectionStageSelection &selection, size_t seed)
+{
+    if (selection.isMultiple())
+        return qHashRange(selection.items().begin(), selection.items().end(), seed);
+    return qHashMulti(seed, selection.sectionId(), selection.stage().identity, selection.isCurrent());
+}

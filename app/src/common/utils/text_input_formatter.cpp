@@ -1,0 +1,149 @@
+#include "common/utils/text_input_formatter.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+int clampTo(int offset, const QString &text)
+{
+    return qBound(0, offset, int(text.size()));
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+TextEditingValue TextEditingValue::withCaret(const QString &text, int caret)
+{
+    const int at = caret < 0 ? int(text.size()) : caret;
+    return {text, at, at, -1, -1};
+}
+
+TextEditingValue CommaTextInputFormatter::formatEditUpdate(const TextEditingValue &,
+                                                           const TextEditingValue &newValue) const
+{
+    TextEditingValue value = newValue;
+    const qsizetype comma = value.text.indexOf(u',');
+    if (comma >= 0)
+        value.text[comma] = u'.';
+    value.composingStart = value.composingEnd = -1;
+    return value;
+}
+
+TextEditingValue DecimalTextInputFormatter::formatEditUpdate(const TextEditingValue &,
+                                                             const TextEditingValue &newValue) const
+{
+    static const QRegularExpression leadingDecimal(QStringLiteral("^[0-9]*\\.?[0-9]*"));
+    TextEditingValue value = newValue;
+    value.text = leadingDecimal.match(newValue.text).captured(0);
+    value.selectionBase = clampTo(value.selectionBase, value.text);
+    value.selectionExtent = clampTo(value.selectionExtent, value.text);
+    value.composingStart = value.composingEnd = -1;
+    return value;
+}
+
+TextEditingValue NoSpacesInputFormatter::formatEditUpdate(const TextEditingValue &,
+                                                          const TextEditingValue &newValue) const
+{
+    TextEditingValue value = newValue;
+    const int removed = int(value.text.count(u' '));
+    value.text.remove(u' ');
+    value.selectionBase = clampTo(value.selectionBase - removed, value.text);
+    value.selectionExtent = clampTo(value.selectionExtent - removed, value.text);
+    value.composingStart = value.composingEnd = -1;
+    return value;
+}
+
+TextEditingValue PhoneNumberInputFormatter::formatEditUpdate(const TextEditingValue &oldValue,
+                                                             const TextEditingValue &newValue) const
+{
+    static const QRegularExpression phone(QStringLiteral("^\\+?[0-9]*$"));
+    if (newValue.text.isEmpty() || phone.match(newValue.text).hasMatch())
+        return newValue;
+    return oldValue;
+}
+
+TextEditingValue FirstLetterUpperCaseFormatter::formatEditUpdate(const TextEditingValue &,
+                                                                 const TextEditingValue &newValue) const
+{
+    if (newValue.text.isEmpty())
+        return newValue;
+    TextEditingValue value = newValue;
+    value.text[0] = value.text[0].toUpper();
+    return value;
+}
+
+QString TimeInputFormatter::_sanitize(const QString &text)
+{
+    QString cleaned;
+    for (const QChar c : text) {
+        if (isAsciiDigit(c) || c == u':')
+            cleaned += c;
+    }
+    return cleaned;
+}
+
+int TimeInputFormatter::_colonCount(const QString &text)
+{
+    return int(text.count(u':'));
+}
+
+TextEditingValue TimeInputFormatter::formatEditUpdate(const TextEditingValue &oldValue,
+                                                      const TextEditingValue &newValue) const
+{
+    const QString cleaned = _sanitize(newValue.text);
+    const QString digits = QString(cleaned).remove(u':');
+
+    // The colon was just deleted: leave the digits alone so deleting can go on.
+    if (oldValue.text.contains(u':') && !cleaned.contains(u':') && newValue.text.size() < oldValue.text.size())
+        return TextEditingValue::withCaret(digits);
+
+    if (digits.isEmpty())
+        return TextEditingValue::withCaret(QString());
+    if (_colonCount(cleaned) > 1)
+        return oldValue;
+    if (_colonCount(cleaned) == 1)
+        return _structured(oldValue, newValue, cleaned);
+
+    const qsizetype count = digits.size();
+    QString hours;
+    if (count == 1)
+        hours = digits[0] <= u'2' ? digits : u'0' + digits;
+    else
+        hours = digits.left(2);
+    QString minutes;
+    if (count == 3)
+        minutes = digits[2] <= u'5' ? digits.mid(2, 1) : u'0' + digits.mid(2, 1);
+    else if (count >= 4)
+        minutes = digits.mid(2, 2);
+    if (hours.toInt() > 23 || minutes.toInt() > 59)
+        return oldValue;
+
+    if (count >= 3)
+        return TextEditingValue::withCaret(hours + u':' + minutes);
+    if (count == 2)
+        return TextEditingValue::withCaret(hours + u':');
+    return TextEditingValue::withCaret(hours);
+}
+
+TextEditingValue TimeInputFormatter::_structured(const TextEditingValue &oldValue, const TextEditingValue &newValue,
+                                                 const QString &cleaned)
+{
+    const qsizetype colon = cleaned.indexOf(u':');
+    const QString hours = cleaned.left(colon).left(2);
+    const QString minutes = cleaned.mid(colon + 1).left(2);
+    if ((hours.size() == 2 && hours.toInt() > 23) || (minutes.size() == 2 && minutes.toInt() >= 60))
+        return oldValue;
+    const QString text = hours + u':' + minutes;
+
+    // The caret keeps its place among the characters that survive the cleaning.
+    const QString beforeCaret = _sanitize(newValue.text.left(qBound(0, newValue.caret(), int(newValue.text.size()))));
+    const qsizetype prefixColon = beforeCaret.indexOf(u':');
+    int caret = int(qMin(prefixColon < 0 ? beforeCaret.size() : prefixColon, hours.size()));
+    if (prefixColon >= 0)
+        caret += 1 + int(qMin(beforeCaret.size() - prefixColon - 1, minutes.size()));
+    return TextEditingValue::withCaret(text, qMin(caret, int(text.size())));
+}

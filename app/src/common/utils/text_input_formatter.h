@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+
+// A text field's value: the text, its selection (base and extent offsets in UTF-16 code
+// units; a caret is a collapsed selection) and its composing range (-1 when there is none).
+struct TextEditingValue {
+    QString text;
+    int selectionBase = 0;
+    int selectionExtent = 0;
+    int composingStart = -1;
+    int composingEnd = -1;
+
+    // A caret at `caret`, or at the end of the text when left out.
+    static TextEditingValue withCaret(const QString &text, int caret = -1);
+    int caret() const { return selectionExtent; }
+
+    friend bool operator==(const TextEditingValue &, const TextEditingValue &) = default;
+};
+
+// A rule that corrects typing as it happens: given the field's value before and after an
+// edit, it returns the value the field shows. Returning `oldValue` refuses the edit.
+class TextInputFormatter {
+public:
+    virtual ~TextInputFormatter() = default;
+    virtual TextEditingValue formatEditUpdate(const TextEditingValue &oldValue,
+                                              const TextEditingValue &newValue) const = 0;
+};
+
+// The first "," becomes "."; later commas stay; the selection does not move.
+class CommaTextInputFormatter final : public TextInputFormatter {
+public:
+    TextEditingValue formatEditUpdate(const TextEditingValue &oldValue,
+                                      const TextEditingValue &newValue) const override;
+};
+
+// Keeps the leading part of the text made of digits, at most one point and digits; decimal
+// fields run it after CommaTextInputFormatter, so "1,5" becomes "1.5".
+class DecimalTextInputFormatter final : public TextInputFormatter {
+public:
+    TextEditingValue formatEditUpdate(const TextEditingValue &oldValue,
+                                      const TextEditingValue &newValue) const override;
+};
+
+// Removes every blank; both ends of the selection move left by the number of blanks
+// removed, never before the start of the text.
+class NoSpacesInputFormatter final : public TextInputFormatter {
+public:
+    TextEditingValue formatEditUpdate(const TextEditingValue &oldValue,
+                                      const TextEditingValue &newValue) const override;
+};
+
+// Digits with at most one "+", which must stand first; anything else is refused.
+class PhoneNumberInputFormatter final : public TextInputFormatter {
+public:
+    TextEditingValue formatEditUpdate(const TextEditingValue &oldValue,
+                                      const TextEditingValue &newValue) const override;
+};
+
+// The first character in upper case, the rest as typed.
+class FirstLetterUpperCaseFormatter final : public TextInputFormatter {
+public:
+    TextEditingValue formatEditUpdate(const TextEditingValue &oldValue,
+                                      const TextEditingValue &newValue) const override;
+};
+
+// Builds "HH:MM" as the digits come: a third digit brings the colon, hours above 23 and
+// minutes above 59 are refused, a deleted colon stays deleted until the next digit.
+class TimeInputFormatter final : public TextInputFormatter {
+public:
+    TextEditingValue formatEditUpdate(const TextEditingValue &oldValue,
+                                      const TextEditingValue &newValue) const override;
+
+private:
+    static QString _sanitize(const QString &text);
+    static int _colonCount(const QString &text);
+    static TextEditingValue _structured(const TextEditingValue &oldValue, const TextEditingValue &newValue,
+                                        const QString &cleaned);
+};
