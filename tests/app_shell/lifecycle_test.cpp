@@ -1,6 +1,11 @@
 #include "async_test.h"
+#include "temp_app_dir.h"
 #include "test_main.h"
 #include "widget_helpers.h"
+
+#include "analytics/registration_last_action_text.h"
+#include "common/application/app_session.h"
+#include "common/application/preferences.h"
 
 #include "common/application/lifecycle_controller.h"
 #include "common/application/sign_in_flow_values.h"
@@ -42,14 +47,24 @@ class LifecycleTest : public QObject {
     Q_OBJECT
 private:
     QtMessageHandler _previous = nullptr;
+    std::unique_ptr<TempAppDir> _dir;
 
 private slots:
     void init()
     {
+        _dir = std::make_unique<TempAppDir>();
+        Preferences::useFile(_dir->path() + QStringLiteral("/preferences.ini"));
         g_events.clear();
         _previous = qInstallMessageHandler(captureEvents);
     }
-    void cleanup() { qInstallMessageHandler(_previous); }
+
+    void cleanup()
+    {
+        qInstallMessageHandler(_previous);
+        AppSession::setAccessTokenSource({});
+        Preferences::useFile({});
+        _dir.reset();
+    }
 
     void windowStates_data()
     {
@@ -93,7 +108,8 @@ private slots:
         QTest::newRow("start without token") << "/" << text("Стартовая страница");
         QTest::newRow("login") << "/loginPage" << text("Онбординг экран 2");
         QTest::newRow("onboarding") << "/onboardingPage" << text("Онбординг экран 2");
-        QTest::newRow("registration") << "/registrationPage" << text("Регистрация данных пользователя");
+        QTest::newRow("registration") << "/registrationPage"
+                                      << text("Регистрация данных пользователяДействие: Неверный формат емейла");
         QTest::newRow("code") << "/codePage" << text("Регистрация данных пользователя ввод кодаДействие: код");
         QTest::newRow("sizes") << "/fillSizes" << text("Размер теплицы");
         QTest::newRow("type") << "/typeOfWarmhousePage" << text("Тип теплицы");
@@ -117,10 +133,62 @@ private slots:
         QFETCH(std::optional<QString>, text);
         onboardingPageNumber = 2;
         codePageActionText = QString::fromUtf8("Действие: код");
+        registrationLastActionText = QString::fromUtf8("Действие: Неверный формат емейла");
         const std::optional<QString> built = runTask(LifecycleController::closeEventText(route));
         onboardingPageNumber = 0;
         codePageActionText.clear();
+        registrationLastActionText.clear();
         QCOMPARE(built, text);
+    }
+
+    // On the first page the text names the first-run step the stored flags reached; a flag
+    // is read only when the ones before it did not decide.
+    void startPageTexts_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<std::optional<QString>>("text");
+        const auto text = [](const char *utf8) { return std::optional(QString::fromUtf8(utf8)); };
+        QTest::newRow("signed out") << false << QVariantMap{{"techmap_selected", true}} << text("Стартовая страница");
+        QTest::newRow("fresh installation") << true << QVariantMap{} << text("Выбор количества теплиц");
+        QTest::newRow("amount chosen") << true << QVariantMap{{"warmhouse_amount", 2}} << text("Размер теплицы");
+        QTest::newRow("sizes done") << true << QVariantMap{{"warmhouse_done", true}} << text("Тип теплицы");
+        QTest::newRow("type done") << true << QVariantMap{{"warmhouse_done", true}, {"warmhouse_type_done", true}}
+                                   << text("Наличие стеллажей");
+        QTest::newRow("shelving done") << true << QVariantMap{{"warmhouse_stillage_count_done", true}}
+                                       << text("Количество поливочных емкостей");
+        QTest::newRow("tanks done") << true << QVariantMap{{"warmhouse_tub_count_done", true}}
+                                    << text("Генератор CO2");
+        QTest::newRow("co2 done") << true << QVariantMap{{"warmhouse_use_co2_gen_done", true}}
+                                  << text("Поиск и выбор культуры и сорта");
+        QTest::newRow("map chosen, later flag unreadable")
+            << true << QVariantMap{{"techmap_selected", true}, {"warmhouse_done", "yes"}}
+            << text("Подтверждение культуры, сорта и технологической карты");
+        QTest::newRow("unreadable flag") << true << QVariantMap{{"warmhouse_done", "yes"}} << std::optional<QString>();
+    }
+
+    void startPageTexts()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(QVariantMap, stored);
+        QFETCH(std::optional<QString>, text);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+            if (it->typeId() == QMetaType::Bool)
+                Preferences::setBool(it.key(), it->toBool());
+            else if (it->typeId() == QMetaType::Int)
+                Preferences::setInt(it.key(), it->toInt());
+            else
+                Preferences::setString(it.key(), it->toString());
+        }
+        AppSession::setAccessTokenSource([signedIn] {
+            return signedIn ? std::optional(QStringLiteral("access")) : std::nullopt;
+        });
+        Screen screen;
+        auto *controller = screen.registry.put(std::make_unique<LifecycleController>());
+        screen.show(QStringLiteral("/"));
+        runTask(controller->applicationIsCloseEvent());
+        const QStringList expected = text ? QStringList{QString::fromUtf8("Закрытие приложения: ") + *text} : QStringList{};
+        QCOMPARE(g_events, expected);
     }
 
     // The controller follows the application's state: one close event per time in the

@@ -9,7 +9,6 @@
 #include "platform/navigation/navigator.h"
 #include "routes.h"
 
-#include <QLocale>
 #include <QWidget>
 
 #include <memory>
@@ -30,7 +29,7 @@ struct ShellFixture {
         widget_helpers::settle();
     }
 
-    void start(std::optional<QLocale> locale, std::optional<QString> token, bool finishedRegistration)
+    void start(std::optional<AppLocale> locale, std::optional<QString> token, bool finishedRegistration)
     {
         engine.holdFirstFrame();
         app = std::make_unique<MyApp>(std::move(locale), std::move(token), finishedRegistration);
@@ -40,7 +39,7 @@ struct ShellFixture {
     }
 
     // Started signed in, on the main menu.
-    void startSignedIn() { start(QLocale(QStringLiteral("en_US")), QStringLiteral("token"), true); }
+    void startSignedIn() { start(AppLocale(QStringLiteral("en"), QStringLiteral("US")), QStringLiteral("token"), true); }
 
     Navigator &navigator() { return *app->navigator(); }
 

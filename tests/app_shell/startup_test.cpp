@@ -1,9 +1,11 @@
 #include "async_test.h"
 #include "shell_fixture.h"
+#include "temp_app_dir.h"
 #include "test_main.h"
 
 #include "app/bootstrap_app.h"
-#include "app/missing_controllers.h"
+#include "common/application/app_session.h"
+#include "common/application/preferences.h"
 #include "platform/services/core_app.h"
 #include "platform/translations/translations.h"
 
@@ -12,6 +14,11 @@
 using Mode = ControllerRegistration::Mode;
 
 namespace {
+
+AppLocale locale(const char *language, const char *country)
+{
+    return AppLocale(QString::fromLatin1(language), QString::fromLatin1(country));
+}
 
 // Start-up steps that write down which of them ran, in order.
 BootstrapSteps recordingSteps(QStringList &log, Engine &engine, AppBootstrapResult values)
@@ -40,7 +47,7 @@ BootstrapSteps recordingSteps(QStringList &log, Engine &engine, AppBootstrapResu
         log << "finished registration";
         return values.finishedRegistration;
     };
-    steps.setCurrentLocale = [&log](const QLocale &locale) { log << "current locale " + locale.name(); };
+    steps.setCurrentLocale = [&log](const AppLocale &locale) { log << "current locale " + locale.name(); };
     return steps;
 }
 
@@ -73,31 +80,59 @@ private:
 
 class StartupTest : public QObject {
     Q_OBJECT
+private:
+    std::unique_ptr<TempAppDir> _dir;
+
+    // What the preferences and the token store hold when the program starts.
+    void prepare(const QStringList &savedLanguageAndCountry, std::optional<bool> finished,
+                 std::optional<QString> storedToken, const AppLocale &computer)
+    {
+        if (!savedLanguageAndCountry.isEmpty())
+            Preferences::setString(AppSession::selectedLanguageKey, savedLanguageAndCountry.value(0));
+        if (savedLanguageAndCountry.size() > 1)
+            Preferences::setString(AppSession::selectedCountryKey, savedLanguageAndCountry.value(1));
+        if (finished)
+            Preferences::setBool(AppSession::finishedRegistrationKey, *finished);
+        AppSession::setAccessTokenSource([storedToken] { return storedToken; });
+        AppLocale::setComputerLocaleForTesting(computer);
+    }
+
 private slots:
-    void cleanup() { CoreApp::install(nullptr); }
+    void init()
+    {
+        _dir = std::make_unique<TempAppDir>();
+        Preferences::useFile(_dir->path() + QStringLiteral("/preferences.ini"));
+    }
+
+    void cleanup()
+    {
+        CoreApp::install(nullptr);
+        AppSession::setAccessTokenSource({});
+        AppLocale::setComputerLocaleForTesting(std::nullopt);
+        Preferences::useFile({});
+        _dir.reset();
+    }
 
     void stepsRunInOrderWithTheFrameHeld_data()
     {
-        QTest::addColumn<std::optional<QLocale>>("locale");
-        QTest::addColumn<QString>("lastStep");
-        QTest::newRow("locale found") << std::optional(QLocale(QStringLiteral("ru_KZ"))) << "current locale ru_KZ";
-        QTest::newRow("no locale") << std::optional<QLocale>() << "finished registration";
+        QTest::addColumn<std::optional<AppLocale>>("found");
+        QTest::newRow("locale found") << std::optional(locale("ru", "KZ"));
+        QTest::newRow("no locale") << std::optional<AppLocale>();
     }
 
     void stepsRunInOrderWithTheFrameHeld()
     {
-        QFETCH(std::optional<QLocale>, locale);
-        QFETCH(QString, lastStep);
+        QFETCH(std::optional<AppLocale>, found);
         Engine engine;
         QStringList log;
-        const AppBootstrapResult values{locale, QStringLiteral("access"), true};
+        const AppBootstrapResult values{found, QStringLiteral("access"), true};
         const AppBootstrapResult result = runTask(bootstrapApp(engine, recordingSteps(log, engine, values)));
-        QStringList expected{"core app",     "consent", "attribution",          "tokens",
-                             "language",     "saved locale", "token", "finished registration"};
-        if (locale)
-            expected << lastStep;
+        QStringList expected{"core app", "consent",      "attribution", "tokens",
+                             "language", "saved locale", "token",       "finished registration"};
+        if (found)
+            expected << "current locale " + found->name();
         QCOMPARE(log, expected);
-        QCOMPARE(result.locale, locale);
+        QCOMPARE(result.locale, found);
         QCOMPARE(result.token, std::optional<QString>(QStringLiteral("access")));
         QVERIFY(result.finishedRegistration);
         // Start-up itself never shows anything: the application object releases the frame.
@@ -144,7 +179,7 @@ private slots:
         QVERIFY(engine.isFirstFrameHeld());
     }
 
-    void theLocalDefaultAppAnswersDuplicateOnce()
+    void theLocalDefaultAppAnswersDuplicateAfterTheFirst()
     {
         runTask(initializeDefaultCoreApp());
         QVERIFY(CoreApp::instance().hasDefaultApp());
@@ -153,37 +188,65 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(CoreAppError, runTask(CoreApp::instance().initializeDefaultApp(options)));
     }
 
+    // The whole start: prepared preferences and token store, the application's own steps,
+    // then the application object in a shown view.
     void firstPage_data()
     {
-        QTest::addColumn<std::optional<QLocale>>("locale");
-        QTest::addColumn<bool>("finished");
+        QTest::addColumn<QStringList>("saved");
+        QTest::addColumn<AppLocale>("computer");
+        QTest::addColumn<std::optional<bool>>("finished");
         QTest::addColumn<std::optional<QString>>("token");
         QTest::addColumn<QString>("firstPage");
         QTest::addColumn<QString>("unknownRoute");
-        const std::optional<QLocale> english(QLocale(QStringLiteral("en_US")));
-        const std::optional<QLocale> none;
+        QTest::addColumn<QString>("appLocale");
+        QTest::addColumn<QString>("fallbackLocale");
+        const QStringList english{"en", "US"};
         const std::optional<QString> token(QStringLiteral("access"));
-        const std::optional<QString> empty(QString{});
-        const std::optional<QString> absent;
-        QTest::newRow("finished, token") << english << true << token << "MainMenuPage" << "/mainMenuPage";
-        QTest::newRow("finished, token, no locale") << none << true << token << "MainMenuPage" << "/mainMenuPage";
-        QTest::newRow("finished, no token") << english << true << absent << "LoginPage" << "/loginPage";
-        QTest::newRow("finished, empty token") << english << true << empty << "LoginPage" << "/loginPage";
-        QTest::newRow("locale, not finished") << english << false << token << "LoginPage" << "/loginPage";
-        QTest::newRow("no locale, not finished") << none << false << absent << "FirstTimeLanguagePage" << "/loginPage";
-        QTest::newRow("no locale, not finished, token") << none << false << token << "FirstTimeLanguagePage"
-                                                        << "/loginPage";
+        const std::optional<QString> noToken;
+        const AppLocale italian = locale("it", "IT");
+        QTest::newRow("finished, token") << english << italian << std::optional(true) << token << "MainMenuPage"
+                                         << "/mainMenuPage" << "en_US" << "en_US";
+        QTest::newRow("finished, no token") << english << italian << std::optional(true) << noToken << "LoginPage"
+                                            << "/loginPage" << "en_US" << "en_US";
+        QTest::newRow("finished, empty token") << english << italian << std::optional(true)
+                                               << std::optional(QString()) << "LoginPage" << "/loginPage" << "en_US"
+                                               << "en_US";
+        QTest::newRow("saved locale, not finished") << QStringList{"ru", "KZ"} << italian << std::optional(false)
+                                                    << token << "LoginPage" << "/loginPage" << "ru_KZ" << "en_US";
+        QTest::newRow("nothing found, flag never stored") << QStringList{} << italian << std::optional<bool>() << token
+                                                          << "FirstTimeLanguagePage" << "/loginPage" << "en_US"
+                                                          << "en_US";
+        QTest::newRow("only the language saved") << QStringList{"fr"} << locale("de", "DE") << std::optional(false)
+                                                 << noToken << "FirstTimeLanguagePage" << "/loginPage" << "en_US"
+                                                 << "en_US";
+        QTest::newRow("nothing found, finished") << QStringList{} << italian << std::optional(true) << token
+                                                 << "MainMenuPage" << "/mainMenuPage" << "en_US" << "en_US";
+        QTest::newRow("computer Spanish of Mexico") << QStringList{} << locale("es", "MX") << std::optional(false)
+                                                    << noToken << "LoginPage" << "/loginPage" << "es_MX" << "es_ES";
+        QTest::newRow("computer older Indonesian code") << QStringList{} << locale("in", "ID") << std::optional(false)
+                                                        << noToken << "LoginPage" << "/loginPage" << "id_ID"
+                                                        << "id_ID";
     }
 
     void firstPage()
     {
-        QFETCH(std::optional<QLocale>, locale);
-        QFETCH(bool, finished);
+        QFETCH(QStringList, saved);
+        QFETCH(AppLocale, computer);
+        QFETCH(std::optional<bool>, finished);
         QFETCH(std::optional<QString>, token);
         QFETCH(QString, firstPage);
         QFETCH(QString, unknownRoute);
+        QFETCH(QString, appLocale);
+        QFETCH(QString, fallbackLocale);
+        prepare(saved, finished, token, computer);
+
         ShellFixture shell;
-        shell.start(locale, token, finished);
+        const AppBootstrapResult result = runTask(bootstrapApp(shell.engine));
+        QCOMPARE(result.token, token);
+        QCOMPARE(AppSession::sessionAuthToken(), token.value_or(QString()));
+        QCOMPARE(result.finishedRegistration, finished.value_or(false));
+        QCOMPARE(AppSession::sessionRegistrationFinished(), finished.value_or(false));
+        shell.start(result.locale, result.token, result.finishedRegistration);
 
         QVERIFY(!shell.engine.isFirstFrameHeld());
         QCOMPARE(shell.navigator().currentRoute(), QStringLiteral("/"));
@@ -193,18 +256,24 @@ private slots:
         QCOMPARE(page->pageName(), firstPage);
         QCOMPARE(page->routeName(), QStringLiteral("/"));
         QCOMPARE(shell.app->unknownRoute().name, unknownRoute);
+        QCOMPARE(shell.app->locale().name(), appLocale);
+        QCOMPARE(shell.app->fallbackLocale().name(), fallbackLocale);
+        QCOMPARE(Translations::localeKey(Translations::instance().locale()), appLocale);
+
+        // The language page's controller is registered at once, before any route existed, so
+        // the first page leaving the stack keeps it.
         const auto languageController = firstTimeLanguagePageController(Mode::AtOnce);
-        QCOMPARE(languageController.isCreated(shell.registry), firstPage == QLatin1String("FirstTimeLanguagePage"));
-        // Registered before any route existed: the first page leaving the stack keeps it.
+        const bool languagePage = firstPage == QLatin1String("FirstTimeLanguagePage");
+        QCOMPARE(languageController.isCreated(shell.registry), languagePage);
         shell.navigator().offAllNamed(QStringLiteral("/startPage"));
         widget_helpers::settle();
-        QCOMPARE(languageController.isCreated(shell.registry), firstPage == QLatin1String("FirstTimeLanguagePage"));
+        QCOMPARE(languageController.isCreated(shell.registry), languagePage);
     }
 
     void firstPageScreenshot()
     {
         ShellFixture shell;
-        shell.start(QLocale(QStringLiteral("en_US")), std::nullopt, false);
+        shell.start(locale("en", "US"), std::nullopt, false);
         QVERIFY(!widget_helpers::grabPng(*shell.engine.view(), QStringLiteral("app_shell_first_page")).isEmpty());
     }
 
@@ -225,7 +294,9 @@ private slots:
         QFETCH(QString, route);
         QFETCH(QString, pageName);
         ShellFixture shell;
-        shell.start(QLocale(QStringLiteral("en_US")), QStringLiteral("access"), signedIn);
+        shell.start(locale("en", "US"), QStringLiteral("access"), signedIn);
+        // Signing in or out later changes nothing of it.
+        AppSession::setSessionAuthToken(signedIn ? QString() : QStringLiteral("later"));
         const QVariantMap arguments{{QStringLiteral("invite"), QStringLiteral("abc")}};
         shell.navigator().toNamed(QStringLiteral("/noSuchPage"), arguments);
         QCOMPARE(shell.navigator().currentRoute(), route);
@@ -234,6 +305,7 @@ private slots:
         // Names are compared exactly.
         shell.navigator().toNamed(QStringLiteral("/LoginPage"));
         QCOMPARE(shell.navigator().currentRoute(), route);
+        AppSession::setSessionAuthToken({});
     }
 
     // After the session end the signed-in fallback brings a new main-menu controller of its
@@ -252,17 +324,16 @@ private slots:
         QVERIFY(!controller);
     }
 
-    void localesAndTitle()
+    void titleThemeAndLocales()
     {
         ShellFixture shell;
-        shell.start(QLocale(QStringLiteral("es_MX")), std::nullopt, false);
-        QCOMPARE(shell.app->locale(), QLocale(QStringLiteral("es_MX")));
-        QCOMPARE(Translations::instance().locale(), QLocale(QStringLiteral("es_MX")));
+        shell.startSignedIn();
         QCOMPARE(shell.engine.view()->window()->windowTitle(), QStringLiteral("Zelvane"));
-
-        ShellFixture withoutLocale;
-        withoutLocale.start(std::nullopt, std::nullopt, true);
-        QCOMPARE(withoutLocale.app->locale(), withoutLocale.app->fallbackLocale());
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0xFFFDFDFDu));
+        QStringList names;
+        for (const AppLocale &supported : shell.app->supportedLocales())
+            names << supported.name();
+        QCOMPARE(names, QStringList({"en_US", "es_ES", "ru_RU", "pt_BR", "id_ID", "fr_FR"}));
     }
 };
 

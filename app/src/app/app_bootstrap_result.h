@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLocale>
+#include "common/application/app_locale.h"
+
 #include <QString>
 
 #include <optional>
@@ -9,7 +10,7 @@
 // language is supported, else absent), the access token and whether registration was
 // finished.
 struct AppBootstrapResult {
-    std::optional<QLocale> locale;
+    std::optional<AppLocale> locale;
     std::optional<QString> token;
     bool finishedRegistration = false;
 };

@@ -1,9 +1,11 @@
 #include "app/bootstrap_app.h"
 
+#include "common/application/app_session.h"
+#include "common/application/tracking_consent_service.h"
 #include "platform/host/engine.h"
-#include "platform/services/analytics_collection.h"
 #include "platform/services/core_app.h"
 #include "platform/translations/translations.h"
+#include "registration_session_recovery/registration_attribution_service.h"
 
 QCoro::Task<> initializeDefaultCoreApp()
 {
@@ -23,29 +25,17 @@ BootstrapSteps BootstrapSteps::standard()
 {
     BootstrapSteps steps;
     steps.initializeCoreApp = [] { return initializeDefaultCoreApp(); };
-    // Stand-in for TrackingConsentService::initialize: consent is on and the collection
-    // switch follows it.
-    steps.initializeTrackingConsent = [] { return AnalyticsCollection::instance().setCollectionEnabled(true); };
-    // Stand-in for RegistrationAttributionService::initialize.
-    steps.initializeAttribution = []() -> QCoro::Task<> { co_return; };
-    // Stand-in for TokenStorage::init: no token is loaded yet.
+    steps.initializeTrackingConsent = [] { return TrackingConsentService::initialize(); };
+    steps.initializeAttribution = [] { return RegistrationAttributionService::initialize(); };
+    // Stand-in for TokenStorage::init until the token storage is part of the application:
+    // no token is loaded, so the session starts signed out.
     steps.loadTokens = []() -> QCoro::Task<> { co_return; };
-    // Stand-in for AppLanguageManager::loadFromPrefs.
+    // Stand-in for AppLanguageManager::loadFromPrefs, whose outcome start-up does not use.
     steps.loadLanguage = []() -> QCoro::Task<> { co_return; };
-    // Stand-in for AppSession::getSavedLocale: nothing is saved yet, so the computer's
-    // locale when its language is one of the six.
-    steps.savedLocale = []() -> std::optional<QLocale> {
-        static const QStringList languages{"en", "es", "ru", "pt", "id", "fr"};
-        const QLocale computer = QLocale::system();
-        if (languages.contains(computer.name().section(u'_', 0, 0)))
-            return computer;
-        return std::nullopt;
-    };
-    // Stand-in for AppSession::getAuthTokenMain.
-    steps.authToken = []() -> std::optional<QString> { return std::nullopt; };
-    // Stand-in for AppSession::checkFinishedRegistration.
-    steps.finishedRegistration = [] { return false; };
-    steps.setCurrentLocale = [](const QLocale &locale) { Translations::instance().setLocale(locale); };
+    steps.savedLocale = [] { return AppSession::getSavedLocale(); };
+    steps.authToken = [] { return AppSession::getAuthTokenMain(); };
+    steps.finishedRegistration = [] { return AppSession::checkFinishedRegistration(); };
+    steps.setCurrentLocale = [](const AppLocale &locale) { Translations::instance().setLocale(locale.toQLocale()); };
     return steps;
 }
 

@@ -19,13 +19,13 @@ struct BootstrapSteps {
     std::function<QCoro::Task<>()> loadTokens;
     // Reads the saved interface language; start-up uses nothing of it.
     std::function<QCoro::Task<>()> loadLanguage;
-    std::function<std::optional<QLocale>()> savedLocale;
+    std::function<std::optional<AppLocale>()> savedLocale;
     // The access token loaded by loadTokens; also keeps the session's copy of it.
     std::function<std::optional<QString>()> authToken;
     // The stored "finishedRegistration" flag; also keeps the session's copy of it.
     std::function<bool()> finishedRegistration;
     // Makes the locale the translation facility's current one.
-    std::function<void(const QLocale &)> setCurrentLocale;
+    std::function<void(const AppLocale &)> setCurrentLocale;
 
     static BootstrapSteps standard();
 };

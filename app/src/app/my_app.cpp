@@ -3,15 +3,19 @@
 #include "app/app_stand_ins.h"
 #include "app/toolkit_translations.h"
 #include "binding.h"
+#include "common/application/app_session.h"
+#include "common/styles/app_theme.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "routes.h"
+#include "supported_locales.h"
 
+#include <QApplication>
 #include <QWidget>
 
-MyApp::MyApp(std::optional<QLocale> locale, std::optional<QString> token, bool finishedRegistration, QObject *parent)
+MyApp::MyApp(std::optional<AppLocale> locale, std::optional<QString> token, bool finishedRegistration, QObject *parent)
     : QObject(parent)
     , _locale(std::move(locale))
     , _token(std::move(token))
@@ -20,6 +24,11 @@ MyApp::MyApp(std::optional<QLocale> locale, std::optional<QString> token, bool f
 }
 
 MyApp::~MyApp() = default;
+
+const QList<AppLocale> &MyApp::supportedLocales() const
+{
+    return ::supportedLocales();
+}
 
 bool MyApp::hasToken() const
 {
@@ -35,7 +44,7 @@ RouteDefinition MyApp::unknownRouteFor(bool signedIn, ControllerRegistry &regist
     return route.definition(registry);
 }
 
-PageSpec MyApp::_buildHome(const std::optional<QLocale> &locale, bool finishedRegistration)
+PageSpec MyApp::_buildHome(const std::optional<AppLocale> &locale, bool finishedRegistration)
 {
     if (_engine)
         _engine->releaseFirstFrame();
@@ -54,7 +63,7 @@ void MyApp::build(Engine &engine, ControllerRegistry &registry)
     for (const AppRoute &route : getRadavivuvuPages())
         routes.append(route.definition(registry));
     _unknownRoute = unknownRouteFor(_finishedRegistration && hasToken(), registry);
-    _fallbackLocale = app_stand_ins::getInitLocale();
+    _fallbackLocale = AppSession::getInitLocale();
     _appLocale = _locale.value_or(_fallbackLocale);
     const PageSpec home = _buildHome(_locale, _finishedRegistration);
 
@@ -69,11 +78,13 @@ void MyApp::firstBuild(Engine &engine)
 {
     QWidget *window = engine.view()->window();
     window->setWindowTitle(title);
-    app_stand_ins::applyTheme();
+    // One light theme, whatever the system's colour scheme.
+    AppFonts::load();
+    QApplication::setPalette(AppTheme::_buildThemeMobile().palette());
 
     Translations &translations = Translations::instance();
-    translations.setLocale(_appLocale);
-    translations.setFallbackLocale(_fallbackLocale);
+    translations.setLocale(_appLocale.toQLocale());
+    translations.setFallbackLocale(_fallbackLocale.toQLocale());
     app_stand_ins::installTranslationTables(translations);
     _toolkitTranslations = std::make_unique<ToolkitTranslations>(translations);
 

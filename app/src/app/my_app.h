@@ -1,9 +1,10 @@
 #pragma once
 
 #include "app/app_pages.h"
+#include "common/application/app_locale.h"
 #include "platform/navigation/route_definition.h"
 
-#include <QLocale>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -23,7 +24,7 @@ class MyApp : public QObject {
 public:
     static inline const QString title = QStringLiteral("Zelvane");
 
-    MyApp(std::optional<QLocale> locale, std::optional<QString> token, bool finishedRegistration,
+    MyApp(std::optional<AppLocale> locale, std::optional<QString> token, bool finishedRegistration,
           QObject *parent = nullptr);
     ~MyApp() override;
 
@@ -33,8 +34,9 @@ public:
 
     // A token counts only when it is not the empty text.
     bool hasToken() const;
-    QLocale locale() const { return _appLocale; }
-    QLocale fallbackLocale() const { return _fallbackLocale; }
+    AppLocale locale() const { return _appLocale; }
+    AppLocale fallbackLocale() const { return _fallbackLocale; }
+    const QList<AppLocale> &supportedLocales() const;
     const RouteDefinition &unknownRoute() const { return _unknownRoute; }
     Navigator *navigator() const { return _navigator.get(); }
 
@@ -42,19 +44,19 @@ public:
     // and a token was present, else the login page.
     static RouteDefinition unknownRouteFor(bool signedIn, ControllerRegistry &registry);
     // The first page for the start-up locale (as found, not as resolved) and flag.
-    PageSpec _buildHome(const std::optional<QLocale> &locale, bool finishedRegistration);
+    PageSpec _buildHome(const std::optional<AppLocale> &locale, bool finishedRegistration);
 
 private:
     void firstBuild(Engine &engine);
 
-    const std::optional<QLocale> _locale;
+    const std::optional<AppLocale> _locale;
     const std::optional<QString> _token;
     const bool _finishedRegistration;
 
     Engine *_engine = nullptr;
     ControllerRegistry *_registry = nullptr;
-    QLocale _appLocale;
-    QLocale _fallbackLocale;
+    AppLocale _appLocale;
+    AppLocale _fallbackLocale;
     RouteDefinition _unknownRoute;
     std::unique_ptr<ToolkitTranslations> _toolkitTranslations;
     std::unique_ptr<Navigator> _navigator;

@@ -1,14 +1,14 @@
 #include "common/application/analytics_lifecycle_repository.h"
 
-#include "common/application/lifecycle_stand_ins.h"
+#include "analytics/analytics_feature_provider.h"
 
 void AnalyticsLifecycleProvider::sendOpenAppEvent(const QString &text) const
 {
-    lifecycle_stand_ins::sendEvent(QStringLiteral("Открытие приложения: ") + text, std::nullopt);
+    AnalyticsFeatureProvider(std::nullopt).sendEvent(QStringLiteral("Открытие приложения: ") + text);
 }
 
 void AnalyticsLifecycleProvider::sendAppCloseEvent(const QString &text) const
 {
-    lifecycle_stand_ins::sendEvent(QStringLiteral("Закрытие приложения: ") + text,
-                                   QStringLiteral("sendAppCloseEvent"));
+    AnalyticsFeatureProvider(std::nullopt)
+        .sendEvent(QStringLiteral("Закрытие приложения: ") + text, QStringLiteral("sendAppCloseEvent"));
 }

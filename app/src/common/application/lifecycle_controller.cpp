@@ -1,6 +1,8 @@
 #include "common/application/lifecycle_controller.h"
 
-#include "common/application/lifecycle_stand_ins.h"
+#include "analytics/registration_last_action_text.h"
+#include "common/application/app_session.h"
+#include "common/application/registration_shared_prefs.h"
 #include "common/application/sign_in_flow_values.h"
 #include "platform/navigation/navigator.h"
 
@@ -75,7 +77,7 @@ void LifecycleController::didChangeAppLifecycleState(AppLifecycleState state)
         break;
     case AppLifecycleState::resumed:
         if (currentRouteName() == codePage)
-            _repository.openApp(codePageText(lifecycle_stand_ins::registrationLastActionText()));
+            _repository.openApp(codePageText(registrationLastActionText));
         break;
     case AppLifecycleState::inactive:
     case AppLifecycleState::hidden:
@@ -117,7 +119,7 @@ QCoro::Task<std::optional<QString>> LifecycleController::closeEventText(QString 
     if (routeName == QLatin1String("/loginPage") || routeName == QLatin1String("/onboardingPage"))
         co_return QStringLiteral("Онбординг экран ") + QString::number(onboardingPageNumber);
     if (routeName == QLatin1String("/registrationPage"))
-        co_return QStringLiteral("Регистрация данных пользователя") + lifecycle_stand_ins::registrationLastActionText();
+        co_return QStringLiteral("Регистрация данных пользователя") + registrationLastActionText;
     if (routeName == codePage)
         co_return codePageText(codePageActionText);
     for (const auto &[route, text] : fixedCloseTexts) {
@@ -132,21 +134,22 @@ QCoro::Task<std::optional<QString>> LifecycleController::closeEventText(QString 
 QCoro::Task<QString> LifecycleController::startPageText()
 {
     // Each step is read only when the ones before it did not decide.
-    if (!lifecycle_stand_ins::getAuthTokenMain())
+    if (!AppSession::getAuthTokenMain())
         co_return QStringLiteral("Стартовая страница");
-    if (lifecycle_stand_ins::registrationStepFlag("techmap_selected"))
+    const RegistrationSharedPrefs steps;
+    if (steps.getTechmapSelected())
         co_return QStringLiteral("Подтверждение культуры, сорта и технологической карты");
-    if (lifecycle_stand_ins::registrationStepFlag("warmhouse_use_co2_gen_done"))
+    if (steps.getWarmhouseCO2Done())
         co_return QStringLiteral("Поиск и выбор культуры и сорта");
-    if (lifecycle_stand_ins::registrationStepFlag("warmhouse_tub_count_done"))
+    if (steps.getWarmhouseTubCountDone())
         co_return QStringLiteral("Генератор CO2");
-    if (lifecycle_stand_ins::registrationStepFlag("warmhouse_stillage_count_done"))
+    if (steps.getRadavivuvUtillageCountDone())
         co_return QStringLiteral("Количество поливочных емкостей");
-    if (lifecycle_stand_ins::registrationStepFlag("warmhouse_type_done"))
+    if (steps.getWarmhouseTypeDone())
         co_return QStringLiteral("Наличие стеллажей");
-    if (lifecycle_stand_ins::registrationStepFlag("warmhouse_done"))
+    if (steps.getWarmhouseDone())
         co_return QStringLiteral("Тип теплицы");
-    if (lifecycle_stand_ins::warmhouseAmount() < 1)
+    if (steps.getWarmhouseAmount() < 1)
         co_return QStringLiteral("Выбор количества теплиц");
     co_return QStringLiteral("Размер теплицы");
 }
