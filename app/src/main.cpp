@@ -3,6 +3,7 @@
 #include "app/bootstrap_app.h"
 #include "app/first_page_probe.h"
 #include "app/my_app.h"
+#include "app/session_end_steps.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
 
@@ -19,8 +20,10 @@ QCoro::Task<> appMain(Engine &engine)
     FirstPageProbe::startIfAsked(engine);
     try {
         const AppBootstrapResult result = co_await bootstrapApp(engine);
+        ControllerRegistry &registry = ControllerRegistry::instance();
+        LogOut::install(std::make_unique<LogOut>(sessionEndSteps(registry)));
         auto *app = new MyApp(result.locale, result.token, result.finishedRegistration, &engine);
-        app->build(engine, ControllerRegistry::instance());
+        app->build(engine, registry);
     } catch (const std::exception &error) {
         // Nothing is shown: the first frame stays held back.
         qCCritical(lcStartUp) << "Start-up failed:" << error.what();

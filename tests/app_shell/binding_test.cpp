@@ -1,7 +1,12 @@
+#include "async_test.h"
 #include "shell_fixture.h"
+#include "temp_app_dir.h"
 #include "test_main.h"
 
+#include "app/session_end_steps.h"
 #include "binding.h"
+#include "common/application/app_session.h"
+#include "common/application/preferences.h"
 #include "common/application/lifecycle_controller.h"
 
 #include <QApplication>
@@ -123,15 +128,24 @@ private slots:
     // linked to its route, while every other app-wide controller is the one from start-up.
     void newMainMenuControllerAfterTheSessionEnd()
     {
+        TempAppDir dir;
+        Preferences::useFile(dir.path() + QStringLiteral("/preferences.ini"));
         ShellFixture shell;
         shell.startSignedIn();
+        AppSession::setFinishedRegistration(true);
+        AppSession::setSessionAuthToken(QStringLiteral("token"));
         const auto atStart = instancesOf(shell.registry);
         const auto mainMenu = mainMenuController(Mode::AtOnce);
         QPointer<Controller> oldMainMenu = mainMenu.find(shell.registry);
-        QVERIFY(mainMenu.remove(shell.registry));
-        shell.navigator().offAllNamed(QStringLiteral("/loginPage"));
+
+        LogOut logOut(sessionEndSteps(shell.registry));
+        runTask(logOut.signOut());
         settle();
         QVERIFY(!oldMainMenu);
+        QCOMPARE(shell.navigator().stack(), QStringList({"/loginPage"}));
+        QCOMPARE(AppSession::sessionAuthToken(), QString());
+        QCOMPARE(Preferences::getBool(AppSession::finishedRegistrationKey), std::optional(false));
+        QCOMPARE(Preferences::getBool(QStringLiteral("company_set")), std::optional(false));
 
         shell.navigator().offAllNamed(QStringLiteral("/mainMenuPage"));
         QPointer<Controller> newMainMenu = mainMenu.find(shell.registry);
@@ -148,6 +162,7 @@ private slots:
         shell.navigator().offAllNamed(QStringLiteral("/loginPage"));
         settle();
         QVERIFY(!newMainMenu);
+        Preferences::useFile({});
     }
 };
 
