@@ -259,6 +259,11 @@ private slots:
         QCOMPARE(shell.app->locale().name(), appLocale);
         QCOMPARE(shell.app->fallbackLocale().name(), fallbackLocale);
         QCOMPARE(Translations::localeKey(Translations::instance().locale()), appLocale);
+        // The tables are installed (so far English and Russian ship).
+        if (appLocale.startsWith(QLatin1String("ru")))
+            QCOMPARE(translate(QStringLiteral("save")), QString::fromUtf8("Сохранить"));
+        else if (appLocale.startsWith(QLatin1String("en")))
+            QCOMPARE(translate(QStringLiteral("save")), QStringLiteral("Save"));
 
         // The language page's controller is registered at once, before any route existed, so
         // the first page leaving the stack keeps it.

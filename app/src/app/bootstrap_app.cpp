@@ -2,6 +2,7 @@
 
 #include "common/application/app_session.h"
 #include "common/application/tracking_consent_service.h"
+#include "localisation/app_language_manager.h"
 #include "platform/host/engine.h"
 #include "platform/services/core_app.h"
 #include "platform/translations/translations.h"
@@ -30,8 +31,8 @@ BootstrapSteps BootstrapSteps::standard()
     // Stand-in for TokenStorage::init until the token storage is part of the application:
     // no token is loaded, so the session starts signed out.
     steps.loadTokens = []() -> QCoro::Task<> { co_return; };
-    // Stand-in for AppLanguageManager::loadFromPrefs, whose outcome start-up does not use.
-    steps.loadLanguage = []() -> QCoro::Task<> { co_return; };
+    // Start-up uses nothing of its outcome.
+    steps.loadLanguage = [] { return AppLanguageManager::instance().loadFromPrefs(); };
     steps.savedLocale = [] { return AppSession::getSavedLocale(); };
     steps.authToken = [] { return AppSession::getAuthTokenMain(); };
     steps.finishedRegistration = [] { return AppSession::checkFinishedRegistration(); };

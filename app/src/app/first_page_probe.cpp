@@ -55,9 +55,8 @@ bool FirstPageProbe::eventFilter(QObject *watched, QEvent *event)
 void FirstPageProbe::report()
 {
     qApp->removeEventFilter(this);
-    std::printf("first page painted after %lld ms; resident memory %lld kB (peak %lld kB)\n",
-                static_cast<long long>(_sinceEntry.elapsed()), static_cast<long long>(memoryKb("VmRSS")),
-                static_cast<long long>(memoryKb("VmHWM")));
+    std::printf("first page painted after %lld ms; resident memory %lld kB\n",
+                static_cast<long long>(_sinceEntry.elapsed()), static_cast<long long>(memoryKb("VmRSS")));
     std::fflush(stdout);
     emit firstPagePainted();
     QCoreApplication::exit(0);

@@ -20,7 +20,7 @@ public:
 
     explicit FirstPageProbe(Engine &engine);
 
-    // "VmRSS" or "VmHWM" of /proc/self/status in kB; -1 when unknown.
+    // A field of /proc/self/status ("VmRSS") in kB; -1 when unknown.
     static qint64 memoryKb(const char *field);
 
 signals:

@@ -1,10 +1,10 @@
 #include "app/my_app.h"
 
-#include "app/app_stand_ins.h"
 #include "app/toolkit_translations.h"
 #include "binding.h"
 #include "common/application/app_session.h"
 #include "common/styles/app_theme.h"
+#include "localisation/language.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
 #include "platform/navigation/navigator.h"
@@ -85,7 +85,7 @@ void MyApp::firstBuild(Engine &engine)
     Translations &translations = Translations::instance();
     translations.setLocale(_appLocale.toQLocale());
     translations.setFallbackLocale(_fallbackLocale.toQLocale());
-    app_stand_ins::installTranslationTables(translations);
+    Language().installInto(translations);
     _toolkitTranslations = std::make_unique<ToolkitTranslations>(translations);
 
     Binding::dependencies(*_registry);
