@@ -4,9 +4,11 @@
 #include "test_main.h"
 
 #include "app/bootstrap_app.h"
+#include "app/fb_controller.h"
 #include "common/application/app_session.h"
 #include "common/application/preferences.h"
 #include "platform/services/core_app.h"
+#include "platform/services/local_notifications_handler.h"
 #include "platform/translations/translations.h"
 
 #include <QApplication>
@@ -327,6 +329,21 @@ private slots:
         shell.navigator().offAllNamed(QStringLiteral("/startPage"));
         widget_helpers::settle();
         QVERIFY(!controller);
+    }
+
+    // Push messages never arrive here: nothing waits, and the application is never opened
+    // from a notification unless that handler runs.
+    void pushStateStaysInert()
+    {
+        runTask(FbController::initFB());
+        QCOMPARE(FbController::openFromNotify().value(), false);
+        runTask(firebaseMessagingBackgroundHandler(PushMessage{}));
+        runTask(FbController::localNotificationsHandler().showBackgroundNotification(PushMessage{}));
+        QCOMPARE(&FbController::localNotificationsHandler(), &FbController::localNotificationsHandler());
+        QCOMPARE(FbController::openFromNotify().value(), false);
+        FbController::clickMessageFirebaseMessagingBackgroundHandler();
+        QCOMPARE(FbController::openFromNotify().value(), true);
+        FbController::openFromNotify() = false;
     }
 
     void titleThemeAndLocales()
