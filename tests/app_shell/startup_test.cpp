@@ -357,6 +357,18 @@ private slots:
             names << supported.name();
         QCOMPARE(names, QStringList({"en_US", "es_ES", "ru_RU", "pt_BR", "id_ID", "fr_FR"}));
     }
+
+    // The toolkit's own controls speak the application's language and follow its changes.
+    void toolkitTextsFollowTheLocale()
+    {
+        ShellFixture shell;
+        shell.start(locale("ru", "RU"), std::nullopt, false);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
+        Translations::instance().setLocale(QLocale(QStringLiteral("fr_FR")));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    }
 };
 
 ZELVANE_TEST_MAIN(StartupTest)
