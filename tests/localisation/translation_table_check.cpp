@@ -29,8 +29,8 @@ QString TranslationTableFinding::describe() const
         return u"key written twice \"%1\""_qs.arg(key);
     case Kind::PlaceholdersDiffer:
         return u"placeholders of \"%1\" differ: %2"_qs.arg(key, detail);
-    case Kind::CyrillicInEnglish:
-        return u"English text of \"%1\" holds Cyrillic: %2"_qs.arg(key, detail);
+    case Kind::CyrillicOutsideRussian:
+        return u"text of \"%1\" holds Cyrillic outside the Russian table: %2"_qs.arg(key, detail);
     }
     return {};
 }
@@ -62,15 +62,15 @@ QList<TranslationTableFinding> TranslationTableCheck::check(const QString &local
 
     QStringList keys = table.keys();
     keys.sort();
-    const bool isEnglish = localeKey.section(u'_', 0, 0) == u"en"_qs;
+    const bool isRussian = localeKey.section(u'_', 0, 0) == u"ru"_qs;
     for (const QString &key : std::as_const(keys)) {
         const QString &text = table.value(key);
         if (!_catalogueSet.contains(key)) {
             findings.append({Kind::KeyOutsideCatalogue, key, {}});
             continue;
         }
-        if (isEnglish && containsCyrillic(text))
-            findings.append({Kind::CyrillicInEnglish, key, text});
+        if (!isRussian && containsCyrillic(text))
+            findings.append({Kind::CyrillicOutsideRussian, key, text});
         const auto english = _english.constFind(key);
         if (english == _english.cend())
             continue; // reported for the English table as missing

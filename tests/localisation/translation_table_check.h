@@ -9,7 +9,7 @@
 // What the check finds wrong in one translation table, measured against the key catalogue
 // and the English table.
 struct TranslationTableFinding {
-    enum class Kind { MissingKey, KeyOutsideCatalogue, DuplicateKey, PlaceholdersDiffer, CyrillicInEnglish };
+    enum class Kind { MissingKey, KeyOutsideCatalogue, DuplicateKey, PlaceholdersDiffer, CyrillicOutsideRussian };
 
     Kind kind;
     QString key;

@@ -130,15 +130,16 @@ private slots:
             u"missing key \"farewell\""_qs,
             u"missing key \" spaced\""_qs,
             u"key written twice \"spaced\""_qs,
-            u"English text of \"greeting\" holds Cyrillic: Здравствуйте, @userName"_qs,
+            u"text of \"greeting\" holds Cyrillic outside the Russian table: Здравствуйте, @userName"_qs,
             u"placeholders of \"greeting\" differ: English {name}, this table {userName}"_qs,
             u"key outside the catalogue \"spaced\""_qs,
         }));
 
-        // Cyrillic is a fault of English texts only.
+        // Cyrillic is a fault of every table but the Russian one.
         const TranslationTableCheck::Table russian = {
             {u"greeting"_qs, u"Здравствуйте, @name"_qs}, {u"farewell"_qs, u"Пока"_qs}, {u" spaced"_qs, u""_qs}};
         QVERIFY(check.check(u"ru_RU"_qs, russian, russian.keys()).isEmpty());
+        QCOMPARE(check.check(u"fr_FR"_qs, russian, russian.keys()).size(), 2);
     }
 
     void placeholderNames_data()
