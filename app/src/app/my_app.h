@@ -40,13 +40,13 @@ public:
     const RouteDefinition &unknownRoute() const { return _unknownRoute; }
     Navigator *navigator() const { return _navigator.get(); }
 
+private:
+    // The first page for the start-up locale (as found, not as resolved) and flag; releases
+    // the first frame.
+    PageSpec _buildHome(const std::optional<AppLocale> &locale, bool finishedRegistration);
     // The page for route names the table lacks: the main menu when registration was finished
     // and a token was present, else the login page.
     static RouteDefinition unknownRouteFor(bool signedIn, ControllerRegistry &registry);
-    // The first page for the start-up locale (as found, not as resolved) and flag.
-    PageSpec _buildHome(const std::optional<AppLocale> &locale, bool finishedRegistration);
-
-private:
     void firstBuild(Engine &engine);
 
     const std::optional<AppLocale> _locale;
