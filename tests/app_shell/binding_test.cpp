@@ -7,6 +7,8 @@
 #include "binding.h"
 #include "common/application/app_session.h"
 #include "common/application/preferences.h"
+#include "common/data/in_memory_secret_store.h"
+#include "common/data/token_storage.h"
 #include "common/application/lifecycle_controller.h"
 
 #include <QApplication>
@@ -130,6 +132,10 @@ private slots:
     {
         TempAppDir dir;
         Preferences::useFile(dir.path() + QStringLiteral("/preferences.ini"));
+        auto keychain = std::make_shared<InMemorySecretStore>();
+        TokenStorage::useSecretStore(keychain);
+        runTask(TokenStorage::setToken(QStringLiteral("token")));
+        runTask(TokenStorage::setRefreshToken(QStringLiteral("refresh")));
         ShellFixture shell;
         shell.startSignedIn();
         AppSession::setFinishedRegistration(true);
@@ -144,6 +150,8 @@ private slots:
         QVERIFY(!oldMainMenu);
         QCOMPARE(shell.navigator().stack(), QStringList({"/loginPage"}));
         QCOMPARE(AppSession::sessionAuthToken(), QString());
+        QCOMPARE(TokenStorage::token(), std::nullopt);
+        QVERIFY(keychain->entries().isEmpty());
         QCOMPARE(Preferences::getBool(AppSession::finishedRegistrationKey), std::optional(false));
         QCOMPARE(Preferences::getBool(QStringLiteral("company_set")), std::optional(false));
 

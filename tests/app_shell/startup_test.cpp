@@ -7,6 +7,8 @@
 #include "app/fb_controller.h"
 #include "common/application/app_session.h"
 #include "common/application/preferences.h"
+#include "common/data/in_memory_secret_store.h"
+#include "common/data/token_storage.h"
 #include "platform/services/core_app.h"
 #include "platform/services/local_notifications_handler.h"
 #include "platform/translations/translations.h"
@@ -84,18 +86,20 @@ class StartupTest : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<TempAppDir> _dir;
+    std::shared_ptr<InMemorySecretStore> _keychain;
 
-    // What the preferences and the token store hold when the program starts.
+    // What the preferences and the keychain hold when the program starts.
     void prepare(const QStringList &savedLanguageAndCountry, std::optional<bool> finished,
                  std::optional<QString> storedToken, const AppLocale &computer)
     {
+        if (storedToken)
+            _keychain->setEntry(TokenStorage::accessTokenKey, *storedToken);
         if (!savedLanguageAndCountry.isEmpty())
             Preferences::setString(AppSession::selectedLanguageKey, savedLanguageAndCountry.value(0));
         if (savedLanguageAndCountry.size() > 1)
             Preferences::setString(AppSession::selectedCountryKey, savedLanguageAndCountry.value(1));
         if (finished)
             Preferences::setBool(AppSession::finishedRegistrationKey, *finished);
-        AppSession::setAccessTokenSource([storedToken] { return storedToken; });
         AppLocale::setComputerLocaleForTesting(computer);
     }
 
@@ -104,11 +108,14 @@ private slots:
     {
         _dir = std::make_unique<TempAppDir>();
         Preferences::useFile(_dir->path() + QStringLiteral("/preferences.ini"));
+        _keychain = std::make_shared<InMemorySecretStore>();
+        TokenStorage::useSecretStore(_keychain);
     }
 
     void cleanup()
     {
         CoreApp::install(nullptr);
+        TokenStorage::useSecretStore(std::make_shared<InMemorySecretStore>());
         AppSession::setAccessTokenSource({});
         AppLocale::setComputerLocaleForTesting(std::nullopt);
         Preferences::useFile({});
@@ -275,6 +282,31 @@ private slots:
         shell.navigator().offAllNamed(QStringLiteral("/startPage"));
         widget_helpers::settle();
         QCOMPARE(languageController.isCreated(shell.registry), languagePage);
+    }
+
+    // Earlier versions kept the access token under "authToken", some in the preferences in
+    // clear text: it still signs the user in, and leaves the preferences for the keychain.
+    void olderTokenKey_data()
+    {
+        QTest::addColumn<bool>("inPreferences");
+        QTest::newRow("keychain") << false;
+        QTest::newRow("preferences") << true;
+    }
+
+    void olderTokenKey()
+    {
+        QFETCH(bool, inPreferences);
+        prepare({"en", "US"}, true, std::nullopt, locale("en", "US"));
+        if (inPreferences)
+            Preferences::setString(TokenStorage::legacyAccessTokenKey, QStringLiteral("older"));
+        else
+            _keychain->setEntry(TokenStorage::legacyAccessTokenKey, QStringLiteral("older"));
+        ShellFixture shell;
+        const AppBootstrapResult result = runTask(bootstrapApp(shell.engine));
+        QCOMPARE(result.token, std::optional(QStringLiteral("older")));
+        QVERIFY(!Preferences::contains(TokenStorage::legacyAccessTokenKey));
+        shell.start(result.locale, result.token, result.finishedRegistration);
+        QCOMPARE(shell.currentPage()->pageName(), QStringLiteral("MainMenuPage"));
     }
 
     void firstPageScreenshot()

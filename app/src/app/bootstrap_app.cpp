@@ -2,6 +2,7 @@
 
 #include "common/application/app_session.h"
 #include "common/application/tracking_consent_service.h"
+#include "common/data/token_storage.h"
 #include "localisation/app_language_manager.h"
 #include "platform/host/engine.h"
 #include "platform/services/core_app.h"
@@ -28,9 +29,7 @@ BootstrapSteps BootstrapSteps::standard()
     steps.initializeCoreApp = [] { return initializeDefaultCoreApp(); };
     steps.initializeTrackingConsent = [] { return TrackingConsentService::initialize(); };
     steps.initializeAttribution = [] { return RegistrationAttributionService::initialize(); };
-    // Stand-in for TokenStorage::init until the token storage is part of the application:
-    // no token is loaded, so the session starts signed out.
-    steps.loadTokens = []() -> QCoro::Task<> { co_return; };
+    steps.loadTokens = [] { return TokenStorage::init(); };
     // Start-up uses nothing of its outcome.
     steps.loadLanguage = [] { return AppLanguageManager::instance().loadFromPrefs(); };
     steps.savedLocale = [] { return AppSession::getSavedLocale(); };

@@ -4,6 +4,7 @@
 #include "common/application/app_session.h"
 #include "common/application/preferences.h"
 #include "common/application/registration_shared_prefs.h"
+#include "common/data/token_storage.h"
 #include "platform/controllers/controller_registry.h"
 
 namespace {
@@ -19,9 +20,10 @@ QCoro::Task<> done()
 LogOutSteps sessionEndSteps(ControllerRegistry &registry)
 {
     LogOutSteps steps;
-    // Until the token storage is part of the application, the session's copy of the access
-    // token is all there is of a signed-in state, and there are no stored tokens to remove.
-    steps.isSignedIn = [] { return !AppSession::sessionAuthToken().isEmpty(); };
+    steps.isSignedIn = [] {
+        const std::optional<QString> token = TokenStorage::token();
+        return (token && !token->isEmpty()) || !AppSession::sessionAuthToken().isEmpty();
+    };
     steps.sessionAuthToken = [] { return AppSession::sessionAuthToken(); };
     steps.unsubscribePushTopic = [](QString topic) {
         AppSession::fcmUnSubscribe(topic);
@@ -43,6 +45,9 @@ LogOutSteps sessionEndSteps(ControllerRegistry &registry)
         mainMenuController(ControllerRegistration::Mode::AtOnce).remove(registry);
         return done();
     };
+    // Clearing forgets the tokens in memory before it removes the stored ones, so a failed
+    // removal leaves none in memory either.
+    steps.clearStoredTokens = [] { return TokenStorage::clear(); };
     steps.clearSessionAuthToken = [] { AppSession::setSessionAuthToken(QString()); };
     return steps;
 }
