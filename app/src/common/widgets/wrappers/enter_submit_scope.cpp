@@ -50,7 +50,7 @@ private:
         bool chosenHasFocus = false;
         for (EnterSubmitScope *scope : _scopes) {
             QWidget *widget = scope->_scope;
-            if (!widget || !scope->_enabled || !scope->_onSubmit)
+            if (!widget || !scope->_onSubmit)
                 continue;
             if (widget != layer && !(layer->isAncestorOf(widget) && widget->isVisibleTo(layer)))
                 continue;
@@ -66,6 +66,8 @@ private:
             chosen = scope;
             chosenHasFocus = hasFocus;
         }
+        // A disabled choice (a form showing a running operation) takes the key and does
+        // nothing: Enter never jumps to another form.
         if (chosen)
             chosen->_handleGlobalKey(layer, event);
     }

@@ -12,8 +12,8 @@ class QWidget;
 // Shift while the scope is enabled. The key goes to the topmost layer only (a drop-down,
 // else an overlay dialog, else the current route), and inside that layer to one scope:
 // the innermost scope holding the focus, else the innermost scope of the layer (the newest
-// of equally deep ones). So one press never submits two forms, and a dialog's Enter never
-// reaches the page below it. Key repeats and releases are ignored.
+// of equally deep ones); when that scope is disabled the press submits nothing. So one
+// press never submits two forms, and a dialog's Enter never reaches the page below it. Key repeats and releases are ignored.
 //
 // The scope covers `scope` and everything inside it and ends with it.
 class EnterSubmitScope : public QObject {

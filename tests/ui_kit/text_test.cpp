@@ -1,0 +1,4 @@
+#include "test_main.h"
+class T : public QObject { Q_OBJECT };
+ZELVANE_TEST_MAIN(T)
+#include "text_test.moc"
