@@ -22,7 +22,7 @@ bool LinkPolicy::isAllowed(const QUrl &url)
 
 std::optional<QUrl> LinkPolicy::openable(const QString &text)
 {
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QUrl url(text.trimmed(), QUrl::TolerantMode);
     if (isAllowed(url))
         return url;
     qCWarning(lcLinks).noquote() << "Refused to open a link with the scheme"
