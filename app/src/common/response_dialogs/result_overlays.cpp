@@ -22,8 +22,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QColor successFill(0xE5F4F4FDu);
-const QColor failureFill(0xE5FAE9E9u);
+const QColor successFill = QColor::fromRgba(0xE5F4F4FDu);
+const QColor failureFill = QColor::fromRgba(0xE5FAE9E9u);
 
 QPointer<OverlayEntry> &openGenerating()
 {

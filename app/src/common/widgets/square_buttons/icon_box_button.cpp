@@ -109,7 +109,7 @@ BorderedSquareIconButton::BorderedSquareIconButton(KitIcon icon, std::function<v
 }
 
 AlertContainerButton::AlertContainerButton(KitIcon icon, qreal size, QWidget *parent)
-    : IconBoxButton({}, std::move(icon), {.size = size, .fill = QColor(0x19DD3434u), .innerSpace = size / 5}, parent)
+    : IconBoxButton({}, std::move(icon), {.size = size, .fill = QColor::fromRgba(0x19DD3434u), .innerSpace = size / 5}, parent)
 {
 }
 
