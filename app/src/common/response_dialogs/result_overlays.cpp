@@ -6,6 +6,7 @@
 #include "common/response_dialogs/result_box.h"
 #include "common/widgets/buttons/animated_dots.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
 #include "common/widgets/text/clamped_text.h"
 #include "platform/async/clock.h"
 #include "platform/navigation/navigator.h"
@@ -46,11 +47,7 @@ PendingResult completed()
 
 TextStyle messageStyle()
 {
-    TextStyle style;
-    style.color = KitColors::purple;
-    style.fontSize = 14;
-    style.weight = 300;
-    return style;
+    return KitText::style(KitColors::purple, 14, 300);
 }
 
 AnimatedCheckmarkV2 *markOf(bool success)

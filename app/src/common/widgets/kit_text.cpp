@@ -5,6 +5,16 @@
 
 namespace KitText {
 
+TextStyle style(const QColor &color, double size, int weight, std::optional<double> lineHeight)
+{
+    TextStyle textStyle;
+    textStyle.color = color;
+    textStyle.fontSize = size;
+    textStyle.weight = weight;
+    textStyle.lineHeight = lineHeight;
+    return textStyle;
+}
+
 QFontMetricsF metrics(const TextStyle &style)
 {
     return QFontMetricsF(style.font());

@@ -4,12 +4,17 @@
 
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 class QRectF;
 class QFontMetricsF;
 
 // Painting and measuring texts in the shared text styles.
 namespace KitText {
+
+// A style of the application's font family.
+TextStyle style(const QColor &color, double size, int weight, std::optional<double> lineHeight = std::nullopt);
 
 QFontMetricsF metrics(const TextStyle &style);
 // The height of one line: the style's line height times its size, else the font's own.

@@ -1,20 +1,9 @@
 #include "common/widgets/buttons/button_text_styles.h"
 
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
 
-namespace {
-
-TextStyle style(const QColor &color, double size, int weight, std::optional<double> lineHeight)
-{
-    TextStyle textStyle;
-    textStyle.color = color;
-    textStyle.fontSize = size;
-    textStyle.weight = weight;
-    textStyle.lineHeight = lineHeight;
-    return textStyle;
-}
-
-} // namespace
+using KitText::style;
 
 namespace ButtonTextStyles {
 TextStyle labelOnDark() { return style(KitColors::white, 16, 300, 1.2); }

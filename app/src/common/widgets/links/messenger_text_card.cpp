@@ -14,11 +14,7 @@ namespace {
 
 TextStyle cardLabelStyle()
 {
-    TextStyle style;
-    style.color = KitColors::black;
-    style.fontSize = 18;
-    style.weight = 300;
-    return style;
+    return KitText::style(KitColors::black, 18, 300);
 }
 
 } // namespace

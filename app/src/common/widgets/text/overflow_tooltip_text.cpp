@@ -2,6 +2,7 @@
 
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
 #include "common/widgets/tooltip/registry_styled_tooltip.h"
 
 #include <QMouseEvent>
@@ -10,12 +11,7 @@ namespace {
 
 TextStyle lightBlack(double size, std::optional<double> lineHeight)
 {
-    TextStyle style;
-    style.color = KitColors::black;
-    style.fontSize = size;
-    style.weight = 300;
-    style.lineHeight = lineHeight;
-    return style;
+    return KitText::style(KitColors::black, size, 300, lineHeight);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "common/widgets/tooltip/registry_styled_tooltip.h"
 
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
 #include "common/widgets/text/clamped_text.h"
 
 #include <QEnterEvent>
@@ -140,11 +141,7 @@ namespace {
 
 TextStyle overflowTooltipStyle()
 {
-    TextStyle style;
-    style.color = KitColors::black;
-    style.fontSize = 10;
-    style.weight = 300;
-    return style;
+    return KitText::style(KitColors::black, 10, 300);
 }
 
 } // namespace
