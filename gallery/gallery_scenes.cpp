@@ -3,6 +3,8 @@
 #include "common/pop_ups/confirmation_dialogs.h"
 #include "common/pop_ups/custom_dialog_header_text.h"
 #include "common/pop_ups/empty_pop_up.h"
+#include "common/pop_ups/input_dialogs.h"
+#include "common/widgets/text/text_editing_controller.h"
 #include "common/pop_ups/no_button_custom_dialog_with_black_button_with_child.h"
 #include "common/pop_ups/offline/no_internet_connection_pop_up.h"
 #include "common/pop_ups/one_button_dialogs.h"
@@ -268,6 +270,22 @@ QList<GalleryScene> galleryScenes()
         dialogScene("no-location-permission", [] {
             return new NoLocationPermissionDialog(
                 "You need to allow the app to access your geolocation to start connecting the control unit.");
+        }),
+        dialogScene("input-dialog", [] {
+            auto p = params("Save");
+            p.title = "Add subobject";
+            p.description = "Enter how many subobjects you want to add to the already created ones.";
+            static TextEditingController quantity;
+            return new CustomDialogWithInput(p, "Specify quantity", &quantity);
+        }),
+        dialogScene("user-data-dialog", [] {
+            static TextEditingController value;
+            value.setText("6.5");
+            return new CustomDialogWithUserDataUnput({.doneLabel = "Add",
+                                                      .title = "pH (pH)",
+                                                      .description = "Value for section 2 of Greenhouse North",
+                                                      .unitLabel = "pH",
+                                                      .controller = &value});
         }),
         dialogScene("no-internet", [] { return new NoInternetConnectionPopUp; }),
         dialogScene("support-chooser", [] { return new MessengerShowDialog("https://example.org/chat", "https://example.org/bot"); }),
