@@ -1,0 +1,68 @@
+#pragma once
+
+#include "common/data/status_rule.h"
+#include "platform/http/cancel_token.h"
+#include "platform/http/http_request.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+struct HttpResponse;
+
+// The check a request step applies to an accepted response's status itself.
+enum class StatusCheck {
+    none,
+    below500,        // a missing status or one of 500 and more fails ("Invalid status code: N")
+    upTo500,         // a missing status or one above 500 fails
+    exactly200Or201, // anything but 200 and 201 fails
+};
+
+// What the reply carries of the body, and which shape it must have.
+enum class BodyCheck {
+    object,        // a JSON object, else the step fails
+    array,         // a JSON list, else the step fails
+    unchanged,     // whatever the client decoded
+    objectOrEmpty, // the body when it is an object, else an empty object; never fails
+    statusOnly,    // no body in the reply
+};
+
+// What a request step does with a failure: turn it into a reply, or raise it so that the
+// retry wrapper repeats the step.
+enum class ReplyConversion {
+    convert,            // everything becomes 500
+    convertMarkCancel,  // a cancellation becomes 499 with "cancelled"; the rest 500
+    convertPlainCancel, // a cancellation becomes 499; the rest 500
+    passCancel,         // a cancellation is raised to the caller (never repeated); the rest 500
+    retryTransport,     // a cancellation becomes 499; transport failures are repeated; the rest 500
+    retryAllButCancel,  // like retryTransport, and a failed status check is repeated too
+    diagnostic,         // a cancellation becomes 499; a transport failure reports its status,
+                        // body and text; the rest 500
+};
+
+// One operation of a provider, as data: every provider keeps a table of these.
+struct ProviderOperation {
+    const char *name = "";
+    QByteArray method = "GET";
+    StatusRule rule = StatusRule::below500Except401;
+    StatusCheck statusCheck = StatusCheck::below500;
+    BodyCheck body = BodyCheck::object;
+    ReplyConversion conversion = ReplyConversion::convert;
+    // Put the address that answered into the reply.
+    bool withRealUri = false;
+    // The prefix of the line logged before a repeated attempt.
+    const char *retryLine = "Retrying due to: ";
+    // The operation's own log lines, called when a response arrives, before any check.
+    void (*logResponse)(const HttpResponse &response) = nullptr;
+};
+
+// The per-call part of a request: address, query, body and the caller's cancel token.
+struct ProviderRequest {
+    QString url{};
+    QList<std::pair<QString, QString>> query{};
+    HttpBody body{};
+    std::optional<CancelToken> cancelToken{};
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+// What a provider operation completes with instead of raising: the status and, where the
+// operation returns it, the decoded body. Status 500 stands for every failure the request
+// step turned into a reply (transport failure, refused status, failed check, retries
+// exhausted), 499 for a cancellation in the operations that report one.
+struct ProviderReply {
+    int statusCode = 500;
+    // The body as the HTTP client decoded it; absent when no accepted response came.
+    std::optional<QJsonValue> result{};
+    // The caller's cancel token stopped the request (with 499).
+    bool cancelled = false;
+    // The address that finally answered, for log lines.
+    std::optional<QString> realUri{};
+    // The text form of the transport failure (operations that report it).
+    std::optional<QString> transportError{};
+    // A response with a success status came, but its body was not JSON at all (text, a cut-off
+    // document): the repository reports its invalid-response kind for it.
+    bool unreadableBody = false;
+
+    static ProviderReply status(int statusCode)
+    {
+        ProviderReply reply;
+        reply.statusCode = statusCode;
+        return reply;
+    }
+};

@@ -1,0 +1,211 @@
+#include "common/domain/growing_areas/growing_areas_repository.h"
+
+#include "common/data/api_client.h"
+#include "common/data/backend_log.h"
+#include "common/data/log_redactor.h"
+#include "common/data/reply_mapping.h"
+#include "common/domain/reply_readers.h"
+
+namespace {
+
+using Kind = GrowingAreaFailureKind;
+using Mapping = ReplyMapping<GrowingAreaFailure>;
+
+GrowingAreaFailure serverError(QStringView message)
+{
+    return GrowingAreaFailure(Kind::serverError, message);
+}
+
+const GrowingAreaFailure invalidFormat(Kind::invalidResponse, GrowingAreaFailure::invalidFormat);
+
+// The repository side of each operation, as data.
+struct Mappings {
+    Mapping createGrowingArea{
+        .successStatuses = {201},
+        .invalidResponse = invalidFormat,
+        .otherwise = serverError(GrowingAreaFailure::createFailed),
+    };
+    Mapping updateGrowingArea{
+        .successStatuses = {200},
+        .invalidResponse = invalidFormat,
+        .otherwise = serverError(GrowingAreaFailure::updateFailed),
+    };
+    Mapping getGrowingArea{
+        .cancelTest = CancelTest::status499,
+        .cancelled = GrowingAreaFailure(Kind::requestCancelled, GrowingAreaFailure::requestCancel),
+        .successStatuses = {200},
+        .invalidResponse = invalidFormat,
+        .otherwise = serverError(GrowingAreaFailure::getFailed),
+    };
+    Mapping getSections{
+        .successStatuses = {200},
+        .invalidResponse = invalidFormat,
+        .otherwise = serverError(GrowingAreaFailure::getSectionsFailed),
+    };
+    Mapping getGrowingAreaMeteoIndicators{
+        .cancelTest = CancelTest::status499,
+        .cancelled = GrowingAreaFailure(Kind::networkError, GrowingAreaFailure::requestCancelledCode),
+        .successStatuses = {200},
+        .invalidResponse = invalidFormat,
+        .otherwise = serverError(GrowingAreaFailure::getMeteoIndicatorsFailed),
+    };
+    Mapping getGrowingAreasByCompany{
+        .cancelTest = CancelTest::status499,
+        .cancelled = GrowingAreaFailure(Kind::requestCancelled, GrowingAreaFailure::requestCancel),
+        .successStatuses = {200},
+        .invalidResponse = invalidFormat,
+        .statusFailures = {{403, GrowingAreaFailure(Kind::unauthorizedError, u"Доступ к зонам выращивания запрещен")},
+                           {500, serverError(u"Ошибка при получении зон по компании")}},
+        .otherwise = GrowingAreaFailure(Kind::invalidResponse, u"Не удалось получить зоны по компании"),
+    };
+    Mapping deleteGrowingArea{
+        .successStatuses = {204},
+        .resultRequired = false,
+        .otherwise = serverError(u"Ошибка при удалении зоны выращивания"),
+    };
+    Mapping updateGrowingAreaMeteoIndicators{
+        .cancelTest = CancelTest::status499,
+        .cancelled = GrowingAreaFailure(Kind::networkError, GrowingAreaFailure::requestCancelledCode),
+        .successStatuses = {200},
+        .resultRequired = false,
+        .invalidResponse = invalidFormat,
+        .otherwise = serverError(u"Ошибка при обновлении метео-индикаторов зоны выращивания"),
+    };
+    Mapping requestConsultation{
+        .successStatuses = {204},
+        .resultRequired = false,
+        .statusFailures = {{403, GrowingAreaFailure(Kind::unauthorizedError, u"Доступ к запросу консультации запрещен")}},
+        .otherwise = serverError(u"Ошибка при отправке запроса консультации"),
+    };
+};
+
+const Mappings &mappings()
+{
+    static const Mappings table;
+    return table;
+}
+
+void logLine(const QString &text, const QString &value)
+{
+    qCDebug(lcGrowingArea).noquote() << text + value;
+}
+
+// The "status" and "data" lines of an operation's reply.
+void logReply(const char *operation, const ProviderReply &reply)
+{
+    const QString name = QString::fromLatin1(operation);
+    logLine(name + u" status "_qs, QString::number(reply.statusCode));
+    logLine(name + u" data "_qs, LogRedactor::body(reply.result.value_or(QJsonValue())));
+}
+
+GrowingAreaModel readGrowingArea(const QJsonValue &body)
+{
+    return GrowingAreaModel::fromJson(ReplyReaders::objectOf(body));
+}
+
+} // namespace
+
+GrowingAreasRepository::GrowingAreasRepository()
+    : GrowingAreasRepository(GrowingAreasProvider(ApiClient::instance().httpClient()))
+{
+}
+
+GrowingAreasRepository::GrowingAreasRepository(GrowingAreasProvider provider)
+    : _provider(std::move(provider))
+{
+}
+
+auto GrowingAreasRepository::createGrowingArea(CreateGrowingAreaModel model) const -> Outcome<GrowingAreaModel>
+{
+    const QJsonObject body = model.toJson();
+    logLine(u"createGrowingArea model "_qs, LogRedactor::body(body));
+    auto pending = _provider.createGrowingArea(body);
+    const ProviderReply reply = co_await std::move(pending);
+    logReply("createGrowingArea", reply);
+    co_return resultOf<GrowingAreaModel>(reply, mappings().createGrowingArea, readGrowingArea);
+}
+
+auto GrowingAreasRepository::updateGrowingArea(QString id, CreateGrowingAreaModel model) const
+    -> Outcome<GrowingAreaModel>
+{
+    const QJsonObject body = model.toJson();
+    logLine(u"updateGrowingArea model "_qs, LogRedactor::body(body));
+    auto pending = _provider.updateGrowingArea(id, body);
+    const ProviderReply reply = co_await std::move(pending);
+    logReply("updateGrowingArea", reply);
+    co_return resultOf<GrowingAreaModel>(reply, mappings().updateGrowingArea, readGrowingArea);
+}
+
+auto GrowingAreasRepository::getGrowingArea(QString id) const -> Outcome<GrowingAreaModel>
+{
+    auto pending = _provider.getGrowingArea(id);
+    const ProviderReply reply = co_await std::move(pending);
+    co_return resultOf<GrowingAreaModel>(reply, mappings().getGrowingArea, readGrowingArea);
+}
+
+auto GrowingAreasRepository::getSections(QString id) const -> Outcome<QList<SectionModel>>
+{
+    auto pending = _provider.getSections(id);
+    const ProviderReply reply = co_await std::move(pending);
+    logReply("getSections", reply);
+    auto read = [](const QJsonValue &body) {
+        return ReplyReaders::listUnder(body, u"sections"_qs, [](const QJsonObject &item) { return SectionModel::fromJson(item); });
+    };
+    auto onReadFailure = [](const QString &error) { qCInfo(lcGrowingArea).noquote() << u"getSections "_qs + error; };
+    auto result = resultOf<QList<SectionModel>>(reply, mappings().getSections, read, onReadFailure);
+    if (result.isSuccess())
+        qCInfo(lcGrowingArea).noquote() << "getSections";
+    co_return result;
+}
+
+auto GrowingAreasRepository::getGrowingAreaMeteoIndicators(QString id) const -> Outcome<GrowingAreaMeteoIndicators>
+{
+    auto pending = _provider.getGrowingAreaMeteoIndicators(id);
+    const ProviderReply reply = co_await std::move(pending);
+    co_return resultOf<GrowingAreaMeteoIndicators>(reply, mappings().getGrowingAreaMeteoIndicators,
+                                                   [](const QJsonValue &body) {
+                                                       return GrowingAreaMeteoIndicators::fromJson(
+                                                           ReplyReaders::objectOf(body));
+                                                   });
+}
+
+auto GrowingAreasRepository::getGrowingAreasByCompany(QString companyId, std::optional<CancelToken> cancelToken) const
+    -> Outcome<QList<SimpleGrowingAreaModel>>
+{
+    auto pending = _provider.getGrowingAreas(companyId, std::move(cancelToken));
+    const ProviderReply reply = co_await std::move(pending);
+    auto read = [](const QJsonValue &body) {
+        return ReplyReaders::listUnder(body, u"growing_areas"_qs,
+                                       [](const QJsonObject &item) { return SimpleGrowingAreaModel::fromJson(item); });
+    };
+    co_return resultOf<QList<SimpleGrowingAreaModel>>(reply, mappings().getGrowingAreasByCompany, read);
+}
+
+auto GrowingAreasRepository::deleteGrowingArea(QString id) const -> Outcome<void>
+{
+    auto pending = _provider.deleteGrowingArea(id);
+    const ProviderReply reply = co_await std::move(pending);
+    co_return resultOf(reply, mappings().deleteGrowingArea);
+}
+
+auto GrowingAreasRepository::updateGrowingAreaMeteoIndicators(QString id, GrowingAreaMeteoIndicators indicators,
+                                                              std::optional<CancelToken> cancelToken) const
+    -> Outcome<GrowingAreaMeteoIndicators>
+{
+    auto pending = _provider.updateGrowingAreaMeteoIndicators(id, indicators.toJson(), std::move(cancelToken));
+    const ProviderReply reply = co_await std::move(pending);
+    // An empty answer confirms the indicators that were sent.
+    auto read = [sent = std::move(indicators)](const QJsonValue &body) {
+        if (JsonRead::isAbsent(body) || (body.isObject() && body.toObject().isEmpty()))
+            return sent;
+        return GrowingAreaMeteoIndicators::fromJson(ReplyReaders::objectOf(body));
+    };
+    co_return resultOf<GrowingAreaMeteoIndicators>(reply, mappings().updateGrowingAreaMeteoIndicators, read);
+}
+
+auto GrowingAreasRepository::requestConsultation(QString id) const -> Outcome<void>
+{
+    auto pending = _provider.requestConsultation(id);
+    const ProviderReply reply = co_await std::move(pending);
+    co_return resultOf(reply, mappings().requestConsultation);
+}
