@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fake_backend.h"
+#include "farm_replies.h"
 #include "temp_app_dir.h"
 
 #include "common/data/result.h"
@@ -105,4 +106,24 @@ QString outcome(const Result<T, F> &result)
         return QStringLiteral("Success");
     const QString message = result.failure().message();
     return message.isEmpty() ? result.failure().kindName() : result.failure().kindName() + u' ' + message;
+}
+
+// Qt may send a request again on a new connection when the server dropped the first, so
+// rows with a dropped connection do not count requests.
+constexpr int anyCount = -1;
+
+// One row of an operation's status table: the route answers as scripted, the operation
+// runs to its end (through retry waits), and its outcome and the number of requests it
+// sent are compared.
+template<typename Run>
+void checkStatusRow(FarmFixture &farm, const Route &route, int status, const QByteArray &body, Run run,
+                    const QString &expected, int requests)
+{
+    farm.backend.on(route.method, route.path, scripted(status, body));
+
+    const QString answer = runAdvancing(run(), farm.clock);
+
+    QVERIFY2(matchesOutcome(answer, expected), qPrintable(answer));
+    if (requests != anyCount)
+        QCOMPARE(farm.backend.requestsTo(route.method, route.path).size(), requests);
 }

@@ -1,6 +1,5 @@
 #include "async_test.h"
 #include "farm_fixture.h"
-#include "farm_replies.h"
 #include "test_main.h"
 #include "../models/model_fixtures.h"
 #include "../models/record_fixtures.h"
@@ -22,7 +21,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int anyCount = -1;
 const QString deadline = QStringLiteral("2024-05-01T20:59:59Z");
 const QString tasksPath = QStringLiteral("/farm/api/v1/tasks");
 const QString taskPath = QStringLiteral("/farm/api/v1/tasks/t1");
@@ -41,11 +39,6 @@ QByteArray wrapped(const char *key, const QByteArray &inner)
 
 const QByteArray brokenTask = compactJson(with(jsonObject(taskReply), QStringLiteral("schedule"), 3));
 const QByteArray taskWithoutTarget = compactJson(without(jsonObject(taskReply), QStringLiteral("target")));
-
-struct Route {
-    QByteArray method;
-    QString path;
-};
 
 Route routeOf(const QString &operation)
 {
@@ -170,8 +163,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("expected"); // a final "…" compares the beginning only
-        QTest::addColumn<int>("requests"); // anyCount: Qt may send a request again on a new
-                                           // connection when the server dropped the first
+        QTest::addColumn<int>("requests");
 
         const QString invalid = QStringLiteral("TaskInvalidResponse Некорректный ответ от сервера");
         const QString invalidDetailed = invalid + QStringLiteral(": …");
@@ -273,17 +265,8 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
         QFETCH(int, requests);
-        const Route route = routeOf(operation);
-        _farm->backend.on(route.method, route.path, scripted(status, body));
-
-        const QString answer = run(operation);
-
-        if (expected.endsWith(u'…'))
-            QVERIFY2(answer.startsWith(expected.chopped(1)), qPrintable(answer));
-        else
-            QCOMPARE(answer, expected);
-        if (requests != anyCount)
-            QCOMPARE(_farm->backend.requestsTo(route.method, route.path).size(), requests);
+        checkStatusRow(*_farm, routeOf(operation), status, body, [&] { return runOperation(operation, repository()); },
+                       expected, requests);
     }
 
     // Only the photo upload and the deadline move are repeated, after transport failures,

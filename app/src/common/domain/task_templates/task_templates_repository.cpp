@@ -2,6 +2,7 @@
 
 #include "common/data/reply_mapping.h"
 #include "common/domain/images_upload_form.h"
+#include "common/domain/read_guard.h"
 #include "common/domain/reply_readers.h"
 #include "common/models/json_read.h"
 
@@ -78,7 +79,7 @@ TaskTemplatesRepository::TaskTemplatesRepository(TaskTemplatesProvider provider)
 auto TaskTemplatesRepository::createTemplate(TaskTemplateUpsert model) const -> Outcome<TaskTemplateModel>
 {
     auto pending = _provider.createTemplate(model.toJson());
-    const ProviderReply reply = co_await std::move(pending);
+    const ProviderReply reply = withNullResultAbsent(co_await std::move(pending));
     co_return resultOf<TaskTemplateModel>(reply, mappings().createTemplate, readTemplate);
 }
 
@@ -86,7 +87,7 @@ auto TaskTemplatesRepository::updateTemplate(QString templateId, TaskTemplateUps
     -> Outcome<TaskTemplateModel>
 {
     auto pending = _provider.updateTemplate(templateId, model.toJson());
-    const ProviderReply reply = co_await std::move(pending);
+    const ProviderReply reply = withNullResultAbsent(co_await std::move(pending));
     co_return resultOf<TaskTemplateModel>(reply, mappings().updateTemplate, readTemplate);
 }
 
@@ -95,7 +96,7 @@ auto TaskTemplatesRepository::updateTemplateImages(QString templateId, QStringLi
     -> Outcome<QList<TaskTemplateImageModel>>
 {
     auto pending = _provider.updateTemplateImages(templateId, keptUrls, newFiles);
-    const ProviderReply reply = co_await std::move(pending);
+    const ProviderReply reply = withNullResultAbsent(co_await std::move(pending));
     Result<QList<TaskTemplateImageModel>, TaskTemplateFailure> result =
         resultOf<QList<TaskTemplateImageModel>>(reply, mappings().updateTemplateImages, readImages);
     if (result.isSuccess())
