@@ -4,6 +4,8 @@
 #include "common/application/appsflyer_service.h"
 #include "common/application/preferences.h"
 #include "common/application/tracking_consent_service.h"
+#include "platform/services/analytics_collection.h"
+#include "platform/services/attribution_sdk.h"
 #include "registration_session_recovery/registration_attribution_service.h"
 
 #include <QApplication>
@@ -25,15 +27,34 @@ QJsonObject json(const char *text)
     return QJsonDocument::fromJson(QByteArray(text)).object();
 }
 
-class ScriptedSource final : public AttributionSource {
+class ScriptedSdk final : public AttributionSdk {
 public:
     bool fail = false;
+    std::optional<QVariantMap> payload;
     QCoro::Task<std::optional<QString>> installId() override
     {
         if (fail)
             throw std::runtime_error("service unavailable");
         co_return u" af-123 "_qs;
     }
+    std::optional<QVariantMap> latestPayload() const override { return payload; }
+};
+
+// A collection switch that records each position and then fails.
+class FailingCollection final : public AnalyticsCollection {
+public:
+    QList<bool> *switched;
+    explicit FailingCollection(QList<bool> *record)
+        : switched(record)
+    {
+    }
+    QCoro::Task<> setCollectionEnabled(bool enabled) override
+    {
+        *switched << enabled;
+        throw std::runtime_error("service error");
+        co_return;
+    }
+    bool isCollectionEnabled() const override { return false; }
 };
 
 } // namespace
@@ -50,7 +71,6 @@ private slots:
         Preferences::useFile(_dir.filePath(QStringLiteral("prefs-%1.ini").arg(++_files)));
         Service::resetForTesting();
         AppsflyerService::setHandle(nullptr);
-        AppsflyerService::setLatestPayload(std::nullopt);
     }
 
     void sanitizing_data()
@@ -147,9 +167,10 @@ private slots:
 
     void recordCarriesCapturedPayloadAndServiceId()
     {
-        ScriptedSource source;
+        QVERIFY(!AttributionSdk::handle()); // nothing on this platform
+        ScriptedSdk source;
+        source.payload = QVariantMap{{u"utm_campaign"_qs, u"spring"_qs}, {u"yclid"_qs, u"Y"_qs}};
         AppsflyerService::setHandle(&source);
-        AppsflyerService::setLatestPayload(QVariantMap{{u"utm_campaign"_qs, u"spring"_qs}, {u"yclid"_qs, u"Y"_qs}});
         const auto record = runTask(Service::buildRegistrationAttribution());
         QVERIFY(record);
         const QJsonObject body = record->toJson();
@@ -167,18 +188,15 @@ private slots:
 
     void consentSwitchesCollectionOn()
     {
-        QList<bool> switched;
-        TrackingConsentService::setCollectionSwitch([&switched](bool enabled) -> QCoro::Task<> {
-            switched << enabled;
-            throw std::runtime_error("service error"); // ignored
-            co_return;
-        });
         runTask(TrackingConsentService::initialize());
+        QVERIFY(AnalyticsCollection::instance().isCollectionEnabled());
+        QList<bool> switched;
+        AnalyticsCollection::install(std::make_unique<FailingCollection>(&switched));
+        runTask(TrackingConsentService::initialize()); // the service's error is ignored
         QVERIFY(runTask(TrackingConsentService::ensureAnalyticsConsent()));
         QCOMPARE(switched, QList<bool>({true, true}));
         QVERIFY(TrackingConsentService::analyticsAllowed());
-        QVERIFY(TrackingConsentService::collectionEnabled());
-        TrackingConsentService::setCollectionSwitch({});
+        AnalyticsCollection::install(nullptr);
     }
 };
 

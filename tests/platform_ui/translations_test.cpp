@@ -72,8 +72,11 @@ private slots:
                                             << "From 0.4 to @maxValue";
         QTest::newRow("unused ones do nothing") << "hello" << Translations::Parameters{{"name", "x"}} << "Hello";
         QTest::newRow("no parameters") << "greet" << Translations::Parameters{} << "Hi @name, @name!";
-        QTest::newRow("filled in the given order")
-            << "chain" << Translations::Parameters{{"first", "@second!"}, {"second", "done"}} << "done!";
+        QTest::newRow("a value is never filled again")
+            << "chain" << Translations::Parameters{{"first", "@second!"}, {"second", "done"}} << "@second!";
+        QTest::newRow("the longest name that fits") << "Sunrise @sign@hours h"
+                                                    << Translations::Parameters{{"hour", "x"}, {"hours", "05"}, {"sign", "+"}}
+                                                    << "Sunrise +05 h";
         QTest::newRow("missing key still filled") << "Dear @name" << Translations::Parameters{{"name", "Bo"}}
                                                   << "Dear Bo";
     }

@@ -74,9 +74,7 @@ TouchAttributionModel::TouchAttributionModel()
 
 TouchAttributionModel TouchAttributionModel::fromJson(const QJsonObject &json)
 {
-    TouchAttributionModel record;
-    record.readJson(json);
-    return record;
+    return readRecord<TouchAttributionModel>(json);
 }
 
 ClickIdsModel::ClickIdsModel()
@@ -86,9 +84,7 @@ ClickIdsModel::ClickIdsModel()
 
 ClickIdsModel ClickIdsModel::fromJson(const QJsonObject &json)
 {
-    ClickIdsModel record;
-    record.readJson(json);
-    return record;
+    return readRecord<ClickIdsModel>(json);
 }
 
 const QList<const char *> &ClickIdsModel::keys()
@@ -103,9 +99,7 @@ AfSubsModel::AfSubsModel()
 
 AfSubsModel AfSubsModel::fromJson(const QJsonObject &json)
 {
-    AfSubsModel record;
-    record.readJson(json);
-    return record;
+    return readRecord<AfSubsModel>(json);
 }
 
 const QList<const char *> &AfSubsModel::keys()

@@ -34,6 +34,15 @@ protected:
     explicit AttributionRecord(QList<const char *> keys);
     void readJson(const QJsonObject &json);
 
+    // A fresh record of the given kind with every field read from the JSON.
+    template<typename Record>
+    static Record readRecord(const QJsonObject &json)
+    {
+        Record record;
+        record.readJson(json);
+        return record;
+    }
+
 private:
     QList<const char *> _keys;
     QList<std::optional<QString>> _values;

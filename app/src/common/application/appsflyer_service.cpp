@@ -1,27 +1,24 @@
 #include "common/application/appsflyer_service.h"
 
+#include "platform/services/attribution_sdk.h"
+
 namespace {
 
-struct AttributionState {
-    AttributionSource *handle = nullptr;
-    std::optional<QVariantMap> payload;
-};
-
-AttributionState &state()
+AttributionSdk *&handle()
 {
-    static AttributionState value;
-    return value;
+    static AttributionSdk *sdk = AttributionSdk::handle();
+    return sdk;
 }
 
 } // namespace
 
 QCoro::Task<std::optional<QString>> AppsflyerService::getAppsFlyerId()
 {
-    AttributionSource *handle = state().handle;
-    if (!handle)
+    AttributionSdk *sdk = handle();
+    if (!sdk)
         co_return std::nullopt;
     try {
-        co_return co_await handle->installId();
+        co_return co_await sdk->installId();
     } catch (...) {
         co_return std::nullopt;
     }
@@ -29,15 +26,11 @@ QCoro::Task<std::optional<QString>> AppsflyerService::getAppsFlyerId()
 
 std::optional<QVariantMap> AppsflyerService::latestAppsFlyerAttributionPayload()
 {
-    return state().payload;
+    const AttributionSdk *sdk = handle();
+    return sdk ? sdk->latestPayload() : std::nullopt;
 }
 
-void AppsflyerService::setHandle(AttributionSource *handle)
+void AppsflyerService::setHandle(AttributionSdk *sdk)
 {
-    state().handle = handle;
-}
-
-void AppsflyerService::setLatestPayload(std::optional<QVariantMap> payload)
-{
-    state().payload = std::move(payload);
+    handle() = sdk;
 }

@@ -6,16 +6,11 @@
 
 #include <optional>
 
-// What the application needs of an install-attribution service: the install id it assigns.
-class AttributionSource {
-public:
-    virtual ~AttributionSource() = default;
-    virtual QCoro::Task<std::optional<QString>> installId() = 0;
-};
+class AttributionSdk;
 
-// The access point to the attribution service. Nothing on this platform creates a handle
-// or delivers a payload, so the id and the payload are always absent and no call reaches
-// a service; the setters exist for a platform that has one.
+// The access point to the attribution service. Its handle starts as the platform's
+// (AttributionSdk::handle(), which nothing creates on this platform), so the install id
+// and the payload are always absent here and no call reaches a service.
 class AppsflyerService {
 public:
     AppsflyerService() = delete;
@@ -25,6 +20,6 @@ public:
     // A copy of the latest payload the service delivered, or absent.
     static std::optional<QVariantMap> latestAppsFlyerAttributionPayload();
 
-    static void setHandle(AttributionSource *handle);
-    static void setLatestPayload(std::optional<QVariantMap> payload);
+    // Replaces the handle (a platform that has the service, or a test); nullptr for none.
+    static void setHandle(AttributionSdk *handle);
 };

@@ -1,24 +1,20 @@
 #include "common/application/tracking_consent_service.h"
 
+#include "platform/services/analytics_collection.h"
+
 namespace {
 
-struct ConsentState {
-    bool analyticsAllowed = true;
-    bool collectionEnabled = false;
-    TrackingConsentService::CollectionSwitch collectionSwitch;
-};
-
-ConsentState &state()
+bool &analyticsAllowedFlag()
 {
-    static ConsentState value;
-    return value;
+    static bool allowed = true;
+    return allowed;
 }
 
 } // namespace
 
 QCoro::Task<> TrackingConsentService::initialize()
 {
-    state().analyticsAllowed = true;
+    analyticsAllowedFlag() = true;
     co_await _applyFirebaseCollectionState();
 }
 
@@ -30,28 +26,13 @@ QCoro::Task<bool> TrackingConsentService::ensureAnalyticsConsent()
 
 bool TrackingConsentService::analyticsAllowed()
 {
-    return state().analyticsAllowed;
-}
-
-void TrackingConsentService::setCollectionSwitch(CollectionSwitch collectionSwitch)
-{
-    state().collectionSwitch = std::move(collectionSwitch);
-}
-
-bool TrackingConsentService::collectionEnabled()
-{
-    return state().collectionEnabled;
+    return analyticsAllowedFlag();
 }
 
 QCoro::Task<> TrackingConsentService::_applyFirebaseCollectionState()
 {
-    const bool enabled = state().analyticsAllowed;
-    state().collectionEnabled = enabled;
-    if (!state().collectionSwitch)
-        co_return;
     try {
-        auto switchCall = state().collectionSwitch;
-        co_await switchCall(enabled);
+        co_await AnalyticsCollection::instance().setCollectionEnabled(analyticsAllowedFlag());
     } catch (...) {
         // The switch is best effort: analytics never stops the application.
     }

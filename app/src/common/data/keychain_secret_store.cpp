@@ -3,14 +3,24 @@
 #include <qt6keychain/keychain.h>
 
 #include <QCoroSignal>
+#include <QDBusConnection>
 
 #include <memory>
 
 namespace {
 
+// The desktop's keychain services are reached over the session bus; without one there is
+// no keychain at all (the job would fail with a bus error, not "no backend").
+void requireSessionBus()
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        throw SecretStoreError(QStringLiteral("No session bus to reach a keychain service"), true);
+}
+
 // Starts the job and waits for its end; the caller owns the job.
 QCoro::Task<> runJob(QKeychain::Job *job)
 {
+    requireSessionBus();
     job->setAutoDelete(false);
     job->setInsecureFallback(false); // never a clear-text file in place of the keychain
     bool done = false;

@@ -4,7 +4,8 @@
 
 // The system keychain (the desktop's secret service) through qtkeychain, all entries under
 // one service name. It never falls back to a file of its own: where no keychain service
-// exists every operation fails with an unavailable SecretStoreError.
+// exists (no session bus, or no service on it) every operation fails with an unavailable
+// SecretStoreError.
 class KeychainSecretStore final : public SecretStore {
 public:
     explicit KeychainSecretStore(QString service = QStringLiteral("Zelvane"));

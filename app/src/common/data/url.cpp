@@ -27,6 +27,11 @@ QString scada(const QString &path)
     return Url::baseUrl() + u"/scada/api/v1"_qs + path;
 }
 
+QString scadaGrowingArea(const QString &growingAreaId, const QString &tail)
+{
+    return scada(u"/growing-areas/"_qs + seg(growingAreaId) + tail);
+}
+
 QString supportChatWithText(const char *textKey)
 {
     return QString::fromUtf8(build::supportWhatsappUrl) + u"?text="_qs
@@ -178,30 +183,12 @@ QString Url::sectionDailyForecast(const QString &sectionId)
 {
     return scada(u"/sections/"_qs + seg(sectionId) + u"/daily-forecast"_qs);
 }
-QString Url::retrieveSensorsGrowingArea(const QString &growingAreaId)
-{
-    return scada(u"/growing-areas/"_qs + seg(growingAreaId) + u"/sensors"_qs);
-}
-QString Url::retrieveAvailableSensors(const QString &growingAreaId)
-{
-    return scada(u"/growing-areas/"_qs + seg(growingAreaId) + u"/available-sensors"_qs);
-}
-QString Url::retrieveAvailableChannels(const QString &growingAreaId)
-{
-    return scada(u"/growing-areas/"_qs + seg(growingAreaId) + u"/available-channels"_qs);
-}
-QString Url::retrieveControlUnit(const QString &growingAreaId)
-{
-    return scada(u"/growing-areas/"_qs + seg(growingAreaId) + u"/control-unit"_qs);
-}
-QString Url::retrieveAutomationZones(const QString &growingAreaId)
-{
-    return scada(u"/growing-areas/"_qs + seg(growingAreaId) + u"/automation-zones"_qs);
-}
-QString Url::growingAreasMeteoIndicators(const QString &growingAreaId)
-{
-    return scada(u"/growing-areas/"_qs + seg(growingAreaId) + u"/meteo-indicators"_qs);
-}
+QString Url::retrieveSensorsGrowingArea(const QString &growingAreaId) { return scadaGrowingArea(growingAreaId, u"/sensors"_qs); }
+QString Url::retrieveAvailableSensors(const QString &growingAreaId) { return scadaGrowingArea(growingAreaId, u"/available-sensors"_qs); }
+QString Url::retrieveAvailableChannels(const QString &growingAreaId) { return scadaGrowingArea(growingAreaId, u"/available-channels"_qs); }
+QString Url::retrieveControlUnit(const QString &growingAreaId) { return scadaGrowingArea(growingAreaId, u"/control-unit"_qs); }
+QString Url::retrieveAutomationZones(const QString &growingAreaId) { return scadaGrowingArea(growingAreaId, u"/automation-zones"_qs); }
+QString Url::growingAreasMeteoIndicators(const QString &growingAreaId) { return scadaGrowingArea(growingAreaId, u"/meteo-indicators"_qs); }
 QString Url::listControlUnits(const QString &companyId)
 {
     return scada(u"/companies/"_qs + seg(companyId) + u"/control-units"_qs);

@@ -202,7 +202,10 @@ QCoro::Task<ResponseStep> HttpClient::transfer(HttpRequest request)
 ResponseStep HttpClient::outcomeOf(QNetworkReply &reply, const HttpRequest &request) const
 {
     const auto error = reply.error();
-    if (!carriesResponse(error)) {
+    // Qt reports a 400 response as a protocol error; it is a response all the same.
+    const bool badRequest = error == QNetworkReply::ProtocolInvalidOperationError
+        && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (!carriesResponse(error) && !badRequest) {
         const auto kind = error == QNetworkReply::TimeoutError ? HttpError::Kind::Timeout : HttpError::Kind::Connection;
         return HttpError(kind, reply.errorString(), request);
     }

@@ -84,10 +84,36 @@ QString Translations::text(const QString &key) const
 
 QString Translations::text(const QString &key, const Parameters &parameters) const
 {
-    QString result = text(key);
-    for (const auto &[name, value] : parameters) {
-        if (!name.isEmpty())
-            result.replace(QLatin1Char('@') + name, value);
+    const QString pattern = text(key);
+    if (parameters.isEmpty())
+        return pattern;
+    // One pass over the text: a value is written as it is, so an "@name" inside a value is
+    // never filled again. Where names share a beginning ("@hour", "@hours") the longest
+    // one that fits is taken; of two entries with the same name the first counts.
+    QString result;
+    result.reserve(pattern.size());
+    qsizetype at = 0;
+    while (at < pattern.size()) {
+        const qsizetype sign = pattern.indexOf(QLatin1Char('@'), at);
+        if (sign < 0) {
+            result += QStringView(pattern).mid(at);
+            break;
+        }
+        result += QStringView(pattern).mid(at, sign - at);
+        const QStringView rest = QStringView(pattern).mid(sign + 1);
+        const QPair<QString, QString> *best = nullptr;
+        for (const auto &parameter : parameters) {
+            const QString &name = parameter.first;
+            if (!name.isEmpty() && rest.startsWith(name) && (!best || name.size() > best->first.size()))
+                best = &parameter;
+        }
+        if (best) {
+            result += best->second;
+            at = sign + 1 + best->first.size();
+        } else {
+            result += QLatin1Char('@');
+            at = sign + 1;
+        }
     }
     return result;
 }

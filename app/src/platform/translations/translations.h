@@ -39,7 +39,7 @@ public:
     // The text of the key: the current locale's table, else a table of the same language,
     // else the fallback locale's table, else the key itself. An empty text is a text.
     QString text(const QString &key) const;
-    // The same, with every "@name" replaced by its value, parameter by parameter.
+    // The same, with every "@name" replaced by its value in one pass over the text.
     QString text(const QString &key, const Parameters &parameters) const;
 
 signals:

@@ -1,0 +1,17 @@
+#include "localisation/app_language_manager.h"
+
+#include "common/application/app_session.h"
+#include "common/application/preferences.h"
+
+AppLanguageManager &AppLanguageManager::instance()
+{
+    static AppLanguageManager manager;
+    return manager;
+}
+
+QCoro::Task<> AppLanguageManager::loadFromPrefs()
+{
+    // The value is not applied: the saved locale is taken later from both preferences.
+    [[maybe_unused]] const auto language = Preferences::getString(AppSession::selectedLanguageKey);
+    co_return;
+}

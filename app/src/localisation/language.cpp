@@ -1,0 +1,27 @@
+#include "localisation/language.h"
+
+#include "localisation/translation_table_file.h"
+#include "platform/translations/translations.h"
+
+const QStringList &Language::localeKeys()
+{
+    static const QStringList keys = {u"en_US"_qs, u"ru_RU"_qs, u"es_ES"_qs, u"pt_BR"_qs, u"id_ID"_qs, u"fr_FR"_qs};
+    return keys;
+}
+
+Language::Tables Language::keys() const
+{
+    Tables tables;
+    tables.reserve(localeKeys().size());
+    for (const QString &localeKey : localeKeys()) {
+        Table table = TranslationTableFile::exists(localeKey) ? TranslationTableFile::read(localeKey) : Table();
+        tables.append({localeKey, std::move(table)});
+    }
+    return tables;
+}
+
+void Language::installInto(Translations &store) const
+{
+    for (auto &[localeKey, table] : keys())
+        store.addTable(localeKey, std::move(table));
+}

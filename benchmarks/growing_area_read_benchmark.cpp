@@ -1,0 +1,54 @@
+// How long reading the inner page's main replies takes: one growing area and a sections
+// reply of 50 sections, from the bytes that arrive to the records.
+
+#include "record_fixtures.h"
+
+#include "common/domain/reply_readers.h"
+#include "common/models/growing_area_model.h"
+#include "common/models/section_model.h"
+#include "platform/http/http_response.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QTest>
+
+class GrowingAreaReadBenchmark : public QObject {
+    Q_OBJECT
+
+    QByteArray _area;
+    QByteArray _sections;
+
+private slots:
+    void initTestCase()
+    {
+        // The readers' developer-log lines are not what is measured.
+        QLoggingCategory::setFilterRules(QStringLiteral("zelvane.*.debug=false"));
+        _area = growingAreaReply;
+        QJsonArray sections;
+        const QJsonObject section = QJsonDocument::fromJson(sectionReply).object();
+        for (int i = 0; i < 50; ++i) {
+            QJsonObject numbered = section;
+            numbered.insert(QStringLiteral("id"), QStringLiteral("s%1").arg(i));
+            sections.append(numbered);
+        }
+        _sections = QJsonDocument(QJsonObject{{"sections", sections}}).toJson(QJsonDocument::Compact);
+    }
+
+    void growingAreaWithFiftySections()
+    {
+        qsizetype read = 0;
+        QBENCHMARK {
+            const GrowingAreaModel area = GrowingAreaModel::fromJson(HttpResponse::decodeBody(_area).toObject());
+            const auto sections = ReplyReaders::listUnder(HttpResponse::decodeBody(_sections), QStringLiteral("sections"),
+                                                          [](const QJsonObject &item) { return SectionModel::fromJson(item); });
+            read = sections.size() + (area.id.isEmpty() ? 0 : 1);
+        }
+        QCOMPARE(read, 51);
+    }
+};
+
+QTEST_MAIN(GrowingAreaReadBenchmark)
+
+#include "growing_area_read_benchmark.moc"
