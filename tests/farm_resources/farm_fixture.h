@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../backend_road/backend_fixture.h"
 #include "fake_backend.h"
 #include "farm_replies.h"
 #include "temp_app_dir.h"
@@ -39,44 +40,6 @@ public:
     ManualClock clock;
 };
 
-// A task started now and left to run; done() tells when it has finished.
-template<typename T>
-class Started {
-public:
-    explicit Started(QCoro::Task<T> task)
-        : _state(std::make_shared<State>())
-    {
-        drive(_state, std::move(task));
-    }
-
-    bool done() const { return _state->done; }
-    T take() const
-    {
-        if (_state->error)
-            std::rethrow_exception(_state->error);
-        return std::move(*_state->value);
-    }
-
-private:
-    struct State {
-        bool done = false;
-        std::optional<T> value{};
-        std::exception_ptr error{};
-    };
-
-    static QCoro::Task<> drive(std::shared_ptr<State> state, QCoro::Task<T> task)
-    {
-        try {
-            state->value.emplace(co_await std::move(task));
-        } catch (...) {
-            state->error = std::current_exception();
-        }
-        state->done = true;
-    }
-
-    std::shared_ptr<State> _state;
-};
-
 // Runs the task to its end on the manual clock: every retry wait is advanced through in
 // steps of 500 ms, and its length is appended to waits.
 template<typename T>
@@ -95,7 +58,7 @@ T runAdvancing(QCoro::Task<T> task, ManualClock &clock, QList<std::chrono::milli
         if (waited > 0ms && waits)
             waits->append(waited);
     }
-    return started.take();
+    return std::move(started.value());
 }
 
 // "Success", or the failure's kind and message ("TaskNotFound Задача не найдена").
@@ -112,18 +75,51 @@ QString outcome(const Result<T, F> &result)
 // rows with a dropped connection do not count requests.
 constexpr int anyCount = -1;
 
-// One row of an operation's status table: the route answers as scripted, the operation
-// runs to its end (through retry waits), and its outcome and the number of requests it
-// sent are compared.
-template<typename Run>
-void checkStatusRow(FarmFixture &farm, const Route &route, int status, const QByteArray &body, Run run,
-                    const QString &expected, int requests)
+// The columns of an operation's status table: the operation, the scripted status (0 drops
+// the connection) and body, the expected outcome (see matchesOutcome) and the number of
+// requests sent.
+inline void addStatusColumns()
 {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("requests");
+}
+
+// Runs the current row of a status table: the operation's route answers as scripted, the
+// operation (run(operation) starts it) runs to its end through any retry waits, and its
+// outcome and the requests it sent are compared.
+template<typename RouteOf, typename Run>
+void checkStatusTableRow(FarmFixture &farm, RouteOf routeOf, Run run)
+{
+    QFETCH(QString, operation);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    QFETCH(int, requests);
+    const Route route = routeOf(operation);
     farm.backend.on(route.method, route.path, scripted(status, body));
 
-    const QString answer = runAdvancing(run(), farm.clock);
+    const QString answer = runAdvancing(run(operation), farm.clock);
 
     QVERIFY2(matchesOutcome(answer, expected), qPrintable(answer));
     if (requests != anyCount)
         QCOMPARE(farm.backend.requestsTo(route.method, route.path).size(), requests);
+}
+
+// The outcome of a repository call once it has ended, with detail(value) after "Success "
+// where a detail is given.
+template<typename T, typename F>
+QCoro::Task<QString> outcomeOf(QCoro::Task<Result<T, F>> pending)
+{
+    const Result<T, F> result = co_await std::move(pending);
+    co_return outcome(result);
+}
+
+template<typename T, typename F, typename Detail>
+QCoro::Task<QString> outcomeOf(QCoro::Task<Result<T, F>> pending, Detail detail)
+{
+    const Result<T, F> result = co_await std::move(pending);
+    co_return result.isSuccess() ? outcome(result) + u' ' + detail(result.value()) : outcome(result);
 }

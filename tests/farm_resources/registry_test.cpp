@@ -30,47 +30,37 @@ Route routeOf(const QString &operation)
     return routes.value(operation);
 }
 
-// "Success <registry id>", "Success none" for no registry, "Success" without a value, or
-// the failure.
-template<typename T>
-QString described(const Result<T, RegistryFailure> &result)
+QString idOf(const RegistryModel &registry)
 {
-    if constexpr (std::is_same_v<T, RegistryModel>)
-        return result.isSuccess() ? outcome(result) + u' ' + result.value().id : outcome(result);
-    else if constexpr (std::is_same_v<T, std::optional<RegistryModel>>)
-        return result.isSuccess() ? outcome(result) + u' ' + (result.value() ? result.value()->id : u"none"_qs)
-                                  : outcome(result);
-    else
-        return outcome(result);
+    return registry.id;
 }
 
-template<typename T>
-QCoro::Task<QString> describedWhenDone(QCoro::Task<Result<T, RegistryFailure>> pending)
+// The id of the registry; "none" when the growing area has none yet.
+QString idOrNone(const std::optional<RegistryModel> &registry)
 {
-    const auto result = co_await std::move(pending);
-    co_return described(result);
+    return registry ? registry->id : u"none"_qs;
 }
 
 QCoro::Task<QString> runOperation(const QString &operation, const RegistryRepository &registry)
 {
     const QString id = QStringLiteral("r1");
     if (operation == u"retrieveRegistry")
-        return describedWhenDone(registry.retrieveRegistry(u"a1"_qs));
+        return outcomeOf(registry.retrieveRegistry(u"a1"_qs), idOrNone);
     if (operation == u"createRegistry")
-        return describedWhenDone(registry.createRegistry(CreateRegistryModel{.growingAreaId = u"a1"_qs,
+        return outcomeOf(registry.createRegistry(CreateRegistryModel{.growingAreaId = u"a1"_qs,
                                                                              .sectorType = u"bed"_qs,
                                                                              .sectorCount = 3,
                                                                              .registryColumns = {},
-                                                                             .userColumns = {}}));
+                                                                             .userColumns = {}}), idOf);
     if (operation == u"addRows")
-        return describedWhenDone(registry.addRows(AddRowsModel{2}, id));
+        return outcomeOf(registry.addRows(AddRowsModel{2}, id), idOf);
     if (operation == u"deleteRows")
-        return describedWhenDone(registry.deleteRows(DeleteRowsModel{{1, 2}}, id));
+        return outcomeOf(registry.deleteRows(DeleteRowsModel{{1, 2}}, id));
     if (operation == u"updateSectorType")
-        return describedWhenDone(registry.updateSectorType(UpdateSectorTypeModel{u"row"_qs}, id));
+        return outcomeOf(registry.updateSectorType(UpdateSectorTypeModel{u"row"_qs}, id), idOf);
     if (operation == u"updateColumns")
-        return describedWhenDone(registry.updateColumns(UpdateColumnsModel{{u"sys_a"_qs}, {u"Notes"_qs}}, id));
-    return describedWhenDone(registry.updateRow(id, 0, UpdateRegistryRowModel{RegistryRow{{"Notes", "dry"}}}));
+        return outcomeOf(registry.updateColumns(UpdateColumnsModel{{u"sys_a"_qs}, {u"Notes"_qs}}, id), idOf);
+    return outcomeOf(registry.updateRow(id, 0, UpdateRegistryRowModel{RegistryRow{{"Notes", "dry"}}}), idOf);
 }
 
 } // namespace
@@ -88,68 +78,60 @@ private slots:
 
     void statusTable_data()
     {
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("expected");
+        addStatusColumns();
 
         const QString invalid = QStringLiteral("RegistryInvalidResponse Некорректный ответ сервера");
         const QString retrieveFailed = QStringLiteral("RegistryServerError Ошибка при получении регистра");
-        QTest::newRow("retrieve 200") << "retrieveRegistry" << 200 << "{\"registry\": " + registryJson + '}' << "Success r1";
+        QTest::newRow("retrieve 200") << "retrieveRegistry" << 200 << "{\"registry\": " + registryJson + '}' << "Success r1" << 1;
         QTest::newRow("retrieve 200 registry null") << "retrieveRegistry" << 200 << QByteArray(R"({"registry": null})")
-                                                    << "Success none";
-        QTest::newRow("retrieve 200 no registry") << "retrieveRegistry" << 200 << QByteArray("{}") << "Success none";
-        QTest::newRow("retrieve 200 a list") << "retrieveRegistry" << 200 << QByteArray("[]") << invalid;
-        QTest::newRow("retrieve 200 not json") << "retrieveRegistry" << 200 << notJson << invalid;
-        QTest::newRow("retrieve 200 without body") << "retrieveRegistry" << 200 << QByteArray() << retrieveFailed;
+                                                    << "Success none" << 1;
+        QTest::newRow("retrieve 200 no registry") << "retrieveRegistry" << 200 << QByteArray("{}") << "Success none" << 1;
+        QTest::newRow("retrieve 200 a list") << "retrieveRegistry" << 200 << QByteArray("[]") << invalid << 1;
+        QTest::newRow("retrieve 200 not json") << "retrieveRegistry" << 200 << notJson << invalid << 1;
+        QTest::newRow("retrieve 200 without body") << "retrieveRegistry" << 200 << QByteArray() << retrieveFailed << 1;
         QTest::newRow("retrieve 200 registry without area")
-            << "retrieveRegistry" << 200 << "{\"registry\": " + registryWithoutArea + '}' << invalid;
-        QTest::newRow("retrieve 404 is no empty registry") << "retrieveRegistry" << 404 << QByteArray("{}") << retrieveFailed;
-        QTest::newRow("retrieve 500") << "retrieveRegistry" << 500 << QByteArray("{}") << retrieveFailed;
+            << "retrieveRegistry" << 200 << "{\"registry\": " + registryWithoutArea + '}' << invalid << 1;
+        QTest::newRow("retrieve 404 is no empty registry") << "retrieveRegistry" << 404 << QByteArray("{}") << retrieveFailed << 1;
+        QTest::newRow("retrieve 500") << "retrieveRegistry" << 500 << QByteArray("{}") << retrieveFailed << 1;
 
-        QTest::newRow("create 200") << "createRegistry" << 200 << registryJson << "Success r1";
-        QTest::newRow("create 201") << "createRegistry" << 201 << registryJson << "Success r1";
-        QTest::newRow("create 201 without area") << "createRegistry" << 201 << registryWithoutArea << invalid;
+        QTest::newRow("create 200") << "createRegistry" << 200 << registryJson << "Success r1" << 1;
+        QTest::newRow("create 201") << "createRegistry" << 201 << registryJson << "Success r1" << 1;
+        QTest::newRow("create 201 without area") << "createRegistry" << 201 << registryWithoutArea << invalid << 1;
         QTest::newRow("create 400") << "createRegistry" << 400 << QByteArray("{}")
-                                    << "RegistryServerError Ошибка при создании регистра";
+                                    << "RegistryServerError Ошибка при создании регистра" << 1;
 
-        QTest::newRow("add rows 201") << "addRows" << 201 << registryJson << "Success r1";
+        QTest::newRow("add rows 201") << "addRows" << 201 << registryJson << "Success r1" << 1;
         QTest::newRow("add rows 502") << "addRows" << 502 << QByteArray("{}")
-                                      << "RegistryServerError Ошибка при добавлении строк";
-        QTest::newRow("add rows 201 truncated") << "addRows" << 201 << truncatedJson << invalid;
+                                      << "RegistryServerError Ошибка при добавлении строк" << 1;
+        QTest::newRow("add rows 201 truncated") << "addRows" << 201 << truncatedJson << invalid << 1;
 
-        QTest::newRow("delete rows 204") << "deleteRows" << 204 << QByteArray() << "Success";
+        QTest::newRow("delete rows 204") << "deleteRows" << 204 << QByteArray() << "Success" << 1;
         QTest::newRow("delete rows 200") << "deleteRows" << 200 << QByteArray("{}")
-                                         << "RegistryServerError Ошибка при удалении строк";
+                                         << "RegistryServerError Ошибка при удалении строк" << 1;
 
-        QTest::newRow("sector type bare") << "updateSectorType" << 200 << registryJson << "Success r1";
+        QTest::newRow("sector type bare") << "updateSectorType" << 200 << registryJson << "Success r1" << 1;
         QTest::newRow("sector type wrapped") << "updateSectorType" << 201 << "{\"registry\": " + registryJson + '}'
-                                             << "Success r1";
-        QTest::newRow("sector type 201 without area") << "updateSectorType" << 201 << registryWithoutArea << invalid;
+                                             << "Success r1" << 1;
+        QTest::newRow("sector type 201 without area") << "updateSectorType" << 201 << registryWithoutArea << invalid << 1;
         QTest::newRow("sector type 404") << "updateSectorType" << 404 << QByteArray("{}")
-                                         << "RegistryServerError Ошибка при обновлении типа сектора";
+                                         << "RegistryServerError Ошибка при обновлении типа сектора" << 1;
 
-        QTest::newRow("columns 200") << "updateColumns" << 200 << registryJson << "Success r1";
+        QTest::newRow("columns 200") << "updateColumns" << 200 << registryJson << "Success r1" << 1;
         QTest::newRow("columns 404") << "updateColumns" << 404 << QByteArray("{}")
-                                     << "RegistryServerError Ошибка при добавлении колонки";
+                                     << "RegistryServerError Ошибка при добавлении колонки" << 1;
 
         const QString rowFailed = QStringLiteral("RegistryServerError Ошибка при обновлении строки");
-        QTest::newRow("row 200") << "updateRow" << 200 << registryJson << "Success r1";
-        QTest::newRow("row 201") << "updateRow" << 201 << registryJson << rowFailed;
-        QTest::newRow("row 400 refused") << "updateRow" << 400 << QByteArray(R"({"row": "bad"})") << rowFailed;
-        QTest::newRow("row 200 without area") << "updateRow" << 200 << registryWithoutArea << invalid;
-        QTest::newRow("row 200 a list") << "updateRow" << 200 << QByteArray("[]") << invalid;
+        QTest::newRow("row 200") << "updateRow" << 200 << registryJson << "Success r1" << 1;
+        QTest::newRow("row 201") << "updateRow" << 201 << registryJson << rowFailed << 1;
+        QTest::newRow("row 400 refused") << "updateRow" << 400 << QByteArray(R"({"row": "bad"})") << rowFailed << 1;
+        QTest::newRow("row 200 without area") << "updateRow" << 200 << registryWithoutArea << invalid << 1;
+        QTest::newRow("row 200 a list") << "updateRow" << 200 << QByteArray("[]") << invalid << 1;
     }
 
     // Every registry call sends one request, whatever the answer.
     void statusTable()
     {
-        QFETCH(QString, operation);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, expected);
-        checkStatusRow(*_farm, routeOf(operation), status, body, [&] { return runOperation(operation, repository()); },
-                       expected, 1);
+        checkStatusTableRow(*_farm, routeOf, [&](const QString &operation) { return runOperation(operation, repository()); });
     }
 
     void requestsSent_data()
@@ -209,7 +191,8 @@ private slots:
 
         const auto result = runTask(UpdateRegistryRowUseCase().call(u"r1"_qs, 4, UpdateRegistryRowModel{RegistryRow{{"Notes", "wet"}}}));
 
-        QCOMPARE(described(result), QStringLiteral("Success r1"));
+        QVERIFY(result.isSuccess());
+        QCOMPARE(result.value().id, u"r1"_qs);
         QCOMPARE(_farm->backend.requests().first().queryValue(u"index"_qs), u"4"_qs);
     }
 };

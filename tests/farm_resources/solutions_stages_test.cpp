@@ -48,25 +48,14 @@ QCoro::Task<QString> runOperation(QString operation, HttpClient *client, RetryOp
                                   std::optional<CancelToken> token = {})
 {
     const SolutionsRepository solutions{SolutionsProvider(*client, options)};
-    if (operation == u"createSolution") {
-        auto pending = solutions.createSolution(recipe());
-        const auto result = co_await std::move(pending);
-        co_return outcome(result);
-    }
-    if (operation == u"updateSolution") {
-        auto pending = solutions.updateSolution(u"r1"_qs, recipe(), token);
-        const auto result = co_await std::move(pending);
-        co_return outcome(result);
-    }
-    if (operation == u"deleteSolution") {
-        auto pending = solutions.deleteSolution(u"r1"_qs, token);
-        const auto result = co_await std::move(pending);
-        co_return outcome(result);
-    }
+    if (operation == u"createSolution")
+        return outcomeOf(solutions.createSolution(recipe()));
+    if (operation == u"updateSolution")
+        return outcomeOf(solutions.updateSolution(u"r1"_qs, recipe(), token));
+    if (operation == u"deleteSolution")
+        return outcomeOf(solutions.deleteSolution(u"r1"_qs, token));
     const StagesRepository stages{StagesProvider(*client, options)};
-    auto pending = stages.updateStage(u"st1"_qs, stage(), token);
-    const auto result = co_await std::move(pending);
-    co_return outcome(result);
+    return outcomeOf(stages.updateStage(u"st1"_qs, stage(), token));
 }
 
 } // namespace
@@ -87,11 +76,7 @@ private slots:
 
     void statusTable_data()
     {
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("expected");
-        QTest::addColumn<int>("requests");
+        addStatusColumns();
 
         const QString createFailed = QStringLiteral("SolutionServerError Ошибка при создании раствора");
         const QString updateFailed = QStringLiteral("SolutionServerError Ошибка при обновлении раствора");
@@ -127,12 +112,7 @@ private slots:
 
     void statusTable()
     {
-        QFETCH(QString, operation);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, expected);
-        QFETCH(int, requests);
-        checkStatusRow(*_farm, routeOf(operation), status, body, [&] { return run(operation); }, expected, requests);
+        checkStatusTableRow(*_farm, routeOf, [&](const QString &operation) { return run(operation); });
     }
 
     // A recipe save or deletion stopped by its token reports "cancelled", a stage save its
@@ -158,8 +138,8 @@ private slots:
 
         token.cancel(QStringLiteral("newer save"));
 
-        QVERIFY(QTest::qWaitFor([&] { return started.done(); }));
-        QCOMPARE(started.take(), expected);
+        QVERIFY(started.wait());
+        QCOMPARE(started.value(), expected);
         QCOMPARE(_farm->clock.pendingTimerCount(), 0);
         QCOMPARE(_farm->backend.requests().size(), 1);
     }

@@ -35,24 +35,14 @@ Route routeOf(const QString &operation)
 QCoro::Task<QString> runOperation(QString operation, TaskTemplatesRepository repository)
 {
     const TaskTemplateUpsert upsert{u"st1"_qs, u"Tie plants"_qs, u"Soft twine"_qs};
-    if (operation == u"createTemplate") {
-        auto pending = repository.createTemplate(upsert);
-        const auto result = co_await std::move(pending);
-        co_return outcome(result);
-    }
-    if (operation == u"updateTemplate") {
-        auto pending = repository.updateTemplate(u"tt1"_qs, upsert);
-        const auto result = co_await std::move(pending);
-        co_return outcome(result);
-    }
-    if (operation == u"updateTemplateImages") {
-        auto pending = repository.updateTemplateImages(u"tt1"_qs, {u"/a.jpg"_qs}, {});
-        const auto result = co_await std::move(pending);
-        co_return outcome(result) + (result.isSuccess() ? u' ' + QString::number(result.value().size()) : QString());
-    }
-    auto pending = repository.deleteTemplate(u"tt1"_qs);
-    const auto result = co_await std::move(pending);
-    co_return outcome(result);
+    if (operation == u"createTemplate")
+        return outcomeOf(repository.createTemplate(upsert));
+    if (operation == u"updateTemplate")
+        return outcomeOf(repository.updateTemplate(u"tt1"_qs, upsert));
+    if (operation == u"updateTemplateImages")
+        return outcomeOf(repository.updateTemplateImages(u"tt1"_qs, {u"/a.jpg"_qs}, {}),
+                         [](const auto &images) { return QString::number(images.size()); });
+    return outcomeOf(repository.deleteTemplate(u"tt1"_qs));
 }
 
 } // namespace
@@ -73,11 +63,7 @@ private slots:
 
     void statusTable_data()
     {
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("expected");
-        QTest::addColumn<int>("requests");
+        addStatusColumns();
 
         QTest::newRow("create 201") << "createTemplate" << 201 << templateJson << "Success" << 1;
         QTest::newRow("create 200") << "createTemplate" << 200 << templateJson << "TaskTemplateServerError" << 1;
@@ -111,13 +97,7 @@ private slots:
 
     void statusTable()
     {
-        QFETCH(QString, operation);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, expected);
-        QFETCH(int, requests);
-        checkStatusRow(*_farm, routeOf(operation), status, body, [&] { return runOperation(operation, repository()); },
-                       expected, requests);
+        checkStatusTableRow(*_farm, routeOf, [&](const QString &operation) { return runOperation(operation, repository()); });
     }
 
     // The replacement is repeated after every failure but a cancellation, the image upload

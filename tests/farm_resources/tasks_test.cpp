@@ -61,45 +61,22 @@ QCoro::Task<QString> runOperation(QString operation, TasksRepository repository,
                                   std::optional<CancelToken> token = {})
 {
     const QString taskId = QStringLiteral("t1");
-    if (operation == u"getTasks") {
-        auto pending = repository.getTasks(QStringLiteral("a1"), std::nullopt, token);
-        const auto result = co_await std::move(pending);
-        co_return outcome(result);
-    }
-    if (operation == u"createTask") {
-        auto pending = repository.createTask(Task::fromJson(jsonObject(taskReply)).toCreateObject().toCreateJson());
-        const auto result = co_await std::move(pending);
-        co_return outcome(result);
-    }
-    if (operation == u"updateTask") {
-        auto pending = repository.updateTask(taskId, Task::fromJson(jsonObject(taskReply)).toCreateObject(), token);
-        const auto result = co_await std::move(pending);
-        co_return outcome(result);
-    }
-    if (operation == u"updateTaskImages") {
-        auto pending = repository.updateTaskImages(taskId, {QStringLiteral("tasks/1.jpg")}, {}, token);
-        const auto result = co_await std::move(pending);
-        co_return outcome(result);
-    }
-    if (operation == u"deleteTask") {
-        auto pending = repository.deleteTask(taskId, token);
-        const auto result = co_await std::move(pending);
-        co_return outcome(result);
-    }
-    if (operation == u"closeTask" || operation == u"openTask") {
-        auto pending = operation == u"closeTask" ? repository.closeTask(taskId, deadline, token)
-                                                 : repository.openTask(taskId, deadline, token);
-        const auto result = co_await std::move(pending);
-        co_return outcome(result);
-    }
-    if (operation == u"rescheduleTaskDeadline") {
-        auto pending = repository.rescheduleTaskDeadline(TaskRescheduleBody{u"2024-05-02T20:59:59.000Z"_qs}, deadline, taskId);
-        const auto result = co_await std::move(pending);
-        co_return outcome(result);
-    }
-    auto pending = repository.generateTasks(QStringLiteral("a1"));
-    const auto result = co_await std::move(pending);
-    co_return outcome(result);
+    if (operation == u"getTasks")
+        return outcomeOf(repository.getTasks(QStringLiteral("a1"), std::nullopt, token));
+    if (operation == u"createTask")
+        return outcomeOf(repository.createTask(Task::fromJson(jsonObject(taskReply)).toCreateObject().toCreateJson()));
+    if (operation == u"updateTask")
+        return outcomeOf(repository.updateTask(taskId, Task::fromJson(jsonObject(taskReply)).toCreateObject(), token));
+    if (operation == u"updateTaskImages")
+        return outcomeOf(repository.updateTaskImages(taskId, {QStringLiteral("tasks/1.jpg")}, {}, token));
+    if (operation == u"deleteTask")
+        return outcomeOf(repository.deleteTask(taskId, token));
+    if (operation == u"closeTask" || operation == u"openTask")
+        return outcomeOf(operation == u"closeTask" ? repository.closeTask(taskId, deadline, token)
+                                                 : repository.openTask(taskId, deadline, token));
+    if (operation == u"rescheduleTaskDeadline")
+        return outcomeOf(repository.rescheduleTaskDeadline(TaskRescheduleBody{u"2024-05-02T20:59:59.000Z"_qs}, deadline, taskId));
+    return outcomeOf(repository.generateTasks(QStringLiteral("a1")));
 }
 
 // A noise image larger than the upload limit, so that it is recompressed.
@@ -260,13 +237,7 @@ private slots:
 
     void statusTable()
     {
-        QFETCH(QString, operation);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, expected);
-        QFETCH(int, requests);
-        checkStatusRow(*_farm, routeOf(operation), status, body, [&] { return runOperation(operation, repository()); },
-                       expected, requests);
+        checkStatusTableRow(*_farm, routeOf, [&](const QString &operation) { return runOperation(operation, repository()); });
     }
 
     // Only the photo upload and the deadline move are repeated, after transport failures,
@@ -332,8 +303,8 @@ private slots:
 
         token.cancel(QStringLiteral("superseded"));
 
-        QVERIFY(QTest::qWaitFor([&] { return started.done(); }));
-        QCOMPARE(started.take(), QStringLiteral("TaskRequestCancelled RequestCancel"));
+        QVERIFY(started.wait());
+        QCOMPARE(started.value(), QStringLiteral("TaskRequestCancelled RequestCancel"));
         QCOMPARE(_farm->clock.pendingTimerCount(), 0); // no retry waits
     }
 

@@ -41,24 +41,13 @@ TechmapPatchModel patch()
 QCoro::Task<QString> runOperation(QString operation, TechmapsRepository repository,
                                   std::optional<CancelToken> token = {})
 {
-    if (operation == u"copyTechmap") {
-        auto pending = repository.copyTechmap(u"m1"_qs, u"c9"_qs, token);
-        const auto result = co_await std::move(pending);
-        co_return outcome(result);
-    }
-    if (operation == u"getTechmapDetails") {
-        auto pending = repository.getTechmapDetails(u"m1"_qs);
-        const auto result = co_await std::move(pending);
-        co_return outcome(result);
-    }
-    if (operation == u"patchTechmapDetails") {
-        auto pending = repository.patchTechmapDetails(u"m1"_qs, token, patch());
-        const auto result = co_await std::move(pending);
-        co_return outcome(result);
-    }
-    auto pending = repository.fetchTechmaps(u"c1"_qs, u"cr1"_qs, u"v1"_qs);
-    const auto result = co_await std::move(pending);
-    co_return outcome(result) + (result.isSuccess() ? u' ' + QString::number(result.value().size()) : QString());
+    if (operation == u"copyTechmap")
+        return outcomeOf(repository.copyTechmap(u"m1"_qs, u"c9"_qs, token));
+    if (operation == u"getTechmapDetails")
+        return outcomeOf(repository.getTechmapDetails(u"m1"_qs));
+    if (operation == u"patchTechmapDetails")
+        return outcomeOf(repository.patchTechmapDetails(u"m1"_qs, token, patch()));
+    return outcomeOf(repository.fetchTechmaps(u"c1"_qs, u"cr1"_qs, u"v1"_qs), [](const auto &list) { return QString::number(list.size()); });
 }
 
 } // namespace
@@ -78,11 +67,7 @@ private slots:
     // tells an answer without its list apart (invalid response).
     void statusTable_data()
     {
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("expected");
-        QTest::addColumn<int>("requests");
+        addStatusColumns();
 
         const QString copyFailed = QStringLiteral("TechmapServerError Ошибка при копировании техкарты");
         const QString getFailed = QStringLiteral("TechmapServerError Ошибка при получении техкарты");
@@ -122,13 +107,7 @@ private slots:
 
     void statusTable()
     {
-        QFETCH(QString, operation);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, expected);
-        QFETCH(int, requests);
-        checkStatusRow(*_farm, routeOf(operation), status, body, [&] { return runOperation(operation, repository()); },
-                       expected, requests);
+        checkStatusTableRow(*_farm, routeOf, [&](const QString &operation) { return runOperation(operation, repository()); });
     }
 
     void cancellation_data()
@@ -150,8 +129,8 @@ private slots:
 
         token.cancel(QStringLiteral("page closed"));
 
-        QVERIFY(QTest::qWaitFor([&] { return started.done(); }));
-        QCOMPARE(started.take(), QStringLiteral("TechmapRequestCancelled Request cancelled"));
+        QVERIFY(started.wait());
+        QCOMPARE(started.value(), QStringLiteral("TechmapRequestCancelled Request cancelled"));
         QCOMPARE(_farm->clock.pendingTimerCount(), 0);
         QCOMPARE(_farm->backend.requests().size(), 1);
     }

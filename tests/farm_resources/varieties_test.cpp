@@ -42,32 +42,28 @@ private slots:
     // that cannot be read is the server error, and never a part of the page.
     void statusTable_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("expected");
+        addStatusColumns();
 
         const QString invalid = QStringLiteral("VarietyInvalidResponse Неверный формат ответа от сервера");
         const QString failed = QStringLiteral("VarietyServerError Ошибка при получении сортов");
-        QTest::newRow("200 in the backend's order")
+        QTest::newRow("200 in the backend's order") << "getVarieties"
             << 200 << QByteArray(R"([{"id": "v2", "title": "Roma", "crop_id": "c1"}, {"id": "v1", "title": "Alpha"}])")
-            << "Success Roma Alpha";
-        QTest::newRow("200 empty") << 200 << QByteArray("[]") << "Success";
-        QTest::newRow("200 an object") << 200 << QByteArray(R"({"varieties": []})") << invalid;
-        QTest::newRow("200 a variety without title")
-            << 200 << QByteArray(R"([{"id": "v2", "title": "Roma"}, {"id": "v1"}])") << failed;
-        QTest::newRow("200 title of the wrong type") << 200 << QByteArray(R"([{"id": "v1", "title": 7}])") << failed;
-        QTest::newRow("200 not json") << 200 << notJson << invalid;
-        QTest::newRow("200 truncated") << 200 << QByteArray("[{\"id\": \"v1\", \"ti") << invalid;
-        QTest::newRow("404") << 404 << QByteArray("[]") << invalid;
-        QTest::newRow("503, not repeated") << 503 << QByteArray("[]") << invalid;
+            << "Success Roma Alpha" << 1;
+        QTest::newRow("200 empty") << "getVarieties" << 200 << QByteArray("[]") << "Success" << 1;
+        QTest::newRow("200 an object") << "getVarieties" << 200 << QByteArray(R"({"varieties": []})") << invalid << 1;
+        QTest::newRow("200 a variety without title") << "getVarieties"
+            << 200 << QByteArray(R"([{"id": "v2", "title": "Roma"}, {"id": "v1"}])") << failed << 1;
+        QTest::newRow("200 title of the wrong type") << "getVarieties" << 200 << QByteArray(R"([{"id": "v1", "title": 7}])") << failed << 1;
+        QTest::newRow("200 not json") << "getVarieties" << 200 << notJson << invalid << 1;
+        QTest::newRow("200 truncated") << "getVarieties" << 200 << QByteArray("[{\"id\": \"v1\", \"ti") << invalid << 1;
+        QTest::newRow("404") << "getVarieties" << 404 << QByteArray("[]") << invalid << 1;
+        QTest::newRow("503, not repeated") << "getVarieties" << 503 << QByteArray("[]") << invalid << 1;
     }
 
     void statusTable()
     {
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, expected);
-        checkStatusRow(*_farm, searchRoute, status, body, [&] { return search(repository(), u"ro"_qs); }, expected, 1);
+        checkStatusTableRow(*_farm, [](const QString &) { return searchRoute; },
+                            [&](const QString &) { return search(repository(), u"ro"_qs); });
     }
 
     void queryOfAPage()
@@ -103,8 +99,8 @@ private slots:
         varieties.cancelFetch();
 
         QVERIFY(QTest::qWaitFor([&] { return older.done() && newer.done(); }));
-        QCOMPARE(newer.take(), QStringLiteral("VarietyCancelled Запрос отменён"));
-        QCOMPARE(older.take(), QStringLiteral("Success Roma"));
+        QCOMPARE(newer.value(), QStringLiteral("VarietyCancelled Запрос отменён"));
+        QCOMPARE(older.value(), QStringLiteral("Success Roma"));
     }
 };
 

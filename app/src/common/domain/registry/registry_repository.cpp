@@ -81,6 +81,27 @@ std::optional<RegistryModel> readRetrieved(const QJsonValue &body)
     return readRegistry(registry);
 }
 
+// "<name> registryId=<id> body=<body>": the line of a change before it is sent.
+void logChange(const char *name, const QString &registryId, const QJsonObject &body)
+{
+    logLine(QString::fromUtf8(name) + u" registryId="_qs + registryId + u" body="_qs + FarmLog::body(body));
+}
+
+using LogWriter = void (*)(FarmLog::Category, const QString &);
+
+// Awaits the call, writes "<prefix> status <status>" and "<prefix> data <result>" (to the
+// developer log unless another writer is given), and converts the reply.
+template<typename T, typename Read>
+QCoro::Task<Result<T, RegistryFailure>> loggedResult(const char *prefix, QCoro::Task<ProviderReply> pending,
+                                                     const Mapping *mapping, Read read,
+                                                     LogWriter write = &FarmLog::debug)
+{
+    const ProviderReply reply = co_await std::move(pending);
+    write(lcRegistry, QString::fromUtf8(prefix) + u" status "_qs + QString::number(reply.statusCode));
+    write(lcRegistry, QString::fromUtf8(prefix) + u" data "_qs + FarmLog::result(reply.result));
+    co_return registryResult<T>(reply, *mapping, read);
+}
+
 } // namespace
 
 RegistryRepository::RegistryRepository(RegistryProvider provider)
@@ -99,28 +120,21 @@ auto RegistryRepository::createRegistry(CreateRegistryModel model) const -> Outc
 {
     const QJsonObject body = model.toJson();
     logLine(u"createRegistry repo model.toJson "_qs + FarmLog::body(body));
-    auto pending = _provider.createRegistry(body);
-    const ProviderReply reply = co_await std::move(pending);
-    logLine(u"createRegistry repo status "_qs + QString::number(reply.statusCode));
-    logLine(u"createRegistry repo data "_qs + FarmLog::result(reply.result));
-    co_return registryResult<RegistryModel>(reply, mappings().createRegistry, readRegistry);
+    return loggedResult<RegistryModel>("createRegistry repo", _provider.createRegistry(body), &mappings().createRegistry,
+                                       readRegistry);
 }
 
 auto RegistryRepository::addRows(AddRowsModel model, QString registryId) const -> Outcome<RegistryModel>
 {
     const QJsonObject body = model.toJson();
-    logLine(u"addRows registryId="_qs + registryId + u" body="_qs + FarmLog::body(body));
-    auto pending = _provider.addRows(body, registryId);
-    const ProviderReply reply = co_await std::move(pending);
-    logLine(u"addRows status "_qs + QString::number(reply.statusCode));
-    logLine(u"addRows data "_qs + FarmLog::result(reply.result));
-    co_return registryResult<RegistryModel>(reply, mappings().addRows, readRegistry);
+    logChange("addRows", registryId, body);
+    return loggedResult<RegistryModel>("addRows", _provider.addRows(body, registryId), &mappings().addRows, readRegistry);
 }
 
 auto RegistryRepository::deleteRows(DeleteRowsModel model, QString registryId) const -> Outcome<void>
 {
     const QJsonObject body = model.toJson();
-    logLine(u"deleteRows registryId="_qs + registryId + u" body="_qs + FarmLog::body(body));
+    logChange("deleteRows", registryId, body);
     auto pending = _provider.deleteRows(body, registryId);
     const ProviderReply reply = co_await std::move(pending);
     logLine(u"deleteRows status "_qs + QString::number(reply.statusCode));
@@ -131,23 +145,17 @@ auto RegistryRepository::updateSectorType(UpdateSectorTypeModel model, QString r
     -> Outcome<RegistryModel>
 {
     const QJsonObject body = model.toJson();
-    logLine(u"updateSectorType registryId="_qs + registryId + u" body="_qs + FarmLog::body(body));
-    auto pending = _provider.updateSectorType(body, registryId);
-    const ProviderReply reply = co_await std::move(pending);
-    logLine(u"updateSectorType status "_qs + QString::number(reply.statusCode));
-    logLine(u"updateSectorType data "_qs + FarmLog::result(reply.result));
-    co_return registryResult<RegistryModel>(reply, mappings().updateSectorType, readWrappedOrBare);
+    logChange("updateSectorType", registryId, body);
+    return loggedResult<RegistryModel>("updateSectorType", _provider.updateSectorType(body, registryId),
+                                       &mappings().updateSectorType, readWrappedOrBare);
 }
 
 auto RegistryRepository::updateColumns(UpdateColumnsModel model, QString registryId) const -> Outcome<RegistryModel>
 {
     const QJsonObject body = model.toJson();
-    logLine(u"updateColumns registryId="_qs + registryId + u" body="_qs + FarmLog::body(body));
-    auto pending = _provider.updateColumns(body, registryId);
-    const ProviderReply reply = co_await std::move(pending);
-    logLine(u"updateColumns status "_qs + QString::number(reply.statusCode));
-    logLine(u"updateColumns data "_qs + FarmLog::result(reply.result));
-    co_return registryResult<RegistryModel>(reply, mappings().updateColumns, readRegistry);
+    logChange("updateColumns", registryId, body);
+    return loggedResult<RegistryModel>("updateColumns", _provider.updateColumns(body, registryId),
+                                       &mappings().updateColumns, readRegistry);
 }
 
 auto RegistryRepository::updateRow(QString registryId, int index, UpdateRegistryRowModel model) const
@@ -156,9 +164,6 @@ auto RegistryRepository::updateRow(QString registryId, int index, UpdateRegistry
     const QJsonObject body = model.toJson();
     FarmLog::console(lcRegistry, u"updateRow registryId="_qs + registryId + u" index="_qs + QString::number(index)
                                      + u" body="_qs + FarmLog::body(body));
-    auto pending = _provider.updateRow(registryId, index, body);
-    const ProviderReply reply = co_await std::move(pending);
-    FarmLog::console(lcRegistry, u"updateRow status "_qs + QString::number(reply.statusCode));
-    FarmLog::console(lcRegistry, u"updateRow data "_qs + FarmLog::result(reply.result));
-    co_return registryResult<RegistryModel>(reply, mappings().updateRow, readRegistry);
+    return loggedResult<RegistryModel>("updateRow", _provider.updateRow(registryId, index, body), &mappings().updateRow,
+                                       readRegistry, &FarmLog::console);
 }

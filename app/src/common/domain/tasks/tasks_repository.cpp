@@ -92,6 +92,15 @@ TaskFailure detailedInvalidResponse(const QString &fault, const ProviderReply &r
                    TaskFailure::incorrectResponse.toString() + u": "_qs + fault + u". response: "_qs + FarmLog::result(reply.result));
 }
 
+// As failureFor, with the invalid response of an unreadable body in the detailed form.
+std::optional<TaskFailure> detailedFailureFor(const ProviderReply &reply, const TaskCall &call)
+{
+    std::optional<TaskFailure> failed = failureFor(reply, call);
+    if (failed && failed->is(Kind::invalidResponse))
+        return detailedInvalidResponse(u"the response body is not JSON"_qs, reply);
+    return failed;
+}
+
 template<typename T, typename Read>
 Result<T, TaskFailure> readPlain(const ProviderReply &reply, Read read)
 {
@@ -264,11 +273,8 @@ auto TasksRepository::createTask(QJsonObject body) const -> Outcome<Task>
     if (reply.transportError)
         logLine(u"addNewTask transportError "_qs + *reply.transportError);
 
-    if (std::optional<TaskFailure> failed = failureFor(reply, calls().createTask)) {
-        if (failed->is(Kind::invalidResponse))
-            failed = detailedInvalidResponse(u"the response body is not JSON"_qs, reply);
+    if (std::optional<TaskFailure> failed = detailedFailureFor(reply, calls().createTask))
         co_return Failure<TaskFailure>{std::move(*failed)};
-    }
     Result<Task, TaskFailure> result = readGuarded<Task, TaskFailure>(reply, readTask, [&reply](const QString &fault) {
         logLine(u"addNewTask parse/sync error response="_qs + FarmLog::result(reply.result) + u" error="_qs + fault);
         return detailedInvalidResponse(fault, reply);
@@ -292,11 +298,8 @@ auto TasksRepository::updateTask(QString taskId, TaskCreate task, std::optional<
     if (reply.transportError)
         logLine(u"updateTask repository transportError="_qs + *reply.transportError);
 
-    if (std::optional<TaskFailure> failed = failureFor(reply, calls().updateTask)) {
-        if (failed->is(Kind::invalidResponse))
-            failed = detailedInvalidResponse(u"the response body is not JSON"_qs, reply);
+    if (std::optional<TaskFailure> failed = detailedFailureFor(reply, calls().updateTask))
         co_return Failure<TaskFailure>{std::move(*failed)};
-    }
     Result<TaskUpdateResult, TaskFailure> result =
         readGuarded<TaskUpdateResult, TaskFailure>(reply, readUpdateResult, [&](const QString &fault) {
             logLine(u"updateTask parse error taskId="_qs + taskId + u" response="_qs + FarmLog::result(reply.result)
