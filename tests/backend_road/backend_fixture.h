@@ -182,3 +182,11 @@ QString describe(const Result<void, F> &result)
 {
     return describe(result, [] { return QString(); });
 }
+
+// The outcome of a repository call in one line, without the value's detail.
+template<typename T, typename F>
+QCoro::Task<QString> described(QCoro::Task<Result<T, F>> call)
+{
+    const Result<T, F> result = co_await std::move(call);
+    co_return describe(result, [](const auto &) { return QString(); });
+}

@@ -98,19 +98,6 @@ Operation operation(const QString &name)
     qFatal("unknown operation %s", qPrintable(name));
 }
 
-QCoro::Task<QString> cancellableCall(GrowingAreasRepository repository, bool meteo, CancelToken token)
-{
-    auto ignore = [](const auto &) { return QString(); };
-    if (meteo) {
-        auto pending = repository.updateGrowingAreaMeteoIndicators(u"a1"_qs, indicators({u"x"_qs}), token);
-        const auto result = co_await std::move(pending);
-        co_return describe(result, ignore);
-    }
-    auto pending = repository.getGrowingAreasByCompany(u"c1"_qs, token);
-    const auto result = co_await std::move(pending);
-    co_return describe(result, ignore);
-}
-
 } // namespace
 
 class GrowingAreasTest : public BackendTestCase {
@@ -242,6 +229,16 @@ private slots:
         QCOMPARE(sent.first().json().isObject(), op.sendsBody);
     }
 
+    // The list of a company names the address that answered, query included.
+    void theCompanyListReportsTheAnsweringAddress()
+    {
+        _fixture->backend.on("GET", u"/farm/api/v1/companies/c1/growing-areas"_qs,
+                             reply(200, QJsonObject{{"growing_areas", QJsonArray{}}}));
+        const ProviderReply answer = runTask(GrowingAreasProvider(_fixture->api().httpClient()).getGrowingAreas(u"c1"_qs));
+        QCOMPARE(answer.realUri,
+                 std::optional<QString>(_fixture->backend.baseUrl() + u"/farm/api/v1/companies/c1/growing-areas?company_id=c1"_qs));
+    }
+
     void aCreationSendsTheModel()
     {
         _fixture->backend.on("POST", u"/farm/api/v1/growing-areas"_qs, reply(201, area));
@@ -265,7 +262,9 @@ private slots:
         _fixture->backend.on("PUT", u"/scada/api/v1/growing-areas/a1/meteo-indicators"_qs,
                              FakeReply::empty(200).delayed(5s));
         CancelToken token;
-        Started<QString> running(cancellableCall(GrowingAreasRepository(), meteo, token));
+        const GrowingAreasRepository repository;
+        Started<QString> running(meteo ? described(repository.updateGrowingAreaMeteoIndicators(u"a1"_qs, indicators({u"x"_qs}), token))
+                                       : described(repository.getGrowingAreasByCompany(u"c1"_qs, token)));
         QTRY_COMPARE(_fixture->backend.requests().size(), 1);
         token.cancel(u"A newer request"_qs);
         QVERIFY(running.wait());

@@ -68,19 +68,6 @@ Operation operation(const QString &name)
     qFatal("unknown operation %s", qPrintable(name));
 }
 
-QCoro::Task<QString> cancellableCall(SectionsRepository sections, bool copy, CancelToken token)
-{
-    auto ignore = [](const auto &) { return QString(); };
-    if (copy) {
-        auto pending = sections.copyTechmapFromSection(u"s1"_qs, token);
-        const auto result = co_await std::move(pending);
-        co_return describe(result, ignore);
-    }
-    auto pending = sections.updateSection(u"s1"_qs, createModel(), token);
-    const auto result = co_await std::move(pending);
-    co_return describe(result, ignore);
-}
-
 } // namespace
 
 class SectionsTest : public BackendTestCase {
@@ -167,7 +154,9 @@ private slots:
         _fixture->backend.on("PUT", u"/farm/api/v1/sections/s1"_qs, reply(200, section).delayed(5s));
         _fixture->backend.on("POST", u"/farm/api/v1/sections/s1/techmap/copy"_qs, reply(201, copied).delayed(5s));
         CancelToken token;
-        Started<QString> running(cancellableCall(repository(*_fixture), copy, token));
+        const SectionsRepository sections = repository(*_fixture);
+        Started<QString> running(copy ? described(sections.copyTechmapFromSection(u"s1"_qs, token))
+                                      : described(sections.updateSection(u"s1"_qs, createModel(), token)));
         QTRY_COMPARE(_fixture->backend.requests().size(), 1);
         token.cancel(u"Page closed"_qs);
         QVERIFY(running.wait());

@@ -47,10 +47,10 @@ bool isCancellation(const std::exception_ptr &failure)
     }
 }
 
-const HttpError *transportFailure(const std::exception &failure)
+bool isTransportFailure(const std::exception &failure)
 {
     const auto *error = dynamic_cast<const HttpError *>(&failure);
-    return error && error->kind() != HttpError::Kind::Cancelled ? error : nullptr;
+    return error && error->kind() != HttpError::Kind::Cancelled;
 }
 
 QString failureText(const std::exception &failure)
@@ -228,7 +228,7 @@ QCoro::Task<ProviderReply> attempt(HttpClient *client, const ProviderOperation *
 RetryCondition retryConditionOf(ReplyConversion conversion)
 {
     return [conversion](const std::exception &failure) {
-        if (transportFailure(failure))
+        if (isTransportFailure(failure))
             return true;
         return conversion == ReplyConversion::retryAllButCancel && dynamic_cast<const InvalidStatusError *>(&failure);
     };
