@@ -82,6 +82,9 @@ void checkStatus(StatusCheck check, int status)
     case StatusCheck::exactly200Or201:
         refused = status != 200 && status != 201;
         break;
+    case StatusCheck::exactly200:
+        refused = status != 200;
+        break;
     }
     if (refused)
         throw InvalidStatusError(status);
@@ -213,10 +216,17 @@ QCoro::Task<ProviderReply> attempt(HttpClient *client, const ProviderOperation *
         http.body = std::move(request.body);
         http.acceptStatus = statusAcceptance(operation->rule);
         http.cancelToken = std::move(request.cancelToken);
+        http.headers = std::move(request.headers);
+        if (!request.logSecrets.isEmpty())
+            http.extra.insert(QStringLiteral("logSecrets"), request.logSecrets);
         auto sending = client->send(std::move(http));
         const HttpResponse response = co_await std::move(sending);
         if (operation->logResponse)
             operation->logResponse(response);
+        if (operation->answerFirst) {
+            if (std::optional<ProviderReply> answer = operation->answerFirst(response))
+                co_return std::move(*answer);
+        }
         checkStatus(operation->statusCheck, response.statusCode);
         co_return replyOf(*operation, response);
     } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data/provider_reply.h"
 #include "common/data/status_rule.h"
 #include "platform/http/cancel_token.h"
 #include "platform/http/http_request.h"
@@ -7,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -19,6 +21,7 @@ enum class StatusCheck {
     below500,        // a missing status or one of 500 and more fails ("Invalid status code: N")
     upTo500,         // a missing status or one above 500 fails
     exactly200Or201, // anything but 200 and 201 fails
+    exactly200,      // anything but 200 fails
 };
 
 // What the reply carries of the body, and which shape it must have.
@@ -57,6 +60,10 @@ struct ProviderOperation {
     const char *retryLine = "Retrying due to: ";
     // The operation's own log lines, called when a response arrives, before any check.
     void (*logResponse)(const HttpResponse &response) = nullptr;
+    // Statuses the operation answers itself before its checks (a 403 that shows the
+    // no-access pop-up, say): the reply, or nothing to go on with the checks. Called after
+    // logResponse.
+    std::optional<ProviderReply> (*answerFirst)(const HttpResponse &response) = nullptr;
 };
 
 // The per-call part of a request: address, query, body and the caller's cancel token.
@@ -65,4 +72,9 @@ struct ProviderRequest {
     QList<std::pair<QString, QString>> query{};
     HttpBody body{};
     std::optional<CancelToken> cancelToken{};
+    // Header fields of the operation's own (an "Authorization" here keeps ApiClient's off).
+    HttpHeaders headers{};
+    // Values of this call that no log line may show, whatever field or text of a reply
+    // they turn up in; the response's request carries them as the extra value "logSecrets".
+    QStringList logSecrets{};
 };

@@ -19,6 +19,9 @@ struct ProviderReply {
     std::optional<QString> realUri{};
     // The text form of the transport failure (operations that report it).
     std::optional<QString> transportError{};
+    // How the operations that classify their failures saw it: "network", "server" or
+    // "unauthorized".
+    std::optional<QString> errorType{};
     // A response with a success status came, but its body was not JSON at all (text, a cut-off
     // document): the repository reports its invalid-response kind for it.
     bool unreadableBody = false;

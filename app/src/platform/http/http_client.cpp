@@ -196,7 +196,10 @@ QCoro::Task<ResponseStep> HttpClient::transfer(HttpRequest request)
     case ReplyWatch::Stop::None:
         break;
     }
-    co_return outcomeOf(*reply, request);
+    ResponseStep outcome = outcomeOf(*reply, request);
+    if (auto *error = std::get_if<HttpError>(&outcome); error && !error->response())
+        error->setRequestSent(watch.requestSent());
+    co_return outcome;
 }
 
 ResponseStep HttpClient::outcomeOf(QNetworkReply &reply, const HttpRequest &request) const
@@ -207,7 +210,9 @@ ResponseStep HttpClient::outcomeOf(QNetworkReply &reply, const HttpRequest &requ
         && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (!carriesResponse(error) && !badRequest) {
         const auto kind = error == QNetworkReply::TimeoutError ? HttpError::Kind::Timeout : HttpError::Kind::Connection;
-        return HttpError(kind, reply.errorString(), request);
+        HttpError failure(kind, reply.errorString(), request);
+        failure.setCertificateRefused(error == QNetworkReply::SslHandshakeFailedError);
+        return failure;
     }
 
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);

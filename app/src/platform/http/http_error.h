@@ -28,6 +28,16 @@ public:
     const QString &message() const { return _message; }
     const HttpRequest &request() const { return _request; }
     const std::optional<HttpResponse> &response() const { return _response; }
+    // For a failure without a response: whether the whole request (headers and body) had
+    // been written to the peer before the connection failed. A peer that closes the
+    // connection after taking a command it acts on (and drops its network for) looks like
+    // this.
+    bool requestSent() const { return _requestSent; }
+    void setRequestSent(bool sent) { _requestSent = sent; }
+    // A Connection failure because the peer's certificate was refused (not a network fault
+    // that may pass).
+    bool certificateRefused() const { return _certificateRefused; }
+    void setCertificateRefused(bool refused) { _certificateRefused = refused; }
 
     // "bad response: ..." and so on; never holds a header value.
     QString toString() const;
@@ -40,6 +50,8 @@ private:
     QString _message;
     HttpRequest _request;
     std::optional<HttpResponse> _response;
+    bool _requestSent = false;
+    bool _certificateRefused = false;
     QByteArray _what;
 };
 

@@ -40,6 +40,11 @@ ReplyWatch::ReplyWatch(QNetworkReply *reply, const std::optional<CancelToken> &c
         else
             timer->stop();
     };
+    QObject::connect(reply, &QNetworkReply::requestSent, timer, [state] { state->sentSignalled = true; });
+    QObject::connect(reply, &QNetworkReply::uploadProgress, timer, [state](qint64 sent, qint64 total) {
+        state->uploaded = sent;
+        state->uploadTotal = total;
+    });
     QObject::connect(reply, &QNetworkReply::encrypted, timer, progress);
     QObject::connect(reply, &QNetworkReply::requestSent, timer, progress);
     QObject::connect(reply, &QNetworkReply::uploadProgress, timer, progress);

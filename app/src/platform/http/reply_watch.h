@@ -31,12 +31,21 @@ public:
 
     Stop stop() const { return _state->stop; }
     const QString &cancelReason() const { return _state->cancelReason; }
+    // The request was written completely: the network layer reported it sent and every
+    // byte of the body was uploaded.
+    bool requestSent() const
+    {
+        return _state->sentSignalled && (_state->uploadTotal <= 0 || _state->uploaded >= _state->uploadTotal);
+    }
 
 private:
     struct State {
         Stop stop = Stop::None;
         QString cancelReason;
         bool connected = false;
+        bool sentSignalled = false;
+        qint64 uploaded = 0;
+        qint64 uploadTotal = -1;
     };
 
     QPointer<QNetworkReply> _reply;

@@ -1,0 +1,144 @@
+#include "common/domain/scada/measurements_repository.h"
+
+#include "common/domain/support/domain_log.h"
+#include "common/domain/support/json_map.h"
+#include "common/domain/support/response_log.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+using Kind = IndicatorInputFailureKind;
+using F = IndicatorInputFailure;
+
+bool isNonBlankText(const QJsonValue &value)
+{
+    return value.isString() && !value.toString().trimmed().isEmpty();
+}
+
+// The failure text of a reply: the backend's own, else the provider's error text.
+std::optional<QString> failureTextOf(const ProviderReply &reply)
+{
+    if (auto backend = MeasurementsRepository::_extractBackendMessage(reply.result))
+        return backend;
+    return reply.transportError;
+}
+
+F withText(Kind kind, const std::optional<QString> &text, QStringView fixed)
+{
+    return F(kind, text ? QStringView(*text) : fixed);
+}
+
+// The fixed texts of 400 and 404, which differ between the reads and the manual value.
+struct FixedTexts {
+    QStringView badRequest;
+    QStringView notFound;
+};
+
+constexpr FixedTexts readTexts{F::badRequest, F::notFoundText};
+constexpr FixedTexts inputTexts{F::unreadableReply, F::serverErrorText};
+
+// The failure of a reply that is no success, in the order the operations share: 400, 401,
+// 422 and 404, the connection, everything else.
+F failureOf(const ProviderReply &reply, const FixedTexts &fixed)
+{
+    const std::optional<QString> text = failureTextOf(reply);
+    switch (reply.statusCode) {
+    case 400:
+        return withText(Kind::invalidResponse, text, fixed.badRequest);
+    case 401:
+        return F(Kind::unauthorized, F::unauthorizedText);
+    case 404:
+        return withText(Kind::serverError, text, fixed.notFound);
+    case 422:
+        return withText(Kind::invalidResponse, text, F::unreadableReply);
+    default:
+        break;
+    }
+    if (reply.errorType == QStringLiteral("network"))
+        return F(Kind::networkError, F::connectionProblem);
+    return withText(Kind::serverError, text, F::serverErrorText);
+}
+
+// 200 with a list of objects read in order; anything else at 200 is an unreadable reply.
+template<typename T>
+Result<QList<T>, F> listOf(const ProviderReply &reply, T (*reader)(const QJsonObject &))
+{
+    if (reply.statusCode != 200)
+        return Failure<F>{failureOf(reply, readTexts)};
+    if (reply.result && reply.result->isArray()) {
+        try {
+            return Success<QList<T>>{JsonMap::listOf(reply.result->toArray(), reader)};
+        } catch (const std::exception &error) {
+            ResponseLog::line(lcScada(), QStringLiteral("measurements read failed: ") + QString::fromUtf8(error.what()));
+        }
+    }
+    return Failure<F>{withText(Kind::invalidResponse, failureTextOf(reply), F::unreadableReply)};
+}
+
+} // namespace
+
+MeasurementsRepository::MeasurementsRepository(MeasurementsProvider provider)
+    : _provider(std::move(provider))
+{
+}
+
+std::optional<QString> MeasurementsRepository::_extractBackendMessage(const std::optional<QJsonValue> &body)
+{
+    if (!body)
+        return std::nullopt;
+    if (isNonBlankText(*body))
+        return body->toString();
+    if (!body->isObject())
+        return std::nullopt;
+    const QJsonObject object = body->toObject();
+    for (const char *key : {"detail", "message", "error", "non_field_errors"}) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (isNonBlankText(value))
+            return value.toString();
+        if (value.isArray() && !value.toArray().isEmpty() && isNonBlankText(value.toArray().first()))
+            return value.toArray().first().toString();
+    }
+    return std::nullopt;
+}
+
+auto MeasurementsRepository::getMeasurementsLast(QString sectionId) const -> Outcome<QList<MeasurementLastItem>>
+{
+    const ProviderReply reply = co_await _provider.getMeasurementsLast(sectionId);
+    co_return listOf(reply, &MeasurementLastItem::fromJson);
+}
+
+auto MeasurementsRepository::getMeasurementsPlot(MeasurementsPlotRequest request,
+                                                 std::optional<CancelToken> cancelToken) const
+    -> Outcome<QList<MeasurementPlotItem>>
+{
+    auto pending = _provider.getMeasurementsPlot(request.toQueryParameters(), std::move(cancelToken));
+    const ProviderReply reply = co_await std::move(pending);
+    if (reply.statusCode == 499 || reply.cancelled)
+        co_return Failure<F>{F(Kind::serverError, F::cancelled)};
+    Result<QList<MeasurementPlotItem>, F> result = listOf(reply, &MeasurementPlotItem::fromJson);
+    if (result.isSuccess())
+        ResponseLog::line(lcScada(), QStringLiteral("getMeasurementsPlot ") + ResponseLog::body(*reply.result));
+    co_return result;
+}
+
+auto MeasurementsRepository::sendIndicator(IndicatorInputModel model) const -> Outcome<MeasurementLastItem>
+{
+    const QJsonObject body = model.toJson();
+    ResponseLog::line(lcScada(), QStringLiteral("sendIndicator model IndicatorInputModel(sectionId: %1, indicator: %2, value: %3)")
+                                     .arg(model.sectionId, model.indicator, QString::number(model.value)));
+    ResponseLog::line(lcScada(), QStringLiteral("sendIndicator request: ") + ResponseLog::body(body));
+    const ProviderReply reply = co_await _provider.sendIndicatorInput(body);
+    if (reply.statusCode == 201) {
+        if (reply.result && reply.result->isObject()) {
+            try {
+                co_return Success<MeasurementLastItem>{MeasurementLastItem::fromJson(reply.result->toObject())};
+            } catch (const std::exception &error) {
+                ResponseLog::line(lcScada(), QStringLiteral("sendIndicator read failed: ") + QString::fromUtf8(error.what()));
+            }
+        }
+        co_return Failure<F>{withText(Kind::invalidResponse, failureTextOf(reply), F::unreadableReply)};
+    }
+    co_return Failure<F>{failureOf(reply, inputTexts)};
+}

@@ -1,0 +1,42 @@
+#include "common/domain/support/response_log.h"
+
+#include "common/data/log_redactor.h"
+#include "common/domain/support/secret_scrub.h"
+#include "platform/http/http_response.h"
+
+QString ResponseLog::body(const HttpResponse &response)
+{
+    return body(response.data, response.request.extra.value(QStringLiteral("logSecrets")).toStringList());
+}
+
+QString ResponseLog::body(const QJsonValue &value, const QStringList &secrets)
+{
+    return SecretScrub::hide(LogRedactor::body(value), secrets);
+}
+
+void ResponseLog::status(const QLoggingCategory &category, const char *prefix, const HttpResponse &response)
+{
+    line(category, QString::fromUtf8(prefix) + QString::number(response.statusCode));
+}
+
+void ResponseLog::data(const QLoggingCategory &category, const char *prefix, const HttpResponse &response)
+{
+    line(category, QString::fromUtf8(prefix) + body(response));
+}
+
+void ResponseLog::statusAndData(const QLoggingCategory &category, const char *name, const HttpResponse &response)
+{
+    const QString operation = QString::fromUtf8(name);
+    line(category, operation + QStringLiteral(" statusCode ") + QString::number(response.statusCode));
+    line(category, operation + QStringLiteral(" data ") + body(response));
+}
+
+void ResponseLog::line(const QLoggingCategory &category, const QString &text)
+{
+    qCDebug(category).noquote() << text;
+}
+
+QString ResponseLog::statusText(const HttpResponse &response)
+{
+    return QString::number(response.statusCode);
+}

@@ -1,0 +1,109 @@
+#include "scada_test_support.h"
+
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QTcpServer>
+
+PopupCounter::PopupCounter()
+{
+    auto popup = std::make_unique<CountingNoAccessPopup>();
+    _count = popup->counter();
+    NoAccessPopup::install(std::move(popup));
+}
+
+PopupCounter::~PopupCounter()
+{
+    NoAccessPopup::install(nullptr);
+}
+
+QCoro::Task<> RecordingImageCache::removeFile(QString address)
+{
+    if (_state->fails)
+        throw std::runtime_error("the cache cannot remove " + address.toStdString());
+    _state->removed << address;
+    co_return;
+}
+
+ImageCacheRecorder::ImageCacheRecorder()
+    : _state(std::make_shared<RecordingImageCache::State>())
+{
+    ImageCache::install(std::make_unique<RecordingImageCache>(_state));
+}
+
+ImageCacheRecorder::~ImageCacheRecorder()
+{
+    ImageCache::install(nullptr);
+}
+
+namespace {
+
+QStringList &captured()
+{
+    static QStringList lines;
+    return lines;
+}
+
+QtMessageHandler &previousHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    captured() << message;
+    if (qEnvironmentVariableIsSet("ZELVANE_TEST_SHOW_LOG") && previousHandler())
+        previousHandler()(type, context, message);
+}
+
+} // namespace
+
+LineCapture::LineCapture()
+{
+    captured().clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("zelvane.*=true"));
+    previousHandler() = qInstallMessageHandler(capture);
+}
+
+LineCapture::~LineCapture()
+{
+    qInstallMessageHandler(previousHandler());
+    QLoggingCategory::setFilterRules(QString());
+}
+
+const QStringList &LineCapture::lines() const
+{
+    return captured();
+}
+
+bool LineCapture::contains(const QString &text) const
+{
+    return !lineWith(text).isNull();
+}
+
+QString LineCapture::lineWith(const QString &text) const
+{
+    for (const QString &line : captured()) {
+        if (line.contains(text))
+            return line;
+    }
+    return QString();
+}
+
+RetryOptions exactRetry(ManualClock &clock, std::chrono::milliseconds delayFactor)
+{
+    RetryOptions options;
+    options.delayFactor = delayFactor;
+    options.clock = &clock;
+    options.random = [] { return 0.5; };
+    return options;
+}
+
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
