@@ -14,7 +14,8 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(true);
 
     MainWindow window;
-    window.show();
+    // The window appears once the library has chosen its first page.
+    QObject::connect(&window.engine(), &Engine::firstFrameReleased, &window, &MainWindow::show);
     window.engine().run();
     return QApplication::exec();
 }

@@ -1,18 +1,31 @@
 #include "main.h"
 
+#include "app/bootstrap_app.h"
+#include "app/first_page_probe.h"
+#include "app/my_app.h"
+#include "app/session_end_steps.h"
+#include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
 
-#include <QLabel>
-#include <QLayout>
-#include <QWidget>
+#include <QLoggingCategory>
+
+#include <exception>
+
+namespace {
+Q_LOGGING_CATEGORY(lcStartUp, "zelvane.startup")
+}
 
 QCoro::Task<> appMain(Engine &engine)
 {
-    engine.holdFirstFrame();
-    auto *page = new QLabel(QStringLiteral("Zelvane"), engine.view());
-    page->setAlignment(Qt::AlignCenter);
-    page->setObjectName(QStringLiteral("firstPage"));
-    engine.view()->layout()->addWidget(page);
-    engine.releaseFirstFrame();
-    co_return;
+    FirstPageProbe::startIfAsked(engine);
+    try {
+        const AppBootstrapResult result = co_await bootstrapApp(engine);
+        ControllerRegistry &registry = ControllerRegistry::instance();
+        LogOut::install(std::make_unique<LogOut>(sessionEndSteps(registry)));
+        auto *app = new MyApp(result.locale, result.token, result.finishedRegistration, &engine);
+        app->build(engine, registry);
+    } catch (const std::exception &error) {
+        // Nothing is shown: the first frame stays held back.
+        qCCritical(lcStartUp) << "Start-up failed:" << error.what();
+    }
 }

@@ -3,6 +3,7 @@
 #include "common/database/sql_runner.h"
 #include "common/database/sql_transaction.h"
 #include "common/database/sqlite_database_v2.h"
+#include "common/models/task_model.h"
 #include "platform/async/clock.h"
 
 #include <QDateTime>
@@ -31,6 +32,12 @@ bool hasRowInCompany(const QSqlDatabase &db, const QString &taskId, const QStrin
 OfflineLocalRepositoryV2::OfflineLocalRepositoryV2()
     : _database(SQLiteDatabaseV2::instance())
 {
+}
+
+QCoro::Task<> OfflineLocalRepositoryV2::upsertTaskSnapshot(QString companyId, Task task)
+{
+    OfflineTaskSnapshot snapshot = OfflineTaskSnapshot::fromTask(companyId, task);
+    co_await upsertTaskForOfflineAction(std::move(snapshot));
 }
 
 QCoro::Task<> OfflineLocalRepositoryV2::upsertTaskForOfflineAction(OfflineTaskSnapshot task)

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 
 class SQLiteDatabaseV2;
+struct Task;
 
 // Mirrors the tasks the backend confirmed into the local database: one row per task,
 // its schedule and its photos, keyed by the backend's task id and the company. Each
@@ -15,6 +16,9 @@ class OfflineLocalRepositoryV2 {
 public:
     OfflineLocalRepositoryV2();
 
+    // Flattens the task into its snapshot row of that company and writes it
+    // (upsertTaskForOfflineAction).
+    QCoro::Task<> upsertTaskSnapshot(QString companyId, Task task);
     // Writes the task row (replacing one with the same id) and replaces its schedule.
     QCoro::Task<> upsertTaskForOfflineAction(OfflineTaskSnapshot task);
     // Replaces the photos of a task that has a snapshot in that company; does nothing

@@ -57,7 +57,14 @@ QCoro::Task<UniversalFile> UniversalFile::compressToMax5mb() const
         if (!written)
             co_return *this;
         if (fileLength(targetPath) <= maxUploadBytes || quality - 10 < 35)
-            co_return fromMobile(targetPath);
+            co_return temporaryCopy(targetPath);
     }
-    co_return fromMobile(targetPath);
+    co_return temporaryCopy(targetPath);
+}
+
+UniversalFile UniversalFile::temporaryCopy(const QString &path)
+{
+    UniversalFile file = fromMobile(path);
+    file._temporaryCopy = true;
+    return file;
 }

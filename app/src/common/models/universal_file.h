@@ -14,6 +14,9 @@ public:
 
     const QString &path() const { return _path; }
     const QString &name() const { return _name; }
+    // A recompressed copy that compressToMax5mb wrote into the temporary directory; the
+    // upload that sends it deletes it once the server holds the image.
+    bool isTemporaryCopy() const { return _temporaryCopy; }
 
     // The file's length; throws std::runtime_error when it cannot be read.
     QCoro::Task<qint64> sizeBytes() const;
@@ -23,6 +26,9 @@ public:
     QCoro::Task<UniversalFile> compressToMax5mb() const;
 
 private:
+    static UniversalFile temporaryCopy(const QString &path);
+
     QString _path;
     QString _name;
+    bool _temporaryCopy = false;
 };

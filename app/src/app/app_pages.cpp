@@ -1,0 +1,36 @@
+#include "app/app_pages.h"
+
+PageSpec loginPage()
+{
+    return {QStringLiteral("LoginPage")};
+}
+
+PageSpec mainMenuPage()
+{
+    return {QStringLiteral("MainMenuPage")};
+}
+
+PageSpec firstTimeLanguagePage()
+{
+    return {QStringLiteral("FirstTimeLanguagePage")};
+}
+
+PageSpec userDataPage()
+{
+    return {QStringLiteral("UserDataPage")};
+}
+
+ControllerRegistration loginPageController(ControllerRegistration::Mode mode)
+{
+    return ControllerRegistration::standIn(QStringLiteral("LoginPageController"), mode);
+}
+
+ControllerRegistration mainMenuController(ControllerRegistration::Mode mode)
+{
+    return ControllerRegistration::standIn(QStringLiteral("MainMenuController"), mode);
+}
+
+ControllerRegistration firstTimeLanguagePageController(ControllerRegistration::Mode mode)
+{
+    return ControllerRegistration::standIn(QStringLiteral("FirstTimeLanguagePageController"), mode);
+}

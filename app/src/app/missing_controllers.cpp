@@ -1,0 +1,128 @@
+#include "app/missing_controllers.h"
+
+const QStringList &missingControllers()
+{
+    static const QStringList names{
+        // registered at start
+        QStringLiteral("LoginPageController"),
+        QStringLiteral("DevicePermissionController"),
+        QStringLiteral("MainMenuController"),
+        QStringLiteral("DirectMarketingSocketController"),
+        QStringLiteral("DeepLinkController"),
+        QStringLiteral("InnerPageController"),
+        QStringLiteral("AddSensorPageController"),
+        QStringLiteral("ConnectionWithDataPageController"),
+        QStringLiteral("AdditionalUserDataCacheController"),
+        QStringLiteral("AdditionalTechmapDataCacheController"),
+        QStringLiteral("FirstTimeLanguagePageController"),
+        // sign-in, registration, onboarding, profile and notifications
+        QStringLiteral("OnboardingController"),
+        QStringLiteral("RegistrationController"),
+        QStringLiteral("UserLoginController"),
+        QStringLiteral("EmailValidator"),
+        QStringLiteral("CodeValidator"),
+        QStringLiteral("CompanyController"),
+        QStringLiteral("PurposesForRegistrationFunctionalityPageController"),
+        QStringLiteral("PurposesForRegistrationReasonsPageController"),
+        QStringLiteral("UserDataController"),
+        QStringLiteral("MainProfilePageController"),
+        QStringLiteral("NotificationPageController"),
+        // languages and regions
+        QStringLiteral("RegionPageController"),
+        QStringLiteral("LanguagePageController"),
+        // main menu and the growing-area wizard
+        QStringLiteral("SizeFillController"),
+        QStringLiteral("WarmhouseNameController"),
+        QStringLiteral("WarmhouseLocationController"),
+        QStringLiteral("TypeOfWarmhouseController"),
+        QStringLiteral("SubtypeOfWarmhouseController"),
+        QStringLiteral("ShelvingController"),
+        QStringLiteral("WaterContainerController"),
+        QStringLiteral("CO2GeneratorController"),
+        QStringLiteral("CodeInputBottomSheetController"),
+        // growing-area inner page
+        QStringLiteral("InnerGrowingAreaPageController"),
+        QStringLiteral("InnerHousekindPageController"),
+        QStringLiteral("RadavivuvUettingsPageController"),
+        QStringLiteral("IndicatorsSettingsPageController"),
+        // technological maps, stages, crops and the assistant
+        QStringLiteral("ChooseStepController"),
+        QStringLiteral("CultivationTechnologyPageController"),
+        QStringLiteral("KindsSearchController"),
+        QStringLiteral("TechmapController"),
+        QStringLiteral("ChangeStepController"),
+        QStringLiteral("SectionNamePageController"),
+        QStringLiteral("DayNightPageController"),
+        QStringLiteral("TaskModulePageController"),
+        QStringLiteral("TaskModuleLoadingPageController"),
+        QStringLiteral("AiChatInstructionPageController"),
+        QStringLiteral("AiChatCropSelectionPageController"),
+        QStringLiteral("AiChatPageController"),
+        QStringLiteral("ChangeTechmapNamePageController"),
+        QStringLiteral("ChangeKindSignsPageController"),
+        QStringLiteral("TankDetailedPageController"),
+        QStringLiteral("DiseasesAndPestsDetailedPageController"),
+        QStringLiteral("PppDetailedPageController"),
+        QStringLiteral("PppSettingsPageController"),
+        // journal, day tasks, task editor and task detail
+        QStringLiteral("JournalPageController"),
+        QStringLiteral("JournalPageCalendarController"),
+        QStringLiteral("TaskForDayPageController"),
+        QStringLiteral("NoteInnerPageController"),
+        QStringLiteral("CalendarDatePickerPageController"),
+        QStringLiteral("AddTaskPageController"),
+        QStringLiteral("TaskDetailPageController"),
+        QStringLiteral("DayTaskDetailPageController"),
+        QStringLiteral("FastNotePageController"),
+        // monitoring table
+        QStringLiteral("MonitoringTableController"),
+        // control unit, climate, devices and sensors
+        QStringLiteral("ControlPageController"),
+        QStringLiteral("SensorPageController"),
+        QStringLiteral("AddControlDevicePageController"),
+        QStringLiteral("DeviceGeneratingPageController"),
+        QStringLiteral("ScheduledBasedAutomatizationSettingsPageController"),
+        QStringLiteral("TimeAndDurationSelectionPageController"),
+        QStringLiteral("InnerDeviceByTypePageController"),
+        QStringLiteral("SettingsPageForDeviceByTypePageController"),
+        QStringLiteral("SensorSettingsPageController"),
+        QStringLiteral("LightingPageController"),
+        QStringLiteral("StoryController"),
+        QStringLiteral("ConnectionViaZigBeeController"),
+        QStringLiteral("ConnectControlBoxController"),
+        QStringLiteral("WifiSelectionController"),
+        QStringLiteral("WifiNameAndPasswordPageController"),
+        QStringLiteral("ControlBoxConnectionSelectionPageController"),
+        QStringLiteral("ConnectionProcessPageController"),
+        QStringLiteral("ControlBoxByCablePageController"),
+        QStringLiteral("SelectCurrentConnectionTypePageController"),
+        QStringLiteral("ChangeConnectionTypePageController"),
+        QStringLiteral("ConnectionInstructionPageController"),
+        QStringLiteral("SensorProblemsGuidePageController"),
+        // sensor charts
+        QStringLiteral("SpecificMarkChartPageController"),
+        QStringLiteral("ChartForAllSensorsPageController"),
+        // household registry
+        QStringLiteral("HouseholdRegistryPageController"),
+        QStringLiteral("HouseholdRegistryTablePageController"),
+        QStringLiteral("HouseholdRegistrySettingsPageController"),
+        // company and staff
+        QStringLiteral("CompanyFormController"),
+        QStringLiteral("CompanyCommandPageController"),
+        QStringLiteral("EmployeeProfileMobilePageController"),
+        QStringLiteral("AddCompanyPageController"),
+        QStringLiteral("CompanyDeleteConfirmPageController"),
+    };
+    return names;
+}
+
+StandInController::StandInController(QString controllerName)
+    : _name(std::move(controllerName))
+{
+    setObjectName(_name);
+}
+
+QString StandInController::registryTag(const QString &controllerName, const QString &tag)
+{
+    return tag.isEmpty() ? controllerName : controllerName + u'#' + tag;
+}

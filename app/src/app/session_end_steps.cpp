@@ -1,0 +1,53 @@
+#include "app/session_end_steps.h"
+
+#include "app/app_pages.h"
+#include "common/application/app_session.h"
+#include "common/application/preferences.h"
+#include "common/application/registration_shared_prefs.h"
+#include "common/data/token_storage.h"
+#include "platform/controllers/controller_registry.h"
+
+namespace {
+
+// The preference operations are synchronous; the steps are tasks.
+QCoro::Task<> done()
+{
+    co_return;
+}
+
+} // namespace
+
+LogOutSteps sessionEndSteps(ControllerRegistry &registry)
+{
+    LogOutSteps steps;
+    steps.isSignedIn = [] {
+        const std::optional<QString> token = TokenStorage::token();
+        return (token && !token->isEmpty()) || !AppSession::sessionAuthToken().isEmpty();
+    };
+    steps.sessionAuthToken = [] { return AppSession::sessionAuthToken(); };
+    steps.unsubscribePushTopic = [](QString topic) {
+        AppSession::fcmUnSubscribe(topic);
+        return done();
+    };
+    steps.removePreference = [](QString key) {
+        Preferences::remove(key);
+        return done();
+    };
+    steps.resetFinishedRegistration = [] {
+        AppSession::setFinishedRegistration(false);
+        return done();
+    };
+    steps.resetCompanySet = [] {
+        RegistrationSharedPrefs().setCompany();
+        return done();
+    };
+    steps.releaseMainMenuController = [&registry] {
+        mainMenuController(ControllerRegistration::Mode::AtOnce).remove(registry);
+        return done();
+    };
+    // Clearing forgets the tokens in memory before it removes the stored ones, so a failed
+    // removal leaves none in memory either.
+    steps.clearStoredTokens = [] { return TokenStorage::clear(); };
+    steps.clearSessionAuthToken = [] { AppSession::setSessionAuthToken(QString()); };
+    return steps;
+}

@@ -1,0 +1,39 @@
+#include "binding.h"
+
+#include "app/app_pages.h"
+#include "common/application/lifecycle_controller.h"
+
+namespace {
+
+using Mode = ControllerRegistration::Mode;
+
+ControllerRegistration atOnce(const char *missingController, Mode mode = Mode::AtOnce)
+{
+    return ControllerRegistration::standIn(QString::fromLatin1(missingController), mode);
+}
+
+} // namespace
+
+const QList<ControllerRegistration> &Binding::registrations()
+{
+    static const QList<ControllerRegistration> list{
+        ControllerRegistration::of<LifecycleController>(Mode::AtOnce),
+        loginPageController(Mode::AtOnce),
+        atOnce("DevicePermissionController"),
+        mainMenuController(Mode::AtOnce),
+        atOnce("DirectMarketingSocketController"),
+        atOnce("DeepLinkController"),
+        atOnce("InnerPageController"),
+        atOnce("AddSensorPageController"),
+        atOnce("ConnectionWithDataPageController"),
+        atOnce("AdditionalUserDataCacheController", Mode::AtOncePermanent),
+        atOnce("AdditionalTechmapDataCacheController", Mode::AtOncePermanent),
+    };
+    return list;
+}
+
+void Binding::dependencies(ControllerRegistry &registry)
+{
+    for (const auto &registration : registrations())
+        registration.apply(registry);
+}

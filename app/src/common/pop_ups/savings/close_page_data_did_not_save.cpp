@@ -1,0 +1,30 @@
+#include "common/pop_ups/savings/close_page_data_did_not_save.h"
+
+#include "platform/translations/translations.h"
+
+ClosePageDataDidNotSave::ClosePageDataDidNotSave(std::function<void()> onStay, std::function<void()> onLeave,
+                                                 QWidget *parent)
+    : ClosePageDataDidNotSave(std::move(onStay), std::move(onLeave), QStringLiteral("unsaved_changes_title"),
+                              QStringLiteral("unsaved_changes_description"), parent)
+{
+}
+
+ClosePageDataDidNotSave::ClosePageDataDidNotSave(std::function<void()> onStay, std::function<void()> onLeave,
+                                                 const QString &titleKey, const QString &descriptionKey,
+                                                 QWidget *parent)
+    : PurpleButtonCustomDialog({.onCancel = std::move(onStay),
+                                .onConfirm = std::move(onLeave),
+                                .cancelLabel = translate(QStringLiteral("stay_leave_dialog")),
+                                .confirmLabel = translate(QStringLiteral("close_leave_dialog")),
+                                .title = translate(titleKey),
+                                .description = translate(descriptionKey)},
+                               parent)
+{
+}
+
+ClosePageDataDidNotSaveCreate::ClosePageDataDidNotSaveCreate(std::function<void()> onStay,
+                                                             std::function<void()> onLeave, QWidget *parent)
+    : ClosePageDataDidNotSave(std::move(onStay), std::move(onLeave), QStringLiteral("exit_creation_title"),
+                              QStringLiteral("new_task_data_will_not_be_saved_description"), parent)
+{
+}

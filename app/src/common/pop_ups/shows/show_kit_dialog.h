@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+class DialogFrame;
+class OverlayEntry;
+
+// Opens a dialog of the kit as a dialog route of the application's navigator, its column
+// placed by the frame's width rule. Returns the dialog's layer (null without a navigator);
+// keep it in a QPointer.
+OverlayEntry *showKitDialog(const std::function<DialogFrame *()> &build, bool barrierDismissible = true);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+class QRectF;
+
+// The kit's pictures: single-colour vector icons compiled into the resources, painted in
+// the colour each control asks for.
+namespace KitIcons {
+inline const QString close = QStringLiteral(":/assets/icons/x-lg.svg");
+inline const QString check = QStringLiteral(":/assets/icons/check-lg.svg");
+inline const QString arrowRight = QStringLiteral(":/assets/icons/arrow-right.svg");
+inline const QString arrowLeft = QStringLiteral(":/assets/icons/arrow-left.svg");
+inline const QString chevronLeft = QStringLiteral(":/assets/icons/chevron-left.svg");
+inline const QString chevronRight = QStringLiteral(":/assets/icons/chevron-right.svg");
+inline const QString trash = QStringLiteral(":/assets/icons/trash3.svg");
+inline const QString generating = QStringLiteral(":/assets/icons/stars.svg");
+inline const QString telegram = QStringLiteral(":/assets/icons/telegram.svg");
+inline const QString whatsApp = QStringLiteral(":/assets/icons/whatsapp.svg");
+} // namespace KitIcons
+
+// One icon of the kit: which picture, in which colour. An invalid colour keeps the
+// picture's own colours.
+struct KitIcon {
+    QString path;
+    QColor color;
+
+    bool isNull() const { return path.isEmpty(); }
+    // Draws the picture scaled to fit `box`, centred in it.
+    void paint(QPainter &painter, const QRectF &box) const;
+    QPixmap pixmap(QSize size, qreal devicePixelRatio = 1.0) const;
+};

@@ -1,0 +1,46 @@
+#include "common/widgets/kit_text.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace KitText {
+
+TextStyle style(const QColor &color, double size, int weight, std::optional<double> lineHeight)
+{
+    TextStyle textStyle;
+    textStyle.color = color;
+    textStyle.fontSize = size;
+    textStyle.weight = weight;
+    textStyle.lineHeight = lineHeight;
+    return textStyle;
+}
+
+QFontMetricsF metrics(const TextStyle &style)
+{
+    return QFontMetricsF(style.font());
+}
+
+qreal lineHeight(const TextStyle &style)
+{
+    if (style.lineHeight)
+        return *style.lineHeight * style.fontSize;
+    return metrics(style).height();
+}
+
+qreal width(const TextStyle &style, const QString &text)
+{
+    return metrics(style).horizontalAdvance(text);
+}
+
+void drawLine(QPainter &painter, const QRectF &box, const TextStyle &style, const QString &text,
+              Qt::Alignment alignment)
+{
+    painter.save();
+    painter.setFont(style.font());
+    painter.setPen(style.color);
+    const QString shown = metrics(style).elidedText(text, Qt::ElideRight, box.width());
+    painter.drawText(box, int(alignment | Qt::TextSingleLine), shown);
+    painter.restore();
+}
+
+} // namespace KitText

@@ -1,0 +1,189 @@
+#include "routes.h"
+
+#include "common/widgets/placeholder_page.h"
+#include "platform/controllers/controller_registry.h"
+
+namespace {
+
+using Mode = ControllerRegistration::Mode;
+
+// A controller registered lazily by the route.
+ControllerRegistration lazy(const char *missingController)
+{
+    return ControllerRegistration::standIn(QString::fromLatin1(missingController), Mode::Lazy);
+}
+
+// Every opening gets a new controller: one already registered is deleted first.
+ControllerRegistration fresh(const char *missingController)
+{
+    return ControllerRegistration::standIn(QString::fromLatin1(missingController), Mode::LazyAfterDeleting);
+}
+
+ControllerRegistration recreatable(const char *missingController)
+{
+    return ControllerRegistration::standIn(QString::fromLatin1(missingController), Mode::LazyRecreatable);
+}
+
+// A page that is not built yet; its builder first looks up `lookUpFirst`.
+PageSpec page(const char *pageName, QList<ControllerRegistration> lookUpFirst = {})
+{
+    return {QString::fromLatin1(pageName), {}, std::move(lookUpFirst)};
+}
+
+AppRoute route(const char *name, PageSpec page, QList<ControllerRegistration> binding = {},
+               RouteTransition transition = RouteTransition::Default)
+{
+    return {QString::fromLatin1(name), std::move(page), std::move(binding), transition};
+}
+
+QList<AppRoute> buildRoutes()
+{
+    const auto sizeFill = ControllerRegistration::standIn(QStringLiteral("SizeFillController"), Mode::AtOnceReplacing,
+                                                          QStringLiteral("fill_sizes_route"));
+    const auto mainMenuFirst = QList{mainMenuController(Mode::Lazy)};
+    return {
+        route("/startPage", page("StartPage")),
+        route("/onboardingPage", page("OnboardingPage"), {lazy("OnboardingController")}, RouteTransition::None),
+        route("/registrationPage", page("RegistrationPage"), {lazy("RegistrationController")}),
+        route("/loginPage", loginPage(), {loginPageController(Mode::Lazy)}),
+        route("/emailInputLoginPage", page("EmailInputPage"), {lazy("UserLoginController"), lazy("EmailValidator")}),
+        route("/codePage", page("CodePage"), {lazy("CodeValidator")}),
+        route("/companyPage", page("CompanyPage"), {lazy("CompanyController")}),
+        route("/fillSizes", page("FillingSizeOfRadavivuvuPage"), {sizeFill}),
+        route("/warmhouseName", page("WarmhouseNamePage"), {lazy("WarmhouseNameController")}),
+        route("/warmhouseLocation", page("WarmhouseLocationPage"), {lazy("WarmhouseLocationController")}),
+        route("/typeOfWarmhousePage", page("TypeOfWarmhousePage"), {lazy("TypeOfWarmhouseController")}),
+        route("/subtypeOfWarmhousePage", page("SubtypeOfWarmhousePage"), {lazy("SubtypeOfWarmhouseController")}),
+        route("/shelvingPage", page("ShelvingPage"), {lazy("ShelvingController")}),
+        route("/waterContainerPage", page("WaterContainerPage"), {lazy("WaterContainerController")}),
+        route("/theCO2GeneratorPage", page("CO2GeneratorPage"), {lazy("CO2GeneratorController")}),
+        route("/chooseTechnology", page("CultivationTechnologyPage"), {fresh("CultivationTechnologyPageController")}),
+        route("/searchCrops", page("SelectCrop", {lazy("KindsSearchController")}), {fresh("KindsSearchController")}),
+        route("/selectTechMapPage", page("SelectTechMapPage"), {fresh("TechmapController")}),
+        route("/chooseStepTechMapPage", page("ChooseStepTechMapPage"), {fresh("ChooseStepController")}),
+        route("/changeStepTechMapPage", page("ChangeTechmapStepPage"), {lazy("ChangeStepController")}),
+        route("/sectionNamePage", page("SectionNamePage"), {fresh("SectionNamePageController")}),
+        route("/mainMenuPage", mainMenuPage(), {mainMenuController(Mode::Lazy)}),
+        route("/companyFormPage", page("CompanyFormPage", mainMenuFirst), {lazy("CompanyFormController")}),
+        route("/companyCommandPage", page("CompanyCommandPage", mainMenuFirst), {lazy("CompanyCommandPageController")}),
+        route("/employeeProfileMobilePage", page("EmployeeProfileMobilePage"),
+              {lazy("EmployeeProfileMobilePageController")}),
+        route("/addCompanyPage", page("AddCompanyPage"), {lazy("AddCompanyPageController")}),
+        route("/innerPage", page("InnerPage"),
+              {lazy("InnerGrowingAreaPageController"), lazy("InnerHousekindPageController"),
+               lazy("JournalPageController"), lazy("JournalPageCalendarController"), lazy("ControlPageController"),
+               lazy("HouseholdRegistryPageController"), lazy("HouseholdRegistryTablePageController"),
+               lazy("HouseholdRegistrySettingsPageController"), lazy("MonitoringTableController")}),
+        route("/warmhousePage", page("WarmhouseLayout")),
+        route("/sensorsPage", page("SensorsLayout"), {lazy("SensorPageController")}),
+        route("/addSensorPage", page("AddSensorPage")),
+        route("/connectionPage", page("ConnectionSensorWithDataPage")),
+        route("/groupSensorChartPage", page("GroupSensorChartPage"), {lazy("SpecificMarkChartPageController")}),
+        route("/dayNightPage", page("DayNightPage"), {recreatable("DayNightPageController")}),
+        route("/calendarDatePickerPage", page("CalendarDatePickerPage"), {lazy("CalendarDatePickerPageController")}),
+        route("/taskForDayPage", page("TaskForDayPage", {lazy("TaskForDayPageController")}),
+              {lazy("TaskForDayPageController")}),
+        route("/noteInnerPage", page("NoteInnerPage", {lazy("NoteInnerPageController")}),
+              {lazy("NoteInnerPageController")}),
+        route("/addControlDevicePage", page("AddControlDevicePage"), {lazy("AddControlDevicePageController")}),
+        route("/deviceGeneratingPage", page("DeviceGeneratingPage"), {lazy("DeviceGeneratingPageController")}),
+        route("/scheduledBasedSettingsPage", page("ScheduledBasedSettingsPage"),
+              {lazy("ScheduledBasedAutomatizationSettingsPageController")}),
+        route("/timeAndDurationSelectionPage", page("TimeAndDurationSelectionPage"),
+              {lazy("TimeAndDurationSelectionPageController")}),
+        route("/innerDeviceByTypePage", page("InnerDeviceByTypePage"), {lazy("InnerDeviceByTypePageController")}),
+        route("/settingsPageForDeviceByTypePage", page("SettingsPageForDeviceByTypePage"),
+              {lazy("SettingsPageForDeviceByTypePageController")}),
+        route("/radavivuvUettingsPage", page("RadavivuvUettingsPage"), {lazy("RadavivuvUettingsPageController")}),
+        route("/controlUnitSettingsPage", page("ControlUnitSettingsPage")),
+        route("/sectionSensorsSettingsPage", page("SectionSensorsSettingsPage")),
+        route("/weatherServiceSettingsPage", page("WeatherServiceSettingsPage"),
+              {lazy("RadavivuvUettingsPageController")}),
+        route("/taskModulePage", page("TaskModulePage"), {lazy("TaskModulePageController")}),
+        route("/taskModuleLoadingPage", page("TaskModuleLoadingPage"), {lazy("TaskModuleLoadingPageController")}),
+        route("/companyConfirmationCodePage", page("CompanyConfirmationCodePage"),
+              {lazy("CompanyDeleteConfirmPageController")}),
+        route("/sensorSettingsPage", page("SensorSettingsPage"), {lazy("SensorSettingsPageController")}),
+        route("/lightingPage", page("LightingPage"), {lazy("LightingPageController")}),
+        route("/storiesPage", page("StoryScreen"), {lazy("StoryController")}),
+        route("/connectionViaZigBeePage", page("ConnectionViaZigBeePage"), {lazy("ConnectionViaZigBeeController")}),
+        route("/connectControlBoxPage", page("ConnectControlBoxPage"), {lazy("ConnectControlBoxController")}),
+        route("/connectControlBoxPageWifiSelection", page("WifiSelectionPage"), {lazy("WifiSelectionController")}),
+        route("/wifiLoginAndPasswordInputPage",
+              page("WifiLoginAndPasswordPage", {lazy("WifiNameAndPasswordPageController")}),
+              {lazy("WifiNameAndPasswordPageController")}),
+        route("/controlBoxConnectionSelectionPage", page("ControlBoxConnectionSelectionPage"),
+              {lazy("ControlBoxConnectionSelectionPageController")}),
+        route("/connectionProcessPage", page("ConnectionProcessPage"), {lazy("ConnectionProcessPageController")}),
+        route("/controlBoxByCablePage", page("ControlBoxByCablePage"), {lazy("ControlBoxByCablePageController")}),
+        route("/selectCurrentConnectionTypePage", page("SelectCurrentConnectionTypePage"),
+              {lazy("SelectCurrentConnectionTypePageController")}),
+        route("/changeConnectionTypePage", page("ChangeConnectionTypePage"),
+              {lazy("ChangeConnectionTypePageController")}),
+        route("/connectionInstructionPage", page("ConnectionInstructionPage"),
+              {lazy("ConnectionInstructionPageController")}),
+        route("/purposesForRegistrationFunctionalityPage", page("PurposesForRegistrationFunctionalityPage"),
+              {lazy("PurposesForRegistrationFunctionalityPageController")}),
+        route("/purposesForRegistrationReasonsPage", page("PurposesForRegistrationReasonsPage"),
+              {lazy("PurposesForRegistrationReasonsPageController")}),
+        route("/aiChatInstructionPage", page("AiChatInstructionPage"), {lazy("AiChatInstructionPageController")}),
+        route("/aiChatCropSelectionPage", page("AiChatCropSelectionPage"),
+              {lazy("AiChatCropSelectionPageController")}),
+        route("/aiChatPage", page("AiChatPage"), {lazy("AiChatPageController")}),
+        route("/chartForAllSensorsPage", page("ChartForAllSensorsPage"), {lazy("ChartForAllSensorsPageController")}),
+        route("/sensorProblemsGuidePage", page("SensorProblemsGuidePage"),
+              {lazy("SensorProblemsGuidePageController")}),
+        route("/regionPage", page("RegionPage"), {lazy("RegionPageController")}),
+        route("/languagePage", page("LanguagePage"), {lazy("LanguagePageController")}),
+        route("/userDataPage", userDataPage(), {lazy("UserDataController")}),
+        route("/userDataPageWeb", userDataPage(),
+              {lazy("UserDataController"), lazy("RegionPageController"), lazy("LanguagePageController"),
+               lazy("MainProfilePageController")}),
+        route("/mainProfilePage", page("MainProfilePage"), {lazy("MainProfilePageController")}),
+        route("/codeInputPage", page("CodeInputPage"), {lazy("CodeInputBottomSheetController")}),
+        route("/addTaskPage", page("AddTaskPage"), {lazy("AddTaskPageController")}),
+        route("/taskDetail", page("TaskDetailPage"), {lazy("TaskDetailPageController")}),
+        route("/dayTaskDetail", page("DayTaskDetailPage"), {lazy("DayTaskDetailPageController")}),
+        route("/fastNotePage", page("FastNotePage"), {lazy("FastNotePageController")}),
+        route("/indicatorsSettingsPage", page("IndicatorsSettingsPage"), {lazy("IndicatorsSettingsPageController")}),
+        route("/notificationPage", page("NotificationPage"), {lazy("NotificationPageController")}),
+        route("/changeTechmapNamePage", page("ChangeTechmapNamePage"), {lazy("ChangeTechmapNamePageController")}),
+        route("/changeKindSignsPage", page("ChangeKindSignsPage"), {lazy("ChangeKindSignsPageController")}),
+        route("/tankDetailedPage", page("TankDetailedPage"), {lazy("TankDetailedPageController")}),
+        route("/diseasesAndPestsDetailedPage", page("DiseasesAndPestsDetailedPage"),
+              {lazy("DiseasesAndPestsDetailedPageController")}),
+        route("/pppDetailedPage", page("PppDetailedPage"), {lazy("PppDetailedPageController")}),
+        route("/pppSettingsPage", page("PppSettingsPage"), {lazy("PppSettingsPageController")}),
+    };
+}
+
+} // namespace
+
+RouteDefinition AppRoute::definition(ControllerRegistry &registry) const
+{
+    RouteDefinition result{.name = name, .transition = transition};
+    if (!binding.isEmpty()) {
+        result.binding = [&registry, registrations = binding] {
+            for (const auto &registration : registrations)
+                registration.apply(registry);
+        };
+    }
+    result.page = [&registry, page = page, registrations = binding, routeName = name]() -> QWidget * {
+        for (const auto &controller : page.lookUpFirst)
+            controller.find(registry);
+        if (!page.isPlaceholder())
+            return page.build();
+        // A page not built yet stands in with its name; it uses the controllers its route
+        // registered, as the real page will, so they are created and later released.
+        for (const auto &controller : registrations)
+            controller.find(registry);
+        return new PlaceholderPage(page.pageName, routeName);
+    };
+    return result;
+}
+
+const QList<AppRoute> &getRadavivuvuPages()
+{
+    static const QList<AppRoute> routes = buildRoutes();
+    return routes;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// One picture of the gallery: a page of controls, and optionally what opens over it.
+struct GalleryScene {
+    QString name;
+    std::function<QWidget *()> page;
+    std::function<void()> open = {};
+};
+
+QList<GalleryScene> galleryScenes();

@@ -1,0 +1,187 @@
+#include "shell_fixture.h"
+#include "test_main.h"
+
+#include "app/missing_controllers.h"
+#include "binding.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSet>
+
+using Mode = ControllerRegistration::Mode;
+using widget_helpers::settle;
+
+class RoutesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tableHasEightySevenUniqueNames()
+    {
+        QSet<QString> names;
+        int placeholders = 0;
+        for (const AppRoute &route : getRadavivuvuPages()) {
+            QVERIFY2(route.name.startsWith(u'/'), qPrintable(route.name));
+            names.insert(route.name);
+            placeholders += route.page.isPlaceholder() ? 1 : 0;
+        }
+        QCOMPARE(getRadavivuvuPages().size(), 87);
+        QCOMPARE(names.size(), 87);
+        qInfo("%d of 87 routes still open a placeholder page", placeholders);
+    }
+
+    // Every stand-in the application registers is on the list of missing controllers, and
+    // every name on that list is still registered somewhere: a controller that landed has
+    // left the list.
+    void missingListMatchesTheStandIns()
+    {
+        QSet<QString> standIns;
+        const auto collect = [&standIns](const QList<ControllerRegistration> &registrations) {
+            for (const auto &registration : registrations) {
+                if (registration.isStandIn())
+                    standIns.insert(registration.controllerName());
+            }
+        };
+        for (const AppRoute &route : getRadavivuvuPages()) {
+            collect(route.binding);
+            collect(route.page.lookUpFirst);
+        }
+        collect(Binding::registrations());
+        collect({firstTimeLanguagePageController(Mode::AtOnce), mainMenuController(Mode::Lazy)});
+        const QStringList &missing = missingControllers();
+        QCOMPARE(QSet<QString>(missing.cbegin(), missing.cend()), standIns);
+        QCOMPARE(QSet<QString>(missing.cbegin(), missing.cend()).size(), missing.size());
+        qInfo("%lld controllers are still missing", static_cast<long long>(missing.size()));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, ControllerRegistration::standIn("NoSuchController", Mode::Lazy));
+    }
+
+    void everyRouteOpensAndReleasesItsControllers_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const AppRoute &route : getRadavivuvuPages())
+            QTest::newRow(qPrintable(route.name)) << route.name;
+    }
+
+    void everyRouteOpensAndReleasesItsControllers()
+    {
+        QFETCH(QString, name);
+        ShellFixture shell;
+        shell.startSignedIn();
+        const AppRoute &route = routeNamed(name);
+        // What exists before the route opens (the app-wide controllers) stays after it.
+        QList<QPointer<Controller>> before;
+        for (const auto &registration : route.binding)
+            before << (registration.isCreated(shell.registry) ? registration.find(shell.registry) : nullptr);
+
+        const QVariantMap arguments{{QStringLiteral("simple_growing_area_model_id"), 7}};
+        shell.navigator().toNamed(name, arguments);
+        QCOMPARE(shell.navigator().currentRoute(), name);
+        QCOMPARE(shell.navigator().arguments(), arguments);
+        PlaceholderPage *page = shell.currentPage();
+        QVERIFY(page);
+        QCOMPARE(page->pageName(), route.page.pageName);
+        QCOMPARE(page->routeName(), name);
+        // Only the onboarding page shows at once; the others slide in from the right.
+        QCOMPARE(page->pos().x() == 0, route.transition == RouteTransition::None);
+        QList<QPointer<Controller>> opened;
+        for (const auto &registration : route.binding) {
+            QVERIFY2(registration.isCreated(shell.registry), qPrintable(registration.controllerName()));
+            opened << registration.find(shell.registry);
+        }
+
+        QVERIFY(shell.navigator().back());
+        settle();
+        QCOMPARE(shell.navigator().currentRoute(), QStringLiteral("/"));
+        for (qsizetype i = 0; i < route.binding.size(); ++i) {
+            const auto &registration = route.binding[i];
+            const QString controller = registration.controllerName();
+            if (before[i]) {
+                QCOMPARE(opened[i], before[i]);
+                QVERIFY2(before[i], qPrintable(controller));
+                continue;
+            }
+            QVERIFY2(!opened[i], qPrintable(controller));
+            QVERIFY2(!registration.isCreated(shell.registry), qPrintable(controller));
+            // A recreatable controller keeps its factory; the others leave the registry.
+            QCOMPARE(registration.isRegistered(shell.registry), registration.mode() == Mode::LazyRecreatable);
+        }
+    }
+
+    void secondOpeningOnTheStack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("newController");
+        for (const char *name : {"/chooseTechnology", "/searchCrops", "/selectTechMapPage", "/chooseStepTechMapPage",
+                                 "/sectionNamePage", "/fillSizes"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true;
+        QTest::newRow("/changeStepTechMapPage") << QStringLiteral("/changeStepTechMapPage") << false;
+    }
+
+    // Opened again while the first copy is still on the stack: the routes that want a new
+    // controller every time get one (the earlier one is deleted), the others share it.
+    void secondOpeningOnTheStack()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, newController);
+        ShellFixture shell;
+        shell.startSignedIn();
+        const ControllerRegistration &registration = routeNamed(name).binding.first();
+        shell.navigator().toNamed(name);
+        QPointer<Controller> first = registration.find(shell.registry);
+        shell.navigator().toNamed(name);
+        settle();
+        QPointer<Controller> second = registration.find(shell.registry);
+        QCOMPARE(shell.navigator().stack(), QStringList({"/", name, name}));
+        QVERIFY(second);
+        QCOMPARE(first == second, !newController);
+        QCOMPARE(first.isNull(), newController);
+    }
+
+    void recreatableControllerComesBackNew()
+    {
+        ShellFixture shell;
+        shell.startSignedIn();
+        const ControllerRegistration &registration = routeNamed("/dayNightPage").binding.first();
+        shell.navigator().toNamed(QStringLiteral("/dayNightPage"));
+        QPointer<Controller> first = registration.find(shell.registry);
+        shell.navigator().back();
+        settle();
+        QVERIFY(!first);
+        QVERIFY(registration.isRegistered(shell.registry));
+        // Another page looking the type up gets a new one.
+        QVERIFY(registration.find(shell.registry));
+    }
+
+    void settingsRoutesShareTheirController()
+    {
+        ShellFixture shell;
+        shell.startSignedIn();
+        shell.navigator().toNamed(QStringLiteral("/radavivuvUettingsPage"));
+        const auto &registration = routeNamed("/radavivuvUettingsPage").binding.first();
+        Controller *settings = registration.find(shell.registry);
+        shell.navigator().toNamed(QStringLiteral("/weatherServiceSettingsPage"));
+        QCOMPARE(routeNamed("/weatherServiceSettingsPage").binding.first().find(shell.registry), settings);
+    }
+
+    // The company pages look the main menu's controller up first: without one (after the
+    // session end) they do not open, and nothing of their binding stays behind.
+    void companyPagesNeedTheMainMenuController_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("form") << QStringLiteral("/companyFormPage");
+        QTest::newRow("command") << QStringLiteral("/companyCommandPage");
+    }
+
+    void companyPagesNeedTheMainMenuController()
+    {
+        QFETCH(QString, name);
+        ShellFixture shell;
+        shell.startSignedIn();
+        QVERIFY(mainMenuController(Mode::AtOnce).remove(shell.registry));
+        QVERIFY_THROWS_EXCEPTION(ControllerNotFound, shell.navigator().toNamed(name));
+        settle();
+        QCOMPARE(shell.navigator().stack(), QStringList({"/"}));
+        QVERIFY(!routeNamed(name).binding.first().isRegistered(shell.registry));
+    }
+};
+
+ZELVANE_TEST_MAIN(RoutesTest)
+#include "routes_test.moc"

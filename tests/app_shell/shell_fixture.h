@@ -1,0 +1,65 @@
+#pragma once
+
+#include "widget_helpers.h"
+
+#include "app/my_app.h"
+#include "common/widgets/placeholder_page.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/host/engine.h"
+#include "platform/navigation/navigator.h"
+#include "routes.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+// A shown engine view with the application object built in it, on a registry of its own.
+struct ShellFixture {
+    ControllerRegistry registry;
+    Engine engine;
+    std::unique_ptr<MyApp> app;
+
+    ShellFixture() { widget_helpers::showOffscreen(*engine.view(), QSize(1024, 768)); }
+
+    ~ShellFixture()
+    {
+        app.reset();
+        registry.clear();
+        widget_helpers::settle();
+    }
+
+    void start(std::optional<AppLocale> locale, std::optional<QString> token, bool finishedRegistration)
+    {
+        engine.holdFirstFrame();
+        app = std::make_unique<MyApp>(std::move(locale), std::move(token), finishedRegistration);
+        app->build(engine, registry);
+        // The navigator's view was added to the shown engine view; it shows on the next turn.
+        widget_helpers::settle();
+    }
+
+    // Started signed in, on the main menu.
+    void startSignedIn() { start(AppLocale(QStringLiteral("en"), QStringLiteral("US")), QStringLiteral("token"), true); }
+
+    Navigator &navigator() { return *app->navigator(); }
+
+    // The placeholder page on top (the one opened last among those shown).
+    PlaceholderPage *currentPage() const
+    {
+        const auto pages = engine.view()->findChildren<PlaceholderPage *>();
+        for (auto it = pages.crbegin(); it != pages.crend(); ++it) {
+            if ((*it)->isVisible())
+                return *it;
+        }
+        return nullptr;
+    }
+};
+
+inline const AppRoute &routeNamed(const QString &name)
+{
+    for (const AppRoute &route : getRadavivuvuPages()) {
+        if (route.name == name)
+            return route;
+    }
+    qFatal("no route %s", qPrintable(name));
+}

@@ -1,0 +1,181 @@
+#include "kit_fixture.h"
+#include "test_main.h"
+
+#include "common/styles/text_style_selector.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/text/clamped_text.h"
+#include "common/widgets/text/middle_ellipsis_text.h"
+#include "common/widgets/text/overflow_tooltip_text.h"
+#include "common/widgets/tooltip/registry_styled_tooltip.h"
+
+class TextTest : public QObject {
+    Q_OBJECT
+private:
+    // The shipped font, 14 light.
+    static TextStyle style() { return TextStyleSelector::description14(); }
+
+private slots:
+    void initTestCase() { QVERIFY(AppFonts::load()); }
+
+    // Characters go alternately from the end of the head and the start of the tail, head
+    // first on a tie, one candidate per removed character.
+    void middleTruncationCandidates()
+    {
+        QStringList tried;
+        const auto fitsNothing = [&](const QString &candidate) {
+            tried << candidate;
+            return candidate == "...";
+        };
+        QCOMPARE(MiddleEllipsisText::_truncateMiddle("abcdefghij", fitsNothing), QString("..."));
+        QCOMPARE(tried, (QStringList{"abcdefghij", "...", "abcd...fghij", "abcd...ghij", "abc...ghij", "abc...hij",
+                                     "ab...hij", "ab...ij", "a...ij", "a...j"}));
+        tried.clear();
+        QCOMPARE(MiddleEllipsisText::_truncateMiddle("ab", fitsNothing), QString("..."));
+        QCOMPARE(tried, (QStringList{"ab", "..."})); // no candidate is tried
+    }
+
+    void middleTruncationWithTheShippedFont_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("spaces only") << "   " << 100 << "";
+        QTest::newRow("fits: unchanged and trimmed") << "  Tomato  " << 200 << "Tomato";
+        QTest::newRow("below the dots plus 6") << "Tomato" << 8 << "...";
+        QTest::newRow("unbounded: whole text") << "Cherry tomato Sweet Million" << 0 << "Cherry tomato Sweet Million";
+    }
+
+    void middleTruncationWithTheShippedFont()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(QString, shown);
+        QCOMPARE(MiddleEllipsisText::shownTextFor(text, style(), width > 0 ? std::optional<qreal>(width) : std::nullopt),
+                 shown);
+    }
+
+    void aCutTextKeepsItsEndsAndTheLongestFittingCandidate()
+    {
+        const QString text = "Greenhouse section number twelve";
+        const qreal width = 120;
+        const QString shown = MiddleEllipsisText::shownTextFor(text, style(), width);
+        QVERIFY(shown.contains("..."));
+        QVERIFY(text.startsWith(shown.section("...", 0, 0)));
+        QVERIFY(text.endsWith(shown.section("...", 1)));
+        QVERIFY(KitText::width(style(), shown) <= width - 6);
+        // One character more on either side would not fit.
+        const qsizetype head = shown.indexOf("...");
+        const qsizetype tail = shown.size() - head - 3;
+        const QString longer = text.left(head + (head <= tail ? 1 : 0)) + "..." + text.right(tail + (head > tail ? 1 : 0));
+        QVERIFY(KitText::width(style(), longer) > width - 6);
+    }
+
+    void clampedTextCutsAfterItsLastLine()
+    {
+        const auto lines = ClampedText::layout("Control unit\nsuccessfully\nconnected\ntoday", style(), 180, 3);
+        QVERIFY(lines.exceeded);
+        QCOMPARE(lines.lines.size(), 3);
+        QVERIFY(lines.lines.last().endsWith(QChar(0x2026)));
+        const auto fitting = ClampedText::layout("Control unit\nsuccessfully\nconnected", style(), 180, 3);
+        QVERIFY(!fitting.exceeded);
+        QCOMPARE(fitting.lines, (QStringList{"Control unit", "successfully", "connected"}));
+    }
+
+    void formatMessage_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("wordsPerLine");
+        QTest::addColumn<QString>("formatted");
+        QTest::newRow("nine words, four a line") << "a b c d e f g h i" << 4 << "a b c d\ne f g h\ni";
+        QTest::newRow("trimmed, no breaking") << "  a b c d e  " << 0 << "a b c d e";
+        QTest::newRow("a line break restarts the count") << "a b\nc d e f g" << 4 << "a b\nc d e f\ng";
+        QTest::newRow("two spaces count twice") << "a  b c d" << 4 << "a  b c\nd";
+    }
+
+    void formatMessage()
+    {
+        QFETCH(QString, message);
+        QFETCH(int, wordsPerLine);
+        QFETCH(QString, formatted);
+        QCOMPARE(RegistryStyledTooltip::formatMessage(message, wordsPerLine), formatted);
+    }
+
+    void overflowTooltipBreaksEverySixWordsWithoutTrimming()
+    {
+        QCOMPARE(OverflowTooltipText::_formatTooltipMessage(" a b c d e f g"), QString(" a b c d e\nf g"));
+    }
+
+    // The box is the text's size plus 16; it keeps 8 px inside the window's edges.
+    void cursorFollowingPlacement_data()
+    {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("beside the pointer") << QPoint(100, 100) << QSize(800, 600) << QRect(112, 118, 100, 30);
+        QTest::newRow("near the right edge") << QPoint(790, 100) << QSize(800, 600) << QRect(692, 118, 100, 30);
+        QTest::newRow("near the bottom: above the pointer") << QPoint(100, 590) << QSize(800, 600)
+                                                            << QRect(112, 548, 100, 30);
+        QTest::newRow("window lower than the box plus 16") << QPoint(100, 10) << QSize(800, 40)
+                                                           << QRect(112, 8, 100, 30);
+    }
+
+    void cursorFollowingPlacement()
+    {
+        QFETCH(QPoint, pointer);
+        QFETCH(QSize, window);
+        QFETCH(QRect, placed);
+        QCOMPARE(RegistryStyledTooltip::cursorTooltipRect(pointer, window, QSizeF(84, 14), 0), placed);
+    }
+
+    void aBlankMessageOffersNoTooltip()
+    {
+        RegistryStyledTooltip tooltip(new QWidget, {.message = "   "});
+        QVERIFY(!tooltip.hasTooltip());
+    }
+
+    void overflowTooltipOnlyWhenCut_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<qreal>("offered");
+        QTest::addColumn<qreal>("reserved");
+        QTest::addColumn<bool>("tooltip");
+        QTest::newRow("fits") << "Tomato" << 200.0 << 0.0 << false;
+        QTest::newRow("cut") << "Cherry tomato Sweet Million F1" << 80.0 << 0.0 << true;
+        QTest::newRow("reserved width eats the cell") << "Cherry tomato Sweet Million F1" << 40.0 << 46.0 << false;
+        QTest::newRow("blank") << "  " << 10.0 << 0.0 << false;
+    }
+
+    void overflowTooltipOnlyWhenCut()
+    {
+        QFETCH(QString, message);
+        QFETCH(qreal, offered);
+        QFETCH(qreal, reserved);
+        QFETCH(bool, tooltip);
+        const OverflowRegistryStyledTooltip::Options options{
+            .message = message, .measureStyle = style(), .maxLines = 1, .reservedWidth = reserved};
+        QCOMPARE(OverflowRegistryStyledTooltip::needsTooltip(options, offered), tooltip);
+    }
+
+    void overflowTextHasATooltipOnlyOnWideWindows_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("tooltip");
+        QTest::newRow("wide") << QSize(1280, 800) << true;
+        QTest::newRow("narrow") << QSize(500, 800) << false;
+    }
+
+    void overflowTextHasATooltipOnlyOnWideWindows()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, tooltip);
+        KitFixture f(window);
+        auto *text = new OverflowTooltipText("Water the seedlings in section four before noon and check the drip lines",
+                                             style(), 2, f.page);
+        text->setGeometry(10, 10, 120, 60);
+        text->show();
+        QCOMPARE(text->hasTooltip(), tooltip);
+    }
+};
+
+ZELVANE_TEST_MAIN(TextTest)
+#include "text_test.moc"

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Times the start of the program up to its first painted page, over repeated runs.
+#
+#   tools/startup_benchmark.sh [-n RUNS] [--offscreen] [PROGRAM]
+#
+# PROGRAM defaults to the release build (build/release/runner/Zelvane; `make build` makes
+# it). Each run starts the program with ZELVANE_EXIT_AFTER_FIRST_PAGE=1, so it quits as soon
+# as the first page has been painted and prints how long that took from the library's entry
+# point and its resident memory at that moment. The script adds the wall time of the whole
+# process, from exec to exit. One warm-up run is not counted. All runs share one fresh home
+# directory, so every counted run is the start of an installation that has started before.
+# Without a display the runs go to one virtual X server started for the purpose (Xvfb);
+# --offscreen uses Qt's offscreen platform instead.
+set -euo pipefail
+
+runs=10
+platform=xcb
+program=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+    -n) runs="$2"; shift 2 ;;
+    --offscreen) platform=offscreen; shift ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    *) program="$1"; shift ;;
+    esac
+done
+root="$(cd "$(dirname "$0")/.." && pwd)"
+program="${program:-$root/build/release/runner/Zelvane}"
+[ -x "$program" ] || { echo "No program at $program (run 'make build')." >&2; exit 2; }
+
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ "$platform" = xcb ] && [ -z "${DISPLAY:-}" ]; then
+    display=":$(( 90 + RANDOM % 100 ))"
+    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+        [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+        sleep 0.1
+    done
+    export DISPLAY="$display"
+fi
+
+run_once() {
+    local start end line
+    start=$(date +%s%N)
+    line=$(env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+        XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM="$platform" ZELVANE_EXIT_AFTER_FIRST_PAGE=1 \
+        timeout 60 "$program" 2>/dev/null | grep '^first page painted' || true)
+    end=$(date +%s%N)
+    [ -n "$line" ] || { echo "run failed: no first page" >&2; exit 1; }
+    # wall ms, in-app ms, resident kB
+    echo "$(( (end - start) / 1000000 )) $(echo "$line" | sed -E 's/.* after ([0-9]+) ms; resident memory ([0-9]+) kB/\1 \2/')"
+}
+
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+run_once >/dev/null
+for _ in $(seq "$runs"); do run_once; done >"$work/results"
+
+summary() { # column, label, unit
+    sort -n -k"$1" "$work/results" | awk -v c="$1" -v label="$2" -v unit="$3" '
+        { v[NR] = $c }
+        END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+              printf "%-34s median %8.1f %s   min %8d   max %8d\n", label, m, unit, v[1], v[NR] }'
+}
+echo "$runs runs of $program on platform $platform"
+summary 1 "process start to exit (wall)" ms
+summary 2 "entry point to first page painted" ms
+summary 3 "resident memory at first page" kB
