@@ -1,6 +1,14 @@
 #include "routes.h"
 
 #include "common/widgets/placeholder_page.h"
+#include "login/application/email_validator.h"
+#include "login/application/user_login_controller.h"
+#include "onboarding/application/onboarding_controller.h"
+#include "registration/application/code_validator.h"
+#include "registration/application/company_controller.h"
+#include "registration/application/registration_controller.h"
+#include "registration/purposes_for_registration/purposes_for_registration_functionality_page_controller.h"
+#include "registration/purposes_for_registration/purposes_for_registration_reasons_page_controller.h"
 #include "platform/controllers/controller_registry.h"
 
 namespace {
@@ -43,12 +51,15 @@ QList<AppRoute> buildRoutes()
     const auto mainMenuFirst = QList{mainMenuController(Mode::Lazy)};
     return {
         route("/startPage", page("StartPage")),
-        route("/onboardingPage", page("OnboardingPage"), {lazy("OnboardingController")}, RouteTransition::None),
-        route("/registrationPage", page("RegistrationPage"), {lazy("RegistrationController")}),
+        route("/onboardingPage", page("OnboardingPage"), {ControllerRegistration::of<OnboardingController>(Mode::Lazy)},
+              RouteTransition::None),
+        route("/registrationPage", page("RegistrationPage"), {ControllerRegistration::of<RegistrationController>(Mode::Lazy)}),
         route("/loginPage", loginPage(), {loginPageController(Mode::Lazy)}),
-        route("/emailInputLoginPage", page("EmailInputPage"), {lazy("UserLoginController"), lazy("EmailValidator")}),
-        route("/codePage", page("CodePage"), {lazy("CodeValidator")}),
-        route("/companyPage", page("CompanyPage"), {lazy("CompanyController")}),
+        route("/emailInputLoginPage", page("EmailInputPage"),
+              {ControllerRegistration::of<UserLoginController>(Mode::Lazy),
+               ControllerRegistration::of<EmailValidator>(Mode::Lazy)}),
+        route("/codePage", page("CodePage"), {ControllerRegistration::of<CodeValidator>(Mode::Lazy)}),
+        route("/companyPage", page("CompanyPage"), {ControllerRegistration::of<CompanyController>(Mode::Lazy)}),
         route("/fillSizes", page("FillingSizeOfRadavivuvuPage"), {sizeFill}),
         route("/warmhouseName", page("WarmhouseNamePage"), {lazy("WarmhouseNameController")}),
         route("/warmhouseLocation", page("WarmhouseLocationPage"), {lazy("WarmhouseLocationController")}),
@@ -123,9 +134,9 @@ QList<AppRoute> buildRoutes()
         route("/connectionInstructionPage", page("ConnectionInstructionPage"),
               {lazy("ConnectionInstructionPageController")}),
         route("/purposesForRegistrationFunctionalityPage", page("PurposesForRegistrationFunctionalityPage"),
-              {lazy("PurposesForRegistrationFunctionalityPageController")}),
+              {ControllerRegistration::of<PurposesForRegistrationFunctionalityPageController>(Mode::Lazy)}),
         route("/purposesForRegistrationReasonsPage", page("PurposesForRegistrationReasonsPage"),
-              {lazy("PurposesForRegistrationReasonsPageController")}),
+              {ControllerRegistration::of<PurposesForRegistrationReasonsPageController>(Mode::Lazy)}),
         route("/aiChatInstructionPage", page("AiChatInstructionPage"), {lazy("AiChatInstructionPageController")}),
         route("/aiChatCropSelectionPage", page("AiChatCropSelectionPage"),
               {lazy("AiChatCropSelectionPageController")}),

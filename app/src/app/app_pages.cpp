@@ -1,5 +1,7 @@
 #include "app/app_pages.h"
 
+#include "login/application/login_page_controller.h"
+
 PageSpec loginPage()
 {
     return {QStringLiteral("LoginPage")};
@@ -22,7 +24,7 @@ PageSpec userDataPage()
 
 ControllerRegistration loginPageController(ControllerRegistration::Mode mode)
 {
-    return ControllerRegistration::standIn(QStringLiteral("LoginPageController"), mode);
+    return ControllerRegistration::of<LoginPageController>(mode);
 }
 
 ControllerRegistration mainMenuController(ControllerRegistration::Mode mode)

@@ -4,7 +4,6 @@ const QStringList &missingControllers()
 {
     static const QStringList names{
         // registered at start
-        QStringLiteral("LoginPageController"),
         QStringLiteral("DevicePermissionController"),
         QStringLiteral("MainMenuController"),
         QStringLiteral("DirectMarketingSocketController"),
@@ -16,14 +15,6 @@ const QStringList &missingControllers()
         QStringLiteral("AdditionalTechmapDataCacheController"),
         QStringLiteral("FirstTimeLanguagePageController"),
         // sign-in, registration, onboarding, profile and notifications
-        QStringLiteral("OnboardingController"),
-        QStringLiteral("RegistrationController"),
-        QStringLiteral("UserLoginController"),
-        QStringLiteral("EmailValidator"),
-        QStringLiteral("CodeValidator"),
-        QStringLiteral("CompanyController"),
-        QStringLiteral("PurposesForRegistrationFunctionalityPageController"),
-        QStringLiteral("PurposesForRegistrationReasonsPageController"),
         QStringLiteral("UserDataController"),
         QStringLiteral("MainProfilePageController"),
         QStringLiteral("NotificationPageController"),
