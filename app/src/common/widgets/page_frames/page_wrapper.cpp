@@ -1,0 +1,119 @@
+#include "common/widgets/page_frames/page_wrapper.h"
+
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/screen_padding.h"
+#include "common/widgets/page_frames/frame_card.h"
+#include "common/widgets/page_frames/wide_frame_column.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
+#include "platform/navigation/navigator.h"
+
+#include <QHBoxLayout>
+#include <QStackedLayout>
+
+namespace {
+
+constexpr int fixedCardWidth = 550;
+constexpr int backButtonGap = 12;
+constexpr int balancingSpacer = 46; // the back button and its gap
+
+} // namespace
+
+PageWrapper::PageWrapper(QWidget *child, PageWrapperOptions options, QWidget *parent)
+    : AdaptiveFrame(parent)
+    , _child(child)
+    , _options(std::move(options))
+    , _stack(new QStackedLayout(this))
+    , _narrow(new QWidget)
+    , _narrowLayout(new QVBoxLayout(_narrow))
+{
+    _narrowLayout->setContentsMargins(0, 0, 0, 0);
+    _stack->addWidget(_narrow);
+    // Until the wide presentation first shows them, the header parts belong to the frame.
+    if (_options.appBar) {
+        _options.appBar->setParent(this);
+        _options.appBar->hide();
+    }
+    for (QWidget *header : _options.headers) {
+        header->setParent(this);
+        header->hide();
+    }
+    refreshPresentation();
+}
+
+double PageWrapper::cardWidth() const
+{
+    return _options.isFixedWidth ? fixedCardWidth : _options.maxWidth;
+}
+
+bool PageWrapper::isUnbalanced() const
+{
+    return _options.showBackButton && (_options.isFixedWidth || _options.skipRightSpacer);
+}
+
+int PageWrapper::presentationFor() const
+{
+    return CustomSizeSelection::isMoreThen550(this) ? WidePresentation : NarrowPresentation;
+}
+
+void PageWrapper::present(int presentation)
+{
+    if (!_child)
+        return;
+    if (presentation == WidePresentation) {
+        _buildWide();
+        moveContent(_child, _card->contentLayout());
+        _stack->setCurrentWidget(_wide);
+    } else {
+        moveContent(_child, _narrowLayout);
+        _stack->setCurrentWidget(_narrow);
+    }
+}
+
+void PageWrapper::_buildWide()
+{
+    if (_wide)
+        return;
+    _wide = new WideFrameColumn;
+    const int width = int(cardWidth());
+    _wide->setHeaderMaxWidth(width + int(ScreenPadding::getAppBarPadding(this)));
+    if (_options.appBar) {
+        _wide->headerLayout()->addWidget(_options.appBar, 1);
+        _options.appBar->show();
+    }
+    if (!_options.headers.isEmpty()) {
+        if (!_options.appBar)
+            _wide->headerLayout()->addStretch(1);
+        for (QWidget *header : _options.headers) {
+            _wide->headerLayout()->addWidget(header, 0, Qt::AlignRight | Qt::AlignVCenter);
+            header->show();
+        }
+    }
+
+    QHBoxLayout *row = _wide->rowLayout();
+    if (_options.showBackButton) {
+        // Without its balancing spacer the button is given its size explicitly, which
+        // makes its inner padding 5 instead of 8.
+        _backButton = isUnbalanced() ? new AppBackButton([this] { _back(); }, 34.0)
+                                     : new AppBackButton([this] { _back(); });
+        row->addWidget(_backButton, 0, Qt::AlignTop);
+        row->addWidget(WideFrameColumn::spacer(backButtonGap));
+    }
+    _card = new FrameCard(12);
+    _card->setFixedSize(width, int(_options.height));
+    row->addWidget(_card, 0, Qt::AlignTop);
+    if (_options.showBackButton && !isUnbalanced()) {
+        _rightSpacer = WideFrameColumn::spacer(balancingSpacer);
+        row->addWidget(_rightSpacer);
+    }
+    _stack->addWidget(_wide);
+}
+
+void PageWrapper::_back()
+{
+    if (_options.onBack) {
+        _options.onBack();
+        return;
+    }
+    if (Navigator *navigator = Navigator::instance())
+        navigator->back();
+}
