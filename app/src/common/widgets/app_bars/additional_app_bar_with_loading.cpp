@@ -30,7 +30,6 @@ StyledLabel *oneLine(const QString &text, const QColor &color)
 {
     auto *label = new StyledLabel(text, KitText::style(color, 14, 300));
     label->setWordWrap(false);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
 
@@ -155,7 +154,7 @@ void AdditionalAppBarWithLoading::_renderSaveState()
     }
     if (_stateText) {
         _stateLayout->addSpacing(8);
-        _stateLayout->addWidget(_stateText, 1);
+        _stateLayout->addWidget(_stateText);
     }
     if (_line == SaveLine::Failed && _options.onRetry) {
         auto *content = new QWidget;

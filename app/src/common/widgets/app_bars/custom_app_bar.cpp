@@ -112,7 +112,8 @@ void AppBarFrame::_layOut()
     const double end = actionsLeft - (_look.actions.isEmpty() ? 0 : titleSpacing);
     const double room = std::max(0.0, end - start);
     const QSize hint = hintOf(_look.title);
-    const double titleWidth = std::min<double>(hint.width(), room);
+    // A title that is not centred gets the whole middle, so it can align itself in it.
+    const double titleWidth = _look.centerTitle ? std::min<double>(hint.width(), room) : room;
     double x = start;
     if (_look.centerTitle)
         x = std::clamp((width() - titleWidth) / 2, start, std::max(start, end - titleWidth));
