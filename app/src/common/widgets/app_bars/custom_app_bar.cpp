@@ -9,7 +9,6 @@
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -192,12 +191,10 @@ CustomAppBarWithTitleNotes::CustomAppBarWithTitleNotes(std::function<void()> onD
 }
 
 AppBarTextAction::AppBarTextAction(QString textKey, std::function<void()> onTap, double rightSpace, QWidget *parent)
-    : QWidget(parent)
+    : TapArea(std::move(onTap), parent)
     , _textKey(std::move(textKey))
-    , _onTap(std::move(onTap))
     , _rightSpace(rightSpace)
 {
-    setCursor(Qt::PointingHandCursor);
 }
 
 QString AppBarTextAction::text() const
@@ -216,19 +213,4 @@ void AppBarTextAction::paintEvent(QPaintEvent *)
     QPainter painter(this);
     KitText::drawLine(painter, QRectF(0, 0, width() - _rightSpace, height()), doneStyle(), text(),
                       Qt::AlignRight | Qt::AlignVCenter);
-}
-
-void AppBarTextAction::mousePressEvent(QMouseEvent *event)
-{
-    _pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void AppBarTextAction::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool tapped = _pressed && rect().contains(event->position().toPoint());
-    _pressed = false;
-    event->accept();
-    if (tapped && _onTap)
-        _onTap();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/containers/tap_area.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -105,7 +107,7 @@ public:
 };
 
 // A tappable text of an app bar ("Done").
-class AppBarTextAction : public QWidget {
+class AppBarTextAction : public TapArea {
     Q_OBJECT
 public:
     AppBarTextAction(QString textKey, std::function<void()> onTap, double rightSpace, QWidget *parent = nullptr);
@@ -115,12 +117,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString _textKey;
-    std::function<void()> _onTap;
     double _rightSpace;
-    bool _pressed = false;
 };

@@ -7,7 +7,6 @@
 #include "common/widgets/text/styled_label.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 
 namespace {
 
@@ -21,10 +20,9 @@ IconBoxButton *picture(KitIcon icon, qreal size)
 
 SettingsTile::SettingsTile(const QString &iconAssetPath, const QString &title, QWidget *value,
                            std::function<void()> onTap, double verticalPadding, QWidget *parent)
-    : QWidget(parent)
+    : TapArea(std::move(onTap), parent)
     , _value(value)
     , _chevron(picture({KitIcons::chevronDown, KitColors::black}, 18))
-    , _onTap(std::move(onTap))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, int(verticalPadding), 0, int(verticalPadding));
@@ -39,20 +37,4 @@ SettingsTile::SettingsTile(const QString &iconAssetPath, const QString &title, Q
     }
     row->addSpacing(4);
     row->addWidget(_chevron);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void SettingsTile::mousePressEvent(QMouseEvent *event)
-{
-    _pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void SettingsTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool tapped = _pressed && rect().contains(event->position().toPoint());
-    _pressed = false;
-    event->accept();
-    if (tapped && _onTap)
-        _onTap();
 }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QWidget>
-
-#include <functional>
+#include "common/widgets/containers/tap_area.h"
 
 class StyledLabel;
 
 // A row of the profile page: picture and title at the left; the current value and a
 // closed chevron at the right. A tap anywhere on the row runs the action.
-class SettingsTile : public QWidget {
+class SettingsTile : public TapArea {
     Q_OBJECT
 public:
     SettingsTile(const QString &iconAssetPath, const QString &title, QWidget *value, std::function<void()> onTap,
@@ -17,13 +15,7 @@ public:
     QWidget *value() const { return _value; }
     QWidget *chevron() const { return _chevron; }
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     QWidget *_value;
     QWidget *_chevron;
-    std::function<void()> _onTap;
-    bool _pressed = false;
 };

@@ -1,24 +1,20 @@
 #include "common/widgets/containers/tinted_container.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 TintedContainer::TintedContainer(QWidget *child, Look look, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
+    : TapArea(std::move(onTap), parent)
     , _child(child)
     , _look(std::move(look))
-    , _onTap(std::move(onTap))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(_look.padding);
     layout->setSpacing(0);
     layout->addWidget(_child);
-    if (_onTap) {
-        setCursor(Qt::PointingHandCursor);
-        // The tap belongs to the whole box, the content included.
+    // The tap belongs to the whole box, the content included.
+    if (hasTap())
         _child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
 }
 
 void TintedContainer::setFill(const QColor &fill)
@@ -42,27 +38,4 @@ void TintedContainer::paintEvent(QPaintEvent *)
     }
     painter.setBrush(_look.fill);
     painter.drawRoundedRect(box, _look.radius, _look.radius);
-}
-
-void TintedContainer::mousePressEvent(QMouseEvent *event)
-{
-    if (!_onTap || event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    _pressed = true;
-    event->accept();
-}
-
-void TintedContainer::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool tapped = _pressed && rect().contains(event->position().toPoint());
-    _pressed = false;
-    if (!_onTap) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    event->accept();
-    if (tapped)
-        _onTap();
 }

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "common/widgets/containers/tap_area.h"
+
 #include <QColor>
 #include <QMargins>
-#include <QWidget>
-
-#include <functional>
-
-class QVBoxLayout;
 
 // A box with rounded corners around one component: the base of the kit's tinted signal
 // boxes. With an action a tap (press and release inside) runs it; the theme draws no tap
 // ripple, so the box shows no press mark of its own.
-class TintedContainer : public QWidget {
+class TintedContainer : public TapArea {
     Q_OBJECT
 public:
     struct Look {
@@ -30,12 +27,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QWidget *_child;
     Look _look;
-    std::function<void()> _onTap;
-    bool _pressed = false;
 };

@@ -8,7 +8,6 @@
 #include "platform/navigation/navigator.h"
 
 #include <QHBoxLayout>
-#include <QStackedLayout>
 
 namespace {
 
@@ -19,17 +18,11 @@ constexpr int backButtonPlace = 46;
 
 AdaptiveWebWrapper::AdaptiveWebWrapper(QWidget *child, bool showBackButton, double width, double height,
                                        QWidget *parent)
-    : AdaptiveFrame(parent)
-    , _child(child)
+    : CardPageFrame(child, parent)
     , _showBackButton(showBackButton)
     , _width(width)
     , _height(height)
-    , _stack(new QStackedLayout(this))
-    , _narrow(new QWidget)
-    , _narrowLayout(new QVBoxLayout(_narrow))
 {
-    _narrowLayout->setContentsMargins(0, 0, 0, 0);
-    _stack->addWidget(_narrow);
     refreshPresentation();
 }
 
@@ -42,11 +35,8 @@ int AdaptiveWebWrapper::presentationFor() const
 
 void AdaptiveWebWrapper::present(int presentation)
 {
-    if (!_child)
-        return;
     if (presentation == Narrow) {
-        moveContent(_child, _narrowLayout);
-        _stack->setCurrentWidget(_narrow);
+        showNarrow();
         return;
     }
     _buildWide();
@@ -67,9 +57,7 @@ void AdaptiveWebWrapper::present(int presentation)
         _card->setFixedWidth(int(_width));
     }
     _wide->rowLayout()->setStretchFactor(_card, stretched ? 1 : 0);
-    if (_child->parentWidget() != _card)
-        moveContent(_child, _card->contentLayout());
-    _stack->setCurrentWidget(_wide);
+    showWide(_wide, _card->contentLayout());
 }
 
 void AdaptiveWebWrapper::_buildWide()
@@ -96,5 +84,4 @@ void AdaptiveWebWrapper::_buildWide()
     row->addWidget(_card, 0, Qt::AlignTop);
     _rightSpacer = WideFrameColumn::spacer(backButtonPlace);
     row->addWidget(_rightSpacer);
-    _stack->addWidget(_wide);
 }

@@ -1,19 +1,15 @@
 #pragma once
 
-#include "common/widgets/page_frames/adaptive_frame.h"
-
-#include <QPointer>
+#include "common/widgets/page_frames/card_page_frame.h"
 
 class AppBackButton;
 class FrameCard;
-class QStackedLayout;
-class QVBoxLayout;
 class WideFrameColumn;
 
 // The frame of the registration questionnaires. Narrow windows show the column as it is;
 // wide ones put it in a `width` x `height` card centred in the window, and from 1024 px on
 // a card stretched over the window less 160 px and the back button's place at each side.
-class AdaptiveWebWrapper : public AdaptiveFrame {
+class AdaptiveWebWrapper : public CardPageFrame {
     Q_OBJECT
 public:
     enum Presentation { Narrow = NarrowPresentation, Wide = WidePresentation, WideStretched = 2 };
@@ -21,7 +17,6 @@ public:
     AdaptiveWebWrapper(QWidget *child, bool showBackButton, double width = 550, double height = 640,
                        QWidget *parent = nullptr);
 
-    QWidget *child() const { return _child; }
     FrameCard *card() const { return _card; }
     AppBackButton *backButton() const { return _backButton; }
 
@@ -32,13 +27,9 @@ protected:
 private:
     void _buildWide();
 
-    QPointer<QWidget> _child;
     bool _showBackButton;
     double _width;
     double _height;
-    QStackedLayout *_stack;
-    QWidget *_narrow;
-    QVBoxLayout *_narrowLayout;
     WideFrameColumn *_wide = nullptr;
     FrameCard *_card = nullptr;
     AppBackButton *_backButton = nullptr;

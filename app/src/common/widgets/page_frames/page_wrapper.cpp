@@ -8,7 +8,6 @@
 #include "platform/navigation/navigator.h"
 
 #include <QHBoxLayout>
-#include <QStackedLayout>
 
 namespace {
 
@@ -19,15 +18,9 @@ constexpr int balancingSpacer = 46; // the back button and its gap
 } // namespace
 
 PageWrapper::PageWrapper(QWidget *child, PageWrapperOptions options, QWidget *parent)
-    : AdaptiveFrame(parent)
-    , _child(child)
+    : CardPageFrame(child, parent)
     , _options(std::move(options))
-    , _stack(new QStackedLayout(this))
-    , _narrow(new QWidget)
-    , _narrowLayout(new QVBoxLayout(_narrow))
 {
-    _narrowLayout->setContentsMargins(0, 0, 0, 0);
-    _stack->addWidget(_narrow);
     // Until the wide presentation first shows them, the header parts belong to the frame.
     if (_options.appBar) {
         _options.appBar->setParent(this);
@@ -57,15 +50,11 @@ int PageWrapper::presentationFor() const
 
 void PageWrapper::present(int presentation)
 {
-    if (!_child)
-        return;
     if (presentation == WidePresentation) {
         _buildWide();
-        moveContent(_child, _card->contentLayout());
-        _stack->setCurrentWidget(_wide);
+        showWide(_wide, _card->contentLayout());
     } else {
-        moveContent(_child, _narrowLayout);
-        _stack->setCurrentWidget(_narrow);
+        showNarrow();
     }
 }
 
@@ -105,7 +94,6 @@ void PageWrapper::_buildWide()
         _rightSpacer = WideFrameColumn::spacer(balancingSpacer);
         row->addWidget(_rightSpacer);
     }
-    _stack->addWidget(_wide);
 }
 
 void PageWrapper::_back()

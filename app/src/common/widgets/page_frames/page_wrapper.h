@@ -1,16 +1,13 @@
 #pragma once
 
-#include "common/widgets/page_frames/adaptive_frame.h"
+#include "common/widgets/page_frames/card_page_frame.h"
 
 #include <QList>
-#include <QPointer>
 
 #include <functional>
 
 class AppBackButton;
 class FrameCard;
-class QStackedLayout;
-class QVBoxLayout;
 class WideFrameColumn;
 
 struct PageWrapperOptions {
@@ -33,12 +30,11 @@ struct PageWrapperOptions {
 // The frame of an ordinary page. On a narrow window the content fills the frame as it is;
 // on a wide one it stands in a white bordered card centred in the window, with the back
 // button at the card's left. The content widget is the same in both.
-class PageWrapper : public AdaptiveFrame {
+class PageWrapper : public CardPageFrame {
     Q_OBJECT
 public:
     explicit PageWrapper(QWidget *child, PageWrapperOptions options = {}, QWidget *parent = nullptr);
 
-    QWidget *child() const { return _child; }
     bool isWide() const { return presentation() == WidePresentation; }
     double cardWidth() const;
     // A back button without the spacer that would balance it: the card stands off centre.
@@ -58,11 +54,7 @@ private:
     void _buildWide();
     void _back();
 
-    QPointer<QWidget> _child;
     PageWrapperOptions _options;
-    QStackedLayout *_stack;
-    QWidget *_narrow;
-    QVBoxLayout *_narrowLayout;
     WideFrameColumn *_wide = nullptr;
     FrameCard *_card = nullptr;
     AppBackButton *_backButton = nullptr;
