@@ -15,6 +15,7 @@ inline const QString close = QStringLiteral(":/assets/icons/x-lg.svg");
 inline const QString check = QStringLiteral(":/assets/icons/check-lg.svg");
 inline const QString arrowRight = QStringLiteral(":/assets/icons/arrow-right.svg");
 inline const QString arrowLeft = QStringLiteral(":/assets/icons/arrow-left.svg");
+inline const QString chevronDown = QStringLiteral(":/assets/icons/chevron-down.svg");
 inline const QString chevronLeft = QStringLiteral(":/assets/icons/chevron-left.svg");
 inline const QString chevronRight = QStringLiteral(":/assets/icons/chevron-right.svg");
 inline const QString trash = QStringLiteral(":/assets/icons/trash3.svg");
