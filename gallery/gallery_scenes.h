@@ -15,3 +15,5 @@ struct GalleryScene {
 };
 
 QList<GalleryScene> galleryScenes();
+// Input fields, drop-down menus, the picker and the sheets.
+QList<GalleryScene> uiKitMenuScenes();
