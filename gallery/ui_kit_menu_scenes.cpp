@@ -10,6 +10,7 @@
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "common/widgets/text_fields/expanding_input_fields.h"
+#include "common/widgets/text_fields/field_frame.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "common/widgets/text_fields/input_field_no_controller.h"
 #include "common/widgets/text_fields/limited_input_field.h"

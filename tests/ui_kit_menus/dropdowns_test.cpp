@@ -21,10 +21,17 @@ namespace {
 
 // A page with a field at a given place that opens the menus, and a button that notes taps.
 struct MenuPage {
+    QStringList log; // outlives the fixture, whose layers may still report closing
     KitFixture f;
     QWidget *anchor;
     QPushButton *button;
-    QStringList log;
+
+    ~MenuPage()
+    {
+        while (f.overlay().closeTopmost()) {
+        }
+        widget_helpers::settle();
+    }
 
     explicit MenuPage(QRect anchorRect = QRect(600, 100, 320, 44))
     {

@@ -22,12 +22,19 @@ class SheetContentController : public Controller {
 namespace {
 
 struct SheetPage {
+    QStringList log; // outlives the fixture, whose layers may still report closing
     KitFixture f;
-    QStringList log;
 
     explicit SheetPage(QSize size = QSize(1280, 800))
         : f(size)
     {
+    }
+
+    ~SheetPage()
+    {
+        while (f.overlay().closeTopmost()) {
+        }
+        widget_helpers::settle();
     }
 
     // Opens a sheet whose content has its own controller, deleted when the sheet closes.

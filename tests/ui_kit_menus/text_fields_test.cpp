@@ -86,6 +86,8 @@ private slots:
         FieldWindow window(field, inSideSheet);
         if (focused)
             focus(field->editor());
+        else
+            field->editor()->clearFocus();
         QCOMPARE(field->editor()->hasFocus(), focused);
         QCOMPARE(field->frame()->currentLook().border, border);
         QCOMPARE(field->editor()->isEnabled(), !readOnly);
@@ -149,10 +151,9 @@ private slots:
     {
         TextEditingController text;
         auto *field = new LimitedInputField({.controller = &text, .maxLength = 5});
-        QLineEdit other;
         FieldWindow window(field);
-        other.setParent(&window.window);
-        other.show();
+        auto *other = new QLineEdit(&window.window);
+        other->show();
         analyticsLines.clear();
         registrationLastActionText.clear();
         const auto previous = qInstallMessageHandler(captureAnalytics);
@@ -171,7 +172,7 @@ private slots:
         QVERIFY(field->isOverLimit());
         QCOMPARE(registrationLastActionText, QString::fromUtf8("Действие: Превышение количества символов"));
 
-        focus(&other);
+        focus(other);
         QVERIFY(!field->counter()->isVisible());
         QVERIFY(!field->isOverLimit());
         QVERIFY(registrationLastActionText.isEmpty());
@@ -213,16 +214,15 @@ private slots:
         QList<bool> focusChanges;
         auto *field = new ExpandingInputFieldNoBorder(
             {.controller = &text, .onFocusChanged = [&](bool focused) { focusChanges << focused; }, .expandOnFocus = true});
-        QLineEdit other;
         FieldWindow window(field);
-        other.setParent(&window.window);
-        other.show();
+        auto *other = new QLineEdit(&window.window);
+        other->show();
         const int idle = field->frame()->height();
         focus(field->editor());
         QTest::qWait(260);
         QCOMPARE(field->frame()->height(), std::max(idle, 68));
         QCOMPARE(field->frame()->currentLook().borderWidth, 1.2);
-        focus(&other);
+        focus(other);
         QTest::qWait(260);
         QCOMPARE(field->frame()->height(), idle);
         QCOMPARE(focusChanges, QList<bool>({true, false}));

@@ -51,10 +51,10 @@ LimitedInputField::LimitedInputField(LimitedInputFieldOptions options, QWidget *
     _editor->setPlaceholderText(_options.hint);
     // The caller's formatters first, then the limit.
     LineEditFormatting::Formatters formatters = _options.inputFormatters;
-    if (_options.maxLength) {
+    // The limit is a formatter rather than the editor's own maximum, which would cut a
+    // paste before the caller's formatters had seen it.
+    if (_options.maxLength)
         formatters << std::make_shared<LengthLimitingTextInputFormatter>(*_options.maxLength);
-        _editor->setMaxLength(*_options.maxLength);
-    }
     if (!formatters.isEmpty())
         LineEditFormatting::attach(_editor, formatters);
     bindToController(_editor, _options.controller);
