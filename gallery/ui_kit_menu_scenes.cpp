@@ -15,6 +15,8 @@
 #include "common/widgets/text_fields/input_field_no_controller.h"
 #include "common/widgets/text_fields/limited_input_field.h"
 #include "common/widgets/text_fields/selection_field_icons.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
 
 #include <QEventLoop>
 #include <QGridLayout>
@@ -186,6 +188,9 @@ QList<GalleryScene> uiKitMenuScenes()
         {"bottom-sheet", backdropPage, [] { showCustomBottomSheet(infoPanel(), 0.64); }},
         {"picker-dialog", backdropPage,
          [] {
+             // The button looks its label up, so the English table is needed here.
+             Language().installInto(Translations::instance());
+             Translations::instance().setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
              showCustomCupertinoPickerDialog(new WheelPicker({"1", "2", "3", "4", "5", "6", "7", "8"}, 2, {}), [] {});
          }},
     };

@@ -147,7 +147,6 @@ QWidget *DropdownMenu::build(const DropdownLayout &layout)
     scroll->verticalScrollBar()->setStyleSheet(kitScrollBarStyle());
     scroll->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget;
-    list->setAutoFillBackground(false);
     auto *rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, listPadding, 0, listPadding);
     rows->setSpacing(0);
@@ -166,6 +165,8 @@ QWidget *DropdownMenu::build(const DropdownLayout &layout)
     }
     list->setFixedHeight(_spec.itemCount * rowHeight + 2 * listPadding);
     scroll->setWidget(list);
+    // The scroll area fills its widget's background; the card's white shows instead.
+    list->setAutoFillBackground(false);
     cardLayout->addWidget(scroll);
     if (layout.scrollable) {
         // The range is known before the first layout pass, so the first frame already
