@@ -1,7 +1,10 @@
 #include "common/widgets/text_fields/field_editors.h"
 
+#include "common/pop_ups/input_dialogs.h"
+#include "common/utils/line_edit_formatting.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/text/styled_label.h"
 
 #include <QLineEdit>
 #include <QPalette>
@@ -53,6 +56,26 @@ void styleFieldEditor(QWidget *editor, const TextStyle &style)
 TextStyle fieldTextStyle()
 {
     return KitText::style(KitColors::black, 14, 300);
+}
+
+void connectFieldEditor(QLineEdit *editor, TextEditingController *controller,
+                        const QList<std::shared_ptr<const TextInputFormatter>> &formatters,
+                        std::function<void(const QString &)> onChanged)
+{
+    if (!formatters.isEmpty())
+        LineEditFormatting::attach(editor, formatters);
+    bindToController(editor, controller);
+    // Connected after the formatters, so the callback sees the formatted text.
+    if (onChanged)
+        QObject::connect(editor, &QLineEdit::textEdited, editor,
+                         [editor, onChanged = std::move(onChanged)] { onChanged(editor->text()); });
+}
+
+StyledLabel *fieldTitle(const QString &text)
+{
+    auto *title = new StyledLabel(text, fieldTextStyle());
+    title->setWordWrap(true);
+    return title;
 }
 
 TextEditingValue LengthLimitingTextInputFormatter::formatEditUpdate(const TextEditingValue &oldValue,

@@ -1,6 +1,5 @@
 #include "common/widgets/text_fields/input_field.h"
 
-#include "common/pop_ups/input_dialogs.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/side_sheets/side_sheet_style_scope.h"
 #include "common/widgets/text/styled_label.h"
@@ -25,9 +24,7 @@ InputField::InputField(InputFieldOptions options, QWidget *parent)
     // Both gaps stay without a title, so fields with and without one line up.
     column->addSpacing(gap);
     if (_options.title) {
-        auto *title = new StyledLabel(*_options.title, fieldTextStyle());
-        title->setWordWrap(true);
-        column->addWidget(title);
+        column->addWidget(fieldTitle(*_options.title));
     }
     column->addSpacing(gap);
 
@@ -61,14 +58,7 @@ InputField::InputField(InputFieldOptions options, QWidget *parent)
     if (_options.maxLength)
         _editor->setMaxLength(*_options.maxLength);
     applyKeyboardType(_editor, _options.keyboardType);
-    if (!_options.inputFormatters.isEmpty())
-        LineEditFormatting::attach(_editor, _options.inputFormatters);
-    bindToController(_editor, _options.controller);
-    // Connected after the formatters, so the callback sees the formatted text.
-    connect(_editor, &QLineEdit::textEdited, this, [this] {
-        if (_options.onChanged)
-            _options.onChanged(_editor->text());
-    });
+    connectFieldEditor(_editor, _options.controller, _options.inputFormatters, _options.onChanged);
     connect(_editor, &QLineEdit::returnPressed, this, [this] {
         if (_options.onSubmitted)
             _options.onSubmitted(_editor->text());

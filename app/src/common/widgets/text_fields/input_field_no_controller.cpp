@@ -1,6 +1,5 @@
 #include "common/widgets/text_fields/input_field_no_controller.h"
 
-#include "common/pop_ups/input_dialogs.h"
 #include "common/widgets/side_sheets/side_sheet_style_scope.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "common/widgets/text_fields/field_frame.h"
@@ -41,11 +40,5 @@ InputFieldNoController::InputFieldNoController(InputFieldNoControllerOptions opt
                 _editor->deselect();
         });
     }
-    if (!_options.inputFormatters.isEmpty())
-        LineEditFormatting::attach(_editor, _options.inputFormatters);
-    bindToController(_editor, _options.controller);
-    connect(_editor, &QLineEdit::textEdited, this, [this] {
-        if (_options.onChanged)
-            _options.onChanged(_editor->text());
-    });
+    connectFieldEditor(_editor, _options.controller, _options.inputFormatters, _options.onChanged);
 }

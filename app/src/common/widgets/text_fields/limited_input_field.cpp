@@ -2,7 +2,6 @@
 
 #include "analytics/analytics_events.h"
 #include "analytics/registration_last_action_text.h"
-#include "common/pop_ups/input_dialogs.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
@@ -33,9 +32,7 @@ LimitedInputField::LimitedInputField(LimitedInputFieldOptions options, QWidget *
     column->setSpacing(0);
     column->addSpacing(gap);
     if (_options.title) {
-        auto *title = new StyledLabel(*_options.title, fieldTextStyle());
-        title->setWordWrap(true);
-        column->addWidget(title);
+        column->addWidget(fieldTitle(*_options.title));
         column->addSpacing(gap);
     }
     _frame = new FieldFrame(
@@ -55,13 +52,7 @@ LimitedInputField::LimitedInputField(LimitedInputFieldOptions options, QWidget *
     // paste before the caller's formatters had seen it.
     if (_options.maxLength)
         formatters << std::make_shared<LengthLimitingTextInputFormatter>(*_options.maxLength);
-    if (!formatters.isEmpty())
-        LineEditFormatting::attach(_editor, formatters);
-    bindToController(_editor, _options.controller);
-    connect(_editor, &QLineEdit::textEdited, this, [this] {
-        if (_options.onChanged)
-            _options.onChanged(_editor->text());
-    });
+    connectFieldEditor(_editor, _options.controller, formatters, _options.onChanged);
 
     if (_options.maxLength) {
         _counter = new StyledLabel(QString(), fieldTextStyle());
