@@ -3,6 +3,7 @@
 #include "common/widgets/placeholder_page.h"
 #include "login/application/email_validator.h"
 #include "login/application/user_login_controller.h"
+#include "login/presentation/sign_in_pages.h"
 #include "onboarding/application/onboarding_controller.h"
 #include "registration/application/code_validator.h"
 #include "registration/application/company_controller.h"
@@ -50,16 +51,16 @@ QList<AppRoute> buildRoutes()
                                                           QStringLiteral("fill_sizes_route"));
     const auto mainMenuFirst = QList{mainMenuController(Mode::Lazy)};
     return {
-        route("/startPage", page("StartPage")),
-        route("/onboardingPage", page("OnboardingPage"), {ControllerRegistration::of<OnboardingController>(Mode::Lazy)},
+        route("/startPage", SignInPages::startPage()),
+        route("/onboardingPage", SignInPages::onboardingPage(), {ControllerRegistration::of<OnboardingController>(Mode::Lazy)},
               RouteTransition::None),
-        route("/registrationPage", page("RegistrationPage"), {ControllerRegistration::of<RegistrationController>(Mode::Lazy)}),
+        route("/registrationPage", SignInPages::registrationPage(), {ControllerRegistration::of<RegistrationController>(Mode::Lazy)}),
         route("/loginPage", loginPage(), {loginPageController(Mode::Lazy)}),
-        route("/emailInputLoginPage", page("EmailInputPage"),
+        route("/emailInputLoginPage", SignInPages::emailInputPage(),
               {ControllerRegistration::of<UserLoginController>(Mode::Lazy),
                ControllerRegistration::of<EmailValidator>(Mode::Lazy)}),
-        route("/codePage", page("CodePage"), {ControllerRegistration::of<CodeValidator>(Mode::Lazy)}),
-        route("/companyPage", page("CompanyPage"), {ControllerRegistration::of<CompanyController>(Mode::Lazy)}),
+        route("/codePage", SignInPages::codePage(), {ControllerRegistration::of<CodeValidator>(Mode::Lazy)}),
+        route("/companyPage", SignInPages::companyPage(), {ControllerRegistration::of<CompanyController>(Mode::Lazy)}),
         route("/fillSizes", page("FillingSizeOfRadavivuvuPage"), {sizeFill}),
         route("/warmhouseName", page("WarmhouseNamePage"), {lazy("WarmhouseNameController")}),
         route("/warmhouseLocation", page("WarmhouseLocationPage"), {lazy("WarmhouseLocationController")}),
@@ -133,9 +134,9 @@ QList<AppRoute> buildRoutes()
               {lazy("ChangeConnectionTypePageController")}),
         route("/connectionInstructionPage", page("ConnectionInstructionPage"),
               {lazy("ConnectionInstructionPageController")}),
-        route("/purposesForRegistrationFunctionalityPage", page("PurposesForRegistrationFunctionalityPage"),
+        route("/purposesForRegistrationFunctionalityPage", SignInPages::purposesForRegistrationFunctionalityPage(),
               {ControllerRegistration::of<PurposesForRegistrationFunctionalityPageController>(Mode::Lazy)}),
-        route("/purposesForRegistrationReasonsPage", page("PurposesForRegistrationReasonsPage"),
+        route("/purposesForRegistrationReasonsPage", SignInPages::purposesForRegistrationReasonsPage(),
               {ControllerRegistration::of<PurposesForRegistrationReasonsPageController>(Mode::Lazy)}),
         route("/aiChatInstructionPage", page("AiChatInstructionPage"), {lazy("AiChatInstructionPageController")}),
         route("/aiChatCropSelectionPage", page("AiChatCropSelectionPage"),

@@ -1,5 +1,6 @@
 #include "sign_in_fixture.h"
 
+#include "common/utils/custom_size_selection.h"
 #include "routes.h"
 #include "widget_helpers.h"
 
@@ -17,6 +18,7 @@ SignInFixture::SignInFixture(const QString &firstRoute)
     _firstLogLine = LogCapture::lines().size();
     Clock::setInstance(&clock);
     widget_helpers::showOffscreen(_host, QSize(1280, 800));
+    CustomSizeSelection::setNavigatorContext(&_host);
     _navigator = std::make_unique<Navigator>(&_host, registry());
     QList<RouteDefinition> routes;
     for (const AppRoute &route : getRadavivuvuPages())
@@ -33,6 +35,7 @@ SignInFixture::~SignInFixture()
     registry().clear();
     widget_helpers::settle();
     Clock::setInstance(nullptr);
+    CustomSizeSelection::setNavigatorContext(nullptr);
 }
 
 void SignInFixture::advance(std::chrono::milliseconds by)

@@ -32,6 +32,7 @@ public:
     ~SignInFixture();
 
     Navigator &navigator() { return *_navigator; }
+    QWidget &host() { return _host; }
     ControllerRegistry &registry() { return ControllerRegistry::instance(); }
     FakeBackend &backend() { return fixture.backend; }
 

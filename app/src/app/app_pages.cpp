@@ -1,10 +1,13 @@
 #include "app/app_pages.h"
 
 #include "login/application/login_page_controller.h"
+#include "login/presentation/login_page.h"
+#include "platform/controllers/controller_registry.h"
 
 PageSpec loginPage()
 {
-    return {QStringLiteral("LoginPage")};
+    return {QStringLiteral("LoginPage"),
+            [] { return new LoginPage(*ControllerRegistry::instance().find<LoginPageController>()); }};
 }
 
 PageSpec mainMenuPage()
