@@ -1,0 +1,102 @@
+#include "common/pop_ups/web_settings_list_dialog.h"
+
+#include "common/pop_ups/dialog_card.h"
+#include "common/styles/text_style_selector.h"
+#include "common/utils/links/link_openers.h"
+#include "common/widgets/additional_containers/gray_bordered_text_container.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/text/styled_label.h"
+#include "platform/translations/translations.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+class HairLine : public QWidget {
+public:
+    HairLine()
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), KitColors::border); }
+};
+
+} // namespace
+
+WebSettingsListDialog::WebSettingsListDialog(Params params, QWidget *parent)
+    : DialogFrame({.width = params.width, .closeGap = 6, .onClose = params.onClose}, parent)
+    , _onSupport(std::move(params.onSupport))
+    , _scroll(new QScrollArea)
+    , _divider(new HairLine)
+    , _support(new GrayBorderedTextContainer({.text = translate(QStringLiteral("write_to_support")),
+                                              .onTap = [this] { _openSupport(); },
+                                              .horizontalPadding = 16,
+                                              .verticalPadding = 8,
+                                              .textStyle = KitText::style(KitColors::black, 14, 300)}))
+{
+    card()->setFixedHeight(460);
+    QVBoxLayout *body = card()->body();
+    body->addSpacing(18);
+
+    auto *inner = new QWidget;
+    inner->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(18, 0, 18, 0);
+    column->setSpacing(0);
+    auto *title = new StyledLabel(params.title, TextStyleSelector::getHeaderInnerPageStyle(this));
+    title->setWordWrap(true);
+    title->setObjectName(QStringLiteral("webSettingsListTitle"));
+    column->addWidget(title);
+    column->addSpacing(12);
+    if (params.content)
+        column->addWidget(params.content);
+    column->addStretch(1);
+    _scroll->setWidget(inner);
+    inner->setAutoFillBackground(false); // setWidget turned it on; the card shows through
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->viewport()->setAutoFillBackground(false);
+    _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    body->addWidget(_scroll, 1);
+
+    _divider->setVisible(false);
+    body->addWidget(_divider);
+    body->addSpacing(20);
+    auto *linkRow = new QHBoxLayout;
+    linkRow->setContentsMargins(18, 0, 18, 18);
+    linkRow->addStretch(1);
+    linkRow->addWidget(_support);
+    linkRow->addStretch(1);
+    body->addLayout(linkRow);
+
+    connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _handleScroll(); });
+}
+
+void WebSettingsListDialog::_handleScroll()
+{
+    const bool scrolled = _scroll->verticalScrollBar()->value() > 0;
+    if (scrolled == _showDivider)
+        return;
+    _showDivider = scrolled;
+    _divider->setVisible(scrolled);
+}
+
+void WebSettingsListDialog::_openSupport()
+{
+    if (_onSupport) {
+        const auto onSupport = _onSupport;
+        onSupport();
+        return;
+    }
+    close(); // may delete this dialog
+    WhatsAppLink::openWhatsAppHelp();
+}
