@@ -1,0 +1,18 @@
+#include "language_and_region/language/application/language_choice.h"
+
+#include "common/application/preferences.h"
+#include "language_and_region/language/data/app_language.h"
+#include "platform/translations/translations.h"
+
+Q_LOGGING_CATEGORY(lcLanguageChoice, "zelvane.language")
+
+void LanguageChoice::save(const AppLanguage &language)
+{
+    Preferences::setString(QStringLiteral("selected_language"), language.locale.languageCode());
+    Preferences::setString(QStringLiteral("selected_country"), language.locale.countryCode());
+}
+
+void LanguageChoice::apply(const AppLanguage &language)
+{
+    Translations::instance().setLocale(language.locale.toQLocale());
+}

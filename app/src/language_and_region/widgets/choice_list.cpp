@@ -1,0 +1,136 @@
+#include "language_and_region/widgets/choice_list.h"
+
+#include "common/styles/text_style_selector.h"
+#include "common/widgets/checkbox/zelv_radio.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/text/styled_label.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+class ThinDivider : public QWidget {
+public:
+    ThinDivider()
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), KitColors::inactive); }
+};
+
+// A 20 x 20 picture: a flag in its own colours inside a thin border (white stripes would
+// melt into the page), a single-colour icon in black.
+class RowPicture : public QWidget {
+public:
+    explicit RowPicture(const QString &path)
+        : _path(path)
+    {
+        setFixedSize(20, 20);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (_path.endsWith(QLatin1String("global.svg"))) {
+            KitIcon{_path, KitColors::black}.paint(painter, box);
+            return;
+        }
+        QPainterPath shape;
+        shape.addRoundedRect(box, 3, 3);
+        painter.setClipPath(shape);
+        KitIcon{_path, QColor()}.paint(painter, QRectF(rect()));
+        painter.setClipping(false);
+        painter.setPen(QPen(KitColors::border, 1));
+        painter.drawPath(shape);
+    }
+
+private:
+    QString _path;
+};
+
+} // namespace
+
+ChoiceRow::ChoiceRow(const QString &name, const QString &picturePath, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent)
+    , _name(name)
+    , _onTap(std::move(onTap))
+    , _radio(new ZelvRadio(false, [this] {
+        if (_onTap)
+            _onTap();
+    }))
+{
+    setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 14, 0, 14);
+    row->setSpacing(0);
+    if (!picturePath.isEmpty()) {
+        row->addWidget(new RowPicture(picturePath));
+        row->addSpacing(8);
+    }
+    auto *label = new StyledLabel(name, TextStyleSelector::description16());
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(label, 1);
+    row->addWidget(_radio);
+}
+
+void ChoiceRow::setSelected(bool selected)
+{
+    _radio->setSelected(selected);
+}
+
+bool ChoiceRow::isSelected() const
+{
+    return _radio->isSelected();
+}
+
+void ChoiceRow::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    _pressed = event->button() == Qt::LeftButton;
+}
+
+void ChoiceRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (std::exchange(_pressed, false) && rect().contains(event->position().toPoint()) && _onTap) {
+        const auto onTap = _onTap;
+        onTap();
+    }
+}
+
+ChoiceList::ChoiceList(const QList<Item> &items, std::function<void(int index)> onChosen, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (int i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            column->addWidget(new ThinDivider);
+        auto *row = new ChoiceRow(items[i].name, items[i].picturePath, [onChosen, i] {
+            if (onChosen)
+                onChosen(i);
+        });
+        row->setObjectName(QStringLiteral("choiceRow%1").arg(i));
+        _rows.append(row);
+        column->addWidget(row);
+    }
+}
+
+void ChoiceList::setSelectedIndex(std::optional<int> index)
+{
+    for (int i = 0; i < _rows.size(); ++i)
+        _rows[i]->setSelected(index && *index == i);
+}

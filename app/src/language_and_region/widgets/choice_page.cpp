@@ -1,0 +1,75 @@
+#include "language_and_region/widgets/choice_page.h"
+
+#include "common/styles/text_style_selector.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/text/styled_label.h"
+#include "language_and_region/widgets/choice_list.h"
+#include "platform/navigation/navigator.h"
+#include "platform/state/effect.h"
+#include "platform/translations/translations.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+ChoicePage::ChoicePage(const QString &titleKey, bool withBackArrow, ChoiceList *list, QWidget *parent)
+    : QWidget(parent)
+    , _title(new StyledLabel(QString(), TextStyleSelector::getHeaderStyle(nullptr)))
+    , _list(list)
+{
+    // The column keeps a readable width on wide windows and stands in the middle.
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *centring = new QHBoxLayout(content);
+    centring->setContentsMargins(20, 20, 20, 20);
+    auto *columnBox = new QWidget;
+    columnBox->setMaximumWidth(600);
+    centring->addWidget(columnBox);
+    auto *column = new QVBoxLayout(columnBox);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (withBackArrow) {
+        auto *bar = new QHBoxLayout;
+        bar->setContentsMargins(0, 0, 0, 0);
+        bar->addWidget(new AppBackButton([] {
+            if (Navigator *navigator = Navigator::instance())
+                navigator->back();
+        }));
+        bar->addStretch(1);
+        column->addLayout(bar);
+        column->addSpacing(16);
+    }
+    _title->setWordWrap(true);
+    _title->setObjectName(QStringLiteral("choicePageTitle"));
+    column->addWidget(_title);
+    column->addSpacing(20);
+    column->addWidget(_list);
+    column->addStretch(1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turned it on; the page paints itself
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+
+    _titleEffect = std::make_unique<Effect>(this, [this, titleKey] {
+        _title->setText(translate(titleKey));
+        _title->setTextStyle(TextStyleSelector::getHeaderStyle(this));
+    });
+}
+
+ChoicePage::~ChoicePage() = default;
+
+void ChoicePage::paintEvent(QPaintEvent *)
+{
+    // Pages are opaque: nothing of the page below shows through.
+    QPainter(this).fillRect(rect(), KitColors::page);
+}
