@@ -4,38 +4,22 @@
 #include "common/styles/text_style_selector.h"
 #include "common/utils/links/link_openers.h"
 #include "common/widgets/additional_containers/gray_bordered_text_container.h"
+#include "common/widgets/additional_containers/hair_line.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/wrappers/transparent_scroll_area.h"
 #include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace {
-
-class HairLine : public QWidget {
-public:
-    HairLine()
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), KitColors::border); }
-};
-
-} // namespace
-
 WebSettingsListDialog::WebSettingsListDialog(Params params, QWidget *parent)
     : DialogFrame({.width = params.width, .closeGap = 6, .onClose = params.onClose}, parent)
     , _onSupport(std::move(params.onSupport))
-    , _scroll(new QScrollArea)
-    , _divider(new HairLine)
+    , _divider(new HairLine(KitColors::border))
     , _support(new GrayBorderedTextContainer({.text = translate(QStringLiteral("write_to_support")),
                                               .onTap = [this] { _openSupport(); },
                                               .horizontalPadding = 16,
@@ -59,13 +43,7 @@ WebSettingsListDialog::WebSettingsListDialog(Params params, QWidget *parent)
     if (params.content)
         column->addWidget(params.content);
     column->addStretch(1);
-    _scroll->setWidget(inner);
-    inner->setAutoFillBackground(false); // setWidget turned it on; the card shows through
-    _scroll->setWidgetResizable(true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->viewport()->setAutoFillBackground(false);
-    _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    _scroll = transparentScrollArea(inner);
     body->addWidget(_scroll, 1);
 
     _divider->setVisible(false);

@@ -35,7 +35,7 @@ private:
     void _openSupport();
 
     std::function<void()> _onSupport;
-    QScrollArea *_scroll;
+    QScrollArea *_scroll = nullptr;
     QWidget *_divider;
     GrayBorderedTextContainer *_support;
     bool _showDivider = false;

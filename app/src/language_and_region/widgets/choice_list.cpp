@@ -1,6 +1,7 @@
 #include "language_and_region/widgets/choice_list.h"
 
 #include "common/styles/text_style_selector.h"
+#include "common/widgets/additional_containers/hair_line.h"
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
@@ -13,18 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-class ThinDivider : public QWidget {
-public:
-    ThinDivider()
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), KitColors::inactive); }
-};
 
 // A 20 x 20 picture: a flag in its own colours inside a thin border (white stripes would
 // melt into the page), a single-colour icon in black.
@@ -97,14 +86,12 @@ bool ChoiceRow::isSelected() const
 
 void ChoiceRow::mousePressEvent(QMouseEvent *event)
 {
-    event->accept();
-    _pressed = event->button() == Qt::LeftButton;
+    _tap.press(event);
 }
 
 void ChoiceRow::mouseReleaseEvent(QMouseEvent *event)
 {
-    event->accept();
-    if (std::exchange(_pressed, false) && rect().contains(event->position().toPoint()) && _onTap) {
+    if (_tap.release(event, rect()) && _onTap) {
         const auto onTap = _onTap;
         onTap();
     }
@@ -118,7 +105,7 @@ ChoiceList::ChoiceList(const QList<Item> &items, std::function<void(int index)> 
     column->setSpacing(0);
     for (int i = 0; i < items.size(); ++i) {
         if (i > 0)
-            column->addWidget(new ThinDivider);
+            column->addWidget(new HairLine(KitColors::inactive));
         auto *row = new ChoiceRow(items[i].name, items[i].picturePath, [onChosen, i] {
             if (onChosen)
                 onChosen(i);

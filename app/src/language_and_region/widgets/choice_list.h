@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/tap_tracker.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -28,7 +30,7 @@ private:
     QString _name;
     std::function<void()> _onTap;
     ZelvRadio *_radio;
-    bool _pressed = false;
+    TapTracker _tap;
 };
 
 // The rows of a choice, with a thin divider between two rows. The list never rebuilds its

@@ -4,6 +4,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/wrappers/transparent_scroll_area.h"
 #include "language_and_region/widgets/choice_list.h"
 #include "platform/navigation/navigator.h"
 #include "platform/state/effect.h"
@@ -48,17 +49,9 @@ ChoicePage::ChoicePage(const QString &titleKey, bool withBackArrow, ChoiceList *
     column->addWidget(_list);
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false); // setWidget turned it on; the page paints itself
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    layout->addWidget(transparentScrollArea(content));
 
     _titleEffect = std::make_unique<Effect>(this, [this, titleKey] {
         _title->setText(translate(titleKey));

@@ -78,14 +78,12 @@ void DialogTabChip::paintEvent(QPaintEvent *)
 
 void DialogTabChip::mousePressEvent(QMouseEvent *event)
 {
-    event->accept();
-    _pressed = event->button() == Qt::LeftButton;
+    _tap.press(event);
 }
 
 void DialogTabChip::mouseReleaseEvent(QMouseEvent *event)
 {
-    event->accept();
-    if (std::exchange(_pressed, false) && rect().contains(event->position().toPoint()) && _onTap) {
+    if (_tap.release(event, rect()) && _onTap) {
         const auto onTap = _onTap;
         onTap();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/tap_tracker.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -29,5 +31,5 @@ private:
     bool _selected;
     std::function<void()> _onTap;
     QVariantAnimation *_look; // 0: unselected, 1: selected
-    bool _pressed = false;
+    TapTracker _tap;
 };

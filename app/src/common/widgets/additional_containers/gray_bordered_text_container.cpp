@@ -44,14 +44,12 @@ void GrayBorderedTextContainer::paintEvent(QPaintEvent *)
 
 void GrayBorderedTextContainer::mousePressEvent(QMouseEvent *event)
 {
-    event->accept();
-    _pressed = event->button() == Qt::LeftButton;
+    _tap.press(event);
 }
 
 void GrayBorderedTextContainer::mouseReleaseEvent(QMouseEvent *event)
 {
-    event->accept();
-    if (std::exchange(_pressed, false) && rect().contains(event->position().toPoint()) && _options.onTap) {
+    if (_tap.release(event, rect()) && _options.onTap) {
         const auto onTap = _options.onTap; // the action may delete this box
         onTap();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/styles/text_style.h"
+#include "common/widgets/tap_tracker.h"
 
 #include <QWidget>
 
@@ -33,5 +34,5 @@ protected:
 
 private:
     Options _options;
-    bool _pressed = false;
+    TapTracker _tap;
 };
