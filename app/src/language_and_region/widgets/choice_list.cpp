@@ -4,52 +4,12 @@
 #include "common/widgets/additional_containers/hair_line.h"
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/kit_colors.h"
-#include "common/widgets/kit_icons.h"
 #include "common/widgets/text/styled_label.h"
+#include "language_and_region/widgets/flag_picture.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
-
-namespace {
-
-// A 20 x 20 picture: a flag in its own colours inside a thin border (white stripes would
-// melt into the page), a single-colour icon in black.
-class RowPicture : public QWidget {
-public:
-    explicit RowPicture(const QString &path)
-        : _path(path)
-    {
-        setFixedSize(20, 20);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        if (_path.endsWith(QLatin1String("global.svg"))) {
-            KitIcon{_path, KitColors::black}.paint(painter, box);
-            return;
-        }
-        QPainterPath shape;
-        shape.addRoundedRect(box, 3, 3);
-        painter.setClipPath(shape);
-        KitIcon{_path, QColor()}.paint(painter, QRectF(rect()));
-        painter.setClipping(false);
-        painter.setPen(QPen(KitColors::border, 1));
-        painter.drawPath(shape);
-    }
-
-private:
-    QString _path;
-};
-
-} // namespace
 
 ChoiceRow::ChoiceRow(const QString &name, const QString &picturePath, std::function<void()> onTap, QWidget *parent)
     : QWidget(parent)
@@ -65,7 +25,7 @@ ChoiceRow::ChoiceRow(const QString &name, const QString &picturePath, std::funct
     row->setContentsMargins(0, 14, 0, 14);
     row->setSpacing(0);
     if (!picturePath.isEmpty()) {
-        row->addWidget(new RowPicture(picturePath));
+        row->addWidget(new FlagPicture(picturePath));
         row->addSpacing(8);
     }
     auto *label = new StyledLabel(name, TextStyleSelector::description16());
