@@ -5,10 +5,8 @@
 #include "common/pop_ups/web_overlay_dialog_barrier.h"
 #include "common/pop_ups/web_settings_list_dialog.h"
 #include "common/styles/text_style_selector.h"
-#include "common/widgets/additional_containers/gray_bordered_text_container.h"
 #include "common/widgets/buttons/support_appbar_button.h"
 #include "common/widgets/kit_colors.h"
-#include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 
 #include <QScrollArea>
@@ -84,12 +82,6 @@ QWidget *linksPage()
     column->setContentsMargins(40, 40, 40, 40);
     column->setSpacing(24);
     column->addWidget(new SupportAppbarButton);
-    column->addWidget(new GrayBorderedTextContainer({.text = "Contact support",
-                                                     .onTap = [] {},
-                                                     .horizontalPadding = 16,
-                                                     .verticalPadding = 8,
-                                                     .textStyle = KitText::style(KitColors::black, 14, 300)}),
-                      0, Qt::AlignLeft);
     column->addStretch(1);
     content->setAutoFillBackground(true);
     QPalette palette = content->palette();
@@ -107,6 +99,6 @@ QList<GalleryScene> listAndTabDialogScenes(std::function<QWidget *()> backdrop)
         {"settings-list-dialog-scrolled", backdrop, [] { showList(true); }},
         {"two-tabs-dialog", backdrop, [] { showTabs(0); }},
         {"two-tabs-dialog-second", backdrop, [] { showTabs(1); }},
-        {"support-links", linksPage},
+        {"support-app-bar-button", linksPage},
     };
 }

@@ -10,9 +10,8 @@
 #include "common/pop_ups/web_overlay_dialog_barrier.h"
 #include "common/pop_ups/web_settings_list_dialog.h"
 #include "common/utils/links/url_launcher.h"
-#include "common/widgets/additional_containers/gray_bordered_text_container.h"
+#include "common/widgets/containers/text_containers.h"
 #include "common/widgets/buttons/support_appbar_button.h"
-#include "common/widgets/kit_text.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -127,24 +126,6 @@ private slots:
             QVERIFY(!entry);
             QVERIFY(f.find<MessengerShowDialog>());
         }
-    }
-
-    void theBorderedLinkTakesATapAnywhereOnIt()
-    {
-        KitFixture f;
-        int taps = 0;
-        auto *link = new GrayBorderedTextContainer({.text = "Contact support",
-                                                    .onTap = [&] { ++taps; },
-                                                    .horizontalPadding = 16,
-                                                    .verticalPadding = 8,
-                                                    .textStyle = KitText::style(Qt::black, 14, 300)},
-                                                   f.page);
-        link->show();
-        widget_helpers::settle();
-        QVERIFY(link->width() > 32 && link->height() > 16);
-        f.tap(link, QPoint(2, 2));
-        f.tap(link, QPoint(link->width() - 2, link->height() - 2));
-        QCOMPARE(taps, 2);
     }
 
     void theAppBarSupportButtonOpensTheChooserOverAnyPage()

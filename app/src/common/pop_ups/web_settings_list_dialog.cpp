@@ -3,10 +3,9 @@
 #include "common/pop_ups/dialog_card.h"
 #include "common/styles/text_style_selector.h"
 #include "common/utils/links/link_openers.h"
-#include "common/widgets/additional_containers/gray_bordered_text_container.h"
-#include "common/widgets/additional_containers/hair_line.h"
+#include "common/widgets/containers/text_containers.h"
+#include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_colors.h"
-#include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/wrappers/transparent_scroll_area.h"
 #include "platform/translations/translations.h"
@@ -19,12 +18,8 @@
 WebSettingsListDialog::WebSettingsListDialog(Params params, QWidget *parent)
     : DialogFrame({.width = params.width, .closeGap = 6, .onClose = params.onClose}, parent)
     , _onSupport(std::move(params.onSupport))
-    , _divider(new HairLine(KitColors::border))
-    , _support(new GrayBorderedTextContainer({.text = translate(QStringLiteral("write_to_support")),
-                                              .onTap = [this] { _openSupport(); },
-                                              .horizontalPadding = 16,
-                                              .verticalPadding = 8,
-                                              .textStyle = KitText::style(KitColors::black, 14, 300)}))
+    , _divider(new CustomDivider(0, 1, KitColors::border))
+    , _support(new GrayBorderedTextContainer(translate(QStringLiteral("write_to_support")), [this] { _openSupport(); }))
 {
     card()->setFixedHeight(460);
     QVBoxLayout *body = card()->body();

@@ -1,26 +1,20 @@
 #include "language_and_region/widgets/choice_list.h"
 
 #include "common/styles/text_style_selector.h"
-#include "common/widgets/additional_containers/hair_line.h"
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
 #include "language_and_region/widgets/flag_picture.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 ChoiceRow::ChoiceRow(const QString &name, const QString &picturePath, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
+    : TapArea(onTap, parent)
     , _name(name)
-    , _onTap(std::move(onTap))
-    , _radio(new ZelvRadio(false, [this] {
-        if (_onTap)
-            _onTap();
-    }))
+    , _radio(new ZelvRadio(false, onTap))
 {
-    setCursor(Qt::PointingHandCursor);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 14, 0, 14);
     row->setSpacing(0);
@@ -44,19 +38,6 @@ bool ChoiceRow::isSelected() const
     return _radio->isSelected();
 }
 
-void ChoiceRow::mousePressEvent(QMouseEvent *event)
-{
-    _tap.press(event);
-}
-
-void ChoiceRow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (_tap.release(event, rect()) && _onTap) {
-        const auto onTap = _onTap;
-        onTap();
-    }
-}
-
 ChoiceList::ChoiceList(const QList<Item> &items, std::function<void(int index)> onChosen, QWidget *parent)
     : QWidget(parent)
 {
@@ -65,7 +46,7 @@ ChoiceList::ChoiceList(const QList<Item> &items, std::function<void(int index)> 
     column->setSpacing(0);
     for (int i = 0; i < items.size(); ++i) {
         if (i > 0)
-            column->addWidget(new HairLine(KitColors::inactive));
+            column->addWidget(new CustomDivider);
         auto *row = new ChoiceRow(items[i].name, items[i].picturePath, [onChosen, i] {
             if (onChosen)
                 onChosen(i);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/widgets/tap_tracker.h"
+#include "common/widgets/containers/tap_area.h"
 
 #include <QString>
 #include <QWidget>
@@ -12,7 +12,7 @@ class ZelvRadio;
 
 // One row of a choice list: an optional 20 x 20 picture, the name, and a radio at the end.
 // A tap on the row or on its radio runs the row's action.
-class ChoiceRow : public QWidget {
+class ChoiceRow : public TapArea {
     Q_OBJECT
 public:
     ChoiceRow(const QString &name, const QString &picturePath, std::function<void()> onTap, QWidget *parent = nullptr);
@@ -22,15 +22,9 @@ public:
     void setSelected(bool selected);
     bool isSelected() const;
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     QString _name;
-    std::function<void()> _onTap;
     ZelvRadio *_radio;
-    TapTracker _tap;
 };
 
 // The rows of a choice, with a thin divider between two rows. The list never rebuilds its

@@ -1,12 +1,11 @@
 #include "language_and_region/widgets/choice_page.h"
 
 #include "common/styles/text_style_selector.h"
+#include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/kit_colors.h"
-#include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/wrappers/transparent_scroll_area.h"
 #include "language_and_region/widgets/choice_list.h"
-#include "platform/navigation/navigator.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 
@@ -22,26 +21,20 @@ ChoicePage::ChoicePage(const QString &titleKey, bool withBackArrow, ChoiceList *
 {
     // The column keeps a readable width on wide windows and stands in the middle.
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto *centring = new QHBoxLayout(content);
-    centring->setContentsMargins(20, 20, 20, 20);
+    auto *page = new QVBoxLayout(content);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    if (withBackArrow)
+        page->addWidget(new CustomAppBar); // back arrow only: closes this page
+    auto *centring = new QHBoxLayout;
+    centring->setContentsMargins(20, withBackArrow ? 4 : 20, 20, 20);
+    page->addLayout(centring);
     auto *columnBox = new QWidget;
     columnBox->setMaximumWidth(600);
     centring->addWidget(columnBox);
     auto *column = new QVBoxLayout(columnBox);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (withBackArrow) {
-        auto *bar = new QHBoxLayout;
-        bar->setContentsMargins(0, 0, 0, 0);
-        bar->addWidget(new AppBackButton([] {
-            if (Navigator *navigator = Navigator::instance())
-                navigator->back();
-        }));
-        bar->addStretch(1);
-        column->addLayout(bar);
-        column->addSpacing(16);
-    }
     _title->setWordWrap(true);
     _title->setObjectName(QStringLiteral("choicePageTitle"));
     column->addWidget(_title);

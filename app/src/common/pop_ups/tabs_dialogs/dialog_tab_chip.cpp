@@ -3,7 +3,6 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -24,13 +23,11 @@ TextStyle chipStyle(const QColor &color)
 } // namespace
 
 DialogTabChip::DialogTabChip(const QString &label, bool selected, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
+    : TapArea(std::move(onTap), parent)
     , _label(label)
     , _selected(selected)
-    , _onTap(std::move(onTap))
     , _look(new QVariantAnimation(this))
 {
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     _look->setDuration(15);
     _look->setStartValue(selected ? 1.0 : 0.0);
@@ -74,17 +71,4 @@ void DialogTabChip::paintEvent(QPaintEvent *)
     painter.fillPath(shape, mix(KitColors::inactive, KitColors::white, t));
     KitText::drawLine(painter, box.adjusted(16, 6, -16, -6), chipStyle(mix(KitColors::secondaryText, KitColors::black, t)),
                       _label, Qt::AlignCenter);
-}
-
-void DialogTabChip::mousePressEvent(QMouseEvent *event)
-{
-    _tap.press(event);
-}
-
-void DialogTabChip::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (_tap.release(event, rect()) && _onTap) {
-        const auto onTap = _onTap;
-        onTap();
-    }
 }

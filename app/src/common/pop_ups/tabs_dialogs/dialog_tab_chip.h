@@ -1,9 +1,8 @@
 #pragma once
 
-#include "common/widgets/tap_tracker.h"
+#include "common/widgets/containers/tap_area.h"
 
 #include <QColor>
-#include <QWidget>
 
 #include <functional>
 
@@ -11,7 +10,7 @@ class QVariantAnimation;
 
 // A tab chip with rounded top corners: white with black text when selected (it joins the
 // card below it), light grey with grey text otherwise. The change of look takes 15 ms.
-class DialogTabChip : public QWidget {
+class DialogTabChip : public TapArea {
     Q_OBJECT
 public:
     DialogTabChip(const QString &label, bool selected, std::function<void()> onTap, QWidget *parent = nullptr);
@@ -23,13 +22,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString _label;
     bool _selected;
-    std::function<void()> _onTap;
     QVariantAnimation *_look; // 0: unselected, 1: selected
-    TapTracker _tap;
 };
