@@ -218,8 +218,6 @@ GalleryScene dialogScene(const QString &name, std::function<DialogFrame *()> bui
 
 } // namespace
 
-QList<GalleryScene> uiKitFrameScenes();
-
 QList<GalleryScene> galleryScenes()
 {
     QList<GalleryScene> scenes{
@@ -313,6 +311,7 @@ QList<GalleryScene> galleryScenes()
         {"success-snack-bar", backdrop, [] { showCustomSuccessSnackbar("The code was sent to grower@example.org"); }},
     };
     scenes += uiKitFrameScenes();
+    scenes += uiKitMenuScenes();
     scenes += listAndTabDialogScenes(backdrop);
     return scenes;
 }

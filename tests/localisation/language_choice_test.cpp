@@ -7,6 +7,7 @@
 #include "common/response_dialogs/result_box.h"
 #include "common/styles/app_theme.h"
 #include "common/widgets/checkbox/zelv_radio.h"
+#include "common/widgets/dropdowns/dropdown_row.h"
 #include "common/widgets/text/styled_label.h"
 #include "language_and_region/first_time_language/application/first_time_language_page_controller.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
@@ -265,6 +266,56 @@ private slots:
         }
         registry.clear();
         widget_helpers::settle();
+    }
+
+    // The wide profile's fields open the same choices as menus: the selected entry is
+    // ticked, a choice runs the change and closes the menu, a dismissal only closes it.
+    void theMenusDriveTheSameControllers()
+    {
+        PagesFixture f;
+        auto *field = new QWidget(f.navigator.view());
+        field->setGeometry(100, 100, 300, 40);
+        field->show();
+        f.open("/userDataPageWeb");
+        auto *regions = f.registry.find<RegionPageController>();
+        auto *languagesController = f.registry.find<LanguagePageController>();
+        field->raise();
+        const auto shownRows = [&f] {
+            QList<DropdownRow *> rows;
+            for (DropdownRow *row : f.host.findChildren<DropdownRow *>())
+                if (row->isVisibleTo(&f.host))
+                    rows << row;
+            return rows;
+        };
+
+        regions->selectedRegion = std::nullopt;
+        regions->buildRegionDropdownDialog(field, 400);
+        widget_helpers::settle();
+        QVERIFY(regions->isDropdownOpen.value());
+        QCOMPARE(shownRows().size(), 11);
+        for (DropdownRow *row : shownRows())
+            QVERIFY(!row->showsSelectedMark());
+        f.tap(shownRows().at(9)); // Nigeria
+        QCOMPARE(regions->selectedRegion.value()->code, QString("NG"));
+        QVERIFY(!regions->isDropdownOpen.value());
+        QVERIFY(shownRows().isEmpty());
+
+        languagesController->buildLanguageDropdownDialog(field, 400);
+        widget_helpers::settle();
+        QCOMPARE(shownRows().size(), 6);
+        QVERIFY(shownRows().at(0)->showsSelectedMark()); // English, from the computer
+        QVERIFY(f.navigator.overlay().closeTopmost()); // dismissed without a choice
+        widget_helpers::settle();
+        QVERIFY(shownRows().isEmpty());
+        QVERIFY(!languagesController->isDropdownOpen.value());
+        QCOMPARE(Translations::localeKey(Translations::instance().locale()), QString("en_US"));
+
+        languagesController->buildLanguageDropdownDialog(field, 400);
+        widget_helpers::settle();
+        f.tap(shownRows().at(2)); // Русский
+        QCOMPARE(Translations::localeKey(Translations::instance().locale()), QString("ru_RU"));
+        QCOMPARE(Preferences::getString("selected_language"), std::optional<QString>("ru"));
+        QVERIFY(!languagesController->isDropdownOpen.value());
     }
 
     void screenshots_data()

@@ -4,6 +4,8 @@
 #include "language_and_region/language/data/app_language.h"
 #include "platform/translations/translations.h"
 
+#include <QWidget>
+
 Q_LOGGING_CATEGORY(lcLanguageChoice, "zelvane.language")
 
 void LanguageChoice::save(const AppLanguage &language)
@@ -15,4 +17,11 @@ void LanguageChoice::save(const AppLanguage &language)
 void LanguageChoice::apply(const AppLanguage &language)
 {
     Translations::instance().setLocale(language.locale.toQLocale());
+}
+
+void clearFocusOf(QWidget *field)
+{
+    if (field && field->window())
+        if (QWidget *focused = field->window()->focusWidget())
+            focused->clearFocus();
 }

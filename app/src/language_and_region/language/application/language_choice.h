@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 
 struct AppLanguage;
+class QWidget;
 
 Q_DECLARE_LOGGING_CATEGORY(lcLanguageChoice)
 
@@ -20,3 +21,6 @@ void save(const AppLanguage &language);
 void apply(const AppLanguage &language);
 
 } // namespace LanguageChoice
+
+// Takes the keyboard focus away from the window of `field` (after a menu choice).
+void clearFocusOf(QWidget *field);

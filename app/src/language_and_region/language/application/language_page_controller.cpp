@@ -2,9 +2,12 @@
 
 #include "common/application/preferences.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/widgets/dropdowns/custom_dropdown.h"
 #include "language_and_region/language/application/language_choice.h"
 #include "language_and_region/language/data/languages.h"
 #include "supported_locales.h"
+
+#include <QPointer>
 
 
 namespace {
@@ -75,4 +78,32 @@ QCoro::Task<> LanguagePageController::sendLanguage(AppLanguage language)
     }
     hideLoadingDialog();
     co_return;
+}
+
+void LanguagePageController::buildLanguageDropdownDialog(QWidget *anchor, double maxHeight)
+{
+    isDropdownOpen = true;
+    QPointer guard(this);
+    QPointer field(anchor);
+    DropdownOptions options{.maxDropdownHeight = maxHeight, .onDismissed = [guard] {
+                                if (guard)
+                                    guard->isDropdownOpen = false;
+                            }};
+    buildCustomDropdownDialogBuilder<AppLanguage>(
+        anchor,
+        [guard](const AppLanguage &language) {
+            return guard && guard->selectedLanguage.value() && guard->selectedLanguage.value()->code == language.code;
+        },
+        [](int index) { return languages().at(index); }, int(languages().size()),
+        [](int index) { return languages().at(index).name; },
+        [guard, field](const AppLanguage &language) {
+            if (!guard)
+                return;
+            guard->selectLanguage(language); // not awaited
+            if (!guard)
+                return;
+            guard->isDropdownOpen = false;
+            clearFocusOf(field);
+        },
+        std::move(options));
 }

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QWidget;
+
 // The language page and the wide profile's language field: which language is selected,
 // whether its drop-down menu is open, and the change of the interface language.
 class LanguagePageController : public Controller {
@@ -25,6 +27,11 @@ public:
     // Under the loading box: stores the language, switches every screen to it. A failure
     // shows the failure overlay; what was stored stays stored. The page stays where it is.
     QCoro::Task<> sendLanguage(AppLanguage language);
+
+    // The languages' menu under `anchor` (a field), at most `maxHeight` high; the selected
+    // language is ticked. A choice starts the change without waiting and takes the focus
+    // away from the field's window.
+    void buildLanguageDropdownDialog(QWidget *anchor, double maxHeight);
 
 protected:
     void onInit() override;

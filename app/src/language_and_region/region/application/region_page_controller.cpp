@@ -2,11 +2,17 @@
 
 #include "common/application/preferences.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/widgets/dropdowns/custom_dropdown.h"
+#include "common/widgets/text/styled_label.h"
 #include "language_and_region/language/application/language_choice.h"
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/data/regions.h"
+#include "language_and_region/widgets/flag_picture.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
 
 void RegionPageController::onInit()
 {
@@ -57,4 +63,46 @@ QCoro::Task<> RegionPageController::sendRegion()
     // The profile's controller would take the region here; the profile is not built yet.
     hideLoadingDialog();
     co_return;
+}
+
+namespace {
+
+QWidget *regionElement(const AppRegion &region)
+{
+    auto *element = new QWidget;
+    auto *row = new QHBoxLayout(element);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(new FlagPicture(region.flagPath));
+    row->addWidget(new StyledLabel(region.name, KitText::style(KitColors::black, 14, 300)), 1);
+    return element;
+}
+
+} // namespace
+
+void RegionPageController::buildRegionDropdownDialog(QWidget *anchor, double maxHeight)
+{
+    isDropdownOpen = true;
+    QPointer guard(this);
+    QPointer field(anchor);
+    buildCustomDropdownDialogBuilderWithWidgetElements<AppRegion>(
+        anchor,
+        [guard](const AppRegion &region) {
+            // Read when the menu opens: no row is ticked while nothing is selected.
+            return guard && guard->selectedRegion.value() && guard->selectedRegion.value()->code == region.code;
+        },
+        [](int index) { return regions().at(index); }, int(regions().size()),
+        [](int index) { return regionElement(regions().at(index)); },
+        [guard] {
+            if (guard)
+                guard->isDropdownOpen = false;
+        },
+        [guard, field](const AppRegion &region) {
+            if (!guard)
+                return;
+            guard->selectRegion(region);
+            guard->isDropdownOpen = false;
+            clearFocusOf(field);
+        },
+        maxHeight);
 }

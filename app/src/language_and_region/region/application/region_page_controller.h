@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QWidget;
+
 // The region page and the wide profile's region field: which region is selected and
 // whether its drop-down menu is open. The region lives in memory only: nothing is stored
 // and nothing is sent.
@@ -24,6 +26,10 @@ public:
     QCoro::Task<> selectRegion(AppRegion region);
     // Hands the selected region to the profile, under the loading box.
     QCoro::Task<> sendRegion();
+
+    // The regions' menu under `anchor` (a field), rows of flag and name, at most
+    // `maxHeight` high; the selected region is ticked.
+    void buildRegionDropdownDialog(QWidget *anchor, double maxHeight);
 
 protected:
     void onInit() override;
