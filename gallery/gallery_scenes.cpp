@@ -1,4 +1,5 @@
 #include "gallery_scenes.h"
+#include "ui_kit_media_scenes.h"
 
 #include "common/pop_ups/confirmation_dialogs.h"
 #include "common/pop_ups/custom_dialog_header_text.h"
@@ -309,5 +310,6 @@ QList<GalleryScene> galleryScenes()
         {"loading-box", backdrop, [] { showLoadingContainer(); }},
         {"success-snack-bar", backdrop, [] { showCustomSuccessSnackbar("The code was sent to grower@example.org"); }},
     };
+    scenes.append(uiKitMediaScenes());
     return scenes;
 }

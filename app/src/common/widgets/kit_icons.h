@@ -21,6 +21,13 @@ inline const QString trash = QStringLiteral(":/assets/icons/trash3.svg");
 inline const QString generating = QStringLiteral(":/assets/icons/stars.svg");
 inline const QString telegram = QStringLiteral(":/assets/icons/telegram.svg");
 inline const QString whatsApp = QStringLiteral(":/assets/icons/whatsapp.svg");
+// Media, guide and video pictures, in alphabetical order.
+inline const QString arrowClockwise = QStringLiteral(":/assets/icons/arrow-clockwise.svg");
+inline const QString arrowCounterclockwise = QStringLiteral(":/assets/icons/arrow-counterclockwise.svg");
+inline const QString fullscreen = QStringLiteral(":/assets/icons/arrows-fullscreen.svg");
+inline const QString patchCheck = QStringLiteral(":/assets/icons/patch-check.svg");
+inline const QString pause = QStringLiteral(":/assets/icons/pause-fill.svg");
+inline const QString play = QStringLiteral(":/assets/icons/play-fill.svg");
 } // namespace KitIcons
 
 // One icon of the kit: which picture, in which colour. An invalid colour keeps the
