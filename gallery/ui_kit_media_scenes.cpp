@@ -1,6 +1,7 @@
 #include "ui_kit_media_scenes.h"
 
 #include "common/styles/text_style_selector.h"
+#include "common/utils/custom_size_selection.h"
 #include "common/widgets/avatars/avatar_image.h"
 #include "common/widgets/avatars/avatar_image_source.h"
 #include "common/widgets/avatars/avatar_with_name.h"
@@ -178,12 +179,10 @@ public:
     VideoPlayerValue value() const override { return _value; }
     QWidget *createView(QWidget *parent) override
     {
-        auto *view = new QSvgWidget(parent);
+        auto *view = new QLabel(parent);
         view->setAttribute(Qt::WA_TransparentForMouseEvents);
-        view->setAutoFillBackground(true);
-        QPalette palette = view->palette();
-        palette.setBrush(QPalette::Window, QImage(preview()));
-        view->setPalette(palette);
+        view->setScaledContents(true);
+        view->setPixmap(QPixmap(preview()));
         return view;
     }
 
@@ -230,8 +229,22 @@ QWidget *guideSheetPage()
     palette.setColor(QPalette::Window, QColor(0xFFE6E6ECu));
     page->setPalette(palette);
     auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 20, 0, 0);
-    layout->addWidget(sheet);
+    if (!CustomSizeSelection::isMoreThen550()) {
+        layout->setContentsMargins(0, 20, 0, 0);
+        layout->addWidget(sheet);
+        return page;
+    }
+    // On wide windows the sheet is a 630-wide dialog card.
+    auto *card = new QWidget;
+    card->setAutoFillBackground(true);
+    QPalette white = card->palette();
+    white.setColor(QPalette::Window, KitColors::white);
+    card->setPalette(white);
+    card->setFixedWidth(630);
+    auto *inside = new QVBoxLayout(card);
+    inside->setContentsMargins(30, 30, 30, 30);
+    inside->addWidget(sheet);
+    layout->addWidget(card, 0, Qt::AlignCenter);
     return page;
 }
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -108,6 +109,22 @@ private slots:
                               .style = {}};
         SensorIssueDescription description(issue, 300);
         QVERIFY(plainTextOf(description.text()).startsWith("<b>bold</b> & <a href='x'>"));
+    }
+
+    // In a wider column the text still wraps at maxWidth and keeps every line.
+    void descriptionWrapsWithinItsMaximumWidth()
+    {
+        LanguageScope english("en_US");
+        QWidget column;
+        auto *layout = new QVBoxLayout(&column);
+        auto *description = new SensorIssueDescription(*sensorIssueFromStatus("error"), 180);
+        layout->addWidget(description, 0, Qt::AlignLeft);
+        layout->addStretch(1);
+        column.resize(460, 400);
+        widget_helpers::showOffscreen(column, QSize(460, 400));
+        QVERIFY(description->width() <= 180);
+        QVERIFY(description->height() >= description->heightForWidth(180));
+        QCOMPARE(description->heightForWidth(460), description->heightForWidth(180));
     }
 
     void supportLinkRunsTheCallersAction()

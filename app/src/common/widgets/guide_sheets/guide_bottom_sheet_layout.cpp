@@ -63,8 +63,8 @@ GuideBottomSheetLayout::GuideBottomSheetLayout(QString videoUrl, QString fallbac
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->viewport()->setAutoFillBackground(false);
-    _scrollContent->setAutoFillBackground(false);
     _scroll->setWidget(_scrollContent);
+    _scrollContent->setAutoFillBackground(false); // the panel shows through (setWidget turned it on)
     auto *content = new QVBoxLayout(_scrollContent);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(0);

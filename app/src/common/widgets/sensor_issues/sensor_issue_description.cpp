@@ -4,6 +4,8 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 
+#include <QTextDocument>
+
 #include <cmath>
 
 namespace {
@@ -25,18 +27,45 @@ SensorIssueDescription::SensorIssueDescription(SensorIssueData issue, qreal maxW
     : QLabel(parent)
     , _issue(std::move(issue))
     , _onSupportTap(std::move(onSupportTap))
+    , _maxWidth(std::floor(maxWidth))
 {
     const TextStyle base = KitText::style(KitColors::secondaryText, 12, 300);
     const TextStyle link = KitText::style(KitColors::purple, 12, 300);
     setFont(base.font());
     setTextFormat(Qt::RichText);
     setWordWrap(true);
-    setMaximumWidth(int(std::floor(maxWidth)));
+    setMaximumWidth(int(_maxWidth));
     setText(spanOf(_issue.description, base) + QStringLiteral("<a href=\"%1\" style=\"text-decoration:none;\">").arg(supportLink) +
             spanOf(supportText(), link) + QStringLiteral("</a>"));
     setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     setOpenExternalLinks(false);
     connect(this, &QLabel::linkActivated, this, [this](const QString &) { activateSupportLink(); });
+}
+
+QSize SensorIssueDescription::sizeHint() const
+{
+    QTextDocument document;
+    document.setDefaultFont(font());
+    document.setDocumentMargin(0);
+    document.setHtml(text());
+    document.setTextWidth(_maxWidth);
+    const int width = int(std::ceil(std::min(document.idealWidth(), _maxWidth)));
+    return QSize(width, heightForWidth(width));
+}
+
+int SensorIssueDescription::heightForWidth(int width) const
+{
+    return std::max(QLabel::heightForWidth(std::min(width, int(_maxWidth))), documentHeight(std::min(width, int(_maxWidth))));
+}
+
+int SensorIssueDescription::documentHeight(int width) const
+{
+    QTextDocument document;
+    document.setDefaultFont(font());
+    document.setDocumentMargin(0);
+    document.setHtml(text());
+    document.setTextWidth(width);
+    return int(std::ceil(document.size().height()));
 }
 
 QString SensorIssueDescription::supportText() const

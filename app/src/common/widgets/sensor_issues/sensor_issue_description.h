@@ -19,7 +19,16 @@ public:
     // What a tap on the link does.
     void activateSupportLink();
 
+    // As wide as the text wants, up to `maxWidth`, and as high as it then wraps.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // The text never gets wider than `maxWidth`, whatever width the layout offers.
+    int heightForWidth(int width) const override;
+
 private:
+    int documentHeight(int width) const;
+
     SensorIssueData _issue;
     std::function<void()> _onSupportTap;
+    qreal _maxWidth;
 };
