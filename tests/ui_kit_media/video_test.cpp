@@ -2,11 +2,13 @@
 #include "test_main.h"
 
 #include "common/widgets/video/full_screen_video_player.h"
+#include "common/widgets/video/qt_video_player_controller.h"
 #include "common/widgets/video/video_buttons.h"
 #include "common/widgets/video/video_player_guides.h"
 #include "common/widgets/video/video_progress_bar_with_time.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 
 using namespace std::chrono_literals;
 using Duration = VideoPlayerValue::Duration;
@@ -268,6 +270,20 @@ private slots:
         QVERIFY(player.isNull()); // released with the page
         QCOMPARE(f.kit.navigator.stack().size(), 1);
         QCOMPARE(f.kit.clock.pendingTimerCount(), 0);
+    }
+
+    // The platform's player ends a failed load in the failure signal (which is what lets the
+    // page fall back and offer its close button), never in success.
+    void platformPlayerReportsAnAddressThatDoesNotLoad()
+    {
+        QtVideoPlayerController player("file:///nonexistent/zelvane-guide.mp4");
+        QSignalSpy failed(&player, &VideoPlayerController::initializationFailed);
+        QSignalSpy ready(&player, &VideoPlayerController::initialized);
+        player.initialize();
+        QVERIFY(failed.count() == 1 || failed.wait(10000));
+        widget_helpers::settle();
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(ready.count(), 0);
     }
 
     void previewOpensThePlayerPage()
