@@ -2,6 +2,7 @@
 
 #include "common/domain/support/image_cache.h"
 #include "common/widgets/avatars/user_avatar_placeholder.h"
+#include "common/widgets/picture_fit.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -103,11 +104,7 @@ void AvatarImage::paintEvent(QPaintEvent *)
     painter.setClipPath(clip);
 
     if (what == Shows::Picture) {
-        // Cover the square: scale to the larger ratio and crop the middle.
-        const QSizeF scaled = QSizeF(_picture.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-        const QRectF target(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2,
-                            scaled.width(), scaled.height());
-        painter.drawImage(target, _picture);
+        painter.drawImage(centredPictureRect(_picture.size(), box, Qt::KeepAspectRatioByExpanding), _picture);
         return;
     }
     const auto config = UserAvatarVariantConfig::of(variantOf(_options));

@@ -1,4 +1,5 @@
 #include "common/widgets/avatars/techmap_assets_logo.h"
+#include "common/widgets/picture_fit.h"
 
 #include <QImage>
 #include <QPainter>
@@ -15,10 +16,7 @@ void TechmapAssetsLogo::paintLogo(QPainter &painter, const QRectF &box)
     static const QImage logo(logoAsset);
     if (logo.isNull())
         return;
-    const QSizeF fitted = QSizeF(logo.size()).scaled(box.size(), Qt::KeepAspectRatio);
-    const QRectF target(box.center().x() - fitted.width() / 2, box.center().y() - fitted.height() / 2,
-                        fitted.width(), fitted.height());
-    painter.drawImage(target, logo);
+    painter.drawImage(centredPictureRect(logo.size(), box, Qt::KeepAspectRatio), logo);
 }
 
 void TechmapAssetsLogo::paintEvent(QPaintEvent *)

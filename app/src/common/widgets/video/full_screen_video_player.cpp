@@ -1,5 +1,6 @@
 #include "common/widgets/video/full_screen_video_player.h"
 
+#include "common/widgets/picture_fit.h"
 #include "common/widgets/video/video_buttons.h"
 #include "common/widgets/video/video_progress_bar_with_time.h"
 #include "platform/async/clock.h"
@@ -190,11 +191,7 @@ void FullScreenVideoPlayer::layoutVideo()
 {
     if (_videoView && _controller) {
         const double ratio = std::max(0.01, _controller->value().aspectRatio);
-        QSizeF size(width(), width() / ratio);
-        if (size.height() > height())
-            size = QSizeF(height() * ratio, height());
-        _videoView->setGeometry(QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size)
-                                    .toRect());
+        _videoView->setGeometry(centredPictureRect(QSizeF(ratio, 1), rect(), Qt::KeepAspectRatio).toRect());
     }
     // Equal space around the three buttons, across the page, in its middle.
     const int buttons = _back->width() + _playPause->width() + _forward->width();
@@ -223,9 +220,7 @@ void FullScreenVideoPlayer::paintEvent(QPaintEvent *)
     if (_isInitialized || _preview.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSizeF fitted = QSizeF(_preview.size()).scaled(size(), Qt::KeepAspectRatio);
-    painter.drawImage(QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
-                      _preview);
+    painter.drawImage(centredPictureRect(_preview.size(), rect(), Qt::KeepAspectRatio), _preview);
 }
 
 void FullScreenVideoPlayer::mousePressEvent(QMouseEvent *event)

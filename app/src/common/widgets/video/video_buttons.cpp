@@ -54,46 +54,43 @@ void SeekButton::paintContent(QPainter &painter, const QRectF &contentRect)
     KitText::drawLine(painter, iconRect().adjusted(0, 2, 0, 0), KitText::style(_color, 9, 500), QStringLiteral("10"));
 }
 
-CloseButtonOverlay::CloseButtonOverlay(std::function<void()> onPressed, QWidget *parent)
-    : IconBoxButton(std::move(onPressed), KitIcon{KitIcons::close, Qt::white},
-                    {.size = 48, .fill = Qt::transparent, .radius = 24, .innerSpace = 16, .iconSize = 16}, parent)
+CornerOverlayButton::CornerOverlayButton(std::function<void()> onTap, KitIcon icon, Box box, Edge edge,
+                                         QPoint distance, QWidget *parent)
+    : IconBoxButton(std::move(onTap), std::move(icon), box, parent)
+    , _edge(edge)
+    , _distance(distance)
 {
     if (parent)
         parent->installEventFilter(this);
     place();
 }
 
-bool CloseButtonOverlay::eventFilter(QObject *watched, QEvent *event)
+bool CornerOverlayButton::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         place();
     return IconBoxButton::eventFilter(watched, event);
 }
 
-void CloseButtonOverlay::place()
+void CornerOverlayButton::place()
 {
-    if (parentWidget())
-        move(parentWidget()->width() - 16 - width(), 40);
+    const QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    const int y = _edge == Edge::Top ? _distance.y() : parent->height() - _distance.y() - height();
+    move(parent->width() - _distance.x() - width(), y);
+}
+
+CloseButtonOverlay::CloseButtonOverlay(std::function<void()> onPressed, QWidget *parent)
+    : CornerOverlayButton(std::move(onPressed), KitIcon{KitIcons::close, Qt::white},
+                          {.size = 48, .fill = Qt::transparent, .radius = 24, .innerSpace = 16, .iconSize = 16},
+                          Edge::Top, QPoint(16, 40), parent)
+{
 }
 
 FullScreenButtonOverlay::FullScreenButtonOverlay(std::function<void()> onTap, QColor iconColor, QWidget *parent)
-    : IconBoxButton(std::move(onTap), KitIcon{KitIcons::fullscreen, iconColor},
-                    {.size = 28, .fill = Qt::transparent, .radius = 4, .innerSpace = 0, .iconSize = 28}, parent)
+    : CornerOverlayButton(std::move(onTap), KitIcon{KitIcons::fullscreen, iconColor},
+                          {.size = 28, .fill = Qt::transparent, .radius = 4, .innerSpace = 0, .iconSize = 28},
+                          Edge::Bottom, QPoint(12, 12), parent)
 {
-    if (parent)
-        parent->installEventFilter(this);
-    place();
-}
-
-bool FullScreenButtonOverlay::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        place();
-    return IconBoxButton::eventFilter(watched, event);
-}
-
-void FullScreenButtonOverlay::place()
-{
-    if (parentWidget())
-        move(parentWidget()->width() - 12 - width(), parentWidget()->height() - 12 - height());
 }

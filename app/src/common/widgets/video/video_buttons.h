@@ -44,30 +44,36 @@ private:
     QColor _color;
 };
 
-// The white cross that leaves the full-screen video; it keeps itself 40 from the top and
-// 16 from the right edge of its parent.
-class CloseButtonOverlay : public IconBoxButton {
+// An icon button that keeps itself at a fixed distance from its parent's top or bottom
+// edge and from its right edge, whenever the parent is resized.
+class CornerOverlayButton : public IconBoxButton {
     Q_OBJECT
 public:
-    explicit CloseButtonOverlay(std::function<void()> onPressed, QWidget *parent = nullptr);
+    enum class Edge { Top, Bottom };
 
 protected:
+    CornerOverlayButton(std::function<void()> onTap, KitIcon icon, Box box, Edge edge, QPoint distance,
+                        QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void place();
+
+    Edge _edge;
+    QPoint _distance; // from the right edge, from the top or bottom edge
 };
 
-// The full-screen sign, kept 12 from the right and bottom edges of its parent.
-class FullScreenButtonOverlay : public IconBoxButton {
+// The white cross that leaves the full-screen video, 40 from the top and 16 from the right.
+class CloseButtonOverlay : public CornerOverlayButton {
+    Q_OBJECT
+public:
+    explicit CloseButtonOverlay(std::function<void()> onPressed, QWidget *parent = nullptr);
+};
+
+// The full-screen sign, 12 from the right and bottom edges of its parent.
+class FullScreenButtonOverlay : public CornerOverlayButton {
     Q_OBJECT
 public:
     FullScreenButtonOverlay(std::function<void()> onTap, QColor iconColor = QColor(0xFF828282u),
                             QWidget *parent = nullptr);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void place();
 };

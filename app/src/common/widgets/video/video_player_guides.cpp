@@ -2,6 +2,7 @@
 
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/picture_fit.h"
 #include "common/widgets/video/full_screen_video_player.h"
 #include "common/widgets/video/video_buttons.h"
 #include "platform/navigation/navigator.h"
@@ -87,9 +88,7 @@ void VideoPlayerGuides::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), KitColors::inactive);
         return;
     }
-    const QSizeF covered = QSizeF(_preview.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-    painter.drawImage(QRectF(QPointF((width() - covered.width()) / 2, (height() - covered.height()) / 2), covered),
-                      _preview);
+    painter.drawImage(centredPictureRect(_preview.size(), rect(), Qt::KeepAspectRatioByExpanding), _preview);
 }
 
 void VideoPlayerGuides::mousePressEvent(QMouseEvent *event)
