@@ -1,6 +1,7 @@
 #include "../ui_kit/kit_fixture.h"
 #include "test_main.h"
 
+#include "common/pop_ups/support/messenger_show_dialog.h"
 #include "common/widgets/guide_sheets/guide_bottom_sheet_layout.h"
 #include "common/widgets/guide_sheets/guide_video_player_url_const.h"
 #include "common/widgets/guide_sheets/light_gray_custom_small_ignore_pointer.h"
@@ -127,13 +128,23 @@ private slots:
         QCOMPARE(description->heightForWidth(460), description->heightForWidth(180));
     }
 
-    void supportLinkRunsTheCallersAction()
+    // The chart settings pass their own support dialog; everywhere else the link opens the
+    // messenger chooser.
+    void supportLinkRunsTheCallersActionElseTheChooser()
     {
+        KitFixture kit;
         LanguageScope english("en_US");
         int taps = 0;
-        SensorIssueDescription description(*sensorIssueFromStatus("error"), 300, [&] { ++taps; });
-        emit description.linkActivated("support");
+        SensorIssueDescription own(*sensorIssueFromStatus("error"), 300, [&] { ++taps; });
+        emit own.linkActivated("support");
+        widget_helpers::settle();
         QCOMPARE(taps, 1);
+        QVERIFY(!kit.find<MessengerShowDialog>());
+
+        SensorIssueDescription plain(*sensorIssueFromStatus("error"), 300);
+        emit plain.linkActivated("support");
+        widget_helpers::settle();
+        QVERIFY(kit.find<MessengerShowDialog>());
     }
 
     void labelTooltipShowsOnHoverAndTapOnlyWhenThereIsOne()
