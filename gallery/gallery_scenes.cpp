@@ -218,6 +218,8 @@ GalleryScene dialogScene(const QString &name, std::function<DialogFrame *()> bui
 
 } // namespace
 
+QList<GalleryScene> uiKitFrameScenes();
+
 QList<GalleryScene> galleryScenes()
 {
     QList<GalleryScene> scenes{
@@ -310,6 +312,7 @@ QList<GalleryScene> galleryScenes()
         {"loading-box", backdrop, [] { showLoadingContainer(); }},
         {"success-snack-bar", backdrop, [] { showCustomSuccessSnackbar("The code was sent to grower@example.org"); }},
     };
-    scenes.append(uiKitMediaScenes());
+    scenes += uiKitFrameScenes();
+    scenes += uiKitMediaScenes();
     return scenes;
 }

@@ -21,9 +21,13 @@ inline const QString trash = QStringLiteral(":/assets/icons/trash3.svg");
 inline const QString generating = QStringLiteral(":/assets/icons/stars.svg");
 inline const QString telegram = QStringLiteral(":/assets/icons/telegram.svg");
 inline const QString whatsApp = QStringLiteral(":/assets/icons/whatsapp.svg");
-// Media, guide and video pictures, in alphabetical order.
-inline const QString arrowClockwise = QStringLiteral(":/assets/icons/arrow-clockwise.svg");
-inline const QString arrowCounterclockwise = QStringLiteral(":/assets/icons/arrow-counterclockwise.svg");
+// Further pictures, in alphabetical order.
+inline const QString arrowClockwise = QStringLiteral(":/assets/icons/arrow-clockwise.svg"); // retry, seek forward
+inline const QString arrowCounterclockwise = QStringLiteral(":/assets/icons/arrow-counterclockwise.svg"); // seek back
+inline const QString arrowRepeat = QStringLiteral(":/assets/icons/arrow-repeat.svg");       // uploading
+inline const QString checkCircle = QStringLiteral(":/assets/icons/check-circle.svg");       // saved
+inline const QString chevronDown = QStringLiteral(":/assets/icons/chevron-down.svg");
+inline const QString exclamationCircle = QStringLiteral(":/assets/icons/exclamation-circle.svg"); // not saved
 inline const QString fullscreen = QStringLiteral(":/assets/icons/arrows-fullscreen.svg");
 inline const QString patchCheck = QStringLiteral(":/assets/icons/patch-check.svg");
 inline const QString pause = QStringLiteral(":/assets/icons/pause-fill.svg");

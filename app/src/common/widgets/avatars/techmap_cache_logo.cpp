@@ -4,6 +4,7 @@
 #include "common/widgets/avatars/avatar_image_source.h"
 #include "common/widgets/avatars/techmap_assets_logo.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/loaders/loading_boxes.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -14,11 +15,14 @@ TechmapCacheLogo::TechmapCacheLogo(const QString &logoUrl, bool bordered, QWidge
     , _bordered(bordered)
 {
     setFixedSize(sizeHint());
+    _skeleton = new CircleSkeletonAvatar(24, 24, this);
+    _skeleton->move((width() - _skeleton->width()) / 2, (height() - _skeleton->height()) / 2);
     const AvatarImageSource source = AvatarImageSource::of(logoUrl);
     if (source.kind == AvatarImageSource::Kind::Network)
         load(source.location);
     else
         _shows = Shows::ApplicationLogo;
+    _skeleton->setVisible(_shows == Shows::Loading);
 }
 
 QCoro::Task<> TechmapCacheLogo::load(QString address)
@@ -29,6 +33,7 @@ QCoro::Task<> TechmapCacheLogo::load(QString address)
         co_return;
     _logo = std::move(logo);
     _shows = _logo.isNull() ? Shows::ApplicationLogo : Shows::Logo;
+    _skeleton->hide();
     update();
 }
 
@@ -51,12 +56,7 @@ void TechmapCacheLogo::paintEvent(QPaintEvent *)
     case Shows::ApplicationLogo:
         TechmapAssetsLogo::paintLogo(painter, rect());
         break;
-    case Shows::Loading: {
-        // The round skeleton of a picture on its way.
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xFFE4E4E4u));
-        painter.drawEllipse(QRectF(rect()).center(), 12, 12);
-        break;
-    }
+    case Shows::Loading:
+        break; // the skeleton circle stands in the middle
     }
 }

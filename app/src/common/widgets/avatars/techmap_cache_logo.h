@@ -23,6 +23,7 @@ private:
     QCoro::Task<> load(QString address);
 
     bool _bordered;
+    QWidget *_skeleton;
     Shows _shows = Shows::Loading;
     QImage _logo;
 };
