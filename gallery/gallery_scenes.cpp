@@ -1,5 +1,4 @@
 #include "gallery_scenes.h"
-#include "ui_kit_media_scenes.h"
 
 #include "common/pop_ups/confirmation_dialogs.h"
 #include "common/pop_ups/custom_dialog_header_text.h"
@@ -218,8 +217,6 @@ GalleryScene dialogScene(const QString &name, std::function<DialogFrame *()> bui
 
 } // namespace
 
-QList<GalleryScene> uiKitFrameScenes();
-
 QList<GalleryScene> galleryScenes()
 {
     QList<GalleryScene> scenes{
@@ -313,6 +310,7 @@ QList<GalleryScene> galleryScenes()
         {"success-snack-bar", backdrop, [] { showCustomSuccessSnackbar("The code was sent to grower@example.org"); }},
     };
     scenes += uiKitFrameScenes();
+    scenes += uiKitMenuScenes();
     scenes += uiKitMediaScenes();
     return scenes;
 }

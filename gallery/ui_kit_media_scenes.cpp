@@ -1,4 +1,4 @@
-#include "ui_kit_media_scenes.h"
+#include "gallery_scenes.h"
 
 #include "common/styles/text_style_selector.h"
 #include "common/utils/custom_size_selection.h"
