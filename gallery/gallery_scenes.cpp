@@ -312,6 +312,7 @@ QList<GalleryScene> galleryScenes()
     };
     scenes += uiKitFrameScenes();
     scenes += uiKitMenuScenes();
+    scenes += uiKitMediaScenes();
     scenes += listAndTabDialogScenes(backdrop);
     return scenes;
 }
