@@ -9,6 +9,7 @@
 #include "common/application/preferences.h"
 #include "common/data/in_memory_secret_store.h"
 #include "common/data/token_storage.h"
+#include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "platform/services/core_app.h"
 #include "platform/services/local_notifications_handler.h"
 #include "platform/translations/translations.h"
@@ -260,10 +261,12 @@ private slots:
         QVERIFY(!shell.engine.isFirstFrameHeld());
         QCOMPARE(shell.navigator().currentRoute(), QStringLiteral("/"));
         QCOMPARE(shell.navigator().stack(), QStringList({"/"}));
-        PlaceholderPage *page = shell.currentPage();
-        QVERIFY(page);
-        QCOMPARE(page->pageName(), firstPage);
-        QCOMPARE(page->routeName(), QStringLiteral("/"));
+        if (firstPage == QLatin1String("FirstTimeLanguagePage")) {
+            auto *page = shell.engine.view()->findChild<FirstTimeLanguagePage *>();
+            QVERIFY(page && page->isVisible());
+        } else {
+            QCOMPARE(shell.currentPageName(), firstPage);
+        }
         QCOMPARE(shell.app->unknownRoute().name, unknownRoute);
         QCOMPARE(shell.app->locale().name(), appLocale);
         QCOMPARE(shell.app->fallbackLocale().name(), fallbackLocale);
@@ -306,7 +309,7 @@ private slots:
         QCOMPARE(result.token, std::optional(QStringLiteral("older")));
         QVERIFY(!Preferences::contains(TokenStorage::legacyAccessTokenKey));
         shell.start(result.locale, result.token, result.finishedRegistration);
-        QCOMPARE(shell.currentPage()->pageName(), QStringLiteral("MainMenuPage"));
+        QCOMPARE(shell.currentPageName(), QStringLiteral("MainMenuPage"));
     }
 
     void firstPageScreenshot()
@@ -340,7 +343,7 @@ private slots:
         shell.navigator().toNamed(QStringLiteral("/noSuchPage"), arguments);
         QCOMPARE(shell.navigator().currentRoute(), route);
         QCOMPARE(shell.navigator().arguments(), arguments);
-        QCOMPARE(shell.currentPage()->pageName(), pageName);
+        QCOMPARE(shell.currentPageName(), pageName);
         // Names are compared exactly.
         shell.navigator().toNamed(QStringLiteral("/LoginPage"));
         QCOMPARE(shell.navigator().currentRoute(), route);

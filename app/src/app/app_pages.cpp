@@ -1,13 +1,16 @@
 #include "app/app_pages.h"
 
+#include "language_and_region/first_time_language/application/first_time_language_page_controller.h"
+#include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/login_page_controller.h"
 #include "login/presentation/login_page.h"
 #include "platform/controllers/controller_registry.h"
 
 PageSpec loginPage()
 {
-    return {QStringLiteral("LoginPage"),
-            [] { return new LoginPage(*ControllerRegistry::instance().find<LoginPageController>()); }};
+    return {QStringLiteral("LoginPage"), [](ControllerRegistry &registry) -> QWidget * {
+                return new LoginPage(*registry.find<LoginPageController>());
+            }};
 }
 
 PageSpec mainMenuPage()
@@ -17,7 +20,9 @@ PageSpec mainMenuPage()
 
 PageSpec firstTimeLanguagePage()
 {
-    return {QStringLiteral("FirstTimeLanguagePage")};
+    return {QStringLiteral("FirstTimeLanguagePage"), [](ControllerRegistry &registry) -> QWidget * {
+                return new FirstTimeLanguagePage(*registry.find<FirstTimeLanguagePageController>());
+            }};
 }
 
 PageSpec userDataPage()
@@ -37,5 +42,5 @@ ControllerRegistration mainMenuController(ControllerRegistration::Mode mode)
 
 ControllerRegistration firstTimeLanguagePageController(ControllerRegistration::Mode mode)
 {
-    return ControllerRegistration::standIn(QStringLiteral("FirstTimeLanguagePageController"), mode);
+    return ControllerRegistration::of<FirstTimeLanguagePageController>(mode);
 }

@@ -7,14 +7,16 @@
 
 #include <functional>
 
+class ControllerRegistry;
 class QWidget;
 
 // A page a route shows: the page class, how to build it and the controllers its builder
-// looks up before it creates the page. A page without a builder is not built yet and opens
-// as a PlaceholderPage.
+// looks up before it creates the page. The builder gets the registry its route registers
+// in, to find the page's controller there. A page without a builder is not built yet and
+// opens as a PlaceholderPage.
 struct PageSpec {
     QString pageName;
-    std::function<QWidget *()> build = {};
+    std::function<QWidget *(ControllerRegistry &)> build = {};
     QList<ControllerRegistration> lookUpFirst = {};
 
     bool isPlaceholder() const { return !build; }

@@ -6,21 +6,16 @@ const QStringList &missingControllers()
         // registered at start
         QStringLiteral("DevicePermissionController"),
         QStringLiteral("MainMenuController"),
-        QStringLiteral("DirectMarketingSocketController"),
         QStringLiteral("DeepLinkController"),
         QStringLiteral("InnerPageController"),
         QStringLiteral("AddSensorPageController"),
         QStringLiteral("ConnectionWithDataPageController"),
         QStringLiteral("AdditionalUserDataCacheController"),
         QStringLiteral("AdditionalTechmapDataCacheController"),
-        QStringLiteral("FirstTimeLanguagePageController"),
         // sign-in, registration, onboarding, profile and notifications
         QStringLiteral("UserDataController"),
         QStringLiteral("MainProfilePageController"),
         QStringLiteral("NotificationPageController"),
-        // languages and regions
-        QStringLiteral("RegionPageController"),
-        QStringLiteral("LanguagePageController"),
         // main menu and the growing-area wizard
         QStringLiteral("SizeFillController"),
         QStringLiteral("WarmhouseNameController"),

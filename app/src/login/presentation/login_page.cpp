@@ -83,15 +83,16 @@ LoginPage::LoginPage(LoginPageController &controller, QWidget *parent)
 
 LoginPage::~LoginPage() = default;
 
-StartPage::StartPage(QWidget *parent)
+StartPage::StartPage(ControllerRegistry &registry, QWidget *parent)
     : SignInPage(parent)
+    , _registry(registry)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 40);
     followScreenPadding(column);
     column->addStretch(1);
     auto *start = new BlackButton({.onPressed =
-                                       [] {
+                                       [this] {
                                            AppSession::setHasOpenedApp();
                                            openLoginPage();
                                        },
@@ -107,8 +108,7 @@ void StartPage::openLoginPage()
     if (!navigator || navigator->currentRoute() == name)
         return;
     navigator->toPage(RouteDefinition{.name = name,
-                                      .page = [] {
-                                          return new LoginPage(
-                                              *ControllerRegistry::instance().find<LoginPageController>());
+                                      .page = [this] {
+                                          return new LoginPage(*_registry.find<LoginPageController>());
                                       }});
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class BlackButton;
+class ControllerRegistry;
 class Effect;
 class LoginPageController;
 class WhiteButtonConstrainted;
@@ -30,7 +31,10 @@ private:
 class StartPage : public SignInPage {
     Q_OBJECT
 public:
-    explicit StartPage(QWidget *parent = nullptr);
+    explicit StartPage(ControllerRegistry &registry, QWidget *parent = nullptr);
     // The login page outside the route table, unless it is showing already.
-    static void openLoginPage();
+    void openLoginPage();
+
+private:
+    ControllerRegistry &_registry;
 };

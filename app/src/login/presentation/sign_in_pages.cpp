@@ -1,6 +1,7 @@
 #include "login/presentation/sign_in_pages.h"
 
 #include "login/application/email_validator.h"
+#include "login/application/user_login_controller.h"
 #include "login/presentation/email_input_page.h"
 #include "login/presentation/login_page.h"
 #include "onboarding/presentation/onboarding_page.h"
@@ -21,7 +22,7 @@ template<typename Page, typename PageController>
 PageSpec on(const char *pageName)
 {
     return {QString::fromLatin1(pageName),
-            [] { return new Page(*ControllerRegistry::instance().find<PageController>()); }};
+            [](ControllerRegistry &registry) -> QWidget * { return new Page(*registry.find<PageController>()); }};
 }
 
 } // namespace
@@ -30,12 +31,16 @@ namespace SignInPages {
 
 PageSpec startPage()
 {
-    return {QStringLiteral("StartPage"), [] { return new StartPage; }};
+    return {QStringLiteral("StartPage"), [](ControllerRegistry &registry) -> QWidget * { return new StartPage(registry); }};
 }
 
 PageSpec emailInputPage()
 {
-    return on<EmailInputPage, EmailValidator>("EmailInputPage");
+    PageSpec spec = on<EmailInputPage, EmailValidator>("EmailInputPage");
+    // The page itself never reads the sign-in record; it is made with the page all the same,
+    // so that it lives and goes with the route like the page's own controller.
+    spec.lookUpFirst = {ControllerRegistration::of<UserLoginController>(ControllerRegistration::Mode::Lazy)};
+    return spec;
 }
 
 PageSpec codePage()
@@ -55,7 +60,8 @@ PageSpec companyPage()
 
 PageSpec onboardingPage()
 {
-    return {QStringLiteral("OnboardingPage"), [] { return new OnboardingPage; }};
+    return {QStringLiteral("OnboardingPage"),
+            [](ControllerRegistry &registry) -> QWidget * { return new OnboardingPage(registry); }};
 }
 
 PageSpec purposesForRegistrationReasonsPage()

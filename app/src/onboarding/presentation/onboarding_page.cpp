@@ -127,8 +127,9 @@ private:
     QVariantAnimation _animation;
 };
 
-OnboardingPage::OnboardingPage(QWidget *parent)
+OnboardingPage::OnboardingPage(ControllerRegistry &registry, QWidget *parent)
     : QWidget(parent)
+    , _registry(registry)
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -191,10 +192,9 @@ QString OnboardingPage::imagePath(int slide, const QString &languageCode)
 
 OnboardingController &OnboardingPage::_controllerOrNew()
 {
-    ControllerRegistry &registry = ControllerRegistry::instance();
-    if (!registry.isRegistered<OnboardingController>())
-        registry.put(std::make_unique<OnboardingController>());
-    return *registry.find<OnboardingController>();
+    if (!_registry.isRegistered<OnboardingController>())
+        _registry.put(std::make_unique<OnboardingController>());
+    return *_registry.find<OnboardingController>();
 }
 
 void OnboardingPage::changePage(int index)

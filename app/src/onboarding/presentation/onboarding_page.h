@@ -6,6 +6,7 @@
 
 class BlackButton;
 class ClockTimer;
+class ControllerRegistry;
 class Effect;
 class OnboardingController;
 class QGraphicsOpacityEffect;
@@ -19,7 +20,7 @@ class OnboardingPage : public QWidget {
 public:
     static constexpr int pageCount = 5;
 
-    explicit OnboardingPage(QWidget *parent = nullptr);
+    explicit OnboardingPage(ControllerRegistry &registry, QWidget *parent = nullptr);
     ~OnboardingPage() override;
 
     int currentPage() const { return _currentPage; }
@@ -43,6 +44,7 @@ private:
     OnboardingController &_controllerOrNew();
     void _end();
 
+    ControllerRegistry &_registry;
     QStackedWidget *_slides;
     class PageIndicator *_indicator;
     BlackButton *_next;
