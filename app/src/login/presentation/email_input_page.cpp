@@ -57,13 +57,14 @@ EmailInputPage::EmailInputPage(EmailValidator &controller, QWidget *parent)
     column->setSpacing(0);
     column->addWidget(new InnerAppBarWrapper(new CustomAppBar()));
 
+    // The header keeps the screen's side margin itself.
+    column->addSpacing(20);
+    column->addWidget(new HeaderWithDescriptionText(translate(QStringLiteral("login_header")),
+                                                    translate(QStringLiteral("login_description"))));
     auto *body = new QVBoxLayout;
-    body->setContentsMargins(0, 20, 0, 0);
+    body->setContentsMargins(0, 24, 0, 0);
     followScreenPadding(body);
     body->setSpacing(0);
-    body->addWidget(new HeaderWithDescriptionText(translate(QStringLiteral("login_header")),
-                                                  translate(QStringLiteral("login_description"))));
-    body->addSpacing(24);
     _field = new InputField({.title = translate(QStringLiteral("your_email")),
                              .controller = &_controller.emailController,
                              .keyboardType = KeyboardType::emailAddress,

@@ -70,8 +70,8 @@ RegistrationPage::RegistrationPage(RegistrationController &controller, QWidget *
     auto *header = new HeaderWithDescriptionText(translate(QStringLiteral("registration_header")),
                                                  translate(QStringLiteral("registration_description")));
     auto *headerBox = new QVBoxLayout;
+    // The header keeps the screen's side margin itself.
     headerBox->setContentsMargins(0, 0, 0, 24);
-    followScreenPadding(headerBox);
     headerBox->addWidget(header);
     column->addLayout(headerBox);
     _strip = new EmailPasswordError(translate(QStringLiteral("something_went_wrong_try_again")), 0, 24);
