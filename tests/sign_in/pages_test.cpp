@@ -57,13 +57,8 @@ class SignInPagesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        LogCapture::start();
-        Language().installInto(Translations::instance());
-        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
-    }
-    void cleanupTestCase() { LogCapture::stop(); }
+    void initTestCase() { startSignInTestClass(); }
+    void cleanupTestCase() { finishSignInTestClass(); }
 
     // The sign-in pages stand in the kit's card on a wide window and fill a narrow one.
     void cardByWindowSize_data()

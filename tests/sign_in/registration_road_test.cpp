@@ -69,18 +69,8 @@ class RegistrationRoadTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        LogCapture::start();
-        Language().installInto(Translations::instance());
-        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
-    }
-    void cleanupTestCase()
-    {
-        LogCapture::stop();
-        for (const QString &line : LogCapture::lines())
-            QVERIFY2(!line.contains(secretMark), qPrintable(line));
-    }
+    void initTestCase() { startSignInTestClass(); }
+    void cleanupTestCase() { finishSignInTestClass(); }
 
     // Onboarding, form, code, both questionnaires, the first organisation, the main menu;
     // every body as the server received it.

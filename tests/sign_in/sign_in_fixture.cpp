@@ -1,11 +1,14 @@
 #include "sign_in_fixture.h"
 
 #include "common/utils/custom_size_selection.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
 #include "routes.h"
 #include "widget_helpers.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QLocale>
 
 QCoro::Task<> RecordingMainMenu::setUserData(Me user)
 {
@@ -109,4 +112,18 @@ QJsonObject tokenReply()
 {
     return {{QStringLiteral("access_token"), secret(QStringLiteral("access"))},
             {QStringLiteral("refresh_token"), secret(QStringLiteral("refresh"))}};
+}
+
+void startSignInTestClass()
+{
+    LogCapture::start();
+    Language().installInto(Translations::instance());
+    Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+}
+
+void finishSignInTestClass()
+{
+    LogCapture::stop();
+    for (const QString &line : LogCapture::lines())
+        QVERIFY2(!line.contains(secretMark), qPrintable(line));
 }

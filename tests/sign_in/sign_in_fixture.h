@@ -66,5 +66,10 @@ private:
     qsizetype _firstLogLine = 0;
 };
 
+// The frame of each test class: the log capture and the English texts; at the end, the check
+// that no credential reached the log.
+void startSignInTestClass();
+void finishSignInTestClass();
+
 // The body of a reply with both tokens; the tokens carry the secret mark.
 QJsonObject tokenReply();

@@ -42,18 +42,8 @@ class SignInRoadTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        LogCapture::start();
-        Language().installInto(Translations::instance());
-        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
-    }
-    void cleanupTestCase()
-    {
-        LogCapture::stop();
-        for (const QString &line : LogCapture::lines())
-            QVERIFY2(!line.contains(secretMark), qPrintable(line));
-    }
+    void initTestCase() { startSignInTestClass(); }
+    void cleanupTestCase() { finishSignInTestClass(); }
 
     void emailFormat_data()
     {

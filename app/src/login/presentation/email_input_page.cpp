@@ -98,20 +98,9 @@ EmailInputPage::EmailInputPage(EmailValidator &controller, QWidget *parent)
     _submit = new BlackButton({.onPressed = [this] { _controller.sendCodeToEmail(); },
                                .label = translate(QStringLiteral("login")),
                                .isActive = false});
-    auto *bottom = new QVBoxLayout;
-    bottom->setContentsMargins(0, 0, 0, 0);
-    followScreenPadding(bottom);
-    bottom->addWidget(new BottomContainer(_submit));
-    column->addLayout(bottom);
+    addBottomButton(column, _submit);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new PageWrapper(scroll, {.showBackButton = true, .height = 352}));
+    setFramedContent(content, {.showBackButton = true, .height = 352});
 
     _enter = new EnterSubmitScope(this, [this] { _controller.sendCodeToEmail(); }, false);
 

@@ -26,20 +26,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-QFrame *divider()
-{
-    auto *line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, KitColors::border);
-    line->setPalette(palette);
-    return line;
-}
-
-} // namespace
 
 PurposeElement::PurposeElement(QString title, bool multiSelect, bool isLast, std::function<void()> onTap,
                                QWidget *parent)
@@ -64,7 +50,7 @@ PurposeElement::PurposeElement(QString title, bool multiSelect, bool isLast, std
     row->addWidget(text, 1);
     column->addLayout(row);
     if (!isLast)
-        column->addWidget(divider());
+        column->addWidget(new CustomDivider(0, 1, KitColors::border));
 }
 
 void PurposeElement::setSelected(bool selected)
@@ -136,7 +122,7 @@ PurposesPage::PurposesPage(PurposesSelection &selection, Setup setup, QWidget *p
     auto *bottom = new QVBoxLayout(_bottom);
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->setSpacing(0);
-    bottom->addWidget(divider());
+    bottom->addWidget(new CustomDivider(0, 1, KitColors::border));
     auto *centredButton = new QWidget;
     auto *buttonRow = new QHBoxLayout(centredButton);
     buttonRow->setContentsMargins(0, 0, 0, 0);

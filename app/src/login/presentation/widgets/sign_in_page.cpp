@@ -2,12 +2,16 @@
 
 #include "common/utils/screen_padding.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/page_frames/bottom_container.h"
+#include "common/widgets/page_frames/page_wrapper.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -93,4 +97,28 @@ void SignInPage::resizeEvent(QResizeEvent *event)
 void SignInPage::applySoon(std::function<void()> update)
 {
     QMetaObject::invokeMethod(this, std::move(update), Qt::QueuedConnection);
+}
+
+void SignInPage::setFramedContent(QWidget *content, const PageWrapperOptions &options, bool scrolls)
+{
+    QWidget *inner = content;
+    if (scrolls) {
+        auto *scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(content);
+        inner = scroll;
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new PageWrapper(inner, options));
+}
+
+void SignInPage::addBottomButton(QBoxLayout *column, QWidget *button)
+{
+    auto *bottom = new QVBoxLayout;
+    bottom->setContentsMargins(0, 0, 0, 0);
+    followScreenPadding(bottom);
+    bottom->addWidget(new BottomContainer(button));
+    column->addLayout(bottom);
 }

@@ -6,7 +6,9 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QLayout;
+struct PageWrapperOptions;
 class QLineEdit;
 
 // The body of the sign-in and registration pages: a press on the page outside a control
@@ -28,6 +30,11 @@ public:
     // breaks its observer lists when those change during another notification. So a render
     // reads the values it follows and hands the updates, with the values, to this.
     void applySoon(std::function<void()> update);
+
+    // The page's content in a scroll area (when `scrolls`) inside the kit's page frame.
+    void setFramedContent(QWidget *content, const PageWrapperOptions &options, bool scrolls = true);
+    // The page's main button at the bottom of `column`, inside the screen's side margin.
+    void addBottomButton(QBoxLayout *column, QWidget *button);
 
     // The layout's left and right margins follow the screen's standard side margin as the
     // window is resized.

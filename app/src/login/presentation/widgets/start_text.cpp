@@ -2,6 +2,7 @@
 
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/translations/translations.h"
 
@@ -46,20 +47,6 @@ QList<HighlightedText::Span> StartText::spans()
     };
 }
 
-namespace {
-
-QFrame *rule()
-{
-    auto *line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, KitColors::border);
-    line->setPalette(palette);
-    return line;
-}
-
-} // namespace
 
 OrPanel::OrPanel(QWidget *parent)
     : QWidget(parent)
@@ -67,7 +54,7 @@ OrPanel::OrPanel(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 12, 0, 0);
     row->setSpacing(12);
-    row->addWidget(rule(), 1, Qt::AlignVCenter);
+    row->addWidget(new CustomDivider(0, 1, KitColors::border), 1, Qt::AlignVCenter);
     row->addWidget(new StyledLabel(translate(QStringLiteral("just_or")), KitText::style(KitColors::secondaryText, 14, 300)));
-    row->addWidget(rule(), 1, Qt::AlignVCenter);
+    row->addWidget(new CustomDivider(0, 1, KitColors::border), 1, Qt::AlignVCenter);
 }

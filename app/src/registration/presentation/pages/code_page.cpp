@@ -118,20 +118,9 @@ CodePage::CodePage(CodeValidator &controller, QWidget *parent)
     const QString label =
         _controller.buttonText.isEmpty() ? translate(QStringLiteral("registration")) : _controller.buttonText;
     _submit = new BlackButton({.onPressed = [this] { _controller.trySubmit(); }, .label = label, .isActive = false});
-    auto *bottom = new QVBoxLayout;
-    bottom->setContentsMargins(0, 0, 0, 0);
-    followScreenPadding(bottom);
-    bottom->addWidget(new BottomContainer(_submit));
-    column->addLayout(bottom);
+    addBottomButton(column, _submit);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new PageWrapper(scroll, {.showBackButton = true, .height = 450}));
+    setFramedContent(content, {.showBackButton = true, .height = 450});
 
     _effect = std::make_unique<Effect>(this, [this] {
         const TextHelperState state = _controller.textHelperState.value();

@@ -51,15 +51,9 @@ CompanyForm::CompanyForm(BaseCompanyCreationController &controller, bool showMob
     _next = new BlackButton({.onPressed = [this] { _controller.trySubmit(); },
                              .label = translate(QStringLiteral("next_warmhouse_iteration")),
                              .isActive = false});
-    auto *bottom = new QVBoxLayout;
-    bottom->setContentsMargins(0, 0, 0, 0);
-    followScreenPadding(bottom);
-    bottom->addWidget(new BottomContainer(_next));
-    column->addLayout(bottom);
+    addBottomButton(column, _next);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new PageWrapper(content, {.showBackButton = true, .height = 390}));
+    setFramedContent(content, {.showBackButton = true, .height = 390}, false);
 
     _enter = new EnterSubmitScope(this, [this] { _controller.trySubmit(); }, false);
     _effect = std::make_unique<Effect>(this, [this] {

@@ -122,11 +122,7 @@ RegistrationPage::RegistrationPage(RegistrationController &controller, QWidget *
     _submit = new BlackButton({.onPressed = [this] { _controller.trySubmit(); },
                                .label = translate(QStringLiteral("registration")),
                                .isActive = false});
-    auto *bottom = new QVBoxLayout;
-    bottom->setContentsMargins(0, 0, 0, 0);
-    followScreenPadding(bottom);
-    bottom->addWidget(new BottomContainer(_submit));
-    column->addLayout(bottom);
+    addBottomButton(column, _submit);
 
     watchFocus(_email->editor(), [this](bool hasFocus) { _controller.emailFocusNodeChanged(hasFocus); });
     watchFocus(_phone->editor(), [this](bool hasFocus) { _controller.phoneFocusNodeChanged(hasFocus); });
@@ -137,14 +133,7 @@ RegistrationPage::RegistrationPage(RegistrationController &controller, QWidget *
     });
     connect(&_controller, &RegistrationController::unfocusRequested, this, [] { SignInPage::clearFocus(); });
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new PageWrapper(scroll, {.showBackButton = true, .height = 640}));
+    setFramedContent(content, {.showBackButton = true, .height = 640});
 
     _enter = new EnterSubmitScope(this, [this] { _controller.trySubmit(); }, false);
 
