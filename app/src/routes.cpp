@@ -1,6 +1,14 @@
 #include "routes.h"
 
 #include "common/widgets/placeholder_page.h"
+#include "wizard/co2_generator_controller.h"
+#include "wizard/shelving_controller.h"
+#include "wizard/size_fill_controller.h"
+#include "wizard/subtype_of_warmhouse_controller.h"
+#include "wizard/type_of_warmhouse_controller.h"
+#include "wizard/warmhouse_location_controller.h"
+#include "wizard/warmhouse_name_controller.h"
+#include "wizard/water_container_controller.h"
 #include "platform/controllers/controller_registry.h"
 
 namespace {
@@ -38,8 +46,8 @@ AppRoute route(const char *name, PageSpec page, QList<ControllerRegistration> bi
 
 QList<AppRoute> buildRoutes()
 {
-    const auto sizeFill = ControllerRegistration::standIn(QStringLiteral("SizeFillController"), Mode::AtOnceReplacing,
-                                                          QStringLiteral("fill_sizes_route"));
+    const auto sizeFill = ControllerRegistration::of<SizeFillController>(Mode::AtOnceReplacing,
+                                                                        QString::fromLatin1(SizeFillController::routeTag));
     const auto mainMenuFirst = QList{mainMenuController(Mode::Lazy)};
     return {
         route("/startPage", page("StartPage")),
@@ -50,13 +58,13 @@ QList<AppRoute> buildRoutes()
         route("/codePage", page("CodePage"), {lazy("CodeValidator")}),
         route("/companyPage", page("CompanyPage"), {lazy("CompanyController")}),
         route("/fillSizes", page("FillingSizeOfRadavivuvuPage"), {sizeFill}),
-        route("/warmhouseName", page("WarmhouseNamePage"), {lazy("WarmhouseNameController")}),
-        route("/warmhouseLocation", page("WarmhouseLocationPage"), {lazy("WarmhouseLocationController")}),
-        route("/typeOfWarmhousePage", page("TypeOfWarmhousePage"), {lazy("TypeOfWarmhouseController")}),
-        route("/subtypeOfWarmhousePage", page("SubtypeOfWarmhousePage"), {lazy("SubtypeOfWarmhouseController")}),
-        route("/shelvingPage", page("ShelvingPage"), {lazy("ShelvingController")}),
-        route("/waterContainerPage", page("WaterContainerPage"), {lazy("WaterContainerController")}),
-        route("/theCO2GeneratorPage", page("CO2GeneratorPage"), {lazy("CO2GeneratorController")}),
+        route("/warmhouseName", page("WarmhouseNamePage"), {ControllerRegistration::of<WarmhouseNameController>(Mode::Lazy)}),
+        route("/warmhouseLocation", page("WarmhouseLocationPage"), {ControllerRegistration::of<WarmhouseLocationController>(Mode::Lazy)}),
+        route("/typeOfWarmhousePage", page("TypeOfWarmhousePage"), {ControllerRegistration::of<TypeOfWarmhouseController>(Mode::Lazy)}),
+        route("/subtypeOfWarmhousePage", page("SubtypeOfWarmhousePage"), {ControllerRegistration::of<SubtypeOfWarmhouseController>(Mode::Lazy)}),
+        route("/shelvingPage", page("ShelvingPage"), {ControllerRegistration::of<ShelvingController>(Mode::Lazy)}),
+        route("/waterContainerPage", page("WaterContainerPage"), {ControllerRegistration::of<WaterContainerController>(Mode::Lazy)}),
+        route("/theCO2GeneratorPage", page("CO2GeneratorPage"), {ControllerRegistration::of<CO2GeneratorController>(Mode::Lazy)}),
         route("/chooseTechnology", page("CultivationTechnologyPage"), {fresh("CultivationTechnologyPageController")}),
         route("/searchCrops", page("SelectCrop", {lazy("KindsSearchController")}), {fresh("KindsSearchController")}),
         route("/selectTechMapPage", page("SelectTechMapPage"), {fresh("TechmapController")}),
