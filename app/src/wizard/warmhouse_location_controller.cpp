@@ -11,7 +11,6 @@
 
 #include <QPointer>
 
-#include <stdexcept>
 
 bool sameLocation(const GrowingAreaLocation &a, const GrowingAreaLocation &b)
 {
@@ -57,8 +56,12 @@ void WarmhouseLocationController::onInit()
         draft = *_options.draftArg;
     else if (arguments.draft)
         draft = *arguments.draft;
-    else
-        throw std::runtime_error("WarmhouseLocationController: draft is null (not provided in args/draftArg)");
+    else {
+        // Both openers always pass one; without it the page stays unusable.
+        qCCritical(lcWizard) << "WarmhouseLocationController: draft is null (not provided in args/draftArg)";
+        _hasDraft = false;
+        return;
+    }
     navigationType = arguments.navigationType;
     GrowingAreaChanges::instance().rememberIfUnknown(draft.value());
 
@@ -191,6 +194,8 @@ bool WarmhouseLocationController::isChanged() const
 
 bool WarmhouseLocationController::canSubmit() const
 {
+    if (!_hasDraft)
+        return false;
     return isCreateFlow() || isLocationValid.value();
 }
 
@@ -257,6 +262,8 @@ QCoro::Task<> WarmhouseLocationController::patchGrowingArea(bool isAutosave)
 
 QCoro::Task<> WarmhouseLocationController::trySubmit()
 {
+    if (!_hasDraft)
+        co_return;
     QPointer guard(this);
     auto parsed = LocationText::parse(_locationText->text()).location;
     if (isCreateFlow() && !parsed) {

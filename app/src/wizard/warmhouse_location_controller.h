@@ -70,6 +70,7 @@ private:
     QCoro::Task<std::optional<GrowingAreaLocation>> tryGetCurrentUserLocation();
 
     TextEditingController *_locationText;
+    bool _hasDraft = true;
 };
 
 bool sameLocation(const GrowingAreaLocation &a, const GrowingAreaLocation &b);
