@@ -9,6 +9,7 @@
 #include "wizard/warmhouse_location_controller.h"
 #include "wizard/warmhouse_name_controller.h"
 #include "wizard/water_container_controller.h"
+#include "wizard/wizard_pages.h"
 #include "platform/controllers/controller_registry.h"
 
 namespace {
@@ -57,14 +58,14 @@ QList<AppRoute> buildRoutes()
         route("/emailInputLoginPage", page("EmailInputPage"), {lazy("UserLoginController"), lazy("EmailValidator")}),
         route("/codePage", page("CodePage"), {lazy("CodeValidator")}),
         route("/companyPage", page("CompanyPage"), {lazy("CompanyController")}),
-        route("/fillSizes", page("FillingSizeOfRadavivuvuPage"), {sizeFill}),
-        route("/warmhouseName", page("WarmhouseNamePage"), {ControllerRegistration::of<WarmhouseNameController>(Mode::Lazy)}),
-        route("/warmhouseLocation", page("WarmhouseLocationPage"), {ControllerRegistration::of<WarmhouseLocationController>(Mode::Lazy)}),
-        route("/typeOfWarmhousePage", page("TypeOfWarmhousePage"), {ControllerRegistration::of<TypeOfWarmhouseController>(Mode::Lazy)}),
-        route("/subtypeOfWarmhousePage", page("SubtypeOfWarmhousePage"), {ControllerRegistration::of<SubtypeOfWarmhouseController>(Mode::Lazy)}),
-        route("/shelvingPage", page("ShelvingPage"), {ControllerRegistration::of<ShelvingController>(Mode::Lazy)}),
-        route("/waterContainerPage", page("WaterContainerPage"), {ControllerRegistration::of<WaterContainerController>(Mode::Lazy)}),
-        route("/theCO2GeneratorPage", page("CO2GeneratorPage"), {ControllerRegistration::of<CO2GeneratorController>(Mode::Lazy)}),
+        route("/fillSizes", fillingSizePageSpec(), {sizeFill}),
+        route("/warmhouseName", warmhouseNamePageSpec(), {ControllerRegistration::of<WarmhouseNameController>(Mode::Lazy)}),
+        route("/warmhouseLocation", warmhouseLocationPageSpec(), {ControllerRegistration::of<WarmhouseLocationController>(Mode::Lazy)}),
+        route("/typeOfWarmhousePage", typeOfWarmhousePageSpec(), {ControllerRegistration::of<TypeOfWarmhouseController>(Mode::Lazy)}),
+        route("/subtypeOfWarmhousePage", subtypeOfWarmhousePageSpec(), {ControllerRegistration::of<SubtypeOfWarmhouseController>(Mode::Lazy)}),
+        route("/shelvingPage", shelvingPageSpec(), {ControllerRegistration::of<ShelvingController>(Mode::Lazy)}),
+        route("/waterContainerPage", waterContainerPageSpec(), {ControllerRegistration::of<WaterContainerController>(Mode::Lazy)}),
+        route("/theCO2GeneratorPage", co2GeneratorPageSpec(), {ControllerRegistration::of<CO2GeneratorController>(Mode::Lazy)}),
         route("/chooseTechnology", page("CultivationTechnologyPage"), {fresh("CultivationTechnologyPageController")}),
         route("/searchCrops", page("SelectCrop", {lazy("KindsSearchController")}), {fresh("KindsSearchController")}),
         route("/selectTechMapPage", page("SelectTechMapPage"), {fresh("TechmapController")}),

@@ -9,6 +9,7 @@ int runSizesStepTest(int argc, char **argv);
 int runEquipmentStepsTest(int argc, char **argv);
 int runMapTilesTest(int argc, char **argv);
 int runVideoGuideTest(int argc, char **argv);
+int runPagesTest(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
@@ -17,7 +18,7 @@ int main(int argc, char **argv)
     app.setAttribute(Qt::AA_Use96Dpi, true);
     int failures = 0;
     for (auto run : {runNameStepTest, runLocationStepTest, runSizesStepTest, runEquipmentStepsTest, runMapTilesTest,
-                     runVideoGuideTest})
+                     runVideoGuideTest, runPagesTest})
         failures += run(argc, argv) != 0 ? 1 : 0;
     return failures;
 }

@@ -1,6 +1,8 @@
 #include "wizard_fixture.h"
 
 #include "common/utils/custom_size_selection.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
 #include "wizard/co2_generator_controller.h"
 #include "wizard/growing_area_changes.h"
 #include "wizard/shelving_controller.h"
@@ -43,6 +45,15 @@ WizardFixture::WizardFixture(QSize window)
     : backend(std::make_unique<BackendFixture>())
 {
     backend->signIn(secret("access"), secret("refresh"));
+    // Map tiles come from the local server only (404 unless a test serves them).
+    qputenv("ZELVANE_TILE_URL", (backend->backend.baseUrl() + u"/tiles/{z}/{x}/{y}.png"_qs).toUtf8());
+    qputenv("ZELVANE_TILE_FALLBACK_URL", (backend->backend.baseUrl() + u"/fallback/{z}/{x}/{y}.png"_qs).toUtf8());
+    static const bool translated = [] {
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        return true;
+    }();
+    Q_UNUSED(translated);
     Clock::setInstance(&clock);
     GrowingAreaChanges::instance().clear();
     host.resize(window);
@@ -74,6 +85,8 @@ WizardFixture::~WizardFixture()
     QTest::qWait(5);
     Clock::setInstance(nullptr);
     backend.reset();
+    qunsetenv("ZELVANE_TILE_URL");
+    qunsetenv("ZELVANE_TILE_FALLBACK_URL");
     GrowingAreaChanges::instance().clear();
 }
 
