@@ -24,7 +24,7 @@ template<typename Page, typename Controller>
 PageSpec spec(const char *pageName, const QString &tag = {})
 {
     return {QString::fromLatin1(pageName),
-            [tag]() -> QWidget * { return new Page(*ControllerRegistry::instance().find<Controller>(tag)); },
+            [tag](ControllerRegistry &registry) -> QWidget * { return new Page(*registry.find<Controller>(tag)); },
             {}};
 }
 
