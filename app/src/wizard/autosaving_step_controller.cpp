@@ -1,6 +1,9 @@
 #include "wizard/autosaving_step_controller.h"
 
+#include "common/response_dialogs/result_overlays.h"
 #include "common/utils/custom_size_selection.h"
+#include "platform/navigation/navigator.h"
+#include "wizard/growing_area_changes.h"
 #include "wizard/growing_area_update_queue.h"
 
 #include <utility>
@@ -94,6 +97,31 @@ void AutosavingStepController::finishSave()
     isSaving = false;
     if (std::exchange(_editedDuringSave, false) && !hasPendingAutosave())
         saveAutosave();
+}
+
+bool AutosavingStepController::readStartArguments()
+{
+    const WizardArguments arguments = WizardArguments::current();
+    navigationType = arguments.navigationType;
+    if (_options.draftArg)
+        draft = *_options.draftArg;
+    else if (arguments.draft)
+        draft = *arguments.draft;
+    else
+        return false;
+    GrowingAreaChanges::instance().rememberIfUnknown(draft.value());
+    return true;
+}
+
+void AutosavingStepController::reportSaveFailure(const GrowingAreaFailure &failure, bool isAutosave,
+                                                 bool ignoreCancelled)
+{
+    if (ignoreCancelled && failure.kind() == GrowingAreaFailureKind::requestCancelled)
+        return;
+    if (isAutosave)
+        autosaveFailed();
+    else
+        showAnimatedContainer(false);
 }
 
 void AutosavingStepController::hydrateDraftFromGrowingArea(const GrowingAreaModel &model)

@@ -78,6 +78,13 @@ protected:
     void autosaveFailed();
     void finishSave();
 
+    // At start: `draft` from draftArg, else from the route's "draft"; `navigationType` from
+    // the route. False when neither gives a draft.
+    bool readStartArguments();
+    // A failed save: the not-saved state (autosave) or the failure overlay (explicit). A
+    // cancelled request changes nothing when `ignoreCancelled`.
+    void reportSaveFailure(const GrowingAreaFailure &failure, bool isAutosave, bool ignoreCancelled);
+
     // The draft rebuilt from the stored record, written back into the opener's draft too.
     void hydrateDraftFromGrowingArea(const GrowingAreaModel &model);
 

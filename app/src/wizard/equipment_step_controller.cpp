@@ -16,8 +16,7 @@ EquipmentStepController::~EquipmentStepController() = default;
 
 void EquipmentStepController::onInit()
 {
-    const WizardArguments arguments =
-        WizardArguments::read(Navigator::instance() ? Navigator::instance()->arguments() : QVariantMap());
+    const WizardArguments arguments = WizardArguments::current();
     navigationType = arguments.navigationType;
     if (arguments.draft)
         draft = *arguments.draft;

@@ -67,8 +67,7 @@ std::optional<double> SizeFillController::readNumber(const QString &text)
 
 void SizeFillController::onInit()
 {
-    const WizardArguments arguments =
-        WizardArguments::read(Navigator::instance() ? Navigator::instance()->arguments() : QVariantMap());
+    const WizardArguments arguments = WizardArguments::current();
     if (_options.draftArg)
         _owner = _options.draftArg;
     else if (arguments.draft)
@@ -292,11 +291,8 @@ QCoro::Task<> SizeFillController::patchGrowingArea(bool isAutosave)
         savedLength = sent.length;
         if (isAutosave)
             autosaveSucceeded();
-    } else if (result.failure().kind() != GrowingAreaFailureKind::requestCancelled) {
-        if (isAutosave)
-            autosaveFailed();
-        else
-            showAnimatedContainer(false);
+    } else {
+        reportSaveFailure(result.failure(), isAutosave, true);
     }
     finishSave();
 }

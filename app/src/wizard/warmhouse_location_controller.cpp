@@ -50,20 +50,12 @@ WarmhouseLocationController::~WarmhouseLocationController() = default;
 
 void WarmhouseLocationController::onInit()
 {
-    const WizardArguments arguments =
-        WizardArguments::read(Navigator::instance() ? Navigator::instance()->arguments() : QVariantMap());
-    if (_options.draftArg)
-        draft = *_options.draftArg;
-    else if (arguments.draft)
-        draft = *arguments.draft;
-    else {
+    if (!readStartArguments()) {
         // Both openers always pass one; without it the page stays unusable.
         qCCritical(lcWizard) << "WarmhouseLocationController: draft is null (not provided in args/draftArg)";
         _hasDraft = false;
         return;
     }
-    navigationType = arguments.navigationType;
-    GrowingAreaChanges::instance().rememberIfUnknown(draft.value());
 
     if (const auto location = draft.value().location) {
         selectedLocation = location;
@@ -251,11 +243,8 @@ QCoro::Task<> WarmhouseLocationController::patchGrowingArea(bool isAutosave)
             autosaveSucceeded();
         else
             moveToNext(stored);
-    } else if (result.failure().kind() != GrowingAreaFailureKind::requestCancelled) {
-        if (isAutosave)
-            autosaveFailed();
-        else
-            showAnimatedContainer(false);
+    } else {
+        reportSaveFailure(result.failure(), isAutosave, true);
     }
     finishSave();
 }

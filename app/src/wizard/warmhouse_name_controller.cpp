@@ -17,16 +17,9 @@ WarmhouseNameController::~WarmhouseNameController() = default;
 
 void WarmhouseNameController::onInit()
 {
-    const WizardArguments arguments =
-        WizardArguments::read(Navigator::instance() ? Navigator::instance()->arguments() : QVariantMap());
-    if (_options.draftArg)
-        draft = *_options.draftArg;
-    else if (arguments.draft)
-        draft = *arguments.draft;
-    navigationType = arguments.navigationType;
+    readStartArguments();
     lastSavedName = draft.value().name;
     _nameText->setText(draft.value().name.value_or(QString()));
-    GrowingAreaChanges::instance().rememberIfUnknown(draft.value());
     connect(_nameText, &TextEditingController::textChanged, this, &WarmhouseNameController::onNameChanged);
     isNameValid = !trimmedName().isEmpty();
 }
@@ -88,10 +81,8 @@ QCoro::Task<> WarmhouseNameController::patchGrowingArea(bool isAutosave)
             if (stayHereInsteadOfNavigate())
                 showAnimatedContainer(true);
         }
-    } else if (isAutosave) {
-        autosaveFailed();
     } else {
-        showAnimatedContainer(false);
+        reportSaveFailure(result.failure(), isAutosave, false);
     }
     finishSave();
 }

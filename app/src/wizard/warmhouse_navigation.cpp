@@ -27,6 +27,12 @@ WizardArguments WizardArguments::read(const QVariantMap &arguments)
     return read;
 }
 
+WizardArguments WizardArguments::current()
+{
+    Navigator *navigator = Navigator::instance();
+    return read(navigator ? navigator->arguments() : QVariantMap());
+}
+
 QVariantMap WizardArguments::of(const GrowingAreaDraftModel &draft, WarmhouseNavigation navigationType)
 {
     return of(std::make_shared<GrowingAreaDraftModel>(draft), navigationType);

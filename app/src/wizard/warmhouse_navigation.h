@@ -34,6 +34,8 @@ struct WizardArguments {
     WarmhouseNavigation navigationType = WarmhouseNavigation::fromInnerPage;
 
     static WizardArguments read(const QVariantMap &arguments);
+    // The arguments of the navigator's current page (none without a navigator).
+    static WizardArguments current();
     // The argument map that opens the next step.
     static QVariantMap of(const GrowingAreaDraftModel &draft, WarmhouseNavigation navigationType);
     static QVariantMap of(SharedDraft draft, WarmhouseNavigation navigationType);
