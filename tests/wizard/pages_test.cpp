@@ -9,7 +9,12 @@
 #include "map/tile_consts.h"
 #include "map/tile_provider.h"
 #include "map/web_mercator.h"
+#include "common/widgets/video/video_player_controller.h"
+#include "platform/overlay/overlay_entry.h"
+#include "platform/overlay/overlay_layer.h"
+#include "wizard/location_video_guide_dialog.h"
 #include "wizard/pages/filling_size_of_radavivuvu_page.h"
+#include "wizard/video_guide/video_guide_controls.h"
 #include "wizard/pages/location_map_view.h"
 #include "wizard/pages/shelving_page.h"
 #include "wizard/pages/warmhouse_location_page.h"
@@ -49,6 +54,31 @@ QByteArray drawnTile(const TileId &tile)
     image.save(&buffer, "PNG");
     return bytes;
 }
+
+// A video that loads when told, with a dark picture.
+class StillVideo final : public VideoPlayerController {
+public:
+    bool playing = false;
+    void initialize() override {}
+    void play() override { playing = true; }
+    void pause() override { playing = false; }
+    void seekTo(Duration) override {}
+    VideoPlayerValue value() const override
+    {
+        return {.isPlaying = playing, .position = std::chrono::seconds(4), .duration = std::chrono::seconds(75),
+                .aspectRatio = 16.0 / 9.0, .buffered = {}};
+    }
+    QWidget *createView(QWidget *parent) override
+    {
+        auto *view = new QWidget(parent);
+        view->setAutoFillBackground(true);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Window, QColor(0x2E, 0x4A, 0x3A));
+        view->setPalette(palette);
+        return view;
+    }
+    void load() { emit initialized(); }
+};
 
 } // namespace
 
@@ -192,6 +222,37 @@ private slots:
         QCOMPARE(page.mainButton()->label(), u"Save"_qs);
         QTest::qWait(400); // the radios' switch animation
         widget_helpers::grabPng(page, u"wizard-shelving-1280x800"_qs);
+    }
+
+    void videoGuideDialogSizesItsFrameAndCloses()
+    {
+        _fixture = std::make_unique<WizardFixture>(QSize(1440, 900));
+        QPointer<StillVideo> video;
+        VideoPlayerFactory::install([&video](const QString &address) {
+            auto player = std::make_unique<StillVideo>();
+            video = player.get();
+            Q_UNUSED(address);
+            return player;
+        });
+        _fixture->host.resize(1440, 900);
+        QVERIFY(widget_helpers::showOffscreen(_fixture->host, QSize(1440, 900)));
+        QPointer<OverlayEntry> entry = LocationVideoGuideDialog::show(QString::fromLatin1(WarmhouseLocationController::videoGuideAsset));
+        QVERIFY(entry);
+        auto *dialog = _fixture->host.findChild<LocationVideoGuideDialog *>();
+        QVERIFY(dialog);
+        widget_helpers::settle();
+        QCOMPARE(dialog->frameSize(), QSizeF(1168, 676));
+        video->load();
+        QVERIFY(video->playing);
+        QCOMPARE(dialog->frameSize(), QSizeF(1168, 672.75));
+        widget_helpers::grabPng(_fixture->host, u"wizard-video-guide-1440x900"_qs);
+        _fixture->advance(3s);
+        QVERIFY(!dialog->controls().controlsVisible.value());
+
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(10, 10)); // beside the card
+        widget_helpers::settle();
+        QVERIFY(!entry);
+        VideoPlayerFactory::install({});
     }
 
 private:

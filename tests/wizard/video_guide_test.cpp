@@ -1,5 +1,5 @@
 #include "platform/async/manual_clock.h"
-#include "wizard/video_guide/guide_video_player.h"
+#include "common/widgets/video/video_player_controller.h"
 #include "wizard/video_guide/location_video_guide_frame.h"
 #include "wizard/video_guide/video_guide_controls.h"
 
@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // A player that loads when told and plays on a position the test sets.
-class ScriptedPlayer final : public GuideVideoPlayer {
+class ScriptedPlayer final : public VideoPlayerController {
 public:
     bool playing = false;
     std::chrono::milliseconds at{0};
@@ -20,12 +20,12 @@ public:
     void finishLoading() { emit initialized(); }
     void play() override { playing = true; }
     void pause() override { playing = false; }
-    void seekTo(std::chrono::milliseconds position) override { at = position; }
-    bool isPlaying() const override { return playing; }
-    std::chrono::milliseconds position() const override { return at; }
-    std::chrono::milliseconds duration() const override { return length; }
-    double aspectRatio() const override { return 16.0 / 9.0; }
-    QWidget *videoWidget() override { return nullptr; }
+    void seekTo(Duration position) override { at = position; }
+    VideoPlayerValue value() const override
+    {
+        return {.isPlaying = playing, .position = at, .duration = length, .aspectRatio = 16.0 / 9.0, .buffered = {}};
+    }
+    QWidget *createView(QWidget *parent) override { return new QWidget(parent); }
 };
 
 } // namespace

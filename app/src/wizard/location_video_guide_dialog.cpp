@@ -5,15 +5,17 @@
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/video/full_screen_video_player.h"
+#include "common/widgets/video/video_buttons.h"
+#include "common/widgets/video/video_player_controller.h"
+#include "common/widgets/video/video_progress_bar_with_time.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/overlay/overlay_layer.h"
-#include "wizard/video_guide/guide_video_player.h"
-#include "wizard/video_guide/location_video_guide_fullscreen.h"
 #include "wizard/video_guide/location_video_guide_frame.h"
 #include "wizard/video_guide/video_guide_controls.h"
-#include "wizard/video_guide/video_guide_controls_view.h"
 
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,7 +27,7 @@ constexpr int closeGap = 12;
 
 LocationVideoGuideFrame frameFor(const QWidget &widget)
 {
-    const QSizeF screen = widget.window() ? QSizeF(widget.window()->size()) : QSizeF(widget.size());
+    const QSizeF screen(widget.window() ? widget.window()->size() : widget.size());
     LocationVideoGuideFrame frame;
     frame.screen = screen;
     frame.mobile = LocationVideoGuideFrame::isMobileScreen(screen, CustomSizeSelection::isLandscapePhone());
@@ -37,32 +39,66 @@ LocationVideoGuideFrame frameFor(const QWidget &widget)
 
 } // namespace
 
+QString LocationVideoGuideDialog::assetAddress(const QString &asset)
+{
+    return QStringLiteral("qrc:/") + asset;
+}
+
 LocationVideoGuideDialog::LocationVideoGuideDialog(QString asset, QWidget *parent)
     : QWidget(parent)
     , _asset(std::move(asset))
-    , _player(GuideVideoPlayer::create(_asset))
+    , _player(VideoPlayerFactory::create(assetAddress(_asset)))
     , _controls(std::make_unique<VideoGuideControls>(*_player))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     new CloseDialogButton([] { DialogFrame::closeTopmostRoute(); }, this);
-    if (QWidget *video = _player->videoWidget()) {
-        video->setParent(this);
-        video->hide();
-    }
-    _overlay = new VideoGuideControlsView(*_controls, *_player, [this] { openFullscreen(); }, false, this);
-    _overlay->hide();
-    connect(_player.get(), &GuideVideoPlayer::changed, this, &LocationVideoGuideDialog::layOut);
-    connect(_player.get(), &GuideVideoPlayer::initialized, this, [this] {
-        if (QWidget *video = _player->videoWidget())
-            video->show();
-        _overlay->show();
+    _video = _player->createView(this);
+    if (_video)
+        _video->hide();
+    // A tap on the video shows or hides the controls; the controls sit above it.
+    _tapLayer = new QWidget(this);
+    _tapLayer->setAttribute(Qt::WA_TranslucentBackground);
+    _tapLayer->installEventFilter(this);
+    _controlRow = new QWidget(_tapLayer);
+    auto *row = new QHBoxLayout(_controlRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(24);
+    _back = new SeekButton([this] { _controls->seekBy(-VideoGuideControls::seekStep); }, false);
+    _playPause = new PlayPauseButton(false, [this] { _controls->togglePlayPause(); });
+    _forward = new SeekButton([this] { _controls->seekBy(VideoGuideControls::seekStep); }, true);
+    row->addWidget(_back);
+    row->addWidget(_playPause);
+    row->addWidget(_forward);
+    _fullScreen = new FullScreenButtonOverlay([this] { openFullscreen(); }, Qt::white, _tapLayer);
+    _progress = new VideoProgressBarWithTime(_player.get(), [this](bool pressed) { _controls->onScrubbingChanged(pressed); },
+                                             _tapLayer);
+    connect(_player.get(), &VideoPlayerController::changed, this, [this] {
+        _playPause->setPlaying(_player->value().isPlaying);
+        _progress->refresh();
+        layOut();
+    });
+    _effect = std::make_unique<Effect>(this, [this] {
+        const bool loaded = _controls->isInitialized.value();
+        const bool shown = loaded && _controls->controlsVisible.value();
+        if (_video)
+            _video->setVisible(loaded);
+        _playPause->setPlaying(loaded && _player->value().isPlaying);
+        _tapLayer->setVisible(loaded);
+        _controlRow->setVisible(shown);
+        _fullScreen->setVisible(shown);
+        _progress->setVisible(shown);
         layOut();
     });
     _controls->start();
+    // Playback starts as the video loads (the controls' handler runs first), before the
+    // player tells of a change.
+    connect(_player.get(), &VideoPlayerController::initialized, this,
+            [this] { _playPause->setPlaying(_player->value().isPlaying); });
 }
 
 LocationVideoGuideDialog::~LocationVideoGuideDialog()
 {
+    _effect.reset();
     _controls.reset();
 }
 
@@ -81,23 +117,17 @@ OverlayEntry *LocationVideoGuideDialog::show(const QString &asset)
 
 QSizeF LocationVideoGuideDialog::frameSize() const
 {
-    const LocationVideoGuideFrame frame = frameFor(*this);
-    return frame.dialogFrameSize(_controls->isInitialized.value() ? std::optional<double>(_player->aspectRatio())
-                                                                  : std::nullopt);
-}
-
-QSize LocationVideoGuideDialog::sizeHint() const
-{
-    return {800, 600};
+    const std::optional<double> ratio =
+        _controls->isInitialized.value() ? std::optional(_player->value().aspectRatio) : std::nullopt;
+    return frameFor(*this).dialogFrameSize(ratio);
 }
 
 QRectF LocationVideoGuideDialog::cardRect() const
 {
-    const LocationVideoGuideFrame frame = frameFor(*this);
+    // The wrapper's padding stands beside the card; the card itself is the frame.
     const QSizeF size = frameSize();
-    const double columnWidth = size.width() + frame.wrapperHorizontalPadding();
     const double columnHeight = closeButtonSize + closeGap + size.height();
-    const double left = (width() - columnWidth) / 2 + frame.wrapperHorizontalPadding() / 2;
+    const double left = (width() - size.width()) / 2;
     const double top = std::max(0.0, (height() - columnHeight) / 2) + closeButtonSize + closeGap;
     return {left, top, size.width(), size.height()};
 }
@@ -110,10 +140,16 @@ void LocationVideoGuideDialog::layOut()
         close->setGeometry(int(card.right()) - closeButtonSize, int(card.top()) - closeGap - closeButtonSize,
                            closeButtonSize, closeButtonSize);
     const QRect inner = card.adjusted(p, p, -p, -p).toRect();
-    if (QWidget *video = _player->videoWidget())
-        video->setGeometry(inner);
-    _overlay->setGeometry(inner);
-    _overlay->raise();
+    if (_video)
+        _video->setGeometry(inner);
+    _tapLayer->setGeometry(inner);
+    _tapLayer->raise();
+    _controlRow->adjustSize();
+    _controlRow->move((inner.width() - _controlRow->width()) / 2, (inner.height() - _controlRow->height()) / 2);
+    // The bar with its times below it, along the bottom edge.
+    constexpr int barHeight = 44;
+    constexpr int fullScreenSpace = 48; // the full-screen button keeps the bottom right corner
+    _progress->setGeometry(12, inner.height() - barHeight - 4, inner.width() - 24 - fullScreenSpace, barHeight);
     update();
 }
 
@@ -126,10 +162,21 @@ void LocationVideoGuideDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool mobile = frameFor(*this).mobile;
+    const double radius = frameFor(*this).mobile ? 12 : 26;
     QPainterPath card;
-    card.addRoundedRect(cardRect(), mobile ? 12 : 26, mobile ? 12 : 26);
+    card.addRoundedRect(cardRect(), radius, radius);
     painter.fillPath(card, KitColors::page);
+}
+
+bool LocationVideoGuideDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _tapLayer && event->type() == QEvent::MouseButtonRelease) {
+        _controls->toggleControlsVisibility();
+        return true;
+    }
+    if (watched == _tapLayer && event->type() == QEvent::MouseButtonPress)
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void LocationVideoGuideDialog::mousePressEvent(QMouseEvent *event)
@@ -146,6 +193,11 @@ void LocationVideoGuideDialog::mouseReleaseEvent(QMouseEvent *event)
 
 void LocationVideoGuideDialog::openFullscreen()
 {
-    auto *page = new LocationVideoGuideFullscreen(_asset);
-    page->showFullScreen();
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return;
+    const QString address = assetAddress(_asset);
+    navigator->toPage({.name = QStringLiteral("/locationVideoGuideFullscreen"),
+                       .page = [address] { return new FullScreenVideoPlayer(address, QString(), QString()); },
+                       .transition = RouteTransition::None});
 }

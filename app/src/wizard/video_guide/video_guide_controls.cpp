@@ -1,10 +1,10 @@
 #include "wizard/video_guide/video_guide_controls.h"
 
-#include "wizard/video_guide/guide_video_player.h"
+#include "common/widgets/video/video_player_controller.h"
 
 #include <algorithm>
 
-VideoGuideControls::VideoGuideControls(GuideVideoPlayer &player, QObject *parent)
+VideoGuideControls::VideoGuideControls(VideoPlayerController &player, QObject *parent)
     : QObject(parent)
     , _player(player)
 {
@@ -14,7 +14,7 @@ VideoGuideControls::~VideoGuideControls() = default;
 
 void VideoGuideControls::start()
 {
-    connect(&_player, &GuideVideoPlayer::initialized, this, [this] {
+    connect(&_player, &VideoPlayerController::initialized, this, [this] {
         isInitialized = true;
         _player.play();
         startHideTimer();
@@ -27,10 +27,15 @@ bool VideoGuideControls::isHideTimerRunning() const
     return _hideTimer && _hideTimer->isActive();
 }
 
+bool VideoGuideControls::isPlaying() const
+{
+    return _player.value().isPlaying;
+}
+
 void VideoGuideControls::startHideTimer()
 {
     _hideTimer.reset();
-    if (!_player.isPlaying() || isScrubbing.value())
+    if (!isPlaying() || isScrubbing.value())
         return;
     _hideTimer = Clock::instance().startSingleShot(hideDelay, [this] { controlsVisible = false; });
 }
@@ -38,7 +43,7 @@ void VideoGuideControls::startHideTimer()
 void VideoGuideControls::toggleControlsVisibility()
 {
     controlsVisible = !controlsVisible.value();
-    if (controlsVisible.value() && _player.isPlaying() && !isScrubbing.value())
+    if (controlsVisible.value() && isPlaying() && !isScrubbing.value())
         startHideTimer();
     else
         _hideTimer.reset();
@@ -48,7 +53,7 @@ void VideoGuideControls::togglePlayPause()
 {
     if (!isInitialized.value())
         return;
-    if (_player.isPlaying()) {
+    if (isPlaying()) {
         _player.pause();
         _hideTimer.reset();
         controlsVisible = true;
@@ -63,7 +68,8 @@ void VideoGuideControls::seekBy(std::chrono::milliseconds step)
 {
     if (!isInitialized.value())
         return;
-    const auto target = std::clamp(_player.position() + step, std::chrono::milliseconds(0), _player.duration());
+    const VideoPlayerValue value = _player.value();
+    const auto target = std::clamp(value.position + step, std::chrono::milliseconds(0), value.duration);
     _player.seekTo(target);
 }
 
@@ -72,6 +78,6 @@ void VideoGuideControls::onScrubbingChanged(bool pressed)
     isScrubbing = pressed;
     if (pressed)
         _hideTimer.reset();
-    else if (controlsVisible.value() && _player.isPlaying())
+    else if (controlsVisible.value() && isPlaying())
         startHideTimer();
 }

@@ -8,11 +8,11 @@
 #include <chrono>
 #include <memory>
 
-class GuideVideoPlayer;
+class VideoPlayerController;
 
-// The controls of a playing guide video (the dialog and its full page alike): they hide
-// 3 s into playback unless the progress bar is held, a tap on the video shows or hides
-// them, and the seek buttons jump 10 s within the video.
+// The controls of the guide video in its dialog: they hide 3 s into playback unless the
+// progress bar is held, a tap on the video shows or hides them, and the seek buttons jump
+// 10 s within the video.
 class VideoGuideControls : public QObject {
     Q_OBJECT
 public:
@@ -20,7 +20,7 @@ public:
     static constexpr std::chrono::milliseconds seekStep{10000};
 
     // The player must outlive the controls.
-    explicit VideoGuideControls(GuideVideoPlayer &player, QObject *parent = nullptr);
+    explicit VideoGuideControls(VideoPlayerController &player, QObject *parent = nullptr);
     ~VideoGuideControls() override;
 
     QProperty<bool> isInitialized{false};
@@ -36,8 +36,9 @@ public:
     bool isHideTimerRunning() const;
 
 private:
+    bool isPlaying() const;
     void startHideTimer();
 
-    GuideVideoPlayer &_player;
+    VideoPlayerController &_player;
     std::unique_ptr<ClockTimer> _hideTimer;
 };
