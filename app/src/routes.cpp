@@ -1,6 +1,10 @@
 #include "routes.h"
 
 #include "common/widgets/placeholder_page.h"
+#include "language_and_region/language/application/language_page_controller.h"
+#include "language_and_region/language/presentation/language_page.h"
+#include "language_and_region/region/application/region_page_controller.h"
+#include "language_and_region/region/presentation/region_page.h"
 #include "wizard/co2_generator_controller.h"
 #include "wizard/shelving_controller.h"
 #include "wizard/size_fill_controller.h"
@@ -37,6 +41,14 @@ ControllerRegistration recreatable(const char *missingController)
 PageSpec page(const char *pageName, QList<ControllerRegistration> lookUpFirst = {})
 {
     return {QString::fromLatin1(pageName), {}, std::move(lookUpFirst)};
+}
+
+// A built page of the controller `C`, found in the route's registry.
+template<typename Page, typename C>
+PageSpec builtPage(const char *pageName)
+{
+    return {QString::fromLatin1(pageName),
+            [](ControllerRegistry &registry) -> QWidget * { return new Page(*registry.find<C>()); }};
 }
 
 AppRoute route(const char *name, PageSpec page, QList<ControllerRegistration> binding = {},
@@ -142,12 +154,14 @@ QList<AppRoute> buildRoutes()
         route("/chartForAllSensorsPage", page("ChartForAllSensorsPage"), {lazy("ChartForAllSensorsPageController")}),
         route("/sensorProblemsGuidePage", page("SensorProblemsGuidePage"),
               {lazy("SensorProblemsGuidePageController")}),
-        route("/regionPage", page("RegionPage"), {lazy("RegionPageController")}),
-        route("/languagePage", page("LanguagePage"), {lazy("LanguagePageController")}),
+        route("/regionPage", builtPage<RegionPage, RegionPageController>("RegionPage"),
+              {ControllerRegistration::of<RegionPageController>(Mode::Lazy)}),
+        route("/languagePage", builtPage<LanguagePage, LanguagePageController>("LanguagePage"),
+              {ControllerRegistration::of<LanguagePageController>(Mode::Lazy)}),
         route("/userDataPage", userDataPage(), {lazy("UserDataController")}),
         route("/userDataPageWeb", userDataPage(),
-              {lazy("UserDataController"), lazy("RegionPageController"), lazy("LanguagePageController"),
-               lazy("MainProfilePageController")}),
+              {lazy("UserDataController"), ControllerRegistration::of<RegionPageController>(Mode::Lazy),
+               ControllerRegistration::of<LanguagePageController>(Mode::Lazy), lazy("MainProfilePageController")}),
         route("/mainProfilePage", page("MainProfilePage"), {lazy("MainProfilePageController")}),
         route("/codeInputPage", page("CodeInputPage"), {lazy("CodeInputBottomSheetController")}),
         route("/addTaskPage", page("AddTaskPage"), {lazy("AddTaskPageController")}),

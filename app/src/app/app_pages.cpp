@@ -1,5 +1,9 @@
 #include "app/app_pages.h"
 
+#include "language_and_region/first_time_language/application/first_time_language_page_controller.h"
+#include "language_and_region/first_time_language/presentation/first_time_language_page.h"
+#include "platform/controllers/controller_registry.h"
+
 PageSpec loginPage()
 {
     return {QStringLiteral("LoginPage")};
@@ -12,7 +16,9 @@ PageSpec mainMenuPage()
 
 PageSpec firstTimeLanguagePage()
 {
-    return {QStringLiteral("FirstTimeLanguagePage")};
+    return {QStringLiteral("FirstTimeLanguagePage"), [](ControllerRegistry &registry) -> QWidget * {
+                return new FirstTimeLanguagePage(*registry.find<FirstTimeLanguagePageController>());
+            }};
 }
 
 PageSpec userDataPage()
@@ -32,5 +38,5 @@ ControllerRegistration mainMenuController(ControllerRegistration::Mode mode)
 
 ControllerRegistration firstTimeLanguagePageController(ControllerRegistration::Mode mode)
 {
-    return ControllerRegistration::standIn(QStringLiteral("FirstTimeLanguagePageController"), mode);
+    return ControllerRegistration::of<FirstTimeLanguagePageController>(mode);
 }
