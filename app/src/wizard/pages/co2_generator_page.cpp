@@ -10,9 +10,9 @@
 CO2GeneratorPage::CO2GeneratorPage(CO2GeneratorController &controller, QWidget *parent)
     : EquipmentStepPage(controller, QStringLiteral("warmhouse_co2_generator_header"),
                         QStringLiteral("warmhouse_co2_generator_description"), false, false, parent)
-    , _no(new ChoiceRow(new RatioOneLineTextAdditionalSettings(translate(QStringLiteral("do_not_use"))),
+    , _no(new WizardRadioRow(new RatioOneLineTextAdditionalSettings(translate(QStringLiteral("do_not_use"))),
                         [&controller] { controller.usesCo2Generator = false; }))
-    , _yes(new ChoiceRow(new RatioOneLineTextAdditionalSettings(translate(QStringLiteral("use"))),
+    , _yes(new WizardRadioRow(new RatioOneLineTextAdditionalSettings(translate(QStringLiteral("use"))),
                          [&controller] { controller.usesCo2Generator = true; }))
     , _effect(this, [this, &controller] {
         const auto chosen = controller.usesCo2Generator.value();

@@ -11,7 +11,7 @@ public:
     explicit CO2GeneratorPage(CO2GeneratorController &controller, QWidget *parent = nullptr);
 
 private:
-    ChoiceRow *_no;
-    ChoiceRow *_yes;
+    WizardRadioRow *_no;
+    WizardRadioRow *_yes;
     Effect _effect;
 };

@@ -19,7 +19,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-ChoiceRow::ChoiceRow(QWidget *text, std::function<void()> onChoose, QWidget *parent)
+WizardRadioRow::WizardRadioRow(QWidget *text, std::function<void()> onChoose, QWidget *parent)
     : QWidget(parent)
     , _radio(new ZelvRadio(false, [this] {
         if (_onChoose)
@@ -35,17 +35,17 @@ ChoiceRow::ChoiceRow(QWidget *text, std::function<void()> onChoose, QWidget *par
     layout->addWidget(text, 1);
 }
 
-void ChoiceRow::setChosen(bool chosen)
+void WizardRadioRow::setChosen(bool chosen)
 {
     _radio->setSelected(chosen);
 }
 
-bool ChoiceRow::isChosen() const
+bool WizardRadioRow::isChosen() const
 {
     return _radio->isSelected();
 }
 
-void ChoiceRow::mouseReleaseEvent(QMouseEvent *event)
+void WizardRadioRow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (rect().contains(event->position().toPoint()) && _onChoose)
         _onChoose();

@@ -14,10 +14,10 @@ class QVBoxLayout;
 class ZelvRadio;
 
 // A radio and its text in one row; a tap anywhere on the row chooses it.
-class ChoiceRow : public QWidget {
+class WizardRadioRow : public QWidget {
     Q_OBJECT
 public:
-    ChoiceRow(QWidget *text, std::function<void()> onChoose, QWidget *parent = nullptr);
+    WizardRadioRow(QWidget *text, std::function<void()> onChoose, QWidget *parent = nullptr);
 
     void setChosen(bool chosen);
     bool isChosen() const;

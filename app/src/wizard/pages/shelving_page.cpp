@@ -56,9 +56,9 @@ protected:
 ShelvingPage::ShelvingPage(ShelvingController &controller, QWidget *parent)
     : EquipmentStepPage(controller, QStringLiteral("warmhouse_shelving_header"),
                         QStringLiteral("warmhouse_shelving_description"), false, true, parent)
-    , _no(new ChoiceRow(new RatioOneLineTextAdditionalSettings(translate(QStringLiteral("no_shelving"))),
+    , _no(new WizardRadioRow(new RatioOneLineTextAdditionalSettings(translate(QStringLiteral("no_shelving"))),
                         [&controller] { controller.hasShelving = false; }))
-    , _yes(new ChoiceRow(new RatioOneLineTextAdditionalSettings(translate(QStringLiteral("have_shelving"))),
+    , _yes(new WizardRadioRow(new RatioOneLineTextAdditionalSettings(translate(QStringLiteral("have_shelving"))),
                          [&controller] { controller.hasShelving = true; }))
     , _span(new QWidget)
     , _field(new CountPickerField(QStringLiteral("number_of_tiers_selection_text"),

@@ -10,14 +10,14 @@ class ShelvingPage : public EquipmentStepPage {
 public:
     explicit ShelvingPage(ShelvingController &controller, QWidget *parent = nullptr);
 
-    ChoiceRow *noShelvingRow() const { return _no; }
-    ChoiceRow *shelvingRow() const { return _yes; }
+    WizardRadioRow *noShelvingRow() const { return _no; }
+    WizardRadioRow *shelvingRow() const { return _yes; }
     QWidget *tiersSpan() const { return _span; }
     CountPickerField *tiersField() const { return _field; }
 
 private:
-    ChoiceRow *_no;
-    ChoiceRow *_yes;
+    WizardRadioRow *_no;
+    WizardRadioRow *_yes;
     QWidget *_span;
     CountPickerField *_field;
     Effect _effect;

@@ -31,9 +31,9 @@ SubtypeOfWarmhousePage::SubtypeOfWarmhousePage(SubtypeOfWarmhouseController &con
     : EquipmentStepPage(controller, QStringLiteral("warmhouse_subtype_header"),
                         QStringLiteral("warmhouse_subtype_description"), true, true, parent)
     , _rows([&] {
-        QList<ChoiceRow *> rows;
+        QList<WizardRadioRow *> rows;
         for (const SubtypeRow &row : subtypeRows)
-            rows << new ChoiceRow(new RatioTextAdditionalSettings(translate(QString::fromLatin1(row.title)),
+            rows << new WizardRadioRow(new RatioTextAdditionalSettings(translate(QString::fromLatin1(row.title)),
                                                                   translate(QString::fromLatin1(row.description))),
                                   [&controller, value = row.value] { controller.selectedSubtype = value; });
         return rows;
@@ -45,7 +45,7 @@ SubtypeOfWarmhousePage::SubtypeOfWarmhousePage(SubtypeOfWarmhouseController &con
     })
 {
     AnalyticsSubtypeOfWarmhouseRepository::send(AnalyticsSubtypeOfWarmhouseRepository::openPage);
-    for (ChoiceRow *row : _rows)
+    for (WizardRadioRow *row : _rows)
         choices()->addWidget(row);
     setOnMainButton([&controller] { controller.moveToShelvingPage(); });
 }

@@ -12,9 +12,9 @@ class SubtypeOfWarmhousePage : public EquipmentStepPage {
 public:
     explicit SubtypeOfWarmhousePage(SubtypeOfWarmhouseController &controller, QWidget *parent = nullptr);
 
-    const QList<ChoiceRow *> &rows() const { return _rows; }
+    const QList<WizardRadioRow *> &rows() const { return _rows; }
 
 private:
-    QList<ChoiceRow *> _rows;
+    QList<WizardRadioRow *> _rows;
     Effect _effect;
 };

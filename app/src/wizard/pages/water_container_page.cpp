@@ -14,12 +14,12 @@ WaterContainerPage::WaterContainerPage(WaterContainerController &controller, QWi
     : EquipmentStepPage(controller, QStringLiteral("warmhouse_number_of_watering_containers_header"),
                         QStringLiteral("warmhouse_number_of_watering_containers_description"), false, false, parent)
     , _rows([&] {
-        QList<ChoiceRow *> rows;
+        QList<WizardRadioRow *> rows;
         for (int value = 1; value <= WaterContainerController::otherQuantity; ++value) {
             const QString text = value < WaterContainerController::otherQuantity
                                      ? QString::number(value) + u' ' + translate(QStringLiteral("one_tank"))
                                      : translate(QStringLiteral("other_quantity"));
-            rows << new ChoiceRow(new RatioOneLineTextAdditionalSettings(text),
+            rows << new WizardRadioRow(new RatioOneLineTextAdditionalSettings(text),
                                   [&controller, value] { controller.selectByRadio(value); });
         }
         return rows;
@@ -40,7 +40,7 @@ WaterContainerPage::WaterContainerPage(WaterContainerController &controller, QWi
     })
 {
     AnalyticsWaterContainerRepository::send(AnalyticsWaterContainerRepository::openPage);
-    for (ChoiceRow *row : _rows)
+    for (WizardRadioRow *row : _rows)
         choices()->addWidget(row);
     auto *span = new QVBoxLayout(_span);
     span->setContentsMargins(0, 8, 0, 0);

@@ -12,11 +12,11 @@ class WaterContainerPage : public EquipmentStepPage {
 public:
     explicit WaterContainerPage(WaterContainerController &controller, QWidget *parent = nullptr);
 
-    const QList<ChoiceRow *> &rows() const { return _rows; }
+    const QList<WizardRadioRow *> &rows() const { return _rows; }
     QWidget *tanksSpan() const { return _span; }
 
 private:
-    QList<ChoiceRow *> _rows;
+    QList<WizardRadioRow *> _rows;
     QWidget *_span;
     CountPickerField *_field;
     Effect _effect;
