@@ -17,14 +17,6 @@ const QStringList &missingControllers()
         QStringLiteral("MainProfilePageController"),
         QStringLiteral("NotificationPageController"),
         // main menu and the growing-area wizard
-        QStringLiteral("SizeFillController"),
-        QStringLiteral("WarmhouseNameController"),
-        QStringLiteral("WarmhouseLocationController"),
-        QStringLiteral("TypeOfWarmhouseController"),
-        QStringLiteral("SubtypeOfWarmhouseController"),
-        QStringLiteral("ShelvingController"),
-        QStringLiteral("WaterContainerController"),
-        QStringLiteral("CO2GeneratorController"),
         QStringLiteral("CodeInputBottomSheetController"),
         // growing-area inner page
         QStringLiteral("InnerGrowingAreaPageController"),
