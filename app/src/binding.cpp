@@ -2,6 +2,7 @@
 
 #include "app/app_pages.h"
 #include "common/application/lifecycle_controller.h"
+#include "main_menu/application/deep_link_controller.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ const QList<ControllerRegistration> &Binding::registrations()
         atOnce("DevicePermissionController"),
         mainMenuController(Mode::AtOnce),
         atOnce("DirectMarketingSocketController"),
-        atOnce("DeepLinkController"),
+        ControllerRegistration::of<DeepLinkController>(Mode::AtOnce),
         atOnce("InnerPageController"),
         atOnce("AddSensorPageController"),
         atOnce("ConnectionWithDataPageController"),

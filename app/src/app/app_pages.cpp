@@ -1,5 +1,7 @@
 #include "app/app_pages.h"
 
+#include "main_menu/application/main_menu_controller.h"
+
 PageSpec loginPage()
 {
     return {QStringLiteral("LoginPage")};
@@ -27,7 +29,7 @@ ControllerRegistration loginPageController(ControllerRegistration::Mode mode)
 
 ControllerRegistration mainMenuController(ControllerRegistration::Mode mode)
 {
-    return ControllerRegistration::standIn(QStringLiteral("MainMenuController"), mode);
+    return ControllerRegistration::of<MainMenuController>(mode);
 }
 
 ControllerRegistration firstTimeLanguagePageController(ControllerRegistration::Mode mode)

@@ -6,9 +6,7 @@ const QStringList &missingControllers()
         // registered at start
         QStringLiteral("LoginPageController"),
         QStringLiteral("DevicePermissionController"),
-        QStringLiteral("MainMenuController"),
         QStringLiteral("DirectMarketingSocketController"),
-        QStringLiteral("DeepLinkController"),
         QStringLiteral("InnerPageController"),
         QStringLiteral("AddSensorPageController"),
         QStringLiteral("ConnectionWithDataPageController"),
