@@ -1,6 +1,7 @@
 #include "routes.h"
 
 #include "common/widgets/placeholder_page.h"
+#include "main_menu/application/code_input_bottom_sheet_controller.h"
 #include "platform/controllers/controller_registry.h"
 
 namespace {
@@ -140,7 +141,8 @@ QList<AppRoute> buildRoutes()
               {lazy("UserDataController"), lazy("RegionPageController"), lazy("LanguagePageController"),
                lazy("MainProfilePageController")}),
         route("/mainProfilePage", page("MainProfilePage"), {lazy("MainProfilePageController")}),
-        route("/codeInputPage", page("CodeInputPage"), {lazy("CodeInputBottomSheetController")}),
+        route("/codeInputPage", page("CodeInputPage"),
+              {ControllerRegistration::of<CodeInputBottomSheetController>(Mode::Lazy)}),
         route("/addTaskPage", page("AddTaskPage"), {lazy("AddTaskPageController")}),
         route("/taskDetail", page("TaskDetailPage"), {lazy("TaskDetailPageController")}),
         route("/dayTaskDetail", page("DayTaskDetailPage"), {lazy("DayTaskDetailPageController")}),

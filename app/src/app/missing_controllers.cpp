@@ -37,7 +37,6 @@ const QStringList &missingControllers()
         QStringLiteral("ShelvingController"),
         QStringLiteral("WaterContainerController"),
         QStringLiteral("CO2GeneratorController"),
-        QStringLiteral("CodeInputBottomSheetController"),
         // growing-area inner page
         QStringLiteral("InnerGrowingAreaPageController"),
         QStringLiteral("InnerHousekindPageController"),

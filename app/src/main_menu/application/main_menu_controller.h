@@ -74,6 +74,7 @@ public:
     QString selectedCompanyId() const;
     int companySelectionVersion() const { return _companySelectionVersion; }
     bool isServerRecoveryTimerRunning() const;
+    bool isServerRecoveryProbeRunning() const { return _isServerRecoveryProbeRunning; }
 
     // --- user and selection ---
     QCoro::Task<MainMenuLoadStatus> fetchUserData();
