@@ -10,10 +10,10 @@
 
 namespace {
 
-MainMenuVideoGuide guide(const char *id, const char *videoUrl)
+MainMenuVideoGuide guide(const char *id, const char *label, const char *videoUrl)
 {
     const QString name = QString::fromLatin1(id);
-    return {name, u"assets/images/video_guides_labels/"_qs + name + u".png"_qs,
+    return {name, u":/assets/icons/main_menu/"_qs + QString::fromLatin1(label) + u".svg"_qs,
             u"main_menu_guide_"_qs + name + u"_title"_qs, u"main_menu_guide_"_qs + name + u"_description"_qs,
             QString::fromUtf8(videoUrl)};
 }
@@ -30,12 +30,12 @@ const QRegularExpression &iframeSrcRegExp()
 const QList<MainMenuVideoGuide> &MainMenuVideoGuides::catalogue()
 {
     static const QList<MainMenuVideoGuide> guides{
-        guide("start", build::guideStartUrl),
-        guide("techmaps", build::guideTechmapsUrl),
-        guide("indicators", build::guideIndicatorsUrl),
-        guide("automatization", build::guideAutomatizationUrl),
-        guide("task_tracker", build::guideTaskTrackerUrl),
-        guide("registry", build::guideRegistryUrl),
+        guide("start", "rocket-takeoff", build::guideStartUrl),
+        guide("techmaps", "diagram-3", build::guideTechmapsUrl),
+        guide("indicators", "speedometer2", build::guideIndicatorsUrl),
+        guide("automatization", "cpu", build::guideAutomatizationUrl),
+        guide("task_tracker", "list-check", build::guideTaskTrackerUrl),
+        guide("registry", "journal-text", build::guideRegistryUrl),
     };
     return guides;
 }
