@@ -217,6 +217,8 @@ GalleryScene dialogScene(const QString &name, std::function<DialogFrame *()> bui
 
 } // namespace
 
+QList<GalleryScene> uiKitFrameScenes();
+
 QList<GalleryScene> galleryScenes()
 {
     QList<GalleryScene> scenes{
@@ -309,5 +311,6 @@ QList<GalleryScene> galleryScenes()
         {"loading-box", backdrop, [] { showLoadingContainer(); }},
         {"success-snack-bar", backdrop, [] { showCustomSuccessSnackbar("The code was sent to grower@example.org"); }},
     };
+    scenes += uiKitFrameScenes();
     return scenes;
 }

@@ -21,6 +21,11 @@ inline const QString trash = QStringLiteral(":/assets/icons/trash3.svg");
 inline const QString generating = QStringLiteral(":/assets/icons/stars.svg");
 inline const QString telegram = QStringLiteral(":/assets/icons/telegram.svg");
 inline const QString whatsApp = QStringLiteral(":/assets/icons/whatsapp.svg");
+inline const QString arrowClockwise = QStringLiteral(":/assets/icons/arrow-clockwise.svg"); // retry
+inline const QString arrowRepeat = QStringLiteral(":/assets/icons/arrow-repeat.svg");       // uploading
+inline const QString checkCircle = QStringLiteral(":/assets/icons/check-circle.svg");       // saved
+inline const QString chevronDown = QStringLiteral(":/assets/icons/chevron-down.svg");
+inline const QString exclamationCircle = QStringLiteral(":/assets/icons/exclamation-circle.svg"); // not saved
 } // namespace KitIcons
 
 // One icon of the kit: which picture, in which colour. An invalid colour keeps the
