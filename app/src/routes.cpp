@@ -2,6 +2,7 @@
 
 #include "common/widgets/placeholder_page.h"
 #include "main_menu/application/code_input_bottom_sheet_controller.h"
+#include "main_menu/presentation/code_input/code_input_page.h"
 #include "platform/controllers/controller_registry.h"
 
 namespace {
@@ -141,7 +142,11 @@ QList<AppRoute> buildRoutes()
               {lazy("UserDataController"), lazy("RegionPageController"), lazy("LanguagePageController"),
                lazy("MainProfilePageController")}),
         route("/mainProfilePage", page("MainProfilePage"), {lazy("MainProfilePageController")}),
-        route("/codeInputPage", page("CodeInputPage"),
+        route("/codeInputPage",
+              {QStringLiteral("CodeInputPage"),
+               [](ControllerRegistry &registry) {
+                   return new CodeInputPage(*registry.find<CodeInputBottomSheetController>());
+               }},
               {ControllerRegistration::of<CodeInputBottomSheetController>(Mode::Lazy)}),
         route("/addTaskPage", page("AddTaskPage"), {lazy("AddTaskPageController")}),
         route("/taskDetail", page("TaskDetailPage"), {lazy("TaskDetailPageController")}),
@@ -174,7 +179,7 @@ RouteDefinition AppRoute::definition(ControllerRegistry &registry) const
         for (const auto &controller : page.lookUpFirst)
             controller.find(registry);
         if (!page.isPlaceholder())
-            return page.build();
+            return page.build(registry);
         // A page not built yet stands in with its name; it uses the controllers its route
         // registered, as the real page will, so they are created and later released.
         for (const auto &controller : registrations)

@@ -1,6 +1,8 @@
 #include "app/app_pages.h"
 
 #include "main_menu/application/main_menu_controller.h"
+#include "main_menu/presentation/pages/main_menu_page.h"
+#include "platform/controllers/controller_registry.h"
 
 PageSpec loginPage()
 {
@@ -9,7 +11,9 @@ PageSpec loginPage()
 
 PageSpec mainMenuPage()
 {
-    return {QStringLiteral("MainMenuPage")};
+    return {QStringLiteral("MainMenuPage"),
+            [](ControllerRegistry &registry) { return new MainMenuPage(*registry.find<MainMenuController>()); },
+            {mainMenuController(ControllerRegistration::Mode::Lazy)}};
 }
 
 PageSpec firstTimeLanguagePage()
