@@ -217,8 +217,6 @@ GalleryScene dialogScene(const QString &name, std::function<DialogFrame *()> bui
 
 } // namespace
 
-QList<GalleryScene> uiKitFrameScenes();
-
 QList<GalleryScene> galleryScenes()
 {
     QList<GalleryScene> scenes{
@@ -312,5 +310,6 @@ QList<GalleryScene> galleryScenes()
         {"success-snack-bar", backdrop, [] { showCustomSuccessSnackbar("The code was sent to grower@example.org"); }},
     };
     scenes += uiKitFrameScenes();
+    scenes += uiKitMenuScenes();
     return scenes;
 }
