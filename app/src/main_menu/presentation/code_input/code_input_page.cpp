@@ -1,5 +1,6 @@
 #include "main_menu/presentation/code_input/code_input_page.h"
 
+#include "main_menu/presentation/main_menu_styles.h"
 #include "common/styles/text_style_selector.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
@@ -121,7 +122,7 @@ void CodeInputFieldBottomSheet::renderHint()
     case TextHelperState::checkSpamAndWaitState:
         line = new StyledLabel(translate(QStringLiteral("duration_for_second_try"),
                                          {{QStringLiteral("duration"), QString::number(_controller.secondsLeft.value())}}),
-                               {.color = KitColors::secondaryText, .fontSize = 14, .weight = 300});
+                               menuStyle(KitColors::secondaryText, 14, 300));
         break;
     case TextHelperState::checkSpamOrAskForNewCodeState:
         line = new PurpleClickableTextContainer(translate(QStringLiteral("request_the_code_again_link")), askAgain);
@@ -143,7 +144,7 @@ void CodeInputFieldBottomSheet::paintEvent(QPaintEvent *)
     const QString code = _controller.code.value();
     const bool error = isErrorState(_controller.hintState.value());
     const int active = _controller.visualActiveIndex();
-    const TextStyle digit{.color = KitColors::black, .fontSize = 24, .weight = 400};
+    const TextStyle digit = menuStyle(KitColors::black, 24, 400);
     for (int i = 0; i < CodeInputBottomSheetController::codeLength; ++i) {
         const QRectF box = QRectF(boxRect(i)).adjusted(0.5, 0.5, -0.5, -0.5);
         const bool reached = i <= code.size();

@@ -11,6 +11,7 @@
 #include "main_menu/application/deep_link_controller.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/presentation/main_menu_icons.h"
+#include "main_menu/presentation/main_menu_styles.h"
 #include "main_menu/presentation/side_menu/left_menu_body.h"
 #include "main_menu/presentation/views/warmhouse_vertical_list.h"
 #include "platform/controllers/controller_registry.h"
@@ -106,7 +107,7 @@ MainMenuAppBar::MainMenuAppBar(MainMenuController &controller, QWidget *parent)
             guard->openDrawer();
     }, this));
     row->addStretch(1);
-    auto *logo = new StyledLabel(QStringLiteral("Zelvane"), {.color = KitColors::black, .fontSize = 16, .weight = 400}, this);
+    auto *logo = new StyledLabel(QStringLiteral("Zelvane"), menuStyle(KitColors::black, 16, 400), this);
     row->addWidget(logo);
     row->addStretch(1);
     row->addWidget(barButton(MainMenuIcons::notifications, [guard] {

@@ -9,6 +9,7 @@
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/models/role_type.h"
 #include "main_menu/presentation/main_menu_icons.h"
+#include "main_menu/presentation/main_menu_styles.h"
 #include "platform/translations/translations.h"
 
 #include <QFontMetrics>
@@ -29,7 +30,7 @@ constexpr int avatarSize = 60;
 
 TextStyle menuText(const QColor &color, int weight = 400)
 {
-    return {.color = color, .fontSize = 14, .weight = weight};
+    return menuStyle(color, 14, weight);
 }
 
 void drawElided(QPainter &painter, const QRectF &box, const QString &text, const TextStyle &style)

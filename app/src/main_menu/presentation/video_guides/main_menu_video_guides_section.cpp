@@ -10,6 +10,7 @@
 #include "common/widgets/text/clamped_text.h"
 #include "common/widgets/video/video_player_controller.h"
 #include "main_menu/presentation/main_menu_icons.h"
+#include "main_menu/presentation/main_menu_styles.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/overlay/overlay_layer.h"
@@ -34,12 +35,12 @@ bool isWideRow(const QWidget *context)
 
 TextStyle titleStyle(bool viewed)
 {
-    return {.color = viewed ? KitColors::secondaryText : KitColors::black, .fontSize = 14, .weight = 400};
+    return menuStyle(viewed ? KitColors::secondaryText : KitColors::black, 14, 400);
 }
 
 TextStyle descriptionStyle()
 {
-    return {.color = KitColors::secondaryText, .fontSize = 12, .weight = 300};
+    return menuStyle(KitColors::secondaryText, 12, 300);
 }
 
 constexpr qreal labelSize = 74;

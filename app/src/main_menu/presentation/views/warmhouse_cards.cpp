@@ -6,6 +6,7 @@
 #include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "main_menu/presentation/main_menu_icons.h"
+#include "main_menu/presentation/main_menu_styles.h"
 #include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ namespace {
 
 TextStyle nameStyle()
 {
-    return {.color = KitColors::black, .fontSize = 20, .weight = 400};
+    return menuStyle(KitColors::black, 20, 400);
 }
 
 // An icon drawn at a fixed size, taking no taps.
@@ -132,7 +133,7 @@ TaskContainer::TaskContainer(std::function<void()> onTap, QWidget *parent)
     row->setSpacing(6);
     row->addWidget(new IconLabel({MainMenuIcons::todayTasks, KitColors::black}, 18, this));
     auto *label = new StyledLabel(translate(QStringLiteral("bottom_tasks")),
-                                  {.color = KitColors::black, .fontSize = 14, .weight = 400}, this);
+                                  menuStyle(KitColors::black, 14, 400), this);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -172,7 +173,7 @@ WarmhouseAddCard::WarmhouseAddCard(bool hasGrowingAreas, WarmhouseCardLayout lay
     column->addStretch(1);
     column->addWidget(new IconLabel({MainMenuIcons::add, tint}, 32, this), 0, Qt::AlignHCenter);
     auto *label = new StyledLabel(translate(QStringLiteral("add_warmhouse")),
-                                  {.color = tint, .fontSize = 16, .weight = 400}, this);
+                                  menuStyle(tint, 16, 400), this);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(label, 0, Qt::AlignHCenter);
     column->addStretch(1);

@@ -1,5 +1,6 @@
 #include "main_menu/presentation/views/warmhouse_list.h"
 
+#include "main_menu/presentation/main_menu_styles.h"
 #include "common/widgets/text/clamped_text.h"
 #include "main_menu/presentation/views/warmhouse_cards.h"
 
@@ -28,7 +29,7 @@ WarmhouseList::WarmhouseList(const QList<SimpleGrowingAreaModel> &areas, std::fu
         }, rows);
         auto *rowLayout = new QVBoxLayout(row);
         rowLayout->setContentsMargins(32, 12, 32, 12);
-        auto *name = new ClampedText(areas[i].name.value_or(QString()), {.color = Qt::black, .fontSize = 14, .weight = 400},
+        auto *name = new ClampedText(areas[i].name.value_or(QString()), menuStyle(Qt::black, 14, 400),
                                      2, Qt::AlignLeft, row);
         name->setFixedWidth(250);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
