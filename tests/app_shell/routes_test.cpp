@@ -75,10 +75,11 @@ private slots:
         shell.navigator().toNamed(name, arguments);
         QCOMPARE(shell.navigator().currentRoute(), name);
         QCOMPARE(shell.navigator().arguments(), arguments);
-        PlaceholderPage *page = shell.currentPage();
+        QWidget *page = shell.topPage();
         QVERIFY(page);
-        QCOMPARE(page->pageName(), route.page.pageName);
-        QCOMPARE(page->routeName(), name);
+        QCOMPARE(ShellFixture::pageNameOf(page), route.page.pageName);
+        if (auto *placeholder = qobject_cast<PlaceholderPage *>(page))
+            QCOMPARE(placeholder->routeName(), name);
         // Only the onboarding page shows at once; the others slide in from the right.
         QCOMPARE(page->pos().x() == 0, route.transition == RouteTransition::None);
         QList<QPointer<Controller>> opened;

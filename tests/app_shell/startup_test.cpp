@@ -260,10 +260,9 @@ private slots:
         QVERIFY(!shell.engine.isFirstFrameHeld());
         QCOMPARE(shell.navigator().currentRoute(), QStringLiteral("/"));
         QCOMPARE(shell.navigator().stack(), QStringList({"/"}));
-        PlaceholderPage *page = shell.currentPage();
-        QVERIFY(page);
-        QCOMPARE(page->pageName(), firstPage);
-        QCOMPARE(page->routeName(), QStringLiteral("/"));
+        QCOMPARE(shell.currentPageName(), firstPage);
+        if (PlaceholderPage *page = shell.currentPage())
+            QCOMPARE(page->routeName(), QStringLiteral("/"));
         QCOMPARE(shell.app->unknownRoute().name, unknownRoute);
         QCOMPARE(shell.app->locale().name(), appLocale);
         QCOMPARE(shell.app->fallbackLocale().name(), fallbackLocale);
@@ -306,7 +305,7 @@ private slots:
         QCOMPARE(result.token, std::optional(QStringLiteral("older")));
         QVERIFY(!Preferences::contains(TokenStorage::legacyAccessTokenKey));
         shell.start(result.locale, result.token, result.finishedRegistration);
-        QCOMPARE(shell.currentPage()->pageName(), QStringLiteral("MainMenuPage"));
+        QCOMPARE(shell.currentPageName(), QStringLiteral("MainMenuPage"));
     }
 
     void firstPageScreenshot()
@@ -340,7 +339,7 @@ private slots:
         shell.navigator().toNamed(QStringLiteral("/noSuchPage"), arguments);
         QCOMPARE(shell.navigator().currentRoute(), route);
         QCOMPARE(shell.navigator().arguments(), arguments);
-        QCOMPARE(shell.currentPage()->pageName(), pageName);
+        QCOMPARE(shell.currentPageName(), pageName);
         // Names are compared exactly.
         shell.navigator().toNamed(QStringLiteral("/LoginPage"));
         QCOMPARE(shell.navigator().currentRoute(), route);
