@@ -12,6 +12,7 @@
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/presentation/main_menu_icons.h"
 #include "main_menu/presentation/main_menu_styles.h"
+#include "main_menu/presentation/rounded_block.h"
 #include "main_menu/presentation/side_menu/left_menu_body.h"
 #include "main_menu/presentation/views/warmhouse_vertical_list.h"
 #include "platform/controllers/controller_registry.h"
@@ -53,37 +54,6 @@ protected:
 
 private:
     std::function<void()> _onTap;
-};
-
-class Panel : public QWidget {
-public:
-    Panel(QColor fill, QColor border, qreal radius, bool topCornersOnly, QWidget *parent)
-        : QWidget(parent)
-        , _fill(fill)
-        , _border(border)
-        , _radius(radius)
-        , _topOnly(topCornersOnly)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, _topOnly ? _radius + 1 : -0.5);
-        QPainterPath path;
-        path.addRoundedRect(box, _radius, _radius);
-        painter.setPen(_border.isValid() ? QPen(_border, 1) : Qt::NoPen);
-        painter.setBrush(_fill);
-        painter.drawPath(path);
-    }
-
-private:
-    QColor _fill;
-    QColor _border;
-    qreal _radius;
-    bool _topOnly;
 };
 
 } // namespace
@@ -142,7 +112,7 @@ MainMenuLayout::MainMenuLayout(MainMenuController &controller, QWidget *parent)
 
     _drawer = new QWidget(this);
     new DrawerBarrier([this] { setDrawerOpen(false); }, _drawer);
-    _drawerPanel = new Panel(KitColors::page, {}, 0, false, _drawer);
+    _drawerPanel = new RoundedBlock({.fill = KitColors::page, .radius = 0}, _drawer);
     auto *panelColumn = new QVBoxLayout(_drawerPanel);
     panelColumn->setContentsMargins(0, 80, 0, 0);
     _drawerBody = new LeftMenuBody(controller, _drawerPanel);
@@ -209,7 +179,7 @@ MainMenuWebLayout::MainMenuWebLayout(MainMenuController &controller, QWidget *pa
     row->setSpacing(0);
     _sideMenu = new SideMenu(controller, this);
     row->addWidget(_sideMenu);
-    _panel = new Panel(KitColors::page, KitColors::border, 16, true, this);
+    _panel = new RoundedBlock({.fill = KitColors::page, .border = KitColors::border, .radius = 16, .openBottom = true}, this);
     auto *panelColumn = new QVBoxLayout(_panel);
     panelColumn->setContentsMargins(1, 1, 1, 0);
     _list = new WarmhouseVerticalList(controller, _panel);

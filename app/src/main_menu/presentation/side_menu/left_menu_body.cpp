@@ -10,6 +10,7 @@
 #include "main_menu/models/role_type.h"
 #include "main_menu/presentation/main_menu_icons.h"
 #include "main_menu/presentation/main_menu_styles.h"
+#include "main_menu/presentation/rounded_block.h"
 #include "platform/translations/translations.h"
 
 #include <QFontMetrics>
@@ -41,34 +42,18 @@ void drawElided(QPainter &painter, const QRectF &box, const QString &text, const
     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
-// A grey rounded shape for a skeleton.
-class SkeletonShape : public QWidget {
-public:
-    SkeletonShape(QSize size, qreal radius, bool stretch, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , _radius(radius)
-    {
-        if (stretch) {
-            setFixedHeight(size.height());
-            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        } else {
-            setFixedSize(size);
-        }
+// A grey rounded shape for a skeleton: fixed, or filling the row's width.
+QWidget *skeletonShape(QSize size, qreal radius, bool stretch, QWidget *parent)
+{
+    auto *shape = new RoundedBlock({.fill = KitColors::inactive, .radius = radius}, parent);
+    if (stretch) {
+        shape->setFixedHeight(size.height());
+        shape->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    } else {
+        shape->setFixedSize(size);
     }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::inactive);
-        painter.drawRoundedRect(QRectF(rect()), _radius, _radius);
-    }
-
-private:
-    qreal _radius;
-};
+    return shape;
+}
 
 // A square (with an optional line beside it) under the shimmer.
 QWidget *skeletonRow(QSize square, qreal squareRadius, bool withLine, int rowHeight, int gap, int width = -1)
@@ -77,9 +62,9 @@ QWidget *skeletonRow(QSize square, qreal squareRadius, bool withLine, int rowHei
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(gap);
-    layout->addWidget(new SkeletonShape(square, squareRadius, false, row));
+    layout->addWidget(skeletonShape(square, squareRadius, false, row));
     if (withLine)
-        layout->addWidget(new SkeletonShape(QSize(0, 18), 8, true, row));
+        layout->addWidget(skeletonShape(QSize(0, 18), 8, true, row));
     else
         layout->addStretch(1);
     row->setFixedHeight(rowHeight);

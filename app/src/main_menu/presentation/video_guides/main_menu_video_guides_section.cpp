@@ -11,6 +11,7 @@
 #include "common/widgets/video/video_player_controller.h"
 #include "main_menu/presentation/main_menu_icons.h"
 #include "main_menu/presentation/main_menu_styles.h"
+#include "main_menu/presentation/rounded_block.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/overlay/overlay_layer.h"
@@ -44,22 +45,6 @@ TextStyle descriptionStyle()
 }
 
 constexpr qreal labelSize = 74;
-
-// The rounded white frame around the video.
-class FramePanel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::page);
-        painter.drawRoundedRect(QRectF(rect()), 34, 34);
-    }
-};
 
 } // namespace
 
@@ -233,7 +218,7 @@ VideoGuideDialog::VideoGuideDialog(const QUrl &address, QWidget *parent)
     : QWidget(parent)
     , _player(VideoPlayerFactory::create(address.toString()))
     , _closeButton(new CloseDialogButton([this] { close(); }, this))
-    , _frame(new FramePanel(this))
+    , _frame(new RoundedBlock({.fill = KitColors::page, .radius = 34}, this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setObjectName(QStringLiteral("video-guide-dialog"));

@@ -7,6 +7,7 @@
 #include "common/widgets/text/styled_label.h"
 #include "main_menu/presentation/main_menu_icons.h"
 #include "main_menu/presentation/main_menu_styles.h"
+#include "main_menu/presentation/rounded_block.h"
 #include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
@@ -46,29 +47,6 @@ protected:
 
 private:
     KitIcon _icon;
-};
-
-// A rounded grey block, the shape the shimmer sweeps over.
-class SkeletonBlock : public QWidget {
-public:
-    explicit SkeletonBlock(qreal radius, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , _radius(radius)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::inactive);
-        painter.drawRoundedRect(QRectF(rect()), _radius, _radius);
-    }
-
-private:
-    qreal _radius;
 };
 
 } // namespace
@@ -185,5 +163,5 @@ RadavivuvUkeletonCard::RadavivuvUkeletonCard(WarmhouseCardLayout layout, QWidget
     applyCardLayout(*this, layout);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new SkeletonShimmer(new SkeletonBlock(24), 1500ms, this));
+    box->addWidget(new SkeletonShimmer(new RoundedBlock({.fill = KitColors::inactive, .radius = 24}), 1500ms, this));
 }
