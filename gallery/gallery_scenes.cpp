@@ -311,5 +311,6 @@ QList<GalleryScene> galleryScenes()
     };
     scenes += uiKitFrameScenes();
     scenes += uiKitMenuScenes();
+    scenes += uiKitMediaScenes();
     return scenes;
 }

@@ -19,3 +19,5 @@ QList<GalleryScene> galleryScenes();
 QList<GalleryScene> uiKitMenuScenes();
 // Page frames, app bars, containers, loaders and the scrollbar.
 QList<GalleryScene> uiKitFrameScenes();
+// Avatars and logos, sensor issues, the guide video player and the guide sheets.
+QList<GalleryScene> uiKitMediaScenes();
