@@ -86,9 +86,11 @@ private slots:
     void codePage();
 
 private:
-    MainMenuPage *openMainMenu(QSize window, const QJsonArray &roles, const QStringList &areas)
+    MainMenuPage *openMainMenu(QSize window, const QJsonArray &roles, const QStringList &areas,
+                               const QStringList &viewedGuides = {})
     {
         _fixture = std::make_unique<MainMenuFixture>(true, window);
+        Preferences::setStringList(MainMenuVideoGuides::viewedKey, viewedGuides);
         auto &server = _fixture->backend.backend;
         server.on("GET", mePath, FakeReply::json(200, meJson(roles)));
         const QJsonObject body = areasJson(areas);
@@ -137,7 +139,8 @@ void MainMenuPagesTest::layoutsByWidth_data()
     QTest::addColumn<int>("cardWidth"); // 0: full width
 
     QTest::newRow("1280x800") << QSize(1280, 800) << true << 290 << 335;
-    QTest::newRow("800x800") << QSize(800, 800) << true << 120 << 335;
+    // 800 wide: two columns of 303 fit beside the compact menu, so the 335 cards shrink.
+    QTest::newRow("800x800") << QSize(800, 800) << true << 120 << 303;
     QTest::newRow("500x800") << QSize(500, 800) << false << 0 << 0;
 }
 
@@ -147,9 +150,8 @@ void MainMenuPagesTest::layoutsByWidth()
     QFETCH(bool, wide);
     QFETCH(int, sideMenuWidth);
     QFETCH(int, cardWidth);
-    Preferences::remove(MainMenuVideoGuides::viewedKey);
-    Preferences::setStringList(MainMenuVideoGuides::viewedKey, {QStringLiteral("start")});
-    auto *page = openMainMenu(window, twoCompanies("owner"), {"Greenhouse No. 1", "Strawberry tunnel", "Seedlings"});
+    auto *page = openMainMenu(window, twoCompanies("owner"), {"Greenhouse No. 1", "Strawberry tunnel", "Seedlings"},
+                              {QStringLiteral("start")});
     QVERIFY(page);
 
     QCOMPARE(qobject_cast<MainMenuWebLayout *>(page->currentLayout()) != nullptr, wide);
@@ -209,7 +211,7 @@ void MainMenuPagesTest::addCardAndButtonsByRole_data()
     QTest::addColumn<int>("addCard"); // 0 none, 1 quiet, 2 accent
     QTest::addColumn<QStringList>("buttons");
 
-    const QStringList manager{"Profile", "Employees", "add_employee", "Organization setup", "Support chat"};
+    const QStringList manager{"Profile", "Employees", "Add employee", "Organization setup", "Support chat"};
     const QStringList limited{"Profile", "Support chat", "Leave organization"};
     QTest::newRow("owner without areas: accent") << "owner" << QStringList{} << 2 << manager;
     QTest::newRow("admin with areas: quiet") << "Admin" << QStringList{"a"} << 1 << manager;
@@ -257,8 +259,6 @@ void MainMenuPagesTest::scrollingMarksTheAppBar()
 
 void MainMenuPagesTest::guidesOpenTheirVideo()
 {
-    Preferences::remove(MainMenuVideoGuides::viewedKey);
-    Preferences::remove(MainMenuVideoGuides::lastViewedKey);
     openMainMenu(QSize(1280, 800), twoCompanies("owner"), {"a"});
     played.clear();
     auto *section = shown<MainMenuVideoGuidesSection>();

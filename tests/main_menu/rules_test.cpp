@@ -2,6 +2,7 @@
 #include "test_main.h"
 
 #include "common/application/preferences.h"
+#include "common/widgets/avatars/avatar_color.h"
 #include "main_menu/models/main_menu_video_guide.h"
 #include "main_menu/models/warmhouse_card_layout.h"
 #include "main_menu/models/warmhouse_color.h"
@@ -25,12 +26,12 @@ private slots:
 
     void cardColourIsStable()
     {
-        QCOMPARE(stableHash(QStringLiteral("abc")), 96354);
+        QCOMPARE(stableHash(QStringLiteral("abc")), 96354u);
         QCOMPARE(warmhouseColorFromId(QStringLiteral("abc")), QColor::fromRgba(0xFFF4DECA));
         QCOMPARE(warmhouseColorFromId(QString()), QColor::fromRgba(0xFFF4DECA));
         // Long ids wrap at 2^29 instead of overflowing into negative indices.
         const QString longId(200, u'z');
-        QVERIFY(stableHash(longId) >= 0 && stableHash(longId) < (1 << 29));
+        QVERIFY(stableHash(longId) < (1u << 29));
         QCOMPARE(warmhouseColorFromId(longId), warmhouseColorFromId(QString(200, u'z')));
     }
 

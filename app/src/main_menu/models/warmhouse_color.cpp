@@ -1,18 +1,12 @@
 #include "main_menu/models/warmhouse_color.h"
 
-#include <array>
+#include "common/widgets/avatars/avatar_color.h"
 
-int stableHash(const QString &text)
-{
-    quint32 hash = 0;
-    for (const QChar unit : text)
-        hash = (hash * 31u + unit.unicode()) & 0x1FFFFFFFu;
-    return int(hash);
-}
+#include <array>
 
 QColor warmhouseColorFromId(const QString &id)
 {
     static constexpr std::array<QRgb, 9> palette{0xFFF4DECA, 0xFFDFEAFA, 0xFFDBF0D1, 0xFFE1D7F4, 0xFFF4F3D7,
                                                  0xFFF6D3D3, 0xFFC6EFDB, 0xFFF6CDE5, 0xFFD7EDF4};
-    return QColor::fromRgba(palette[std::size_t(stableHash(id)) % palette.size()]);
+    return QColor::fromRgba(palette[stableHash(id) % palette.size()]);
 }

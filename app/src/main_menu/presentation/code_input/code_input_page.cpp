@@ -68,11 +68,15 @@ CodeInputFieldBottomSheet::CodeInputFieldBottomSheet(CodeInputBottomSheetControl
     , _input(new QLineEdit(this))
     , _hintSlot(new QWidget(this))
     , _hintLayout(new QVBoxLayout(_hintSlot))
+    , _hint(this, [this] { renderHint(); })
     , _effect(this, [this] {
         (void)_controller.code.value();
         (void)_controller.isFocused.value();
+        (void)_controller.hintState.value();
+        (void)_controller.secondsLeft.value();
+        (void)Translations::instance().locale();
         update();
-        renderHint();
+        _hint.schedule();
     })
 {
     // The input that takes the digits is 1 x 1 and invisible; the boxes show its text.

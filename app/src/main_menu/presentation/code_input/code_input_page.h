@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main_menu/presentation/deferred_rebuild.h"
 #include "platform/state/effect.h"
 
 #include <QWidget>
@@ -27,6 +28,7 @@ private:
     QLineEdit *_input;
     QWidget *_hintSlot;
     QVBoxLayout *_hintLayout;
+    DeferredRebuild _hint;
     Effect _effect;
 };
 

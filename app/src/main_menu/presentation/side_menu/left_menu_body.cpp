@@ -15,6 +15,7 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -278,6 +279,7 @@ LeftMenuBody::LeftMenuBody(MainMenuController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
     , _layout(new QVBoxLayout(this))
+    , _deferred(this, [this] { rebuild(); })
     , _effect(this, [this] { render(); })
 {
 }
@@ -298,7 +300,7 @@ void LeftMenuBody::resizeEvent(QResizeEvent *event)
     const bool compact = MainMenuWebBreakpoints::isCompact(this) && CustomSizeSelection::getWidth(this) > 600;
     const bool labels = !compact && width() > 180;
     if (compact != _builtCompact || labels != _builtLabels)
-        rebuild();
+        _deferred.schedule();
 }
 
 void LeftMenuBody::render()
@@ -308,7 +310,8 @@ void LeftMenuBody::render()
     (void)_controller.isUserLoaded.value();
     (void)_controller.isEmployee.value();
     (void)_controller.isServerUnavailable.value();
-    rebuild();
+    (void)Translations::instance().locale();
+    _deferred.schedule();
 }
 
 void LeftMenuBody::rebuild()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/models/company_user_model.h"
+#include "main_menu/presentation/deferred_rebuild.h"
 #include "platform/state/effect.h"
 
 #include <QWidget>
@@ -83,6 +84,7 @@ private:
     QVBoxLayout *_layout;
     bool _builtCompact = false;
     bool _builtLabels = false;
+    DeferredRebuild _deferred;
     Effect _effect;
 };
 

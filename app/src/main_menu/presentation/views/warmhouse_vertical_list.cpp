@@ -24,6 +24,7 @@ WarmhouseVerticalList::WarmhouseVerticalList(MainMenuController &controller, QWi
     : QWidget(parent)
     , _controller(controller)
     , _scroll(new QScrollArea(this))
+    , _deferred(this, [this] { rebuild(); })
     , _effect(this, [this] { render(); })
 {
     auto *layout = new QVBoxLayout(this);
@@ -55,7 +56,7 @@ void WarmhouseVerticalList::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (event->size().width() != _builtWidth)
-        rebuild();
+        _deferred.schedule();
 }
 
 void WarmhouseVerticalList::render()
@@ -68,7 +69,8 @@ void WarmhouseVerticalList::render()
     (void)_controller.isExpert.value();
     (void)NetworkStatusGetter::isOnline().value();
     (void)NetworkStatusGetter::connectionMode().value();
-    rebuild();
+    (void)Translations::instance().locale();
+    _deferred.schedule();
 }
 
 void WarmhouseVerticalList::rebuild()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main_menu/models/warmhouse_card_layout.h"
+#include "main_menu/presentation/deferred_rebuild.h"
 #include "platform/state/effect.h"
 
 #include <QWidget>
@@ -35,5 +36,6 @@ private:
     MainMenuController &_controller;
     QScrollArea *_scroll;
     int _builtWidth = -1;
+    DeferredRebuild _deferred;
     Effect _effect;
 };
