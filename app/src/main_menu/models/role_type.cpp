@@ -1,6 +1,7 @@
 #include "main_menu/models/role_type.h"
 
 #include "common/models/company_user_model.h"
+#include "platform/translations/translations.h"
 
 bool RoleType::canManage(const QString &type)
 {
@@ -21,5 +22,8 @@ bool RoleType::isLimited(const QString &type)
 
 QString RoleType::title(const QString &type)
 {
-    return RolesConst::getRoleTitle(normalized(type));
+    const QString role = normalized(type);
+    if (role == RolesConst::owner || role == RolesConst::admin || role == RolesConst::expert || role == RolesConst::employee)
+        return translate(QStringLiteral("role_") + role);
+    return QString();
 }

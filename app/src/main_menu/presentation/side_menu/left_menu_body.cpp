@@ -3,6 +3,7 @@
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/links/link_openers.h"
 #include "common/widgets/avatars/avatar_image.h"
+#include "common/widgets/avatars/user_avatar_placeholder.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -85,18 +87,20 @@ public:
         setFixedSize(avatarSize, avatarSize);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         const auto &company = entry.companyBase;
-        const std::optional<QString> logo = company && company->logoUrl && !company->logoUrl->isEmpty()
-            ? company->logoUrl
-            : std::nullopt;
-        auto *image = new AvatarImage({.imageUrl = logo,
-                                       .name = company ? company->name : QString(),
-                                       .size = avatarSize - 4.0 - (isSelected ? 2.0 : 0.0),
-                                       .colorKey = company && !company->id.isEmpty() ? std::optional(company->id) : std::nullopt,
-                                       .isSquare = true,
-                                       .cornerRadius = 12},
-                                      this);
-        const int inset = 2 + (isSelected ? 1 : 0);
-        image->setGeometry(inset, inset, avatarSize - 2 * inset, avatarSize - 2 * inset);
+        _name = company ? company->name : QString();
+        if (company && !company->id.isEmpty())
+            _colorKey = company->id;
+        if (company && company->logoUrl && !company->logoUrl->isEmpty()) {
+            const qreal inner = avatarSize - 4;
+            auto *image = new AvatarImage({.imageUrl = company->logoUrl,
+                                           .name = _name,
+                                           .size = inner,
+                                           .colorKey = _colorKey,
+                                           .isSquare = true,
+                                           .cornerRadius = 11},
+                                          this);
+            image->setGeometry(2, 2, int(inner), int(inner));
+        }
     }
 
 protected:
@@ -104,18 +108,29 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF inner = QRectF(rect()).adjusted(2, 2, -2, -2);
+        if (!findChild<AvatarImage *>()) {
+            QPainterPath clip;
+            clip.addRoundedRect(inner, 12, 12);
+            painter.save();
+            painter.setClipPath(clip);
+            UserAvatarPlaceholder::paintInto(painter, inner, _name, _colorKey, menuStyle(KitColors::white, 24));
+            painter.restore();
+        }
         painter.setBrush(Qt::NoBrush);
         if (_isSelected) {
             painter.setPen(QPen(KitColors::black, 3));
             painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 16, 16);
         } else {
             painter.setPen(QPen(KitColors::border, 1));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 12, 12);
+            painter.drawRoundedRect(inner.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
         }
     }
 
 private:
     bool _isSelected;
+    QString _name;
+    std::optional<QString> _colorKey;
 };
 
 // The plus tile that adds a company.
@@ -369,6 +384,7 @@ void LeftMenuBody::rebuild()
     }
     column->addStretch(1);
     scroll->setWidget(companies);
+    companies->setAutoFillBackground(false); // setWidget turned it on
     _layout->addWidget(scroll, 1);
     _layout->addWidget(buildButtons(compact, labels));
 }

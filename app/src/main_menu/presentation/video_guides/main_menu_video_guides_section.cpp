@@ -153,7 +153,8 @@ MainMenuVideoGuidesSection::MainMenuVideoGuidesSection(double sidePadding, QWidg
 {
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Scrolled by wheel and trackpad; a bar would cover the cards.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
@@ -162,6 +163,7 @@ MainMenuVideoGuidesSection::MainMenuVideoGuidesSection(double sidePadding, QWidg
     _row = new QHBoxLayout(strip);
     _row->setContentsMargins(int(sidePadding), 0, int(sidePadding), 0);
     scroll->setWidget(strip);
+    strip->setAutoFillBackground(false); // setWidget turned it on
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);

@@ -5,6 +5,7 @@
 #include "common/widgets/loaders/skeleton_shimmer.h"
 #include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text/styled_label.h"
+#include "main_menu/models/warmhouse_color.h"
 #include "main_menu/presentation/main_menu_icons.h"
 #include "main_menu/presentation/main_menu_styles.h"
 #include "main_menu/presentation/rounded_block.h"
@@ -119,7 +120,7 @@ TaskContainer::TaskContainer(std::function<void()> onTap, QWidget *parent)
 
 WarmhouseCard::WarmhouseCard(const QString &id, const QString &name, WarmhouseCardLayout layout,
                              std::function<void()> onTap, std::function<void()> onTasks, QWidget *parent)
-    : TapCard({.fill = {}}, std::move(onTap), parent)
+    : TapCard({.fill = warmhouseColorFromId(id)}, std::move(onTap), parent)
     , _id(id)
 {
     applyCardLayout(*this, layout);

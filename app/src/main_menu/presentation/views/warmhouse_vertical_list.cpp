@@ -95,8 +95,8 @@ void WarmhouseVerticalList::rebuild()
     } else {
         content = buildContent(layout, padding);
     }
-    content->setAutoFillBackground(false);
     _scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turned it on
     _scroll->verticalScrollBar()->setValue(scrolled);
 }
 
