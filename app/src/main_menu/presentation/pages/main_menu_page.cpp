@@ -226,7 +226,7 @@ void MainMenuPage::build()
     QWidget *next = CustomSizeSelection::isMoreThen600() ? static_cast<QWidget *>(new MainMenuWebLayout(_controller, this))
                                                          : new MainMenuLayout(_controller, this);
     if (_layout) {
-        layout()->replaceWidget(_layout, next);
+        delete layout()->replaceWidget(_layout, next);
         _layout->deleteLater();
     } else {
         layout()->addWidget(next);
