@@ -1,6 +1,7 @@
 #include "binding.h"
 
 #include "app/app_pages.h"
+#include "common/application/direct_marketing_socket_controller.h"
 #include "common/application/lifecycle_controller.h"
 #include "main_menu/application/deep_link_controller.h"
 
@@ -22,7 +23,7 @@ const QList<ControllerRegistration> &Binding::registrations()
         loginPageController(Mode::AtOnce),
         atOnce("DevicePermissionController"),
         mainMenuController(Mode::AtOnce),
-        atOnce("DirectMarketingSocketController"),
+        ControllerRegistration::of<DirectMarketingSocketController>(Mode::AtOnce),
         ControllerRegistration::of<DeepLinkController>(Mode::AtOnce),
         atOnce("InnerPageController"),
         atOnce("AddSensorPageController"),

@@ -1,8 +1,21 @@
 #include "routes.h"
 
 #include "common/widgets/placeholder_page.h"
+#include "language_and_region/language/application/language_page_controller.h"
+#include "language_and_region/language/presentation/language_page.h"
+#include "language_and_region/region/application/region_page_controller.h"
+#include "language_and_region/region/presentation/region_page.h"
 #include "main_menu/application/code_input_bottom_sheet_controller.h"
 #include "main_menu/presentation/code_input/code_input_page.h"
+#include "wizard/co2_generator_controller.h"
+#include "wizard/shelving_controller.h"
+#include "wizard/size_fill_controller.h"
+#include "wizard/subtype_of_warmhouse_controller.h"
+#include "wizard/type_of_warmhouse_controller.h"
+#include "wizard/warmhouse_location_controller.h"
+#include "wizard/warmhouse_name_controller.h"
+#include "wizard/water_container_controller.h"
+#include "wizard/wizard_pages.h"
 #include "platform/controllers/controller_registry.h"
 
 namespace {
@@ -32,6 +45,14 @@ PageSpec page(const char *pageName, QList<ControllerRegistration> lookUpFirst = 
     return {QString::fromLatin1(pageName), {}, std::move(lookUpFirst)};
 }
 
+// A built page of the controller `C`, found in the route's registry.
+template<typename Page, typename C>
+PageSpec builtPage(const char *pageName)
+{
+    return {QString::fromLatin1(pageName),
+            [](ControllerRegistry &registry) -> QWidget * { return new Page(*registry.find<C>()); }};
+}
+
 AppRoute route(const char *name, PageSpec page, QList<ControllerRegistration> binding = {},
                RouteTransition transition = RouteTransition::Default)
 {
@@ -40,8 +61,8 @@ AppRoute route(const char *name, PageSpec page, QList<ControllerRegistration> bi
 
 QList<AppRoute> buildRoutes()
 {
-    const auto sizeFill = ControllerRegistration::standIn(QStringLiteral("SizeFillController"), Mode::AtOnceReplacing,
-                                                          QStringLiteral("fill_sizes_route"));
+    const auto sizeFill = ControllerRegistration::of<SizeFillController>(Mode::AtOnceReplacing,
+                                                                        QString::fromLatin1(SizeFillController::routeTag));
     const auto mainMenuFirst = QList{mainMenuController(Mode::Lazy)};
     return {
         route("/startPage", page("StartPage")),
@@ -51,14 +72,14 @@ QList<AppRoute> buildRoutes()
         route("/emailInputLoginPage", page("EmailInputPage"), {lazy("UserLoginController"), lazy("EmailValidator")}),
         route("/codePage", page("CodePage"), {lazy("CodeValidator")}),
         route("/companyPage", page("CompanyPage"), {lazy("CompanyController")}),
-        route("/fillSizes", page("FillingSizeOfRadavivuvuPage"), {sizeFill}),
-        route("/warmhouseName", page("WarmhouseNamePage"), {lazy("WarmhouseNameController")}),
-        route("/warmhouseLocation", page("WarmhouseLocationPage"), {lazy("WarmhouseLocationController")}),
-        route("/typeOfWarmhousePage", page("TypeOfWarmhousePage"), {lazy("TypeOfWarmhouseController")}),
-        route("/subtypeOfWarmhousePage", page("SubtypeOfWarmhousePage"), {lazy("SubtypeOfWarmhouseController")}),
-        route("/shelvingPage", page("ShelvingPage"), {lazy("ShelvingController")}),
-        route("/waterContainerPage", page("WaterContainerPage"), {lazy("WaterContainerController")}),
-        route("/theCO2GeneratorPage", page("CO2GeneratorPage"), {lazy("CO2GeneratorController")}),
+        route("/fillSizes", fillingSizePageSpec(), {sizeFill}),
+        route("/warmhouseName", warmhouseNamePageSpec(), {ControllerRegistration::of<WarmhouseNameController>(Mode::Lazy)}),
+        route("/warmhouseLocation", warmhouseLocationPageSpec(), {ControllerRegistration::of<WarmhouseLocationController>(Mode::Lazy)}),
+        route("/typeOfWarmhousePage", typeOfWarmhousePageSpec(), {ControllerRegistration::of<TypeOfWarmhouseController>(Mode::Lazy)}),
+        route("/subtypeOfWarmhousePage", subtypeOfWarmhousePageSpec(), {ControllerRegistration::of<SubtypeOfWarmhouseController>(Mode::Lazy)}),
+        route("/shelvingPage", shelvingPageSpec(), {ControllerRegistration::of<ShelvingController>(Mode::Lazy)}),
+        route("/waterContainerPage", waterContainerPageSpec(), {ControllerRegistration::of<WaterContainerController>(Mode::Lazy)}),
+        route("/theCO2GeneratorPage", co2GeneratorPageSpec(), {ControllerRegistration::of<CO2GeneratorController>(Mode::Lazy)}),
         route("/chooseTechnology", page("CultivationTechnologyPage"), {fresh("CultivationTechnologyPageController")}),
         route("/searchCrops", page("SelectCrop", {lazy("KindsSearchController")}), {fresh("KindsSearchController")}),
         route("/selectTechMapPage", page("SelectTechMapPage"), {fresh("TechmapController")}),
@@ -135,12 +156,14 @@ QList<AppRoute> buildRoutes()
         route("/chartForAllSensorsPage", page("ChartForAllSensorsPage"), {lazy("ChartForAllSensorsPageController")}),
         route("/sensorProblemsGuidePage", page("SensorProblemsGuidePage"),
               {lazy("SensorProblemsGuidePageController")}),
-        route("/regionPage", page("RegionPage"), {lazy("RegionPageController")}),
-        route("/languagePage", page("LanguagePage"), {lazy("LanguagePageController")}),
+        route("/regionPage", builtPage<RegionPage, RegionPageController>("RegionPage"),
+              {ControllerRegistration::of<RegionPageController>(Mode::Lazy)}),
+        route("/languagePage", builtPage<LanguagePage, LanguagePageController>("LanguagePage"),
+              {ControllerRegistration::of<LanguagePageController>(Mode::Lazy)}),
         route("/userDataPage", userDataPage(), {lazy("UserDataController")}),
         route("/userDataPageWeb", userDataPage(),
-              {lazy("UserDataController"), lazy("RegionPageController"), lazy("LanguagePageController"),
-               lazy("MainProfilePageController")}),
+              {lazy("UserDataController"), ControllerRegistration::of<RegionPageController>(Mode::Lazy),
+               ControllerRegistration::of<LanguagePageController>(Mode::Lazy), lazy("MainProfilePageController")}),
         route("/mainProfilePage", page("MainProfilePage"), {lazy("MainProfilePageController")}),
         route("/codeInputPage",
               {QStringLiteral("CodeInputPage"),

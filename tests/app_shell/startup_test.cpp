@@ -9,6 +9,7 @@
 #include "common/application/preferences.h"
 #include "common/data/in_memory_secret_store.h"
 #include "common/data/token_storage.h"
+#include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "platform/services/core_app.h"
 #include "platform/services/local_notifications_handler.h"
 #include "platform/translations/translations.h"

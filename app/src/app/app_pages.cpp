@@ -1,5 +1,7 @@
 #include "app/app_pages.h"
 
+#include "language_and_region/first_time_language/application/first_time_language_page_controller.h"
+#include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/presentation/pages/main_menu_page.h"
 #include "platform/controllers/controller_registry.h"
@@ -18,7 +20,9 @@ PageSpec mainMenuPage()
 
 PageSpec firstTimeLanguagePage()
 {
-    return {QStringLiteral("FirstTimeLanguagePage")};
+    return {QStringLiteral("FirstTimeLanguagePage"), [](ControllerRegistry &registry) -> QWidget * {
+                return new FirstTimeLanguagePage(*registry.find<FirstTimeLanguagePageController>());
+            }};
 }
 
 PageSpec userDataPage()
@@ -38,5 +42,5 @@ ControllerRegistration mainMenuController(ControllerRegistration::Mode mode)
 
 ControllerRegistration firstTimeLanguagePageController(ControllerRegistration::Mode mode)
 {
-    return ControllerRegistration::standIn(QStringLiteral("FirstTimeLanguagePageController"), mode);
+    return ControllerRegistration::of<FirstTimeLanguagePageController>(mode);
 }

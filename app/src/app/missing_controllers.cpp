@@ -6,13 +6,11 @@ const QStringList &missingControllers()
         // registered at start
         QStringLiteral("LoginPageController"),
         QStringLiteral("DevicePermissionController"),
-        QStringLiteral("DirectMarketingSocketController"),
         QStringLiteral("InnerPageController"),
         QStringLiteral("AddSensorPageController"),
         QStringLiteral("ConnectionWithDataPageController"),
         QStringLiteral("AdditionalUserDataCacheController"),
         QStringLiteral("AdditionalTechmapDataCacheController"),
-        QStringLiteral("FirstTimeLanguagePageController"),
         // sign-in, registration, onboarding, profile and notifications
         QStringLiteral("OnboardingController"),
         QStringLiteral("RegistrationController"),
@@ -25,18 +23,7 @@ const QStringList &missingControllers()
         QStringLiteral("UserDataController"),
         QStringLiteral("MainProfilePageController"),
         QStringLiteral("NotificationPageController"),
-        // languages and regions
-        QStringLiteral("RegionPageController"),
-        QStringLiteral("LanguagePageController"),
         // main menu and the growing-area wizard
-        QStringLiteral("SizeFillController"),
-        QStringLiteral("WarmhouseNameController"),
-        QStringLiteral("WarmhouseLocationController"),
-        QStringLiteral("TypeOfWarmhouseController"),
-        QStringLiteral("SubtypeOfWarmhouseController"),
-        QStringLiteral("ShelvingController"),
-        QStringLiteral("WaterContainerController"),
-        QStringLiteral("CO2GeneratorController"),
         // growing-area inner page
         QStringLiteral("InnerGrowingAreaPageController"),
         QStringLiteral("InnerHousekindPageController"),
