@@ -1,6 +1,9 @@
 #include "routes.h"
 
 #include "common/widgets/placeholder_page.h"
+#include "notification/application/notification_page_controller.h"
+#include "user_profile/main_page/application/main_profile_page_controller.h"
+#include "user_profile/user_form/application/user_data_controller.h"
 #include "platform/controllers/controller_registry.h"
 
 namespace {
@@ -135,18 +138,20 @@ QList<AppRoute> buildRoutes()
               {lazy("SensorProblemsGuidePageController")}),
         route("/regionPage", page("RegionPage"), {lazy("RegionPageController")}),
         route("/languagePage", page("LanguagePage"), {lazy("LanguagePageController")}),
-        route("/userDataPage", userDataPage(), {lazy("UserDataController")}),
+        route("/userDataPage", userDataPage(), {ControllerRegistration::of<UserDataController>(Mode::Lazy)}),
         route("/userDataPageWeb", userDataPage(),
-              {lazy("UserDataController"), lazy("RegionPageController"), lazy("LanguagePageController"),
-               lazy("MainProfilePageController")}),
-        route("/mainProfilePage", page("MainProfilePage"), {lazy("MainProfilePageController")}),
+              {ControllerRegistration::of<UserDataController>(Mode::Lazy), lazy("RegionPageController"),
+               lazy("LanguagePageController"), ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)}),
+        route("/mainProfilePage", page("MainProfilePage"),
+              {ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)}),
         route("/codeInputPage", page("CodeInputPage"), {lazy("CodeInputBottomSheetController")}),
         route("/addTaskPage", page("AddTaskPage"), {lazy("AddTaskPageController")}),
         route("/taskDetail", page("TaskDetailPage"), {lazy("TaskDetailPageController")}),
         route("/dayTaskDetail", page("DayTaskDetailPage"), {lazy("DayTaskDetailPageController")}),
         route("/fastNotePage", page("FastNotePage"), {lazy("FastNotePageController")}),
         route("/indicatorsSettingsPage", page("IndicatorsSettingsPage"), {lazy("IndicatorsSettingsPageController")}),
-        route("/notificationPage", page("NotificationPage"), {lazy("NotificationPageController")}),
+        route("/notificationPage", page("NotificationPage"),
+              {ControllerRegistration::of<NotificationPageController>(Mode::Lazy)}),
         route("/changeTechmapNamePage", page("ChangeTechmapNamePage"), {lazy("ChangeTechmapNamePageController")}),
         route("/changeKindSignsPage", page("ChangeKindSignsPage"), {lazy("ChangeKindSignsPageController")}),
         route("/tankDetailedPage", page("TankDetailedPage"), {lazy("TankDetailedPageController")}),

@@ -24,9 +24,6 @@ const QStringList &missingControllers()
         QStringLiteral("CompanyController"),
         QStringLiteral("PurposesForRegistrationFunctionalityPageController"),
         QStringLiteral("PurposesForRegistrationReasonsPageController"),
-        QStringLiteral("UserDataController"),
-        QStringLiteral("MainProfilePageController"),
-        QStringLiteral("NotificationPageController"),
         // languages and regions
         QStringLiteral("RegionPageController"),
         QStringLiteral("LanguagePageController"),
