@@ -177,7 +177,7 @@ RouteDefinition AppRoute::definition(ControllerRegistry &registry) const
         for (const auto &controller : page.lookUpFirst)
             controller.find(registry);
         if (!page.isPlaceholder())
-            return page.build();
+            return page.build(registry);
         // A page not built yet stands in with its name; it uses the controllers its route
         // registered, as the real page will, so they are created and later released.
         for (const auto &controller : registrations)

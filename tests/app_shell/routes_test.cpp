@@ -75,12 +75,14 @@ private slots:
         shell.navigator().toNamed(name, arguments);
         QCOMPARE(shell.navigator().currentRoute(), name);
         QCOMPARE(shell.navigator().arguments(), arguments);
-        PlaceholderPage *page = shell.currentPage();
-        QVERIFY(page);
-        QCOMPARE(page->pageName(), route.page.pageName);
-        QCOMPARE(page->routeName(), name);
-        // Only the onboarding page shows at once; the others slide in from the right.
-        QCOMPARE(page->pos().x() == 0, route.transition == RouteTransition::None);
+        if (route.page.isPlaceholder()) {
+            PlaceholderPage *page = shell.currentPage();
+            QVERIFY(page);
+            QCOMPARE(page->pageName(), route.page.pageName);
+            QCOMPARE(page->routeName(), name);
+            // Only the onboarding page shows at once; the others slide in from the right.
+            QCOMPARE(page->pos().x() == 0, route.transition == RouteTransition::None);
+        }
         QList<QPointer<Controller>> opened;
         for (const auto &registration : route.binding) {
             QVERIFY2(registration.isCreated(shell.registry), qPrintable(registration.controllerName()));

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class ControllerRegistry;
 class QWidget;
 
 // A page a route shows: the page class, how to build it and the controllers its builder
@@ -14,7 +15,8 @@ class QWidget;
 // as a PlaceholderPage.
 struct PageSpec {
     QString pageName;
-    std::function<QWidget *()> build = {};
+    // Builds the page with the registry its route registered the controllers in.
+    std::function<QWidget *(ControllerRegistry &)> build = {};
     QList<ControllerRegistration> lookUpFirst = {};
 
     bool isPlaceholder() const { return !build; }

@@ -85,8 +85,10 @@ MessageBody::MessageBody(const QString &markdown, std::function<void(const QStri
     : QTextBrowser(parent)
     , _document(new MessageBodyDocument(this))
 {
-    setDocument(_document);
+    // Read before the document has a layout: a layout would ask for the pictures' data
+    // before they are replaced.
     _document->setMessage(markdown);
+    setDocument(_document);
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setReadOnly(true);
