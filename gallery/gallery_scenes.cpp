@@ -309,5 +309,8 @@ QList<GalleryScene> galleryScenes()
         {"loading-box", backdrop, [] { showLoadingContainer(); }},
         {"success-snack-bar", backdrop, [] { showCustomSuccessSnackbar("The code was sent to grower@example.org"); }},
     };
+    scenes += uiKitFrameScenes();
+    scenes += uiKitMenuScenes();
+    scenes += uiKitMediaScenes();
     return scenes;
 }

@@ -15,3 +15,9 @@ struct GalleryScene {
 };
 
 QList<GalleryScene> galleryScenes();
+// Input fields, drop-down menus, the picker and the sheets.
+QList<GalleryScene> uiKitMenuScenes();
+// Page frames, app bars, containers, loaders and the scrollbar.
+QList<GalleryScene> uiKitFrameScenes();
+// Avatars and logos, sensor issues, the guide video player and the guide sheets.
+QList<GalleryScene> uiKitMediaScenes();

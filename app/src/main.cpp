@@ -4,6 +4,7 @@
 #include "app/first_page_probe.h"
 #include "app/my_app.h"
 #include "app/session_end_steps.h"
+#include "common/domain/support/network_image_cache.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
 
@@ -22,6 +23,7 @@ QCoro::Task<> appMain(Engine &engine)
         const AppBootstrapResult result = co_await bootstrapApp(engine);
         ControllerRegistry &registry = ControllerRegistry::instance();
         LogOut::install(std::make_unique<LogOut>(sessionEndSteps(registry)));
+        ImageCache::install(std::make_unique<NetworkImageCache>());
         auto *app = new MyApp(result.locale, result.token, result.finishedRegistration, &engine);
         app->build(engine, registry);
     } catch (const std::exception &error) {

@@ -224,6 +224,20 @@ private slots:
         QCOMPARE(f.keys, QStringList{"page Enter"});
     }
 
+    void layersStillOpenGoWithTheWindow()
+    {
+        QPointer<OverlayEntry> dialog;
+        QPointer<OverlayEntry> closedDialog;
+        {
+            Fixture f;
+            dialog = f.open(OverlayKind::Dialog, "dialog");
+            closedDialog = f.open(OverlayKind::Dialog, "closed");
+            closedDialog->close(); // waits for a deferred deletion that never comes
+        }
+        QVERIFY(!dialog);
+        QVERIFY(!closedDialog);
+    }
+
     void timedLayerClosesItself()
     {
         ManualClock clock;

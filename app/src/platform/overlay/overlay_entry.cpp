@@ -91,8 +91,11 @@ private:
     QPointer<OverlayEntry> _entry;
 };
 
+// The entry is a child of its area, so entries still open or waiting for their deferred
+// deletion go with the window instead of outliving it.
 OverlayEntry::OverlayEntry(QWidget *area, QWidget *content, OverlayOptions options, Closer closer)
-    : _options(std::move(options))
+    : QObject(area)
+    , _options(std::move(options))
     , _closer(std::move(closer))
     , _widget(new OverlayEntryWidget(this, area))
     , _content(content)

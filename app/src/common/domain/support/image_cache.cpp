@@ -6,6 +6,12 @@ template class AppWideService<ImageCache, NoImageCache>;
 
 ImageCache::~ImageCache() = default;
 
+QCoro::Task<QImage> ImageCache::image(QString address)
+{
+    Q_UNUSED(address);
+    co_return QImage();
+}
+
 QCoro::Task<> NoImageCache::removeFile(QString address)
 {
     Q_UNUSED(address);

@@ -1,0 +1,102 @@
+#include "common/domain/support/network_image_cache.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrl>
+
+namespace {
+
+constexpr int transferTimeoutMs = 30'000;
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+} // namespace
+
+NetworkImageCache::NetworkImageCache(qint64 byteLimit)
+    : _limit(byteLimit)
+    , _pictures(byteLimit)
+    , _alive(std::make_shared<bool>(true))
+    , _network(std::make_unique<QNetworkAccessManager>())
+{
+    // A redirect may not lead from https to plain http.
+    _network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+NetworkImageCache::~NetworkImageCache()
+{
+    *_alive = false;
+    // Aborting ends every fetch now; their coroutines see that the cache is gone.
+    const auto replies = _network->findChildren<QNetworkReply *>();
+    for (QNetworkReply *reply : replies)
+        reply->abort();
+}
+
+qint64 NetworkImageCache::costOf(const QImage &image)
+{
+    return std::max<qint64>(1, image.sizeInBytes());
+}
+
+QCoro::Task<QImage> NetworkImageCache::image(QString address)
+{
+    if (const QImage *held = _pictures.object(address))
+        co_return QImage(*held);
+    if (!isWebAddress(QUrl(address)))
+        co_return QImage();
+    auto &slot = _fetches[address];
+    if (!slot)
+        slot = std::make_shared<SharedResult<QImage>>();
+    const std::shared_ptr<SharedResult<QImage>> shared = slot;
+    auto operation = [this, address] { return fetchAndStore(address); };
+    QImage picture = co_await shared->run(std::move(operation));
+    co_return picture;
+}
+
+QCoro::Task<QImage> NetworkImageCache::fetchAndStore(QString address)
+{
+    const std::shared_ptr<bool> alive = _alive;
+    const quint64 generation = _generations.value(address);
+    QImage picture = co_await fetch(address);
+    if (!*alive)
+        co_return QImage();
+    if (_generations.value(address) != generation)
+        co_return picture; // removed meanwhile: a newer fetch may be running
+    _fetches.remove(address);
+    if (!picture.isNull())
+        _pictures.insert(address, new QImage(picture), costOf(picture)); // too large: not kept
+    co_return picture;
+}
+
+QCoro::Task<QImage> NetworkImageCache::fetch(QString address)
+{
+    const std::shared_ptr<bool> alive = _alive;
+    QNetworkRequest request{QUrl(address)};
+    request.setTransferTimeout(transferTimeoutMs);
+    QNetworkReply *reply = _network->get(request);
+    const qint64 limit = _limit;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64) {
+        if (received > limit)
+            reply->abort();
+    });
+    co_await reply;
+    if (!*alive)
+        co_return QImage(); // the reply went with the cache
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
+        co_return QImage();
+    co_return QImage::fromData(reply->readAll());
+}
+
+QCoro::Task<> NetworkImageCache::removeFile(QString address)
+{
+    _pictures.remove(address);
+    _fetches.remove(address);
+    ++_generations[address];
+    co_return;
+}

@@ -1,0 +1,34 @@
+#include "common/widgets/app_bars/support_titles.h"
+
+#include "common/utils/links/link_openers.h"
+#include "common/widgets/containers/text_containers.h"
+#include "platform/translations/translations.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+void alignRight(QWidget *owner, QWidget *content)
+{
+    auto *row = new QHBoxLayout(owner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(content, 0, Qt::AlignVCenter);
+}
+
+} // namespace
+
+ReconnectionAppBarTitle::ReconnectionAppBarTitle(QWidget *parent)
+    : QWidget(parent)
+    , _button(new GrayContainer(translate(QStringLiteral("write_to_support")), [] { WhatsAppLink::openWhatsApp(); }))
+{
+    alignRight(this, _button);
+}
+
+AppBarWebTitleAskSupportForHelp::AppBarWebTitleAskSupportForHelp(QWidget *parent)
+    : QWidget(parent)
+    , _button(new GrayBorderedTextContainer(translate(QStringLiteral("write_to_support")),
+                                            [] { WhatsAppLink::openWhatsAppHelp(); }))
+{
+    alignRight(this, _button);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/utils/line_edit_formatting.h"
+
+#include <QProperty>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class FieldFrame;
+class QLineEdit;
+class StyledLabel;
+class TextEditingController;
+
+struct LimitedInputFieldOptions {
+    std::optional<QString> title = std::nullopt;
+    QString hint = {};
+    LineEditFormatting::Formatters inputFormatters = {};
+    std::function<void(const QString &)> onChanged = {};
+    TextEditingController *controller = nullptr;
+    qreal additionalHeight = 8;
+    // With a limit the field shows "length/limit" under it while focused.
+    std::optional<int> maxLength = std::nullopt;
+};
+
+// The name field of the creation wizards: a live counter of length against the limit
+// while focused, and one analytics event each time the focused field reaches the limit
+// after having been below it (or unfocused).
+class LimitedInputField : public QWidget {
+    Q_OBJECT
+public:
+    explicit LimitedInputField(LimitedInputFieldOptions options, QWidget *parent = nullptr);
+
+    QLineEdit *editor() const { return _editor; }
+    FieldFrame *frame() const { return _frame; }
+    // Null without a limit.
+    StyledLabel *counter() const { return _counter; }
+    bool isOverLimit() const { return _isOverLimit.value(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void _updateCounter();
+
+    LimitedInputFieldOptions _options;
+    QLineEdit *_editor;
+    FieldFrame *_frame;
+    StyledLabel *_counter = nullptr;
+    QProperty<bool> _isOverLimit{false};
+};
