@@ -2,6 +2,8 @@
 
 #include "common/widgets/placeholder_page.h"
 #include "notification/application/notification_page_controller.h"
+#include "notification/presentation/notification_page.h"
+#include "user_profile/main_page/presentation/main_profile_page.h"
 #include "user_profile/main_page/application/main_profile_page_controller.h"
 #include "user_profile/user_form/application/user_data_controller.h"
 #include "platform/controllers/controller_registry.h"
@@ -142,7 +144,9 @@ QList<AppRoute> buildRoutes()
         route("/userDataPageWeb", userDataPage(),
               {ControllerRegistration::of<UserDataController>(Mode::Lazy), lazy("RegionPageController"),
                lazy("LanguagePageController"), ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)}),
-        route("/mainProfilePage", page("MainProfilePage"),
+        route("/mainProfilePage",
+              {QStringLiteral("MainProfilePage"),
+               [](ControllerRegistry &registry) { return new MainProfilePage(*registry.find<MainProfilePageController>()); }},
               {ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)}),
         route("/codeInputPage", page("CodeInputPage"), {lazy("CodeInputBottomSheetController")}),
         route("/addTaskPage", page("AddTaskPage"), {lazy("AddTaskPageController")}),
@@ -150,7 +154,9 @@ QList<AppRoute> buildRoutes()
         route("/dayTaskDetail", page("DayTaskDetailPage"), {lazy("DayTaskDetailPageController")}),
         route("/fastNotePage", page("FastNotePage"), {lazy("FastNotePageController")}),
         route("/indicatorsSettingsPage", page("IndicatorsSettingsPage"), {lazy("IndicatorsSettingsPageController")}),
-        route("/notificationPage", page("NotificationPage"),
+        route("/notificationPage",
+              {QStringLiteral("NotificationPage"),
+               [](ControllerRegistry &registry) { return new NotificationPage(*registry.find<NotificationPageController>()); }},
               {ControllerRegistration::of<NotificationPageController>(Mode::Lazy)}),
         route("/changeTechmapNamePage", page("ChangeTechmapNamePage"), {lazy("ChangeTechmapNamePageController")}),
         route("/changeKindSignsPage", page("ChangeKindSignsPage"), {lazy("ChangeKindSignsPageController")}),

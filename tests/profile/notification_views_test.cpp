@@ -55,9 +55,12 @@ private:
         return *_registry->put(std::make_unique<NotificationPageController>(std::move(repository)));
     }
 
+    // The views follow on the next turn of the event loop.
     static bool loaded(const NotificationPageController &controller)
     {
-        return QTest::qWaitFor([&] { return !controller.isLoading.value(); }, 5000);
+        const bool done = QTest::qWaitFor([&] { return !controller.isLoading.value(); }, 5000);
+        widget_helpers::settle();
+        return done;
     }
 
 private slots:

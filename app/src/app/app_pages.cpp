@@ -1,5 +1,9 @@
 #include "app/app_pages.h"
 
+#include "platform/controllers/controller_registry.h"
+#include "user_profile/user_form/application/user_data_controller.h"
+#include "user_profile/user_form/presentation/user_data_page.h"
+
 PageSpec loginPage()
 {
     return {QStringLiteral("LoginPage")};
@@ -17,7 +21,8 @@ PageSpec firstTimeLanguagePage()
 
 PageSpec userDataPage()
 {
-    return {QStringLiteral("UserDataPage")};
+    return {QStringLiteral("UserDataPage"),
+            [](ControllerRegistry &registry) { return new UserDataPage(*registry.find<UserDataController>()); }};
 }
 
 ControllerRegistration loginPageController(ControllerRegistration::Mode mode)

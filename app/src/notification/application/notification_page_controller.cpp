@@ -2,6 +2,7 @@
 
 #include "common/data/api_client.h"
 #include "common/domain/support/domain_log.h"
+#include "common/widgets/side_sheets/side_sheets.h"
 #include "notification/application/notification_link.h"
 #include "user_profile/application/main_menu_access.h"
 
@@ -224,4 +225,5 @@ void NotificationPageController::handleLinkTap(const QString &href)
 
 void NotificationPageController::back()
 {
+    closeSideSheet(QStringLiteral("notifications")); // completes by itself
 }

@@ -38,6 +38,7 @@ MessageSliverList::MessageSliverList(NotificationPageController &controller, QWi
     , _itemColumn(new QVBoxLayout(_items))
     , _effect(this, [this] { _render(); })
 {
+    _apply();
 }
 
 void MessageSliverList::_render()
@@ -50,6 +51,7 @@ void MessageSliverList::_render()
         _column->addWidget(_failure, 1);
         _itemColumn->setContentsMargins(0, 0, 0, 0);
         _itemColumn->setSpacing(8);
+        _itemColumn->addStretch(1); // items keep their own height
 
         auto *emptyColumn = new QVBoxLayout(_empty);
         emptyColumn->addStretch(1);
@@ -78,9 +80,25 @@ void MessageSliverList::_render()
     _retry->setLabel(translate(QStringLiteral("retry")));
     if (!_controller)
         return;
+    // Read here so that changes are followed; applied outside the property evaluation,
+    // where building and deleting items (and the properties they hold) is safe.
+    _controller->isLoading.value();
+    _controller->loadFailed.value();
+    _controller->notifications.value();
+    if (_applyQueued)
+        return;
+    _applyQueued = true;
+    QMetaObject::invokeMethod(this, [this] { _apply(); }, Qt::QueuedConnection);
+}
+
+void MessageSliverList::_apply()
+{
+    _applyQueued = false;
+    if (!_controller)
+        return;
     const bool loading = _controller->isLoading.value();
     const bool failed = _controller->loadFailed.value();
-    const auto &items = _controller->notifications.value();
+    const auto items = _controller->notifications.value();
     if (loading && items.isEmpty())
         _showOnly(Shows::placeholders);
     else if (!items.isEmpty())
@@ -115,7 +133,7 @@ void MessageSliverList::_rebuildItems()
         _elements.clear();
         for (qsizetype i = 0; i < items.size(); ++i) {
             auto *element = new MessageElement(int(i), items.at(i), _controller, _items);
-            _itemColumn->addWidget(element);
+            _itemColumn->insertWidget(_itemColumn->count() - 1, element);
             _elements.append(element);
         }
     }

@@ -36,6 +36,7 @@ protected:
 
 private:
     void _render();
+    void _apply();
     void _showOnly(Shows shows);
     void _rebuildItems();
     void _scheduleVisibility();
@@ -54,5 +55,6 @@ private:
     QPointer<QAbstractScrollArea> _area;
     Shows _shows = Shows::empty;
     bool _visibilityQueued = false;
+    bool _applyQueued = false;
     Effect _effect;
 };
