@@ -46,6 +46,11 @@ QList<AppRoute> buildRoutes()
     const auto sizeFill = ControllerRegistration::standIn(QStringLiteral("SizeFillController"), Mode::AtOnceReplacing,
                                                           QStringLiteral("fill_sizes_route"));
     const auto mainMenuFirst = QList{mainMenuController(Mode::Lazy)};
+    // The wide profile is the whole profile: its language, region and log-out parts start
+    // with the page.
+    PageSpec wideProfile = userDataPage();
+    wideProfile.lookUpFirst = {lazy("RegionPageController"), lazy("LanguagePageController"),
+                               ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)};
     return {
         route("/startPage", page("StartPage")),
         route("/onboardingPage", page("OnboardingPage"), {lazy("OnboardingController")}, RouteTransition::None),
@@ -141,7 +146,7 @@ QList<AppRoute> buildRoutes()
         route("/regionPage", page("RegionPage"), {lazy("RegionPageController")}),
         route("/languagePage", page("LanguagePage"), {lazy("LanguagePageController")}),
         route("/userDataPage", userDataPage(), {ControllerRegistration::of<UserDataController>(Mode::Lazy)}),
-        route("/userDataPageWeb", userDataPage(),
+        route("/userDataPageWeb", wideProfile,
               {ControllerRegistration::of<UserDataController>(Mode::Lazy), lazy("RegionPageController"),
                lazy("LanguagePageController"), ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)}),
         route("/mainProfilePage",
