@@ -4,6 +4,7 @@
 #include "notification/presentation/widgets/message_sliver_list.h"
 #include "notification/presentation/widgets/notifications_skeleton_list.h"
 
+#include "feed_case.h"
 #include "profile_fixture.h"
 #include "test_main.h"
 #include "widget_helpers.h"
@@ -21,7 +22,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString feedPath = QStringLiteral("/notifications/api/v1/feeds");
 
 QJsonObject item(const QString &id, const QString &content, bool read = false)
 {
@@ -42,40 +42,10 @@ bool hasPicture(const QTextDocument &document)
 
 } // namespace
 
-class NotificationViewsTest : public QObject {
+class NotificationViewsTest : public FeedCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<ProfileBackend> _backend;
-    std::unique_ptr<ControllerRegistry> _registry;
-
-    NotificationPageController &open()
-    {
-        NotificationsRepository repository(NotificationsProvider(_backend->client(), ProfileBackend::once()));
-        return *_registry->put(std::make_unique<NotificationPageController>(std::move(repository)));
-    }
-
-    // The views follow on the next turn of the event loop.
-    static bool loaded(const NotificationPageController &controller)
-    {
-        const bool done = QTest::qWaitFor([&] { return !controller.isLoading.value(); }, 5000);
-        widget_helpers::settle();
-        return done;
-    }
-
 private slots:
-    void init()
-    {
-        _backend = std::make_unique<ProfileBackend>();
-        _registry = std::make_unique<ControllerRegistry>();
-    }
-    void cleanup()
-    {
-        _registry.reset();
-        widget_helpers::settle();
-        _backend.reset();
-    }
-
     // Raw HTML stays text, a picture becomes its description, nothing is fetched, and a
     // link reaches only the handler with its target as written.
     void markdownIsShownSafely()

@@ -2,6 +2,7 @@
 #include "notification/application/notification_page_controller.h"
 #include "platform/controllers/controller_registry.h"
 
+#include "feed_case.h"
 #include "profile_fixture.h"
 #include "test_main.h"
 
@@ -27,7 +28,6 @@ QJsonArray feedOf(const QStringList &ids)
     return feed;
 }
 
-const QString feedPath = QStringLiteral("/notifications/api/v1/feeds");
 
 QStringList readIds(const NotificationPageController &controller)
 {
@@ -57,24 +57,10 @@ QList<QStringList> batchesSent(const FakeBackend &backend)
 
 } // namespace
 
-class NotificationsTest : public QObject {
+class NotificationsTest : public FeedCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ProfileBackend> _backend;
-    std::unique_ptr<ControllerRegistry> _registry;
-
-    NotificationPageController &open()
-    {
-        NotificationsRepository repository(NotificationsProvider(_backend->client(), ProfileBackend::once()));
-        return *_registry->put(std::make_unique<NotificationPageController>(std::move(repository)));
-    }
-
-    bool loaded(const NotificationPageController &controller)
-    {
-        return QTest::qWaitFor([&] { return !controller.isLoading.value(); }, 5000);
-    }
-
     bool queueIdle(const NotificationPageController &controller, int putRequests)
     {
         return QTest::qWaitFor([&] {
@@ -84,17 +70,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        _backend = std::make_unique<ProfileBackend>();
-        _registry = std::make_unique<ControllerRegistry>();
-    }
-    void cleanup()
-    {
-        _registry.reset();
-        _backend.reset();
-    }
-
     void loadsTheFirstPageOnce()
     {
         _backend->backend().on("GET", feedPath, FakeReply::json(200, feedOf({"n1", "n2"})));
