@@ -1,6 +1,10 @@
 #include "common/connectivity/network_status_getter.h"
 #include "common/domain/support/picture_upload_form.h"
+#include "common/widgets/buttons/kit_button.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
 #include "user_profile/user_form/application/user_data_controller.h"
+#include "user_profile/user_form/presentation/delete_account_dialog.h"
 
 #include "async_test.h"
 #include "profile_fixture.h"
@@ -8,6 +12,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QJsonArray>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -90,6 +95,12 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale("en_US"));
+    }
+    void cleanupTestCase() { Translations::instance().clearLocale(); }
     void init()
     {
         _backend = std::make_unique<ProfileBackend>();
@@ -235,6 +246,29 @@ private slots:
         QVERIFY(_backend->backend().requests().isEmpty());
         if (alive)
             QVERIFY(!controller.isDeleteLoading.value());
+    }
+
+    // The dialog names the account; Delete signs out, Cancel leaves the session alone.
+    void deleteDialog()
+    {
+        RecordingLogOut logOut;
+        auto &controller = openPage();
+        controller.showDeleteDialog();
+        auto *dialog = _window->host.findChild<DeleteAccountDialog *>();
+        QVERIFY(dialog);
+        const auto labels = dialog->findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel *label) { return label->text().contains("anna@example.org"); }));
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        widget_helpers::settle();
+        QCOMPARE(logOut.state().runs, 0);
+        QVERIFY(!_window->host.findChild<DeleteAccountDialog *>());
+
+        controller.showDeleteDialog();
+        dialog = _window->host.findChild<DeleteAccountDialog *>();
+        QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return logOut.state().runs == 1; }));
+        QVERIFY(_backend->backend().requests().isEmpty());
     }
 
     // A picture over 5 MiB is re-encoded as JPEG, and then it is named and typed as one.
