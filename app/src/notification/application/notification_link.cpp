@@ -7,11 +7,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-namespace {
-
-const QStringList &knownTypes()
+const QStringList &NotificationLink::types()
 {
-    static const QStringList types{
+    static const QStringList list{
         QStringLiteral("company"),
         QStringLiteral("next_step"),
         QStringLiteral("add_new_sensor"),
@@ -21,8 +19,10 @@ const QStringList &knownTypes()
         QStringLiteral("not_all_tasks_were_closed"),
         QStringLiteral("control_device_not_configured"),
     };
-    return types;
+    return list;
 }
+
+namespace {
 
 // Split before decoding, so an encoded "/" inside a segment stays inside it.
 QStringList pathSegments(const QUrl &url)
@@ -68,7 +68,7 @@ QVariantMap NotificationLink::parse(const QString &href)
         }
     }
     QString type = segments.first().toLower().replace(u'-', u'_');
-    if (!knownTypes().contains(type))
+    if (!types().contains(type))
         type = QStringLiteral("unknown");
     return {{QStringLiteral("type"), type}, {QStringLiteral("params"), params}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // A link written inside a notification, read the way the feed follows it.
@@ -13,6 +14,8 @@ public:
     // host of an absolute address is no segment. A text that is no address at all is
     // "unknown" without parameters.
     static QVariantMap parse(const QString &href);
+    // The link types the feed knows, in the order they are recognised.
+    static const QStringList &types();
 
     // Whether a value taken from a link has the form of the backend's ids (letters, digits,
     // "-" and "_", at most 64), so that it can name a record in a request. Anything else

@@ -208,16 +208,8 @@ void NotificationPageController::handleLinkTap(const QString &href)
         mainMenu.goToInnerGrowingAreaPage(growingAreaId, sectionId);
         return;
     }
-    static const QStringList quiet{
-        QStringLiteral("company"),
-        QStringLiteral("add_new_sensor"),
-        QStringLiteral("indicator_norm_deviated"),
-        QStringLiteral("indicator_back_to_norm"),
-        QStringLiteral("all_tasks_are_closed"),
-        QStringLiteral("not_all_tasks_were_closed"),
-        QStringLiteral("control_device_not_configured"),
-    };
-    if (quiet.contains(type))
+    // The other known types do nothing.
+    if (NotificationLink::types().contains(type))
         return;
     qCInfo(lcNotifications).noquote() << QStringLiteral("Unhandled link type: ") + type + QStringLiteral(" - full parsed: ")
             + describe(parsed);

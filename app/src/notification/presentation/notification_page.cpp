@@ -9,13 +9,13 @@
 #include "notification/presentation/notifications_offline_hint.h"
 #include "notification/presentation/widgets/message_sliver_list.h"
 #include "platform/translations/translations.h"
+#include "user_profile/presentation/vertical_scroll_area.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 NotificationLayout::NotificationLayout(NotificationPageController &controller, QWidget *parent)
     : QWidget(parent)
-    , _scrollArea(new QScrollArea(this))
     , _list(new MessageSliverList(controller))
 {
     auto *content = new QWidget;
@@ -32,13 +32,7 @@ NotificationLayout::NotificationLayout(NotificationPageController &controller, Q
     body->addWidget(_list, 1);
     column->addLayout(body, 1);
 
-    _scrollArea->setWidget(content);
-    _scrollArea->setWidgetResizable(true);
-    _scrollArea->setFrameShape(QFrame::NoFrame);
-    _scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_scrollArea);
+    _scrollArea = fillWithVerticalScrollArea(this, content);
     _list->watchVisibility(_scrollArea);
 }
 

@@ -18,7 +18,7 @@ public:
     MessageSliverList *list() const { return _list; }
 
 private:
-    QScrollArea *_scrollArea;
+    QScrollArea *_scrollArea = nullptr;
     MessageSliverList *_list;
 };
 

@@ -9,6 +9,7 @@
 #include "notification/presentation/widgets/message_sliver_list.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/translations/translations.h"
+#include "user_profile/presentation/vertical_scroll_area.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -17,9 +18,10 @@
 
 NotificationsSideSheetContent::NotificationsSideSheetContent(NotificationPageController &controller, QWidget *parent)
     : QWidget(parent)
-    , _scrollArea(new QScrollArea(this))
     , _list(new MessageSliverList(controller))
 {
+    auto *content = new QWidget;
+    _scrollArea = verticalScrollArea(content, this);
     const double side = ScreenPadding::getScreenPaddingSideSheet();
     QPointer<NotificationPageController> closer(&controller);
     _header = new AdditionalLargeScreenAppBar(side, translate(QStringLiteral("notifications")),
@@ -28,14 +30,9 @@ NotificationsSideSheetContent::NotificationsSideSheetContent(NotificationPageCon
                                                       closer->back();
                                               },
                                               _scrollArea, this);
-    auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(int(side), 0, int(side), 16);
     column->addWidget(_list, 1);
-    _scrollArea->setWidget(content);
-    _scrollArea->setWidgetResizable(true);
-    _scrollArea->setFrameShape(QFrame::NoFrame);
-    _scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto *hint = new NotificationsOfflineHint(this);
     auto *layout = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "common/widgets/text/styled_label.h"
 #include "notification/application/notification_page_controller.h"
 #include "notification/presentation/widgets/message_body.h"
+#include "user_profile/presentation/tinted_icon.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -20,23 +21,6 @@ const QString newsIcon = QStringLiteral(":/assets/images/main_menu/message_news_
 constexpr int iconSize = 20;
 constexpr int iconGap = 8;
 
-class NewsIcon : public QWidget {
-public:
-    explicit NewsIcon(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedSize(iconSize, iconSize);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        KitIcon{newsIcon, KitColors::purple}.paint(painter, rect());
-    }
-};
 
 } // namespace
 
@@ -64,7 +48,7 @@ MessageElement::MessageElement(int index, NotificationModel model, QPointer<Noti
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(iconGap);
-    top->addWidget(new NewsIcon(this));
+    top->addWidget(new TintedIcon(KitIcon{newsIcon, KitColors::purple}, iconSize, this));
     top->addWidget(time, 1);
 
     auto *column = new QVBoxLayout(this);

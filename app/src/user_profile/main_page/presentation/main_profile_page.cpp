@@ -12,6 +12,7 @@
 #include "platform/translations/translations.h"
 #include "user_profile/main_page/application/main_profile_page_controller.h"
 #include "user_profile/main_page/presentation/profile_buttons.h"
+#include "user_profile/presentation/vertical_scroll_area.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -63,14 +64,7 @@ MainProfileLayout::MainProfileLayout(MainProfilePageController &controller, QWid
     body->addWidget(logOutButton(call(&MainProfilePageController::showLogOutDialog)));
     column->addLayout(body, 1);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    fillWithVerticalScrollArea(this, content);
 }
 
 void MainProfileLayout::_render()

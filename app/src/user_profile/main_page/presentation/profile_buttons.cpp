@@ -6,35 +6,9 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/translations/translations.h"
+#include "user_profile/presentation/tinted_icon.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-
-namespace {
-
-class RedIcon : public QWidget {
-public:
-    RedIcon(QString path, QWidget *parent)
-        : QWidget(parent)
-        , _path(std::move(path))
-    {
-        setFixedSize(20, 20);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        KitIcon{_path, KitColors::destructiveRed}.paint(painter, rect());
-    }
-
-private:
-    QString _path;
-};
-
-} // namespace
 
 IconTextRow::IconTextRow(const QString &iconPath, const QString &text, QWidget *parent)
     : QWidget(parent)
@@ -43,7 +17,7 @@ IconTextRow::IconTextRow(const QString &iconPath, const QString &text, QWidget *
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(new RedIcon(iconPath, this));
+    row->addWidget(new TintedIcon(KitIcon{iconPath, KitColors::destructiveRed}, 20, this));
     row->addWidget(new StyledLabel(text, KitText::style(KitColors::destructiveRed, 14, 400), this));
     row->addStretch(1);
 }

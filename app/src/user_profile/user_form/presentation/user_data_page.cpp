@@ -25,6 +25,7 @@
 #include "user_profile/main_page/presentation/profile_buttons.h"
 #include "user_profile/user_form/application/user_data_controller.h"
 #include "user_profile/user_form/presentation/widgets/image_selector.h"
+#include "user_profile/presentation/vertical_scroll_area.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -180,7 +181,6 @@ void ProfileBottomElement::present(int presentation)
 
 UserDataLayout::UserDataLayout(UserDataController &controller, std::function<void()> onBack, QWidget *parent)
     : AdaptiveFrame(parent)
-    , _scrollArea(new QScrollArea(this))
 {
     QPointer<UserDataController> deleter(&controller);
     auto *deleteButton = new DeleteUserButton([deleter] {
@@ -215,13 +215,7 @@ UserDataLayout::UserDataLayout(UserDataController &controller, std::function<voi
     column->addStretch(0);
     _column = column;
 
-    _scrollArea->setWidget(content);
-    _scrollArea->setWidgetResizable(true);
-    _scrollArea->setFrameShape(QFrame::NoFrame);
-    _scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_scrollArea);
+    _scrollArea = fillWithVerticalScrollArea(this, content);
     refreshPresentation();
 }
 

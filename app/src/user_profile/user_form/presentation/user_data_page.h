@@ -78,7 +78,7 @@ protected:
     void present(int presentation) override;
 
 private:
-    QScrollArea *_scrollArea;
+    QScrollArea *_scrollArea = nullptr;
     QVBoxLayout *_column = nullptr;
     QWidget *_heading;
     QWidget *_narrowSpace;
