@@ -1,4 +1,5 @@
 #include "gallery_scenes.h"
+#include "ui_kit_dialog_scenes.h"
 
 #include "common/pop_ups/confirmation_dialogs.h"
 #include "common/pop_ups/custom_dialog_header_text.h"
@@ -312,5 +313,6 @@ QList<GalleryScene> galleryScenes()
     scenes += uiKitFrameScenes();
     scenes += uiKitMenuScenes();
     scenes += uiKitMediaScenes();
+    scenes += listAndTabDialogScenes(backdrop);
     return scenes;
 }

@@ -6,14 +6,17 @@
 #include "common/animations/animated_checkmark_v2.h"
 #include "common/styles/app_theme.h"
 #include "common/utils/custom_size_selection.h"
+#include "localisation/language.h"
 #include "platform/async/manual_clock.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
+#include "platform/translations/translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QTextStream>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <memory>
@@ -49,6 +52,10 @@ struct Stage {
         // Pictures show the finished marks.
         for (auto *mark : host.findChildren<AnimatedCheckmarkV2 *>())
             mark->finish();
+        // ... and the end of every entrance (the loops keep their first frame).
+        for (auto *animation : host.findChildren<QVariantAnimation *>())
+            if (animation->state() == QAbstractAnimation::Running && animation->loopCount() > 0)
+                animation->setCurrentTime(animation->totalDuration());
         settle();
     }
 
@@ -62,6 +69,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     AppFonts::load();
+    // The kit's own texts in English, as the application shows them.
+    Language().installInto(Translations::instance());
+    Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({"png", "Write the pictures into <folder> and quit.", "folder"});

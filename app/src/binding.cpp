@@ -1,6 +1,7 @@
 #include "binding.h"
 
 #include "app/app_pages.h"
+#include "common/application/direct_marketing_socket_controller.h"
 #include "common/application/lifecycle_controller.h"
 
 namespace {
@@ -21,7 +22,7 @@ const QList<ControllerRegistration> &Binding::registrations()
         loginPageController(Mode::AtOnce),
         atOnce("DevicePermissionController"),
         mainMenuController(Mode::AtOnce),
-        atOnce("DirectMarketingSocketController"),
+        ControllerRegistration::of<DirectMarketingSocketController>(Mode::AtOnce),
         atOnce("DeepLinkController"),
         atOnce("InnerPageController"),
         atOnce("AddSensorPageController"),

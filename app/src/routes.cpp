@@ -1,10 +1,14 @@
 #include "routes.h"
 
 #include "common/widgets/placeholder_page.h"
+#include "language_and_region/language/application/language_page_controller.h"
+#include "language_and_region/language/presentation/language_page.h"
+#include "language_and_region/region/application/region_page_controller.h"
+#include "language_and_region/region/presentation/region_page.h"
 #include "notification/application/notification_page_controller.h"
 #include "notification/presentation/notification_page.h"
-#include "user_profile/main_page/presentation/main_profile_page.h"
 #include "user_profile/main_page/application/main_profile_page_controller.h"
+#include "user_profile/main_page/presentation/main_profile_page.h"
 #include "user_profile/user_form/application/user_data_controller.h"
 #include "platform/controllers/controller_registry.h"
 
@@ -35,6 +39,14 @@ PageSpec page(const char *pageName, QList<ControllerRegistration> lookUpFirst = 
     return {QString::fromLatin1(pageName), {}, std::move(lookUpFirst)};
 }
 
+// A built page of the controller `C`, found in the route's registry.
+template<typename Page, typename C>
+PageSpec builtPage(const char *pageName)
+{
+    return {QString::fromLatin1(pageName),
+            [](ControllerRegistry &registry) -> QWidget * { return new Page(*registry.find<C>()); }};
+}
+
 AppRoute route(const char *name, PageSpec page, QList<ControllerRegistration> binding = {},
                RouteTransition transition = RouteTransition::Default)
 {
@@ -49,7 +61,8 @@ QList<AppRoute> buildRoutes()
     // The wide profile is the whole profile: its language, region and log-out parts start
     // with the page.
     PageSpec wideProfile = userDataPage();
-    wideProfile.lookUpFirst = {lazy("RegionPageController"), lazy("LanguagePageController"),
+    wideProfile.lookUpFirst = {ControllerRegistration::of<RegionPageController>(Mode::Lazy),
+                               ControllerRegistration::of<LanguagePageController>(Mode::Lazy),
                                ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)};
     return {
         route("/startPage", page("StartPage")),
@@ -143,15 +156,17 @@ QList<AppRoute> buildRoutes()
         route("/chartForAllSensorsPage", page("ChartForAllSensorsPage"), {lazy("ChartForAllSensorsPageController")}),
         route("/sensorProblemsGuidePage", page("SensorProblemsGuidePage"),
               {lazy("SensorProblemsGuidePageController")}),
-        route("/regionPage", page("RegionPage"), {lazy("RegionPageController")}),
-        route("/languagePage", page("LanguagePage"), {lazy("LanguagePageController")}),
+        route("/regionPage", builtPage<RegionPage, RegionPageController>("RegionPage"),
+              {ControllerRegistration::of<RegionPageController>(Mode::Lazy)}),
+        route("/languagePage", builtPage<LanguagePage, LanguagePageController>("LanguagePage"),
+              {ControllerRegistration::of<LanguagePageController>(Mode::Lazy)}),
         route("/userDataPage", userDataPage(), {ControllerRegistration::of<UserDataController>(Mode::Lazy)}),
         route("/userDataPageWeb", wideProfile,
-              {ControllerRegistration::of<UserDataController>(Mode::Lazy), lazy("RegionPageController"),
-               lazy("LanguagePageController"), ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)}),
-        route("/mainProfilePage",
-              {QStringLiteral("MainProfilePage"),
-               [](ControllerRegistry &registry) { return new MainProfilePage(*registry.find<MainProfilePageController>()); }},
+              {ControllerRegistration::of<UserDataController>(Mode::Lazy),
+               ControllerRegistration::of<RegionPageController>(Mode::Lazy),
+               ControllerRegistration::of<LanguagePageController>(Mode::Lazy),
+               ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)}),
+        route("/mainProfilePage", builtPage<MainProfilePage, MainProfilePageController>("MainProfilePage"),
               {ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)}),
         route("/codeInputPage", page("CodeInputPage"), {lazy("CodeInputBottomSheetController")}),
         route("/addTaskPage", page("AddTaskPage"), {lazy("AddTaskPageController")}),
@@ -159,9 +174,7 @@ QList<AppRoute> buildRoutes()
         route("/dayTaskDetail", page("DayTaskDetailPage"), {lazy("DayTaskDetailPageController")}),
         route("/fastNotePage", page("FastNotePage"), {lazy("FastNotePageController")}),
         route("/indicatorsSettingsPage", page("IndicatorsSettingsPage"), {lazy("IndicatorsSettingsPageController")}),
-        route("/notificationPage",
-              {QStringLiteral("NotificationPage"),
-               [](ControllerRegistry &registry) { return new NotificationPage(*registry.find<NotificationPageController>()); }},
+        route("/notificationPage", builtPage<NotificationPage, NotificationPageController>("NotificationPage"),
               {ControllerRegistration::of<NotificationPageController>(Mode::Lazy)}),
         route("/changeTechmapNamePage", page("ChangeTechmapNamePage"), {lazy("ChangeTechmapNamePageController")}),
         route("/changeKindSignsPage", page("ChangeKindSignsPage"), {lazy("ChangeKindSignsPageController")}),

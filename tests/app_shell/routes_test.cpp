@@ -11,6 +11,20 @@
 using Mode = ControllerRegistration::Mode;
 using widget_helpers::settle;
 
+namespace {
+
+// The shown page of the class (the one opened last): a built page or a placeholder.
+QWidget *shownPageOfClass(ShellFixture &shell, const QString &className)
+{
+    const auto widgets = shell.engine.view()->findChildren<QWidget *>();
+    for (auto it = widgets.crbegin(); it != widgets.crend(); ++it)
+        if ((*it)->isVisible() && QLatin1String((*it)->metaObject()->className()) == className)
+            return *it;
+    return nullptr;
+}
+
+} // namespace
+
 class RoutesTest : public QObject {
     Q_OBJECT
 private slots:
@@ -75,14 +89,15 @@ private slots:
         shell.navigator().toNamed(name, arguments);
         QCOMPARE(shell.navigator().currentRoute(), name);
         QCOMPARE(shell.navigator().arguments(), arguments);
-        if (route.page.isPlaceholder()) {
-            PlaceholderPage *page = shell.currentPage();
-            QVERIFY(page);
-            QCOMPARE(page->pageName(), route.page.pageName);
-            QCOMPARE(page->routeName(), name);
-            // Only the onboarding page shows at once; the others slide in from the right.
-            QCOMPARE(page->pos().x() == 0, route.transition == RouteTransition::None);
+        QWidget *page = shownPageOfClass(shell, route.page.isPlaceholder() ? QStringLiteral("PlaceholderPage")
+                                                                           : route.page.pageName);
+        QVERIFY(page);
+        if (auto *placeholder = qobject_cast<PlaceholderPage *>(page)) {
+            QCOMPARE(placeholder->pageName(), route.page.pageName);
+            QCOMPARE(placeholder->routeName(), name);
         }
+        // Only the onboarding page shows at once; the others slide in from the right.
+        QCOMPARE(page->pos().x() == 0, route.transition == RouteTransition::None);
         QList<QPointer<Controller>> opened;
         for (const auto &registration : route.binding) {
             QVERIFY2(registration.isCreated(shell.registry), qPrintable(registration.controllerName()));

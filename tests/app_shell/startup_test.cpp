@@ -9,6 +9,7 @@
 #include "common/application/preferences.h"
 #include "common/data/in_memory_secret_store.h"
 #include "common/data/token_storage.h"
+#include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "platform/services/core_app.h"
 #include "platform/services/local_notifications_handler.h"
 #include "platform/translations/translations.h"
@@ -260,10 +261,15 @@ private slots:
         QVERIFY(!shell.engine.isFirstFrameHeld());
         QCOMPARE(shell.navigator().currentRoute(), QStringLiteral("/"));
         QCOMPARE(shell.navigator().stack(), QStringList({"/"}));
-        PlaceholderPage *page = shell.currentPage();
-        QVERIFY(page);
-        QCOMPARE(page->pageName(), firstPage);
-        QCOMPARE(page->routeName(), QStringLiteral("/"));
+        if (firstPage == QLatin1String("FirstTimeLanguagePage")) {
+            auto *page = shell.engine.view()->findChild<FirstTimeLanguagePage *>();
+            QVERIFY(page && page->isVisible());
+        } else {
+            PlaceholderPage *page = shell.currentPage();
+            QVERIFY(page);
+            QCOMPARE(page->pageName(), firstPage);
+            QCOMPARE(page->routeName(), QStringLiteral("/"));
+        }
         QCOMPARE(shell.app->unknownRoute().name, unknownRoute);
         QCOMPARE(shell.app->locale().name(), appLocale);
         QCOMPARE(shell.app->fallbackLocale().name(), fallbackLocale);

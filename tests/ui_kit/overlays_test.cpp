@@ -1,6 +1,8 @@
 #include "kit_fixture.h"
 #include "test_main.h"
 
+#include "common/animations/animated_size_box.h"
+#include "common/animations/generating_loader_icon.h"
 #include "common/pop_ups/confirmation_dialogs.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/response_dialogs/result_box.h"
@@ -8,6 +10,9 @@
 #include "common/widgets/text/clamped_text.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
 
 using namespace std::chrono_literals;
 
@@ -206,6 +211,52 @@ private slots:
         QApplication::sendEvent(bar, &move);
         widget_helpers::settle();
         QVERIFY(!f.find<ClampedText>());
+    }
+
+    // The bar slides down and fades in on an ease-in-out curve, and ends fully in place.
+    void theSnackBarEasesIn()
+    {
+        KitFixture f;
+        showCustomSuccessSnackbar("Code sent");
+        widget_helpers::settle();
+        QWidget *panel = f.find<ClampedText>()->parentWidget();
+        auto *entrance = f.host.findChild<QVariantAnimation *>("snackBarEntrance");
+        QVERIFY(entrance);
+        QCOMPARE(entrance->easingCurve().type(), QEasingCurve::InOutQuad);
+        QCOMPARE(entrance->state(), QAbstractAnimation::Running);
+        QVERIFY(panel->y() < 0);
+        QVERIFY(qobject_cast<QGraphicsOpacityEffect *>(panel->graphicsEffect()));
+        QTRY_COMPARE(entrance->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(panel->geometry(), panel->parentWidget()->rect());
+        QVERIFY(!panel->graphicsEffect());
+    }
+
+    // A change of the content's size is followed over 180 ms, not at once; the generating
+    // overlay's column is held this way, so the pulsing icon does not jolt it.
+    void theGeneratingColumnFollowsItsSizeSmoothly()
+    {
+        KitFixture f;
+        showAnimatedContainerWithTextGenerating("Loading");
+        widget_helpers::settle();
+        auto *held = f.find<AnimatedSizeBox>();
+        QVERIFY(held);
+        QVERIFY(held->child()->findChild<GeneratingLoaderIcon *>());
+        hideAnimatedContainerWithTextGenerating();
+
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *block = new QWidget;
+        block->setFixedSize(40, 40);
+        layout->addWidget(block);
+        AnimatedSizeBox box(content, 180ms);
+        box.show();
+        widget_helpers::settle();
+        QCOMPARE(box.sizeHint(), QSize(40, 40));
+        block->setFixedSize(40, 100);
+        widget_helpers::settle();
+        QVERIFY(box.sizeHint().height() < 100);
+        QTRY_COMPARE_WITH_TIMEOUT(box.sizeHint(), QSize(40, 100), 1000);
     }
 };
 

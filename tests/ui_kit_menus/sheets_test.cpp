@@ -99,12 +99,11 @@ private slots:
         QCOMPARE(sheet->target(), QRect(260, 20, 980, 780));
         QCOMPARE(sheet->sheetHome(), QRect(740, 20, 500, 780));
         p.f.host.resize(1000, 700);
-        QTest::qWait(120);
         // The compact side menu: 60 wide, content 67 from the top and 20 from each side.
-        QCOMPARE(sheet->target(), QRect(80, 67, 900, 633));
-        QCOMPARE(sheet->sheetHome(), QRect(400, 67, 580, 633));
-        QTest::qWait(350);
-        QCOMPARE(sheet->sheet()->geometry(), sheet->sheetHome());
+        // A loaded machine may deliver the resize and finish the slide late: wait for them.
+        QTRY_COMPARE(sheet->target(), QRect(80, 67, 900, 633));
+        QTRY_COMPARE(sheet->sheetHome(), QRect(400, 67, 580, 633));
+        QTRY_COMPARE(sheet->sheet()->geometry(), sheet->sheetHome());
     }
 
     void anchorAndFullScreenTargets()

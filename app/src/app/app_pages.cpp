@@ -1,5 +1,7 @@
 #include "app/app_pages.h"
 
+#include "language_and_region/first_time_language/application/first_time_language_page_controller.h"
+#include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "platform/controllers/controller_registry.h"
 #include "user_profile/user_form/application/user_data_controller.h"
 #include "user_profile/user_form/presentation/user_data_page.h"
@@ -16,7 +18,9 @@ PageSpec mainMenuPage()
 
 PageSpec firstTimeLanguagePage()
 {
-    return {QStringLiteral("FirstTimeLanguagePage")};
+    return {QStringLiteral("FirstTimeLanguagePage"), [](ControllerRegistry &registry) -> QWidget * {
+                return new FirstTimeLanguagePage(*registry.find<FirstTimeLanguagePageController>());
+            }};
 }
 
 PageSpec userDataPage()
@@ -37,5 +41,5 @@ ControllerRegistration mainMenuController(ControllerRegistration::Mode mode)
 
 ControllerRegistration firstTimeLanguagePageController(ControllerRegistration::Mode mode)
 {
-    return ControllerRegistration::standIn(QStringLiteral("FirstTimeLanguagePageController"), mode);
+    return ControllerRegistration::of<FirstTimeLanguagePageController>(mode);
 }

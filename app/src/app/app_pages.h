@@ -11,11 +11,11 @@ class ControllerRegistry;
 class QWidget;
 
 // A page a route shows: the page class, how to build it and the controllers its builder
-// looks up before it creates the page. A page without a builder is not built yet and opens
-// as a PlaceholderPage.
+// looks up before it creates the page. The builder gets the registry its route registers
+// in, to find the page's controller there. A page without a builder is not built yet and
+// opens as a PlaceholderPage.
 struct PageSpec {
     QString pageName;
-    // Builds the page with the registry its route registered the controllers in.
     std::function<QWidget *(ControllerRegistry &)> build = {};
     QList<ControllerRegistration> lookUpFirst = {};
 

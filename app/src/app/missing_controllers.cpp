@@ -7,14 +7,12 @@ const QStringList &missingControllers()
         QStringLiteral("LoginPageController"),
         QStringLiteral("DevicePermissionController"),
         QStringLiteral("MainMenuController"),
-        QStringLiteral("DirectMarketingSocketController"),
         QStringLiteral("DeepLinkController"),
         QStringLiteral("InnerPageController"),
         QStringLiteral("AddSensorPageController"),
         QStringLiteral("ConnectionWithDataPageController"),
         QStringLiteral("AdditionalUserDataCacheController"),
         QStringLiteral("AdditionalTechmapDataCacheController"),
-        QStringLiteral("FirstTimeLanguagePageController"),
         // sign-in, registration, onboarding, profile and notifications
         QStringLiteral("OnboardingController"),
         QStringLiteral("RegistrationController"),
@@ -24,9 +22,6 @@ const QStringList &missingControllers()
         QStringLiteral("CompanyController"),
         QStringLiteral("PurposesForRegistrationFunctionalityPageController"),
         QStringLiteral("PurposesForRegistrationReasonsPageController"),
-        // languages and regions
-        QStringLiteral("RegionPageController"),
-        QStringLiteral("LanguagePageController"),
         // main menu and the growing-area wizard
         QStringLiteral("SizeFillController"),
         QStringLiteral("WarmhouseNameController"),

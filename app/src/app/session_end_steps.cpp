@@ -2,6 +2,7 @@
 
 #include "app/app_pages.h"
 #include "common/application/app_session.h"
+#include "common/application/direct_marketing_socket_controller.h"
 #include "common/application/preferences.h"
 #include "common/application/registration_shared_prefs.h"
 #include "common/data/token_storage.h"
@@ -40,6 +41,10 @@ LogOutSteps sessionEndSteps(ControllerRegistry &registry)
     steps.resetCompanySet = [] {
         RegistrationSharedPrefs().setCompany();
         return done();
+    };
+    steps.closeMarketingSocket = [&registry] {
+        if (registry.isRegistered<DirectMarketingSocketController>())
+            registry.find<DirectMarketingSocketController>()->closeSocket(); // not awaited
     };
     steps.releaseMainMenuController = [&registry] {
         mainMenuController(ControllerRegistration::Mode::AtOnce).remove(registry);

@@ -19,7 +19,13 @@ GeneratingLoaderIcon::GeneratingLoaderIcon(QWidget *parent)
     _sizeAnimation->setKeyValueAt(1, 0.0);
     _sizeAnimation->setEasingCurve(QEasingCurve::Linear);
     _sizeAnimation->setLoopCount(-1);
-    connect(_sizeAnimation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(_sizeAnimation, &QVariantAnimation::valueChanged, this, [this] {
+        if (const int whole = qRound(growth()); whole != _shownGrowth) {
+            _shownGrowth = whole;
+            updateGeometry();
+        }
+        update();
+    });
     _sizeAnimation->start();
 }
 
@@ -28,6 +34,11 @@ qreal GeneratingLoaderIcon::growth() const
     // Each half eases in and out.
     const qreal linear = _sizeAnimation->currentValue().toReal() / 6.0;
     return 6.0 * QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(linear);
+}
+
+QSize GeneratingLoaderIcon::sizeHint() const
+{
+    return {43 + _shownGrowth, 57 + _shownGrowth};
 }
 
 void GeneratingLoaderIcon::paintEvent(QPaintEvent *)

@@ -34,8 +34,16 @@ void DialogCard::setSquareTopLeft(bool square)
     update();
 }
 
+void DialogCard::setFilled(bool filled)
+{
+    _filled = filled;
+    update();
+}
+
 void DialogCard::paintEvent(QPaintEvent *)
 {
+    if (!_filled)
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);

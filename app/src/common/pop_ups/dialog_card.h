@@ -17,6 +17,8 @@ public:
     qreal radius() const { return _radius; }
     // Corners that stay square (a card joined to a tab row above it).
     void setSquareTopLeft(bool square);
+    // An unfilled card draws nothing: its children paint the block (a tab row above a card).
+    void setFilled(bool filled);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -27,5 +29,6 @@ private:
     QVBoxLayout *_body;
     bool _bordered = false;
     bool _squareTopLeft = false;
+    bool _filled = true;
     qreal _radius = 16;
 };

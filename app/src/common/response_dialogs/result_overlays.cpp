@@ -1,6 +1,7 @@
 #include "common/response_dialogs/result_overlays.h"
 
 #include "common/animations/animated_checkmark_v2.h"
+#include "common/animations/animated_size_box.h"
 #include "common/animations/confetti_burst.h"
 #include "common/animations/generating_loader_icon.h"
 #include "common/response_dialogs/result_box.h"
@@ -13,9 +14,11 @@
 #include "platform/overlay/overlay_entry.h"
 #include "platform/overlay/overlay_layer.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <chrono>
 
@@ -71,24 +74,36 @@ struct TextBoxShape {
     int maxWidth;
     int minHeight;
     int gap;
+    // The column follows changes of its size over this time instead of jumping.
+    std::optional<std::chrono::milliseconds> sizeAnimation = std::nullopt;
 };
 
 // A box with a column centred in it: the top widget, a gap and the message.
 ResultBox *textBox(QWidget *top, const QString &message, TextBoxShape shape)
 {
     auto *box = new ResultBox(successFill, 16);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(16, 16, 16, 16);
+    auto *outer = new QVBoxLayout(box);
+    outer->setContentsMargins(16, 16, 16, 16);
+    outer->setSpacing(0);
+    auto *inner = new QWidget;
+    inner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addStretch(1);
     column->addWidget(top, 0, Qt::AlignHCenter);
     column->addSpacing(shape.gap);
     auto *text = new ClampedText(message, messageStyle(), 3, Qt::AlignHCenter);
     text->setObjectName(QStringLiteral("resultMessage"));
     column->addWidget(text);
-    column->addStretch(1);
     const int width = std::clamp(text->sizeHint().width() + 32, shape.minWidth, shape.maxWidth);
-    const int height = std::max(shape.minHeight, column->totalHeightForWidth(width));
+    inner->setFixedWidth(width - 32);
+    outer->addStretch(1);
+    if (shape.sizeAnimation)
+        outer->addWidget(new AnimatedSizeBox(inner, *shape.sizeAnimation), 0, Qt::AlignCenter);
+    else
+        outer->addWidget(inner);
+    outer->addStretch(1);
+    const int height = std::max(shape.minHeight, column->totalHeightForWidth(width - 32) + 32);
     box->setFixedSize(width, height);
     return box;
 }
@@ -124,10 +139,10 @@ private:
     std::unique_ptr<ClockTimer> _timer;
 };
 
-// The content of the success snack bar: a swipe (a drag of 24 pixels or more) closes it.
-class SnackBarContent : public ResultBox {
+// The success snack bar itself: a swipe (a drag of 24 pixels or more) closes it.
+class SnackBarPanel : public ResultBox {
 public:
-    SnackBarContent(const QString &message)
+    SnackBarPanel(const QString &message)
         : ResultBox(KitColors::lavender, 6)
     {
         auto *layout = new QVBoxLayout(this);
@@ -161,6 +176,54 @@ protected:
 
 private:
     std::optional<QPointF> _pressAt;
+};
+
+// The snack bar's place at the top of the window: the panel slides down into it and fades
+// in on an ease-in-out curve when it first shows.
+class SnackBarContent : public QWidget {
+public:
+    SnackBarContent(const QString &message)
+        : _panel(new SnackBarPanel(message))
+        , _entrance(new QVariantAnimation(this))
+    {
+        _panel->setParent(this);
+        _entrance->setObjectName(QStringLiteral("snackBarEntrance"));
+        _entrance->setDuration(400);
+        _entrance->setStartValue(0.0);
+        _entrance->setEndValue(1.0);
+        _entrance->setEasingCurve(QEasingCurve::InOutQuad);
+        auto *opacity = new QGraphicsOpacityEffect(_panel);
+        opacity->setOpacity(0);
+        _panel->setGraphicsEffect(opacity);
+        connect(_entrance, &QVariantAnimation::valueChanged, this, [this, opacity](const QVariant &value) {
+            opacity->setOpacity(value.toReal());
+            placePanel();
+        });
+        connect(_entrance, &QVariantAnimation::finished, this, [this] { _panel->setGraphicsEffect(nullptr); });
+    }
+
+    SnackBarPanel *panel() const { return _panel; }
+    QSize sizeHint() const override { return _panel->sizeHint(); }
+    bool hasHeightForWidth() const override { return _panel->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return _panel->heightForWidth(width); }
+
+protected:
+    void showEvent(QShowEvent *) override
+    {
+        if (_entrance->state() == QAbstractAnimation::Stopped && _entrance->currentTime() == 0)
+            _entrance->start(); // once: showing again after a hide does not replay it
+    }
+    void resizeEvent(QResizeEvent *) override { placePanel(); }
+
+private:
+    void placePanel()
+    {
+        const qreal shown = _entrance->currentValue().toReal();
+        _panel->setGeometry(0, -qRound((1 - shown) * height()), width(), height());
+    }
+
+    SnackBarPanel *_panel;
+    QVariantAnimation *_entrance;
 };
 
 } // namespace
@@ -200,7 +263,7 @@ PendingResult showAnimatedContainerWithTextAndConfetti(const QString &message)
 PendingResult showAnimatedContainerWithTextGenerating(const QString &message)
 {
     OverlayEntry *entry = showUntilHidden([message] {
-        return textBox(new GeneratingLoaderIcon, message, {.minWidth = 180, .maxWidth = 190, .minHeight = 180, .gap = 10});
+        return textBox(new GeneratingLoaderIcon, message, {.minWidth = 180, .maxWidth = 190, .minHeight = 180, .gap = 10, .sizeAnimation = 180ms});
     });
     if (!entry)
         return completed();
@@ -244,7 +307,7 @@ void showCustomSuccessSnackbar(const QString &message)
     *entry = navigator->overlay().show(
         [message, entry] {
             auto *content = new SnackBarContent(message);
-            content->onSwipe = [entry] {
+            content->panel()->onSwipe = [entry] {
                 if (*entry)
                     (*entry)->close();
             };

@@ -133,6 +133,14 @@ PendingResult Navigator::offNamed(const QString &name, const QVariantMap &argume
     return push(definition, arguments);
 }
 
+PendingResult Navigator::offPage(const RouteDefinition &route, const QVariantMap &arguments)
+{
+    const RouteDefinition definition = route;
+    if (!_stack.empty())
+        removeTop();
+    return push(definition, arguments);
+}
+
 PendingResult Navigator::offAllNamed(const QString &name, const QVariantMap &arguments)
 {
     const RouteDefinition definition = definitionFor(name);

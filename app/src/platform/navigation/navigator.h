@@ -55,6 +55,8 @@ public:
     PendingResult toPage(const RouteDefinition &route, const QVariantMap &arguments = {});
     // Replaces the topmost route.
     PendingResult offNamed(const QString &name, const QVariantMap &arguments = {});
+    // Replaces the topmost route by a page that is not in the table, under the given name.
+    PendingResult offPage(const RouteDefinition &route, const QVariantMap &arguments = {});
     // Replaces the whole stack.
     PendingResult offAllNamed(const QString &name, const QVariantMap &arguments = {});
     // Removes routes from the top until `keep` holds for the topmost, then opens the route.

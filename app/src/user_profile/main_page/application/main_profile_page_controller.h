@@ -2,6 +2,8 @@
 
 #include "language_and_region/language/data/app_language.h"
 #include "language_and_region/language/data/app_region.h"
+#include "language_and_region/language/data/languages.h"
+#include "language_and_region/language/data/regions.h"
 #include "platform/controllers/controller.h"
 
 #include <QCoroTask>
