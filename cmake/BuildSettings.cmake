@@ -14,5 +14,7 @@ set(ZELVANE_SHOP_URL "https://zelvane.app/shop" CACHE STRING "Shop page")
 set(ZELVANE_PRIVACY_POLICY_URL "https://zelvane.app/privacy" CACHE STRING "Privacy policy page")
 set(ZELVANE_SUPPORT_TELEGRAM_URL "https://t.me/zelvane_support" CACHE STRING "Support chat in a messenger")
 set(ZELVANE_SUPPORT_WHATSAPP_URL "https://wa.me/00000000000" CACHE STRING "Support chat in a second messenger")
+set(ZELVANE_TILE_URL "https://{s}.tile.openstreetmap.org/{z}/{x}/{y}.png" CACHE STRING "Map tiles: address template ({s} rotates over a, b, c; ZELVANE_TILE_URL in the environment overrides it at run time)")
+set(ZELVANE_TILE_FALLBACK_URL "https://tile.openstreetmap.org/{z}/{x}/{y}.png" CACHE STRING "Map tiles: template for a tile the main address failed (ZELVANE_TILE_FALLBACK_URL in the environment overrides it)")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/build_settings.h.in ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)

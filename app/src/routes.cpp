@@ -10,6 +10,15 @@
 #include "user_profile/main_page/application/main_profile_page_controller.h"
 #include "user_profile/main_page/presentation/main_profile_page.h"
 #include "user_profile/user_form/application/user_data_controller.h"
+#include "wizard/co2_generator_controller.h"
+#include "wizard/shelving_controller.h"
+#include "wizard/size_fill_controller.h"
+#include "wizard/subtype_of_warmhouse_controller.h"
+#include "wizard/type_of_warmhouse_controller.h"
+#include "wizard/warmhouse_location_controller.h"
+#include "wizard/warmhouse_name_controller.h"
+#include "wizard/water_container_controller.h"
+#include "wizard/wizard_pages.h"
 #include "platform/controllers/controller_registry.h"
 
 namespace {
@@ -55,8 +64,8 @@ AppRoute route(const char *name, PageSpec page, QList<ControllerRegistration> bi
 
 QList<AppRoute> buildRoutes()
 {
-    const auto sizeFill = ControllerRegistration::standIn(QStringLiteral("SizeFillController"), Mode::AtOnceReplacing,
-                                                          QStringLiteral("fill_sizes_route"));
+    const auto sizeFill = ControllerRegistration::of<SizeFillController>(Mode::AtOnceReplacing,
+                                                                        QString::fromLatin1(SizeFillController::routeTag));
     const auto mainMenuFirst = QList{mainMenuController(Mode::Lazy)};
     // The wide profile is the whole profile: its language, region and log-out parts start
     // with the page.
@@ -72,14 +81,14 @@ QList<AppRoute> buildRoutes()
         route("/emailInputLoginPage", page("EmailInputPage"), {lazy("UserLoginController"), lazy("EmailValidator")}),
         route("/codePage", page("CodePage"), {lazy("CodeValidator")}),
         route("/companyPage", page("CompanyPage"), {lazy("CompanyController")}),
-        route("/fillSizes", page("FillingSizeOfRadavivuvuPage"), {sizeFill}),
-        route("/warmhouseName", page("WarmhouseNamePage"), {lazy("WarmhouseNameController")}),
-        route("/warmhouseLocation", page("WarmhouseLocationPage"), {lazy("WarmhouseLocationController")}),
-        route("/typeOfWarmhousePage", page("TypeOfWarmhousePage"), {lazy("TypeOfWarmhouseController")}),
-        route("/subtypeOfWarmhousePage", page("SubtypeOfWarmhousePage"), {lazy("SubtypeOfWarmhouseController")}),
-        route("/shelvingPage", page("ShelvingPage"), {lazy("ShelvingController")}),
-        route("/waterContainerPage", page("WaterContainerPage"), {lazy("WaterContainerController")}),
-        route("/theCO2GeneratorPage", page("CO2GeneratorPage"), {lazy("CO2GeneratorController")}),
+        route("/fillSizes", fillingSizePageSpec(), {sizeFill}),
+        route("/warmhouseName", warmhouseNamePageSpec(), {ControllerRegistration::of<WarmhouseNameController>(Mode::Lazy)}),
+        route("/warmhouseLocation", warmhouseLocationPageSpec(), {ControllerRegistration::of<WarmhouseLocationController>(Mode::Lazy)}),
+        route("/typeOfWarmhousePage", typeOfWarmhousePageSpec(), {ControllerRegistration::of<TypeOfWarmhouseController>(Mode::Lazy)}),
+        route("/subtypeOfWarmhousePage", subtypeOfWarmhousePageSpec(), {ControllerRegistration::of<SubtypeOfWarmhouseController>(Mode::Lazy)}),
+        route("/shelvingPage", shelvingPageSpec(), {ControllerRegistration::of<ShelvingController>(Mode::Lazy)}),
+        route("/waterContainerPage", waterContainerPageSpec(), {ControllerRegistration::of<WaterContainerController>(Mode::Lazy)}),
+        route("/theCO2GeneratorPage", co2GeneratorPageSpec(), {ControllerRegistration::of<CO2GeneratorController>(Mode::Lazy)}),
         route("/chooseTechnology", page("CultivationTechnologyPage"), {fresh("CultivationTechnologyPageController")}),
         route("/searchCrops", page("SelectCrop", {lazy("KindsSearchController")}), {fresh("KindsSearchController")}),
         route("/selectTechMapPage", page("SelectTechMapPage"), {fresh("TechmapController")}),

@@ -23,14 +23,6 @@ const QStringList &missingControllers()
         QStringLiteral("PurposesForRegistrationFunctionalityPageController"),
         QStringLiteral("PurposesForRegistrationReasonsPageController"),
         // main menu and the growing-area wizard
-        QStringLiteral("SizeFillController"),
-        QStringLiteral("WarmhouseNameController"),
-        QStringLiteral("WarmhouseLocationController"),
-        QStringLiteral("TypeOfWarmhouseController"),
-        QStringLiteral("SubtypeOfWarmhouseController"),
-        QStringLiteral("ShelvingController"),
-        QStringLiteral("WaterContainerController"),
-        QStringLiteral("CO2GeneratorController"),
         QStringLiteral("CodeInputBottomSheetController"),
         // growing-area inner page
         QStringLiteral("InnerGrowingAreaPageController"),

@@ -1,0 +1,42 @@
+#include "map/retrying_tile_client.h"
+
+#include "platform/async/clock.h"
+#include "platform/http/http_client.h"
+#include "platform/http/http_error.h"
+
+#include <array>
+#include <algorithm>
+
+RetryingTileClient::RetryingTileClient()
+    : _client(std::make_unique<HttpClient>(HttpClientOptions{.connectTimeout = std::chrono::seconds(10),
+                                                              .receiveTimeout = std::chrono::seconds(20)}))
+{
+}
+
+RetryingTileClient::~RetryingTileClient() = default;
+
+bool RetryingTileClient::isRetriedStatus(int status)
+{
+    static constexpr std::array statuses{408, 429, 500, 502, 503, 504};
+    return std::find(statuses.begin(), statuses.end(), status) != statuses.end();
+}
+
+QCoro::Task<TileFetch> RetryingTileClient::get(QString url, HttpHeaders headers)
+{
+    HttpClient *client = _client.get();
+    TileFetch last;
+    for (int attempt = 0;; ++attempt) {
+        HttpRequest request{.method = "GET", .url = url, .headers = headers};
+        request.acceptStatus = [](int) { return true; };
+        last = TileFetch{};
+        try {
+            last.response = co_await client->send(std::move(request));
+        } catch (const HttpError &error) {
+            last.error = error.message();
+        }
+        const bool retried = last.response ? isRetriedStatus(last.response->statusCode) : true;
+        if (!retried || attempt == maxRetries)
+            co_return last;
+        co_await Clock::instance().sleep(retryStep * (attempt + 1));
+    }
+}

@@ -1,0 +1,149 @@
+#include "wizard/autosaving_step_controller.h"
+
+#include "common/response_dialogs/result_overlays.h"
+#include "common/utils/custom_size_selection.h"
+#include "platform/navigation/navigator.h"
+#include "wizard/growing_area_changes.h"
+#include "wizard/growing_area_update_queue.h"
+
+#include <utility>
+
+AutosavingStepController::AutosavingStepController(StepOptions options, QObject *parent)
+    : Controller(parent)
+    , _options(std::move(options))
+{
+}
+
+AutosavingStepController::~AutosavingStepController() = default;
+
+bool AutosavingStepController::shouldAutosave() const
+{
+    return _options.enableAutosave && _options.stayHereInsteadOfNavigate && CustomSizeSelection::isMoreThen550();
+}
+
+bool AutosavingStepController::hasPendingAutosave() const
+{
+    return _autosaveTimer && _autosaveTimer->isActive();
+}
+
+void AutosavingStepController::scheduleAutosave()
+{
+    if (!shouldAutosave())
+        return;
+    _autosaveTimer.reset();
+    if (isSaving.value())
+        _editedDuringSave = true;
+    if (!canAutosaveNow())
+        return;
+    _autosaveTimer = Clock::instance().startSingleShot(autosaveDelay, [this] { saveAutosave(); });
+}
+
+void AutosavingStepController::saveAutosave()
+{
+    if (!shouldAutosave() || !canAutosaveNow())
+        return;
+    if (isSaving.value()) {
+        // Stored as soon as the running save is over.
+        _editedDuringSave = true;
+        return;
+    }
+    writeFieldIntoDraft();
+    patchGrowingArea(true);
+}
+
+void AutosavingStepController::retrySave()
+{
+    if (!shouldAutosave() || isSaving.value())
+        return;
+    _autosaveTimer.reset();
+    saveAutosave();
+}
+
+QCoro::Task<Result<GrowingAreaModel, GrowingAreaFailure>> AutosavingStepController::sendUpdate()
+{
+    const GrowingAreaDraftModel current = draft.value();
+    // The step may close while the request waits or runs: the builder holds copies only.
+    auto builder = GrowingAreaUpdateQueue::stepBody(current, stepFields());
+    QString id = current.id.value_or(QString());
+    co_return co_await GrowingAreaUpdateQueue::instance().update(std::move(id), std::move(builder));
+}
+
+void AutosavingStepController::beginSave(bool isAutosave)
+{
+    isSaving = true;
+    isSaveFailed = false;
+    if (isAutosave)
+        isSavedVisible = false;
+    _editedDuringSave = false;
+}
+
+void AutosavingStepController::autosaveSucceeded()
+{
+    // A newer edit is waiting: the mark would claim a value the backend has not seen.
+    if (_editedDuringSave && canAutosaveNow())
+        return;
+    isSavedVisible = true;
+    _savedBadgeTimer = Clock::instance().startSingleShot(savedMarkDuration, [this] { isSavedVisible = false; });
+}
+
+void AutosavingStepController::autosaveFailed()
+{
+    isSaveFailed = true;
+    isSavedVisible = false;
+}
+
+void AutosavingStepController::finishSave()
+{
+    isSaving = false;
+    if (std::exchange(_editedDuringSave, false) && !hasPendingAutosave())
+        saveAutosave();
+}
+
+bool AutosavingStepController::readStartArguments()
+{
+    const WizardArguments arguments = WizardArguments::current();
+    navigationType = arguments.navigationType;
+    if (_options.draftArg)
+        draft = *_options.draftArg;
+    else if (arguments.draft)
+        draft = *arguments.draft;
+    else
+        return false;
+    GrowingAreaChanges::instance().rememberIfUnknown(draft.value());
+    return true;
+}
+
+void AutosavingStepController::reportSaveFailure(const GrowingAreaFailure &failure, bool isAutosave,
+                                                 bool ignoreCancelled)
+{
+    if (ignoreCancelled && failure.kind() == GrowingAreaFailureKind::requestCancelled)
+        return;
+    if (isAutosave)
+        autosaveFailed();
+    else
+        showAnimatedContainer(false);
+}
+
+void AutosavingStepController::hydrateDraftFromGrowingArea(const GrowingAreaModel &model)
+{
+    const GrowingAreaDraftModel rebuilt = GrowingAreaDraftModel::fromModel(model);
+    if (_options.draftArg) {
+        GrowingAreaDraftModel &shared = *_options.draftArg;
+        const auto tzOffset = shared.tzOffset;
+        static_cast<GrowingAreaFields &>(shared) = model;
+        shared.id = model.id;
+        shared.tzOffset = tzOffset;
+    }
+    draft = rebuilt;
+}
+
+void AutosavingStepController::flushOnClose()
+{
+    const bool waiting = hasPendingAutosave() || _editedDuringSave;
+    _autosaveTimer.reset();
+    _savedBadgeTimer.reset();
+    if (!waiting || !shouldAutosave() || !canAutosaveNow())
+        return;
+    writeFieldIntoDraft();
+    sendUpdate(); // not awaited: the queue sends it and publishes the stored record
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/state/effect.h"
+
+#include <QWidget>
+
+class CustomCheckBox;
+class EnterSubmitScope;
+class InputField;
+class KitButton;
+class LocationMapView;
+class StyledLabel;
+class WarmhouseLocationController;
+
+// The coordinates field, the weather check box and the main button, as both layouts show
+// them; the field says so when two numbers lie off the globe.
+class LocationFormParts : public QObject {
+    Q_OBJECT
+public:
+    // The wide layout's button is black in an edit too.
+    LocationFormParts(WarmhouseLocationController &controller, bool titled, bool alwaysBlack, QWidget *owner);
+
+    InputField *field;
+    StyledLabel *rangeError;
+    QWidget *weatherRow;
+    KitButton *next;
+
+private:
+    WarmhouseLocationController &_controller;
+    CustomCheckBox *_weather;
+    Effect _effect;
+};
+
+// Wide windows: a card with the field above a small map with zoom buttons.
+class WarmhouseLocationLargeLayout : public QWidget {
+    Q_OBJECT
+public:
+    explicit WarmhouseLocationLargeLayout(WarmhouseLocationController &controller, QWidget *parent = nullptr);
+
+    static double cardWidth(double windowWidth) { return windowWidth > 768 ? 746 : 550; }
+    LocationMapView *mapView() const { return _map; }
+    LocationFormParts *form() const { return _form; }
+
+private:
+    WarmhouseLocationController &_controller;
+    LocationFormParts *_form;
+    LocationMapView *_map;
+    EnterSubmitScope *_enter = nullptr;
+    Effect _effect;
+};
+
+// Narrow windows: the map fills the page, the field sits in a sheet at the bottom.
+class WarmhouseLocationMobileLayout : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int sheetMaxHeight = 460;
+
+    explicit WarmhouseLocationMobileLayout(WarmhouseLocationController &controller, QWidget *parent = nullptr);
+
+    LocationMapView *mapView() const { return _map; }
+    QWidget *sheet() const { return _sheet; }
+    LocationFormParts *form() const { return _form; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    LocationMapView *_map;
+    QWidget *_back;
+    QWidget *_sheet;
+    LocationFormParts *_form;
+};
+
+// The route's page: the wide or the narrow layout, chosen when it is built.
+class WarmhouseLocationPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit WarmhouseLocationPage(WarmhouseLocationController &controller, QWidget *parent = nullptr);
+
+    QWidget *layoutWidget() const { return _layout; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *_layout;
+};

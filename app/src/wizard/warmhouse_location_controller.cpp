@@ -1,0 +1,363 @@
+#include "wizard/warmhouse_location_controller.h"
+
+#include "common/application/permissions.h"
+#include "common/response_dialogs/result_overlays.h"
+#include "common/widgets/text/text_editing_controller.h"
+#include "platform/navigation/navigator.h"
+#include "wizard/growing_area_changes.h"
+#include "wizard/location_text.h"
+#include "wizard/location_video_guide_dialog.h"
+#include "wizard/wizard_log.h"
+
+#include <QPointer>
+
+
+bool sameLocation(const GrowingAreaLocation &a, const GrowingAreaLocation &b)
+{
+    return a.lat == b.lat && a.lon == b.lon;
+}
+
+namespace {
+
+// The position log names a rough area only: the exact point of a grower's farm is
+// personal data.
+QString roughly(const std::optional<GeoPoint> &point)
+{
+    if (!point)
+        return QStringLiteral("null, null");
+    return QStringLiteral("~%1, ~%2").arg(point->latitude, 0, 'f', 1).arg(point->longitude, 0, 'f', 1);
+}
+
+GrowingAreaLocation toLocation(GeoPoint point)
+{
+    return {point.latitude, point.longitude};
+}
+
+bool isDenied(PermissionStatus status)
+{
+    return status == PermissionStatus::denied || status == PermissionStatus::permanentlyDenied;
+}
+
+} // namespace
+
+WarmhouseLocationController::WarmhouseLocationController(StepOptions options, QObject *parent)
+    : AutosavingStepController(std::move(options), parent)
+    , _locationText(new TextEditingController(this))
+{
+}
+
+WarmhouseLocationController::~WarmhouseLocationController() = default;
+
+void WarmhouseLocationController::onInit()
+{
+    if (!readStartArguments()) {
+        // Both openers always pass one; without it the page stays unusable.
+        qCCritical(lcWizard) << "WarmhouseLocationController: draft is null (not provided in args/draftArg)";
+        _hasDraft = false;
+        return;
+    }
+
+    if (const auto location = draft.value().location) {
+        selectedLocation = location;
+        lastSavedText = LocationText::format(*location);
+        mapCenter = *location;
+        _locationText->setText(lastSavedText);
+    } else {
+        lastSavedText.clear();
+        _locationText->setText(QString());
+        initDefaultCenterFast();
+    }
+    connect(_locationText, &TextEditingController::textChanged, this, &WarmhouseLocationController::syncEnable);
+    syncEnable();
+}
+
+void WarmhouseLocationController::onClose()
+{
+    flushOnClose();
+    disconnect(_locationText, nullptr, this, nullptr);
+}
+
+QCoro::Task<> WarmhouseLocationController::initDefaultCenterFast()
+{
+    QPointer guard(this);
+    DevicePosition &position = DevicePosition::instance();
+    const auto useDefault = [this] { mapCenter = defaultMapCenter; };
+    const auto useFound = [this](GeoPoint point) {
+        mapCenter = toLocation(point);
+        prefillCreateLocationIfNeeded(toLocation(point));
+    };
+    try {
+        const bool enabled = co_await position.isLocationServiceEnabled();
+        if (!guard)
+            co_return;
+        if (!enabled) {
+            qCInfo(lcWizard).noquote() << "[geo] service disabled";
+            useDefault();
+            co_return;
+        }
+        PermissionStatus permission = co_await Permissions::instance().status(PermissionKind::location);
+        if (!guard)
+            co_return;
+        qCInfo(lcWizard).noquote() << "[geo] permission(check)=" << int(permission);
+        if (permission == PermissionStatus::denied) {
+            permission = co_await Permissions::instance().request(PermissionKind::location);
+            if (!guard)
+                co_return;
+            qCInfo(lcWizard).noquote() << "[geo] permission(request)=" << int(permission);
+        }
+        if (isDenied(permission)) {
+            useDefault();
+            co_return;
+        }
+        try {
+            const auto last = co_await position.lastKnownPosition();
+            if (!guard)
+                co_return;
+            qCInfo(lcWizard).noquote() << "[geo] lastKnown=" + roughly(last);
+            if (last) {
+                useFound(*last);
+                co_return;
+            }
+        } catch (const std::exception &error) {
+            qCInfo(lcWizard).noquote() << "[geo] lastKnown error (ignored): " << error.what();
+        }
+        const PositionReply streamed = co_await position.firstStreamPosition(startPositionTimeout);
+        if (!guard)
+            co_return;
+        if (streamed.outcome == PositionReply::Outcome::position) {
+            qCInfo(lcWizard).noquote() << "[geo] streamPosition=" + roughly(streamed.point);
+            useFound(streamed.point);
+            co_return;
+        }
+        qCInfo(lcWizard).noquote() << (streamed.outcome == PositionReply::Outcome::timeout ? "[geo] stream timeout: "
+                                                                                            : "[geo] stream error: ")
+                                   << streamed.error;
+        const PositionReply current = co_await position.currentPosition(startPositionTimeout);
+        if (!guard)
+            co_return;
+        if (current.outcome == PositionReply::Outcome::position) {
+            qCInfo(lcWizard).noquote() << "[geo] currentPosition=" + roughly(current.point);
+            useFound(current.point);
+            co_return;
+        }
+        qCInfo(lcWizard).noquote() << (current.outcome == PositionReply::Outcome::timeout
+                                           ? "[geo] currentPosition timeout: "
+                                           : "[geo] currentPosition error: ")
+                                   << current.error;
+        useDefault();
+    } catch (const std::exception &error) {
+        if (!guard)
+            co_return;
+        qCWarning(lcWizard).noquote() << "[geo] fatal error: " << error.what();
+        useDefault();
+    }
+}
+
+void WarmhouseLocationController::prefillCreateLocationIfNeeded(GrowingAreaLocation location)
+{
+    if (!isCreateFlow() || selectedLocation.value() || !_locationText->text().trimmed().isEmpty())
+        return;
+    selectedLocation = location;
+    _locationText->setText(LocationText::format(location));
+    isLocationValid = true;
+}
+
+void WarmhouseLocationController::syncEnable()
+{
+    const LocationText::Parsed parsed = LocationText::parse(_locationText->text());
+    isLocationValid = parsed.location.has_value();
+    isLocationOutOfRange = parsed.outOfRange;
+    if (parsed.location) {
+        const auto selected = selectedLocation.value();
+        if (!selected || !sameLocation(*selected, *parsed.location)) {
+            selectedLocation = parsed.location;
+            mapCenter = *parsed.location;
+        }
+    } else if (_locationText->text().trimmed().isEmpty()) {
+        selectedLocation = std::nullopt;
+    }
+    scheduleAutosave();
+}
+
+bool WarmhouseLocationController::isChanged() const
+{
+    return _locationText->text().trimmed() != lastSavedText.trimmed();
+}
+
+bool WarmhouseLocationController::canSubmit() const
+{
+    if (!_hasDraft)
+        return false;
+    return isCreateFlow() || isLocationValid.value();
+}
+
+double WarmhouseLocationController::preferredMapZoom() const
+{
+    if (hasSelectedLocation())
+        return pointZoom;
+    return sameLocation(mapCenter.value(), defaultMapCenter) ? overviewZoom : pointZoom;
+}
+
+bool WarmhouseLocationController::canAutosaveNow() const
+{
+    return isLocationValid.value() && isChanged() && draft.value().id.has_value();
+}
+
+void WarmhouseLocationController::writeFieldIntoDraft()
+{
+    const auto location = LocationText::parse(_locationText->text()).location;
+    if (!location)
+        return;
+    draft = draft.value().copyWith(draftChange<&GrowingAreaDraftModel::Changes::location>(location));
+    selectedLocation = location;
+    mapCenter = *location;
+}
+
+AutosavingStepController::FieldCopy WarmhouseLocationController::stepFields() const
+{
+    return [](GrowingAreaDraftModel &base, const GrowingAreaDraftModel &from) { base.location = from.location; };
+}
+
+void WarmhouseLocationController::setLocationFromMap(GrowingAreaLocation point)
+{
+    selectedLocation = point;
+    mapCenter = point;
+    _locationText->setText(LocationText::format(point));
+    isLocationValid = true;
+}
+
+QCoro::Task<> WarmhouseLocationController::patchGrowingArea(bool isAutosave)
+{
+    if (!draft.value().id)
+        co_return;
+    QPointer guard(this);
+    beginSave(isAutosave);
+    const auto result = co_await sendUpdate();
+    if (!guard)
+        co_return;
+    if (result.isSuccess()) {
+        const GrowingAreaModel &stored = result.value();
+        hydrateDraftFromGrowingArea(stored);
+        lastSavedText = stored.location ? LocationText::format(*stored.location) : QString();
+        if (isAutosave)
+            autosaveSucceeded();
+        else
+            moveToNext(stored);
+    } else {
+        reportSaveFailure(result.failure(), isAutosave, true);
+    }
+    finishSave();
+}
+
+QCoro::Task<> WarmhouseLocationController::trySubmit()
+{
+    if (!_hasDraft)
+        co_return;
+    QPointer guard(this);
+    auto parsed = LocationText::parse(_locationText->text()).location;
+    if (isCreateFlow() && !parsed) {
+        const bool goOn = co_await applyCreateFallbackLocation();
+        if (!guard || !goOn)
+            co_return;
+        parsed = LocationText::parse(_locationText->text()).location;
+    }
+    applyLocation(parsed);
+    if (navigationType == WarmhouseNavigation::fromInnerPage) {
+        if (isChanged())
+            co_await patchGrowingArea(false);
+        else
+            moveToNextFromInnerPage();
+        co_return;
+    }
+    moveToDayNightForCreate();
+}
+
+void WarmhouseLocationController::applyLocation(const std::optional<GrowingAreaLocation> &location)
+{
+    if (location)
+        draft = draft.value().copyWith(draftChange<&GrowingAreaDraftModel::Changes::location>(location));
+    selectedLocation = location;
+    if (location)
+        mapCenter = *location;
+}
+
+QCoro::Task<bool> WarmhouseLocationController::applyCreateFallbackLocation()
+{
+    QPointer guard(this);
+    GrowingAreaLocation chosen = mapCenter.value();
+    bool goOn = true;
+    if (sameLocation(chosen, defaultMapCenter)) {
+        const auto found = co_await tryGetCurrentUserLocation();
+        if (!guard)
+            co_return false;
+        if (found) {
+            chosen = *found;
+        } else {
+            chosen = fallbackLocation;
+            goOn = false;
+        }
+    }
+    draft = draft.value().copyWith(draftChange<&GrowingAreaDraftModel::Changes::location>(chosen));
+    selectedLocation = chosen;
+    mapCenter = chosen;
+    _locationText->setText(LocationText::format(chosen));
+    isLocationValid = true;
+    co_return goOn;
+}
+
+QCoro::Task<std::optional<GrowingAreaLocation>> WarmhouseLocationController::tryGetCurrentUserLocation()
+{
+    DevicePosition &position = DevicePosition::instance();
+    try {
+        if (!co_await position.isLocationServiceEnabled())
+            co_return std::nullopt;
+        PermissionStatus permission = co_await Permissions::instance().status(PermissionKind::location);
+        if (permission == PermissionStatus::denied)
+            permission = co_await Permissions::instance().request(PermissionKind::location);
+        if (isDenied(permission))
+            co_return std::nullopt;
+        if (const auto last = co_await position.lastKnownPosition())
+            co_return toLocation(*last);
+        const PositionReply streamed = co_await position.firstStreamPosition(fallbackPositionTimeout);
+        if (streamed.outcome == PositionReply::Outcome::position)
+            co_return toLocation(streamed.point);
+        const PositionReply current = co_await position.currentPosition(fallbackPositionTimeout);
+        if (current.outcome == PositionReply::Outcome::position)
+            co_return toLocation(current.point);
+    } catch (const std::exception &) {
+    }
+    co_return std::nullopt;
+}
+
+void WarmhouseLocationController::moveToDayNightForCreate()
+{
+    Navigator *navigator = Navigator::instance();
+    if (stayHereInsteadOfNavigate() || !navigator)
+        return;
+    QVariantMap arguments = WizardArguments::of(draft.value(), navigationType);
+    arguments.insert(QStringLiteral("sectionNavigation"), QStringLiteral("create"));
+    arguments.insert(QStringLiteral("createGrowingAreaMode"), true);
+    navigator->toNamed(QStringLiteral("/dayNightPage"), arguments);
+}
+
+void WarmhouseLocationController::moveToNextFromInnerPage()
+{
+    Navigator *navigator = Navigator::instance();
+    if (stayHereInsteadOfNavigate() || !navigator)
+        return;
+    navigator->toNamed(QStringLiteral("/fillSizes"), WizardArguments::of(draft.value(), navigationType));
+}
+
+void WarmhouseLocationController::moveToNext(const GrowingAreaModel &stored)
+{
+    Navigator *navigator = Navigator::instance();
+    if (stayHereInsteadOfNavigate() || !navigator)
+        return;
+    navigator->toNamed(QStringLiteral("/fillSizes"),
+                       WizardArguments::of(GrowingAreaDraftModel::fromModel(stored), navigationType));
+}
+
+void WarmhouseLocationController::showVideoGuide()
+{
+    LocationVideoGuideDialog::show(QString::fromLatin1(videoGuideAsset));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "wizard/autosaving_step_controller.h"
+
+#include <QString>
+
+#include <optional>
+
+class TextEditingController;
+
+// The wizard's first step: the growing area's name. In creation it only writes the name
+// into the draft; in an edit a changed name is stored before the location step opens;
+// embedded in the settings dialog it is stored by the shared autosave rule.
+class WarmhouseNameController : public AutosavingStepController {
+    Q_OBJECT
+public:
+    static constexpr int maxNameLength = 40;
+
+    explicit WarmhouseNameController(StepOptions options = {}, QObject *parent = nullptr);
+    ~WarmhouseNameController() override;
+
+    TextEditingController &nameTextController() const { return *_nameText; }
+    QProperty<bool> isNameValid{false};
+    std::optional<QString> lastSavedName;
+
+    // The Next button and the Enter key.
+    QCoro::Task<> trySubmit();
+    QCoro::Task<> patchGrowingArea(bool isAutosave = false) override;
+    void moveNext();
+    void toLocationPage();
+    // The field differs from the stored name (as typed, not trimmed).
+    bool isChanged() const;
+
+protected:
+    void onInit() override;
+    void onClose() override;
+    bool canAutosaveNow() const override;
+    void writeFieldIntoDraft() override;
+    FieldCopy stepFields() const override;
+
+private:
+    void onNameChanged();
+    QString trimmedName() const;
+
+    TextEditingController *_nameText;
+};

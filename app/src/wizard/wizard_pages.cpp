@@ -1,0 +1,72 @@
+#include "wizard/wizard_pages.h"
+
+#include "platform/controllers/controller_registry.h"
+#include "wizard/co2_generator_controller.h"
+#include "wizard/pages/co2_generator_page.h"
+#include "wizard/pages/filling_size_of_radavivuvu_page.h"
+#include "wizard/pages/shelving_page.h"
+#include "wizard/pages/subtype_of_warmhouse_page.h"
+#include "wizard/pages/type_of_warmhouse_page.h"
+#include "wizard/pages/warmhouse_location_page.h"
+#include "wizard/pages/warmhouse_name_page.h"
+#include "wizard/pages/water_container_page.h"
+#include "wizard/shelving_controller.h"
+#include "wizard/size_fill_controller.h"
+#include "wizard/subtype_of_warmhouse_controller.h"
+#include "wizard/type_of_warmhouse_controller.h"
+#include "wizard/warmhouse_location_controller.h"
+#include "wizard/warmhouse_name_controller.h"
+#include "wizard/water_container_controller.h"
+
+namespace {
+
+template<typename Page, typename Controller>
+PageSpec spec(const char *pageName, const QString &tag = {})
+{
+    return {QString::fromLatin1(pageName),
+            [tag](ControllerRegistry &registry) -> QWidget * { return new Page(*registry.find<Controller>(tag)); },
+            {}};
+}
+
+} // namespace
+
+PageSpec warmhouseNamePageSpec()
+{
+    return spec<WarmhouseNamePage, WarmhouseNameController>("WarmhouseNamePage");
+}
+
+PageSpec warmhouseLocationPageSpec()
+{
+    return spec<WarmhouseLocationPage, WarmhouseLocationController>("WarmhouseLocationPage");
+}
+
+PageSpec fillingSizePageSpec()
+{
+    return spec<FillingSizeOfRadavivuvuPage, SizeFillController>("FillingSizeOfRadavivuvuPage",
+                                                                 QString::fromLatin1(SizeFillController::routeTag));
+}
+
+PageSpec typeOfWarmhousePageSpec()
+{
+    return spec<TypeOfWarmhousePage, TypeOfWarmhouseController>("TypeOfWarmhousePage");
+}
+
+PageSpec subtypeOfWarmhousePageSpec()
+{
+    return spec<SubtypeOfWarmhousePage, SubtypeOfWarmhouseController>("SubtypeOfWarmhousePage");
+}
+
+PageSpec shelvingPageSpec()
+{
+    return spec<ShelvingPage, ShelvingController>("ShelvingPage");
+}
+
+PageSpec waterContainerPageSpec()
+{
+    return spec<WaterContainerPage, WaterContainerController>("WaterContainerPage");
+}
+
+PageSpec co2GeneratorPageSpec()
+{
+    return spec<CO2GeneratorPage, CO2GeneratorController>("CO2GeneratorPage");
+}

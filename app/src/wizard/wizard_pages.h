@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/app_pages.h"
+
+// The pages of the wizard's routes; each builder finds its controller in the registry.
+PageSpec warmhouseNamePageSpec();
+PageSpec warmhouseLocationPageSpec();
+PageSpec fillingSizePageSpec();
+PageSpec typeOfWarmhousePageSpec();
+PageSpec subtypeOfWarmhousePageSpec();
+PageSpec shelvingPageSpec();
+PageSpec waterContainerPageSpec();
+PageSpec co2GeneratorPageSpec();

@@ -1,0 +1,148 @@
+#include "wizard_fixture.h"
+
+#include "common/widgets/text/text_editing_controller.h"
+#include "wizard/size_fill_controller.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using Field = SizeFillController::Field;
+
+Q_DECLARE_METATYPE(std::optional<double>)
+
+class SizesStepTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { _fixture = std::make_unique<WizardFixture>(); }
+    void cleanup() { _fixture.reset(); }
+
+    void areaFollowsLengthAndWidth_data()
+    {
+        QTest::addColumn<QStringList>("edits"); // field letter and text: "l10", "w2.5", "a100"
+        QTest::addColumn<QString>("areaText");
+        QTest::addColumn<std::optional<double>>("area");
+        QTest::newRow("10 by 2.5") << QStringList{u"l10"_qs, u"w2.5"_qs} << u"25.00"_qs << std::optional<double>(25);
+        QTest::newRow("two decimals only") << QStringList{u"l3.333"_qs, u"w3"_qs} << u"10.00"_qs << std::optional<double>(10);
+        QTest::newRow("decimal comma") << QStringList{u"l12,5"_qs, u"w2"_qs} << u"25.00"_qs << std::optional<double>(25);
+        QTest::newRow("a side alone clears a typed area")
+            << QStringList{u"a100"_qs, u"l10"_qs} << QString() << std::optional<double>();
+        QTest::newRow("typed area stays without sides") << QStringList{u"a100"_qs} << u"100"_qs << std::optional<double>(100);
+        QTest::newRow("a lone point is no number") << QStringList{u"l."_qs, u"w2"_qs} << u"0.00"_qs << std::optional<double>(0);
+        QTest::newRow("height never touches the area")
+            << QStringList{u"l2"_qs, u"w3"_qs, u"h9"_qs} << u"6.00"_qs << std::optional<double>(6);
+    }
+
+    void areaFollowsLengthAndWidth()
+    {
+        QFETCH(QStringList, edits);
+        QFETCH(QString, areaText);
+        QFETCH(std::optional<double>, area);
+        SizeFillController step;
+        for (const QString &edit : edits) {
+            const QString text = edit.mid(1);
+            switch (edit.at(0).toLatin1()) {
+            case 'l': step.onLengthChanged(text); break;
+            case 'w': step.onWidthChanged(text); break;
+            case 'h': step.onHeightChanged(text); break;
+            default: step.onAreaChanged(text); break;
+            }
+        }
+        QCOMPARE(step.textController(Field::area).text(), areaText);
+        QCOMPARE(step.areaValue, area);
+    }
+
+    void editFlowShowsStoredSizesAndReturnsWithoutChange()
+    {
+        _fixture->navigator->toNamed(u"/radavivuvUettingsPage"_qs);
+        _fixture->navigator->toNamed(u"/fillSizes"_qs, WizardArguments::of(storedDraft(), WarmhouseNavigation::fromInnerPage));
+        auto *step = ControllerRegistry::instance().find<SizeFillController>(QString::fromLatin1(SizeFillController::routeTag));
+        QCOMPARE(step->textController(Field::length).text(), u"12.0"_qs);
+        QCOMPARE(step->textController(Field::area).text(), u"48.0"_qs);
+        step->trySubmit();
+        QVERIFY(_fixture->waitFor([&] { return _fixture->navigator->currentRoute() == u"/radavivuvUettingsPage"_qs; }));
+        QCOMPARE(_fixture->puts().size(), 0);
+    }
+
+    void changedHeightSendsAllFourSizesOnce()
+    {
+        _fixture->echoUpdates();
+        _fixture->navigator->toNamed(u"/radavivuvUettingsPage"_qs);
+        auto shared = std::make_shared<GrowingAreaDraftModel>(storedDraft());
+        _fixture->navigator->toNamed(u"/fillSizes"_qs, WizardArguments::of(shared, WarmhouseNavigation::fromInnerPage));
+        auto *step = ControllerRegistry::instance().find<SizeFillController>(QString::fromLatin1(SizeFillController::routeTag));
+        step->onHeightChanged(u"3.5"_qs);
+        QCOMPARE(shared->height, std::optional<double>(3)); // written in place only when submitted
+        step->trySubmit();
+        QCOMPARE(shared->height, std::optional<double>(3.5));
+        QVERIFY(_fixture->waitFor([&] { return _fixture->navigator->currentRoute() == u"/radavivuvUettingsPage"_qs; }));
+        QCOMPARE(_fixture->puts().size(), 1);
+        const QJsonObject sent = _fixture->puts().first().json().toObject();
+        QCOMPARE(sent.value(u"length"_qs).toDouble(), 12.0);
+        QCOMPARE(sent.value(u"width"_qs).toDouble(), 4.0);
+        QCOMPARE(sent.value(u"height"_qs).toDouble(), 3.5);
+        QCOMPARE(sent.value(u"area"_qs).toDouble(), 48.0);
+    }
+
+    void failedSaveStaysWithTheTypedValues()
+    {
+        _fixture->echoUpdates({}, true);
+        _fixture->navigator->toNamed(u"/radavivuvUettingsPage"_qs);
+        _fixture->navigator->toNamed(u"/fillSizes"_qs, WizardArguments::of(storedDraft(), WarmhouseNavigation::fromInnerPage));
+        auto *step = ControllerRegistry::instance().find<SizeFillController>(QString::fromLatin1(SizeFillController::routeTag));
+        step->onHeightChanged(u"5"_qs);
+        step->trySubmit();
+        QVERIFY(_fixture->waitFor([&] { return _fixture->puts().size() == 1 && !step->isSaving.value(); }));
+        QCOMPARE(_fixture->navigator->currentRoute(), u"/fillSizes"_qs);
+        QCOMPARE(step->textController(Field::height).text(), u"5"_qs);
+        QVERIFY(step->isChange());
+    }
+
+    void keyboardNextWalksTheFieldsThenSubmits()
+    {
+        SizeFillController step;
+        QList<std::optional<Field>> requested;
+        connect(&step, &SizeFillController::focusRequested, this, [&](std::optional<Field> field) {
+            requested.append(field);
+            if (field)
+                step.focusChanged(*field, true); // as the view reports the focus it moved
+        });
+        step.focusChanged(Field::length, true);
+        QVERIFY(!step.focusMovedByNext);
+        step.focusNextField();
+        step.focusNextField();
+        step.focusNextField();
+        step.focusNextField();
+        QCOMPARE(requested, (QList<std::optional<Field>>{Field::width, Field::height, Field::area, std::nullopt}));
+        QVERIFY(!step.isKeyboardNextVisible.value());
+    }
+
+    void embeddedEditsAutosaveAndClearedFieldsSendNull()
+    {
+        _fixture->echoUpdates();
+        auto *step = ControllerRegistry::instance().put(std::make_unique<SizeFillController>(
+            StepOptions{.draftArg = std::make_shared<GrowingAreaDraftModel>(storedDraft()),
+                        .enableAutosave = true,
+                        .stayHereInsteadOfNavigate = true}));
+        step->onHeightChanged(u"4"_qs);
+        _fixture->advance(300ms);
+        step->onHeightChanged(QString());
+        _fixture->advance(660ms);
+        QVERIFY(_fixture->waitFor([&] { return step->isSavedVisible.value(); }));
+        QCOMPARE(_fixture->puts().size(), 1);
+        QVERIFY(_fixture->puts().first().json().toObject().value(u"height"_qs).isNull());
+        QVERIFY(!step->isChange());
+    }
+
+private:
+    std::unique_ptr<WizardFixture> _fixture;
+};
+
+int runSizesStepTest(int argc, char **argv)
+{
+    SizesStepTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "sizes_step_test.moc"
