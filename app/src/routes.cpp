@@ -7,6 +7,11 @@
 #include "language_and_region/region/presentation/region_page.h"
 #include "main_menu/application/code_input_bottom_sheet_controller.h"
 #include "main_menu/presentation/code_input/code_input_page.h"
+#include "notification/application/notification_page_controller.h"
+#include "notification/presentation/notification_page.h"
+#include "user_profile/main_page/application/main_profile_page_controller.h"
+#include "user_profile/main_page/presentation/main_profile_page.h"
+#include "user_profile/user_form/application/user_data_controller.h"
 #include "wizard/co2_generator_controller.h"
 #include "wizard/shelving_controller.h"
 #include "wizard/size_fill_controller.h"
@@ -64,6 +69,12 @@ QList<AppRoute> buildRoutes()
     const auto sizeFill = ControllerRegistration::of<SizeFillController>(Mode::AtOnceReplacing,
                                                                         QString::fromLatin1(SizeFillController::routeTag));
     const auto mainMenuFirst = QList{mainMenuController(Mode::Lazy)};
+    // The wide profile is the whole profile: its language, region and log-out parts start
+    // with the page.
+    PageSpec wideProfile = userDataPage();
+    wideProfile.lookUpFirst = {ControllerRegistration::of<RegionPageController>(Mode::Lazy),
+                               ControllerRegistration::of<LanguagePageController>(Mode::Lazy),
+                               ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)};
     return {
         route("/startPage", page("StartPage")),
         route("/onboardingPage", page("OnboardingPage"), {lazy("OnboardingController")}, RouteTransition::None),
@@ -160,11 +171,14 @@ QList<AppRoute> buildRoutes()
               {ControllerRegistration::of<RegionPageController>(Mode::Lazy)}),
         route("/languagePage", builtPage<LanguagePage, LanguagePageController>("LanguagePage"),
               {ControllerRegistration::of<LanguagePageController>(Mode::Lazy)}),
-        route("/userDataPage", userDataPage(), {lazy("UserDataController")}),
-        route("/userDataPageWeb", userDataPage(),
-              {lazy("UserDataController"), ControllerRegistration::of<RegionPageController>(Mode::Lazy),
-               ControllerRegistration::of<LanguagePageController>(Mode::Lazy), lazy("MainProfilePageController")}),
-        route("/mainProfilePage", page("MainProfilePage"), {lazy("MainProfilePageController")}),
+        route("/userDataPage", userDataPage(), {ControllerRegistration::of<UserDataController>(Mode::Lazy)}),
+        route("/userDataPageWeb", wideProfile,
+              {ControllerRegistration::of<UserDataController>(Mode::Lazy),
+               ControllerRegistration::of<RegionPageController>(Mode::Lazy),
+               ControllerRegistration::of<LanguagePageController>(Mode::Lazy),
+               ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)}),
+        route("/mainProfilePage", builtPage<MainProfilePage, MainProfilePageController>("MainProfilePage"),
+              {ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)}),
         route("/codeInputPage",
               {QStringLiteral("CodeInputPage"),
                [](ControllerRegistry &registry) {
@@ -176,7 +190,8 @@ QList<AppRoute> buildRoutes()
         route("/dayTaskDetail", page("DayTaskDetailPage"), {lazy("DayTaskDetailPageController")}),
         route("/fastNotePage", page("FastNotePage"), {lazy("FastNotePageController")}),
         route("/indicatorsSettingsPage", page("IndicatorsSettingsPage"), {lazy("IndicatorsSettingsPageController")}),
-        route("/notificationPage", page("NotificationPage"), {lazy("NotificationPageController")}),
+        route("/notificationPage", builtPage<NotificationPage, NotificationPageController>("NotificationPage"),
+              {ControllerRegistration::of<NotificationPageController>(Mode::Lazy)}),
         route("/changeTechmapNamePage", page("ChangeTechmapNamePage"), {lazy("ChangeTechmapNamePageController")}),
         route("/changeKindSignsPage", page("ChangeKindSignsPage"), {lazy("ChangeKindSignsPageController")}),
         route("/tankDetailedPage", page("TankDetailedPage"), {lazy("TankDetailedPageController")}),

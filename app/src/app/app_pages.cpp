@@ -5,6 +5,8 @@
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/presentation/pages/main_menu_page.h"
 #include "platform/controllers/controller_registry.h"
+#include "user_profile/user_form/application/user_data_controller.h"
+#include "user_profile/user_form/presentation/user_data_page.h"
 
 PageSpec loginPage()
 {
@@ -27,7 +29,8 @@ PageSpec firstTimeLanguagePage()
 
 PageSpec userDataPage()
 {
-    return {QStringLiteral("UserDataPage")};
+    return {QStringLiteral("UserDataPage"),
+            [](ControllerRegistry &registry) { return new UserDataPage(*registry.find<UserDataController>()); }};
 }
 
 ControllerRegistration loginPageController(ControllerRegistration::Mode mode)

@@ -20,9 +20,6 @@ const QStringList &missingControllers()
         QStringLiteral("CompanyController"),
         QStringLiteral("PurposesForRegistrationFunctionalityPageController"),
         QStringLiteral("PurposesForRegistrationReasonsPageController"),
-        QStringLiteral("UserDataController"),
-        QStringLiteral("MainProfilePageController"),
-        QStringLiteral("NotificationPageController"),
         // main menu and the growing-area wizard
         // growing-area inner page
         QStringLiteral("InnerGrowingAreaPageController"),
