@@ -10,6 +10,12 @@ set(ZELVANE_FIREBASE_PROJECT_ID "zelvane" CACHE STRING "Firebase option: project
 set(ZELVANE_FIREBASE_STORAGE_BUCKET "" CACHE STRING "Firebase option: storage bucket")
 set(ZELVANE_FIREBASE_BUNDLE_ID "com.Zelvane.Zelvane" CACHE STRING "Firebase option: bundle id")
 set(ZELVANE_GUIDE_VIDEO_URL "https://media.zelvane.app/guides" CACHE STRING "Base address of the guide videos")
+foreach(guide start techmaps indicators automatization task_tracker registry)
+    string(TOUPPER ${guide} guide_upper)
+    set(ZELVANE_GUIDE_${guide_upper}_URL "${ZELVANE_GUIDE_VIDEO_URL}/main-menu/${guide}.mp4" CACHE STRING
+        "Main-menu guide video \"${guide}\" (https on the host of ZELVANE_GUIDE_VIDEO_URL)")
+endforeach()
+set(ZELVANE_INVITE_LINK_URL "https://zelvane.app/invite" CACHE STRING "Invitation link base address (only links of its scheme and host are accepted)")
 set(ZELVANE_SHOP_URL "https://zelvane.app/shop" CACHE STRING "Shop page")
 set(ZELVANE_PRIVACY_POLICY_URL "https://zelvane.app/privacy" CACHE STRING "Privacy policy page")
 set(ZELVANE_SUPPORT_TELEGRAM_URL "https://t.me/zelvane_support" CACHE STRING "Support chat in a messenger")

@@ -3,6 +3,7 @@
 #include "app/app_pages.h"
 #include "common/application/direct_marketing_socket_controller.h"
 #include "common/application/lifecycle_controller.h"
+#include "main_menu/application/deep_link_controller.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ const QList<ControllerRegistration> &Binding::registrations()
         atOnce("DevicePermissionController"),
         mainMenuController(Mode::AtOnce),
         ControllerRegistration::of<DirectMarketingSocketController>(Mode::AtOnce),
-        atOnce("DeepLinkController"),
+        ControllerRegistration::of<DeepLinkController>(Mode::AtOnce),
         atOnce("InnerPageController"),
         atOnce("AddSensorPageController"),
         atOnce("ConnectionWithDataPageController"),

@@ -8,12 +8,20 @@
 #include "login/application/email_validator.h"
 #include "login/application/user_login_controller.h"
 #include "login/presentation/sign_in_pages.h"
+#include "main_menu/application/code_input_bottom_sheet_controller.h"
+#include "main_menu/presentation/code_input/code_input_page.h"
+#include "notification/application/notification_page_controller.h"
+#include "notification/presentation/notification_page.h"
 #include "onboarding/application/onboarding_controller.h"
+#include "platform/controllers/controller_registry.h"
 #include "registration/application/code_validator.h"
 #include "registration/application/company_controller.h"
 #include "registration/application/registration_controller.h"
 #include "registration/purposes_for_registration/purposes_for_registration_functionality_page_controller.h"
 #include "registration/purposes_for_registration/purposes_for_registration_reasons_page_controller.h"
+#include "user_profile/main_page/application/main_profile_page_controller.h"
+#include "user_profile/main_page/presentation/main_profile_page.h"
+#include "user_profile/user_form/application/user_data_controller.h"
 #include "wizard/co2_generator_controller.h"
 #include "wizard/shelving_controller.h"
 #include "wizard/size_fill_controller.h"
@@ -23,7 +31,6 @@
 #include "wizard/warmhouse_name_controller.h"
 #include "wizard/water_container_controller.h"
 #include "wizard/wizard_pages.h"
-#include "platform/controllers/controller_registry.h"
 
 namespace {
 
@@ -71,6 +78,12 @@ QList<AppRoute> buildRoutes()
     const auto sizeFill = ControllerRegistration::of<SizeFillController>(Mode::AtOnceReplacing,
                                                                         QString::fromLatin1(SizeFillController::routeTag));
     const auto mainMenuFirst = QList{mainMenuController(Mode::Lazy)};
+    // The wide profile is the whole profile: its language, region and log-out parts start
+    // with the page.
+    PageSpec wideProfile = userDataPage();
+    wideProfile.lookUpFirst = {ControllerRegistration::of<RegionPageController>(Mode::Lazy),
+                               ControllerRegistration::of<LanguagePageController>(Mode::Lazy),
+                               ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)};
     return {
         route("/startPage", SignInPages::startPage()),
         route("/onboardingPage", SignInPages::onboardingPage(), {ControllerRegistration::of<OnboardingController>(Mode::Lazy)},
@@ -170,18 +183,27 @@ QList<AppRoute> buildRoutes()
               {ControllerRegistration::of<RegionPageController>(Mode::Lazy)}),
         route("/languagePage", builtPage<LanguagePage, LanguagePageController>("LanguagePage"),
               {ControllerRegistration::of<LanguagePageController>(Mode::Lazy)}),
-        route("/userDataPage", userDataPage(), {lazy("UserDataController")}),
-        route("/userDataPageWeb", userDataPage(),
-              {lazy("UserDataController"), ControllerRegistration::of<RegionPageController>(Mode::Lazy),
-               ControllerRegistration::of<LanguagePageController>(Mode::Lazy), lazy("MainProfilePageController")}),
-        route("/mainProfilePage", page("MainProfilePage"), {lazy("MainProfilePageController")}),
-        route("/codeInputPage", page("CodeInputPage"), {lazy("CodeInputBottomSheetController")}),
+        route("/userDataPage", userDataPage(), {ControllerRegistration::of<UserDataController>(Mode::Lazy)}),
+        route("/userDataPageWeb", wideProfile,
+              {ControllerRegistration::of<UserDataController>(Mode::Lazy),
+               ControllerRegistration::of<RegionPageController>(Mode::Lazy),
+               ControllerRegistration::of<LanguagePageController>(Mode::Lazy),
+               ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)}),
+        route("/mainProfilePage", builtPage<MainProfilePage, MainProfilePageController>("MainProfilePage"),
+              {ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)}),
+        route("/codeInputPage",
+              {QStringLiteral("CodeInputPage"),
+               [](ControllerRegistry &registry) {
+                   return new CodeInputPage(*registry.find<CodeInputBottomSheetController>());
+               }},
+              {ControllerRegistration::of<CodeInputBottomSheetController>(Mode::Lazy)}),
         route("/addTaskPage", page("AddTaskPage"), {lazy("AddTaskPageController")}),
         route("/taskDetail", page("TaskDetailPage"), {lazy("TaskDetailPageController")}),
         route("/dayTaskDetail", page("DayTaskDetailPage"), {lazy("DayTaskDetailPageController")}),
         route("/fastNotePage", page("FastNotePage"), {lazy("FastNotePageController")}),
         route("/indicatorsSettingsPage", page("IndicatorsSettingsPage"), {lazy("IndicatorsSettingsPageController")}),
-        route("/notificationPage", page("NotificationPage"), {lazy("NotificationPageController")}),
+        route("/notificationPage", builtPage<NotificationPage, NotificationPageController>("NotificationPage"),
+              {ControllerRegistration::of<NotificationPageController>(Mode::Lazy)}),
         route("/changeTechmapNamePage", page("ChangeTechmapNamePage"), {lazy("ChangeTechmapNamePageController")}),
         route("/changeKindSignsPage", page("ChangeKindSignsPage"), {lazy("ChangeKindSignsPageController")}),
         route("/tankDetailedPage", page("TankDetailedPage"), {lazy("TankDetailedPageController")}),

@@ -7,6 +7,7 @@
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
 #include "platform/navigation/navigator.h"
+#include "platform/overlay/overlay_entry.h"
 #include "routes.h"
 
 #include <QWidget>
@@ -42,6 +43,30 @@ struct ShellFixture {
     void startSignedIn() { start(AppLocale(QStringLiteral("en"), QStringLiteral("US")), QStringLiteral("token"), true); }
 
     Navigator &navigator() { return *app->navigator(); }
+
+    // The page on top, built or a placeholder: the last shown page of the navigator's view.
+    QWidget *topPage()
+    {
+        QWidget *top = nullptr;
+        for (QObject *child : navigator().view()->children()) {
+            auto *widget = qobject_cast<QWidget *>(child);
+            if (widget && widget->isVisible() && !qobject_cast<OverlayEntry *>(widget))
+                top = widget;
+        }
+        return top;
+    }
+
+    // A placeholder's page name, or a built page's class name.
+    static QString pageNameOf(const QWidget *page)
+    {
+        if (!page)
+            return {};
+        if (auto *placeholder = qobject_cast<const PlaceholderPage *>(page))
+            return placeholder->pageName();
+        return QString::fromLatin1(page->metaObject()->className());
+    }
+
+    QString currentPageName() { return pageNameOf(topPage()); }
 
     // The placeholder page on top (the one opened last among those shown).
     PlaceholderPage *currentPage() const

@@ -261,12 +261,9 @@ private slots:
         QVERIFY(!shell.engine.isFirstFrameHeld());
         QCOMPARE(shell.navigator().currentRoute(), QStringLiteral("/"));
         QCOMPARE(shell.navigator().stack(), QStringList({"/"}));
-        if (firstPage == QLatin1String("FirstTimeLanguagePage")) {
-            auto *page = shell.engine.view()->findChild<FirstTimeLanguagePage *>();
-            QVERIFY(page && page->isVisible());
-        } else {
-            QCOMPARE(shell.currentPageName(), firstPage);
-        }
+        QCOMPARE(shell.currentPageName(), firstPage);
+        if (PlaceholderPage *page = shell.currentPage())
+            QCOMPARE(page->routeName(), QStringLiteral("/"));
         QCOMPARE(shell.app->unknownRoute().name, unknownRoute);
         QCOMPARE(shell.app->locale().name(), appLocale);
         QCOMPARE(shell.app->fallbackLocale().name(), fallbackLocale);

@@ -4,7 +4,11 @@
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/login_page_controller.h"
 #include "login/presentation/login_page.h"
+#include "main_menu/application/main_menu_controller.h"
+#include "main_menu/presentation/pages/main_menu_page.h"
 #include "platform/controllers/controller_registry.h"
+#include "user_profile/user_form/application/user_data_controller.h"
+#include "user_profile/user_form/presentation/user_data_page.h"
 
 PageSpec loginPage()
 {
@@ -15,7 +19,9 @@ PageSpec loginPage()
 
 PageSpec mainMenuPage()
 {
-    return {QStringLiteral("MainMenuPage")};
+    return {QStringLiteral("MainMenuPage"),
+            [](ControllerRegistry &registry) { return new MainMenuPage(*registry.find<MainMenuController>()); },
+            {mainMenuController(ControllerRegistration::Mode::Lazy)}};
 }
 
 PageSpec firstTimeLanguagePage()
@@ -27,7 +33,8 @@ PageSpec firstTimeLanguagePage()
 
 PageSpec userDataPage()
 {
-    return {QStringLiteral("UserDataPage")};
+    return {QStringLiteral("UserDataPage"),
+            [](ControllerRegistry &registry) { return new UserDataPage(*registry.find<UserDataController>()); }};
 }
 
 ControllerRegistration loginPageController(ControllerRegistration::Mode mode)
@@ -37,7 +44,7 @@ ControllerRegistration loginPageController(ControllerRegistration::Mode mode)
 
 ControllerRegistration mainMenuController(ControllerRegistration::Mode mode)
 {
-    return ControllerRegistration::standIn(QStringLiteral("MainMenuController"), mode);
+    return ControllerRegistration::of<MainMenuController>(mode);
 }
 
 ControllerRegistration firstTimeLanguagePageController(ControllerRegistration::Mode mode)

@@ -5,19 +5,11 @@ const QStringList &missingControllers()
     static const QStringList names{
         // registered at start
         QStringLiteral("DevicePermissionController"),
-        QStringLiteral("MainMenuController"),
-        QStringLiteral("DeepLinkController"),
         QStringLiteral("InnerPageController"),
         QStringLiteral("AddSensorPageController"),
         QStringLiteral("ConnectionWithDataPageController"),
         QStringLiteral("AdditionalUserDataCacheController"),
         QStringLiteral("AdditionalTechmapDataCacheController"),
-        // sign-in, registration, onboarding, profile and notifications
-        QStringLiteral("UserDataController"),
-        QStringLiteral("MainProfilePageController"),
-        QStringLiteral("NotificationPageController"),
-        // main menu and the growing-area wizard
-        QStringLiteral("CodeInputBottomSheetController"),
         // growing-area inner page
         QStringLiteral("InnerGrowingAreaPageController"),
         QStringLiteral("InnerHousekindPageController"),

@@ -4,6 +4,7 @@
 #include "binding.h"
 #include "common/application/app_session.h"
 #include "common/styles/app_theme.h"
+#include "common/utils/custom_size_selection.h"
 #include "localisation/language.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
@@ -92,4 +93,6 @@ void MyApp::firstBuild(Engine &engine)
     // Controllers created from here on are linked to the route current at their creation
     // and released with it.
     _navigator = std::make_unique<Navigator>(engine.view(), *_registry);
+    // Screens that test the window size without a widget of their own read this window.
+    CustomSizeSelection::setNavigatorContext(engine.view());
 }

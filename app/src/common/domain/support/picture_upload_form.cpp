@@ -4,6 +4,7 @@
 #include "common/domain/support/domain_log.h"
 
 #include <QFile>
+#include <QMimeDatabase>
 
 #include <stdexcept>
 
@@ -14,8 +15,14 @@ QCoro::Task<FormData> readableForm(QString path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
+    // A picture recompressed to fit the upload limit is a JPEG: it must not be announced
+    // as a PNG. Everything else keeps the name and type the backend has always received.
+    const bool jpeg = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent).inherits(QStringLiteral("image/jpeg"));
     FormData form;
-    form.addFile(QStringLiteral("file"), path, QStringLiteral("avatar.png"), "image/png");
+    if (jpeg)
+        form.addFile(QStringLiteral("file"), path, QStringLiteral("avatar.jpg"), "image/jpeg");
+    else
+        form.addFile(QStringLiteral("file"), path, QStringLiteral("avatar.png"), "image/png");
     co_return form;
 }
 

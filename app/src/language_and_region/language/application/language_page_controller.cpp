@@ -5,7 +5,9 @@
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "language_and_region/language/application/language_choice.h"
 #include "language_and_region/language/data/languages.h"
+#include "platform/controllers/controller_registry.h"
 #include "supported_locales.h"
+#include "user_profile/main_page/application/main_profile_page_controller.h"
 
 #include <QPointer>
 
@@ -69,7 +71,9 @@ QCoro::Task<> LanguagePageController::sendLanguage(AppLanguage language)
     showLoadingDialog();
     try {
         LanguageChoice::save(language);
-        // The profile's controller would follow here; the profile is not built yet.
+        ControllerRegistry &registry = ControllerRegistry::instance();
+        if (registry.isRegistered<MainProfilePageController>())
+            registry.find<MainProfilePageController>()->selectedLanguage = language;
         LanguageChoice::apply(language);
     } catch (const std::exception &error) {
         qCWarning(lcLanguageChoice) << "The language could not be changed:" << error.what();

@@ -1,6 +1,8 @@
 #include "language_and_region/region/application/region_page_controller.h"
 
 #include "common/application/preferences.h"
+#include "platform/controllers/controller_registry.h"
+#include "user_profile/main_page/application/main_profile_page_controller.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/text/styled_label.h"
@@ -60,7 +62,9 @@ QCoro::Task<> RegionPageController::selectRegion(AppRegion region)
 QCoro::Task<> RegionPageController::sendRegion()
 {
     LanguagePageController::showLoadingDialog();
-    // The profile's controller would take the region here; the profile is not built yet.
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    if (registry.isRegistered<MainProfilePageController>())
+        registry.find<MainProfilePageController>()->selectedRegion = selectedRegion.value();
     hideLoadingDialog();
     co_return;
 }

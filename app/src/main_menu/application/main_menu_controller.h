@@ -1,0 +1,196 @@
+#pragma once
+
+#include "common/models/company_user_model.h"
+#include "common/models/growing_area_model.h"
+#include "main_menu/models/main_menu_load_status.h"
+#include "platform/async/retry.h"
+#include "platform/async/shared_result.h"
+#include "platform/controllers/controller.h"
+#include "platform/http/cancel_token.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QProperty>
+#include <QSet>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ClockTimer;
+class GrowingAreasRepository;
+class MeRepository;
+class NetworkStatusNotifier;
+class QWidget;
+
+// The signed-in session as the whole application reads it, and the controller of the main
+// menu. It lives from start-up to the session end (which deletes it).
+//
+// Session state (observable; views and other controllers read these):
+//   userId, userName, userEmail, userPhone, userAvatarUrl   — "" when the backend gave none
+//   companyRoles            — the user's role in each company, in backend order
+//   selectedCompanyRole     — the selected company with the user's role in it, or none
+//   isEmployee, isExpert    — the selected role, compared in normalised form
+//   selectedCompanyId()     — its id or ""; NetworkStatusGetter::currentCompanyId() follows it
+//   hasAccessToThisFunctionality*() — the access checks by role
+// Main-menu state: growingAreas of the selected company, isLoading, isServerUnavailable,
+// isUserLoaded, isWarmhouseListScrolled, isPopUpRequest (the leave request runs).
+//
+// Every change of the selected company goes through saveSelectedCompany (or, without a
+// request, _setSelectedCompanyLocally): the selection version goes up first, so a
+// growing-area reply for a company that is no longer selected is dropped.
+class MainMenuController : public Controller {
+    Q_OBJECT
+public:
+    // Repositories are built on ApiClient's client with these retry options.
+    explicit MainMenuController(RetryOptions retryOptions = {});
+    ~MainMenuController() override;
+
+    static inline const QString selectedCompanyIdKey = QStringLiteral("selected_company_id");
+    static constexpr std::chrono::seconds serverRecoveryPeriod{15};
+    static constexpr std::chrono::seconds serverRecoveryProbeTimeout{5};
+
+    QProperty<QList<SimpleGrowingAreaModel>> growingAreas;
+    QProperty<bool> isServerUnavailable{false};
+    QProperty<bool> isLoading{true};
+    QProperty<bool> isWarmhouseListScrolled{false};
+    QProperty<QString> userName;
+    QProperty<QString> userEmail;
+    QProperty<QString> userPhone;
+    QProperty<QString> userId;
+    QProperty<QString> userAvatarUrl;
+    QProperty<bool> isEmployee{false};
+    QProperty<bool> isExpert{false};
+    QProperty<bool> isUserLoaded{false};
+    QProperty<QList<MeRoleEntry>> companyRoles;
+    QProperty<std::optional<MeRoleEntry>> selectedCompanyRole;
+    QProperty<bool> isPopUpRequest{false};
+
+    // The selected company's id, "" when none.
+    QString selectedCompanyId() const;
+    int companySelectionVersion() const { return _companySelectionVersion; }
+    bool isServerRecoveryTimerRunning() const;
+    bool isServerRecoveryProbeRunning() const { return _isServerRecoveryProbeRunning; }
+
+    // --- user and selection ---
+    QCoro::Task<MainMenuLoadStatus> fetchUserData();
+    // Copies the user in and resolves the selection: the preferred id (else the saved one),
+    // else the first owner, else the first usable entry; excluded companies never win.
+    void setUserData(const Me &user, const QSet<QString> &excludedCompanyIds = {},
+                     const std::optional<QString> &preferredCompanyId = std::nullopt);
+    void loadSelectedCompany(const QSet<QString> &excludedCompanyIds = {},
+                             const std::optional<QString> &preferredCompanyId = std::nullopt);
+    std::optional<MeRoleEntry> _resolvePreferredCompanyRole(const QSet<QString> &excludedCompanyIds = {},
+                                                            const std::optional<QString> &preferredCompanyId = std::nullopt) const;
+    void ensureSelectedCompanyRole();
+    QCoro::Task<> saveSelectedCompany(MeRoleEntry entry);
+    QCoro::Task<> selectNextCompany();
+    QCoro::Task<> deleteCompanyFromList(MeRoleEntry entry);
+    void updateCompany(const CompanyBase &company, const MeRoleEntry &entry);
+    void addNewCompanyRole(const MeRoleEntry &entry);
+
+    // --- loading (single flight) and the server-unavailable mode ---
+    QCoro::Task<> ensureMainMenuDataLoaded(bool force = false, bool forceOnlineAfterSuccess = false);
+    QCoro::Task<MainMenuLoadStatus> selectRadavivuvuFromServer(bool allowForbiddenRecovery = true);
+    QCoro::Task<> reloadPage();
+    QCoro::Task<> requestForNewWarmhouse();
+    QCoro::Task<> fetchAllData();
+    QCoro::Task<> updateData();
+    void markNeedsRefreshOnNextPageOpen() { _needsRefreshOnNextPageOpen = true; }
+    QCoro::Task<> handleMainMenuPageOpened();
+    QCoro::Task<> retryMainMenuServerRequest();
+    void updateGrowingArea(const SimpleGrowingAreaModel &model);
+    void deleteWarmhouseFromTheListById(const QString &growingAreaId);
+
+    // --- access checks (owners and admins manage; owners alone own) ---
+    bool hasAccessToThisFunctionality() const;
+    bool hasAccessToThisFunctionalityWithPopUp();
+    void showNoAccessDialog();
+    bool hasAccessToThisFunctionalityOnlyOwner(const MeRoleEntry &entry) const;
+    bool hasAccessToThisFunctionalityOnlyOwnerWithPopUp(const MeRoleEntry &entry);
+    void noAccessForThisRolePopUp(const std::optional<QString> &roleType);
+
+    // --- leaving a company ---
+    void leaveCompany(const MeRoleEntry &entry);
+    QCoro::Task<> leaveCompanyRequest(MeRoleEntry entry);
+    void cancelLeaveCompanyRequest();
+    void setIsPopUpRequest(bool value) { isPopUpRequest = value; }
+
+    // --- navigation ---
+    QCoro::Task<> addGrowingArea();
+    QCoro::Task<> goToInnerGrowingAreaPage(QString growingAreaId, std::optional<QString> sectionId = std::nullopt);
+    QCoro::Task<> openTodayTasksForGrowingArea(QString growingAreaId);
+    void toNotificationPage();
+    void showNotificationsSideSheet();
+    void showProfile();
+    void openCompanySettings();
+    void openCompanyCommandSettings();
+    void openAddEmployeeDialog();
+    void openAddCompanyPage();
+    // The drawer of the layout built last; each build hands its own (refreshKey).
+    void openDrawer();
+    void closeDrawer();
+    void refreshKey(QWidget *scaffold, std::function<void(bool open)> setDrawerOpen);
+    void setWarmhouseListScrolled(bool scrolled);
+
+    // Steps exposed for the tests of their rules.
+    void _bumpCompanySelectionVersion() { ++_companySelectionVersion; }
+    void _setSelectedCompanyLocally(const std::optional<MeRoleEntry> &entry);
+    QCoro::Task<> _applyLocalLeaveCompanyState(MeRoleEntry entry);
+    QCoro::Task<> _tryRecoverServerAvailability();
+    void _runWhenInnerPageReady(std::function<void()> action, int attempt = 0);
+
+signals:
+    // A switch, a removal or an edit changed the selection.
+    void selectedCompanyChanged();
+
+protected:
+    void onInit() override;
+    void onClose() override;
+
+private:
+    QCoro::Task<> _start();
+    QCoro::Task<> _loadMainMenuData(bool forceOnlineAfterSuccess);
+    QCoro::Task<MainMenuLoadStatus> _recoverFromGrowingAreasForbidden(QString forbiddenCompanyId);
+    QCoro::Task<bool> _reloadUserRolesFromServer(QSet<QString> excludedCompanyIds,
+                                                 std::optional<QString> preferredCompanyId);
+    QCoro::Task<> _enterServerUnavailableMode();
+    QCoro::Task<> _navigateToMainMenuIfNeeded();
+    QCoro::Task<> _openTasksForGrowingArea(QDateTime day, QString growingAreaId);
+    void _startServerRecoveryTimer();
+    void _stopServerRecoveryTimer();
+    void _clearServerUnavailableState();
+    void _cancelGrowingAreasRequest(const QString &reason);
+    void _prepareCompanySwitchLoadingState();
+    void _updateUserEmployeeFlag();
+    void _persistSelectedCompanyId(const std::optional<QString> &id);
+    void _publishSelection();
+    void _clearSelection();
+    void _closeLeaveCompanyDialogIfOpen();
+    void _goBackAfterLeaveSuccessIfNeeded();
+    void _installNoAccessPopup();
+
+    MeRepository _meRepository() const;
+    GrowingAreasRepository _growingAreasRepository() const;
+
+    RetryOptions _retryOptions;
+    std::optional<CancelToken> _growingAreasCancelToken;
+    quint64 _growingAreasRequest = 0;
+    int _companySelectionVersion = 0;
+    NetworkStatusNotifier *_networkStatusNotifier = nullptr;
+    std::unique_ptr<ClockTimer> _serverRecoveryTimer;
+    bool _isServerRecoveryProbeRunning = false;
+    std::shared_ptr<SharedResult<void>> _mainMenuLoad;
+    bool _needsRefreshOnNextPageOpen = false;
+    bool _isMainMenuDataLoaded = false;
+    std::optional<CancelToken> _leaveCompanyCancelToken;
+    QPointer<QWidget> _scaffold;
+    std::function<void(bool)> _setDrawerOpen;
+    QPropertyNotifier _selectionWatcher;
+    QPointer<QObject> _leaveDialog;
+    std::unique_ptr<ClockTimer> _innerPageReadyTimer;
+};

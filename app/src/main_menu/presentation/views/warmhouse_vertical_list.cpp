@@ -1,0 +1,176 @@
+#include "main_menu/presentation/views/warmhouse_vertical_list.h"
+
+#include "common/connectivity/network_status_getter.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/screen_padding.h"
+#include "common/widgets/containers/text_containers.h"
+#include "main_menu/application/main_menu_controller.h"
+#include "main_menu/presentation/video_guides/main_menu_video_guides_section.h"
+#include "main_menu/presentation/views/server_unavailable_state.h"
+#include "main_menu/presentation/views/warmhouse_cards.h"
+#include "platform/translations/translations.h"
+
+#include <QGridLayout>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+WarmhouseVerticalList::WarmhouseVerticalList(MainMenuController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _scroll(new QScrollArea(this))
+    , _deferred(this, [this] { rebuild(); })
+    , _effect(this, [this] { render(); })
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_scroll);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->viewport()->setAutoFillBackground(false);
+    QPointer<MainMenuController> guard(&controller);
+    connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [guard](int value) {
+        if (guard)
+            guard->setWarmhouseListScrolled(value > 0);
+    });
+}
+
+double WarmhouseVerticalList::listPadding() const
+{
+    const double padding = ScreenPadding::getScreenPadding(this);
+    return CustomSizeSelection::isMoreThen1200(this) ? padding : std::min(padding, 20.0);
+}
+
+WarmhouseCardLayout WarmhouseVerticalList::resolvedLayout() const
+{
+    return WarmhouseCardLayout::of(CustomSizeSelection::getWidth(this)).resolved(width(), listPadding());
+}
+
+void WarmhouseVerticalList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size().width() != _builtWidth)
+        _deferred.schedule();
+}
+
+void WarmhouseVerticalList::render()
+{
+    // Read every value the list depends on, so a change of any of them builds it again.
+    (void)_controller.isServerUnavailable.value();
+    (void)_controller.isLoading.value();
+    (void)_controller.growingAreas.value();
+    (void)_controller.isEmployee.value();
+    (void)_controller.isExpert.value();
+    (void)NetworkStatusGetter::isOnline().value();
+    (void)NetworkStatusGetter::connectionMode().value();
+    (void)Translations::instance().locale();
+    _deferred.schedule();
+}
+
+void WarmhouseVerticalList::rebuild()
+{
+    _builtWidth = width();
+    const int scrolled = _scroll->verticalScrollBar()->value();
+    const WarmhouseCardLayout layout = resolvedLayout();
+    const double padding = listPadding();
+    QWidget *content = nullptr;
+    if (_controller.isServerUnavailable.value()) {
+        QPointer<MainMenuController> guard(&_controller);
+        content = new ServerUnavailableState([guard] {
+            if (guard)
+                guard->retryMainMenuServerRequest();
+        });
+    } else if (_controller.isLoading.value() && _controller.growingAreas.value().isEmpty()) {
+        content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(int(padding), layout.isGrid ? int(padding) : 30, int(padding), int(padding));
+        column->addWidget(new RadavivuvUkeletonCard(layout, content), 0, Qt::AlignLeft | Qt::AlignTop);
+        column->addStretch(1);
+    } else {
+        content = buildContent(layout, padding);
+    }
+    _scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turned it on
+    _scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+QWidget *WarmhouseVerticalList::buildContent(const WarmhouseCardLayout &layout, double padding)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    const int side = int(padding);
+    column->setContentsMargins(0, layout.isGrid ? side : 0, 0, side);
+    column->setSpacing(0);
+    if (NetworkStatusGetter::connectionMode().value() == AppConnectionMode::offline) {
+        if (!layout.isGrid)
+            column->addSpacing(30);
+        auto *banner = new OfflineInfoContainer(translate(QStringLiteral("offline_mode_tasks_notes_and_indicators_hint")));
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(side, 0, side, 0);
+        row->addWidget(banner);
+        column->addLayout(row);
+        column->addSpacing(20);
+    }
+    if (!layout.isGrid)
+        column->addSpacing(4);
+    column->addWidget(new MainMenuVideoGuidesSection(padding, content));
+    column->addSpacing(layout.isGrid ? 32 : 30);
+    column->addWidget(buildCards(layout, padding));
+    column->addStretch(1);
+    return content;
+}
+
+QWidget *WarmhouseVerticalList::buildCards(const WarmhouseCardLayout &layout, double padding)
+{
+    QList<QWidget *> cards;
+    QPointer<MainMenuController> guard(&_controller);
+    const QList<SimpleGrowingAreaModel> areas = _controller.growingAreas.value();
+    for (const SimpleGrowingAreaModel &area : areas) {
+        const QString id = area.id;
+        cards << new WarmhouseCard(
+            id, area.name.value_or(QString()), layout,
+            [guard, id] {
+                if (guard)
+                    guard->goToInnerGrowingAreaPage(id);
+            },
+            [guard, id] {
+                if (guard)
+                    guard->openTodayTasksForGrowingArea(id);
+            });
+    }
+    const bool mayAdd = NetworkStatusGetter::isOnline().value() && !_controller.isEmployee.value()
+        && !_controller.isExpert.value();
+    if (mayAdd)
+        cards << new WarmhouseAddCard(!areas.isEmpty(), layout, [guard] {
+            if (guard)
+                guard->addGrowingArea();
+        });
+
+    auto *holder = new QWidget;
+    const int side = int(padding);
+    if (!layout.isGrid) {
+        auto *column = new QVBoxLayout(holder);
+        column->setContentsMargins(side, 0, side, 0);
+        column->setSpacing(20);
+        for (QWidget *card : cards)
+            column->addWidget(card);
+        return holder;
+    }
+    auto *grid = new QGridLayout(holder);
+    grid->setContentsMargins(side, 0, side, 0);
+    grid->setHorizontalSpacing(int(WarmhouseCardLayout::gap));
+    grid->setVerticalSpacing(int(WarmhouseCardLayout::gap));
+    const double available = std::max(1.0, width() - 2 * padding);
+    const double cardWidth = layout.cardWidth.value_or(available);
+    const int columns = std::max(1, int(std::floor((available + WarmhouseCardLayout::gap) / (cardWidth + WarmhouseCardLayout::gap))));
+    for (int i = 0; i < cards.size(); ++i)
+        grid->addWidget(cards[i], i / columns, i % columns, Qt::AlignLeft | Qt::AlignTop);
+    grid->setColumnStretch(columns, 1);
+    return holder;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "main_menu/models/warmhouse_card_layout.h"
+#include "main_menu/presentation/deferred_rebuild.h"
+#include "platform/state/effect.h"
+
+#include <QWidget>
+
+class MainMenuController;
+class QScrollArea;
+
+// The growing areas of the selected company as the main menu shows them: the
+// server-unavailable view, a skeleton card while the first list loads, or the guides and
+// the cards (with the add card for those who may add one), in a column on narrow windows
+// and a wrapping grid on wide ones. Scrolling away from the top is told to the controller.
+class WarmhouseVerticalList : public QWidget {
+    Q_OBJECT
+public:
+    explicit WarmhouseVerticalList(MainMenuController &controller, QWidget *parent = nullptr);
+
+    // Side padding of the list, its cards and the guides for this window.
+    double listPadding() const;
+    WarmhouseCardLayout resolvedLayout() const;
+    QScrollArea *scrollArea() const { return _scroll; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    enum class State { unavailable, loading, content };
+    void render();
+    void rebuild();
+    QWidget *buildContent(const WarmhouseCardLayout &layout, double padding);
+    QWidget *buildCards(const WarmhouseCardLayout &layout, double padding);
+
+    MainMenuController &_controller;
+    QScrollArea *_scroll;
+    int _builtWidth = -1;
+    DeferredRebuild _deferred;
+    Effect _effect;
+};

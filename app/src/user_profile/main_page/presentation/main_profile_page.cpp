@@ -1,0 +1,99 @@
+#include "user_profile/main_page/presentation/main_profile_page.h"
+
+#include "common/utils/screen_padding.h"
+#include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/app_bars/offline_titles.h"
+#include "common/widgets/containers/settings_tile.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/inner_app_bar_wrapper.h"
+#include "common/widgets/page_frames/page_wrapper.h"
+#include "common/widgets/text/styled_label.h"
+#include "platform/translations/translations.h"
+#include "user_profile/main_page/application/main_profile_page_controller.h"
+#include "user_profile/main_page/presentation/profile_buttons.h"
+#include "user_profile/presentation/vertical_scroll_area.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *profileAppBar()
+{
+    return new CustomAppBarWithTitle(new OfflineAppBarTitle(translate(QStringLiteral("profile"))), true);
+}
+
+} // namespace
+
+MainProfileLayout::MainProfileLayout(MainProfilePageController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(&controller)
+    , _shortCode(new StyledLabel(QString(), KitText::style(KitColors::secondaryText, 14, 300)))
+    , _flag(new QLabel)
+    , _effect(this, [this] { _render(); })
+{
+    _flag->setFixedSize(20, 20);
+    _flag->setScaledContents(true);
+    QPointer<MainProfilePageController> target(&controller);
+    auto call = [target](void (MainProfilePageController::*operation)()) {
+        return [target, operation] {
+            if (target)
+                (target.data()->*operation)();
+        };
+    };
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new InnerAppBarWrapper(profileAppBar()));
+    auto *body = new QVBoxLayout;
+    const int side = int(ScreenPadding::getScreenPadding(this));
+    body->setContentsMargins(side, 12, side, 24);
+    body->setSpacing(8);
+    body->addWidget(new SettingsTile(ProfileIcons::profile, translate(QStringLiteral("profile_data")), nullptr,
+                                     call(&MainProfilePageController::openUserData)));
+    body->addWidget(new SettingsTile(ProfileIcons::language, translate(QStringLiteral("interface_language")),
+                                     _shortCode, call(&MainProfilePageController::openLanguagePage)));
+    body->addWidget(new SettingsTile(ProfileIcons::country, translate(QStringLiteral("country")), _flag,
+                                     call(&MainProfilePageController::openCountryPage)));
+    body->addStretch(1);
+    body->addWidget(logOutButton(call(&MainProfilePageController::showLogOutDialog)));
+    column->addLayout(body, 1);
+
+    fillWithVerticalScrollArea(this, content);
+}
+
+void MainProfileLayout::_render()
+{
+    if (!_controller)
+        return;
+    _shortCode->setText(_controller->shortCode());
+    const auto flag = _controller->flagAsset();
+    _flag->setPixmap(flag ? QPixmap(QStringLiteral(":/") + *flag) : QPixmap());
+    _flag->setVisible(flag.has_value());
+}
+
+MainProfilePage::MainProfilePage(MainProfilePageController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _content(new MainProfileLayout(controller))
+{
+    PageWrapperOptions options;
+    options.appBar = profileAppBar();
+    options.showBackButton = false;
+    options.height = 640;
+    _wrapper = new PageWrapper(_content, options, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_wrapper);
+}
+
+void MainProfilePage::mousePressEvent(QMouseEvent *event)
+{
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QWidget::mousePressEvent(event);
+}

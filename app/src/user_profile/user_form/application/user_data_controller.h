@@ -1,0 +1,76 @@
+#pragma once
+
+#include "common/domain/me/me_repository.h"
+#include "common/models/universal_file.h"
+#include "common/widgets/text/text_editing_controller.h"
+#include "platform/controllers/controller.h"
+
+#include <QProperty>
+#include <QString>
+
+#include <optional>
+
+struct Me;
+
+// The user's own data: name, phone number and avatar, saved to the backend; the e-mail is
+// shown only. A save started by leaving the page runs on after the page and this
+// controller are gone: its result still reaches the main menu and its overlay shows.
+class UserDataController : public Controller {
+    Q_OBJECT
+public:
+    UserDataController();
+    explicit UserDataController(MeRepository repository);
+    ~UserDataController() override;
+
+    // The texts last reported by the fields.
+    QString userName;
+    QString userPhone;
+    QProperty<QString> email;
+    // The picture picked as the new avatar, until it is saved.
+    std::optional<UniversalFile> selectedAvatarFile;
+    QProperty<bool> isImageSelected{false};
+    QProperty<bool> isLoading{false};
+    QProperty<bool> isDeleteLoading{false};
+
+    TextEditingController emailController;
+    TextEditingController nameController;
+    TextEditingController phoneController;
+
+    // With updateController the field shows the text too.
+    void onUsernameChanged(const QString &text, bool updateController = false);
+    void onPhoneChanged(const QString &text, bool updateController = false);
+    void onEmailChanged(const QString &text, bool updateController = false);
+    void setImageSelected(bool selected);
+
+    // The name or the phone differs from the opening values (surrounding blanks aside), or
+    // a picture was picked.
+    bool hasUnsavedChanges() const;
+
+    // Offline: the no-internet dialog and nothing is sent. Otherwise the save starts and
+    // runs on by itself.
+    void trySubmit();
+    // The avatar first when one was picked (the data are not sent when it fails), then
+    // the name and phone number.
+    void updateAdditionalDataRequest();
+    // The saved user into the main menu, when it is registered.
+    static void updateUserData(const Me &me);
+
+    void showDeleteDialog();
+    // Signs out; no request about the account reaches the backend.
+    QCoro::Task<> deleteAccount();
+    void setIsDeleteLoading(bool loading);
+
+protected:
+    void onInit() override;
+
+private:
+    struct SaveRun;
+    static QCoro::Task<> _runSave(SaveRun run);
+    static QCoro::Task<bool> patchUserAvatar(SaveRun &run);
+    static QCoro::Task<> patchUserAdditionalData(SaveRun &run);
+    static void _finish(SaveRun &run);
+
+    QString _initialName;
+    QString _initialPhone;
+    MeRepository _meRepository;
+};

@@ -1,0 +1,264 @@
+#include "user_profile/user_form/presentation/user_data_page.h"
+
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/screen_padding.h"
+#include "common/utils/text_input_formatter.h"
+#include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/app_bars/offline_titles.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/containers/base_containers.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/bottom_container.h"
+#include "common/widgets/page_frames/custom_divider.h"
+#include "common/widgets/page_frames/inner_app_bar_wrapper.h"
+#include "common/widgets/page_frames/page_wrapper.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/text/styled_label.h"
+#include "common/widgets/text_fields/input_field.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
+#include "platform/state/effect.h"
+#include "platform/translations/translations.h"
+#include "user_profile/main_page/application/main_profile_page_controller.h"
+#include "user_profile/main_page/presentation/profile_buttons.h"
+#include "user_profile/user_form/application/user_data_controller.h"
+#include "user_profile/user_form/presentation/widgets/image_selector.h"
+#include "user_profile/presentation/vertical_scroll_area.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString deleteIcon = QStringLiteral(":/assets/images/main_menu/delete_icon.svg");
+
+bool isWide(const QWidget *context)
+{
+    return CustomSizeSelection::isMoreThen550(context);
+}
+
+// The save button that shows the controller's loading state.
+class SaveButton : public DonePurpleButton {
+public:
+    explicit SaveButton(UserDataController &controller, QWidget *parent)
+        : DonePurpleButton({.onPressed = [&controller] { controller.trySubmit(); },
+                            .label = translate(QStringLiteral("save"))},
+                           parent)
+        , _effect(this, [this, &controller] { setLoading(controller.isLoading.value()); })
+    {
+        setMinimumHeight(48);
+    }
+
+private:
+    Effect _effect;
+};
+
+} // namespace
+
+DeleteUserButton::DeleteUserButton(std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *button = new BackgroundContainerButton(40, KitIcon{deleteIcon, KitColors::destructiveRed}, std::move(onTap),
+                                                 std::nullopt, this);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(button);
+}
+
+QWidget *logoutButtonWeb(std::function<void()> onTap, QWidget *parent)
+{
+    return new BaseGrayContainer(new IconTextRow(ProfileIcons::leave, translate(QStringLiteral("logout"))),
+                                 std::move(onTap), QMargins(16, 12, 16, 12), parent);
+}
+
+QWidget *deleteUserButtonWeb(std::function<void()> onTap, QWidget *parent)
+{
+    return new BaseGrayBorderedContainer(new IconTextRow(deleteIcon, translate(QStringLiteral("delete_account"))),
+                                         std::move(onTap), QMargins(16, 12, 16, 12), parent);
+}
+
+UserDataFormFields::UserDataFormFields(UserDataController &controller, QWidget *parent)
+    : AdaptiveFrame(parent)
+{
+    InputFieldOptions email;
+    email.title = translate(QStringLiteral("your_email"));
+    email.controller = &controller.emailController;
+    email.isReadOnly = true;
+    email.isLocked = true;
+    _email = new InputField(email, this);
+    _email->editor()->setFocusPolicy(Qt::NoFocus);
+
+    InputFieldOptions phone;
+    phone.title = translate(QStringLiteral("your_phone_number"));
+    phone.hint = translate(QStringLiteral("enter_phone_number_hint"));
+    phone.controller = &controller.phoneController;
+    phone.keyboardType = KeyboardType::phone;
+    phone.inputFormatters = {std::make_shared<PhoneNumberInputFormatter>()};
+    phone.onChanged = [&controller](const QString &text) { controller.onPhoneChanged(text); };
+    _phone = new InputField(phone, this);
+
+    InputFieldOptions name;
+    name.title = translate(QStringLiteral("your_name"));
+    name.hint = translate(QStringLiteral("enter_name_hint"));
+    name.controller = &controller.nameController;
+    name.onChanged = [&controller](const QString &text) { controller.onUsernameChanged(text); };
+    _name = new InputField(name, this);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(_email);
+    _pair = new QBoxLayout(QBoxLayout::TopToBottom);
+    _pair->setSpacing(16);
+    _pair->addWidget(_phone, 1);
+    _pair->addWidget(_name, 1);
+    column->addLayout(_pair);
+    refreshPresentation();
+}
+
+int UserDataFormFields::presentationFor() const
+{
+    return isWide(this) ? WidePresentation : NarrowPresentation;
+}
+
+void UserDataFormFields::present(int presentation)
+{
+    _pair->setDirection(presentation == WidePresentation ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+ProfileBottomElement::ProfileBottomElement(UserDataController &controller, QWidget *parent)
+    : AdaptiveFrame(parent)
+    , _wide(new QWidget(this))
+    , _narrow(new QWidget(this))
+{
+    // The language and region choices of the wide profile stand above these buttons once
+    // their controllers exist.
+    auto *wideRow = new QHBoxLayout(_wide);
+    const int side = int(ScreenPadding::getScreenPadding(this));
+    wideRow->setContentsMargins(side, 8, side, 16);
+    wideRow->addWidget(logoutButtonWeb([] {
+        ControllerRegistry &registry = ControllerRegistry::instance();
+        if (registry.isRegistered<MainProfilePageController>())
+            registry.find<MainProfilePageController>()->showLogOutDialog();
+    }, _wide));
+    wideRow->addStretch(1);
+    QPointer<UserDataController> deleter(&controller);
+    wideRow->addWidget(deleteUserButtonWeb([deleter] {
+        if (deleter)
+            deleter->showDeleteDialog();
+    }, _wide));
+
+    _save = new SaveButton(controller, _narrow);
+    auto *narrowColumn = new QVBoxLayout(_narrow);
+    narrowColumn->setContentsMargins(0, 0, 0, 0);
+    narrowColumn->setSpacing(10);
+    narrowColumn->addWidget(new CustomDivider(0, 1, KitColors::border, _narrow));
+    narrowColumn->addWidget(new BottomContainer(_save, ScreenPadding::getScreenPadding(this)));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_wide);
+    layout->addWidget(_narrow);
+    refreshPresentation();
+}
+
+int ProfileBottomElement::presentationFor() const
+{
+    return isWide(this) ? WidePresentation : NarrowPresentation;
+}
+
+void ProfileBottomElement::present(int presentation)
+{
+    _wide->setVisible(presentation == WidePresentation);
+    _narrow->setVisible(presentation != WidePresentation);
+}
+
+UserDataLayout::UserDataLayout(UserDataController &controller, std::function<void()> onBack, QWidget *parent)
+    : AdaptiveFrame(parent)
+{
+    QPointer<UserDataController> deleter(&controller);
+    auto *deleteButton = new DeleteUserButton([deleter] {
+        if (deleter)
+            deleter->showDeleteDialog();
+    });
+    auto *appBar = new CustomAppBarWithTitle(new OfflineAppBarTitle(translate(QStringLiteral("profile_data"))), true,
+                                             std::move(onBack), {deleteButton});
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new InnerAppBarWrapper(appBar));
+
+    auto *body = new QVBoxLayout;
+    const int side = int(ScreenPadding::getScreenPadding(this));
+    body->setContentsMargins(side, 16, side, 16);
+    body->setSpacing(24);
+    _heading = new StyledLabel(translate(QStringLiteral("profile_data")), KitText::style(KitColors::black, 24, 400));
+    body->addWidget(_heading);
+    body->addWidget(new ImageSelector(controller, translate(QStringLiteral("your_photo"))), 0, Qt::AlignHCenter);
+    _form = new UserDataFormFields(controller);
+    body->addWidget(_form);
+    _narrowSpace = new QWidget;
+    _narrowSpace->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    body->addWidget(_narrowSpace, 1);
+    column->addLayout(body, 1);
+    _bottom = new ProfileBottomElement(controller);
+    column->addWidget(_bottom);
+    // Wide windows stack everything at the top; narrow ones push the save bar down.
+    column->addStretch(0);
+    _column = column;
+
+    _scrollArea = fillWithVerticalScrollArea(this, content);
+    refreshPresentation();
+}
+
+int UserDataLayout::presentationFor() const
+{
+    return isWide(this) ? WidePresentation : NarrowPresentation;
+}
+
+void UserDataLayout::present(int presentation)
+{
+    const bool wide = presentation == WidePresentation;
+    _heading->setVisible(wide);
+    _narrowSpace->setVisible(!wide);
+    _column->setStretch(_column->count() - 1, wide ? 1 : 0);
+}
+
+UserDataPage::UserDataPage(UserDataController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(&controller)
+{
+    _layout = new UserDataLayout(controller, [this] { leave(); });
+    PageWrapperOptions options;
+    options.showBackButton = true;
+    options.onBack = [this] { leave(); };
+    options.height = 650;
+    _wrapper = new PageWrapper(_layout, options, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_wrapper);
+}
+
+void UserDataPage::leave()
+{
+    // A wide window saves what was changed on the way out; a narrow one never does.
+    if (_controller && isWide(this) && _controller->hasUnsavedChanges())
+        _controller->trySubmit();
+    if (Navigator *navigator = Navigator::instance())
+        navigator->back();
+}
+
+void UserDataPage::mousePressEvent(QMouseEvent *event)
+{
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QWidget::mousePressEvent(event);
+}

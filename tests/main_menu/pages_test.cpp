@@ -1,0 +1,322 @@
+#include "main_menu_fixture.h"
+#include "test_main.h"
+
+#include "common/application/preferences.h"
+#include "common/connectivity/network_status_getter.h"
+#include "common/styles/app_theme.h"
+#include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/video/video_player_controller.h"
+#include "main_menu/application/code_input_bottom_sheet_controller.h"
+#include "main_menu/models/main_menu_video_guide.h"
+#include "main_menu/presentation/code_input/code_input_page.h"
+#include "main_menu/presentation/pages/main_menu_page.h"
+#include "main_menu/presentation/side_menu/left_menu_body.h"
+#include "main_menu/presentation/video_guides/main_menu_video_guides_section.h"
+#include "main_menu/presentation/views/server_unavailable_state.h"
+#include "main_menu/presentation/views/warmhouse_cards.h"
+#include "main_menu/presentation/views/warmhouse_vertical_list.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A player that never loads anything: the dialog is looked at, not the video.
+class SilentPlayer final : public VideoPlayerController {
+public:
+    explicit SilentPlayer(QString address) : address(std::move(address)) {}
+    void initialize() override {}
+    void play() override {}
+    void pause() override {}
+    void seekTo(Duration) override {}
+    VideoPlayerValue value() const override { return {}; }
+    QWidget *createView(QWidget *parent) override
+    {
+        auto *view = new QWidget(parent);
+        view->setAutoFillBackground(true);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        view->setPalette(palette);
+        return view;
+    }
+    QString address;
+};
+
+QStringList played;
+
+QJsonArray twoCompanies(const QString &selectedRole)
+{
+    return {roleJson(selectedRole, "farm", "Green Valley Farm"), roleJson("admin", "city", "City Greens Cooperative Ltd")};
+}
+
+} // namespace
+
+class MainMenuPagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppFonts::load();
+        MainMenuFixture::useEnglish();
+        VideoPlayerFactory::install([](const QString &address) {
+            played << address;
+            return std::make_unique<SilentPlayer>(address);
+        });
+    }
+    void cleanupTestCase() { VideoPlayerFactory::install({}); }
+    void cleanup()
+    {
+        _fixture.reset();
+        NetworkStatusGetter::setOnlineStatus(true);
+    }
+
+    void layoutsByWidth_data();
+    void layoutsByWidth();
+    void serverUnavailableState();
+    void addCardAndButtonsByRole_data();
+    void addCardAndButtonsByRole();
+    void scrollingMarksTheAppBar();
+    void guidesOpenTheirVideo();
+    void drawerOpensOnNarrowWindows();
+    void codePage();
+
+private:
+    MainMenuPage *openMainMenu(QSize window, const QJsonArray &roles, const QStringList &areas,
+                               const QStringList &viewedGuides = {})
+    {
+        _fixture = std::make_unique<MainMenuFixture>(true, window);
+        Preferences::setStringList(MainMenuVideoGuides::viewedKey, viewedGuides);
+        auto &server = _fixture->backend.backend;
+        server.on("GET", mePath, FakeReply::json(200, meJson(roles)));
+        const QJsonObject body = areasJson(areas);
+        for (const char *company : {"farm", "city"})
+            server.on("GET", areasPath(company), FakeReply::json(200, body));
+        _menu = _fixture->startMainMenu();
+        MainMenuController *menu = _menu;
+        _fixture->navigator.toPage({.name = QStringLiteral("/mainMenuPage"),
+                                    .page = [menu] { return new MainMenuPage(*menu); },
+                                    .transition = RouteTransition::None});
+        widget_helpers::settle();
+        MainMenuFixture::waitUntil([menu] { return !menu->isLoading.value(); });
+        QTest::qWait(50);
+        widget_helpers::settle();
+        return _fixture->host.findChild<MainMenuPage *>();
+    }
+
+    template<typename T>
+    T *shown() const
+    {
+        for (T *widget : _fixture->host.findChildren<T *>())
+            if (widget->isVisibleTo(&_fixture->host))
+                return widget;
+        return nullptr;
+    }
+
+    template<typename T>
+    QList<T *> allShown() const
+    {
+        QList<T *> result;
+        for (T *widget : _fixture->host.findChildren<T *>())
+            if (widget->isVisibleTo(&_fixture->host))
+                result << widget;
+        return result;
+    }
+
+    std::unique_ptr<MainMenuFixture> _fixture;
+    MainMenuController *_menu = nullptr;
+};
+
+void MainMenuPagesTest::layoutsByWidth_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<int>("sideMenuWidth");
+    QTest::addColumn<int>("cardWidth"); // 0: full width
+
+    QTest::newRow("1280x800") << QSize(1280, 800) << true << 290 << 335;
+    // 800 wide: two columns of 303 fit beside the compact menu, so the 335 cards shrink.
+    QTest::newRow("800x800") << QSize(800, 800) << true << 120 << 303;
+    QTest::newRow("500x800") << QSize(500, 800) << false << 0 << 0;
+}
+
+void MainMenuPagesTest::layoutsByWidth()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, wide);
+    QFETCH(int, sideMenuWidth);
+    QFETCH(int, cardWidth);
+    auto *page = openMainMenu(window, twoCompanies("owner"), {"Greenhouse No. 1", "Strawberry tunnel", "Seedlings"},
+                              {QStringLiteral("start")});
+    QVERIFY(page);
+
+    QCOMPARE(qobject_cast<MainMenuWebLayout *>(page->currentLayout()) != nullptr, wide);
+    if (wide)
+        QCOMPARE(shown<SideMenu>()->width(), sideMenuWidth);
+    const auto cards = allShown<WarmhouseCard>();
+    QCOMPARE(cards.size(), 3);
+    if (cardWidth)
+        QCOMPARE(cards.first()->width(), cardWidth);
+    else
+        QVERIFY(cards.first()->width() > 400);
+    QVERIFY(shown<WarmhouseAddCard>());
+    QVERIFY(!shown<WarmhouseAddCard>()->isAccent());
+    QCOMPARE(shown<MainMenuVideoGuidesSection>()->cards().size(), 6);
+    QCOMPARE(shown<MainMenuVideoGuidesSection>()->cards().last()->guideId(), QStringLiteral("start"));
+
+    widget_helpers::grabPng(_fixture->host, QStringLiteral("main-menu-%1x%2").arg(window.width()).arg(window.height()));
+
+    // Crossing 600 pixels of width swaps the layouts.
+    _fixture->host.resize(wide ? QSize(560, 800) : QSize(900, 800));
+    widget_helpers::settle();
+    QCOMPARE(qobject_cast<MainMenuWebLayout *>(page->currentLayout()) != nullptr, !wide);
+}
+
+void MainMenuPagesTest::serverUnavailableState()
+{
+    _fixture = std::make_unique<MainMenuFixture>(true, QSize(1280, 800));
+    _fixture->backend.backend.on("GET", mePath, QList<FakeReply>{FakeReply::json(200, meJson(twoCompanies("owner"))),
+                                                                 FakeReply::empty(500)});
+    _fixture->backend.backend.on("GET", areasPath("farm"), FakeReply::empty(500));
+    _menu = _fixture->startMainMenu();
+    MainMenuController *menu = _menu;
+    _fixture->navigator.toPage({.name = QStringLiteral("/mainMenuPage"), .page = [menu] { return new MainMenuPage(*menu); },
+                                .transition = RouteTransition::None});
+    widget_helpers::settle();
+    QVERIFY(menu->isServerUnavailable.value());
+    auto *state = shown<ServerUnavailableState>();
+    QVERIFY(state);
+    // Companies stop reacting, the add entry and the buttons become skeletons.
+    QVERIFY(shown<LeftMenuBody>()->buttons().isEmpty());
+    const int version = menu->companySelectionVersion();
+    tap(shown<LeftMenuBody>()->companyCards().at(1));
+    QCOMPARE(menu->companySelectionVersion(), version);
+    widget_helpers::grabPng(_fixture->host, QStringLiteral("main-menu-server-unavailable-1280x800"));
+
+    // The update button tries again at once.
+    const int before = _fixture->requestsTo("GET", mePath);
+    tap(state->updateButton());
+    QVERIFY(MainMenuFixture::waitUntil([&] { return _fixture->requestsTo("GET", mePath) == before + 1; }));
+    QVERIFY(MainMenuFixture::waitUntil([&] { return !menu->isLoading.value(); }));
+}
+
+void MainMenuPagesTest::addCardAndButtonsByRole_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QStringList>("areas");
+    QTest::addColumn<int>("addCard"); // 0 none, 1 quiet, 2 accent
+    QTest::addColumn<QStringList>("buttons");
+
+    const QStringList manager{"Profile", "Employees", "Add employee", "Organization setup", "Support chat"};
+    const QStringList limited{"Profile", "Support chat", "Leave organization"};
+    QTest::newRow("owner without areas: accent") << "owner" << QStringList{} << 2 << manager;
+    QTest::newRow("admin with areas: quiet") << "Admin" << QStringList{"a"} << 1 << manager;
+    QTest::newRow("employee: no add card") << "employee" << QStringList{} << 0 << limited;
+    QTest::newRow("expert in capitals: no add card") << "EXPERT" << QStringList{"a"} << 0 << limited;
+}
+
+void MainMenuPagesTest::addCardAndButtonsByRole()
+{
+    QFETCH(QString, role);
+    QFETCH(QStringList, areas);
+    QFETCH(int, addCard);
+    QFETCH(QStringList, buttons);
+    openMainMenu(QSize(1280, 800), twoCompanies(role), areas);
+
+    auto *add = shown<WarmhouseAddCard>();
+    QCOMPARE(add ? (add->isAccent() ? 2 : 1) : 0, addCard);
+    QStringList labels;
+    for (SideMenuButton *button : shown<LeftMenuBody>()->buttons())
+        labels << button->label();
+    QCOMPARE(labels, buttons);
+    if (role == u"owner")
+        widget_helpers::grabPng(_fixture->host, QStringLiteral("main-menu-empty-1280x800"));
+
+    // Offline, nobody gets the add card.
+    NetworkStatusGetter::isOnline() = false;
+    widget_helpers::settle();
+    QVERIFY(!shown<WarmhouseAddCard>());
+}
+
+void MainMenuPagesTest::scrollingMarksTheAppBar()
+{
+    QStringList many;
+    for (int i = 0; i < 8; ++i)
+        many << QStringLiteral("Area %1").arg(i);
+    openMainMenu(QSize(500, 800), twoCompanies("owner"), many);
+    auto *list = shown<WarmhouseVerticalList>();
+    QScrollBar *bar = list->scrollArea()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(40);
+    QVERIFY(_menu->isWarmhouseListScrolled.value());
+    bar->setValue(0);
+    QVERIFY(!_menu->isWarmhouseListScrolled.value());
+}
+
+void MainMenuPagesTest::guidesOpenTheirVideo()
+{
+    openMainMenu(QSize(1280, 800), twoCompanies("owner"), {"a"});
+    played.clear();
+    auto *section = shown<MainMenuVideoGuidesSection>();
+    VideoGuideCard *indicators = nullptr;
+    for (VideoGuideCard *card : section->cards())
+        if (card->guideId() == u"indicators")
+            indicators = card;
+    tap(indicators);
+    QVERIFY(MainMenuFixture::waitUntil([] { return !played.isEmpty(); }));
+    QVERIFY(played.first().contains(u"autoplay=1"));
+    auto *dialog = shown<VideoGuideDialog>();
+    QVERIFY(dialog);
+    QCOMPARE(section->viewedGuideIds(), QStringList{"indicators"});
+    QCOMPARE(section->cards().last()->guideId(), QStringLiteral("indicators"));
+    widget_helpers::grabPng(_fixture->host, QStringLiteral("main-menu-guide-dialog-1280x800"));
+
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    widget_helpers::settle();
+    QVERIFY(!shown<VideoGuideDialog>());
+}
+
+void MainMenuPagesTest::drawerOpensOnNarrowWindows()
+{
+    auto *page = openMainMenu(QSize(500, 800), twoCompanies("employee"), {"a"});
+    auto *layout = qobject_cast<MainMenuLayout *>(page->currentLayout());
+    QVERIFY(layout);
+    QVERIFY(!layout->isDrawerOpen());
+    _menu->openDrawer();
+    widget_helpers::settle();
+    QVERIFY(layout->isDrawerOpen());
+    QCOMPARE(layout->drawerBody()->companyCards().size(), 2);
+    widget_helpers::grabPng(_fixture->host, QStringLiteral("main-menu-drawer-500x800"));
+    // A tap on a company switches and closes the drawer.
+    tap(layout->drawerBody()->companyCards().at(1));
+    QVERIFY(MainMenuFixture::waitUntil([&] { return _menu->selectedCompanyId() == u"city"; }));
+    QVERIFY(MainMenuFixture::waitUntil([&] { return !layout->isDrawerOpen(); }));
+}
+
+void MainMenuPagesTest::codePage()
+{
+    _fixture = std::make_unique<MainMenuFixture>(true, QSize(1280, 800));
+    RetryOptions once;
+    once.maxAttempts = 1;
+    auto *controller = MainMenuFixture::registry().put(std::make_unique<CodeInputBottomSheetController>(
+        AuthPageAction::changeEmail, QStringLiteral("new.address@example.com"), once));
+    _fixture->navigator.toPage({.name = QStringLiteral("/codeInputPage"),
+                                .page = [controller] { return new CodeInputPage(*controller); },
+                                .transition = RouteTransition::None});
+    widget_helpers::settle();
+    auto *page = shown<CodeInputPage>();
+    QVERIFY(page);
+    tap(page->field());
+    QTest::keyClicks(page->field()->input(), QStringLiteral("4x2"));
+    widget_helpers::settle();
+    QCOMPARE(controller->code.value(), QStringLiteral("42"));
+    QVERIFY(!page->nextButton()->isActive());
+    widget_helpers::grabPng(_fixture->host, QStringLiteral("code-page-1280x800"));
+}
+
+ZELVANE_TEST_MAIN(MainMenuPagesTest)
+#include "pages_test.moc"
