@@ -63,6 +63,15 @@ bool dialogOpen(SignInFixture &f)
     return f.navigator().overlay().isDialogOpen();
 }
 
+// The company page follows a registration, which left a session.
+void startSession()
+{
+    std::optional<QString> access = secret(QStringLiteral("access"));
+    std::optional<QString> refresh = secret(QStringLiteral("refresh"));
+    runTask(TokenStorage::setToken(std::move(access)));
+    runTask(TokenStorage::setRefreshToken(std::move(refresh)));
+}
+
 } // namespace
 
 class RegistrationRoadTest : public QObject {
@@ -270,6 +279,7 @@ private slots:
     void organisationCreation()
     {
         SignInFixture f(QStringLiteral("/loginPage"));
+        startSession();
         f.backend().on("POST", companiesPath, QList<FakeReply>{FakeReply::empty(400).delayed(100ms),
                                                                FakeReply::json(201, createdCompany())});
         f.backend().on("POST", refreshPath, FakeReply::json(201, tokenReply()));
@@ -306,6 +316,7 @@ private slots:
     void createdButRefreshFailed()
     {
         SignInFixture f(QStringLiteral("/loginPage"));
+        startSession();
         f.backend().on("POST", companiesPath, FakeReply::json(201, createdCompany()));
         f.backend().on("POST", refreshPath, FakeReply::empty(500));
         f.backend().on("GET", mePath, FakeReply::empty(500));

@@ -2,6 +2,7 @@
 
 #include "common/utils/custom_size_selection.h"
 #include "localisation/language.h"
+#include "main_menu/application/main_menu_controller.h"
 #include "platform/translations/translations.h"
 #include "routes.h"
 #include "widget_helpers.h"
@@ -33,6 +34,10 @@ SignInFixture::SignInFixture(const QString &firstRoute)
 
 SignInFixture::~SignInFixture()
 {
+    // A road that ends on the main menu leaves its first load in flight; let it land so no
+    // suspended request outlives the registry.
+    if (auto *menu = registry().isCreated<MainMenuController>() ? controller<MainMenuController>() : nullptr)
+        advanceUntil([menu] { return !menu->isLoading.value(); }, std::chrono::seconds(5));
     MainMenuUserHandover::setLookup({});
     _navigator.reset();
     registry().clear();
