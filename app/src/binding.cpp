@@ -5,6 +5,7 @@
 #include "common/application/lifecycle_controller.h"
 #include "main_menu/application/deep_link_controller.h"
 #include "main_menu/application/main_menu_user_intake.h"
+#include "main_menu/application/registered_main_menu_access.h"
 
 namespace {
 
@@ -40,4 +41,5 @@ void Binding::dependencies(ControllerRegistry &registry)
     for (const auto &registration : registrations())
         registration.apply(registry);
     MainMenuUserIntake::install(registry);
+    MainMenuAccess::install(std::make_unique<RegisteredMainMenuAccess>(registry));
 }

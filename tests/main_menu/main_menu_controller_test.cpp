@@ -6,7 +6,9 @@
 #include "common/application/popup_manager.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "main_menu/application/main_menu_user_intake.h"
+#include "main_menu/application/registered_main_menu_access.h"
 #include "main_menu/presentation/role/pop_up/role_dialogs.h"
+#include "wizard/growing_area_changes.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -41,6 +43,8 @@ private slots:
     void signedOutStartEndsTheSessionWithoutARequest();
     void startLoadsUserAndGrowingAreas();
     void signInHandsTheUserToTheRegisteredMainMenu();
+    void profileAndFeedSeeTheMainMenusUser();
+    void savedAndCreatedGrowingAreasReachTheList();
     void staleReplyIsDroppedAfterASwitch();
     void selectingTheSelectedCompanyDoesNotReload();
     void serverUnavailableProbeEvery15Seconds();
@@ -174,6 +178,49 @@ void MainMenuControllerTest::signInHandsTheUserToTheRegisteredMainMenu()
     QCOMPARE(menu->userEmail.value(), QStringLiteral("new@example.com"));
     QCOMPARE(selectedId(*menu), QStringLiteral("p"));
     MainMenuUserHandover::setLookup({});
+}
+
+void MainMenuControllerTest::profileAndFeedSeeTheMainMenusUser()
+{
+    RegisteredMainMenuAccess access(MainMenuFixture::registry());
+    QVERIFY(!access.isRegistered());
+    QCOMPARE(access.user().email, QString());
+
+    auto *menu = menuWithRoles({roleJson("owner", "o")}, {{"o", {"g1"}}});
+    QVERIFY(access.isRegistered());
+    QCOMPARE(access.user().id, QStringLiteral("u1"));
+    QCOMPARE(access.user().name, QStringLiteral("Ann"));
+    SignedInUser edited = access.user();
+    edited.name = QStringLiteral("Anna");
+    edited.phone = QStringLiteral("+100");
+    access.setUser(edited);
+    access.setAvatarUrl(QStringLiteral("https://pictures.example.com/a.jpg"));
+    QCOMPARE(menu->userName.value(), QStringLiteral("Anna"));
+    QCOMPARE(menu->userPhone.value(), QStringLiteral("+100"));
+    QCOMPARE(menu->userId.value(), QStringLiteral("u1"));
+    QCOMPARE(menu->userAvatarUrl.value(), QStringLiteral("https://pictures.example.com/a.jpg"));
+}
+
+void MainMenuControllerTest::savedAndCreatedGrowingAreasReachTheList()
+{
+    auto &server = _fixture->backend.backend;
+    auto *menu = menuWithRoles({roleJson("owner", "o")}, {{"o", {"g1", "g2"}}});
+    const auto area = [](const QString &id, const QString &name) {
+        return GrowingAreaModel::fromJson(QJsonObject{{"id", id}, {"name", name}, {"company_id", "o"}});
+    };
+
+    GrowingAreaChanges::instance().publishStored(area(QStringLiteral("g2"), QStringLiteral("Renamed")));
+    QCOMPARE(areaIds(*menu), (QStringList{"g1", "g2"}));
+    QCOMPARE(menu->growingAreas.value().at(1).name, QStringLiteral("Renamed"));
+    GrowingAreaChanges::instance().publishStored(area(QStringLiteral("elsewhere"), QStringLiteral("X")));
+    QCOMPARE(areaIds(*menu), (QStringList{"g1", "g2"})); // not listed: nothing changes
+
+    server.on("GET", areasPath("o"), FakeReply::json(200, areasJson({"g1", "g2", "g3"})));
+    GrowingAreaChanges::instance().publishCreated(area(QStringLiteral("g3"), QStringLiteral("New")));
+    QVERIFY(MainMenuFixture::waitUntil([&] { return areaIds(*menu).size() == 3; }));
+    QCOMPARE(areaIds(*menu), (QStringList{"g1", "g2", "g3"}));
+    QVERIFY(!menu->isLoading.value());
+    GrowingAreaChanges::instance().clear();
 }
 
 void MainMenuControllerTest::staleReplyIsDroppedAfterASwitch()

@@ -4,6 +4,7 @@
 #include "common/application/preferences.h"
 #include "common/connectivity/network_status_getter.h"
 #include "common/styles/app_theme.h"
+#include "common/widgets/side_sheets/side_sheets.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/video/video_player_controller.h"
 #include "main_menu/application/code_input_bottom_sheet_controller.h"
@@ -15,6 +16,8 @@
 #include "main_menu/presentation/views/server_unavailable_state.h"
 #include "main_menu/presentation/views/warmhouse_cards.h"
 #include "main_menu/presentation/views/warmhouse_vertical_list.h"
+#include "notification/application/notification_page_controller.h"
+#include "notification/presentation/notifications_side_sheet_content.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -84,6 +87,8 @@ private slots:
     void guidesOpenTheirVideo();
     void drawerOpensOnNarrowWindows();
     void codePage();
+    void notificationsOpenByWidth_data();
+    void notificationsOpenByWidth();
 
 private:
     MainMenuPage *openMainMenu(QSize window, const QJsonArray &roles, const QStringList &areas,
@@ -295,6 +300,34 @@ void MainMenuPagesTest::drawerOpensOnNarrowWindows()
     tap(layout->drawerBody()->companyCards().at(1));
     QVERIFY(MainMenuFixture::waitUntil([&] { return _menu->selectedCompanyId() == u"city"; }));
     QVERIFY(MainMenuFixture::waitUntil([&] { return !layout->isDrawerOpen(); }));
+}
+
+void MainMenuPagesTest::notificationsOpenByWidth_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("inSideSheet");
+    QTest::newRow("wide: the side sheet") << QSize(1280, 800) << true;
+    QTest::newRow("narrow: the page") << QSize(500, 800) << false;
+}
+
+void MainMenuPagesTest::notificationsOpenByWidth()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, inSideSheet);
+    openMainMenu(window, twoCompanies("owner"), {"a"});
+    _menu->toNotificationPage();
+    if (inSideSheet) {
+        QTRY_VERIFY(isSideSheetOpen());
+        QVERIFY(MainMenuFixture::registry().isRegistered<NotificationPageController>());
+        QVERIFY(_fixture->host.findChild<NotificationsSideSheetContent *>());
+        QCOMPARE(_fixture->navigator.currentRoute(), QStringLiteral("/mainMenuPage"));
+        _menu->toNotificationPage(); // already open: no second sheet
+        widget_helpers::settle();
+        QCOMPARE(_fixture->host.findChildren<NotificationsSideSheetContent *>().size(), 1);
+    } else {
+        QCOMPARE(_fixture->navigator.currentRoute(), QStringLiteral("/notificationPage"));
+        QVERIFY(!isSideSheetOpen());
+    }
 }
 
 void MainMenuPagesTest::codePage()

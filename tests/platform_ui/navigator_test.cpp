@@ -73,6 +73,27 @@ struct Fixture {
     }
 };
 
+// Counts the show events of a widget.
+class ShowCounter : public QObject {
+public:
+    ShowCounter(QWidget *widget, int &count)
+        : _count(count)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++_count;
+        return false;
+    }
+
+private:
+    int &_count;
+};
+
 QCoro::Task<QVariant> awaitResult(PendingResult result)
 {
     co_return co_await result;
@@ -276,6 +297,25 @@ private slots:
         f.navigator.toPage(leaving);
         QCOMPARE(f.navigator.stack(), QStringList{"/b"});
         QCOMPARE(f.navigator.currentRoute(), QStringLiteral("/b"));
+    }
+
+    // Replacing the whole stack never shows the pages below the top on the way: a page shown
+    // again rebuilds itself, maybe on controllers that went already.
+    void replacingTheWholeStackRevealsNoPageBelow()
+    {
+        Fixture f;
+        QVERIFY(widget_helpers::showOffscreen(f.host, QSize(400, 300)));
+        f.navigator.toNamed("/a");
+        f.navigator.toNamed("/b");
+        auto *below = f.navigator.view()->findChild<QLabel *>("/a");
+        QVERIFY(below && !below->isVisible());
+        int shown = 0;
+        ShowCounter counter(below, shown);
+        f.navigator.offAllNamed("/c");
+        widget_helpers::settle();
+        QCOMPARE(shown, 0);
+        QCOMPARE(f.navigator.stack(), QStringList{"/c"});
+        QVERIFY(f.navigator.view()->findChild<QLabel *>("/c")->isVisible());
     }
 
     void slidingPageCoversThePageBelowUntilItArrives()

@@ -7,6 +7,7 @@
 #include "common/application/registration_shared_prefs.h"
 #include "common/data/token_storage.h"
 #include "platform/controllers/controller_registry.h"
+#include "wizard/growing_area_changes.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ LogOutSteps sessionEndSteps(ControllerRegistry &registry)
     };
     steps.releaseMainMenuController = [&registry] {
         mainMenuController(ControllerRegistration::Mode::AtOnce).remove(registry);
+        // The growing areas the session saved go with the main menu's session state.
+        GrowingAreaChanges::instance().clear();
         return done();
     };
     // Clearing forgets the tokens in memory before it removes the stored ones, so a failed

@@ -1,4 +1,5 @@
 #include "main_menu/application/main_menu_controller.h"
+
 #include "analytics/analytics_events.h"
 #include "common/application/app_session.h"
 #include "common/application/popup_manager.h"
@@ -18,10 +19,13 @@
 #include "main_menu/main_menu_log.h"
 #include "main_menu/models/role_type.h"
 #include "main_menu/presentation/role/pop_up/role_dialogs.h"
+#include "notification/presentation/notifications_side_sheet_content.h"
 #include "platform/async/clock.h"
+#include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/overlay/overlay_layer.h"
+#include "wizard/growing_area_changes.h"
 
 #include <QWidget>
 
@@ -114,8 +118,22 @@ void MainMenuController::onInit()
     });
     _selectionWatcher = selectedCompanyRole.addNotifier([this] { _updateUserEmployeeFlag(); });
     _installNoAccessPopup();
+    _followGrowingAreaChanges();
     isLoading = true;
     _start();
+}
+
+void MainMenuController::_followGrowingAreaChanges()
+{
+    // A step that saved a growing area patches its entry; a new growing area joins the list
+    // through a reload, so it arrives in the backend's order.
+    GrowingAreaChanges &changes = GrowingAreaChanges::instance();
+    connect(&changes, &GrowingAreaChanges::stored, this,
+            [this](const GrowingAreaModel &model) { updateGrowingArea(model.toSimple()); });
+    connect(&changes, &GrowingAreaChanges::created, this, [this](const GrowingAreaModel &) {
+        if (!isClosed())
+            requestForNewWarmhouse();
+    });
 }
 
 QCoro::Task<> MainMenuController::_start()
@@ -898,7 +916,7 @@ void MainMenuController::_runWhenInnerPageReady(std::function<void()> action, in
 
 void MainMenuController::toNotificationPage()
 {
-    if (CustomSizeSelection::isMoreThen550() && navigator() && MainMenuHooks::installed().notificationsSheetContent) {
+    if (CustomSizeSelection::isMoreThen550() && navigator()) {
         showNotificationsSideSheet();
         return;
     }
@@ -908,21 +926,7 @@ void MainMenuController::toNotificationPage()
 
 void MainMenuController::showNotificationsSideSheet()
 {
-    Navigator *nav = navigator();
-    const MainMenuHooks &hooks = MainMenuHooks::installed();
-    if (!nav || !hooks.notificationsSheetContent)
-        return;
-    if (nav->stack().contains(QStringLiteral("notifications")))
-        return;
-    OverlayEntry *sheet = nav->overlay().show([content = hooks.notificationsSheetContent] { return content(); },
-                                              {.kind = OverlayKind::SideSheet,
-                                               .name = QStringLiteral("notifications"),
-                                               .barrierDismissible = false});
-    if (sheet && hooks.notificationsSheetClosed)
-        connect(sheet, &OverlayEntry::closed, this, [] {
-            if (MainMenuHooks::installed().notificationsSheetClosed)
-                MainMenuHooks::installed().notificationsSheetClosed();
-        });
+    NotificationsSideSheetContent::open(ControllerRegistry::instance());
 }
 
 void MainMenuController::showProfile()

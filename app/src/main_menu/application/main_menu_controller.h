@@ -176,6 +176,7 @@ private:
     void _closeLeaveCompanyDialogIfOpen();
     void _goBackAfterLeaveSuccessIfNeeded();
     void _installNoAccessPopup();
+    void _followGrowingAreaChanges();
 
     MeRepository _meRepository() const;
     GrowingAreasRepository _growingAreasRepository() const;

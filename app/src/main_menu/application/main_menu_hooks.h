@@ -5,8 +5,6 @@
 
 #include <functional>
 
-class QWidget;
-
 // What the main menu asks of screens that other parts of the application own. Each is
 // installed by its owner once it exists; one that is not installed is skipped, exactly as
 // when its controller is not registered.
@@ -23,10 +21,6 @@ struct MainMenuHooks {
     // Narrow windows: make the inner page's and the journal's controllers ready for the
     // day-task page of the growing area.
     std::function<void(const QString &growingAreaId)> prepareDayTasksPage;
-    // The notifications feed shown in the side sheet on wide windows; without it the
-    // notifications open as their page.
-    std::function<QWidget *()> notificationsSheetContent;
-    std::function<void()> notificationsSheetClosed;
     // The add-employee dialog of the company pages, for a company id and name.
     std::function<void(const QString &companyId, const QString &companyName)> showAddEmployeeDialog;
 

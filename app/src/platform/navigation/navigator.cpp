@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 QPointer<Navigator> g_navigator;
@@ -298,12 +299,19 @@ void Navigator::removeTop()
 
 void Navigator::removeAll()
 {
+    // The pages below are not revealed one by one while the whole stack goes: a page shown
+    // for a moment would rebuild itself on controllers that may already be gone.
+    const bool wasClearing = std::exchange(_clearing, true);
     while (!_stack.empty())
         removeTop();
+    _clearing = wasClearing;
+    afterStackChange();
 }
 
 void Navigator::afterStackChange()
 {
+    if (_clearing)
+        return;
     const Route *page = topPage();
     _currentRoute = page ? page->name : QString();
     updateVisibility();

@@ -120,4 +120,5 @@ private:
     quint64 _nextRouteId = 0;
     QProperty<QString> _currentRoute;
     bool _destroying = false;
+    bool _clearing = false; // the whole stack is being removed
 };
