@@ -19,6 +19,7 @@
 #include "user_profile/main_page/presentation/settings_button_with_border_web.h"
 #include "user_profile/user_form/presentation/user_data_page.h"
 
+#include "routes_window.h"
 #include "test_main.h"
 #include "widget_helpers.h"
 
@@ -28,34 +29,9 @@
 
 namespace {
 
-// The application's routes in a window, on a registry of its own.
-struct RoutedWindow {
-    ControllerRegistry registry;
-    QWidget host;
-    Navigator navigator{&host, registry};
-
-    explicit RoutedWindow(QSize size = QSize(1280, 800))
-    {
-        QList<RouteDefinition> routes;
-        for (const AppRoute &route : getRadavivuvuPages())
-            routes.append(route.definition(registry));
-        navigator.setRoutes(routes);
-        navigator.toPage({.name = "/", .page = [] { return new QWidget; }, .transition = RouteTransition::None});
-        widget_helpers::showOffscreen(host, size);
-    }
-    ~RoutedWindow() { registry.clear(); }
-
-    void open(const QString &route)
-    {
-        navigator.toNamed(route);
-        widget_helpers::settle();
-    }
-
-    void tap(QWidget *widget)
-    {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        widget_helpers::settle();
-    }
+// The application's routes in a window, with the drop-down menu rows it shows.
+struct RoutedWindow : RoutesWindow {
+    using RoutesWindow::RoutesWindow;
 
     QList<DropdownRow *> menuRows() const
     {
