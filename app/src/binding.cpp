@@ -4,6 +4,7 @@
 #include "common/application/direct_marketing_socket_controller.h"
 #include "common/application/lifecycle_controller.h"
 #include "main_menu/application/deep_link_controller.h"
+#include "main_menu/application/main_menu_user_intake.h"
 
 namespace {
 
@@ -38,4 +39,5 @@ void Binding::dependencies(ControllerRegistry &registry)
 {
     for (const auto &registration : registrations())
         registration.apply(registry);
+    MainMenuUserIntake::install(registry);
 }

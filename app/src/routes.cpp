@@ -5,10 +5,20 @@
 #include "language_and_region/language/presentation/language_page.h"
 #include "language_and_region/region/application/region_page_controller.h"
 #include "language_and_region/region/presentation/region_page.h"
+#include "login/application/email_validator.h"
+#include "login/application/user_login_controller.h"
+#include "login/presentation/sign_in_pages.h"
 #include "main_menu/application/code_input_bottom_sheet_controller.h"
 #include "main_menu/presentation/code_input/code_input_page.h"
 #include "notification/application/notification_page_controller.h"
 #include "notification/presentation/notification_page.h"
+#include "onboarding/application/onboarding_controller.h"
+#include "platform/controllers/controller_registry.h"
+#include "registration/application/code_validator.h"
+#include "registration/application/company_controller.h"
+#include "registration/application/registration_controller.h"
+#include "registration/purposes_for_registration/purposes_for_registration_functionality_page_controller.h"
+#include "registration/purposes_for_registration/purposes_for_registration_reasons_page_controller.h"
 #include "user_profile/main_page/application/main_profile_page_controller.h"
 #include "user_profile/main_page/presentation/main_profile_page.h"
 #include "user_profile/user_form/application/user_data_controller.h"
@@ -21,7 +31,6 @@
 #include "wizard/warmhouse_name_controller.h"
 #include "wizard/water_container_controller.h"
 #include "wizard/wizard_pages.h"
-#include "platform/controllers/controller_registry.h"
 
 namespace {
 
@@ -76,13 +85,16 @@ QList<AppRoute> buildRoutes()
                                ControllerRegistration::of<LanguagePageController>(Mode::Lazy),
                                ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)};
     return {
-        route("/startPage", page("StartPage")),
-        route("/onboardingPage", page("OnboardingPage"), {lazy("OnboardingController")}, RouteTransition::None),
-        route("/registrationPage", page("RegistrationPage"), {lazy("RegistrationController")}),
+        route("/startPage", SignInPages::startPage()),
+        route("/onboardingPage", SignInPages::onboardingPage(), {ControllerRegistration::of<OnboardingController>(Mode::Lazy)},
+              RouteTransition::None),
+        route("/registrationPage", SignInPages::registrationPage(), {ControllerRegistration::of<RegistrationController>(Mode::Lazy)}),
         route("/loginPage", loginPage(), {loginPageController(Mode::Lazy)}),
-        route("/emailInputLoginPage", page("EmailInputPage"), {lazy("UserLoginController"), lazy("EmailValidator")}),
-        route("/codePage", page("CodePage"), {lazy("CodeValidator")}),
-        route("/companyPage", page("CompanyPage"), {lazy("CompanyController")}),
+        route("/emailInputLoginPage", SignInPages::emailInputPage(),
+              {ControllerRegistration::of<UserLoginController>(Mode::Lazy),
+               ControllerRegistration::of<EmailValidator>(Mode::Lazy)}),
+        route("/codePage", SignInPages::codePage(), {ControllerRegistration::of<CodeValidator>(Mode::Lazy)}),
+        route("/companyPage", SignInPages::companyPage(), {ControllerRegistration::of<CompanyController>(Mode::Lazy)}),
         route("/fillSizes", fillingSizePageSpec(), {sizeFill}),
         route("/warmhouseName", warmhouseNamePageSpec(), {ControllerRegistration::of<WarmhouseNameController>(Mode::Lazy)}),
         route("/warmhouseLocation", warmhouseLocationPageSpec(), {ControllerRegistration::of<WarmhouseLocationController>(Mode::Lazy)}),
@@ -156,10 +168,10 @@ QList<AppRoute> buildRoutes()
               {lazy("ChangeConnectionTypePageController")}),
         route("/connectionInstructionPage", page("ConnectionInstructionPage"),
               {lazy("ConnectionInstructionPageController")}),
-        route("/purposesForRegistrationFunctionalityPage", page("PurposesForRegistrationFunctionalityPage"),
-              {lazy("PurposesForRegistrationFunctionalityPageController")}),
-        route("/purposesForRegistrationReasonsPage", page("PurposesForRegistrationReasonsPage"),
-              {lazy("PurposesForRegistrationReasonsPageController")}),
+        route("/purposesForRegistrationFunctionalityPage", SignInPages::purposesForRegistrationFunctionalityPage(),
+              {ControllerRegistration::of<PurposesForRegistrationFunctionalityPageController>(Mode::Lazy)}),
+        route("/purposesForRegistrationReasonsPage", SignInPages::purposesForRegistrationReasonsPage(),
+              {ControllerRegistration::of<PurposesForRegistrationReasonsPageController>(Mode::Lazy)}),
         route("/aiChatInstructionPage", page("AiChatInstructionPage"), {lazy("AiChatInstructionPageController")}),
         route("/aiChatCropSelectionPage", page("AiChatCropSelectionPage"),
               {lazy("AiChatCropSelectionPageController")}),

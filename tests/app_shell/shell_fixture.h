@@ -78,6 +78,20 @@ struct ShellFixture {
         }
         return nullptr;
     }
+
+    // The page shown on top: a placeholder's page name, else the class of the built page.
+    QString currentPageName() const
+    {
+        if (PlaceholderPage *page = currentPage())
+            return page->pageName();
+        const auto *view = engine.view()->findChild<QWidget *>(QStringLiteral("navigatorView"));
+        const auto pages = view ? view->findChildren<QWidget *>(Qt::FindDirectChildrenOnly) : QList<QWidget *>();
+        for (auto it = pages.crbegin(); it != pages.crend(); ++it) {
+            if ((*it)->isVisible())
+                return QString::fromLatin1((*it)->metaObject()->className());
+        }
+        return {};
+    }
 };
 
 inline const AppRoute &routeNamed(const QString &name)

@@ -280,7 +280,8 @@ void PeopleBackendTest::replies_data()
     addReplyRow("login", "200 with tokens", {body(200, tokens)}, "Success");
     addReplyRow("login", "201 with a blank token", {reply(201, R"({"access_token": "   "})")}, "ServerError");
     addReplyRow("login", "a text", {notJson}, "ServerError");
-    addReplyRow("login", "401 after a failed refresh", {reply(401, "{}")}, "ServerError");
+    addReplyRow("login", "401 is a rejected code", {reply(401, "{}")}, "InvalidCredentials");
+    addReplyRow("register", "401 is a rejected code", {reply(401, "{}")}, "InvalidCredentials");
     addReplyRow("login", "400", {reply(400, "{}")}, "ServerError");
     addReplyRow("login", "500 once", {FakeReply::empty(500)}, "ServerError");
     addReplyRow("register", "201 with tokens", {body(201, tokens)}, "Success");

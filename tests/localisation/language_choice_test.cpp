@@ -234,7 +234,8 @@ private slots:
     void theFirstStartUnderAnotherLanguage()
     {
         AppLocale::setComputerLocaleForTesting(locale("it", "IT"));
-        ControllerRegistry registry;
+        // The application's own registry: the choice opens the login page there.
+        ControllerRegistry &registry = ControllerRegistry::instance();
         Engine engine;
         widget_helpers::showOffscreen(*engine.view(), QSize(1024, 768));
         {

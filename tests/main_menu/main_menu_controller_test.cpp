@@ -5,6 +5,7 @@
 #include "common/connectivity/network_status_getter.h"
 #include "common/application/popup_manager.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "main_menu/application/main_menu_user_intake.h"
 #include "main_menu/presentation/role/pop_up/role_dialogs.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ private slots:
     void preferredCompanyChoice();
     void signedOutStartEndsTheSessionWithoutARequest();
     void startLoadsUserAndGrowingAreas();
+    void signInHandsTheUserToTheRegisteredMainMenu();
     void staleReplyIsDroppedAfterASwitch();
     void selectingTheSelectedCompanyDoesNotReload();
     void serverUnavailableProbeEvery15Seconds();
@@ -154,6 +156,24 @@ void MainMenuControllerTest::startLoadsUserAndGrowingAreas()
     QCOMPARE(areaIds(*menu), (QStringList{"g1", "g2"}));
     QVERIFY(!menu->isServerUnavailable.value());
     QCOMPARE(_fixture->requestsTo("GET", areasPath("a")), 0);
+}
+
+void MainMenuControllerTest::signInHandsTheUserToTheRegisteredMainMenu()
+{
+    MainMenuUserIntake::install(MainMenuFixture::registry());
+    QVERIFY(!MainMenuUserHandover::registered()); // nobody to hand the user to yet
+
+    auto *menu = menuWithRoles({roleJson("owner", "o")}, {{"o", {"g1"}}});
+    MainMenuUserSink *sink = MainMenuUserHandover::registered();
+    QVERIFY(sink);
+    QJsonObject other = meJson({roleJson("admin", "n"), roleJson("owner", "p")});
+    other.insert(QStringLiteral("me"), QJsonObject{{QStringLiteral("id"), QStringLiteral("u2")},
+                                                  {QStringLiteral("email"), QStringLiteral("new@example.com")}});
+    runTask(sink->setUserData(Me::fromJson(other)));
+    sink->ensureSelectedCompanyRole();
+    QCOMPARE(menu->userEmail.value(), QStringLiteral("new@example.com"));
+    QCOMPARE(selectedId(*menu), QStringLiteral("p"));
+    MainMenuUserHandover::setLookup({});
 }
 
 void MainMenuControllerTest::staleReplyIsDroppedAfterASwitch()

@@ -263,6 +263,21 @@ private slots:
         QCOMPARE(g_closed, (QStringList{"page 1", "dialog"}));
     }
 
+    // A controller started by the builder may send the user elsewhere (an expired session on
+    // start) before the builder fails; the route it went to stays and nothing is thrown.
+    void builderThatNavigatedAwayThenFailedLeavesTheNewRoute()
+    {
+        Fixture f;
+        f.navigator.toNamed("/a");
+        const RouteDefinition leaving{.name = "/leaving", .page = [&f]() -> QWidget * {
+                                          f.navigator.offAllNamed("/b");
+                                          throw std::runtime_error("controller gone with its route");
+                                      }};
+        f.navigator.toPage(leaving);
+        QCOMPARE(f.navigator.stack(), QStringList{"/b"});
+        QCOMPARE(f.navigator.currentRoute(), QStringLiteral("/b"));
+    }
+
     void slidingPageCoversThePageBelowUntilItArrives()
     {
         Fixture f;

@@ -4,6 +4,7 @@
 #include "wizard/size_fill_controller.h"
 
 #include <QJsonObject>
+#include <QPropertyNotifier>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -97,6 +98,23 @@ private slots:
         QCOMPARE(_fixture->navigator->currentRoute(), u"/fillSizes"_qs);
         QCOMPARE(step->textController(Field::height).text(), u"5"_qs);
         QVERIFY(step->isChange());
+    }
+
+    void changeWithoutIdSendsNothingAndStays()
+    {
+        _fixture->navigator->toNamed(u"/radavivuvUettingsPage"_qs);
+        _fixture->navigator->toNamed(u"/fillSizes"_qs,
+                                     WizardArguments::of(GrowingAreaDraftModel{}, WarmhouseNavigation::fromInnerPage));
+        auto *step = ControllerRegistry::instance().find<SizeFillController>(QString::fromLatin1(SizeFillController::routeTag));
+        int savingChanges = 0;
+        const QPropertyNotifier watch = step->isSaving.addNotifier([&] { ++savingChanges; });
+        step->onHeightChanged(u"3"_qs);
+        step->trySubmit();
+        QCOMPARE(_fixture->backend->backend.requests().size(), 0);
+        QCOMPARE(_fixture->navigator->currentRoute(), u"/fillSizes"_qs);
+        // It passes through the saving state, with no request.
+        QCOMPARE(savingChanges, 2);
+        QVERIFY(!step->isSaving.value());
     }
 
     void keyboardNextWalksTheFieldsThenSubmits()

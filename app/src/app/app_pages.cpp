@@ -2,6 +2,8 @@
 
 #include "language_and_region/first_time_language/application/first_time_language_page_controller.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
+#include "login/application/login_page_controller.h"
+#include "login/presentation/login_page.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/presentation/pages/main_menu_page.h"
 #include "platform/controllers/controller_registry.h"
@@ -10,7 +12,9 @@
 
 PageSpec loginPage()
 {
-    return {QStringLiteral("LoginPage")};
+    return {QStringLiteral("LoginPage"), [](ControllerRegistry &registry) -> QWidget * {
+                return new LoginPage(*registry.find<LoginPageController>());
+            }};
 }
 
 PageSpec mainMenuPage()
@@ -35,7 +39,7 @@ PageSpec userDataPage()
 
 ControllerRegistration loginPageController(ControllerRegistration::Mode mode)
 {
-    return ControllerRegistration::standIn(QStringLiteral("LoginPageController"), mode);
+    return ControllerRegistration::of<LoginPageController>(mode);
 }
 
 ControllerRegistration mainMenuController(ControllerRegistration::Mode mode)

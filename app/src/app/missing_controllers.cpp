@@ -4,23 +4,12 @@ const QStringList &missingControllers()
 {
     static const QStringList names{
         // registered at start
-        QStringLiteral("LoginPageController"),
         QStringLiteral("DevicePermissionController"),
         QStringLiteral("InnerPageController"),
         QStringLiteral("AddSensorPageController"),
         QStringLiteral("ConnectionWithDataPageController"),
         QStringLiteral("AdditionalUserDataCacheController"),
         QStringLiteral("AdditionalTechmapDataCacheController"),
-        // sign-in, registration, onboarding, profile and notifications
-        QStringLiteral("OnboardingController"),
-        QStringLiteral("RegistrationController"),
-        QStringLiteral("UserLoginController"),
-        QStringLiteral("EmailValidator"),
-        QStringLiteral("CodeValidator"),
-        QStringLiteral("CompanyController"),
-        QStringLiteral("PurposesForRegistrationFunctionalityPageController"),
-        QStringLiteral("PurposesForRegistrationReasonsPageController"),
-        // main menu and the growing-area wizard
         // growing-area inner page
         QStringLiteral("InnerGrowingAreaPageController"),
         QStringLiteral("InnerHousekindPageController"),

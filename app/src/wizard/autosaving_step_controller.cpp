@@ -6,11 +6,14 @@
 #include "wizard/growing_area_changes.h"
 #include "wizard/growing_area_update_queue.h"
 
+#include <QPointer>
+
 #include <utility>
 
-AutosavingStepController::AutosavingStepController(StepOptions options, QObject *parent)
+AutosavingStepController::AutosavingStepController(StepOptions options, SaveRules rules, QObject *parent)
     : Controller(parent)
     , _options(std::move(options))
+    , _rules(rules)
 {
 }
 
@@ -68,6 +71,41 @@ QCoro::Task<Result<GrowingAreaModel, GrowingAreaFailure>> AutosavingStepControll
     co_return co_await GrowingAreaUpdateQueue::instance().update(std::move(id), std::move(builder));
 }
 
+QCoro::Task<> AutosavingStepController::patchGrowingArea(bool isAutosave)
+{
+    const bool hasId = draft.value().id.has_value();
+    if (!hasId && !_rules.passesThroughSavingWithoutId)
+        co_return;
+    QPointer guard(this);
+    beginSave(isAutosave);
+    if (!hasId) {
+        finishSave();
+        co_return;
+    }
+    const GrowingAreaDraftModel sent = draft.value();
+    const auto result = co_await sendUpdate();
+    if (!guard)
+        co_return;
+    if (result.isSuccess())
+        saveSucceeded(result.value(), sent, isAutosave);
+    else
+        reportSaveFailure(result.failure(), isAutosave);
+    finishSave();
+}
+
+void AutosavingStepController::saveSucceeded(const GrowingAreaModel &stored, const GrowingAreaDraftModel &sent,
+                                             bool isAutosave)
+{
+    const bool moveOnFirst = !isAutosave && _rules.movesOnBeforeRecording;
+    if (moveOnFirst)
+        moveOnAfterSave(stored);
+    recordSaved(stored, sent);
+    if (isAutosave)
+        autosaveSucceeded();
+    else if (!moveOnFirst)
+        moveOnAfterSave(stored);
+}
+
 void AutosavingStepController::beginSave(bool isAutosave)
 {
     isSaving = true;
@@ -113,10 +151,9 @@ bool AutosavingStepController::readStartArguments()
     return true;
 }
 
-void AutosavingStepController::reportSaveFailure(const GrowingAreaFailure &failure, bool isAutosave,
-                                                 bool ignoreCancelled)
+void AutosavingStepController::reportSaveFailure(const GrowingAreaFailure &failure, bool isAutosave)
 {
-    if (ignoreCancelled && failure.kind() == GrowingAreaFailureKind::requestCancelled)
+    if (_rules.ignoresCancelled && failure.kind() == GrowingAreaFailureKind::requestCancelled)
         return;
     if (isAutosave)
         autosaveFailed();

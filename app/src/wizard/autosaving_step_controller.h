@@ -21,6 +21,16 @@ struct StepOptions {
     bool stayHereInsteadOfNavigate = false;
 };
 
+// Where a step's save differs from the common one.
+struct SaveRules {
+    // After an explicit save the step moves on first and records the saved values after.
+    bool movesOnBeforeRecording = false;
+    // A draft without id still passes through the saving state; no request is sent.
+    bool passesThroughSavingWithoutId = false;
+    // A cancelled request leaves the not-saved state and the overlays alone.
+    bool ignoresCancelled = true;
+};
+
 // The save rule the name, location and sizes steps share. Embedded on a wide screen, a
 // valid changed value is stored 650 ms after the last edit; the saved mark shows for 2 s,
 // a failure leaves the not-saved state with a retry. On top of that no edit is ever lost:
@@ -32,7 +42,7 @@ public:
     static constexpr std::chrono::milliseconds autosaveDelay{650};
     static constexpr std::chrono::milliseconds savedMarkDuration{2000};
 
-    explicit AutosavingStepController(StepOptions options = {}, QObject *parent = nullptr);
+    AutosavingStepController(StepOptions options, SaveRules rules, QObject *parent = nullptr);
     ~AutosavingStepController() override;
 
     const StepOptions &options() const { return _options; }
@@ -48,6 +58,9 @@ public:
     // The retry of the not-saved state.
     void retrySave();
     bool hasPendingAutosave() const;
+    // Stores the draft's step fields (nothing without an id); an explicit save moves on
+    // after a success.
+    QCoro::Task<> patchGrowingArea(bool isAutosave = false);
 
 protected:
     // Embedded, both flags set, and the screen wide.
@@ -59,8 +72,11 @@ protected:
     virtual bool canAutosaveNow() const = 0;
     // Writes the edited field into the draft.
     virtual void writeFieldIntoDraft() = 0;
-    // Stores the draft; an explicit save moves on after a success.
-    virtual QCoro::Task<> patchGrowingArea(bool isAutosave) = 0;
+    // After a successful save: takes the stored values as the saved ones; `sent` is the
+    // draft the update was made from.
+    virtual void recordSaved(const GrowingAreaModel &stored, const GrowingAreaDraftModel &sent) = 0;
+    // After a successful explicit save: leaves the step (or confirms it in place).
+    virtual void moveOnAfterSave(const GrowingAreaModel &stored) = 0;
     // The debounced save: checks again, then writes the field and stores it.
     void saveAutosave();
 
@@ -71,20 +87,9 @@ protected:
     using FieldCopy = std::function<void(GrowingAreaDraftModel &base, const GrowingAreaDraftModel &draft)>;
     virtual FieldCopy stepFields() const = 0;
 
-    // Save state around one request; `finishSave` also runs a save that an edit made
-    // meanwhile needs.
-    void beginSave(bool isAutosave);
-    void autosaveSucceeded();
-    void autosaveFailed();
-    void finishSave();
-
     // At start: `draft` from draftArg, else from the route's "draft"; `navigationType` from
     // the route. False when neither gives a draft.
     bool readStartArguments();
-    // A failed save: the not-saved state (autosave) or the failure overlay (explicit). A
-    // cancelled request changes nothing when `ignoreCancelled`.
-    void reportSaveFailure(const GrowingAreaFailure &failure, bool isAutosave, bool ignoreCancelled);
-
     // The draft rebuilt from the stored record, written back into the opener's draft too.
     void hydrateDraftFromGrowingArea(const GrowingAreaModel &model);
 
@@ -94,7 +99,17 @@ protected:
     StepOptions _options;
 
 private:
+    // Save state around one request; `finishSave` also runs a save that an edit made
+    // meanwhile needs.
+    void beginSave(bool isAutosave);
+    void saveSucceeded(const GrowingAreaModel &stored, const GrowingAreaDraftModel &sent, bool isAutosave);
+    void autosaveSucceeded();
+    void autosaveFailed();
+    // A failed save: the not-saved state (autosave) or the failure overlay (explicit).
+    void reportSaveFailure(const GrowingAreaFailure &failure, bool isAutosave);
+    void finishSave();
 
+    SaveRules _rules;
     std::unique_ptr<ClockTimer> _autosaveTimer;
     std::unique_ptr<ClockTimer> _savedBadgeTimer;
     bool _editedDuringSave = false;

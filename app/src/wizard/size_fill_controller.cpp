@@ -7,7 +7,6 @@
 #include "wizard/growing_area_changes.h"
 
 #include <QLocale>
-#include <QPointer>
 
 #include <cmath>
 
@@ -38,7 +37,8 @@ const char *focusMovedText(SizeFillController::Field field)
 } // namespace
 
 SizeFillController::SizeFillController(StepOptions options, QObject *parent)
-    : AutosavingStepController(std::move(options), parent)
+    : AutosavingStepController(std::move(options),
+                               SaveRules{.movesOnBeforeRecording = true, .passesThroughSavingWithoutId = true}, parent)
 {
     for (auto &text : _texts)
         text = new TextEditingController(this);
@@ -268,33 +268,20 @@ AutosavingStepController::FieldCopy SizeFillController::stepFields() const
     };
 }
 
-QCoro::Task<> SizeFillController::patchGrowingArea(bool isAutosave)
+// The draft stays as it was (it is not rebuilt from the stored record): the saved sizes
+// are the ones just sent.
+void SizeFillController::recordSaved(const GrowingAreaModel &, const GrowingAreaDraftModel &sent)
 {
-    QPointer guard(this);
-    beginSave(isAutosave);
-    if (!draft.value().id) {
-        finishSave();
-        co_return;
-    }
-    const GrowingAreaDraftModel sent = draft.value();
-    const auto result = co_await sendUpdate();
-    if (!guard)
-        co_return;
-    if (result.isSuccess()) {
-        if (!isAutosave) {
-            moveToNext();
-            showAnimatedContainer(true);
-        }
-        savedArea = sent.area;
-        savedHeight = sent.height;
-        savedWidth = sent.width;
-        savedLength = sent.length;
-        if (isAutosave)
-            autosaveSucceeded();
-    } else {
-        reportSaveFailure(result.failure(), isAutosave, true);
-    }
-    finishSave();
+    savedArea = sent.area;
+    savedHeight = sent.height;
+    savedWidth = sent.width;
+    savedLength = sent.length;
+}
+
+void SizeFillController::moveOnAfterSave(const GrowingAreaModel &)
+{
+    moveToNext();
+    showAnimatedContainer(true);
 }
 
 void SizeFillController::moveToNext()

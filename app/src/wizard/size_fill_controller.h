@@ -43,7 +43,6 @@ public:
     void focusNextField();
     void trySubmit();
     void warmhouseUpdateRequest();
-    QCoro::Task<> patchGrowingArea(bool isAutosave = false) override;
     void moveToNext();
     bool isChange() const;
 
@@ -67,6 +66,8 @@ protected:
     bool canAutosaveNow() const override;
     void writeFieldIntoDraft() override;
     FieldCopy stepFields() const override;
+    void recordSaved(const GrowingAreaModel &stored, const GrowingAreaDraftModel &sent) override;
+    void moveOnAfterSave(const GrowingAreaModel &stored) override;
 
 private:
     void onSideChanged(Field field, const QString &text);

@@ -1,10 +1,8 @@
 #include "wizard/warmhouse_location_controller.h"
 
 #include "common/application/permissions.h"
-#include "common/response_dialogs/result_overlays.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "platform/navigation/navigator.h"
-#include "wizard/growing_area_changes.h"
 #include "wizard/location_text.h"
 #include "wizard/location_video_guide_dialog.h"
 #include "wizard/wizard_log.h"
@@ -28,6 +26,20 @@ QString roughly(const std::optional<GeoPoint> &point)
     return QStringLiteral("~%1, ~%2").arg(point->latitude, 0, 'f', 1).arg(point->longitude, 0, 'f', 1);
 }
 
+// Logs one answer of a position request ("<name>=" and the rough point, or
+// "<failureName> timeout: " / "<failureName> error: " and the error); true when it holds a
+// position.
+bool logReply(const PositionReply &reply, const char *name, const char *failureName)
+{
+    if (reply.outcome == PositionReply::Outcome::position) {
+        qCInfo(lcWizard).noquote() << QStringLiteral("[geo] %1=").arg(QLatin1String(name)) + roughly(reply.point);
+        return true;
+    }
+    const QLatin1String what(reply.outcome == PositionReply::Outcome::timeout ? "timeout: " : "error: ");
+    qCInfo(lcWizard).noquote() << QStringLiteral("[geo] %1 %2").arg(QLatin1String(failureName), what) << reply.error;
+    return false;
+}
+
 GrowingAreaLocation toLocation(GeoPoint point)
 {
     return {point.latitude, point.longitude};
@@ -41,7 +53,7 @@ bool isDenied(PermissionStatus status)
 } // namespace
 
 WarmhouseLocationController::WarmhouseLocationController(StepOptions options, QObject *parent)
-    : AutosavingStepController(std::move(options), parent)
+    : AutosavingStepController(std::move(options), SaveRules{}, parent)
     , _locationText(new TextEditingController(this))
 {
 }
@@ -124,26 +136,17 @@ QCoro::Task<> WarmhouseLocationController::initDefaultCenterFast()
         const PositionReply streamed = co_await position.firstStreamPosition(startPositionTimeout);
         if (!guard)
             co_return;
-        if (streamed.outcome == PositionReply::Outcome::position) {
-            qCInfo(lcWizard).noquote() << "[geo] streamPosition=" + roughly(streamed.point);
+        if (logReply(streamed, "streamPosition", "stream")) {
             useFound(streamed.point);
             co_return;
         }
-        qCInfo(lcWizard).noquote() << (streamed.outcome == PositionReply::Outcome::timeout ? "[geo] stream timeout: "
-                                                                                            : "[geo] stream error: ")
-                                   << streamed.error;
         const PositionReply current = co_await position.currentPosition(startPositionTimeout);
         if (!guard)
             co_return;
-        if (current.outcome == PositionReply::Outcome::position) {
-            qCInfo(lcWizard).noquote() << "[geo] currentPosition=" + roughly(current.point);
+        if (logReply(current, "currentPosition", "currentPosition")) {
             useFound(current.point);
             co_return;
         }
-        qCInfo(lcWizard).noquote() << (current.outcome == PositionReply::Outcome::timeout
-                                           ? "[geo] currentPosition timeout: "
-                                           : "[geo] currentPosition error: ")
-                                   << current.error;
         useDefault();
     } catch (const std::exception &error) {
         if (!guard)
@@ -226,27 +229,15 @@ void WarmhouseLocationController::setLocationFromMap(GrowingAreaLocation point)
     isLocationValid = true;
 }
 
-QCoro::Task<> WarmhouseLocationController::patchGrowingArea(bool isAutosave)
+void WarmhouseLocationController::recordSaved(const GrowingAreaModel &stored, const GrowingAreaDraftModel &)
 {
-    if (!draft.value().id)
-        co_return;
-    QPointer guard(this);
-    beginSave(isAutosave);
-    const auto result = co_await sendUpdate();
-    if (!guard)
-        co_return;
-    if (result.isSuccess()) {
-        const GrowingAreaModel &stored = result.value();
-        hydrateDraftFromGrowingArea(stored);
-        lastSavedText = stored.location ? LocationText::format(*stored.location) : QString();
-        if (isAutosave)
-            autosaveSucceeded();
-        else
-            moveToNext(stored);
-    } else {
-        reportSaveFailure(result.failure(), isAutosave, true);
-    }
-    finishSave();
+    hydrateDraftFromGrowingArea(stored);
+    lastSavedText = stored.location ? LocationText::format(*stored.location) : QString();
+}
+
+void WarmhouseLocationController::moveOnAfterSave(const GrowingAreaModel &stored)
+{
+    moveToNext(stored);
 }
 
 QCoro::Task<> WarmhouseLocationController::trySubmit()

@@ -44,7 +44,6 @@ public:
     QCoro::Task<> trySubmit();
     void setLocationFromMap(GrowingAreaLocation point);
     void showVideoGuide();
-    QCoro::Task<> patchGrowingArea(bool isAutosave = false) override;
     bool isChanged() const;
     // In creation, when the field holds no coordinates; answers whether to go on.
     QCoro::Task<bool> applyCreateFallbackLocation();
@@ -62,6 +61,8 @@ protected:
     bool canAutosaveNow() const override;
     void writeFieldIntoDraft() override;
     FieldCopy stepFields() const override;
+    void recordSaved(const GrowingAreaModel &stored, const GrowingAreaDraftModel &sent) override;
+    void moveOnAfterSave(const GrowingAreaModel &stored) override;
 
 private:
     void syncEnable();

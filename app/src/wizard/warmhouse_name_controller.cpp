@@ -3,12 +3,10 @@
 #include "common/response_dialogs/result_overlays.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "platform/navigation/navigator.h"
-#include "wizard/growing_area_changes.h"
-
-#include <QPointer>
 
 WarmhouseNameController::WarmhouseNameController(StepOptions options, QObject *parent)
-    : AutosavingStepController(std::move(options), parent)
+    // The name step reports every failure, a cancelled request included.
+    : AutosavingStepController(std::move(options), SaveRules{.ignoresCancelled = false}, parent)
     , _nameText(new TextEditingController(this))
 {
 }
@@ -61,30 +59,17 @@ AutosavingStepController::FieldCopy WarmhouseNameController::stepFields() const
     return [](GrowingAreaDraftModel &base, const GrowingAreaDraftModel &from) { base.name = from.name; };
 }
 
-QCoro::Task<> WarmhouseNameController::patchGrowingArea(bool isAutosave)
+void WarmhouseNameController::recordSaved(const GrowingAreaModel &stored, const GrowingAreaDraftModel &)
 {
-    if (!draft.value().id)
-        co_return;
-    QPointer guard(this);
-    beginSave(isAutosave);
-    const auto result = co_await sendUpdate();
-    if (!guard)
-        co_return;
-    if (result.isSuccess()) {
-        const GrowingAreaModel &stored = result.value();
-        hydrateDraftFromGrowingArea(stored);
-        lastSavedName = stored.name;
-        if (isAutosave) {
-            autosaveSucceeded();
-        } else {
-            moveNext();
-            if (stayHereInsteadOfNavigate())
-                showAnimatedContainer(true);
-        }
-    } else {
-        reportSaveFailure(result.failure(), isAutosave, false);
-    }
-    finishSave();
+    hydrateDraftFromGrowingArea(stored);
+    lastSavedName = stored.name;
+}
+
+void WarmhouseNameController::moveOnAfterSave(const GrowingAreaModel &)
+{
+    moveNext();
+    if (stayHereInsteadOfNavigate())
+        showAnimatedContainer(true);
 }
 
 QCoro::Task<> WarmhouseNameController::trySubmit()

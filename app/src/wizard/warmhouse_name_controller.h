@@ -25,7 +25,6 @@ public:
 
     // The Next button and the Enter key.
     QCoro::Task<> trySubmit();
-    QCoro::Task<> patchGrowingArea(bool isAutosave = false) override;
     void moveNext();
     void toLocationPage();
     // The field differs from the stored name (as typed, not trimmed).
@@ -37,6 +36,8 @@ protected:
     bool canAutosaveNow() const override;
     void writeFieldIntoDraft() override;
     FieldCopy stepFields() const override;
+    void recordSaved(const GrowingAreaModel &stored, const GrowingAreaDraftModel &sent) override;
+    void moveOnAfterSave(const GrowingAreaModel &stored) override;
 
 private:
     void onNameChanged();

@@ -1,12 +1,11 @@
 #include "main_menu/application/main_menu_controller.h"
-
 #include "analytics/analytics_events.h"
+#include "common/application/app_session.h"
 #include "common/application/popup_manager.h"
 #include "common/application/preferences.h"
 #include "common/connectivity/network_status_getter.h"
 #include "common/connectivity/network_status_notifier.h"
 #include "common/connectivity/network_status_probe.h"
-#include "common/application/app_session.h"
 #include "common/data/api_client.h"
 #include "common/domain/growing_areas/growing_areas_repository.h"
 #include "common/domain/me/me_repository.h"
@@ -15,6 +14,7 @@
 #include "common/utils/custom_size_selection.h"
 #include "company_form/application/logout/log_out.h"
 #include "main_menu/application/main_menu_hooks.h"
+#include "main_menu/application/main_menu_user_intake.h"
 #include "main_menu/main_menu_log.h"
 #include "main_menu/models/role_type.h"
 #include "main_menu/presentation/role/pop_up/role_dialogs.h"
@@ -71,6 +71,7 @@ MainMenuHooks &MainMenuHooks::installed()
 
 MainMenuController::MainMenuController(RetryOptions retryOptions)
     : _retryOptions(std::move(retryOptions))
+    , _userIntake(std::make_unique<MainMenuUserIntake>(*this))
 {
 }
 

@@ -23,6 +23,7 @@
 
 class ClockTimer;
 class GrowingAreasRepository;
+class MainMenuUserIntake;
 class MeRepository;
 class NetworkStatusNotifier;
 class QWidget;
@@ -101,6 +102,8 @@ public:
     QCoro::Task<> fetchAllData();
     QCoro::Task<> updateData();
     void markNeedsRefreshOnNextPageOpen() { _needsRefreshOnNextPageOpen = true; }
+    // What the sign-in hands a freshly loaded user to.
+    MainMenuUserIntake &userIntake() { return *_userIntake; }
     QCoro::Task<> handleMainMenuPageOpened();
     QCoro::Task<> retryMainMenuServerRequest();
     void updateGrowingArea(const SimpleGrowingAreaModel &model);
@@ -183,6 +186,7 @@ private:
     int _companySelectionVersion = 0;
     NetworkStatusNotifier *_networkStatusNotifier = nullptr;
     std::unique_ptr<ClockTimer> _serverRecoveryTimer;
+    std::unique_ptr<MainMenuUserIntake> _userIntake;
     bool _isServerRecoveryProbeRunning = false;
     std::shared_ptr<SharedResult<void>> _mainMenuLoad;
     bool _needsRefreshOnNextPageOpen = false;

@@ -217,6 +217,10 @@ PendingResult Navigator::push(const RouteDefinition &source, const QVariantMap &
             throw std::logic_error(QStringLiteral("Route \"%1\" has no page").arg(definition.name).toStdString());
         page = definition.page();
     } catch (...) {
+        // A controller that the builder started may already have navigated this route away
+        // (a session found expired on start); what failed after that no longer matters.
+        if (!find(id))
+            return PendingResult();
         // The page does not open: the route goes again, with what its binding created.
         removeRoute(id, {});
         throw;

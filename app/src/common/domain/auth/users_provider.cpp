@@ -10,16 +10,19 @@ namespace {
 const QString otpKey = QStringLiteral("otp");
 
 struct Operations {
+    // A 401 is the backend's answer to a rejected one-time code, not an expired session:
+    // sign-in and registration take it as their reply and never start a token refresh.
     ProviderOperation login{
         .name = "login",
         .method = "POST",
-        .rule = StatusRule::upTo500Except401,
+        .rule = StatusRule::upTo500,
         .body = BodyCheck::unchanged,
         .retryLine = "Retrying login due to: ",
     };
     ProviderOperation postUser{
         .name = "postUser",
         .method = "POST",
+        .rule = StatusRule::below500,
         .body = BodyCheck::unchanged,
         .retryLine = "Retrying postUser due to: ",
         .logResponse = [](const HttpResponse &r) { ResponseLog::data(lcAuth(), "postUser response.data ", r); },

@@ -8,6 +8,7 @@
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
+#include "login/application/register_navigation_status.h"
 #include "main_menu/application/deep_link_controller.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/presentation/main_menu_icons.h"
@@ -202,6 +203,8 @@ MainMenuPage::MainMenuPage(MainMenuController &controller, QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Whoever reaches the main menu has no use for the onboarding slides any more.
+    RegisterNavigationStatus::setOnboardingFinished();
     build();
 }
 

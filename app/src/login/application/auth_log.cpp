@@ -1,0 +1,3 @@
+#include "login/application/auth_log.h"
+
+Q_LOGGING_CATEGORY(lcSignIn, "zelvane.signin")

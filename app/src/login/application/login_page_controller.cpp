@@ -1,0 +1,47 @@
+#include "login/application/login_page_controller.h"
+
+#include "analytics/analytics_events.h"
+#include "common/application/tracking_consent_service.h"
+#include "login/application/register_navigation_status.h"
+#include "platform/navigation/navigator.h"
+
+#include <QPointer>
+
+QCoro::Task<> LoginPageController::loginButtonClick()
+{
+    if (isLoadingWhite.value())
+        co_return;
+    QPointer guard(this);
+    setIsLoadingWhite(true);
+    co_await requestTrackingPermission();
+    if (!guard)
+        co_return;
+    AnalyticsStartPageRepository::send(AnalyticsStartPageRepository::loginClickEvent);
+    if (Navigator *navigator = Navigator::instance())
+        navigator->toNamed(QStringLiteral("/emailInputLoginPage"));
+    setIsLoadingWhite(false);
+}
+
+QCoro::Task<> LoginPageController::registerButtonClick()
+{
+    if (isLoading.value())
+        co_return;
+    QPointer guard(this);
+    isLoading = true;
+    co_await requestTrackingPermission();
+    if (!guard)
+        co_return;
+    AnalyticsStartPageRepository::send(AnalyticsStartPageRepository::registrationClickEvent);
+    RegisterNavigationStatus::checkOnboarding(); // not awaited: the flag clears while it navigates
+    isLoading = false;
+}
+
+QCoro::Task<> LoginPageController::requestTrackingPermission()
+{
+    co_await TrackingConsentService::ensureAnalyticsConsent();
+}
+
+void LoginPageController::setIsLoadingWhite(bool value)
+{
+    isLoadingWhite = value;
+}

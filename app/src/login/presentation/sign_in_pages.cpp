@@ -1,0 +1,79 @@
+#include "login/presentation/sign_in_pages.h"
+
+#include "login/application/email_validator.h"
+#include "login/application/user_login_controller.h"
+#include "login/presentation/email_input_page.h"
+#include "login/presentation/login_page.h"
+#include "onboarding/presentation/onboarding_page.h"
+#include "platform/controllers/controller_registry.h"
+#include "registration/application/code_validator.h"
+#include "registration/application/company_controller.h"
+#include "registration/application/registration_controller.h"
+#include "registration/presentation/pages/code_page.h"
+#include "registration/presentation/pages/company_form.h"
+#include "registration/presentation/pages/registration_page.h"
+#include "registration/purposes_for_registration/purposes_for_registration_functionality_page_controller.h"
+#include "registration/purposes_for_registration/purposes_for_registration_reasons_page_controller.h"
+#include "registration/purposes_for_registration/purposes_page.h"
+
+namespace {
+
+template<typename Page, typename PageController>
+PageSpec on(const char *pageName)
+{
+    return {QString::fromLatin1(pageName),
+            [](ControllerRegistry &registry) -> QWidget * { return new Page(*registry.find<PageController>()); }};
+}
+
+} // namespace
+
+namespace SignInPages {
+
+PageSpec startPage()
+{
+    return {QStringLiteral("StartPage"), [](ControllerRegistry &registry) -> QWidget * { return new StartPage(registry); }};
+}
+
+PageSpec emailInputPage()
+{
+    PageSpec spec = on<EmailInputPage, EmailValidator>("EmailInputPage");
+    // The page itself never reads the sign-in record; it is made with the page all the same,
+    // so that it lives and goes with the route like the page's own controller.
+    spec.lookUpFirst = {ControllerRegistration::of<UserLoginController>(ControllerRegistration::Mode::Lazy)};
+    return spec;
+}
+
+PageSpec codePage()
+{
+    return on<CodePage, CodeValidator>("CodePage");
+}
+
+PageSpec registrationPage()
+{
+    return on<RegistrationPage, RegistrationController>("RegistrationPage");
+}
+
+PageSpec companyPage()
+{
+    return on<CompanyPage, CompanyController>("CompanyPage");
+}
+
+PageSpec onboardingPage()
+{
+    return {QStringLiteral("OnboardingPage"),
+            [](ControllerRegistry &registry) -> QWidget * { return new OnboardingPage(registry); }};
+}
+
+PageSpec purposesForRegistrationReasonsPage()
+{
+    return on<PurposesForRegistrationReasonsPage, PurposesForRegistrationReasonsPageController>(
+        "PurposesForRegistrationReasonsPage");
+}
+
+PageSpec purposesForRegistrationFunctionalityPage()
+{
+    return on<PurposesForRegistrationFunctionalityPage, PurposesForRegistrationFunctionalityPageController>(
+        "PurposesForRegistrationFunctionalityPage");
+}
+
+} // namespace SignInPages

@@ -1,0 +1,65 @@
+#include "onboarding/application/onboarding_controller.h"
+
+#include "analytics/analytics_events.h"
+#include "app/fb_controller.h"
+#include "common/application/sign_in_flow_values.h"
+#include "common/models/device_kinds.h"
+#include "common/utils/custom_size_selection.h"
+#include "login/application/register_navigation_status.h"
+#include "platform/navigation/navigator.h"
+
+#include <QPointer>
+
+namespace {
+
+QString permissionName(PermissionStatus status)
+{
+    return status == PermissionStatus::granted ? QStringLiteral("granted") : QStringLiteral("denied");
+}
+
+} // namespace
+
+void OnboardingController::onInit()
+{
+    onboardingPageNumber = 1;
+}
+
+QCoro::Task<> OnboardingController::checkPermissionsAndMoveNext()
+{
+    if (isLoading.value())
+        co_return;
+    QPointer guard(this);
+    isLoading = true;
+    ++onboardingPageNumber;
+    const PermissionStatus notifications = co_await DevicePermissionController::notificationPermission();
+    if (!guard)
+        co_return;
+    AnalyticsOnBoardingRepository::sendPermissionStatus(QStringLiteral("Действие: Разрешение на отправку уведомлений"),
+                                                        permissionName(notifications));
+    ++onboardingPageNumber;
+    const PermissionStatus location = co_await DevicePermissionController::locationPermission();
+    if (!guard)
+        co_return;
+    AnalyticsOnBoardingRepository::sendPermissionStatus(QStringLiteral("Действие: Разрешение на геопозицию"),
+                                                        permissionName(location));
+    ++onboardingPageNumber;
+    isLoading = false;
+    moveToNextPage();
+    FbController::initFB(); // not awaited
+}
+
+void OnboardingController::moveToNextPage()
+{
+    RegisterNavigationStatus::setOnboardingFinished(); // not awaited
+    if (Navigator *navigator = Navigator::instance())
+        navigator->offNamed(QStringLiteral("/registrationPage"));
+}
+
+double OnboardingImageSizeSelection::getImageSize()
+{
+    if (!CustomSizeSelection::isHeightLessThen700())
+        return 470;
+    if (CustomSizeSelection::isHeightLessThen600())
+        return 260;
+    return 380;
+}

@@ -1,0 +1,23 @@
+#include "registration/application/code_state/code_states.h"
+
+QString textHelperStateText(TextHelperState state)
+{
+    const char *name = "firstState";
+    switch (state) {
+    case TextHelperState::firstState:
+        break;
+    case TextHelperState::checkSpamAndWaitState:
+        name = "checkSpamAndWaitState";
+        break;
+    case TextHelperState::checkSpamOrAskForNewCodeState:
+        name = "checkSpamOrAskForNewCodeState";
+        break;
+    case TextHelperState::errorState:
+        name = "errorState";
+        break;
+    case TextHelperState::serverErrorState:
+        name = "serverErrorState";
+        break;
+    }
+    return QStringLiteral("TextHelperState.") + QLatin1String(name);
+}

@@ -1,0 +1,134 @@
+#include "sign_in_fixture.h"
+
+#include "common/utils/custom_size_selection.h"
+#include "localisation/language.h"
+#include "main_menu/application/main_menu_controller.h"
+#include "platform/translations/translations.h"
+#include "routes.h"
+#include "widget_helpers.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QLocale>
+
+QCoro::Task<> RecordingMainMenu::setUserData(Me user)
+{
+    calls.append(QStringLiteral("setUserData ") + user.email);
+    co_return;
+}
+
+SignInFixture::SignInFixture(const QString &firstRoute)
+{
+    _firstLogLine = LogCapture::lines().size();
+    Clock::setInstance(&clock);
+    widget_helpers::showOffscreen(_host, QSize(1280, 800));
+    CustomSizeSelection::setNavigatorContext(&_host);
+    _navigator = std::make_unique<Navigator>(&_host, registry());
+    QList<RouteDefinition> routes;
+    for (const AppRoute &route : getRadavivuvuPages())
+        routes.append(route.definition(registry()));
+    _navigator->setRoutes(routes);
+    _navigator->toNamed(firstRoute);
+    widget_helpers::settle();
+}
+
+SignInFixture::~SignInFixture()
+{
+    // A road that ends on the main menu leaves its first load in flight; let it land so no
+    // suspended request outlives the registry.
+    if (auto *menu = registry().isCreated<MainMenuController>() ? controller<MainMenuController>() : nullptr)
+        advanceUntil([menu] { return !menu->isLoading.value(); }, std::chrono::seconds(5));
+    MainMenuUserHandover::setLookup({});
+    _navigator.reset();
+    registry().clear();
+    widget_helpers::settle();
+    Clock::setInstance(nullptr);
+    CustomSizeSelection::setNavigatorContext(nullptr);
+}
+
+void SignInFixture::advance(std::chrono::milliseconds by)
+{
+    const auto step = std::chrono::milliseconds(50);
+    for (auto done = std::chrono::milliseconds(0); done < by; done += step) {
+        clock.advance(std::min(step, by - done));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    widget_helpers::settle();
+}
+
+bool SignInFixture::advanceUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
+{
+    // Real time first, for the loopback replies; then virtual time, for the waits of the
+    // screens and the retries.
+    const auto step = std::chrono::milliseconds(100);
+    QElapsedTimer wall;
+    wall.start();
+    for (auto done = std::chrono::milliseconds(0); done <= limit && wall.elapsed() < 30000;) {
+        for (int i = 0; i < 5; ++i) {
+            QTest::qWait(2);
+            if (condition())
+                return true;
+        }
+        if (clock.pendingTimerCount() > 0) {
+            clock.advance(step);
+            done += step;
+        }
+    }
+    return condition();
+}
+
+QStringList SignInFixture::events() const
+{
+    static const QString prefix = QStringLiteral("AnalyticsRepository event ");
+    QStringList result;
+    const QStringList &lines = LogCapture::lines();
+    for (qsizetype i = _firstLogLine; i < lines.size(); ++i) {
+        if (lines[i].startsWith(prefix))
+            result.append(lines[i].mid(prefix.size()));
+    }
+    return result;
+}
+
+void SignInFixture::answerAvailability(bool available)
+{
+    backend().on("POST", QStringLiteral("/auth/api/v1/users/email-availability"),
+                 FakeReply::json(201, QJsonObject{{QStringLiteral("is_available"), available}}));
+}
+
+void SignInFixture::answerCodeRequest(int status)
+{
+    backend().on("POST", QStringLiteral("/auth/api/v1/otp/login"), FakeReply::empty(status));
+}
+
+void SignInFixture::answerUser(const QString &email, bool withRole)
+{
+    QJsonArray roles;
+    if (withRole)
+        roles.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("owner")},
+                                 {QStringLiteral("company"),
+                                  QJsonObject{{QStringLiteral("id"), QStringLiteral("c1")},
+                                              {QStringLiteral("name"), QStringLiteral("Farm")}}}});
+    const QJsonObject me{{QStringLiteral("id"), QStringLiteral("u1")}, {QStringLiteral("email"), email}};
+    backend().on("GET", QStringLiteral("/auth/api/v1/me"),
+                 FakeReply::json(200, QJsonObject{{QStringLiteral("me"), me}, {QStringLiteral("roles"), roles}}));
+}
+
+QJsonObject tokenReply()
+{
+    return {{QStringLiteral("access_token"), secret(QStringLiteral("access"))},
+            {QStringLiteral("refresh_token"), secret(QStringLiteral("refresh"))}};
+}
+
+void startSignInTestClass()
+{
+    LogCapture::start();
+    Language().installInto(Translations::instance());
+    Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+}
+
+void finishSignInTestClass()
+{
+    LogCapture::stop();
+    for (const QString &line : LogCapture::lines())
+        QVERIFY2(!line.contains(secretMark), qPrintable(line));
+}
