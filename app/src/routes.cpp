@@ -22,6 +22,7 @@
 #include "user_profile/main_page/application/main_profile_page_controller.h"
 #include "user_profile/main_page/presentation/main_profile_page.h"
 #include "user_profile/user_form/application/user_data_controller.h"
+#include "user_profile/user_form/presentation/user_data_page.h"
 #include "wizard/co2_generator_controller.h"
 #include "wizard/shelving_controller.h"
 #include "wizard/size_fill_controller.h"
@@ -81,6 +82,10 @@ QList<AppRoute> buildRoutes()
     // The wide profile is the whole profile: its language, region and log-out parts start
     // with the page.
     PageSpec wideProfile = userDataPage();
+    wideProfile.build = [](ControllerRegistry &registry) -> QWidget * {
+        return new UserDataPage(*registry.find<UserDataController>(),
+                                {registry.find<LanguagePageController>(), registry.find<RegionPageController>()});
+    };
     wideProfile.lookUpFirst = {ControllerRegistration::of<RegionPageController>(Mode::Lazy),
                                ControllerRegistration::of<LanguagePageController>(Mode::Lazy),
                                ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)};

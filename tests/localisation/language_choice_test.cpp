@@ -1,3 +1,4 @@
+#include "routes_window.h"
 #include "test_main.h"
 #include "widget_helpers.h"
 
@@ -36,27 +37,16 @@ AppLocale locale(const char *language, const char *country)
 }
 
 // A window with the application's routes on a registry of its own, over the shipped tables.
-struct PagesFixture {
-    ControllerRegistry registry;
-    QWidget host;
-    Navigator navigator{&host, registry};
-
+struct PagesFixture : RoutesWindow {
     explicit PagesFixture(const QString &localeKey = QStringLiteral("en_US"), QSize size = QSize(1280, 800))
+        : RoutesWindow(size)
     {
         AppFonts::load();
         Translations &translations = Translations::instance();
         Language().installInto(translations);
         translations.setFallbackLocale(QLocale(QStringLiteral("en_US")));
         translations.setLocale(QLocale(localeKey));
-        QList<RouteDefinition> routes;
-        for (const AppRoute &route : getRadavivuvuPages())
-            routes.append(route.definition(registry));
-        navigator.setRoutes(routes);
-        navigator.toPage({.name = "/", .page = [] { return new QWidget; }, .transition = RouteTransition::None});
-        widget_helpers::showOffscreen(host, size);
     }
-
-    ~PagesFixture() { registry.clear(); }
 
     template<typename T>
     T *find() const
@@ -65,18 +55,6 @@ struct PagesFixture {
             if (widget->isVisibleTo(&host))
                 return widget;
         return nullptr;
-    }
-
-    void open(const QString &route, const QVariantMap &arguments = {})
-    {
-        navigator.toNamed(route, arguments);
-        widget_helpers::settle();
-    }
-
-    void tap(QWidget *widget)
-    {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        widget_helpers::settle();
     }
 
     ChoiceRow *row(const QString &name) const

@@ -31,6 +31,8 @@ QString TranslationTableFinding::describe() const
         return u"placeholders of \"%1\" differ: %2"_qs.arg(key, detail);
     case Kind::CyrillicOutsideRussian:
         return u"text of \"%1\" holds Cyrillic outside the Russian table: %2"_qs.arg(key, detail);
+    case Kind::SentenceNotTranslated:
+        return u"text of \"%1\" is not translated: %2"_qs.arg(key, detail);
     }
     return {};
 }
@@ -62,7 +64,9 @@ QList<TranslationTableFinding> TranslationTableCheck::check(const QString &local
 
     QStringList keys = table.keys();
     keys.sort();
-    const bool isRussian = localeKey.section(u'_', 0, 0) == u"ru"_qs;
+    const QString language = localeKey.section(u'_', 0, 0);
+    const bool isRussian = language == u"ru"_qs;
+    const bool isEnglish = language == u"en"_qs;
     for (const QString &key : std::as_const(keys)) {
         const QString &text = table.value(key);
         if (!_catalogueSet.contains(key)) {
@@ -79,6 +83,10 @@ QList<TranslationTableFinding> TranslationTableCheck::check(const QString &local
         if (found != expected)
             findings.append({Kind::PlaceholdersDiffer, key,
                              u"English {%1}, this table {%2}"_qs.arg(sortedList(expected), sortedList(found))});
+        // A sentence copied from English, or a Russian one without a Russian letter, was left
+        // for later and shows in English on every screen of this language.
+        if (!isEnglish && isSentence(*english) && (text == *english || (isRussian && !containsCyrillic(text))))
+            findings.append({Kind::SentenceNotTranslated, key, text});
     }
     return findings;
 }
@@ -98,6 +106,18 @@ bool TranslationTableCheck::containsCyrillic(const QString &text)
         const char16_t u = c.unicode();
         return (u >= 0x0400 && u <= 0x052F) || (u >= 0x2DE0 && u <= 0x2DFF) || (u >= 0xA640 && u <= 0xA69F);
     });
+}
+
+bool TranslationTableCheck::isSentence(const QString &text)
+{
+    static const QRegularExpression placeholder(u"@[A-Za-z_]+"_qs);
+    static const QRegularExpression word(u"\\p{L}{2,}"_qs);
+    QString words = text;
+    words.remove(placeholder);
+    int count = 0;
+    for (auto it = word.globalMatch(words); it.hasNext() && count < 3; it.next())
+        ++count;
+    return count >= 3;
 }
 
 QStringList TranslationTableCheck::readCatalogue(const QString &path)

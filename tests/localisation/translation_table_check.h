@@ -9,7 +9,14 @@
 // What the check finds wrong in one translation table, measured against the key catalogue
 // and the English table.
 struct TranslationTableFinding {
-    enum class Kind { MissingKey, KeyOutsideCatalogue, DuplicateKey, PlaceholdersDiffer, CyrillicOutsideRussian };
+    enum class Kind {
+        MissingKey,
+        KeyOutsideCatalogue,
+        DuplicateKey,
+        PlaceholdersDiffer,
+        CyrillicOutsideRussian,
+        SentenceNotTranslated,
+    };
 
     Kind kind;
     QString key;
@@ -31,6 +38,9 @@ public:
     // "@" followed by letters and underscores, as the screens fill them.
     static QSet<QString> placeholders(const QString &text);
     static bool containsCyrillic(const QString &text);
+    // Three or more words of at least two letters, placeholders not counted: a text a
+    // translator must write, unlike a unit, an abbreviation or a chemical symbol.
+    static bool isSentence(const QString &text);
 
     // The catalogue file: one key per line, kept exactly (a key may begin with a space).
     static QStringList readCatalogue(const QString &path);

@@ -142,6 +142,37 @@ private slots:
         QCOMPARE(check.check(u"fr_FR"_qs, russian, russian.keys()).size(), 2);
     }
 
+    // A sentence left in English is a fault; units, symbols and abbreviations stay as they are.
+    void untranslatedSentences_data()
+    {
+        QTest::addColumn<QString>("localeKey");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("reported");
+        const QString sentence = u"Latitude must be between -90 and 90"_qs;
+        QTest::newRow("sentence copied") << u"fr_FR"_qs << sentence << sentence << true;
+        QTest::newRow("sentence translated") << u"fr_FR"_qs << sentence << u"La latitude doit être comprise entre -90 et 90"_qs << false;
+        QTest::newRow("unit kept") << u"es_ES"_qs << u"mg/L"_qs << u"mg/L"_qs << false;
+        QTest::newRow("symbol with its name kept") << u"id_ID"_qs << u"Zinc (Zn)"_qs << u"Zinc (Zn)"_qs << false;
+        QTest::newRow("placeholders are not words") << u"pt_BR"_qs << u"+ @hours @title"_qs << u"+ @hours @title"_qs << false;
+        QTest::newRow("Russian in Latin letters only") << u"ru_RU"_qs << sentence << u"Latitude must lie between -90 and 90"_qs << true;
+        QTest::newRow("Russian left empty") << u"ru_RU"_qs << sentence << u""_qs << true;
+        QTest::newRow("Russian abbreviation") << u"ru_RU"_qs << u"of PPFD"_qs << u"PPFD"_qs << false;
+        QTest::newRow("Russian with a Latin abbreviation") << u"ru_RU"_qs << u"Solution pH level"_qs << u"pH раствора"_qs << false;
+        QTest::newRow("English is the source") << u"en_GB"_qs << sentence << sentence << false;
+    }
+
+    void untranslatedSentences()
+    {
+        QFETCH(QString, localeKey);
+        QFETCH(QString, english);
+        QFETCH(QString, text);
+        QFETCH(bool, reported);
+        const TranslationTableCheck check({u"key"_qs}, {{u"key"_qs, english}});
+        const QStringList found = describe(check.check(localeKey, {{u"key"_qs, text}}, {u"key"_qs}));
+        QCOMPARE(found, reported ? QStringList{u"text of \"key\" is not translated: "_qs + text} : QStringList{});
+    }
+
     void placeholderNames_data()
     {
         QTest::addColumn<QString>("text");

@@ -10,7 +10,13 @@
 #include "notification/presentation/notifications_offline_hint.h"
 #include "notification/presentation/notifications_side_sheet_content.h"
 #include "notification/presentation/widgets/message_sliver_list.h"
+#include "language_and_region/language/application/language_page_controller.h"
+#include "language_and_region/language/data/regions.h"
+#include "language_and_region/region/application/region_page_controller.h"
 #include "user_profile/main_page/application/main_profile_page_controller.h"
+#include "platform/overlay/overlay_layer.h"
+#include "common/widgets/text_fields/field_frame.h"
+#include "user_profile/main_page/presentation/region_field_selector.h"
 #include "user_profile/main_page/presentation/main_profile_page.h"
 #include "user_profile/user_form/application/user_data_controller.h"
 #include "user_profile/user_form/presentation/user_data_page.h"
@@ -116,7 +122,14 @@ private slots:
     {
         openWindow(QSize(1280, 800));
         auto &controller = put<UserDataController, MeRepository, MeProvider>();
-        auto *page = openPage<UserDataPage>("/userDataPageWeb", controller);
+        ProfileChoiceControllers choices{_window->registry.put(std::make_unique<LanguagePageController>()),
+                                         _window->registry.put(std::make_unique<RegionPageController>())};
+        choices.region->selectedRegion = regions().at(5);
+        QPointer<UserDataPage> page;
+        _window->navigator.toPage({.name = "/userDataPageWeb",
+                                   .page = [&] { return page = new UserDataPage(controller, choices); },
+                                   .transition = RouteTransition::None});
+        widget_helpers::settle();
         QVERIFY(page);
         auto *form = page->content()->form();
         QCOMPARE(form->emailField()->editor()->text(), QString("anna@example.org"));
@@ -124,6 +137,13 @@ private slots:
         QCOMPARE(form->phoneField()->mapTo(page, QPoint()).y(), form->nameField()->mapTo(page, QPoint()).y());
         QVERIFY(!page->content()->bottom()->saveButton()->isVisibleTo(page));
         widget_helpers::grabPng(_window->host, "user-data-wide-1280x800");
+        auto *region = page->content()->bottom()->regionSelector();
+        QTest::mouseClick(region->field(), Qt::LeftButton, {}, region->field()->rect().center());
+        widget_helpers::settle();
+        QTest::qWait(350); // the chevron's turn
+        widget_helpers::grabPng(_window->host, "user-data-wide-region-menu-1280x800");
+        QVERIFY(_window->navigator.overlay().closeTopmost());
+        widget_helpers::settle();
 
         _window->host.resize(500, 800);
         widget_helpers::settle();

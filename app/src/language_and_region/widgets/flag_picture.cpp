@@ -14,6 +14,12 @@ FlagPicture::FlagPicture(const QString &path, QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void FlagPicture::setPath(const QString &path)
+{
+    _path = path;
+    update();
+}
+
 void FlagPicture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -10,6 +10,9 @@ class FlagPicture : public QWidget {
 public:
     explicit FlagPicture(const QString &path, QWidget *parent = nullptr);
 
+    QString path() const { return _path; }
+    void setPath(const QString &path);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -10,8 +10,7 @@ SettingsButtonWithBorder::SettingsButtonWithBorder(QWidget *parent)
     : QWidget(parent)
 {
     // Without an action the box lets taps through to the caller's tap area.
-    auto *button = new BackgroundContainerButton(
-        40, KitIcon{QStringLiteral(":/assets/images/side_menu/settings.svg"), KitColors::black}, {}, std::nullopt, this);
+    auto *button = new BackgroundContainerButton(40, KitIcon{icon, KitColors::black}, {}, std::nullopt, this);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(button);

@@ -22,7 +22,9 @@
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 #include "user_profile/main_page/application/main_profile_page_controller.h"
+#include "user_profile/main_page/presentation/language_field_selector.h"
 #include "user_profile/main_page/presentation/profile_buttons.h"
+#include "user_profile/main_page/presentation/region_field_selector.h"
 #include "user_profile/user_form/application/user_data_controller.h"
 #include "user_profile/user_form/presentation/widgets/image_selector.h"
 #include "user_profile/presentation/vertical_scroll_area.h"
@@ -132,16 +134,27 @@ void UserDataFormFields::present(int presentation)
     _pair->setDirection(presentation == WidePresentation ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
-ProfileBottomElement::ProfileBottomElement(UserDataController &controller, QWidget *parent)
+ProfileBottomElement::ProfileBottomElement(UserDataController &controller, ProfileChoiceControllers choices,
+                                           QWidget *parent)
     : AdaptiveFrame(parent)
     , _wide(new QWidget(this))
     , _narrow(new QWidget(this))
 {
-    // The language and region choices of the wide profile stand above these buttons once
-    // their controllers exist.
-    auto *wideRow = new QHBoxLayout(_wide);
+    auto *wideColumn = new QVBoxLayout(_wide);
     const int side = int(ScreenPadding::getScreenPadding(this));
-    wideRow->setContentsMargins(side, 8, side, 16);
+    wideColumn->setContentsMargins(side, 8, side, 16);
+    wideColumn->setSpacing(16);
+    if (choices.region || choices.language) {
+        auto *choiceRow = new QHBoxLayout;
+        choiceRow->setSpacing(16);
+        if (choices.region)
+            choiceRow->addWidget(_region = new RegionFieldSelector(*choices.region), 1);
+        if (choices.language)
+            choiceRow->addWidget(_language = new LanguageFieldSelector(*choices.language), 1);
+        wideColumn->addLayout(choiceRow);
+    }
+    auto *wideRow = new QHBoxLayout;
+    wideColumn->addLayout(wideRow);
     wideRow->addWidget(logoutButtonWeb([] {
         ControllerRegistry &registry = ControllerRegistry::instance();
         if (registry.isRegistered<MainProfilePageController>())
@@ -179,7 +192,8 @@ void ProfileBottomElement::present(int presentation)
     _narrow->setVisible(presentation != WidePresentation);
 }
 
-UserDataLayout::UserDataLayout(UserDataController &controller, std::function<void()> onBack, QWidget *parent)
+UserDataLayout::UserDataLayout(UserDataController &controller, ProfileChoiceControllers choices,
+                               std::function<void()> onBack, QWidget *parent)
     : AdaptiveFrame(parent)
 {
     QPointer<UserDataController> deleter(&controller);
@@ -209,7 +223,7 @@ UserDataLayout::UserDataLayout(UserDataController &controller, std::function<voi
     _narrowSpace->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     body->addWidget(_narrowSpace, 1);
     column->addLayout(body, 1);
-    _bottom = new ProfileBottomElement(controller);
+    _bottom = new ProfileBottomElement(controller, choices);
     column->addWidget(_bottom);
     // Wide windows stack everything at the top; narrow ones push the save bar down.
     column->addStretch(0);
@@ -232,11 +246,11 @@ void UserDataLayout::present(int presentation)
     _column->setStretch(_column->count() - 1, wide ? 1 : 0);
 }
 
-UserDataPage::UserDataPage(UserDataController &controller, QWidget *parent)
+UserDataPage::UserDataPage(UserDataController &controller, ProfileChoiceControllers choices, QWidget *parent)
     : QWidget(parent)
     , _controller(&controller)
 {
-    _layout = new UserDataLayout(controller, [this] { leave(); });
+    _layout = new UserDataLayout(controller, choices, [this] { leave(); });
     PageWrapperOptions options;
     options.showBackButton = true;
     options.onBack = [this] { leave(); };

@@ -7,6 +7,10 @@
 
 class InputField;
 class KitButton;
+class LanguageFieldSelector;
+class LanguagePageController;
+class RegionFieldSelector;
+class RegionPageController;
 class PageWrapper;
 class QBoxLayout;
 class QScrollArea;
@@ -18,6 +22,13 @@ class DeleteUserButton : public QWidget {
     Q_OBJECT
 public:
     explicit DeleteUserButton(std::function<void()> onTap, QWidget *parent = nullptr);
+};
+
+// The controllers of the wide profile's region and language fields. A route that
+// registers neither (the narrow profile's) shows no such field, whatever the width.
+struct ProfileChoiceControllers {
+    LanguagePageController *language = nullptr;
+    RegionPageController *region = nullptr;
 };
 
 // The red labelled buttons of the wide bottom part: log out (grey) and delete (bordered).
@@ -46,13 +57,16 @@ private:
     QBoxLayout *_pair;
 };
 
-// Wide: log out and delete the account. Narrow: the save button in the bottom bar.
+// Wide: the region and language fields in equal halves, below them log out and delete
+// the account. Narrow: the save button in the bottom bar.
 class ProfileBottomElement : public AdaptiveFrame {
     Q_OBJECT
 public:
-    explicit ProfileBottomElement(UserDataController &controller, QWidget *parent = nullptr);
+    ProfileBottomElement(UserDataController &controller, ProfileChoiceControllers choices, QWidget *parent = nullptr);
 
     KitButton *saveButton() const { return _save; }
+    RegionFieldSelector *regionSelector() const { return _region; }
+    LanguageFieldSelector *languageSelector() const { return _language; }
 
 protected:
     int presentationFor() const override;
@@ -62,13 +76,16 @@ private:
     QWidget *_wide;
     QWidget *_narrow;
     KitButton *_save;
+    RegionFieldSelector *_region = nullptr;
+    LanguageFieldSelector *_language = nullptr;
 };
 
 // The page's scrolling content.
 class UserDataLayout : public AdaptiveFrame {
     Q_OBJECT
 public:
-    UserDataLayout(UserDataController &controller, std::function<void()> onBack, QWidget *parent = nullptr);
+    UserDataLayout(UserDataController &controller, ProfileChoiceControllers choices, std::function<void()> onBack,
+                   QWidget *parent = nullptr);
 
     UserDataFormFields *form() const { return _form; }
     ProfileBottomElement *bottom() const { return _bottom; }
@@ -91,7 +108,8 @@ private:
 class UserDataPage : public QWidget {
     Q_OBJECT
 public:
-    explicit UserDataPage(UserDataController &controller, QWidget *parent = nullptr);
+    explicit UserDataPage(UserDataController &controller, ProfileChoiceControllers choices = {},
+                          QWidget *parent = nullptr);
 
     UserDataLayout *content() const { return _layout; }
     PageWrapper *wrapper() const { return _wrapper; }
