@@ -13,17 +13,25 @@
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "routes.h"
+#include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/containers/settings_tile.h"
+#include "common/widgets/text_fields/input_field.h"
+#include "language_and_region/language/data/languages.h"
 #include "user_profile/main_page/application/main_profile_page_controller.h"
+#include "user_profile/main_page/presentation/main_profile_page.h"
+#include "user_profile/user_form/application/user_data_controller.h"
 #include "user_profile/main_page/presentation/language_field_selector.h"
 #include "user_profile/main_page/presentation/region_field_selector.h"
 #include "user_profile/main_page/presentation/settings_button_with_border_web.h"
 #include "user_profile/user_form/presentation/user_data_page.h"
 
+#include "async_test.h"
 #include "routes_window.h"
 #include "test_main.h"
 #include "widget_helpers.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
@@ -32,6 +40,16 @@ namespace {
 // The application's routes in a window, with the drop-down menu rows it shows.
 struct RoutedWindow : RoutesWindow {
     using RoutesWindow::RoutesWindow;
+
+    // The texts of the labels the window shows.
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (StyledLabel *label : host.findChildren<StyledLabel *>())
+            if (label->isVisibleTo(&host))
+                texts << label->text();
+        return texts;
+    }
 
     QList<DropdownRow *> menuRows() const
     {
@@ -120,6 +138,63 @@ private slots:
         QCOMPARE(language->label()->text(), QString::fromUtf8("Язык интерфейса"));
         QCOMPARE(region->label()->text(), QString::fromUtf8("Страна"));
         QCOMPARE(region->value()->text(), QString("Nigeria"));
+    }
+
+    // A switch made through the language controller retranslates the whole wide profile in
+    // place: heading, titles, hints and buttons change, what was typed stays.
+    void wideProfileFollowsALanguageSwitch()
+    {
+        RoutedWindow window;
+        window.open(QStringLiteral("/userDataPageWeb"));
+        auto *page = window.host.findChild<UserDataPage *>();
+        QVERIFY(page);
+        UserDataLayout *content = page->content();
+        QLineEdit *name = content->form()->nameField()->editor();
+        QCOMPARE(content->heading()->text(), QString("Profile data"));
+        QCOMPARE(content->form()->nameField()->title(), QString("Your name"));
+        QVERIFY(window.shownTexts().contains("Delete account"));
+        QTest::keyClicks(name, "Anna");
+        QCOMPARE(window.registry.find<UserDataController>()->userName, QString("Anna"));
+
+        auto *language = window.registry.find<LanguagePageController>();
+        runTask(language->selectLanguage(*languageWithCode(QStringLiteral("ru"))));
+        widget_helpers::settle();
+        QCOMPARE(Translations::localeKey(Translations::instance().locale()), QString("ru_RU"));
+
+        QCOMPARE(content->heading()->text(), QString::fromUtf8("Данные профиля"));
+        QCOMPARE(content->form()->nameField()->title(), QString::fromUtf8("Ваше имя"));
+        QCOMPARE(content->form()->phoneField()->title(), QString::fromUtf8("Ваш номер телефона"));
+        QCOMPARE(name->placeholderText(), QString::fromUtf8("Введите имя"));
+        const QStringList shown = window.shownTexts();
+        QVERIFY2(shown.contains(QString::fromUtf8("Удалить аккаунт")), qPrintable(shown.join(" | ")));
+        QVERIFY(shown.contains(QString::fromUtf8("Выйти")));
+        QVERIFY(shown.contains(QString::fromUtf8("Ваше фото")));
+        QVERIFY(!shown.contains("Profile data"));
+        QCOMPARE(content->bottom()->saveButton()->label(), QString::fromUtf8("Сохранить"));
+        QCOMPARE(name->text(), QString("Anna"));
+        QCOMPARE(window.registry.find<UserDataController>()->userName, QString("Anna"));
+        widget_helpers::grabPng(window.host, QStringLiteral("user-data-wide-ru-1280x800"));
+    }
+
+    // The profile menu's title, rows and log-out button follow a switch as well.
+    void profileMenuFollowsALanguageSwitch()
+    {
+        RoutedWindow window(QSize(500, 800));
+        window.open(QStringLiteral("/mainProfilePage"));
+        auto *page = window.host.findChild<MainProfilePage *>();
+        QVERIFY(page);
+        QCOMPARE(page->findChildren<SettingsTile *>().first()->title(), QString("Profile data"));
+
+        Translations::instance().setLocale(QLocale(QStringLiteral("ru_RU")));
+        widget_helpers::settle();
+        QStringList titles;
+        for (SettingsTile *tile : page->findChildren<SettingsTile *>())
+            titles << tile->title();
+        QCOMPARE(titles, QStringList({QString::fromUtf8("Данные профиля"), QString::fromUtf8("Язык интерфейса"),
+                                      QString::fromUtf8("Страна")}));
+        const QStringList shown = window.shownTexts();
+        QVERIFY2(shown.contains(QString::fromUtf8("Профиль")), qPrintable(shown.join(" | ")));
+        QVERIFY(shown.contains(QString::fromUtf8("Выйти")));
     }
 
     // The narrow profile's route registers no language or region controller: its page has

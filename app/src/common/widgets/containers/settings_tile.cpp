@@ -21,6 +21,7 @@ IconBoxButton *picture(KitIcon icon, qreal size)
 SettingsTile::SettingsTile(const QString &iconAssetPath, const QString &title, QWidget *value,
                            std::function<void()> onTap, double verticalPadding, QWidget *parent)
     : TapArea(std::move(onTap), parent)
+    , _title(new StyledLabel(title, GrayBorderedTextContainer::lightBlack14()))
     , _value(value)
     , _chevron(picture({KitIcons::chevronDown, KitColors::black}, 18))
 {
@@ -29,7 +30,7 @@ SettingsTile::SettingsTile(const QString &iconAssetPath, const QString &title, Q
     row->setSpacing(0);
     row->addWidget(picture({iconAssetPath, {}}, 24));
     row->addSpacing(12);
-    row->addWidget(new StyledLabel(title, GrayBorderedTextContainer::lightBlack14()));
+    row->addWidget(_title);
     row->addStretch(1);
     if (_value) {
         _value->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -37,4 +38,14 @@ SettingsTile::SettingsTile(const QString &iconAssetPath, const QString &title, Q
     }
     row->addSpacing(4);
     row->addWidget(_chevron);
+}
+
+QString SettingsTile::title() const
+{
+    return _title->text();
+}
+
+void SettingsTile::setTitle(const QString &title)
+{
+    _title->setText(title);
 }

@@ -13,9 +13,13 @@ public:
                  double verticalPadding = 8, QWidget *parent = nullptr);
 
     QWidget *value() const { return _value; }
+    QString title() const;
+    // A new title text, for a language switch.
+    void setTitle(const QString &title);
     QWidget *chevron() const { return _chevron; }
 
 private:
+    StyledLabel *_title;
     QWidget *_value;
     QWidget *_chevron;
 };

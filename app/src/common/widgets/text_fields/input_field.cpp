@@ -24,7 +24,8 @@ InputField::InputField(InputFieldOptions options, QWidget *parent)
     // Both gaps stay without a title, so fields with and without one line up.
     column->addSpacing(gap);
     if (_options.title) {
-        column->addWidget(fieldTitle(*_options.title));
+        _title = fieldTitle(*_options.title);
+        column->addWidget(_title);
     }
     column->addSpacing(gap);
 
@@ -79,6 +80,14 @@ void InputField::setReadOnly(bool isReadOnly, bool isLocked)
     _options.isReadOnly = isReadOnly;
     _options.isLocked = isLocked;
     _applyReadOnly();
+}
+
+void InputField::setTitle(const QString &title)
+{
+    if (!_title)
+        return;
+    _options.title = title;
+    _title->setText(title);
 }
 
 bool InputField::validate()

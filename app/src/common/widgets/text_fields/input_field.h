@@ -60,6 +60,10 @@ public:
     // The caller's flags, given again whenever its state changes.
     void setHasError(bool hasError);
     void setReadOnly(bool isReadOnly, bool isLocked = false);
+    // The title above the frame; a field built without one keeps none, so setTitle is
+    // for a new text of it (a language switch).
+    QString title() const { return _options.title.value_or(QString()); }
+    void setTitle(const QString &title);
 
     // What the enclosing form asks: runs the validator on the text (empty when there is
     // none), shows its error under the field and returns whether the text is valid.
@@ -80,6 +84,7 @@ private:
     InputFieldOptions _options;
     QLineEdit *_editor;
     FieldFrame *_frame;
+    StyledLabel *_title = nullptr;
     StyledLabel *_error;
     std::optional<QString> _errorText;
     bool _autofocused = false;

@@ -12,6 +12,7 @@
 #include "platform/translations/translations.h"
 #include "user_profile/main_page/application/main_profile_page_controller.h"
 #include "user_profile/main_page/presentation/profile_buttons.h"
+#include "user_profile/presentation/translated_texts.h"
 #include "user_profile/presentation/vertical_scroll_area.h"
 
 #include <QApplication>
@@ -23,7 +24,15 @@ namespace {
 
 QWidget *profileAppBar()
 {
-    return new CustomAppBarWithTitle(new OfflineAppBarTitle(translate(QStringLiteral("profile"))), true);
+    return new CustomAppBarWithTitle(translatedAppBarTitle(QStringLiteral("profile")), true);
+}
+
+// A menu row whose title follows the interface language.
+SettingsTile *tile(const QString &icon, const QString &titleKey, QWidget *value, std::function<void()> onTap)
+{
+    auto *row = new SettingsTile(icon, translate(titleKey), value, std::move(onTap));
+    followLanguage(row, [row, titleKey] { row->setTitle(translate(titleKey)); });
+    return row;
 }
 
 } // namespace
@@ -54,12 +63,12 @@ MainProfileLayout::MainProfileLayout(MainProfilePageController &controller, QWid
     const int side = int(ScreenPadding::getScreenPadding(this));
     body->setContentsMargins(side, 12, side, 24);
     body->setSpacing(8);
-    body->addWidget(new SettingsTile(ProfileIcons::profile, translate(QStringLiteral("profile_data")), nullptr,
-                                     call(&MainProfilePageController::openUserData)));
-    body->addWidget(new SettingsTile(ProfileIcons::language, translate(QStringLiteral("interface_language")),
-                                     _shortCode, call(&MainProfilePageController::openLanguagePage)));
-    body->addWidget(new SettingsTile(ProfileIcons::country, translate(QStringLiteral("country")), _flag,
-                                     call(&MainProfilePageController::openCountryPage)));
+    body->addWidget(tile(ProfileIcons::profile, QStringLiteral("profile_data"), nullptr,
+                         call(&MainProfilePageController::openUserData)));
+    body->addWidget(tile(ProfileIcons::language, QStringLiteral("interface_language"), _shortCode,
+                         call(&MainProfilePageController::openLanguagePage)));
+    body->addWidget(tile(ProfileIcons::country, QStringLiteral("country"), _flag,
+                         call(&MainProfilePageController::openCountryPage)));
     body->addStretch(1);
     body->addWidget(logOutButton(call(&MainProfilePageController::showLogOutDialog)));
     column->addLayout(body, 1);

@@ -12,12 +12,12 @@ inline const QString country = QStringLiteral(":/assets/images/main_menu/country
 inline const QString leave = QStringLiteral(":/assets/images/main_menu/leave_icon.svg");
 } // namespace ProfileIcons
 
-// An icon and a text in the destructive red, side by side: the face of the log-out and
-// delete buttons.
+// An icon and the text of a key in the destructive red, side by side: the face of the
+// log-out and delete buttons. The text follows a language switch.
 class IconTextRow : public QWidget {
     Q_OBJECT
 public:
-    IconTextRow(const QString &iconPath, const QString &text, QWidget *parent = nullptr);
+    IconTextRow(const QString &iconPath, const QString &textKey, QWidget *parent = nullptr);
 };
 
 // The grey log-out button at the bottom of the profile menu.

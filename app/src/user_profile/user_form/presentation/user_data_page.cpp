@@ -27,6 +27,7 @@
 #include "user_profile/main_page/presentation/region_field_selector.h"
 #include "user_profile/user_form/application/user_data_controller.h"
 #include "user_profile/user_form/presentation/widgets/image_selector.h"
+#include "user_profile/presentation/translated_texts.h"
 #include "user_profile/presentation/vertical_scroll_area.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ public:
         , _effect(this, [this, &controller] { setLoading(controller.isLoading.value()); })
     {
         setMinimumHeight(48);
+        followLanguage(this, [this] { setLabel(translate(QStringLiteral("save"))); });
     }
 
 private:
@@ -75,21 +77,22 @@ DeleteUserButton::DeleteUserButton(std::function<void()> onTap, QWidget *parent)
 
 QWidget *logoutButtonWeb(std::function<void()> onTap, QWidget *parent)
 {
-    return new BaseGrayContainer(new IconTextRow(ProfileIcons::leave, translate(QStringLiteral("logout"))),
-                                 std::move(onTap), QMargins(16, 12, 16, 12), parent);
+    // The profile menu's button: the same face and action.
+    return logOutButton(std::move(onTap), parent);
 }
 
 QWidget *deleteUserButtonWeb(std::function<void()> onTap, QWidget *parent)
 {
-    return new BaseGrayBorderedContainer(new IconTextRow(deleteIcon, translate(QStringLiteral("delete_account"))),
+    return new BaseGrayBorderedContainer(new IconTextRow(deleteIcon, QStringLiteral("delete_account")),
                                          std::move(onTap), QMargins(16, 12, 16, 12), parent);
 }
 
 UserDataFormFields::UserDataFormFields(UserDataController &controller, QWidget *parent)
     : AdaptiveFrame(parent)
 {
+    // The titles and hints are texts of the current language, set below.
     InputFieldOptions email;
-    email.title = translate(QStringLiteral("your_email"));
+    email.title = QString();
     email.controller = &controller.emailController;
     email.isReadOnly = true;
     email.isLocked = true;
@@ -97,8 +100,7 @@ UserDataFormFields::UserDataFormFields(UserDataController &controller, QWidget *
     _email->editor()->setFocusPolicy(Qt::NoFocus);
 
     InputFieldOptions phone;
-    phone.title = translate(QStringLiteral("your_phone_number"));
-    phone.hint = translate(QStringLiteral("enter_phone_number_hint"));
+    phone.title = QString();
     phone.controller = &controller.phoneController;
     phone.keyboardType = KeyboardType::phone;
     phone.inputFormatters = {std::make_shared<PhoneNumberInputFormatter>()};
@@ -106,11 +108,18 @@ UserDataFormFields::UserDataFormFields(UserDataController &controller, QWidget *
     _phone = new InputField(phone, this);
 
     InputFieldOptions name;
-    name.title = translate(QStringLiteral("your_name"));
-    name.hint = translate(QStringLiteral("enter_name_hint"));
+    name.title = QString();
     name.controller = &controller.nameController;
     name.onChanged = [&controller](const QString &text) { controller.onUsernameChanged(text); };
     _name = new InputField(name, this);
+
+    followLanguage(this, [this] {
+        _email->setTitle(translate(QStringLiteral("your_email")));
+        _phone->setTitle(translate(QStringLiteral("your_phone_number")));
+        _phone->editor()->setPlaceholderText(translate(QStringLiteral("enter_phone_number_hint")));
+        _name->setTitle(translate(QStringLiteral("your_name")));
+        _name->editor()->setPlaceholderText(translate(QStringLiteral("enter_name_hint")));
+    });
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -201,7 +210,7 @@ UserDataLayout::UserDataLayout(UserDataController &controller, ProfileChoiceCont
         if (deleter)
             deleter->showDeleteDialog();
     });
-    auto *appBar = new CustomAppBarWithTitle(new OfflineAppBarTitle(translate(QStringLiteral("profile_data"))), true,
+    auto *appBar = new CustomAppBarWithTitle(translatedAppBarTitle(QStringLiteral("profile_data")), true,
                                              std::move(onBack), {deleteButton});
 
     auto *content = new QWidget;
@@ -214,9 +223,12 @@ UserDataLayout::UserDataLayout(UserDataController &controller, ProfileChoiceCont
     const int side = int(ScreenPadding::getScreenPadding(this));
     body->setContentsMargins(side, 16, side, 16);
     body->setSpacing(24);
-    _heading = new StyledLabel(translate(QStringLiteral("profile_data")), KitText::style(KitColors::black, 24, 400));
+    _heading = new StyledLabel(QString(), KitText::style(KitColors::black, 24, 400));
+    showTranslated(_heading, QStringLiteral("profile_data"));
     body->addWidget(_heading);
-    body->addWidget(new ImageSelector(controller, translate(QStringLiteral("your_photo"))), 0, Qt::AlignHCenter);
+    auto *photo = new ImageSelector(controller, QString());
+    showTranslated(photo->caption(), QStringLiteral("your_photo"));
+    body->addWidget(photo, 0, Qt::AlignHCenter);
     _form = new UserDataFormFields(controller);
     body->addWidget(_form);
     _narrowSpace = new QWidget;

@@ -10,6 +10,7 @@ class KitButton;
 class LanguageFieldSelector;
 class LanguagePageController;
 class RegionFieldSelector;
+class StyledLabel;
 class RegionPageController;
 class PageWrapper;
 class QBoxLayout;
@@ -87,6 +88,7 @@ public:
     UserDataLayout(UserDataController &controller, ProfileChoiceControllers choices, std::function<void()> onBack,
                    QWidget *parent = nullptr);
 
+    StyledLabel *heading() const { return _heading; }
     UserDataFormFields *form() const { return _form; }
     ProfileBottomElement *bottom() const { return _bottom; }
 
@@ -97,7 +99,7 @@ protected:
 private:
     QScrollArea *_scrollArea = nullptr;
     QVBoxLayout *_column = nullptr;
-    QWidget *_heading;
+    StyledLabel *_heading;
     QWidget *_narrowSpace;
     UserDataFormFields *_form;
     ProfileBottomElement *_bottom;

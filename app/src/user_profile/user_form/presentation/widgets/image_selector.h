@@ -21,6 +21,7 @@ public:
     // What a pick does with the chosen file (the picker calls it; tests too).
     void takePickedFile(const QString &path);
     bool showsPickedImage() const { return !_picked.isNull(); }
+    StyledLabel *caption() const { return _caption; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
