@@ -173,6 +173,7 @@ private slots:
         QCOMPARE(content->bottom()->saveButton()->label(), QString::fromUtf8("Сохранить"));
         QCOMPARE(name->text(), QString("Anna"));
         QCOMPARE(window.registry.find<UserDataController>()->userName, QString("Anna"));
+        QTest::qWait(300); // the page's slide-in
         widget_helpers::grabPng(window.host, QStringLiteral("user-data-wide-ru-1280x800"));
     }
 
