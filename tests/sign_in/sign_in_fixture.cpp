@@ -1,5 +1,6 @@
 #include "sign_in_fixture.h"
 
+#include "common/styles/app_theme.h"
 #include "common/utils/custom_size_selection.h"
 #include "localisation/language.h"
 #include "main_menu/application/main_menu_controller.h"
@@ -122,6 +123,7 @@ QJsonObject tokenReply()
 void startSignInTestClass()
 {
     LogCapture::start();
+    AppFonts::load(); // the pictures show the application's own font
     Language().installInto(Translations::instance());
     Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
 }

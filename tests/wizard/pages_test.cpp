@@ -1,6 +1,7 @@
 #include "wizard_fixture.h"
 #include "widget_helpers.h"
 
+#include "common/styles/app_theme.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/text_editing_controller.h"
@@ -86,6 +87,8 @@ class PagesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { AppFonts::load(); } // the pictures show the application's own font
+
     void cleanup()
     {
         // Tile loads still running end before the clock they may wait on goes.
