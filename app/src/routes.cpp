@@ -1,5 +1,6 @@
 #include "routes.h"
 
+#include "app/page_on.h"
 #include "common/widgets/placeholder_page.h"
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/presentation/language_page.h"
@@ -58,14 +59,6 @@ ControllerRegistration recreatable(const char *missingController)
 PageSpec page(const char *pageName, QList<ControllerRegistration> lookUpFirst = {})
 {
     return {QString::fromLatin1(pageName), {}, std::move(lookUpFirst)};
-}
-
-// A built page of the controller `C`, found in the route's registry.
-template<typename Page, typename C>
-PageSpec builtPage(const char *pageName)
-{
-    return {QString::fromLatin1(pageName),
-            [](ControllerRegistry &registry) -> QWidget * { return new Page(*registry.find<C>()); }};
 }
 
 AppRoute route(const char *name, PageSpec page, QList<ControllerRegistration> binding = {},
@@ -184,9 +177,9 @@ QList<AppRoute> buildRoutes()
         route("/chartForAllSensorsPage", page("ChartForAllSensorsPage"), {lazy("ChartForAllSensorsPageController")}),
         route("/sensorProblemsGuidePage", page("SensorProblemsGuidePage"),
               {lazy("SensorProblemsGuidePageController")}),
-        route("/regionPage", builtPage<RegionPage, RegionPageController>("RegionPage"),
+        route("/regionPage", pageOn<RegionPage, RegionPageController>("RegionPage"),
               {ControllerRegistration::of<RegionPageController>(Mode::Lazy)}),
-        route("/languagePage", builtPage<LanguagePage, LanguagePageController>("LanguagePage"),
+        route("/languagePage", pageOn<LanguagePage, LanguagePageController>("LanguagePage"),
               {ControllerRegistration::of<LanguagePageController>(Mode::Lazy)}),
         route("/userDataPage", userDataPage(), {ControllerRegistration::of<UserDataController>(Mode::Lazy)}),
         route("/userDataPageWeb", wideProfile,
@@ -194,20 +187,16 @@ QList<AppRoute> buildRoutes()
                ControllerRegistration::of<RegionPageController>(Mode::Lazy),
                ControllerRegistration::of<LanguagePageController>(Mode::Lazy),
                ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)}),
-        route("/mainProfilePage", builtPage<MainProfilePage, MainProfilePageController>("MainProfilePage"),
+        route("/mainProfilePage", pageOn<MainProfilePage, MainProfilePageController>("MainProfilePage"),
               {ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)}),
-        route("/codeInputPage",
-              {QStringLiteral("CodeInputPage"),
-               [](ControllerRegistry &registry) {
-                   return new CodeInputPage(*registry.find<CodeInputBottomSheetController>());
-               }},
+        route("/codeInputPage", pageOn<CodeInputPage, CodeInputBottomSheetController>("CodeInputPage"),
               {ControllerRegistration::of<CodeInputBottomSheetController>(Mode::Lazy)}),
         route("/addTaskPage", page("AddTaskPage"), {lazy("AddTaskPageController")}),
         route("/taskDetail", page("TaskDetailPage"), {lazy("TaskDetailPageController")}),
         route("/dayTaskDetail", page("DayTaskDetailPage"), {lazy("DayTaskDetailPageController")}),
         route("/fastNotePage", page("FastNotePage"), {lazy("FastNotePageController")}),
         route("/indicatorsSettingsPage", page("IndicatorsSettingsPage"), {lazy("IndicatorsSettingsPageController")}),
-        route("/notificationPage", builtPage<NotificationPage, NotificationPageController>("NotificationPage"),
+        route("/notificationPage", pageOn<NotificationPage, NotificationPageController>("NotificationPage"),
               {ControllerRegistration::of<NotificationPageController>(Mode::Lazy)}),
         route("/changeTechmapNamePage", page("ChangeTechmapNamePage"), {lazy("ChangeTechmapNamePageController")}),
         route("/changeKindSignsPage", page("ChangeKindSignsPage"), {lazy("ChangeKindSignsPageController")}),

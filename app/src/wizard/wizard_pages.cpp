@@ -1,6 +1,6 @@
 #include "wizard/wizard_pages.h"
 
-#include "platform/controllers/controller_registry.h"
+#include "app/page_on.h"
 #include "wizard/co2_generator_controller.h"
 #include "wizard/pages/co2_generator_page.h"
 #include "wizard/pages/filling_size_of_radavivuvu_page.h"
@@ -18,55 +18,43 @@
 #include "wizard/warmhouse_name_controller.h"
 #include "wizard/water_container_controller.h"
 
-namespace {
-
-template<typename Page, typename Controller>
-PageSpec spec(const char *pageName, const QString &tag = {})
-{
-    return {QString::fromLatin1(pageName),
-            [tag](ControllerRegistry &registry) -> QWidget * { return new Page(*registry.find<Controller>(tag)); },
-            {}};
-}
-
-} // namespace
-
 PageSpec warmhouseNamePageSpec()
 {
-    return spec<WarmhouseNamePage, WarmhouseNameController>("WarmhouseNamePage");
+    return pageOn<WarmhouseNamePage, WarmhouseNameController>("WarmhouseNamePage");
 }
 
 PageSpec warmhouseLocationPageSpec()
 {
-    return spec<WarmhouseLocationPage, WarmhouseLocationController>("WarmhouseLocationPage");
+    return pageOn<WarmhouseLocationPage, WarmhouseLocationController>("WarmhouseLocationPage");
 }
 
 PageSpec fillingSizePageSpec()
 {
-    return spec<FillingSizeOfRadavivuvuPage, SizeFillController>("FillingSizeOfRadavivuvuPage",
+    return pageOn<FillingSizeOfRadavivuvuPage, SizeFillController>("FillingSizeOfRadavivuvuPage",
                                                                  QString::fromLatin1(SizeFillController::routeTag));
 }
 
 PageSpec typeOfWarmhousePageSpec()
 {
-    return spec<TypeOfWarmhousePage, TypeOfWarmhouseController>("TypeOfWarmhousePage");
+    return pageOn<TypeOfWarmhousePage, TypeOfWarmhouseController>("TypeOfWarmhousePage");
 }
 
 PageSpec subtypeOfWarmhousePageSpec()
 {
-    return spec<SubtypeOfWarmhousePage, SubtypeOfWarmhouseController>("SubtypeOfWarmhousePage");
+    return pageOn<SubtypeOfWarmhousePage, SubtypeOfWarmhouseController>("SubtypeOfWarmhousePage");
 }
 
 PageSpec shelvingPageSpec()
 {
-    return spec<ShelvingPage, ShelvingController>("ShelvingPage");
+    return pageOn<ShelvingPage, ShelvingController>("ShelvingPage");
 }
 
 PageSpec waterContainerPageSpec()
 {
-    return spec<WaterContainerPage, WaterContainerController>("WaterContainerPage");
+    return pageOn<WaterContainerPage, WaterContainerController>("WaterContainerPage");
 }
 
 PageSpec co2GeneratorPageSpec()
 {
-    return spec<CO2GeneratorPage, CO2GeneratorController>("CO2GeneratorPage");
+    return pageOn<CO2GeneratorPage, CO2GeneratorController>("CO2GeneratorPage");
 }

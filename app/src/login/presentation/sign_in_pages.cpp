@@ -1,11 +1,11 @@
 #include "login/presentation/sign_in_pages.h"
 
+#include "app/page_on.h"
 #include "login/application/email_validator.h"
 #include "login/application/user_login_controller.h"
 #include "login/presentation/email_input_page.h"
 #include "login/presentation/login_page.h"
 #include "onboarding/presentation/onboarding_page.h"
-#include "platform/controllers/controller_registry.h"
 #include "registration/application/code_validator.h"
 #include "registration/application/company_controller.h"
 #include "registration/application/registration_controller.h"
@@ -16,17 +16,6 @@
 #include "registration/purposes_for_registration/purposes_for_registration_reasons_page_controller.h"
 #include "registration/purposes_for_registration/purposes_page.h"
 
-namespace {
-
-template<typename Page, typename PageController>
-PageSpec on(const char *pageName)
-{
-    return {QString::fromLatin1(pageName),
-            [](ControllerRegistry &registry) -> QWidget * { return new Page(*registry.find<PageController>()); }};
-}
-
-} // namespace
-
 namespace SignInPages {
 
 PageSpec startPage()
@@ -36,7 +25,7 @@ PageSpec startPage()
 
 PageSpec emailInputPage()
 {
-    PageSpec spec = on<EmailInputPage, EmailValidator>("EmailInputPage");
+    PageSpec spec = pageOn<EmailInputPage, EmailValidator>("EmailInputPage");
     // The page itself never reads the sign-in record; it is made with the page all the same,
     // so that it lives and goes with the route like the page's own controller.
     spec.lookUpFirst = {ControllerRegistration::of<UserLoginController>(ControllerRegistration::Mode::Lazy)};
@@ -45,17 +34,17 @@ PageSpec emailInputPage()
 
 PageSpec codePage()
 {
-    return on<CodePage, CodeValidator>("CodePage");
+    return pageOn<CodePage, CodeValidator>("CodePage");
 }
 
 PageSpec registrationPage()
 {
-    return on<RegistrationPage, RegistrationController>("RegistrationPage");
+    return pageOn<RegistrationPage, RegistrationController>("RegistrationPage");
 }
 
 PageSpec companyPage()
 {
-    return on<CompanyPage, CompanyController>("CompanyPage");
+    return pageOn<CompanyPage, CompanyController>("CompanyPage");
 }
 
 PageSpec onboardingPage()
@@ -66,13 +55,13 @@ PageSpec onboardingPage()
 
 PageSpec purposesForRegistrationReasonsPage()
 {
-    return on<PurposesForRegistrationReasonsPage, PurposesForRegistrationReasonsPageController>(
+    return pageOn<PurposesForRegistrationReasonsPage, PurposesForRegistrationReasonsPageController>(
         "PurposesForRegistrationReasonsPage");
 }
 
 PageSpec purposesForRegistrationFunctionalityPage()
 {
-    return on<PurposesForRegistrationFunctionalityPage, PurposesForRegistrationFunctionalityPageController>(
+    return pageOn<PurposesForRegistrationFunctionalityPage, PurposesForRegistrationFunctionalityPageController>(
         "PurposesForRegistrationFunctionalityPage");
 }
 
