@@ -2,6 +2,16 @@
 
 #include <QTimer>
 
+AliveGuard::AliveGuard(const Controller *controller)
+    : _controller(controller)
+{
+}
+
+bool AliveGuard::operator()() const
+{
+    return _controller && !_controller->isClosed();
+}
+
 Controller::Controller(QObject *parent)
     : QObject(parent)
 {

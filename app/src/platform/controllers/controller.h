@@ -1,8 +1,23 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class ControllerRegistry;
+class Controller;
+
+// Answers whether a controller may still be touched: it is not deleted and not closed.
+// Take it before the first co_await of a coroutine and test it after every one: closing
+// cancels requests at once, so a coroutine can resume inside onClose while the object
+// still exists, and a live pointer alone would let it write state after the close.
+class AliveGuard {
+public:
+    explicit AliveGuard(const Controller *controller);
+    bool operator()() const;
+
+private:
+    QPointer<const Controller> _controller;
+};
 
 // Base of every screen and app-wide controller. The registry drives the lifecycle:
 // onInit right after creation (before the registration or lookup returns), onReady one
@@ -16,6 +31,9 @@ public:
 
     // True once onClose has run; the object itself is deleted on the next event-loop turn.
     bool isClosed() const { return _closed; }
+
+    // const auto alive = aliveGuard(); co_await …; if (!alive()) co_return;
+    AliveGuard aliveGuard() const { return AliveGuard(this); }
 
 protected:
     virtual void onInit() {}
