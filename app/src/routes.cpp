@@ -1,6 +1,6 @@
 #include "routes.h"
 
-#include "app/page_on.h"
+#include "platform/navigation/page_spec.h"
 #include "common/widgets/placeholder_page.h"
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/presentation/language_page.h"

@@ -5,8 +5,8 @@
 
 #include "app/session_end_steps.h"
 #include "binding.h"
-#include "common/application/app_session.h"
-#include "common/application/preferences.h"
+#include "common/session/app_session.h"
+#include "common/session/preferences.h"
 #include "common/data/in_memory_secret_store.h"
 #include "common/data/token_storage.h"
 #include "common/application/lifecycle_controller.h"

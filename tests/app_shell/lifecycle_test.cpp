@@ -4,11 +4,11 @@
 #include "widget_helpers.h"
 
 #include "analytics/registration_last_action_text.h"
-#include "common/application/app_session.h"
-#include "common/application/preferences.h"
+#include "common/session/app_session.h"
+#include "common/session/preferences.h"
 
 #include "common/application/lifecycle_controller.h"
-#include "common/application/sign_in_flow_values.h"
+#include "common/session/sign_in_flow_values.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 

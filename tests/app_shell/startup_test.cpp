@@ -4,9 +4,9 @@
 #include "test_main.h"
 
 #include "app/bootstrap_app.h"
-#include "app/fb_controller.h"
-#include "common/application/app_session.h"
-#include "common/application/preferences.h"
+#include "common/application/fb_controller.h"
+#include "common/session/app_session.h"
+#include "common/session/preferences.h"
 #include "common/data/in_memory_secret_store.h"
 #include "common/data/token_storage.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"

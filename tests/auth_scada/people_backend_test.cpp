@@ -1,4 +1,4 @@
-#include "common/application/app_session.h"
+#include "common/session/app_session.h"
 #include "common/data/token_storage.h"
 #include "common/domain/additional_data/additional_company_data_repository.h"
 #include "common/domain/additional_data/additional_users_repository.h"

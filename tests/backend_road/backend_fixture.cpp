@@ -2,7 +2,7 @@
 
 #include "async_test.h"
 
-#include "common/application/preferences.h"
+#include "common/session/preferences.h"
 #include "common/data/token_storage.h"
 #include "platform/http/http_client.h"
 

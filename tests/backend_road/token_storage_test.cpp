@@ -1,8 +1,8 @@
 #include "async_test.h"
 #include "backend_fixture.h"
 
-#include "common/application/app_session.h"
-#include "common/application/preferences.h"
+#include "common/session/app_session.h"
+#include "common/session/preferences.h"
 #include "common/data/secret_store.h"
 #include "common/data/token_storage.h"
 

@@ -2,8 +2,8 @@
 
 #include "analytics/analytics_events.h"
 #include "analytics/registration_last_action_text.h"
-#include "common/application/app_session.h"
-#include "common/application/preferences.h"
+#include "common/session/app_session.h"
+#include "common/session/preferences.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "test_main.h"
 
 #include "common/application/appsflyer_service.h"
-#include "common/application/preferences.h"
+#include "common/session/preferences.h"
 #include "common/application/tracking_consent_service.h"
 #include "platform/services/analytics_collection.h"
 #include "platform/services/attribution_sdk.h"

@@ -1,8 +1,8 @@
 #include "test_main.h"
 
-#include "common/application/app_session.h"
-#include "common/application/preferences.h"
-#include "common/application/registration_shared_prefs.h"
+#include "common/session/app_session.h"
+#include "common/session/preferences.h"
+#include "common/session/registration_shared_prefs.h"
 
 #include <QApplication>
 #include <QSettings>

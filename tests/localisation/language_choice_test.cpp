@@ -3,8 +3,8 @@
 #include "widget_helpers.h"
 
 #include "app/my_app.h"
-#include "common/application/app_locale.h"
-#include "common/application/preferences.h"
+#include "common/session/app_locale.h"
+#include "common/session/preferences.h"
 #include "common/response_dialogs/result_box.h"
 #include "common/styles/app_theme.h"
 #include "common/widgets/checkbox/zelv_radio.h"

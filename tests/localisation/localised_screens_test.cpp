@@ -1,7 +1,7 @@
 #include "../main_menu/main_menu_fixture.h"
 #include "test_main.h"
 
-#include "common/application/preferences.h"
+#include "common/session/preferences.h"
 #include "common/styles/app_theme.h"
 #include "main_menu/models/main_menu_video_guide.h"
 #include "main_menu/presentation/pages/main_menu_page.h"

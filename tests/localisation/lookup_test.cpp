@@ -1,8 +1,8 @@
 #include "async_test.h"
 #include "test_main.h"
 
-#include "common/application/app_session.h"
-#include "common/application/preferences.h"
+#include "common/session/app_session.h"
+#include "common/session/preferences.h"
 #include "localisation/app_language_manager.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"

@@ -1,7 +1,7 @@
 #include "main_menu_fixture.h"
 #include "test_main.h"
 
-#include "common/application/preferences.h"
+#include "common/session/preferences.h"
 #include "common/connectivity/network_status_getter.h"
 #include "common/application/popup_manager.h"
 #include "common/widgets/buttons/kit_button.h"

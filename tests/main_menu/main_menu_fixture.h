@@ -4,7 +4,7 @@
 #include "async_test.h"
 #include "widget_helpers.h"
 
-#include "common/application/app_session.h"
+#include "common/session/app_session.h"
 #include "common/connectivity/connectivity_monitor.h"
 #include "common/response_dialogs/result_box.h"
 #include "common/utils/custom_size_selection.h"

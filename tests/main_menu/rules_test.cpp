@@ -1,7 +1,7 @@
 #include "temp_app_dir.h"
 #include "test_main.h"
 
-#include "common/application/preferences.h"
+#include "common/session/preferences.h"
 #include "common/widgets/avatars/avatar_color.h"
 #include "main_menu/models/main_menu_video_guide.h"
 #include "main_menu/models/warmhouse_card_layout.h"

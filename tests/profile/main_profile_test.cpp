@@ -1,4 +1,4 @@
-#include "common/application/preferences.h"
+#include "common/session/preferences.h"
 #include "common/pop_ups/confirmation_dialogs.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "platform/translations/translations.h"

@@ -1,5 +1,5 @@
-#include "common/application/app_locale.h"
-#include "common/application/preferences.h"
+#include "common/session/app_locale.h"
+#include "common/session/preferences.h"
 #include "common/styles/app_theme.h"
 #include "common/widgets/dropdowns/dropdown_row.h"
 #include "common/widgets/text/clamped_text.h"

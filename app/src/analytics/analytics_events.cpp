@@ -1,7 +1,7 @@
 #include "analytics/analytics_events.h"
 
 #include "analytics/registration_last_action_text.h"
-#include "common/application/app_session.h"
+#include "common/session/app_session.h"
 
 #include <QStringList>
 

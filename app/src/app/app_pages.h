@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controller_registration.h"
+#include "platform/controllers/controller_registration.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/bootstrap_app.h"
 
-#include "common/application/app_session.h"
+#include "common/session/app_session.h"
 #include "common/application/tracking_consent_service.h"
 #include "common/data/token_storage.h"
 #include "localisation/app_language_manager.h"

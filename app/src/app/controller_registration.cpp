@@ -1,4 +1,4 @@
-#include "app/controller_registration.h"
+#include "platform/controllers/controller_registration.h"
 
 #include "app/missing_controllers.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/toolkit_translations.h"
 #include "binding.h"
-#include "common/application/app_session.h"
+#include "common/session/app_session.h"
 #include "common/styles/app_theme.h"
 #include "common/utils/custom_size_selection.h"
 #include "localisation/language.h"
@@ -11,7 +11,7 @@
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "routes.h"
-#include "supported_locales.h"
+#include "common/session/supported_locales.h"
 
 #include <QApplication>
 #include <QWidget>

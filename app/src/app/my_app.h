@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/app_pages.h"
-#include "common/application/app_locale.h"
+#include "common/session/app_locale.h"
 #include "platform/navigation/route_definition.h"
 
 #include <QList>

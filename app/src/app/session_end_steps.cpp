@@ -1,10 +1,10 @@
 #include "app/session_end_steps.h"
 
 #include "app/app_pages.h"
-#include "common/application/app_session.h"
+#include "common/session/app_session.h"
 #include "common/application/direct_marketing_socket_controller.h"
-#include "common/application/preferences.h"
-#include "common/application/registration_shared_prefs.h"
+#include "common/session/preferences.h"
+#include "common/session/registration_shared_prefs.h"
 #include "common/data/token_storage.h"
 #include "platform/controllers/controller_registry.h"
 #include "wizard/growing_area_changes.h"

@@ -1,7 +1,7 @@
 #include "localisation/app_language_manager.h"
 
-#include "common/application/app_session.h"
-#include "common/application/preferences.h"
+#include "common/session/app_session.h"
+#include "common/session/preferences.h"
 
 AppLanguageManager &AppLanguageManager::instance()
 {

@@ -1,7 +1,7 @@
 #include "registration_session_recovery/registration_attribution_service.h"
 
 #include "common/application/appsflyer_service.h"
-#include "common/application/preferences.h"
+#include "common/session/preferences.h"
 
 #include <QDir>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #include "common/application/lifecycle_controller.h"
 
 #include "analytics/registration_last_action_text.h"
-#include "common/application/app_session.h"
-#include "common/application/registration_shared_prefs.h"
-#include "common/application/sign_in_flow_values.h"
+#include "common/session/app_session.h"
+#include "common/session/registration_shared_prefs.h"
+#include "common/session/sign_in_flow_values.h"
 #include "platform/navigation/navigator.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "common/data/token_storage.h"
 
-#include "common/application/app_session.h"
-#include "common/application/preferences.h"
+#include "common/session/app_session.h"
+#include "common/session/preferences.h"
 #include "common/data/backend_log.h"
 #include "common/data/in_memory_secret_store.h"
 #include "common/data/keychain_secret_store.h"

@@ -1,6 +1,6 @@
 #include "login/application/register_navigation_status.h"
 
-#include "common/application/preferences.h"
+#include "common/session/preferences.h"
 #include "login/application/auth_log.h"
 #include "platform/navigation/navigator.h"
 

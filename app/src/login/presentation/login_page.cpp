@@ -1,7 +1,7 @@
 #include "login/presentation/login_page.h"
 
 #include "analytics/analytics_events.h"
-#include "common/application/app_session.h"
+#include "common/session/app_session.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "login/application/login_page_controller.h"

@@ -1,6 +1,6 @@
 #include "main_menu/application/deep_link_controller.h"
 
-#include "common/application/app_session.h"
+#include "common/session/app_session.h"
 #include "common/data/api_client.h"
 #include "common/domain/invitations/invitations_repository.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"

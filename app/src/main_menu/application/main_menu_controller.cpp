@@ -1,9 +1,9 @@
 #include "main_menu/application/main_menu_controller.h"
 
 #include "analytics/analytics_events.h"
-#include "common/application/app_session.h"
+#include "common/session/app_session.h"
 #include "common/application/popup_manager.h"
-#include "common/application/preferences.h"
+#include "common/session/preferences.h"
 #include "common/connectivity/network_status_getter.h"
 #include "common/connectivity/network_status_notifier.h"
 #include "common/connectivity/network_status_probe.h"

@@ -1,7 +1,7 @@
 #include "main_menu/models/main_menu_video_guide.h"
 
 #include "build_settings.h"
-#include "common/application/preferences.h"
+#include "common/session/preferences.h"
 
 #include <QRegularExpression>
 #include <QUrlQuery>

@@ -1,8 +1,8 @@
 #include "onboarding/application/onboarding_controller.h"
 
 #include "analytics/analytics_events.h"
-#include "app/fb_controller.h"
-#include "common/application/sign_in_flow_values.h"
+#include "common/application/fb_controller.h"
+#include "common/session/sign_in_flow_values.h"
 #include "common/models/device_kinds.h"
 #include "common/utils/custom_size_selection.h"
 #include "login/application/register_navigation_status.h"

@@ -1,8 +1,8 @@
 #include "registration/application/code_validator.h"
 
 #include "analytics/analytics_events.h"
-#include "app/fb_controller.h"
-#include "common/application/app_session.h"
+#include "common/application/fb_controller.h"
+#include "common/session/app_session.h"
 #include "common/data/api_client.h"
 #include "common/data/token_storage.h"
 #include "common/domain/me/me_repository.h"

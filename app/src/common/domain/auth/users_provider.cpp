@@ -1,6 +1,6 @@
 #include "common/domain/auth/users_provider.h"
 
-#include "common/application/app_session.h"
+#include "common/session/app_session.h"
 #include "common/data/url.h"
 #include "common/domain/support/domain_log.h"
 #include "common/domain/support/response_log.h"

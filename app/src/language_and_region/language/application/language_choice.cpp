@@ -1,6 +1,6 @@
 #include "language_and_region/language/application/language_choice.h"
 
-#include "common/application/preferences.h"
+#include "common/session/preferences.h"
 #include "language_and_region/language/data/app_language.h"
 #include "platform/translations/translations.h"
 

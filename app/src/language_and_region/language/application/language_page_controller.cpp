@@ -1,12 +1,12 @@
 #include "language_and_region/language/application/language_page_controller.h"
 
-#include "common/application/preferences.h"
+#include "common/session/preferences.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "language_and_region/language/application/language_choice.h"
 #include "language_and_region/language/data/languages.h"
 #include "platform/controllers/controller_registry.h"
-#include "supported_locales.h"
+#include "common/session/supported_locales.h"
 #include "user_profile/main_page/application/main_profile_page_controller.h"
 
 #include <QPointer>

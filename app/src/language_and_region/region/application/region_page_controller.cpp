@@ -1,6 +1,6 @@
 #include "language_and_region/region/application/region_page_controller.h"
 
-#include "common/application/preferences.h"
+#include "common/session/preferences.h"
 #include "platform/controllers/controller_registry.h"
 #include "user_profile/main_page/application/main_profile_page_controller.h"
 #include "common/response_dialogs/result_overlays.h"

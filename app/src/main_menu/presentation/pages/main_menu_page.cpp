@@ -1,6 +1,6 @@
 #include "main_menu/presentation/pages/main_menu_page.h"
 
-#include "common/application/app_session.h"
+#include "common/session/app_session.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
 #include "common/widgets/app_bars/zelvane_title.h"

@@ -1,7 +1,7 @@
 #include "user_profile/main_page/application/main_profile_page_controller.h"
 
-#include "common/application/app_session.h"
-#include "common/application/preferences.h"
+#include "common/session/app_session.h"
+#include "common/session/preferences.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "company_form/application/logout/log_out.h"
 #include "platform/navigation/navigator.h"

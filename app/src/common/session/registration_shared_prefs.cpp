@@ -1,6 +1,6 @@
-#include "common/application/registration_shared_prefs.h"
+#include "common/session/registration_shared_prefs.h"
 
-#include "common/application/preferences.h"
+#include "common/session/preferences.h"
 
 namespace {
 

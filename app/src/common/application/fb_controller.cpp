@@ -1,4 +1,4 @@
-#include "app/fb_controller.h"
+#include "common/application/fb_controller.h"
 
 #include "platform/services/local_notifications_handler.h"
 

@@ -1,4 +1,4 @@
-#include "supported_locales.h"
+#include "common/session/supported_locales.h"
 
 const QList<AppLocale> &supportedLocales()
 {

@@ -1,4 +1,4 @@
-#include "common/application/preferences.h"
+#include "common/session/preferences.h"
 
 #include <QDir>
 #include <QSettings>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/application/app_locale.h"
+#include "common/session/app_locale.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "common/application/app_locale.h"
+#include "common/session/app_locale.h"
 
 #include <QHash>
 #include <QLocale>

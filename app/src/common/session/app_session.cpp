@@ -1,7 +1,7 @@
-#include "common/application/app_session.h"
+#include "common/session/app_session.h"
 
-#include "common/application/preferences.h"
-#include "supported_locales.h"
+#include "common/session/preferences.h"
+#include "common/session/supported_locales.h"
 
 #include <algorithm>
 
