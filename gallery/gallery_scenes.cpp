@@ -13,7 +13,7 @@
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/pop_ups/support/messenger_show_dialog.h"
 #include "common/pop_ups/web_overlay_dialog_barrier.h"
-#include "common/application/permissions.h"
+#include "common/pop_ups/location_permission.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/styles/text_style_selector.h"
 #include "common/widgets/buttons/labelled_buttons.h"

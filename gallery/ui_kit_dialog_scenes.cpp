@@ -5,7 +5,7 @@
 #include "common/pop_ups/web_overlay_dialog_barrier.h"
 #include "common/pop_ups/web_settings_list_dialog.h"
 #include "common/styles/text_style_selector.h"
-#include "common/widgets/buttons/support_appbar_button.h"
+#include "common/pop_ups/support/support_appbar_button.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/text/styled_label.h"
 

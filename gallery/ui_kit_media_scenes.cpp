@@ -13,7 +13,7 @@
 #include "common/widgets/guide_sheets/light_gray_custom_small_ignore_pointer.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
-#include "common/widgets/sensor_issues/sensor_issue_description.h"
+#include "common/pop_ups/support/sensor_issue_description.h"
 #include "common/widgets/sensor_issues/sensor_issue_label.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/video/full_screen_video_player.h"

@@ -1,7 +1,7 @@
 #include "gallery_scenes.h"
 
 #include "common/styles/text_style_selector.h"
-#include "common/widgets/bottom_sheets/bottom_sheets.h"
+#include "common/pop_ups/bottom_sheets/bottom_sheets.h"
 #include "common/widgets/dropdowns/cupertino_picker_dialog.h"
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/dropdowns/wheel_picker.h"

@@ -4,7 +4,7 @@
 #include "main_menu/application/deep_link_controller.h"
 #include "common/pop_ups/custom_dialog_header_text.h"
 #include "common/widgets/text/styled_label.h"
-#include "common/application/popup_manager.h"
+#include "common/pop_ups/popup_manager.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "main_menu/presentation/role/pop_up/role_dialogs.h"
 

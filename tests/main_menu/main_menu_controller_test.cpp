@@ -3,7 +3,7 @@
 
 #include "common/session/preferences.h"
 #include "common/connectivity/network_status_getter.h"
-#include "common/application/popup_manager.h"
+#include "common/pop_ups/popup_manager.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "main_menu/application/main_menu_user_intake.h"
 #include "main_menu/application/registered_main_menu_access.h"

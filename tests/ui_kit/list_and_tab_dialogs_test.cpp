@@ -11,7 +11,7 @@
 #include "common/pop_ups/web_settings_list_dialog.h"
 #include "common/utils/links/url_launcher.h"
 #include "common/widgets/containers/text_containers.h"
-#include "common/widgets/buttons/support_appbar_button.h"
+#include "common/pop_ups/support/support_appbar_button.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "common/widgets/containers/header_with_description_text.h"
 #include "common/widgets/containers/settings_tile.h"
 #include "common/widgets/containers/text_containers.h"
-#include "common/widgets/containers/write_to_us.h"
+#include "common/pop_ups/support/write_to_us.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/text/styled_label.h"
 

@@ -6,7 +6,7 @@
 #include "common/widgets/guide_sheets/guide_video_player_url_const.h"
 #include "common/widgets/guide_sheets/light_gray_custom_small_ignore_pointer.h"
 #include "common/widgets/sensor_issues/sensor_issue_data.h"
-#include "common/widgets/sensor_issues/sensor_issue_description.h"
+#include "common/pop_ups/support/sensor_issue_description.h"
 #include "common/widgets/sensor_issues/sensor_issue_label.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/video/video_player_guides.h"

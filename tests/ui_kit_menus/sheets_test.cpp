@@ -4,7 +4,7 @@
 #include "async_test.h"
 
 #include "common/pop_ups/no_button_custom_dialog_with_black_button_with_child.h"
-#include "common/widgets/bottom_sheets/bottom_sheets.h"
+#include "common/pop_ups/bottom_sheets/bottom_sheets.h"
 #include "common/widgets/bottom_sheets/small_screen_bottom_sheet.h"
 #include "common/widgets/side_sheets/side_sheet_geometry.h"
 #include "common/widgets/side_sheets/side_sheets.h"

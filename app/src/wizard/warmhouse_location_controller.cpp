@@ -1,6 +1,6 @@
 #include "wizard/warmhouse_location_controller.h"
 
-#include "common/application/permissions.h"
+#include "common/pop_ups/location_permission.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "platform/navigation/navigator.h"
 #include "wizard/location_text.h"

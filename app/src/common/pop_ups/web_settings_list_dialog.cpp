@@ -2,7 +2,7 @@
 
 #include "common/pop_ups/dialog_card.h"
 #include "common/styles/text_style_selector.h"
-#include "common/utils/links/link_openers.h"
+#include "common/pop_ups/support/link_openers.h"
 #include "common/widgets/containers/text_containers.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_colors.h"

@@ -2,7 +2,7 @@
 
 #include "analytics/analytics_events.h"
 #include "common/session/app_session.h"
-#include "common/application/popup_manager.h"
+#include "common/pop_ups/popup_manager.h"
 #include "common/session/preferences.h"
 #include "common/connectivity/network_status_getter.h"
 #include "common/connectivity/network_status_notifier.h"

@@ -1,6 +1,6 @@
 #include "common/pop_ups/support/messenger_show_dialog.h"
 
-#include "common/utils/links/link_openers.h"
+#include "common/pop_ups/support/link_openers.h"
 #include "common/widgets/links/messenger_text_card.h"
 #include "platform/translations/translations.h"
 

@@ -1,7 +1,7 @@
 #include "common/widgets/dropdowns/cupertino_picker_dialog.h"
 
 #include "platform/translations/translations.h"
-#include "common/widgets/bottom_sheets/bottom_sheets.h"
+#include "common/pop_ups/bottom_sheets/bottom_sheets.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
 #include "platform/navigation/navigator.h"

@@ -1,7 +1,7 @@
 #include "main_menu/presentation/side_menu/left_menu_body.h"
 
 #include "common/utils/custom_size_selection.h"
-#include "common/utils/links/link_openers.h"
+#include "common/pop_ups/support/link_openers.h"
 #include "common/widgets/avatars/avatar_image.h"
 #include "common/widgets/avatars/user_avatar_placeholder.h"
 #include "common/widgets/kit_colors.h"

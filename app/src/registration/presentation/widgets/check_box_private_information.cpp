@@ -1,8 +1,8 @@
 #include "registration/presentation/widgets/check_box_private_information.h"
 
-#include "common/utils/links/link_openers.h"
+#include "common/pop_ups/support/link_openers.h"
 #include "common/widgets/checkbox/custom_check_box.h"
-#include "common/widgets/containers/write_to_us.h"
+#include "common/pop_ups/support/write_to_us.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "login/application/auth_log.h"

@@ -2,7 +2,7 @@
 
 #include "common/pop_ups/custom_dialog_header_text.h"
 #include "common/pop_ups/dialog_card.h"
-#include "common/utils/links/link_openers.h"
+#include "common/pop_ups/support/link_openers.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"

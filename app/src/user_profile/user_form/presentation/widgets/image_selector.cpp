@@ -1,6 +1,6 @@
 #include "user_profile/user_form/presentation/widgets/image_selector.h"
 
-#include "common/application/permissions.h"
+#include "common/pop_ups/location_permission.h"
 #include "common/models/universal_file.h"
 #include "common/widgets/avatars/avatar_image.h"
 #include "common/widgets/avatars/avatar_image_source.h"

@@ -1,4 +1,4 @@
-#include "common/application/popup_manager.h"
+#include "common/pop_ups/popup_manager.h"
 
 #include "common/pop_ups/dialog_card.h"
 #include "common/pop_ups/dialog_frame.h"

@@ -1,6 +1,6 @@
-#include "common/widgets/containers/write_to_us.h"
+#include "common/pop_ups/support/write_to_us.h"
 
-#include "common/utils/links/link_openers.h"
+#include "common/pop_ups/support/link_openers.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "platform/translations/translations.h"

@@ -1,6 +1,6 @@
-#include "common/widgets/sensor_issues/sensor_issue_description.h"
+#include "common/pop_ups/support/sensor_issue_description.h"
 
-#include "common/utils/links/link_openers.h"
+#include "common/pop_ups/support/link_openers.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 

@@ -1,4 +1,4 @@
-#include "common/widgets/bottom_sheets/bottom_sheets.h"
+#include "common/pop_ups/bottom_sheets/bottom_sheets.h"
 
 #include "common/pop_ups/no_button_custom_dialog_with_black_button_with_child.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"

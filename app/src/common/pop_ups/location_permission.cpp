@@ -1,4 +1,4 @@
-#include "common/application/permissions.h"
+#include "common/pop_ups/location_permission.h"
 
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "platform/services/app_wide_service_impl.h"

@@ -1,4 +1,4 @@
-#include "common/utils/links/link_openers.h"
+#include "common/pop_ups/support/link_openers.h"
 
 #include "build_settings.h"
 #include "common/data/url.h"

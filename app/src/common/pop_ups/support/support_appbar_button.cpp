@@ -1,6 +1,6 @@
-#include "common/widgets/buttons/support_appbar_button.h"
+#include "common/pop_ups/support/support_appbar_button.h"
 
-#include "common/utils/links/link_openers.h"
+#include "common/pop_ups/support/link_openers.h"
 #include "common/widgets/containers/text_containers.h"
 #include "platform/translations/translations.h"
 

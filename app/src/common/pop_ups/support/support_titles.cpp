@@ -1,6 +1,6 @@
-#include "common/widgets/app_bars/support_titles.h"
+#include "common/pop_ups/support/support_titles.h"
 
-#include "common/utils/links/link_openers.h"
+#include "common/pop_ups/support/link_openers.h"
 #include "common/widgets/containers/text_containers.h"
 #include "platform/translations/translations.h"
 
