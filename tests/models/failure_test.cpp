@@ -1,15 +1,15 @@
 #include "models_test.h"
 
 #include "common/data/result.h"
-#include "common/models/growing_area_failure.h"
-#include "common/models/registry_failure.h"
-#include "common/models/section_failure.h"
-#include "common/models/solution_failure.h"
-#include "common/models/stage_failure.h"
-#include "common/models/task_failure.h"
-#include "common/models/task_template_failure.h"
-#include "common/models/techmaps_failure.h"
-#include "common/models/variety_failure.h"
+#include "common/domain/growing_areas/growing_area_failure.h"
+#include "common/domain/registry/registry_failure.h"
+#include "common/domain/sections/section_failure.h"
+#include "common/domain/solutions/solution_failure.h"
+#include "common/domain/stages/stage_failure.h"
+#include "common/domain/tasks/task_failure.h"
+#include "common/domain/task_templates/task_template_failure.h"
+#include "common/domain/techmaps/techmap_failure.h"
+#include "common/domain/varieties/variety_failure.h"
 
 #include <QTest>
 

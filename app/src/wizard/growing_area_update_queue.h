@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/data/result.h"
-#include "common/models/growing_area_failure.h"
+#include "common/domain/growing_areas/growing_area_failure.h"
 #include "common/models/growing_area_model.h"
 
 #include <QCoroTask>

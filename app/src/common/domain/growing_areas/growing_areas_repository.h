@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/data/growing_area/growing_areas_provider.h"
+#include "common/domain/growing_areas/growing_areas_provider.h"
 #include "common/data/result.h"
-#include "common/models/growing_area_failure.h"
+#include "common/domain/growing_areas/growing_area_failure.h"
 #include "common/models/growing_area_model.h"
 #include "common/models/section_model.h"
 

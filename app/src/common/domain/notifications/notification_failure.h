@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/models/farm_failure.h"
+#include "common/domain/resource_failure.h"
 
 enum class NotificationFailureKind { invalidResponse, serverError };
 

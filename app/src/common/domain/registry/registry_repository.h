@@ -4,7 +4,7 @@
 #include "common/domain/registry/registry_provider.h"
 #include "common/models/registry/registry_model.h"
 #include "common/models/registry/registry_request_bodies.h"
-#include "common/models/registry_failure.h"
+#include "common/domain/registry/registry_failure.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/data/result.h"
-#include "common/data/sections/sections_provider.h"
-#include "common/models/section_failure.h"
+#include "common/domain/sections/sections_provider.h"
+#include "common/domain/sections/section_failure.h"
 #include "common/models/section_model.h"
 
 #include <QString>

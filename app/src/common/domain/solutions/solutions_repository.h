@@ -2,7 +2,7 @@
 
 #include "common/data/result.h"
 #include "common/domain/solutions/solutions_provider.h"
-#include "common/models/solution_failure.h"
+#include "common/domain/solutions/solution_failure.h"
 #include "common/models/solution_model.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "common/data/result.h"
 #include "common/domain/stages/stages_provider.h"
-#include "common/models/stage_failure.h"
+#include "common/domain/stages/stage_failure.h"
 #include "common/models/stage_model.h"
 
 #include <QString>

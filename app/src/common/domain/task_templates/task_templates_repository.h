@@ -2,7 +2,7 @@
 
 #include "common/data/result.h"
 #include "common/domain/task_templates/task_templates_provider.h"
-#include "common/models/task_template_failure.h"
+#include "common/domain/task_templates/task_template_failure.h"
 #include "common/models/task_template_model.h"
 
 #include <QList>

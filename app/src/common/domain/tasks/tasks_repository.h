@@ -3,7 +3,7 @@
 #include "common/data/result.h"
 #include "common/database/offline_local_repository_v2.h"
 #include "common/domain/tasks/tasks_provider.h"
-#include "common/models/task_failure.h"
+#include "common/domain/tasks/task_failure.h"
 #include "common/models/task_model.h"
 
 #include <QJsonObject>

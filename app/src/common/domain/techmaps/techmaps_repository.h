@@ -3,7 +3,7 @@
 #include "common/data/result.h"
 #include "common/domain/techmaps/techmaps_provider.h"
 #include "common/models/techmap_model.h"
-#include "common/models/techmaps_failure.h"
+#include "common/domain/techmaps/techmap_failure.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "common/data/result.h"
 #include "common/domain/varieties/varieties_provider.h"
-#include "common/models/variety_failure.h"
+#include "common/domain/varieties/variety_failure.h"
 #include "common/models/variety_model.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "common/data/growing_area/growing_areas_provider.h"
+#include "common/domain/growing_areas/growing_areas_provider.h"
 
 #include "common/data/backend_log.h"
 #include "common/data/log_redactor.h"

@@ -1,4 +1,4 @@
-#include "common/data/sections/sections_provider.h"
+#include "common/domain/sections/sections_provider.h"
 
 #include "common/data/backend_log.h"
 #include "common/data/log_redactor.h"
