@@ -5,12 +5,13 @@
 #include <QString>
 #include <QStringView>
 
-// The base of the farm service's failure families. A family is a closed set of kinds (an
-// enum class whose WireEnum table names each kind by its class name, such as
-// "TaskNotFound") plus, for most families, one diagnostic text set at construction. The
-// texts are fixed diagnostics of the repositories, not translation keys.
+// The base of every resource's failure family (what a repository's Result carries when it
+// fails). A family is a closed set of kinds (an enum class whose WireEnum table names each
+// kind by its class name, such as "TaskNotFound") plus, for most families, one diagnostic
+// text set at construction. The texts are fixed diagnostics of the repositories, not
+// translation keys.
 template<typename KindEnum>
-class FarmFailure
+class ResourceFailure
 {
 public:
     using Kind = KindEnum;
@@ -23,7 +24,7 @@ public:
     QString kindName() const { return enumName(_kind); }
 
 protected:
-    explicit FarmFailure(Kind kind, QStringView message = {}) : _kind(kind), _message(message.toString()) {}
+    explicit ResourceFailure(Kind kind, QStringView message = {}) : _kind(kind), _message(message.toString()) {}
 
 private:
     Kind _kind;

@@ -16,10 +16,10 @@ struct WireEnum<CodesFailureKind>
 };
 
 // The failures of one-time code requests; only ServerError carries a text.
-class CodesFailure : public FarmFailure<CodesFailureKind>
+class CodesFailure : public ResourceFailure<CodesFailureKind>
 {
 public:
-    explicit CodesFailure(Kind kind, QStringView message = {}) : FarmFailure(kind, message) {}
+    explicit CodesFailure(Kind kind, QStringView message = {}) : ResourceFailure(kind, message) {}
 
     // The texts the repositories use.
     static constexpr QStringView registrationFailed = u"Не удалось отправить регистрационный код";

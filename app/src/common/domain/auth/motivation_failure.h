@@ -16,10 +16,10 @@ struct WireEnum<MotivationFailureKind>
 };
 
 // The failures of the registration questionnaire; every kind carries a text.
-class MotivationFailure : public FarmFailure<MotivationFailureKind>
+class MotivationFailure : public ResourceFailure<MotivationFailureKind>
 {
 public:
-    MotivationFailure(Kind kind, QStringView message) : FarmFailure(kind, message) {}
+    MotivationFailure(Kind kind, QStringView message) : ResourceFailure(kind, message) {}
 
     // The texts the repositories use.
     static constexpr QStringView invalidFormat = u"Неверный формат данных";

@@ -15,8 +15,8 @@ struct WireEnum<UserFailureKind>
 };
 
 // The failures of sign-in, registration, the e-mail check and user look-ups; no kind carries a text.
-class UserFailure : public FarmFailure<UserFailureKind>
+class UserFailure : public ResourceFailure<UserFailureKind>
 {
 public:
-    explicit UserFailure(Kind kind) : FarmFailure(kind) {}
+    explicit UserFailure(Kind kind) : ResourceFailure(kind) {}
 };

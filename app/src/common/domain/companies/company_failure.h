@@ -17,8 +17,8 @@ struct WireEnum<CompanyFailureKind>
 };
 
 // The failures of companies, staff and company look-ups; no kind carries a text.
-class CompanyFailure : public FarmFailure<CompanyFailureKind>
+class CompanyFailure : public ResourceFailure<CompanyFailureKind>
 {
 public:
-    explicit CompanyFailure(Kind kind) : FarmFailure(kind) {}
+    explicit CompanyFailure(Kind kind) : ResourceFailure(kind) {}
 };

@@ -16,8 +16,8 @@ struct WireEnum<LocalClientFailureKind>
 };
 
 // The failures of the control unit's own interface; no kind carries a text.
-class LocalClientFailure : public FarmFailure<LocalClientFailureKind>
+class LocalClientFailure : public ResourceFailure<LocalClientFailureKind>
 {
 public:
-    explicit LocalClientFailure(Kind kind) : FarmFailure(kind) {}
+    explicit LocalClientFailure(Kind kind) : ResourceFailure(kind) {}
 };

@@ -18,10 +18,10 @@ struct WireEnum<GrowingAreaFailureKind>
 };
 
 // Every kind carries a diagnostic message.
-class GrowingAreaFailure : public FarmFailure<GrowingAreaFailureKind>
+class GrowingAreaFailure : public ResourceFailure<GrowingAreaFailureKind>
 {
 public:
-    GrowingAreaFailure(Kind kind, QStringView message) : FarmFailure(kind, message) {}
+    GrowingAreaFailure(Kind kind, QStringView message) : ResourceFailure(kind, message) {}
 
     // The messages the repositories use.
     static constexpr QStringView createFailed = u"Ошибка при создании зоны выращивания";

@@ -15,8 +15,8 @@ struct WireEnum<InvitationFailureKind>
 };
 
 // The failures of invitations; no kind carries a text.
-class InvitationFailure : public FarmFailure<InvitationFailureKind>
+class InvitationFailure : public ResourceFailure<InvitationFailureKind>
 {
 public:
-    explicit InvitationFailure(Kind kind) : FarmFailure(kind) {}
+    explicit InvitationFailure(Kind kind) : ResourceFailure(kind) {}
 };

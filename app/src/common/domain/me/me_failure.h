@@ -16,10 +16,10 @@ struct WireEnum<MeFailureKind>
 };
 
 // The failures of the signed-in user; only ServerError carries a text.
-class MeFailure : public FarmFailure<MeFailureKind>
+class MeFailure : public ResourceFailure<MeFailureKind>
 {
 public:
-    explicit MeFailure(Kind kind, QStringView message = {}) : FarmFailure(kind, message) {}
+    explicit MeFailure(Kind kind, QStringView message = {}) : ResourceFailure(kind, message) {}
 
     // The texts the repositories use.
     static constexpr QStringView serverErrorText = u"Ошибка сервера";

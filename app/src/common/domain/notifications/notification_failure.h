@@ -15,10 +15,10 @@ struct WireEnum<NotificationFailureKind>
 };
 
 // The failures of the notification feed; only NotificationServerError carries a text.
-class NotificationFailure : public FarmFailure<NotificationFailureKind>
+class NotificationFailure : public ResourceFailure<NotificationFailureKind>
 {
 public:
-    explicit NotificationFailure(Kind kind, QStringView message = {}) : FarmFailure(kind, message) {}
+    explicit NotificationFailure(Kind kind, QStringView message = {}) : ResourceFailure(kind, message) {}
 
     // The texts the repositories use.
     static constexpr QStringView loadFailed = u"Ошибка при загрузке уведомлений";

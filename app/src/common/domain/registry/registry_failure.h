@@ -15,10 +15,10 @@ struct WireEnum<RegistryFailureKind>
 };
 
 // Every kind carries a diagnostic message.
-class RegistryFailure : public FarmFailure<RegistryFailureKind>
+class RegistryFailure : public ResourceFailure<RegistryFailureKind>
 {
 public:
-    RegistryFailure(Kind kind, QStringView message) : FarmFailure(kind, message) {}
+    RegistryFailure(Kind kind, QStringView message) : ResourceFailure(kind, message) {}
 
     // The messages the repositories use.
     static constexpr QStringView updateRowFailed = u"Ошибка при обновлении строки";

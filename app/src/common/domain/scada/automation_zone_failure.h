@@ -18,8 +18,8 @@ struct WireEnum<AutomationZoneFailureKind>
 };
 
 // The failures of automation zones; every kind carries the text of its kind and operation.
-class AutomationZoneFailure : public FarmFailure<AutomationZoneFailureKind>
+class AutomationZoneFailure : public ResourceFailure<AutomationZoneFailureKind>
 {
 public:
-    AutomationZoneFailure(Kind kind, QStringView message) : FarmFailure(kind, message) {}
+    AutomationZoneFailure(Kind kind, QStringView message) : ResourceFailure(kind, message) {}
 };

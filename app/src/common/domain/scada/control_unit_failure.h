@@ -18,10 +18,10 @@ struct WireEnum<ControlUnitFailureKind>
 };
 
 // The failures of control units on the backend; only ServerError carries a text, the operation's fixed one.
-class ControlUnitFailure : public FarmFailure<ControlUnitFailureKind>
+class ControlUnitFailure : public ResourceFailure<ControlUnitFailureKind>
 {
 public:
-    explicit ControlUnitFailure(Kind kind, QStringView message = {}) : FarmFailure(kind, message) {}
+    explicit ControlUnitFailure(Kind kind, QStringView message = {}) : ResourceFailure(kind, message) {}
 
     // The texts the repositories use.
     static constexpr QStringView getFailed = u"Не удалось получить блок управления";

@@ -17,10 +17,10 @@ struct WireEnum<IndicatorInputFailureKind>
 };
 
 // The failures of measurements and of values entered by hand; every kind carries a text (error()), the backend's own where it gave one.
-class IndicatorInputFailure : public FarmFailure<IndicatorInputFailureKind>
+class IndicatorInputFailure : public ResourceFailure<IndicatorInputFailureKind>
 {
 public:
-    IndicatorInputFailure(Kind kind, QStringView message) : FarmFailure(kind, message) {}
+    IndicatorInputFailure(Kind kind, QStringView message) : ResourceFailure(kind, message) {}
 
     // The texts the repositories use.
     static constexpr QStringView unreadableReply = u"Неверный формат ответа";

@@ -17,8 +17,8 @@ struct WireEnum<SensorBackendFailureKind>
 };
 
 // The failures of sensors on the backend; no kind carries a text.
-class SensorBackendFailure : public FarmFailure<SensorBackendFailureKind>
+class SensorBackendFailure : public ResourceFailure<SensorBackendFailureKind>
 {
 public:
-    explicit SensorBackendFailure(Kind kind) : FarmFailure(kind) {}
+    explicit SensorBackendFailure(Kind kind) : ResourceFailure(kind) {}
 };

@@ -17,10 +17,10 @@ struct WireEnum<WeatherForecastFailureKind>
 };
 
 // The failures of the daily forecast; each kind carries its own fixed text.
-class WeatherForecastFailure : public FarmFailure<WeatherForecastFailureKind>
+class WeatherForecastFailure : public ResourceFailure<WeatherForecastFailureKind>
 {
 public:
-    explicit WeatherForecastFailure(Kind kind) : FarmFailure(kind, textOf(kind)) {}
+    explicit WeatherForecastFailure(Kind kind) : ResourceFailure(kind, textOf(kind)) {}
 
 private:
     static QStringView textOf(Kind kind)

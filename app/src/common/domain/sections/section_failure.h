@@ -15,10 +15,10 @@ struct WireEnum<SectionFailureKind>
 };
 
 // Every kind carries a diagnostic message.
-class SectionFailure : public FarmFailure<SectionFailureKind>
+class SectionFailure : public ResourceFailure<SectionFailureKind>
 {
 public:
-    SectionFailure(Kind kind, QStringView message) : FarmFailure(kind, message) {}
+    SectionFailure(Kind kind, QStringView message) : ResourceFailure(kind, message) {}
 
     // The messages the repositories use.
     static constexpr QStringView updateFailed = u"Ошибка при обновлении секции";

@@ -15,7 +15,7 @@ struct WireEnum<SolutionFailureKind>
 };
 
 // Only the server error carries a message; the invalid response carries none.
-class SolutionFailure : public FarmFailure<SolutionFailureKind>
+class SolutionFailure : public ResourceFailure<SolutionFailureKind>
 {
 public:
     static SolutionFailure serverError(QStringView message) { return SolutionFailure(Kind::serverError, message); }
@@ -27,5 +27,5 @@ public:
     static constexpr QStringView cancelled = u"cancelled";
 
 private:
-    SolutionFailure(Kind kind, QStringView message) : FarmFailure(kind, message) {}
+    SolutionFailure(Kind kind, QStringView message) : ResourceFailure(kind, message) {}
 };

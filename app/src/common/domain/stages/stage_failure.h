@@ -16,10 +16,10 @@ struct WireEnum<StageFailureKind>
 };
 
 // Every kind carries a diagnostic message.
-class StageFailure : public FarmFailure<StageFailureKind>
+class StageFailure : public ResourceFailure<StageFailureKind>
 {
 public:
-    StageFailure(Kind kind, QStringView message) : FarmFailure(kind, message) {}
+    StageFailure(Kind kind, QStringView message) : ResourceFailure(kind, message) {}
 
     // The messages the repositories use.
     static constexpr QStringView updateFailed = u"Ошибка при обновлении этапа";

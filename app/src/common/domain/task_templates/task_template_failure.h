@@ -17,8 +17,8 @@ struct WireEnum<TaskTemplateFailureKind>
 };
 
 // No kind of this family carries a text.
-class TaskTemplateFailure : public FarmFailure<TaskTemplateFailureKind>
+class TaskTemplateFailure : public ResourceFailure<TaskTemplateFailureKind>
 {
 public:
-    explicit TaskTemplateFailure(Kind kind) : FarmFailure(kind) {}
+    explicit TaskTemplateFailure(Kind kind) : ResourceFailure(kind) {}
 };

@@ -17,10 +17,10 @@ struct WireEnum<TaskFailureKind>
 };
 
 // Every kind carries a diagnostic message.
-class TaskFailure : public FarmFailure<TaskFailureKind>
+class TaskFailure : public ResourceFailure<TaskFailureKind>
 {
 public:
-    TaskFailure(Kind kind, QStringView message) : FarmFailure(kind, message) {}
+    TaskFailure(Kind kind, QStringView message) : ResourceFailure(kind, message) {}
 
     // "TaskNotFound(message: Задача не найдена)"
     QString toString() const { return kindName() + QStringLiteral("(message: ") + message() + QLatin1Char(')'); }

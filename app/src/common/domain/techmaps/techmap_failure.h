@@ -16,10 +16,10 @@ struct WireEnum<TechmapFailureKind>
 };
 
 // Every kind carries a diagnostic message.
-class TechmapFailure : public FarmFailure<TechmapFailureKind>
+class TechmapFailure : public ResourceFailure<TechmapFailureKind>
 {
 public:
-    TechmapFailure(Kind kind, QStringView message) : FarmFailure(kind, message) {}
+    TechmapFailure(Kind kind, QStringView message) : ResourceFailure(kind, message) {}
 
     // The messages the repositories use.
     static constexpr QStringView copyFailed = u"Ошибка при копировании техкарты";

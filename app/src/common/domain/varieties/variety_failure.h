@@ -16,10 +16,10 @@ struct WireEnum<VarietyFailureKind>
 };
 
 // Every kind carries a diagnostic message.
-class VarietyFailure : public FarmFailure<VarietyFailureKind>
+class VarietyFailure : public ResourceFailure<VarietyFailureKind>
 {
 public:
-    VarietyFailure(Kind kind, QStringView message) : FarmFailure(kind, message) {}
+    VarietyFailure(Kind kind, QStringView message) : ResourceFailure(kind, message) {}
 
     // The messages the repositories use.
     static constexpr QStringView getFailed = u"Ошибка при получении сортов";
