@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/models/wire_enum.h"
+#include "platform/services/permissions.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -59,8 +60,6 @@ struct WateringScheduleItem
     // The log form of an item.
     QString debugText() const;
 };
-
-enum class PermissionStatus { granted, denied };
 
 // Location and notification permissions: this desktop platform asks nothing and grants both.
 class DevicePermissionController

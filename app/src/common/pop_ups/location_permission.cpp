@@ -1,24 +1,10 @@
 #include "common/pop_ups/location_permission.h"
 
 #include "common/pop_ups/shows/show_kit_dialog.h"
-#include "platform/services/app_wide_service_impl.h"
 #include "platform/translations/translations.h"
 
+#include <algorithm>
 #include <array>
-
-template class AppWideService<Permissions, DesktopPermissions>;
-
-Permissions::~Permissions() = default;
-
-QCoro::Task<PermissionStatus> DesktopPermissions::status(PermissionKind)
-{
-    co_return PermissionStatus::granted;
-}
-
-QCoro::Task<PermissionStatus> DesktopPermissions::request(PermissionKind)
-{
-    co_return PermissionStatus::granted;
-}
 
 QCoro::Task<PermissionStatus> PhotoPermission::photoPermission()
 {

@@ -1,29 +1,9 @@
 #pragma once
 
 #include "common/pop_ups/one_button_dialogs.h"
-#include "platform/services/app_wide_service.h"
+#include "platform/services/permissions.h"
 
 #include <QCoroTask>
-
-enum class PermissionStatus { granted, denied, permanentlyDenied, restricted, limited };
-enum class PermissionKind { location, locationWhenInUse, locationAlways };
-
-class DesktopPermissions;
-
-// The platform's permission statuses and requests.
-class Permissions : public AppWideService<Permissions, DesktopPermissions> {
-public:
-    virtual ~Permissions();
-    virtual QCoro::Task<PermissionStatus> status(PermissionKind kind) = 0;
-    virtual QCoro::Task<PermissionStatus> request(PermissionKind kind) = 0;
-};
-
-// A desktop grants the location to applications without asking: every status is granted.
-class DesktopPermissions final : public Permissions {
-public:
-    QCoro::Task<PermissionStatus> status(PermissionKind kind) override;
-    QCoro::Task<PermissionStatus> request(PermissionKind kind) override;
-};
 
 // Before picking photos: granted at once, without asking the platform.
 class PhotoPermission {
