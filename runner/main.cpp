@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "main.h"
 #include "platform/host/engine.h"
 
 #include <QApplication>
@@ -16,6 +17,6 @@ int main(int argc, char *argv[])
     MainWindow window;
     // The window appears once the library has chosen its first page.
     QObject::connect(&window.engine(), &Engine::firstFrameReleased, &window, &MainWindow::show);
-    window.engine().run();
+    window.engine().run(appMain);
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 #include "test_main.h"
 
 #include "image_open_panel_channel.h"
+#include "main.h"
 #include "main_window.h"
 #include "platform/host/engine.h"
 #include "window_geometry.h"
@@ -162,7 +163,7 @@ private slots:
         QVERIFY(window.width() >= 550 && window.width() <= 1240);
         QCOMPARE(window.engine().plugins().registeredKeys().size(), 20);
         QVERIFY(window.engine().messenger().hasHandler(ImageOpenPanelChannel::channelName));
-        window.engine().run();
+        window.engine().run(appMain);
         QVERIFY(!window.engine().isFirstFrameHeld());
     }
 };

@@ -1,6 +1,6 @@
 #include "platform/host/engine.h"
 
-#include "main.h"
+#include "platform/async/launch.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -62,9 +62,9 @@ void Engine::releaseFirstFrame()
     emit firstFrameReleased();
 }
 
-void Engine::run()
+void Engine::run(const EntryPoint &entryPoint)
 {
-    appMain(*this);
+    launch(entryPoint(*this), QStringLiteral("the library's entry point"));
 }
 
 Engine *Engine::instance()

@@ -2,8 +2,11 @@
 
 #include "platform/host/method_channel.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -43,8 +46,11 @@ public:
     void releaseFirstFrame();
     bool isFirstFrameHeld() const { return _firstFrameHeld; }
 
-    // Runs the library's entry point (not awaited: it drives itself from the event loop).
-    void run();
+    // The library's entry point, which the host hands to run().
+    using EntryPoint = std::function<QCoro::Task<>(Engine &)>;
+
+    // Runs the entry point (not awaited: it drives itself from the event loop).
+    void run(const EntryPoint &entryPoint);
 
     // The engine of the running window, for code that starts without an opener.
     static Engine *instance();
