@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_pages.h"
+#include "platform/navigation/page_spec.h"
 
 // The pages of the wizard's routes; each builder finds its controller in the registry.
 PageSpec warmhouseNamePageSpec();

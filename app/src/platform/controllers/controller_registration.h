@@ -10,8 +10,10 @@
 
 // One registration of a binding: which controller, and in which of the registry's modes.
 // The controller is either a class of the application or, until its screens are built, a
-// stand-in named after it (see missing_controllers.h). Either way the registry sees one
-// registration per controller, so bindings behave the same before and after it lands.
+// stand-in named after it. Either way the registry sees one registration per controller,
+// so bindings behave the same before and after it lands. The stand-ins and their list are
+// the application's (app/missing_controllers.h), so the definitions of this class sit
+// beside them, in app/controller_registration.cpp.
 class ControllerRegistration {
 public:
     enum class Mode {
