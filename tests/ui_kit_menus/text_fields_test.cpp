@@ -2,7 +2,6 @@
 
 #include "../ui_kit/kit_fixture.h"
 
-#include "analytics/registration_last_action_text.h"
 #include "common/widgets/side_sheets/side_sheet_style_scope.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "common/widgets/text_fields/expanding_input_fields.h"
@@ -15,17 +14,10 @@
 
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 namespace {
-
-QStringList analyticsLines;
-
-void captureAnalytics(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    if (QByteArray(context.category) == "zelvane.analytics")
-        analyticsLines << message;
-}
 
 // A window holding one widget, inside a side-sheet scope when asked.
 struct FieldWindow {
@@ -154,28 +146,24 @@ private slots:
         FieldWindow window(field);
         auto *other = new QLineEdit(&window.window);
         other->show();
-        analyticsLines.clear();
-        registrationLastActionText.clear();
-        const auto previous = qInstallMessageHandler(captureAnalytics);
+        QSignalSpy changes(field, &LimitedInputField::overLimitChanged);
         focus(field->editor());
         QTest::keyClicks(field->editor(), "abcdefg");
-        const qsizetype afterFirst = analyticsLines.size();
+        QCOMPARE(changes.size(), 1);
         QTest::keyClick(field->editor(), Qt::Key_Backspace);
         QTest::keyClicks(field->editor(), "x");
-        const qsizetype afterSecond = analyticsLines.size();
-        qInstallMessageHandler(previous);
 
         QCOMPARE(text.text(), QString("abcdx"));
         QCOMPARE(field->counter()->text(), QString("5/5"));
-        QVERIFY(afterFirst > 0);
-        QCOMPARE(afterSecond, 2 * afterFirst);
         QVERIFY(field->isOverLimit());
-        QCOMPARE(registrationLastActionText, QString::fromUtf8("Действие: Превышение количества символов"));
 
         focus(other);
         QVERIFY(!field->counter()->isVisible());
         QVERIFY(!field->isOverLimit());
-        QVERIFY(registrationLastActionText.isEmpty());
+        QList<bool> seen;
+        for (const auto &change : changes)
+            seen << change.at(0).toBool();
+        QCOMPARE(seen, (QList<bool>{true, false, true, false}));
     }
 
     void limitedFieldRunsCallerFormattersFirst()

@@ -1,6 +1,7 @@
 #include "wizard_fixture.h"
 #include "widget_helpers.h"
 
+#include "analytics/registration_last_action_text.h"
 #include "common/styles/app_theme.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/page_frames/page_wrapper.h"
@@ -33,6 +34,14 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+QStringList analyticsLines;
+
+void captureAnalytics(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (QByteArray(context.category) == "zelvane.analytics")
+        analyticsLines << message;
+}
 
 // A tile of a plain drawn map: pale land, a grid of streets and its own address.
 QByteArray drawnTile(const TileId &tile)
@@ -112,6 +121,34 @@ private slots:
         QCOMPARE(step->nameTextController().text(), u"Greenhouse 1"_qs);
         QVERIFY(page.nextButton()->isActive());
         widget_helpers::grabPng(page, u"wizard-name-1280x800"_qs);
+    }
+
+    // The page, not the field, sends the event each time the name reaches its limit, and
+    // the over-long input is the last action until the name is shorter again.
+    void nameAtItsLimitSendsTheEvent()
+    {
+        _fixture = std::make_unique<WizardFixture>(QSize(1280, 800));
+        auto *step = ControllerRegistry::instance().put(std::make_unique<WarmhouseNameController>());
+        WarmhouseNamePage page(*step);
+        QVERIFY(widget_helpers::showOffscreen(page, QSize(1280, 800)));
+        auto *editor = page.findChild<QLineEdit *>();
+        page.activateWindow();
+        editor->setFocus(Qt::OtherFocusReason);
+        registrationLastActionText.clear();
+        analyticsLines.clear();
+        const auto previous = qInstallMessageHandler(captureAnalytics);
+        QTest::keyClicks(editor, QString(WarmhouseNameController::maxNameLength + 2, u'a'));
+        const QStringList atTheLimit = analyticsLines;
+        const QString lastAtTheLimit = registrationLastActionText;
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        qInstallMessageHandler(previous);
+
+        QVERIFY(!atTheLimit.isEmpty());
+        for (const QString &line : atTheLimit)
+            QVERIFY(line.contains(u"Превышение количества символов"_qs));
+        QCOMPARE(lastAtTheLimit, u"Действие: Превышение количества символов"_qs);
+        QCOMPARE(analyticsLines, atTheLimit);
+        QVERIFY(registrationLastActionText.isEmpty());
     }
 
     void locationLayoutFollowsTheWindow_data()

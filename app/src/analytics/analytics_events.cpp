@@ -489,6 +489,17 @@ void AnalyticsRegistrationRepository::emailNonValidEvent(const QString &text)
     analyticsRegistrationProvider().sendEvent(text);
 }
 
+void AnalyticsRegistrationRepository::inputLimitChanged(bool overLimit)
+{
+    const QString action = utf8("Действие: Превышение количества символов");
+    if (overLimit) {
+        send(sendMaxLengthEvent);
+        registrationLastActionText = action;
+    } else if (registrationLastActionText == action) {
+        registrationLastActionText.clear();
+    }
+}
+
 void AnalyticsRegistrationRepository::sendRegistrationButtonClickEvent(const QString &prefix)
 {
     analyticsRegistrationProvider().sendEvent(prefix + u' ' + utf8("Действие: Регистрация"));

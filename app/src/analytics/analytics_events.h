@@ -180,6 +180,9 @@ public:
     static void sendMechanicalChangeFieldEvent(const QString &first, const QString &second);
     // Also sets registrationLastActionText to the invalid-e-mail action.
     static void emailNonValidEvent(const QString &text);
+    // A name field reached its limit: the event, and registrationLastActionText becomes
+    // the over-long-input action. Left it: that action is cleared if it is still the last.
+    static void inputLimitChanged(bool overLimit);
     static void sendRegistrationButtonClickEvent(const QString &prefix);
     static void registrationTimeEvent(const QString &timeText);
     static const AnalyticsFeatureProvider &analyticsRegistrationProvider();

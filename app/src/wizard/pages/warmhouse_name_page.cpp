@@ -1,5 +1,6 @@
 #include "wizard/pages/warmhouse_name_page.h"
 
+#include "analytics/analytics_events.h"
 #include "common/utils/text_input_formatter.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/containers/header_with_description_text.h"
@@ -31,12 +32,14 @@ WarmhouseNamePage::WarmhouseNamePage(WarmhouseNameController &controller, QWidge
     layout->setSpacing(24);
     layout->addWidget(new HeaderWithDescriptionText(translate(QStringLiteral("set_name_of_object_header")),
                                                     translate(QStringLiteral("name_of_object_description"))));
-    layout->addWidget(withPageSidePadding(new LimitedInputField(LimitedInputFieldOptions{
+    auto *name = new LimitedInputField(LimitedInputFieldOptions{
         .title = translate(QStringLiteral("name_of_object_header")),
         .hint = translate(QStringLiteral("name_of_object_example")),
         .inputFormatters = {std::make_shared<FirstLetterUpperCaseFormatter>()},
         .controller = &_controller.nameTextController(),
-        .maxLength = WarmhouseNameController::maxNameLength})));
+        .maxLength = WarmhouseNameController::maxNameLength});
+    connect(name, &LimitedInputField::overLimitChanged, this, &AnalyticsRegistrationRepository::inputLimitChanged);
+    layout->addWidget(withPageSidePadding(name));
     layout->addStretch(1);
 
     auto *outer = new QVBoxLayout(this);

@@ -1,7 +1,5 @@
 #include "common/widgets/text_fields/limited_input_field.h"
 
-#include "analytics/analytics_events.h"
-#include "analytics/registration_last_action_text.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
@@ -11,15 +9,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-namespace {
-
-QString maxLengthAction()
-{
-    return QStringLiteral("Действие: Превышение количества символов");
-}
-
-} // namespace
 
 LimitedInputField::LimitedInputField(LimitedInputFieldOptions options, QWidget *parent)
     : QWidget(parent)
@@ -80,13 +69,11 @@ void LimitedInputField::_updateCounter()
     if (focused && length >= limit) {
         if (!_isOverLimit.value()) {
             _isOverLimit = true;
-            AnalyticsRegistrationRepository::send(AnalyticsRegistrationRepository::sendMaxLengthEvent);
-            registrationLastActionText = maxLengthAction();
+            emit overLimitChanged(true);
         }
     } else if (_isOverLimit.value()) {
         _isOverLimit = false;
-        if (registrationLastActionText == maxLengthAction())
-            registrationLastActionText.clear();
+        emit overLimitChanged(false);
     }
     _counter->setText(focused ? QStringLiteral("%1/%2").arg(length).arg(limit) : QString());
     _counter->setVisible(focused);

@@ -25,8 +25,9 @@ struct LimitedInputFieldOptions {
 };
 
 // The name field of the creation wizards: a live counter of length against the limit
-// while focused, and one analytics event each time the focused field reaches the limit
-// after having been below it (or unfocused).
+// while focused. overLimitChanged(true) each time the focused field reaches the limit
+// after having been below it (or unfocused), overLimitChanged(false) when it leaves it;
+// the page that holds the field sends the analytics event.
 class LimitedInputField : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +38,9 @@ public:
     // Null without a limit.
     StyledLabel *counter() const { return _counter; }
     bool isOverLimit() const { return _isOverLimit.value(); }
+
+signals:
+    void overLimitChanged(bool overLimit);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
