@@ -8,6 +8,7 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
+#include "common/widgets/text_fields/field_editors.h"
 #include "common/widgets/wrappers/enter_submit_scope.h"
 #include "platform/async/clock.h"
 
@@ -50,20 +51,6 @@ TextEditingValue DigitsOnlyInputFormatter::formatEditUpdate(const TextEditingVal
     if (digits == newValue.text)
         return newValue;
     return TextEditingValue::withCaret(digits, caret);
-}
-
-void bindToController(QLineEdit *field, TextEditingController *controller)
-{
-    if (!controller)
-        return;
-    field->setText(controller->text());
-    // The field's own text, not the signal's: an edit filter may have replaced the text
-    // while the signal of the raw edit was still on its way.
-    QObject::connect(field, &QLineEdit::textChanged, controller, [field, controller] { controller->setText(field->text()); });
-    QObject::connect(controller, &TextEditingController::textChanged, field, [field](const QString &text) {
-        if (field->text() != text)
-            field->setText(text);
-    });
 }
 
 namespace {

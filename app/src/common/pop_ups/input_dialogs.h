@@ -37,9 +37,6 @@ public:
                                       const TextEditingValue &newValue) const override;
 };
 
-// Binds a field to its opener's controller, both ways.
-void bindToController(QLineEdit *field, TextEditingController *controller);
-
 // Asks for a whole number (at most 1000) with a hint; Enter always confirms. The text lives
 // in the opener's controller; the dialog neither reads nor checks it.
 class CustomDialogWithInput : public TwoButtonDialog {

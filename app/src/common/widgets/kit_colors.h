@@ -18,4 +18,6 @@ inline const QColor destructiveRed{0xFFFF5A5Au};
 inline const QColor warningOrange{0xFFEA9920u};
 inline const QColor black{0xFF000000u};
 inline const QColor white{0xFFFFFFFFu};
+// The dimmed barrier behind modal sheets, pickers and dialogs that dim the page.
+inline const QColor dimmedBarrier{0, 0, 0, 138};
 } // namespace KitColors

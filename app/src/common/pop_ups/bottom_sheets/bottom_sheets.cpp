@@ -4,6 +4,7 @@
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/bottom_sheets/small_screen_bottom_sheet.h"
+#include "common/widgets/kit_colors.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/overlay/overlay_layer.h"
@@ -45,11 +46,6 @@ protected:
 
 } // namespace
 
-QColor dimmedBarrierColor()
-{
-    return QColor(0, 0, 0, 138);
-}
-
 OverlayEntry *showCustomBottomSheet(QWidget *content, double heightFraction)
 {
     if (CustomSizeSelection::isMoreThen550())
@@ -65,7 +61,7 @@ OverlayEntry *showBottomSheetForSmallScreens(QWidget *content, double heightFrac
         return nullptr;
     }
     OverlayOptions options{.kind = OverlayKind::BottomSheet, .barrierDismissible = true,
-                           .barrierColor = dimmedBarrierColor()};
+                           .barrierColor = KitColors::dimmedBarrier};
     options.placement = [](const QRect &area, const QWidget &) { return area; };
     return navigator->overlay().show([content, heightFraction] { return new SmallScreenBottomSheet(content, heightFraction); },
                                      std::move(options));
@@ -78,7 +74,7 @@ OverlayEntry *showCustomDialogWithControllerDeleteEvent(QWidget *content, std::f
         delete content;
         return nullptr;
     }
-    OverlayOptions options{.kind = OverlayKind::Dialog, .barrierDismissible = true, .barrierColor = dimmedBarrierColor()};
+    OverlayOptions options{.kind = OverlayKind::Dialog, .barrierDismissible = true, .barrierColor = KitColors::dimmedBarrier};
     options.placement = [](const QRect &area, const QWidget &frame) {
         const QRect inner = area.adjusted(16, 24, -16, -24);
         QRect box(QPoint(), frame.sizeHint().boundedTo(inner.size()).expandedTo(QSize(0, 0)));

@@ -1,14 +1,9 @@
 #pragma once
 
-#include <QColor>
-
 #include <functional>
 
 class OverlayEntry;
 class QWidget;
-
-// The dimmed barrier behind modal sheets, pickers and dialogs that dim the page.
-QColor dimmedBarrierColor();
 
 // An information or settings panel: on wide windows a 630-wide dialog (the fraction is
 // not used), else a bottom sheet `heightFraction` of the window high. Returns its layer.

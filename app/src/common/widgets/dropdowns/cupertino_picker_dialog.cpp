@@ -1,7 +1,6 @@
 #include "common/widgets/dropdowns/cupertino_picker_dialog.h"
 
 #include "platform/translations/translations.h"
-#include "common/pop_ups/bottom_sheets/bottom_sheets.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
 #include "platform/navigation/navigator.h"
@@ -76,7 +75,7 @@ OverlayEntry *showCustomCupertinoPickerDialog(QWidget *picker, std::function<voi
         return content;
     };
     OverlayOptions options{.kind = OverlayKind::BottomSheet, .barrierDismissible = true,
-                           .barrierColor = dimmedBarrierColor()};
+                           .barrierColor = KitColors::dimmedBarrier};
     OverlayEntry *entry = navigator->overlay().show(build, std::move(options));
     *self = entry;
     if (entry && onDismissed)

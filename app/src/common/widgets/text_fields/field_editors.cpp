@@ -1,10 +1,10 @@
 #include "common/widgets/text_fields/field_editors.h"
 
-#include "common/pop_ups/input_dialogs.h"
 #include "common/utils/line_edit_formatting.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/text/text_editing_controller.h"
 
 #include <QLineEdit>
 #include <QPalette>
@@ -56,6 +56,20 @@ void styleFieldEditor(QWidget *editor, const TextStyle &style)
 TextStyle fieldTextStyle()
 {
     return KitText::style(KitColors::black, 14, 300);
+}
+
+void bindToController(QLineEdit *field, TextEditingController *controller)
+{
+    if (!controller)
+        return;
+    field->setText(controller->text());
+    // The field's own text, not the signal's: an edit filter may have replaced the text
+    // while the signal of the raw edit was still on its way.
+    QObject::connect(field, &QLineEdit::textChanged, controller, [field, controller] { controller->setText(field->text()); });
+    QObject::connect(controller, &TextEditingController::textChanged, field, [field](const QString &text) {
+        if (field->text() != text)
+            field->setText(text);
+    });
 }
 
 void connectFieldEditor(QLineEdit *editor, TextEditingController *controller,

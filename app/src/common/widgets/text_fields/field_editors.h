@@ -26,6 +26,9 @@ void styleFieldEditor(QWidget *editor, const TextStyle &style);
 // The field's text style: black, 14 px, light.
 TextStyle fieldTextStyle();
 
+// Binds a field to its opener's controller, both ways; nothing without a controller.
+void bindToController(QLineEdit *field, TextEditingController *controller);
+
 // Runs the formatters on the user's edits, keeps the editor and the caller's controller in
 // step, and then reports each edit's resulting text (never the caller's own changes).
 void connectFieldEditor(QLineEdit *editor, TextEditingController *controller,

@@ -7,7 +7,7 @@
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/containers/text_containers.h"
-#include "common/pop_ups/support/write_to_us.h"
+#include "common/widgets/text/span_paragraph.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/bottom_container.h"

@@ -2,7 +2,7 @@
 
 #include "common/pop_ups/support/link_openers.h"
 #include "common/widgets/checkbox/custom_check_box.h"
-#include "common/pop_ups/support/write_to_us.h"
+#include "common/widgets/text/span_paragraph.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "login/application/auth_log.h"
