@@ -7,6 +7,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 #include "user_profile/user_form/application/user_data_controller.h"
 
@@ -48,9 +49,9 @@ DeleteAccountBaseDialog::DeleteAccountBaseDialog(QPointer<UserDataController> co
                                .label = translate(QStringLiteral("cancellation"))},
                               card());
     _delete = new RedButton({.onPressed =
-                                 [this] {
-                                     if (_controller)
-                                         _controller->deleteAccount();
+                                 [this, alive = AliveGuard(_controller)] {
+                                     if (alive())
+                                         launch(_controller->deleteAccount(), QStringLiteral("delete the account"));
                                  },
                              .label = translate(QStringLiteral("delete_button"))},
                             card());
