@@ -70,7 +70,10 @@ CodePage::CodePage(CodeValidator &controller, QWidget *parent)
     AnalyticsCodeInputRepository::send(AnalyticsCodeInputRepository::codePageOpen);
 
     _support = new GrayBorderedTextContainer(translate(QStringLiteral("write_to_support")),
-                                             [] { WhatsAppLink::openWhatsAppCodeHelping(); });
+                                             [] {
+                                                 launch(WhatsAppLink::openWhatsAppCodeHelping(),
+                                                        QStringLiteral("open the support chat"));
+                                             });
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);

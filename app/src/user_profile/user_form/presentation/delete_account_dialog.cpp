@@ -43,7 +43,8 @@ DeleteAccountBaseDialog::DeleteAccountBaseDialog(QPointer<UserDataController> co
     _description->setWordWrap(true);
     _description->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     _description->setContentsMargins(18, 0, 18, 0);
-    connect(_description, &QLabel::linkActivated, this, [] { WhatsAppLink::openWhatsAppHolder(); });
+    connect(_description, &QLabel::linkActivated, this,
+            [] { launch(WhatsAppLink::openWhatsAppHolder(), QStringLiteral("open the support chat")); });
 
     _cancel = new WhiteButton({.onPressed = [] { DialogFrame::closeTopmostRoute(); },
                                .label = translate(QStringLiteral("cancellation"))},
