@@ -11,6 +11,45 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLocale>
+#include <QUrl>
+
+#include <utility>
+
+namespace {
+
+// Runs `leave` when the answer (or the failure) of a request for the path comes in, before
+// whoever sent it resumes.
+class LeaveWhenAnswered final : public HttpInterceptor {
+public:
+    LeaveWhenAnswered(QString path, std::function<void()> leave)
+        : _path(std::move(path))
+        , _leave(std::move(leave))
+    {
+    }
+
+    QCoro::Task<ResponseStep> onResponse(HttpResponse response) override
+    {
+        answered(response.request);
+        co_return ResponseStep(std::move(response));
+    }
+    QCoro::Task<ErrorStep> onError(HttpError error) override
+    {
+        answered(error.request());
+        co_return ErrorStep(std::move(error));
+    }
+
+private:
+    void answered(const HttpRequest &request)
+    {
+        if (_leave && QUrl(request.url).path() == _path)
+            std::exchange(_leave, {})();
+    }
+
+    QString _path;
+    std::function<void()> _leave;
+};
+
+} // namespace
 
 QCoro::Task<> RecordingMainMenu::setUserData(Me user)
 {
@@ -88,6 +127,14 @@ QStringList SignInFixture::events() const
             result.append(lines[i].mid(prefix.size()));
     }
     return result;
+}
+
+void SignInFixture::leaveWhenAnswered(const QString &path)
+{
+    fixture.api().httpClient().addInterceptor(std::make_shared<LeaveWhenAnswered>(path, [this] {
+        requestsWhenLeft = backend().requests().size();
+        _navigator->back();
+    }));
 }
 
 void SignInFixture::answerAvailability(bool available)

@@ -13,7 +13,9 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
 // A main menu that records what it was handed.
 class RecordingMainMenu final : public MainMenuUserSink {
@@ -51,6 +53,13 @@ public:
     // The analytics events sent since the fixture was made, in order.
     QStringList events() const;
 
+    // Goes back from the current page the moment the answer to a request for `path` comes in,
+    // before the page's controller resumes: the controller is closed by then but deleted only
+    // on a later turn of the event loop, as when the answer was already queued when the user
+    // left. `requestsWhenLeft` holds how many requests the backend had received then.
+    void leaveWhenAnswered(const QString &path);
+    std::optional<qsizetype> requestsWhenLeft;
+
     // Replies of the backend.
     void answerAvailability(bool available);
     void answerCodeRequest(int status = 201);
@@ -65,6 +74,10 @@ private:
     std::unique_ptr<Navigator> _navigator;
     qsizetype _firstLogLine = 0;
 };
+
+// What a test does on a page, as a column of a table.
+using PageStep = std::function<void(SignInFixture &)>;
+Q_DECLARE_METATYPE(PageStep)
 
 // The frame of each test class: the log capture and the English texts; at the end, the check
 // that no credential reached the log.

@@ -9,6 +9,7 @@
 #include "login/application/login_page_controller.h"
 #include "login/application/register_navigation_status.h"
 #include "localisation/language.h"
+#include "platform/overlay/overlay_layer.h"
 #include "platform/translations/translations.h"
 #include "registration/application/code_validator.h"
 #include "registration/data/code_page_arguments.h"
@@ -340,6 +341,50 @@ private slots:
         runTask(f.controller<LoginPageController>()->registerButtonClick());
         QVERIFY(f.advanceUntil([&] { return f.navigator().currentRoute() == QStringLiteral("/registrationPage"); }, 1s));
         QCOMPARE(f.navigator().stack(), (QStringList{"/loginPage", "/registrationPage"}));
+    }
+
+    // The user goes back just as an answer comes in: the page's controller, closed by then,
+    // takes it in silence (no page opened, no further request, no overlay, nothing handed on).
+    void answerAfterLeavingChangesNothing_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QVariantMap>("arguments");
+        QTest::addColumn<QString>("answered");
+        QTest::addColumn<PageStep>("start");
+        const PageStep sendAddress = [](SignInFixture &f) {
+            auto *email = f.controller<EmailValidator>();
+            email->emailController.setText(QStringLiteral("a@b.co"));
+            email->onEmailChanged(email->emailController.text());
+            email->sendCodeToEmail();
+        };
+        const PageStep enterCode = [](SignInFixture &f) { typeCode(*f.controller<CodeValidator>(), "1234"); };
+        const CodePageArguments code{.buttonText = {}, .user = {.email = "a@b.co", .name = {}, .phone = {}},
+                                     .action = AuthPageAction::login};
+        QTest::newRow("address check") << "/emailInputLoginPage" << QVariantMap() << availabilityPath << sendAddress;
+        QTest::newRow("code request") << "/emailInputLoginPage" << QVariantMap() << codeRequestPath << sendAddress;
+        QTest::newRow("sign-in") << "/codePage" << code.toMap() << loginPath << enterCode;
+    }
+    void answerAfterLeavingChangesNothing()
+    {
+        QFETCH(QString, page);
+        QFETCH(QVariantMap, arguments);
+        QFETCH(QString, answered);
+        QFETCH(PageStep, start);
+        SignInFixture f;
+        MainMenuUserHandover::setLookup([&f] { return &f.mainMenu; });
+        f.answerAvailability(false);
+        f.answerCodeRequest();
+        f.backend().on("POST", loginPath, FakeReply::json(201, tokenReply()));
+        f.answerUser(QStringLiteral("a@b.co"), true);
+        f.navigator().toNamed(page, arguments);
+        f.leaveWhenAnswered(answered);
+        start(f);
+        QVERIFY(f.advanceUntil([&] { return f.requestsWhenLeft.has_value(); }));
+        QVERIFY(!f.navigator().overlay().isDialogOpen());
+        f.advance(2s);
+        QCOMPARE(f.navigator().stack(), QStringList{"/loginPage"});
+        QCOMPARE(f.backend().requests().size(), *f.requestsWhenLeft);
+        QVERIFY(f.mainMenu.calls.isEmpty());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "analytics/analytics_repository.h"
 
 #include "common/application/tracking_consent_service.h"
+#include "platform/async/launch.h"
 
 Q_LOGGING_CATEGORY(lcAnalytics, "zelvane.analytics")
 
@@ -18,7 +19,7 @@ void AnalyticsRepository::sendEvent(const QString &text)
 {
     qCInfo(lcAnalytics).noquote() << QStringLiteral("AnalyticsRepository event ") + text;
     // Completes at once; nothing waits for it.
-    analyticsProvider().sendEvent(text);
+    launch(analyticsProvider().sendEvent(text), QStringLiteral("send an analytics event"));
 }
 
 const AnalyticsProvider &AnalyticsRepository::analyticsProvider()

@@ -1,6 +1,7 @@
 #include "map/tile_provider.h"
 
 #include "map/tile_consts.h"
+#include "platform/async/launch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,7 +75,7 @@ void TileProvider::request(const TileId &tile)
         return;
     }
     _loading.insert(tile);
-    load(tile);
+    launch(load(tile), QStringLiteral("load a map tile"));
 }
 
 QCoro::Task<> TileProvider::load(TileId tile)

@@ -2,6 +2,7 @@
 
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/custom_size_selection.h"
+#include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "wizard/growing_area_changes.h"
 #include "wizard/growing_area_update_queue.h"
@@ -51,7 +52,7 @@ void AutosavingStepController::saveAutosave()
         return;
     }
     writeFieldIntoDraft();
-    patchGrowingArea(true);
+    launch(patchGrowingArea(true), QStringLiteral("autosave the step"));
 }
 
 void AutosavingStepController::retrySave()
@@ -76,7 +77,7 @@ QCoro::Task<> AutosavingStepController::patchGrowingArea(bool isAutosave)
     const bool hasId = draft.value().id.has_value();
     if (!hasId && !_rules.passesThroughSavingWithoutId)
         co_return;
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     beginSave(isAutosave);
     if (!hasId) {
         finishSave();
@@ -84,7 +85,7 @@ QCoro::Task<> AutosavingStepController::patchGrowingArea(bool isAutosave)
     }
     const GrowingAreaDraftModel sent = draft.value();
     const auto result = co_await sendUpdate();
-    if (!guard)
+    if (!alive())
         co_return;
     if (result.isSuccess())
         saveSucceeded(result.value(), sent, isAutosave);
@@ -182,5 +183,6 @@ void AutosavingStepController::flushOnClose()
     if (!waiting || !shouldAutosave() || !canAutosaveNow())
         return;
     writeFieldIntoDraft();
-    sendUpdate(); // not awaited: the queue sends it and publishes the stored record
+    // Not awaited: the queue sends it and publishes the stored record.
+    launch(sendUpdate(), QStringLiteral("save the step on close"));
 }

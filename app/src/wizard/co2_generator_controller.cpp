@@ -61,22 +61,22 @@ QCoro::Task<> CO2GeneratorController::confirm()
 
 QCoro::Task<> CO2GeneratorController::postGrowingArea()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     co_await registrationNewCompanyRequest();
-    if (guard)
+    if (alive())
         isLoading = false;
 }
 
 QCoro::Task<> CO2GeneratorController::registrationNewCompanyRequest()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     isLoading = true;
     CreateGrowingAreaModel body = draft.value().toCreateModel();
     const GrowingAreasRepository repository;
     const auto result = co_await repository.createGrowingArea(std::move(body));
     if (result.isSuccess())
         GrowingAreaChanges::instance().publishCreated(result.value());
-    if (!guard)
+    if (!alive())
         co_return;
     if (result.isSuccess()) {
         const GrowingAreaModel &created = result.value();

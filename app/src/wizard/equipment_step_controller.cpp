@@ -42,12 +42,12 @@ QCoro::Task<> EquipmentStepController::patchGrowingArea()
     const GrowingAreaDraftModel current = draft.value();
     if (!current.id)
         co_return;
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     isLoading = true;
     auto builder = GrowingAreaUpdateQueue::stepBody(current, stepFields());
     QString id = *current.id;
     const auto result = co_await GrowingAreaUpdateQueue::instance().update(std::move(id), std::move(builder));
-    if (!guard)
+    if (!alive())
         co_return;
     if (result.isSuccess()) {
         onStored(result.value());

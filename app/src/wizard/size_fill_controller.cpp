@@ -3,6 +3,7 @@
 #include "analytics/analytics_events.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/widgets/text/text_editing_controller.h"
+#include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "wizard/growing_area_changes.h"
 
@@ -238,7 +239,7 @@ void SizeFillController::warmhouseUpdateRequest()
 {
     syncDraftSizeFields();
     if (isChange() && navigationType == WarmhouseNavigation::fromInnerPage)
-        patchGrowingArea(false);
+        launch(patchGrowingArea(false), QStringLiteral("save the sizes"));
     else
         moveToNext();
 }

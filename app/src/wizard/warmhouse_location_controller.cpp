@@ -2,6 +2,7 @@
 
 #include "common/pop_ups/location_permission.h"
 #include "common/widgets/text/text_editing_controller.h"
+#include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "wizard/location_text.h"
 #include "wizard/location_video_guide_dialog.h"
@@ -77,7 +78,7 @@ void WarmhouseLocationController::onInit()
     } else {
         lastSavedText.clear();
         _locationText->setText(QString());
-        initDefaultCenterFast();
+        launch(initDefaultCenterFast(), QStringLiteral("centre the map on the device"));
     }
     connect(_locationText, &TextEditingController::textChanged, this, &WarmhouseLocationController::syncEnable);
     syncEnable();
@@ -91,7 +92,7 @@ void WarmhouseLocationController::onClose()
 
 QCoro::Task<> WarmhouseLocationController::initDefaultCenterFast()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     DevicePosition &position = DevicePosition::instance();
     const auto useDefault = [this] { mapCenter = defaultMapCenter; };
     const auto useFound = [this](GeoPoint point) {
@@ -100,7 +101,7 @@ QCoro::Task<> WarmhouseLocationController::initDefaultCenterFast()
     };
     try {
         const bool enabled = co_await position.isLocationServiceEnabled();
-        if (!guard)
+        if (!alive())
             co_return;
         if (!enabled) {
             qCInfo(lcWizard).noquote() << "[geo] service disabled";
@@ -108,12 +109,12 @@ QCoro::Task<> WarmhouseLocationController::initDefaultCenterFast()
             co_return;
         }
         PermissionStatus permission = co_await Permissions::instance().status(PermissionKind::location);
-        if (!guard)
+        if (!alive())
             co_return;
         qCInfo(lcWizard).noquote() << "[geo] permission(check)=" << int(permission);
         if (permission == PermissionStatus::denied) {
             permission = co_await Permissions::instance().request(PermissionKind::location);
-            if (!guard)
+            if (!alive())
                 co_return;
             qCInfo(lcWizard).noquote() << "[geo] permission(request)=" << int(permission);
         }
@@ -123,7 +124,7 @@ QCoro::Task<> WarmhouseLocationController::initDefaultCenterFast()
         }
         try {
             const auto last = co_await position.lastKnownPosition();
-            if (!guard)
+            if (!alive())
                 co_return;
             qCInfo(lcWizard).noquote() << "[geo] lastKnown=" + roughly(last);
             if (last) {
@@ -134,14 +135,14 @@ QCoro::Task<> WarmhouseLocationController::initDefaultCenterFast()
             qCInfo(lcWizard).noquote() << "[geo] lastKnown error (ignored): " << error.what();
         }
         const PositionReply streamed = co_await position.firstStreamPosition(startPositionTimeout);
-        if (!guard)
+        if (!alive())
             co_return;
         if (logReply(streamed, "streamPosition", "stream")) {
             useFound(streamed.point);
             co_return;
         }
         const PositionReply current = co_await position.currentPosition(startPositionTimeout);
-        if (!guard)
+        if (!alive())
             co_return;
         if (logReply(current, "currentPosition", "currentPosition")) {
             useFound(current.point);
@@ -149,7 +150,7 @@ QCoro::Task<> WarmhouseLocationController::initDefaultCenterFast()
         }
         useDefault();
     } catch (const std::exception &error) {
-        if (!guard)
+        if (!alive())
             co_return;
         qCWarning(lcWizard).noquote() << "[geo] fatal error: " << error.what();
         useDefault();
@@ -244,11 +245,11 @@ QCoro::Task<> WarmhouseLocationController::trySubmit()
 {
     if (!_hasDraft)
         co_return;
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     auto parsed = LocationText::parse(_locationText->text()).location;
     if (isCreateFlow() && !parsed) {
         const bool goOn = co_await applyCreateFallbackLocation();
-        if (!guard || !goOn)
+        if (!alive() || !goOn)
             co_return;
         parsed = LocationText::parse(_locationText->text()).location;
     }
@@ -274,12 +275,12 @@ void WarmhouseLocationController::applyLocation(const std::optional<GrowingAreaL
 
 QCoro::Task<bool> WarmhouseLocationController::applyCreateFallbackLocation()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     GrowingAreaLocation chosen = mapCenter.value();
     bool goOn = true;
     if (sameLocation(chosen, defaultMapCenter)) {
         const auto found = co_await tryGetCurrentUserLocation();
-        if (!guard)
+        if (!alive())
             co_return false;
         if (found) {
             chosen = *found;

@@ -1,5 +1,7 @@
 #include "common/application/direct_marketing_socket_controller.h"
 
+#include "platform/async/launch.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcMarketingSocket, "zelvane.marketingsocket")
@@ -13,5 +15,5 @@ QCoro::Task<> DirectMarketingSocketController::closeSocket()
 
 void DirectMarketingSocketController::onClose()
 {
-    closeSocket(); // not awaited
+    launch(closeSocket(), QStringLiteral("close the marketing socket"));
 }

@@ -4,6 +4,7 @@
 #include "common/session/app_session.h"
 #include "common/session/registration_shared_prefs.h"
 #include "common/session/sign_in_flow_values.h"
+#include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 
 #include <QGuiApplication>
@@ -73,7 +74,7 @@ void LifecycleController::didChangeAppLifecycleState(AppLifecycleState state)
 {
     switch (state) {
     case AppLifecycleState::paused:
-        applicationIsCloseEvent(); // runs on its own; nothing waits for it
+        launch(applicationIsCloseEvent(), QStringLiteral("send the close event")); // nothing waits for it
         break;
     case AppLifecycleState::resumed:
         if (currentRouteName() == codePage)
@@ -97,7 +98,7 @@ QString LifecycleController::transformCurrentRoute(const QString &routeName)
 
 QCoro::Task<> LifecycleController::applicationIsCloseEvent()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     const QString route = transformCurrentRoute(currentRouteName());
     std::optional<QString> text;
     try {
@@ -107,7 +108,7 @@ QCoro::Task<> LifecycleController::applicationIsCloseEvent()
         qCWarning(lcLifecycle) << "The close event could not be built:" << error.what();
         co_return;
     }
-    if (!guard || !text)
+    if (!alive() || !text)
         co_return;
     _repository.closeApp(*text);
 }

@@ -3,6 +3,7 @@
 #include "common/connectivity/connectivity_monitor.h"
 #include "common/connectivity/network_status_getter.h"
 #include "common/connectivity/network_status_probe.h"
+#include "platform/async/launch.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -22,7 +23,7 @@ NetworkReloadTargets &reloadTargets()
 NetworkStatusNotifier::NetworkStatusNotifier(QObject *parent)
     : QObject(parent)
 {
-    _init();
+    launch(_init(), QStringLiteral("watch the network status"));
 }
 
 NetworkStatusNotifier::~NetworkStatusNotifier()
@@ -48,7 +49,7 @@ QCoro::Task<> NetworkStatusNotifier::_init()
     if (!guard || _disposed)
         co_return;
     _subscription = connect(&ConnectivityMonitor::shared(), &ConnectivityMonitor::statusChanged, this,
-                            [this] { _onMonitorStatusChanged(); });
+                            [this] { launch(_onMonitorStatusChanged(), QStringLiteral("network status change")); });
 }
 
 QCoro::Task<> NetworkStatusNotifier::_checkInitialStatus()

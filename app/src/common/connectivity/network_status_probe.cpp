@@ -2,6 +2,7 @@
 
 #include "common/connectivity/connectivity_monitor.h"
 #include "platform/async/clock.h"
+#include "platform/async/launch.h"
 
 #include <coroutine>
 #include <memory>
@@ -63,7 +64,8 @@ QCoro::Task<bool> NetworkStatusProbe::hasUsableInternet(std::chrono::millisecond
 
     auto race = std::make_shared<ProbeRace>();
     const auto timer = Clock::instance().startSingleShot(timeout, [race] { race->settle(false); });
-    runCheck(&monitor, race); // not awaited: a late answer is simply dropped
+    // Not awaited: a late answer is simply dropped.
+    launch(runCheck(&monitor, race), QStringLiteral("network probe"));
     const bool reachable = co_await RaceSettled{race.get()};
     co_return reachable;
 }

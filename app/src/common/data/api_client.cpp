@@ -5,6 +5,7 @@
 #include "common/data/token_storage.h"
 #include "common/data/url.h"
 #include "company_form/application/logout/log_out.h"
+#include "platform/async/launch.h"
 #include "platform/http/http_client.h"
 #include "platform/services/app_wide_service_impl.h"
 
@@ -214,7 +215,7 @@ void ApiClient::_scheduleLogoutOnce()
     ++_signOutsAsked;
     if (_signOut.isRunning())
         return;
-    _signOutOnce(); // not awaited: it runs on by itself
+    launch(_signOutOnce(), QStringLiteral("sign out")); // runs on by itself
 }
 
 QCoro::Task<> ApiClient::_signOutOnce()

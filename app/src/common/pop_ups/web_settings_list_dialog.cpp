@@ -8,6 +8,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/wrappers/transparent_scroll_area.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
@@ -71,5 +72,5 @@ void WebSettingsListDialog::_openSupport()
         return;
     }
     close(); // may delete this dialog
-    WhatsAppLink::openWhatsAppHelp();
+    launch(WhatsAppLink::openWhatsAppHelp(), QStringLiteral("open the help chat"));
 }

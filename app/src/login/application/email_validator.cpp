@@ -6,6 +6,7 @@
 #include "login/application/auth_log.h"
 #include "login/application/email_format.h"
 #include "platform/async/clock.h"
+#include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "registration/data/code_page_arguments.h"
@@ -128,18 +129,19 @@ void EmailValidator::sendCodeToEmail()
     }
     _submittedEmail = email;
     isLoading = true;
-    linkRequest();
+    launch(linkRequest(), QStringLiteral("send the sign-in code"));
 }
 
 QCoro::Task<> EmailValidator::linkRequest()
 {
-    checkIsEmailRegistered(); // not awaited: it ends the submission itself
+    // Not awaited: it ends the submission itself.
+    launch(checkIsEmailRegistered(), QStringLiteral("check the e-mail"));
     co_return;
 }
 
 QCoro::Task<> EmailValidator::checkIsEmailRegistered()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     const QString address = _submittedEmail;
     std::optional<Result<bool, UserFailure>> answer;
     try {
@@ -148,7 +150,7 @@ QCoro::Task<> EmailValidator::checkIsEmailRegistered()
     } catch (const std::exception &error) {
         qCWarning(lcSignIn) << "checkIsEmailRegistered failed:" << error.what();
     }
-    if (!guard)
+    if (!alive())
         co_return;
     if (!answer || answer->isFailure()) {
         // Not knowing is not "not registered": the user may simply try again.
@@ -162,12 +164,12 @@ QCoro::Task<> EmailValidator::checkIsEmailRegistered()
         co_return;
     }
     cleanError();
-    loginRequest(); // not awaited; it clears isLoading when it ends
+    launch(loginRequest(), QStringLiteral("request the sign-in code")); // it clears isLoading when it ends
 }
 
 QCoro::Task<> EmailValidator::loginRequest()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     RegistrationUser user{.email = _submittedEmail, .name = {}, .phone = {}};
     setServerError(false);
     std::optional<Result<void, CodesFailure>> answer;
@@ -178,7 +180,7 @@ QCoro::Task<> EmailValidator::loginRequest()
     } catch (const std::exception &error) {
         qCWarning(lcSignIn) << "loginRequest failed:" << error.what();
     }
-    if (!guard)
+    if (!alive())
         co_return;
     if (answer && answer->isSuccess()) {
         const CodePageArguments arguments{.buttonText = translate(QStringLiteral("login")),

@@ -3,6 +3,7 @@
 #include "analytics/analytics_events.h"
 #include "common/application/tracking_consent_service.h"
 #include "login/application/register_navigation_status.h"
+#include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 
 #include <QPointer>
@@ -11,10 +12,10 @@ QCoro::Task<> LoginPageController::loginButtonClick()
 {
     if (isLoadingWhite.value())
         co_return;
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     setIsLoadingWhite(true);
     co_await requestTrackingPermission();
-    if (!guard)
+    if (!alive())
         co_return;
     AnalyticsStartPageRepository::send(AnalyticsStartPageRepository::loginClickEvent);
     if (Navigator *navigator = Navigator::instance())
@@ -26,13 +27,14 @@ QCoro::Task<> LoginPageController::registerButtonClick()
 {
     if (isLoading.value())
         co_return;
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     isLoading = true;
     co_await requestTrackingPermission();
-    if (!guard)
+    if (!alive())
         co_return;
     AnalyticsStartPageRepository::send(AnalyticsStartPageRepository::registrationClickEvent);
-    RegisterNavigationStatus::checkOnboarding(); // not awaited: the flag clears while it navigates
+    // Not awaited: the flag clears while it navigates.
+    launch(RegisterNavigationStatus::checkOnboarding(), QStringLiteral("open onboarding or registration"));
     isLoading = false;
 }
 

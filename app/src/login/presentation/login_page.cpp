@@ -6,6 +6,7 @@
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "login/application/login_page_controller.h"
 #include "login/presentation/widgets/start_text.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/state/effect.h"
@@ -50,7 +51,8 @@ LoginPage::LoginPage(LoginPageController &controller, QWidget *parent)
                                      [this] {
                                          AnalyticsStartPageRepository::send(
                                              AnalyticsStartPageRepository::registrationClickEvent);
-                                         _controller.registerButtonClick();
+                                         launch(_controller.registerButtonClick(),
+                                                QStringLiteral("registration click"));
                                      },
                                  .label = translate(QStringLiteral("registration"))});
     _register->setObjectName(buttonKey);
@@ -60,7 +62,8 @@ LoginPage::LoginPage(LoginPageController &controller, QWidget *parent)
                                               [this] {
                                                   AnalyticsStartPageRepository::send(
                                                       AnalyticsStartPageRepository::loginClickEvent);
-                                                  _controller.loginButtonClick();
+                                                  launch(_controller.loginButtonClick(),
+                                                         QStringLiteral("login click"));
                                               },
                                           .label = translate(QStringLiteral("login"))});
     _login->setObjectName(buttonKey);

@@ -4,6 +4,7 @@
 #include "common/domain/support/domain_log.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "notification/application/notification_link.h"
+#include "platform/async/launch.h"
 #include "user_profile/application/main_menu_access.h"
 
 #include <QDebug>
@@ -57,12 +58,12 @@ void NotificationPageController::onInit()
 
 void NotificationPageController::getInitFeed()
 {
-    loadNotifications();
+    launch(loadNotifications(), QStringLiteral("load notifications"));
 }
 
 QCoro::Task<> NotificationPageController::loadNotifications()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     cancelFetch();
     notifications = QList<NotificationModel>();
     loadFailed = false;
@@ -71,7 +72,7 @@ QCoro::Task<> NotificationPageController::loadNotifications()
     try {
         auto request = _notificationsRepository.getNotifications();
         const auto result = co_await std::move(request);
-        if (!guard)
+        if (!alive())
             co_return;
         if (result.isSuccess()) {
             notifications = result.value();
@@ -80,7 +81,7 @@ QCoro::Task<> NotificationPageController::loadNotifications()
             qCInfo(lcNotifications).noquote() << failureLine(QStringLiteral("Notifications"), result.failure());
         }
     } catch (const std::exception &error) {
-        if (!guard)
+        if (!alive())
             co_return;
         qCInfo(lcNotifications).noquote() << QStringLiteral("Exception in loadNotifications: ") + QString::fromUtf8(error.what());
     }
@@ -95,7 +96,7 @@ void NotificationPageController::retryLoad()
 {
     if (isLoading.value())
         return;
-    loadNotifications();
+    launch(loadNotifications(), QStringLiteral("reload notifications"));
 }
 
 void NotificationPageController::queueMarkAsRead(const QString &id)
@@ -112,14 +113,14 @@ void NotificationPageController::queueMarkAsRead(const QString &id)
 
 void NotificationPageController::_startQueue()
 {
-    _processQueue();
+    launch(_processQueue(), QStringLiteral("report read notifications"));
 }
 
 QCoro::Task<> NotificationPageController::_processQueue()
 {
     if (_isProcessingQueue)
         co_return;
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     _isProcessingQueue = true;
     while (!pendingReadIds.value().isEmpty()) {
         const QStringList batch = pendingReadIds.value();
@@ -128,7 +129,7 @@ QCoro::Task<> NotificationPageController::_processQueue()
             QList<QString> ids = batch;
             auto request = _notificationsRepository.markNotificationsRead(std::move(ids));
             const auto result = co_await std::move(request);
-            if (!guard)
+            if (!alive())
                 co_return;
             qCInfo(lcNotifications).noquote()
                 << QStringLiteral("_processQueue markNotificationsRead result: ")
@@ -140,7 +141,7 @@ QCoro::Task<> NotificationPageController::_processQueue()
                 co_return;
             }
         } catch (const std::exception &error) {
-            if (!guard)
+            if (!alive())
                 co_return;
             _putBack(batch);
             qCInfo(lcNotifications).noquote() << QStringLiteral("_processQueue exception: ") + QString::fromUtf8(error.what());
@@ -205,7 +206,8 @@ void NotificationPageController::handleLinkTap(const QString &href)
         MainMenuAccess &mainMenu = MainMenuAccess::instance();
         if (!mainMenu.isRegistered())
             return;
-        mainMenu.goToInnerGrowingAreaPage(growingAreaId, sectionId);
+        launch(mainMenu.goToInnerGrowingAreaPage(growingAreaId, sectionId),
+               QStringLiteral("open the linked growing area"));
         return;
     }
     // The other known types do nothing.
@@ -217,5 +219,6 @@ void NotificationPageController::handleLinkTap(const QString &href)
 
 void NotificationPageController::back()
 {
-    closeSideSheet(QStringLiteral("notifications")); // completes by itself
+    // Completes by itself.
+    launch(closeSideSheet(QStringLiteral("notifications")), QStringLiteral("close the notifications"));
 }

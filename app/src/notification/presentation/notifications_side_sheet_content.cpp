@@ -7,6 +7,7 @@
 #include "notification/application/notification_page_controller.h"
 #include "notification/presentation/notifications_offline_hint.h"
 #include "notification/presentation/widgets/message_sliver_list.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/translations/translations.h"
 #include "user_profile/presentation/vertical_scroll_area.h"
@@ -61,8 +62,9 @@ void NotificationsSideSheetContent::open(ControllerRegistry &registry)
         options.isFullScreen = true;
         options.barrierDismissible = false;
         options.barrierActivationDelay = std::chrono::milliseconds(500);
-        showCustomSideSheetWithControllerDeleteEvent(
-            new NotificationsSideSheetContent(*controller), [&registry] { registry.remove<NotificationPageController>(); },
-            sheetId, options);
+        launch(showCustomSideSheetWithControllerDeleteEvent(
+                   new NotificationsSideSheetContent(*controller),
+                   [&registry] { registry.remove<NotificationPageController>(); }, sheetId, options),
+               QStringLiteral("show the notifications"));
     });
 }

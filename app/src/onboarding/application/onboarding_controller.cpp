@@ -6,6 +6,7 @@
 #include "common/models/device_kinds.h"
 #include "common/utils/custom_size_selection.h"
 #include "login/application/register_navigation_status.h"
+#include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 
 #include <QPointer>
@@ -28,29 +29,29 @@ QCoro::Task<> OnboardingController::checkPermissionsAndMoveNext()
 {
     if (isLoading.value())
         co_return;
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     isLoading = true;
     ++onboardingPageNumber;
     const PermissionStatus notifications = co_await DevicePermissionController::notificationPermission();
-    if (!guard)
+    if (!alive())
         co_return;
     AnalyticsOnBoardingRepository::sendPermissionStatus(QStringLiteral("Действие: Разрешение на отправку уведомлений"),
                                                         permissionName(notifications));
     ++onboardingPageNumber;
     const PermissionStatus location = co_await DevicePermissionController::locationPermission();
-    if (!guard)
+    if (!alive())
         co_return;
     AnalyticsOnBoardingRepository::sendPermissionStatus(QStringLiteral("Действие: Разрешение на геопозицию"),
                                                         permissionName(location));
     ++onboardingPageNumber;
     isLoading = false;
     moveToNextPage();
-    FbController::initFB(); // not awaited
+    launch(FbController::initFB(), QStringLiteral("start the push service"));
 }
 
 void OnboardingController::moveToNextPage()
 {
-    RegisterNavigationStatus::setOnboardingFinished(); // not awaited
+    launch(RegisterNavigationStatus::setOnboardingFinished(), QStringLiteral("mark the onboarding finished"));
     if (Navigator *navigator = Navigator::instance())
         navigator->offNamed(QStringLiteral("/registrationPage"));
 }

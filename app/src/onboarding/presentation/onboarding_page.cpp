@@ -9,6 +9,7 @@
 #include "login/presentation/widgets/start_text.h"
 #include "onboarding/application/onboarding_controller.h"
 #include "platform/async/clock.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
@@ -212,7 +213,7 @@ void OnboardingPage::onNextPressed()
 {
     if (_currentPage < pageCount - 1) {
         changePage(_currentPage + 1);
-        CustomVibrate::vibrate();
+        launch(CustomVibrate::vibrate(), QStringLiteral("vibrate"));
         return;
     }
     AnalyticsOnBoardingRepository::sendOnBoardingClickPageEvent(screenPrefix + QString::number(_currentPage),
@@ -229,7 +230,7 @@ void OnboardingPage::onClosePressed()
 
 void OnboardingPage::_end()
 {
-    _controllerOrNew().checkPermissionsAndMoveNext();
+    launch(_controllerOrNew().checkPermissionsAndMoveNext(), QStringLiteral("finish the onboarding"));
 }
 
 void OnboardingPage::resizeEvent(QResizeEvent *event)
@@ -253,10 +254,10 @@ void OnboardingPage::wheelEvent(QWheelEvent *event)
     _wheel = 0;
     if (step < 0 && _currentPage < pageCount - 1) {
         changePage(_currentPage + 1);
-        CustomVibrate::vibrate();
+        launch(CustomVibrate::vibrate(), QStringLiteral("vibrate"));
     } else if (step > 0 && _currentPage > 0) {
         changePage(_currentPage - 1);
-        CustomVibrate::vibrate();
+        launch(CustomVibrate::vibrate(), QStringLiteral("vibrate"));
     }
     event->accept();
 }

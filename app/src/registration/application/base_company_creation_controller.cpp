@@ -1,5 +1,7 @@
 #include "registration/application/base_company_creation_controller.h"
 
+#include "platform/async/launch.h"
+
 #include <QPointer>
 
 void BaseCompanyCreationController::onInit()
@@ -36,7 +38,7 @@ void BaseCompanyCreationController::focusNextField()
 {
     if (!_nameFocused)
         return;
-    trySubmit(); // not awaited
+    launch(trySubmit(), QStringLiteral("create the company"));
     emit unfocusRequested();
 }
 

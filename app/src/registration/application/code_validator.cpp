@@ -10,6 +10,7 @@
 #include "login/application/auth_log.h"
 #include "login/application/register_navigation_status.h"
 #include "platform/async/clock.h"
+#include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "registration/application/main_menu_user_handover.h"
 #include "registration/data/code_page_arguments.h"
@@ -167,7 +168,7 @@ void CodeValidator::_onTyped(const QString &text)
     enteredCode = digits;
     isCodeComplete = digits.size() == codeLength;
     if (isCodeComplete.value() && _lastTypedLength != codeLength)
-        trySubmit(); // not awaited
+        launch(trySubmit(), QStringLiteral("submit the code"));
     _lastTypedLength = int(digits.size());
 }
 
@@ -185,12 +186,12 @@ QCoro::Task<> CodeValidator::linkRequest()
 {
     if (isRequestingCode.value())
         co_return;
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     isRequestingCode = true;
     AnalyticsCodeInputRepository::send(AnalyticsCodeInputRepository::askCodeAgainEvent);
     RegistrationUser user = registrationUser;
     const auto answer = co_await _codesRepository.registration(std::move(user));
-    if (!guard)
+    if (!alive())
         co_return;
     isRequestingCode = false;
     if (answer.isFailure()) {
@@ -207,11 +208,11 @@ QCoro::Task<> CodeValidator::trySubmit()
     emit unfocusRequested();
     if (!isCodeComplete.value() || _submitting)
         co_return;
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     _submitting = true;
     isLoading = true;
     co_await _submit();
-    if (guard)
+    if (alive())
         _submitting = false;
 }
 
@@ -227,12 +228,12 @@ QCoro::Task<> CodeValidator::_submit()
 
 QCoro::Task<> CodeValidator::loginRequest()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     authLog(QStringLiteral("loginRequest:start email=") + registrationUser.email);
     RegistrationUser user = registrationUser;
     QString code = enteredCode.value();
     const auto answer = co_await _usersRepository.login(std::move(user), std::move(code));
-    if (!guard)
+    if (!alive())
         co_return;
     authLog(QStringLiteral("loginRequest:result=")
             + (answer.isSuccess() ? QStringLiteral("Success<void, UserFailure>")
@@ -259,10 +260,12 @@ QCoro::Task<> CodeValidator::login()
 
 QCoro::Task<> CodeValidator::successLogin()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     try {
         completionLog(QStringLiteral("before TokenStorage.init"));
         co_await TokenStorage::init();
+        if (!alive())
+            co_return;
         const QString token = TokenStorage::token().value_or(QString());
         completionLog(QStringLiteral("token_loaded hasToken=%1 tokenLength=%2")
                           .arg(TokenStorage::token().has_value() ? QStringLiteral("true") : QStringLiteral("false"))
@@ -271,12 +274,18 @@ QCoro::Task<> CodeValidator::successLogin()
 
         completionLog(QStringLiteral("before notificationPermission"));
         co_await DevicePermissionController::notificationPermission();
+        if (!alive())
+            co_return;
         completionLog(QStringLiteral("after notificationPermission"));
         completionLog(QStringLiteral("before locationPermission"));
         co_await DevicePermissionController::locationPermission();
+        if (!alive())
+            co_return;
         completionLog(QStringLiteral("after locationPermission"));
         completionLog(QStringLiteral("before FbController.initFB"));
         co_await FbController::initFB();
+        if (!alive())
+            co_return;
         completionLog(QStringLiteral("after FbController.initFB"));
         // Push topics do not exist on this platform; the subscription has nothing to do.
         completionLog(QStringLiteral("before fcmSubscribe"));
@@ -285,7 +294,7 @@ QCoro::Task<> CodeValidator::successLogin()
         completionLog(QStringLiteral("before getMe"));
         const MeRepository meRepository{MeProvider(ApiClient::instance().httpClient())};
         const auto answer = co_await meRepository.getMe();
-        if (!guard)
+        if (!alive())
             co_return;
         completionLog(QStringLiteral("getMe result=")
                       + (answer.isSuccess() ? QStringLiteral("Success<Me, MeFailure>")
@@ -297,7 +306,7 @@ QCoro::Task<> CodeValidator::successLogin()
                 completionLog(QStringLiteral("before setUserData"));
                 Me handed = me;
                 co_await mainMenu->setUserData(std::move(handed));
-                if (!guard)
+                if (!alive())
                     co_return;
                 completionLog(QStringLiteral("after setUserData"));
                 mainMenu->ensureSelectedCompanyRole();
@@ -320,11 +329,11 @@ QCoro::Task<> CodeValidator::successLogin()
             setServerErrorState();
             isLoading = false;
         }
-        RegisterNavigationStatus::setOnboardingFinished(); // not awaited
+        launch(RegisterNavigationStatus::setOnboardingFinished(), QStringLiteral("mark the onboarding finished"));
         isLoading = false;
         completionLog(QStringLiteral("done"));
     } catch (const std::exception &error) {
-        if (guard) {
+        if (alive()) {
             completionLog(QStringLiteral("exception ") + QString::fromUtf8(error.what()));
             isLoading = false;
         }
@@ -333,11 +342,11 @@ QCoro::Task<> CodeValidator::successLogin()
 
 QCoro::Task<> CodeValidator::codeRegisterRequest()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     RegistrationUser user = registrationUser;
     QString code = enteredCode.value();
     const auto answer = co_await _usersRepository.registerUser(std::move(user), std::move(code));
-    if (!guard)
+    if (!alive())
         co_return;
     if (answer.isSuccess()) {
         // isLoading stays: the code is spent, and the page lies under the questionnaire.

@@ -24,13 +24,13 @@ void CompanyController::onInit()
 
 QCoro::Task<> CompanyController::submitCompanyCreation()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     RegistrationCompany company{.name = organisationName, .email = email};
     const auto created = co_await companiesRepository.createCompany(std::move(company));
-    if (!guard)
+    if (!alive())
         co_return;
     const bool refreshed = co_await ApiClient::instance().refreshNow();
-    if (!guard)
+    if (!alive())
         co_return;
     if (created.isSuccess()) {
         if (!refreshed)
@@ -41,23 +41,23 @@ QCoro::Task<> CompanyController::submitCompanyCreation()
         qCWarning(lcSignIn) << "createCompany failed:" << created.failure().kindName();
         showAnimatedContainer(false);
     }
-    if (guard)
+    if (alive())
         isLoading = false;
 }
 
 QCoro::Task<> CompanyController::successLogin()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     try {
         const MeRepository repository{MeProvider(ApiClient::instance().httpClient())};
         const auto answer = co_await repository.getMe();
-        if (!guard)
+        if (!alive())
             co_return;
         if (answer.isSuccess()) {
             if (MainMenuUserSink *mainMenu = MainMenuUserHandover::registered()) {
                 Me user = answer.value();
                 co_await mainMenu->setUserData(std::move(user));
-                if (!guard)
+                if (!alive())
                     co_return;
                 mainMenu->ensureSelectedCompanyRole();
                 mainMenu->markNeedsRefreshOnNextPageOpen();
@@ -68,7 +68,7 @@ QCoro::Task<> CompanyController::successLogin()
         isLoading = false;
     } catch (const std::exception &error) {
         qCWarning(lcSignIn) << "company completion failed:" << error.what();
-        if (guard)
+        if (alive())
             isLoading = false;
     }
 }

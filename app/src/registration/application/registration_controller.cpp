@@ -8,6 +8,7 @@
 #include "login/application/auth_log.h"
 #include "login/application/email_format.h"
 #include "platform/async/clock.h"
+#include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "registration/data/code_page_arguments.h"
@@ -175,9 +176,9 @@ QCoro::Task<> RegistrationController::emailFocusNodeChanged(bool hasFocus)
     }
     const QString email = emailController.text().trimmed();
     if (!email.isEmpty() && isEmailValid(email)) {
-        QPointer guard(this);
+        const auto alive = aliveGuard();
         const std::optional<bool> available = co_await _askAvailability(email);
-        if (!guard)
+        if (!alive())
             co_return;
         // An answer the backend could not give says nothing about the address.
         if (available)
@@ -220,10 +221,10 @@ QCoro::Task<bool> RegistrationController::_checkEmailAvailabilityBeforeSubmit()
         areFieldsNotEmpty();
         co_return false;
     }
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     isCheckingEmail = true;
     const std::optional<bool> available = co_await _askAvailability(email);
-    if (!guard)
+    if (!alive())
         co_return false;
     if (available)
         isEmailAvailable = *available;
@@ -246,18 +247,18 @@ QCoro::Task<> RegistrationController::trySubmit()
     emit unfocusRequested();
     if (isSubmitting.value() || isCheckingEmail.value())
         co_return;
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     const bool available = co_await _checkEmailAvailabilityBeforeSubmit();
-    if (!guard || !available || !_validateForm())
+    if (!alive() || !available || !_validateForm())
         co_return;
     isSubmitting = true;
     AnalyticsRegistrationRepository::sendRegistrationButtonClickEvent(screenText + u' ' + registrationLastActionText);
-    registrationRequest(); // not awaited
+    launch(registrationRequest(), QStringLiteral("request the registration code"));
 }
 
 QCoro::Task<> RegistrationController::registrationRequest()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     const RegistrationUser user{.email = emailText.value(), .name = nameText, .phone = phoneText};
     setServerError(false);
     codeRequestStartedAt = Clock::instance().now();
@@ -266,7 +267,7 @@ QCoro::Task<> RegistrationController::registrationRequest()
         const CodesRepository repository{CodesProvider(ApiClient::instance().httpClient())};
         RegistrationUser request = user;
         const auto answer = co_await repository.registration(std::move(request));
-        if (!guard)
+        if (!alive())
             co_return;
         if (answer.isSuccess()) {
             sendRegistrationAnalyticReport();
@@ -279,7 +280,7 @@ QCoro::Task<> RegistrationController::registrationRequest()
             setServerError(true);
         }
     } catch (const std::exception &error) {
-        if (!guard)
+        if (!alive())
             co_return;
         qCWarning(lcSignIn) << "registrationRequest failed:" << error.what();
     }

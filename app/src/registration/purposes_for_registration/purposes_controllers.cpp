@@ -119,14 +119,14 @@ QCoro::Task<> PurposesForRegistrationFunctionalityPageController::moveNext()
 {
     if (isLoading.value())
         co_return;
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     isLoading = true;
     if (!isMultiSelect.value() && !selectedItem()) {
         isLoading = false;
         co_return;
     }
     co_await Clock::instance().sleep(std::chrono::milliseconds(100));
-    if (!guard)
+    if (!alive())
         co_return;
     QJsonObject body = toJson();
     QStringList titles;
@@ -135,7 +135,7 @@ QCoro::Task<> PurposesForRegistrationFunctionalityPageController::moveNext()
     PurposesAnalyticsRepository::functionalitySelectedEvent(titles.join(QStringLiteral("; ")));
     const MotivationRepository repository{MotivationProvider(ApiClient::instance().httpClient())};
     const auto answer = co_await repository.postGoals(std::move(body));
-    if (!guard)
+    if (!alive())
         co_return;
     if (answer.isSuccess()) {
         if (Navigator *navigator = Navigator::instance())

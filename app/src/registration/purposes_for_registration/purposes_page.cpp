@@ -16,6 +16,7 @@
 #include "common/widgets/page_frames/inner_app_bar_wrapper.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/wrappers/enter_submit_scope.h"
+#include "platform/async/launch.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 #include "registration/purposes_for_registration/purposes_for_registration_functionality_page_controller.h"
@@ -221,7 +222,8 @@ PurposesForRegistrationFunctionalityPage::PurposesForRegistrationFunctionalityPa
                    {.headerKey = QStringLiteral("feature_interest_title"),
                     .leftColumnCount = 6,
                     .showBack = true,
-                    .onNext = [&controller] { controller.moveNext(); },
+                    .onNext =
+                        [&controller] { launch(controller.moveNext(), QStringLiteral("send the chosen features")); },
                     .isLoading = [&controller] { return controller.isLoading.value(); }},
                    parent)
 {

@@ -1,6 +1,7 @@
 #include "wizard/pages/co2_generator_page.h"
 
 #include "analytics/analytics_events.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 #include "wizard/co2_generator_controller.h"
 #include "wizard/pages/additional_settings_texts.h"
@@ -23,5 +24,5 @@ CO2GeneratorPage::CO2GeneratorPage(CO2GeneratorController &controller, QWidget *
     AnalyticsCO2GeneratorRepository::send(AnalyticsCO2GeneratorRepository::pageOpen);
     choices()->addWidget(_no);
     choices()->addWidget(_yes);
-    setOnMainButton([&controller] { controller.confirm(); });
+    setOnMainButton([&controller] { launch(controller.confirm(), QStringLiteral("CO2 generator step")); });
 }

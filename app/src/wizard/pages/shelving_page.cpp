@@ -7,6 +7,7 @@
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 #include "wizard/pages/additional_settings_texts.h"
 #include "wizard/shelving_controller.h"
@@ -85,5 +86,5 @@ ShelvingPage::ShelvingPage(ShelvingController &controller, QWidget *parent)
     span->addWidget(new StyledLabel(translate(QStringLiteral("number_of_tiers")), KitText::style(KitColors::black, 14, 400)));
     span->addWidget(_field);
     choices()->addWidget(_span);
-    setOnMainButton([&controller] { controller.moveToWaterContainerPage(); });
+    setOnMainButton([&controller] { launch(controller.moveToWaterContainerPage(), QStringLiteral("shelving step")); });
 }

@@ -1,6 +1,7 @@
 #include "wizard/pages/subtype_of_warmhouse_page.h"
 
 #include "analytics/analytics_events.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 #include "wizard/pages/additional_settings_texts.h"
 #include "wizard/subtype_of_warmhouse_controller.h"
@@ -47,5 +48,5 @@ SubtypeOfWarmhousePage::SubtypeOfWarmhousePage(SubtypeOfWarmhouseController &con
     AnalyticsSubtypeOfWarmhouseRepository::send(AnalyticsSubtypeOfWarmhouseRepository::openPage);
     for (WizardRadioRow *row : _rows)
         choices()->addWidget(row);
-    setOnMainButton([&controller] { controller.moveToShelvingPage(); });
+    setOnMainButton([&controller] { launch(controller.moveToShelvingPage(), QStringLiteral("subtype step")); });
 }

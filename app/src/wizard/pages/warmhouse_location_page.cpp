@@ -12,6 +12,7 @@
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "common/widgets/wrappers/enter_submit_scope.h"
+#include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "wizard/pages/coordinates_input_formatter.h"
@@ -139,7 +140,7 @@ LocationFormParts::LocationFormParts(WarmhouseLocationController &controller, bo
     })
 {
     rangeError->setWordWrap(true);
-    next->setOnPressed([&controller] { controller.trySubmit(); });
+    next->setOnPressed([&controller] { launch(controller.trySubmit(), QStringLiteral("location step")); });
     auto *row = new QHBoxLayout(weatherRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
@@ -193,7 +194,7 @@ WarmhouseLocationLargeLayout::WarmhouseLocationLargeLayout(WarmhouseLocationCont
     outer->addWidget(new PageWrapper(content, PageWrapperOptions{.showBackButton = true, .maxWidth = width, .height = 720}));
     _enter = new EnterSubmitScope(this, [this] {
         if (_controller.canSubmit() && !_controller.isSaving.value())
-            _controller.trySubmit();
+            launch(_controller.trySubmit(), QStringLiteral("location step"));
     });
     _enter->setEnabled(_controller.canSubmit() && !_controller.isSaving.value());
 }

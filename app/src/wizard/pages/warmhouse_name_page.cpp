@@ -6,6 +6,7 @@
 #include "common/widgets/containers/header_with_description_text.h"
 #include "common/widgets/text_fields/limited_input_field.h"
 #include "common/widgets/wrappers/enter_submit_scope.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 #include "wizard/pages/wizard_step_frame.h"
 #include "wizard/warmhouse_name_controller.h"
@@ -52,5 +53,5 @@ WarmhouseNamePage::WarmhouseNamePage(WarmhouseNameController &controller, QWidge
 void WarmhouseNamePage::submit()
 {
     if (_controller.isNameValid.value() && !_controller.isSaving.value())
-        _controller.trySubmit();
+        launch(_controller.trySubmit(), QStringLiteral("name step"));
 }

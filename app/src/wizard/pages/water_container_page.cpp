@@ -4,6 +4,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 #include "wizard/pages/additional_settings_texts.h"
 #include "wizard/water_container_controller.h"
@@ -48,5 +49,6 @@ WaterContainerPage::WaterContainerPage(WaterContainerController &controller, QWi
     span->addWidget(new StyledLabel(translate(QStringLiteral("amount_of_tanks")), KitText::style(KitColors::black, 14, 400)));
     span->addWidget(_field);
     choices()->addWidget(_span);
-    setOnMainButton([&controller] { controller.moveToCO2GeneratorPage(); });
+    setOnMainButton(
+        [&controller] { launch(controller.moveToCO2GeneratorPage(), QStringLiteral("water container step")); });
 }

@@ -3,6 +3,7 @@
 #include "common/pop_ups/support/link_openers.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "platform/async/launch.h"
 
 #include <QTextDocument>
 
@@ -79,5 +80,5 @@ void SensorIssueDescription::activateSupportLink()
         _onSupportTap();
         return;
     }
-    WhatsAppLink::openWhatsAppHelp();
+    launch(WhatsAppLink::openWhatsAppHelp(), QStringLiteral("open the help chat"));
 }

@@ -2,6 +2,7 @@
 
 #include "common/pop_ups/support/link_openers.h"
 #include "common/widgets/containers/text_containers.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
@@ -9,7 +10,10 @@
 SupportAppbarButton::SupportAppbarButton(QWidget *parent)
     : QWidget(parent)
     , _link(new GrayBorderedTextContainer(translate(QStringLiteral("write_to_support")),
-                                          [] { WhatsAppLink::openWhatsAppHelp(); }))
+                                          [] {
+                                              launch(WhatsAppLink::openWhatsAppHelp(),
+                                                     QStringLiteral("open the help chat"));
+                                          }))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

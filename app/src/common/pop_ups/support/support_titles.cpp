@@ -2,6 +2,7 @@
 
 #include "common/pop_ups/support/link_openers.h"
 #include "common/widgets/containers/text_containers.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
@@ -20,7 +21,9 @@ void alignRight(QWidget *owner, QWidget *content)
 
 ReconnectionAppBarTitle::ReconnectionAppBarTitle(QWidget *parent)
     : QWidget(parent)
-    , _button(new GrayContainer(translate(QStringLiteral("write_to_support")), [] { WhatsAppLink::openWhatsApp(); }))
+    , _button(new GrayContainer(translate(QStringLiteral("write_to_support")), [] {
+        launch(WhatsAppLink::openWhatsApp(), QStringLiteral("open the support chat"));
+    }))
 {
     alignRight(this, _button);
 }
@@ -28,7 +31,10 @@ ReconnectionAppBarTitle::ReconnectionAppBarTitle(QWidget *parent)
 AppBarWebTitleAskSupportForHelp::AppBarWebTitleAskSupportForHelp(QWidget *parent)
     : QWidget(parent)
     , _button(new GrayBorderedTextContainer(translate(QStringLiteral("write_to_support")),
-                                            [] { WhatsAppLink::openWhatsAppHelp(); }))
+                                            [] {
+                                                launch(WhatsAppLink::openWhatsAppHelp(),
+                                                       QStringLiteral("open the help chat"));
+                                            }))
 {
     alignRight(this, _button);
 }

@@ -3,13 +3,14 @@
 #include "common/pop_ups/support/link_openers.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
 namespace {
 
 void openSupport()
 {
-    WhatsAppLink::openWhatsApp();
+    launch(WhatsAppLink::openWhatsApp(), QStringLiteral("open the support chat"));
 }
 
 } // namespace

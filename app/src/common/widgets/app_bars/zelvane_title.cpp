@@ -1,5 +1,7 @@
 #include "common/widgets/app_bars/zelvane_title.h"
 
+#include "platform/async/launch.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +45,7 @@ ZelvaneTitle::ZelvaneTitle(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(_label);
-    _lookUpVersion();
+    launch(_lookUpVersion(), QStringLiteral("look up the version"));
 }
 
 QCoro::Task<std::optional<QString>> ZelvaneTitle::packageVersion()

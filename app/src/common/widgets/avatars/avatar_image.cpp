@@ -3,6 +3,7 @@
 #include "common/domain/support/image_cache.h"
 #include "common/widgets/avatars/user_avatar_placeholder.h"
 #include "common/widgets/picture_fit.h"
+#include "platform/async/launch.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -25,7 +26,7 @@ AvatarImage::AvatarImage(Options options, QWidget *parent)
 {
     setFixedSize(sizeHint());
     if (_source.kind == AvatarImageSource::Kind::Network)
-        loadNetworkPicture(_source.location);
+        launch(loadNetworkPicture(_source.location), QStringLiteral("load the avatar"));
     else if (_source.kind == AvatarImageSource::Kind::LocalFile)
         _picture = QImage(_source.location);
 }

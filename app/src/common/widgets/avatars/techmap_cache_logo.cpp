@@ -5,6 +5,7 @@
 #include "common/widgets/avatars/techmap_assets_logo.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/loaders/loading_boxes.h"
+#include "platform/async/launch.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -19,7 +20,7 @@ TechmapCacheLogo::TechmapCacheLogo(const QString &logoUrl, bool bordered, QWidge
     _skeleton->move((width() - _skeleton->width()) / 2, (height() - _skeleton->height()) / 2);
     const AvatarImageSource source = AvatarImageSource::of(logoUrl);
     if (source.kind == AvatarImageSource::Kind::Network)
-        load(source.location);
+        launch(load(source.location), QStringLiteral("load the logo"));
     else
         _shows = Shows::ApplicationLogo;
     _skeleton->setVisible(_shows == Shows::Loading);

@@ -4,6 +4,7 @@
 #include "common/response_dialogs/result_overlays.h"
 #include "language_and_region/language/application/language_choice.h"
 #include "language_and_region/language/data/languages.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "routes.h"
@@ -16,7 +17,8 @@ FirstTimeLanguagePageController::FirstTimeLanguagePageController()
 QCoro::Task<> FirstTimeLanguagePageController::selectLanguage(AppLanguage language)
 {
     selectedLanguage = language;
-    sendLanguage(); // not awaited: the login page shows before the choice is stored
+    // Not awaited: the login page shows before the choice is stored.
+    launch(sendLanguage(), QStringLiteral("open the login page"));
     // The login page is open by now, so a failure here is only logged.
     try {
         LanguageChoice::save(language);

@@ -2,15 +2,17 @@
 
 #include "language_and_region/first_time_language/application/first_time_language_page_controller.h"
 #include "language_and_region/language/presentation/language_page.h"
+#include "platform/async/launch.h"
 #include "platform/state/effect.h"
 
 #include <QPointer>
 
 FirstTimeLanguageSelector::FirstTimeLanguageSelector(FirstTimeLanguagePageController &controller, QWidget *parent)
     : ChoiceList(languageItems(controller.languageOptions),
-                 [guard = QPointer(&controller)](int index) {
-                     if (guard)
-                         guard->selectLanguage(guard->languageOptions.at(index));
+                 [&controller, alive = controller.aliveGuard()](int index) {
+                     if (alive())
+                         launch(controller.selectLanguage(controller.languageOptions.at(index)),
+                                QStringLiteral("choose the first language"));
                  },
                  parent)
 {

@@ -5,6 +5,7 @@
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "language_and_region/language/application/language_choice.h"
 #include "language_and_region/language/data/languages.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "common/session/supported_locales.h"
 #include "user_profile/main_page/application/main_profile_page_controller.h"
@@ -33,7 +34,7 @@ AppLanguage computerLanguage()
 
 void LanguagePageController::onInit()
 {
-    _initializeSelectedLanguage();
+    launch(_initializeSelectedLanguage(), QStringLiteral("load the saved language"));
 }
 
 QCoro::Task<> LanguagePageController::_initializeSelectedLanguage()
@@ -87,26 +88,26 @@ QCoro::Task<> LanguagePageController::sendLanguage(AppLanguage language)
 void LanguagePageController::buildLanguageDropdownDialog(QWidget *anchor, double maxHeight)
 {
     isDropdownOpen = true;
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     QPointer field(anchor);
-    DropdownOptions options{.maxDropdownHeight = maxHeight, .onDismissed = [guard] {
-                                if (guard)
-                                    guard->isDropdownOpen = false;
+    DropdownOptions options{.maxDropdownHeight = maxHeight, .onDismissed = [this, alive] {
+                                if (alive())
+                                    isDropdownOpen = false;
                             }};
     buildCustomDropdownDialogBuilder<AppLanguage>(
         anchor,
-        [guard](const AppLanguage &language) {
-            return guard && guard->selectedLanguage.value() && guard->selectedLanguage.value()->code == language.code;
+        [this, alive](const AppLanguage &language) {
+            return alive() && selectedLanguage.value() && selectedLanguage.value()->code == language.code;
         },
         [](int index) { return languages().at(index); }, int(languages().size()),
         [](int index) { return languages().at(index).name; },
-        [guard, field](const AppLanguage &language) {
-            if (!guard)
+        [this, alive, field](const AppLanguage &language) {
+            if (!alive())
                 return;
-            guard->selectLanguage(language); // not awaited
-            if (!guard)
+            launch(selectLanguage(language), QStringLiteral("choose the language"));
+            if (!alive())
                 return;
-            guard->isDropdownOpen = false;
+            isDropdownOpen = false;
             clearFocusOf(field);
         },
         std::move(options));

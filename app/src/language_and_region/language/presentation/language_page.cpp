@@ -2,6 +2,7 @@
 
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/data/languages.h"
+#include "platform/async/launch.h"
 #include "platform/state/effect.h"
 
 #include <QPointer>
@@ -24,9 +25,10 @@ std::optional<int> indexOfLanguage(const QList<AppLanguage> &list, const std::op
 
 LanguageSelector::LanguageSelector(LanguagePageController &controller, QWidget *parent)
     : ChoiceList(languageItems(languages()),
-                 [guard = QPointer(&controller)](int index) {
-                     if (guard)
-                         guard->selectLanguage(languages().at(index));
+                 [&controller, alive = controller.aliveGuard()](int index) {
+                     if (alive())
+                         launch(controller.selectLanguage(languages().at(index)),
+                                QStringLiteral("choose the language"));
                  },
                  parent)
 {

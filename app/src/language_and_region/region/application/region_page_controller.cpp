@@ -1,6 +1,7 @@
 #include "language_and_region/region/application/region_page_controller.h"
 
 #include "common/session/preferences.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "user_profile/main_page/application/main_profile_page_controller.h"
 #include "common/response_dialogs/result_overlays.h"
@@ -25,7 +26,7 @@ void RegionPageController::onInit()
         selectedRegion = regionWithCode(code);
         return;
     }
-    _loadSelectedRegion();
+    launch(_loadSelectedRegion(), QStringLiteral("load the saved region"));
 }
 
 QCoro::Task<> RegionPageController::_loadSelectedRegion()
@@ -55,7 +56,7 @@ QCoro::Task<> RegionPageController::_loadSelectedRegion()
 QCoro::Task<> RegionPageController::selectRegion(AppRegion region)
 {
     selectedRegion = std::move(region);
-    sendRegion(); // not awaited
+    launch(sendRegion(), QStringLiteral("store the region"));
     co_return;
 }
 
@@ -87,25 +88,25 @@ QWidget *regionElement(const AppRegion &region)
 void RegionPageController::buildRegionDropdownDialog(QWidget *anchor, double maxHeight)
 {
     isDropdownOpen = true;
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     QPointer field(anchor);
     buildCustomDropdownDialogBuilderWithWidgetElements<AppRegion>(
         anchor,
-        [guard](const AppRegion &region) {
+        [this, alive](const AppRegion &region) {
             // Read when the menu opens: no row is ticked while nothing is selected.
-            return guard && guard->selectedRegion.value() && guard->selectedRegion.value()->code == region.code;
+            return alive() && selectedRegion.value() && selectedRegion.value()->code == region.code;
         },
         [](int index) { return regions().at(index); }, int(regions().size()),
         [](int index) { return regionElement(regions().at(index)); },
-        [guard] {
-            if (guard)
-                guard->isDropdownOpen = false;
+        [this, alive] {
+            if (alive())
+                isDropdownOpen = false;
         },
-        [guard, field](const AppRegion &region) {
-            if (!guard)
+        [this, alive, field](const AppRegion &region) {
+            if (!alive())
                 return;
-            guard->selectRegion(region);
-            guard->isDropdownOpen = false;
+            launch(selectRegion(region), QStringLiteral("choose the region"));
+            isDropdownOpen = false;
             clearFocusOf(field);
         },
         maxHeight);

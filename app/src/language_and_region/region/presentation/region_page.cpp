@@ -2,6 +2,7 @@
 
 #include "language_and_region/language/data/regions.h"
 #include "language_and_region/region/application/region_page_controller.h"
+#include "platform/async/launch.h"
 #include "platform/state/effect.h"
 
 #include <QPointer>
@@ -20,9 +21,9 @@ QList<ChoiceList::Item> regionItems()
 
 RegionSelector::RegionSelector(RegionPageController &controller, QWidget *parent)
     : ChoiceList(regionItems(),
-                 [guard = QPointer(&controller)](int index) {
-                     if (guard)
-                         guard->selectRegion(regions().at(index));
+                 [&controller, alive = controller.aliveGuard()](int index) {
+                     if (alive())
+                         launch(controller.selectRegion(regions().at(index)), QStringLiteral("choose the region"));
                  },
                  parent)
 {

@@ -16,6 +16,7 @@
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "login/application/auth_log.h"
+#include "platform/async/launch.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 #include "registration/application/code_validator.h"
@@ -49,13 +50,13 @@ QWidget *header(const QString &email)
 // A red text that asks for a new code when tapped.
 QWidget *errorText(const QString &key, CodeValidator &controller)
 {
-    const QPointer<CodeValidator> guard(&controller);
     auto *text = new SpanParagraph({{.text = translate(key),
                                      .style = KitText::style(KitColors::errorRed, 14, 300),
                                      .onTap =
-                                         [guard] {
-                                             if (guard)
-                                                 guard->linkRequest();
+                                         [&controller, alive = controller.aliveGuard()] {
+                                             if (alive())
+                                                 launch(controller.linkRequest(),
+                                                        QStringLiteral("ask for a new code"));
                                          }}});
     return text;
 }
@@ -69,7 +70,10 @@ CodePage::CodePage(CodeValidator &controller, QWidget *parent)
     AnalyticsCodeInputRepository::send(AnalyticsCodeInputRepository::codePageOpen);
 
     _support = new GrayBorderedTextContainer(translate(QStringLiteral("write_to_support")),
-                                             [] { WhatsAppLink::openWhatsAppCodeHelping(); });
+                                             [] {
+                                                 launch(WhatsAppLink::openWhatsAppCodeHelping(),
+                                                        QStringLiteral("open the support chat"));
+                                             });
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -100,13 +104,13 @@ CodePage::CodePage(CodeValidator &controller, QWidget *parent)
     _countdown = new StyledLabel({}, KitText::style(KitColors::secondaryText, 14, 300));
     _countdown->setWordWrap(true);
     _helper->addWidget(_countdown);
-    const QPointer<CodeValidator> guard(&_controller);
     _helper->addWidget(new SpanParagraph({{.text = translate(QStringLiteral("request_the_code_again_link")),
                                            .style = KitText::style(KitColors::purple, 14, 300),
                                            .onTap =
-                                               [guard] {
-                                                   if (guard)
-                                                       guard->linkRequest();
+                                               [this, alive = _controller.aliveGuard()] {
+                                                   if (alive())
+                                                       launch(_controller.linkRequest(),
+                                                              QStringLiteral("ask for a new code"));
                                                }}}));
     _helper->addWidget(errorText(QStringLiteral("you_entered_the_wrong_code"), _controller));
     _helper->addWidget(errorText(QStringLiteral("something_went_wrong_try_again"), _controller));
@@ -117,7 +121,10 @@ CodePage::CodePage(CodeValidator &controller, QWidget *parent)
 
     const QString label =
         _controller.buttonText.isEmpty() ? translate(QStringLiteral("registration")) : _controller.buttonText;
-    _submit = new BlackButton({.onPressed = [this] { _controller.trySubmit(); }, .label = label, .isActive = false});
+    _submit = new BlackButton(
+        {.onPressed = [this] { launch(_controller.trySubmit(), QStringLiteral("submit the code")); },
+         .label = label,
+         .isActive = false});
     addBottomButton(column, _submit);
 
     setFramedContent(content, {.showBackButton = true, .height = 450});

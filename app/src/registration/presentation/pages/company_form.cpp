@@ -12,6 +12,7 @@
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "common/widgets/wrappers/enter_submit_scope.h"
+#include "platform/async/launch.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 #include "registration/application/base_company_creation_controller.h"
@@ -48,14 +49,16 @@ CompanyForm::CompanyForm(BaseCompanyCreationController &controller, bool showMob
     watchFocus(_field->editor(), [this](bool hasFocus) { _controller.setNameFocused(hasFocus); });
     connect(&_controller, &BaseCompanyCreationController::unfocusRequested, this, [] { SignInPage::clearFocus(); });
 
-    _next = new BlackButton({.onPressed = [this] { _controller.trySubmit(); },
+    _next = new BlackButton({.onPressed =
+                                 [this] { launch(_controller.trySubmit(), QStringLiteral("create the company")); },
                              .label = translate(QStringLiteral("next_warmhouse_iteration")),
                              .isActive = false});
     addBottomButton(column, _next);
 
     setFramedContent(content, {.showBackButton = true, .height = 390}, false);
 
-    _enter = new EnterSubmitScope(this, [this] { _controller.trySubmit(); }, false);
+    _enter = new EnterSubmitScope(
+        this, [this] { launch(_controller.trySubmit(), QStringLiteral("create the company")); }, false);
     _effect = std::make_unique<Effect>(this, [this] {
         const bool canSubmit = _controller.canSubmit.value();
         const bool loading = _controller.isLoading.value();

@@ -16,6 +16,7 @@
 #include "common/widgets/text_fields/input_field.h"
 #include "common/widgets/wrappers/enter_submit_scope.h"
 #include "login/presentation/widgets/email_password_error.h"
+#include "platform/async/launch.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 #include "registration/application/registration_controller.h"
@@ -38,16 +39,15 @@ StyledLabel *line(const QString &key, const QColor &color)
 // "This email is already registered. Log in, to continue"
 QWidget *userExistsString(RegistrationController &controller)
 {
-    const QPointer<RegistrationController> guard(&controller);
     const TextStyle plain = KitText::style(KitColors::secondaryText, 14, 300);
     return new SpanParagraph({
         {.text = translate(QStringLiteral("user_with_this_email_already_exists")), .style = plain},
         {.text = translate(QStringLiteral("log_in")),
          .style = KitText::style(KitColors::purple, 14, 300),
          .onTap =
-             [guard] {
-                 if (guard)
-                     guard->userExistsErrorTextClick();
+             [&controller, alive = controller.aliveGuard()] {
+                 if (alive())
+                     controller.userExistsErrorTextClick();
              }},
         {.text = QStringLiteral(", ") + translate(QStringLiteral("to_continue")), .style = plain},
     });
@@ -119,12 +119,15 @@ RegistrationPage::RegistrationPage(RegistrationController &controller, QWidget *
     column->addStretch(1);
     column->addSpacing(24);
 
-    _submit = new BlackButton({.onPressed = [this] { _controller.trySubmit(); },
+    _submit = new BlackButton({.onPressed =
+                                   [this] { launch(_controller.trySubmit(), QStringLiteral("submit registration")); },
                                .label = translate(QStringLiteral("registration")),
                                .isActive = false});
     addBottomButton(column, _submit);
 
-    watchFocus(_email->editor(), [this](bool hasFocus) { _controller.emailFocusNodeChanged(hasFocus); });
+    watchFocus(_email->editor(), [this](bool hasFocus) {
+        launch(_controller.emailFocusNodeChanged(hasFocus), QStringLiteral("check the e-mail on leaving the field"));
+    });
     watchFocus(_phone->editor(), [this](bool hasFocus) { _controller.phoneFocusNodeChanged(hasFocus); });
     watchFocus(_name->editor(), [this](bool hasFocus) { _controller.usernameFocusNodeChanged(hasFocus); });
     connect(&_controller, &RegistrationController::focusRequested, this, [this] {
@@ -135,7 +138,8 @@ RegistrationPage::RegistrationPage(RegistrationController &controller, QWidget *
 
     setFramedContent(content, {.showBackButton = true, .height = 640});
 
-    _enter = new EnterSubmitScope(this, [this] { _controller.trySubmit(); }, false);
+    _enter = new EnterSubmitScope(
+        this, [this] { launch(_controller.trySubmit(), QStringLiteral("submit registration")); }, false);
 
     _effect = std::make_unique<Effect>(this, [this] {
         const bool busy = _controller.isSubmitting.value() || _controller.isCheckingEmail.value();

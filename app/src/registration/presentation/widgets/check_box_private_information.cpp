@@ -6,6 +6,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "login/application/auth_log.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ CheckBoxPrivateInformation::CheckBoxPrivateInformation(bool value, std::function
         {.text = translate(QStringLiteral("i_agree_to")), .style = KitText::style(KitColors::secondaryText, 14, 300)},
         {.text = translate(QStringLiteral("processing_personal_data")),
          .style = KitText::style(KitColors::purple, 14, 300),
-         .onTap = [] { openPolicy(); }},
+         .onTap = [] { launch(openPolicy(), QStringLiteral("open the privacy policy")); }},
     });
     row->addWidget(text, 1);
 }

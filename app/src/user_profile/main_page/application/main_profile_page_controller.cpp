@@ -4,6 +4,7 @@
 #include "common/session/preferences.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "company_form/application/logout/log_out.h"
+#include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "user_profile/application/main_menu_access.h"
@@ -50,8 +51,8 @@ void MainProfilePageController::onInit()
 
 void MainProfilePageController::_load()
 {
-    _loadRegion();
-    _loadLanguage();
+    launch(_loadRegion(), QStringLiteral("load the region"));
+    launch(_loadLanguage(), QStringLiteral("load the language"));
 }
 
 QCoro::Task<> MainProfilePageController::_loadLanguage()
@@ -114,13 +115,13 @@ void MainProfilePageController::showLogOutDialog()
 
 QCoro::Task<> MainProfilePageController::logout()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     isLoggingOut = true;
     try {
         co_await LogOut::logout();
     } catch (const std::exception &error) {
         qCWarning(lcProfile).noquote() << QStringLiteral("sign-out failed: ") + QString::fromUtf8(error.what());
     }
-    if (guard)
+    if (alive())
         isLoggingOut = false;
 }

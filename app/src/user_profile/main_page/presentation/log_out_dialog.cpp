@@ -1,5 +1,6 @@
 #include "user_profile/main_page/presentation/log_out_dialog.h"
 
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 #include "user_profile/main_page/application/main_profile_page_controller.h"
 
@@ -10,10 +11,10 @@ TwoButtonDialogParams paramsFor(const QString &userEmail, QPointer<MainProfilePa
     return {
         .onCancel = [] { DialogFrame::closeTopmostRoute(); },
         .onConfirm =
-            [controller] {
+            [controller, alive = AliveGuard(controller)] {
                 DialogFrame::closeTopmostRoute();
-                if (controller)
-                    controller->logout(); // runs on by itself
+                if (alive())
+                    launch(controller->logout(), QStringLiteral("log out")); // runs on by itself
             },
         .cancelLabel = translate(QStringLiteral("cancellation")),
         .confirmLabel = translate(QStringLiteral("logout_button")),

@@ -7,6 +7,7 @@
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "company_form/application/logout/log_out.h"
+#include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "user_profile/application/main_menu_access.h"
@@ -36,7 +37,8 @@ void putText(TextEditingController &field, const QString &text, bool updateContr
 // Everything a save needs, taken when it starts, so that it can finish after the page.
 struct UserDataController::SaveRun {
     MeRepository repository;
-    QPointer<UserDataController> controller;
+    UserDataController *controller;
+    AliveGuard controllerAlive;
     // The page the save was started from; only while it is still the current page does
     // the save's end leave it.
     QString route;
@@ -116,11 +118,13 @@ void UserDataController::updateAdditionalDataRequest()
     SaveRun run{
         .repository = _meRepository,
         .controller = this,
+        .controllerAlive = aliveGuard(),
         .route = navigator ? navigator->currentRoute() : QString(),
         .avatar = isImageSelected.value() ? selectedAvatarFile : std::nullopt,
         .data = RegistrationUser{email.value(), userName, userPhone},
     };
-    _runSave(std::move(run)); // runs on by itself, also after the page has gone
+    // Runs on by itself, also after the page has gone.
+    launch(_runSave(std::move(run)), QStringLiteral("save the user data"));
 }
 
 QCoro::Task<> UserDataController::_runSave(SaveRun run)
@@ -134,7 +138,7 @@ QCoro::Task<> UserDataController::_runSave(SaveRun run)
         co_await patchUserAdditionalData(run);
     } catch (const std::exception &error) {
         qCInfo(lcMe).noquote() << QStringLiteral("user data save failed: ") + QString::fromUtf8(error.what());
-        if (run.controller)
+        if (run.controllerAlive())
             run.controller->isLoading = false;
     }
 }
@@ -172,7 +176,7 @@ QCoro::Task<> UserDataController::patchUserAdditionalData(SaveRun &run)
 // Ends the loading state and leaves the page, unless the user has already left it.
 void UserDataController::_finish(SaveRun &run)
 {
-    if (!run.controller || run.controller->isClosed())
+    if (!run.controllerAlive())
         return;
     run.controller->isLoading = false;
     Navigator *navigator = Navigator::instance();
@@ -201,14 +205,14 @@ void UserDataController::showDeleteDialog()
 
 QCoro::Task<> UserDataController::deleteAccount()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     setIsDeleteLoading(true);
     try {
         co_await LogOut::logout();
     } catch (const std::exception &error) {
         qCInfo(lcMe).noquote() << QStringLiteral("sign-out failed: ") + QString::fromUtf8(error.what());
     }
-    if (guard)
+    if (alive())
         setIsDeleteLoading(false);
 }
 

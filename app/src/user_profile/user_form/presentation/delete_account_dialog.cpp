@@ -7,6 +7,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 #include "user_profile/user_form/application/user_data_controller.h"
 
@@ -42,15 +43,16 @@ DeleteAccountBaseDialog::DeleteAccountBaseDialog(QPointer<UserDataController> co
     _description->setWordWrap(true);
     _description->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     _description->setContentsMargins(18, 0, 18, 0);
-    connect(_description, &QLabel::linkActivated, this, [] { WhatsAppLink::openWhatsAppHolder(); });
+    connect(_description, &QLabel::linkActivated, this,
+            [] { launch(WhatsAppLink::openWhatsAppHolder(), QStringLiteral("open the support chat")); });
 
     _cancel = new WhiteButton({.onPressed = [] { DialogFrame::closeTopmostRoute(); },
                                .label = translate(QStringLiteral("cancellation"))},
                               card());
     _delete = new RedButton({.onPressed =
-                                 [this] {
-                                     if (_controller)
-                                         _controller->deleteAccount();
+                                 [this, alive = AliveGuard(_controller)] {
+                                     if (alive())
+                                         launch(_controller->deleteAccount(), QStringLiteral("delete the account"));
                                  },
                              .label = translate(QStringLiteral("delete_button"))},
                             card());

@@ -7,6 +7,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
+#include "platform/async/launch.h"
 #include "platform/host/engine.h"
 #include "platform/host/method_channel.h"
 #include "user_profile/application/main_menu_access.h"
@@ -132,7 +133,7 @@ void ImageSelector::takePickedFile(const QString &path)
 
 void ImageSelector::_pick()
 {
-    pickInto(this); // runs on by itself
+    launch(pickInto(this), QStringLiteral("pick a picture")); // runs on by itself
 }
 
 bool ImageSelector::eventFilter(QObject *watched, QEvent *event)
