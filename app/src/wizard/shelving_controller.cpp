@@ -1,3 +1,4 @@
+#include "common/utils/routes/route_names.h"
 #include "wizard/shelving_controller.h"
 
 void ShelvingController::loadChoice()
@@ -45,5 +46,5 @@ void ShelvingController::updateAmountOfTiers(bool)
 
 void ShelvingController::moveToNext()
 {
-    openNext(QStringLiteral("/waterContainerPage"));
+    openNext(RouteName::waterContainerPage);
 }

@@ -1,6 +1,7 @@
 #include "wizard/warmhouse_location_controller.h"
 
 #include "common/application/permissions.h"
+#include "common/utils/routes/route_names.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "platform/navigation/navigator.h"
 #include "wizard/location_text.h"
@@ -328,7 +329,7 @@ void WarmhouseLocationController::moveToDayNightForCreate()
     QVariantMap arguments = WizardArguments::of(draft.value(), navigationType);
     arguments.insert(QStringLiteral("sectionNavigation"), QStringLiteral("create"));
     arguments.insert(QStringLiteral("createGrowingAreaMode"), true);
-    navigator->toNamed(QStringLiteral("/dayNightPage"), arguments);
+    navigator->toNamed(RouteName::dayNightPage, arguments);
 }
 
 void WarmhouseLocationController::moveToNextFromInnerPage()
@@ -336,7 +337,7 @@ void WarmhouseLocationController::moveToNextFromInnerPage()
     Navigator *navigator = Navigator::instance();
     if (stayHereInsteadOfNavigate() || !navigator)
         return;
-    navigator->toNamed(QStringLiteral("/fillSizes"), WizardArguments::of(draft.value(), navigationType));
+    navigator->toNamed(RouteName::fillSizes, WizardArguments::of(draft.value(), navigationType));
 }
 
 void WarmhouseLocationController::moveToNext(const GrowingAreaModel &stored)
@@ -344,7 +345,7 @@ void WarmhouseLocationController::moveToNext(const GrowingAreaModel &stored)
     Navigator *navigator = Navigator::instance();
     if (stayHereInsteadOfNavigate() || !navigator)
         return;
-    navigator->toNamed(QStringLiteral("/fillSizes"),
+    navigator->toNamed(RouteName::fillSizes,
                        WizardArguments::of(GrowingAreaDraftModel::fromModel(stored), navigationType));
 }
 

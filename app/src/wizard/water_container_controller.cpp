@@ -1,3 +1,4 @@
+#include "common/utils/routes/route_names.h"
 #include "wizard/water_container_controller.h"
 
 void WaterContainerController::loadChoice()
@@ -71,5 +72,5 @@ void WaterContainerController::updateAmountOfTanks(bool)
 
 void WaterContainerController::moveToNext()
 {
-    openNext(QStringLiteral("/theCO2GeneratorPage"));
+    openNext(RouteName::theCO2GeneratorPage);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/models/wire_enum.h"
+#include "platform/controllers/controller.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -63,9 +64,13 @@ struct WateringScheduleItem
 enum class PermissionStatus { granted, denied };
 
 // Location and notification permissions: this desktop platform asks nothing and grants both.
-class DevicePermissionController
+// Registered app-wide at start; the answers need no instance, so callers use them directly.
+class DevicePermissionController : public Controller
 {
+    Q_OBJECT
 public:
+    using Controller::Controller;
+
     static QCoro::Task<PermissionStatus> locationPermission();
     static QCoro::Task<PermissionStatus> notificationPermission();
 };

@@ -1,8 +1,6 @@
 #include "main_menu/application/main_menu_controller.h"
 
 #include "analytics/analytics_events.h"
-#include "common/application/app_session.h"
-#include "common/application/popup_manager.h"
 #include "common/application/preferences.h"
 #include "common/connectivity/network_status_getter.h"
 #include "common/connectivity/network_status_notifier.h"
@@ -13,6 +11,7 @@
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/custom_size_selection.h"
+#include "common/utils/routes/route_names.h"
 #include "company_form/application/logout/log_out.h"
 #include "main_menu/application/main_menu_hooks.h"
 #include "main_menu/application/main_menu_user_intake.h"
@@ -30,9 +29,6 @@
 #include <QWidget>
 
 namespace {
-
-const QString mainMenuRoute = QStringLiteral("/mainMenuPage");
-const QString rootRoute = QStringLiteral("/");
 
 std::optional<QString> companyIdOf(const std::optional<MeRoleEntry> &entry)
 {
@@ -57,7 +53,7 @@ bool onMainMenuOrRoot()
     if (!nav)
         return true;
     const QString route = nav->currentRoute();
-    return route == mainMenuRoute || route == rootRoute;
+    return route == RouteName::mainMenuPage || route == RouteName::root;
 }
 
 void showFailureOverlay()
@@ -107,17 +103,7 @@ bool MainMenuController::isServerRecoveryTimerRunning() const
 void MainMenuController::onInit()
 {
     _networkStatusNotifier = new NetworkStatusNotifier(this);
-    QPointer guard(this);
-    NetworkStatusNotifier::setReloadTargets({
-        .registrationFinished = [] { return AppSession::sessionRegistrationFinished(); },
-        .reloadVisibleInnerPage = {},
-        .reloadMainMenu = [guard]() -> QCoro::Task<> {
-            if (guard && !guard->isClosed())
-                co_await guard->reloadPage();
-        },
-    });
     _selectionWatcher = selectedCompanyRole.addNotifier([this] { _updateUserEmployeeFlag(); });
-    _installNoAccessPopup();
     _followGrowingAreaChanges();
     isLoading = true;
     _start();
@@ -156,19 +142,6 @@ void MainMenuController::onClose()
     _innerPageReadyTimer.reset();
     if (_networkStatusNotifier)
         _networkStatusNotifier->dispose();
-    NetworkStatusNotifier::setReloadTargets({});
-    PopupManager::setSelectedRoleSource({});
-}
-
-void MainMenuController::_installNoAccessPopup()
-{
-    QPointer guard(this);
-    PopupManager::setSelectedRoleSource([guard]() -> std::optional<QString> {
-        if (!guard || guard->isClosed() || !guard->selectedCompanyRole.value())
-            return std::nullopt;
-        return guard->selectedCompanyRole.value()->type;
-    });
-    PopupManager::setNoAccessDialog([](const QString &roleType) -> QWidget * { return new NoAccessForThisRole(roleType); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -384,7 +357,7 @@ QCoro::Task<> MainMenuController::_navigateToMainMenuIfNeeded()
 {
     if (onMainMenuOrRoot())
         co_return;
-    navigator()->offAllNamed(mainMenuRoute);
+    navigator()->offAllNamed(RouteName::mainMenuPage);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -852,7 +825,7 @@ QCoro::Task<> MainMenuController::addGrowingArea()
     if (const std::optional<QString> id = companyIdOf(selectedCompanyRole.value()))
         draft.companyId = *id;
     if (Navigator *nav = navigator())
-        nav->toNamed(QStringLiteral("/warmhouseName"), {{QStringLiteral("draft"), QVariant::fromValue(draft)},
+        nav->toNamed(RouteName::warmhouseName, {{QStringLiteral("draft"), QVariant::fromValue(draft)},
                                                         {QStringLiteral("navigationType"), QStringLiteral("registration")}});
     co_return;
 }
@@ -862,7 +835,7 @@ QCoro::Task<> MainMenuController::goToInnerGrowingAreaPage(QString growingAreaId
     if (MainMenuHooks::installed().preselectInnerPageTab)
         MainMenuHooks::installed().preselectInnerPageTab(isEmployee.value());
     if (Navigator *nav = navigator())
-        nav->toNamed(QStringLiteral("/innerPage"),
+        nav->toNamed(RouteName::innerPage,
                      {{QStringLiteral("simple_growing_area_model_id"), growingAreaId},
                       {QStringLiteral("section_id"), sectionId ? QVariant(*sectionId) : QVariant()}});
     co_return;
@@ -880,7 +853,7 @@ QCoro::Task<> MainMenuController::_openTasksForGrowingArea(QDateTime day, QStrin
         co_return;
     const MainMenuHooks &hooks = MainMenuHooks::installed();
     if (CustomSizeSelection::isMoreThen550()) {
-        nav->toNamed(QStringLiteral("/innerPage"), {{QStringLiteral("simple_growing_area_model_id"), growingAreaId},
+        nav->toNamed(RouteName::innerPage, {{QStringLiteral("simple_growing_area_model_id"), growingAreaId},
                                                     {QStringLiteral("section_id"), QVariant()}});
         QPointer guard(this);
         _runWhenInnerPageReady([guard, day] {
@@ -892,7 +865,7 @@ QCoro::Task<> MainMenuController::_openTasksForGrowingArea(QDateTime day, QStrin
     }
     if (hooks.prepareDayTasksPage)
         hooks.prepareDayTasksPage(growingAreaId);
-    nav->toNamed(QStringLiteral("/taskForDayPage"), {{QStringLiteral("selectedDate"), day},
+    nav->toNamed(RouteName::taskForDayPage, {{QStringLiteral("selectedDate"), day},
                                                      {QStringLiteral("simple_growing_area_model_id"), growingAreaId},
                                                      {QStringLiteral("quickMainMenuOpen"), true}});
 }
@@ -921,7 +894,7 @@ void MainMenuController::toNotificationPage()
         return;
     }
     if (Navigator *nav = navigator())
-        nav->toNamed(QStringLiteral("/notificationPage"));
+        nav->toNamed(RouteName::notificationPage);
 }
 
 void MainMenuController::showNotificationsSideSheet()
@@ -932,8 +905,8 @@ void MainMenuController::showNotificationsSideSheet()
 void MainMenuController::showProfile()
 {
     if (Navigator *nav = navigator())
-        nav->toNamed(CustomSizeSelection::isMoreThen550() ? QStringLiteral("/userDataPageWeb")
-                                                          : QStringLiteral("/mainProfilePage"));
+        nav->toNamed(CustomSizeSelection::isMoreThen550() ? RouteName::userDataPageWeb
+                                                          : RouteName::mainProfilePage);
 }
 
 void MainMenuController::openCompanySettings()
@@ -943,7 +916,7 @@ void MainMenuController::openCompanySettings()
         return;
     AnalyticsRolesRepository::send(AnalyticsRolesRepository::organizationSettingsButtonClick);
     if (Navigator *nav = navigator())
-        nav->toNamed(QStringLiteral("/companyFormPage"), {{QStringLiteral("meRoleEntry"), QVariant::fromValue(*selected)}});
+        nav->toNamed(RouteName::companyFormPage, {{QStringLiteral("meRoleEntry"), QVariant::fromValue(*selected)}});
 }
 
 void MainMenuController::openCompanyCommandSettings()
@@ -953,7 +926,7 @@ void MainMenuController::openCompanyCommandSettings()
         return;
     AnalyticsRolesRepository::send(AnalyticsRolesRepository::organizationSettingsButtonClick);
     if (Navigator *nav = navigator())
-        nav->toNamed(QStringLiteral("/companyCommandPage"), {{QStringLiteral("meRoleEntry"), QVariant::fromValue(*selected)}});
+        nav->toNamed(RouteName::companyCommandPage, {{QStringLiteral("meRoleEntry"), QVariant::fromValue(*selected)}});
 }
 
 void MainMenuController::openAddEmployeeDialog()
@@ -967,7 +940,7 @@ void MainMenuController::openAddEmployeeDialog()
 void MainMenuController::openAddCompanyPage()
 {
     if (Navigator *nav = navigator())
-        nav->toNamed(QStringLiteral("/addCompanyPage"));
+        nav->toNamed(RouteName::addCompanyPage);
 }
 
 void MainMenuController::openDrawer()

@@ -1,4 +1,5 @@
 #include "registration/purposes_for_registration/purposes_for_registration_functionality_page_controller.h"
+#include "common/utils/routes/route_names.h"
 #include "registration/purposes_for_registration/purposes_for_registration_reasons_page_controller.h"
 
 #include "analytics/analytics_events.h"
@@ -78,7 +79,7 @@ void PurposesForRegistrationReasonsPageController::moveNext()
         return;
     PurposesAnalyticsRepository::purposesSelectedEvent(chosen->title);
     if (Navigator *navigator = Navigator::instance())
-        navigator->toNamed(QStringLiteral("/purposesForRegistrationFunctionalityPage"),
+        navigator->toNamed(RouteName::purposesForRegistrationFunctionalityPage,
                            {{CodePageArguments::userKey, QVariant::fromValue(registrationUser)},
                             {PurposesForRegistrationFunctionalityPageController::aboutMeKey,
                              QVariant::fromValue(*chosen)}});
@@ -139,7 +140,7 @@ QCoro::Task<> PurposesForRegistrationFunctionalityPageController::moveNext()
         co_return;
     if (answer.isSuccess()) {
         if (Navigator *navigator = Navigator::instance())
-            navigator->offAllNamed(QStringLiteral("/companyPage"), RouteEmail::arguments(registrationUser.email));
+            navigator->offAllNamed(RouteName::companyPage, RouteEmail::arguments(registrationUser.email));
     } else {
         showAnimatedContainer(false);
     }
