@@ -113,8 +113,8 @@ void CO2GeneratorController::moveToNext(const GrowingAreaModel &stored)
         return;
     }
     if (Navigator *navigator = Navigator::instance())
-        navigator->toNamed(RouteName::searchCrops,
-                           {{QStringLiteral("growingArea"), QVariant::fromValue(stored)},
-                            {QStringLiteral("navigationType"), QVariant::fromValue(navigationType)},
-                            {QStringLiteral("sectionNavigation"), QStringLiteral("create")}});
+        navigator->toNamed(RouteName::searchCrops, CropSearchArguments{.growingArea = stored,
+                                                                       .navigationType = navigationType,
+                                                                       .sectionNavigation = SectionNavigation::create}
+                                                       .toMap());
 }

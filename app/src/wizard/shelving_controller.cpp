@@ -1,5 +1,6 @@
-#include "common/utils/routes/route_names.h"
 #include "wizard/shelving_controller.h"
+
+#include "common/utils/routes/route_names.h"
 
 void ShelvingController::loadChoice()
 {

@@ -326,10 +326,11 @@ void WarmhouseLocationController::moveToDayNightForCreate()
     Navigator *navigator = Navigator::instance();
     if (stayHereInsteadOfNavigate() || !navigator)
         return;
-    QVariantMap arguments = WizardArguments::of(draft.value(), navigationType);
-    arguments.insert(QStringLiteral("sectionNavigation"), QStringLiteral("create"));
-    arguments.insert(QStringLiteral("createGrowingAreaMode"), true);
-    navigator->toNamed(RouteName::dayNightPage, arguments);
+    const DayNightArguments arguments{.draft = std::make_shared<GrowingAreaDraftModel>(draft.value()),
+                                      .navigationType = navigationType,
+                                      .sectionNavigation = SectionNavigation::create,
+                                      .createGrowingAreaMode = true};
+    navigator->toNamed(RouteName::dayNightPage, arguments.toMap());
 }
 
 void WarmhouseLocationController::moveToNextFromInnerPage()

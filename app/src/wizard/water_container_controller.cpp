@@ -1,5 +1,6 @@
-#include "common/utils/routes/route_names.h"
 #include "wizard/water_container_controller.h"
+
+#include "common/utils/routes/route_names.h"
 
 void WaterContainerController::loadChoice()
 {

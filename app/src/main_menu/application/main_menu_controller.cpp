@@ -11,7 +11,10 @@
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/custom_size_selection.h"
+#include "common/utils/routes/company_page_arguments.h"
+#include "common/utils/routes/growing_area_page_arguments.h"
 #include "common/utils/routes/route_names.h"
+#include "common/utils/routes/wizard_arguments.h"
 #include "company_form/application/logout/log_out.h"
 #include "main_menu/application/main_menu_hooks.h"
 #include "main_menu/application/main_menu_user_intake.h"
@@ -825,8 +828,7 @@ QCoro::Task<> MainMenuController::addGrowingArea()
     if (const std::optional<QString> id = companyIdOf(selectedCompanyRole.value()))
         draft.companyId = *id;
     if (Navigator *nav = navigator())
-        nav->toNamed(RouteName::warmhouseName, {{QStringLiteral("draft"), QVariant::fromValue(draft)},
-                                                        {QStringLiteral("navigationType"), QStringLiteral("registration")}});
+        nav->toNamed(RouteName::warmhouseName, WizardArguments::of(draft, WarmhouseNavigation::registration));
     co_return;
 }
 
@@ -835,9 +837,7 @@ QCoro::Task<> MainMenuController::goToInnerGrowingAreaPage(QString growingAreaId
     if (MainMenuHooks::installed().preselectInnerPageTab)
         MainMenuHooks::installed().preselectInnerPageTab(isEmployee.value());
     if (Navigator *nav = navigator())
-        nav->toNamed(RouteName::innerPage,
-                     {{QStringLiteral("simple_growing_area_model_id"), growingAreaId},
-                      {QStringLiteral("section_id"), sectionId ? QVariant(*sectionId) : QVariant()}});
+        nav->toNamed(RouteName::innerPage, InnerPageArguments{.growingAreaId = growingAreaId, .sectionId = sectionId}.toMap());
     co_return;
 }
 
@@ -853,8 +853,7 @@ QCoro::Task<> MainMenuController::_openTasksForGrowingArea(QDateTime day, QStrin
         co_return;
     const MainMenuHooks &hooks = MainMenuHooks::installed();
     if (CustomSizeSelection::isMoreThen550()) {
-        nav->toNamed(RouteName::innerPage, {{QStringLiteral("simple_growing_area_model_id"), growingAreaId},
-                                                    {QStringLiteral("section_id"), QVariant()}});
+        nav->toNamed(RouteName::innerPage, InnerPageArguments{.growingAreaId = growingAreaId}.toMap());
         QPointer guard(this);
         _runWhenInnerPageReady([guard, day] {
             if (!guard || !CustomSizeSelection::isMoreThen550() || !MainMenuHooks::installed().showTasksOfDay)
@@ -865,9 +864,8 @@ QCoro::Task<> MainMenuController::_openTasksForGrowingArea(QDateTime day, QStrin
     }
     if (hooks.prepareDayTasksPage)
         hooks.prepareDayTasksPage(growingAreaId);
-    nav->toNamed(RouteName::taskForDayPage, {{QStringLiteral("selectedDate"), day},
-                                                     {QStringLiteral("simple_growing_area_model_id"), growingAreaId},
-                                                     {QStringLiteral("quickMainMenuOpen"), true}});
+    nav->toNamed(RouteName::taskForDayPage,
+                 TaskForDayArguments{.selectedDate = day, .growingAreaId = growingAreaId, .quickMainMenuOpen = true}.toMap());
 }
 
 void MainMenuController::_runWhenInnerPageReady(std::function<void()> action, int attempt)
@@ -916,7 +914,7 @@ void MainMenuController::openCompanySettings()
         return;
     AnalyticsRolesRepository::send(AnalyticsRolesRepository::organizationSettingsButtonClick);
     if (Navigator *nav = navigator())
-        nav->toNamed(RouteName::companyFormPage, {{QStringLiteral("meRoleEntry"), QVariant::fromValue(*selected)}});
+        nav->toNamed(RouteName::companyFormPage, CompanyPageArguments{.meRoleEntry = *selected}.toMap());
 }
 
 void MainMenuController::openCompanyCommandSettings()
@@ -926,7 +924,7 @@ void MainMenuController::openCompanyCommandSettings()
         return;
     AnalyticsRolesRepository::send(AnalyticsRolesRepository::organizationSettingsButtonClick);
     if (Navigator *nav = navigator())
-        nav->toNamed(RouteName::companyCommandPage, {{QStringLiteral("meRoleEntry"), QVariant::fromValue(*selected)}});
+        nav->toNamed(RouteName::companyCommandPage, CompanyPageArguments{.meRoleEntry = *selected}.toMap());
 }
 
 void MainMenuController::openAddEmployeeDialog()

@@ -14,6 +14,7 @@
 #include "platform/navigation/navigator.h"
 #include "registration/application/main_menu_user_handover.h"
 #include "registration/data/code_page_arguments.h"
+#include "registration/purposes_for_registration/purposes_arguments.h"
 
 #include <QPointer>
 
@@ -344,7 +345,7 @@ QCoro::Task<> CodeValidator::codeRegisterRequest()
         // isLoading stays: the code is spent, and the page lies under the questionnaire.
         if (Navigator *navigator = Navigator::instance())
             navigator->toNamed(RouteName::purposesForRegistrationReasonsPage,
-                               {{CodePageArguments::userKey, QVariant::fromValue(registrationUser)}});
+                               PurposesArguments{.user = registrationUser}.toMap());
         co_return;
     }
     if (answer.failure().is(UserFailureKind::invalidCredentials)) {

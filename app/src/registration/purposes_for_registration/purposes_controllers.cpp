@@ -1,15 +1,16 @@
 #include "registration/purposes_for_registration/purposes_for_registration_functionality_page_controller.h"
-#include "common/utils/routes/route_names.h"
 #include "registration/purposes_for_registration/purposes_for_registration_reasons_page_controller.h"
 
 #include "analytics/analytics_events.h"
 #include "common/data/api_client.h"
 #include "common/domain/auth/motivation_repository.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "login/application/auth_log.h"
 #include "platform/async/clock.h"
 #include "platform/navigation/navigator.h"
 #include "registration/data/code_page_arguments.h"
+#include "registration/purposes_for_registration/purposes_arguments.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -52,12 +53,6 @@ QVariantMap currentArguments()
     return navigator ? navigator->arguments() : QVariantMap();
 }
 
-std::optional<RegistrationUser> userOf(const QVariant &value)
-{
-    if (value.metaType() != QMetaType::fromType<RegistrationUser>())
-        return std::nullopt;
-    return value.value<RegistrationUser>();
-}
 
 } // namespace
 
@@ -68,8 +63,8 @@ PurposesForRegistrationReasonsPageController::PurposesForRegistrationReasonsPage
 
 void PurposesForRegistrationReasonsPageController::onInit()
 {
-    if (const auto user = userOf(currentArguments().value(CodePageArguments::userKey)))
-        registrationUser = *user;
+    if (const auto arguments = PurposesArguments::read(currentArguments()))
+        registrationUser = arguments->user;
 }
 
 void PurposesForRegistrationReasonsPageController::moveNext()
@@ -80,9 +75,7 @@ void PurposesForRegistrationReasonsPageController::moveNext()
     PurposesAnalyticsRepository::purposesSelectedEvent(chosen->title);
     if (Navigator *navigator = Navigator::instance())
         navigator->toNamed(RouteName::purposesForRegistrationFunctionalityPage,
-                           {{CodePageArguments::userKey, QVariant::fromValue(registrationUser)},
-                            {PurposesForRegistrationFunctionalityPageController::aboutMeKey,
-                             QVariant::fromValue(*chosen)}});
+                           PurposesArguments{.user = registrationUser, .aboutMe = *chosen}.toMap());
 }
 
 PurposesForRegistrationFunctionalityPageController::PurposesForRegistrationFunctionalityPageController()
@@ -92,20 +85,14 @@ PurposesForRegistrationFunctionalityPageController::PurposesForRegistrationFunct
 
 void PurposesForRegistrationFunctionalityPageController::onInit()
 {
-    const QVariantMap arguments = currentArguments();
-    if (const auto user = userOf(arguments.value(CodePageArguments::userKey)))
-        registrationUser = *user;
-    else
+    const std::optional<PurposesArguments> arguments = PurposesArguments::read(currentArguments());
+    if (!arguments) {
         qCCritical(lcSignIn) << "RegistrationUser is required";
-    const QVariant answer = arguments.value(aboutMeKey);
-    if (answer.metaType() == QMetaType::fromType<SelectableItem>()) {
-        aboutMe = answer.value<SelectableItem>().title;
-    } else if (answer.metaType() == QMetaType::fromType<QList<SelectableItem>>()) {
-        QStringList titles;
-        for (const SelectableItem &item : answer.value<QList<SelectableItem>>())
-            titles.append(item.title);
-        aboutMe = titles.join(QStringLiteral(", "));
+        return;
     }
+    registrationUser = arguments->user;
+    if (arguments->aboutMe)
+        aboutMe = arguments->aboutMe->title;
 }
 
 QJsonObject PurposesForRegistrationFunctionalityPageController::toJson() const
