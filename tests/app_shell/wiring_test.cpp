@@ -8,6 +8,7 @@
 #include "common/application/permissions.h"
 #include "common/application/preferences.h"
 #include "common/connectivity/connectivity_monitor.h"
+#include "common/connectivity/my_connectivity.h"
 #include "common/connectivity/network_status_getter.h"
 #include "common/data/api_client.h"
 #include "common/data/in_memory_secret_store.h"
@@ -18,6 +19,7 @@
 #include "common/domain/support/network_image_cache.h"
 #include "common/models/company_user_model.h"
 #include "common/models/indicator.h"
+#include "common/pop_ups/connectivity_dialogs.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/links/url_launcher.h"
 #include "common/utils/routes/route_names.h"
@@ -59,7 +61,8 @@ class SwitchableMonitor final : public ConnectivityMonitor {
     Q_OBJECT
 public:
     bool reachable = true;
-    QList<ConnectionKind> connectionKinds() const override { return {ConnectionKind::wifi}; }
+    QList<ConnectionKind> kinds{ConnectionKind::wifi};
+    QList<ConnectionKind> connectionKinds() const override { return kinds; }
     QCoro::Task<bool> isInternetReachable() override { co_return reachable; }
 };
 
@@ -81,6 +84,13 @@ private:
     int requestsTo(const QByteArray &method, const QString &path) const
     {
         return int(_backend->requestsTo(method, path).size());
+    }
+    // A repository on the application's backend client that asks once.
+    static MotivationRepository oneAttempt()
+    {
+        RetryOptions once;
+        once.maxAttempts = 1;
+        return MotivationRepository(MotivationProvider(ApiClient::instance().httpClient(), once));
     }
     MainMenuController *mainMenu() const
     {
@@ -150,8 +160,7 @@ private slots:
     void aForbiddenAnswerOpensTheNoAccessPopUp()
     {
         _backend->on("POST", motivationPath, FakeReply::empty(403));
-        const MotivationRepository repository{MotivationProvider(ApiClient::instance().httpClient())};
-        runTask(repository.postGoals(QJsonObject{{"goals", QJsonArray{}}}));
+        (void)runTask(oneAttempt().postGoals(QJsonObject{{"goals", QJsonArray{}}}));
         widget_helpers::settle();
         const auto dialogs = _engine->view()->findChildren<NoAccessForThisRole *>();
         QCOMPARE(dialogs.size(), 1);
@@ -214,13 +223,28 @@ private slots:
         widget_helpers::settle();
     }
 
+    // Connecting a control unit off Wi-Fi explains itself with the no-Wi-Fi dialog.
+    void theWifiCheckExplainsANegativeAnswer()
+    {
+        _monitor.kinds = {ConnectionKind::ethernet};
+        const bool onWifi = runTask(MyConnectivity::checkIsWifiConnected());
+        _monitor.kinds = {ConnectionKind::wifi};
+        QVERIFY(!onWifi);
+        widget_helpers::settle();
+        const auto dialogs = _engine->view()->findChildren<NoWifiDialog *>();
+        QCOMPARE(dialogs.size(), 1);
+        QVERIFY(dialogs.first()->isVisible());
+        Navigator::instance()->back();
+        widget_helpers::settle();
+        QVERIFY(runTask(MyConnectivity::checkIsWifiConnected()));
+    }
+
     // A 401 that cannot be refreshed (no refresh token) ends the session once: the tokens go,
     // the main menu is released and the login page replaces the stack.
     void anUnrefreshableAnswerEndsTheSession()
     {
         _backend->on("POST", motivationPath, FakeReply::empty(401));
-        const MotivationRepository repository{MotivationProvider(ApiClient::instance().httpClient())};
-        runTask(repository.postGoals(QJsonObject{{"goals", QJsonArray{}}}));
+        (void)runTask(oneAttempt().postGoals(QJsonObject{{"goals", QJsonArray{}}}));
         QVERIFY(QTest::qWaitFor([] { return Navigator::instance()->currentRoute() == RouteName::loginPage; }, 5000));
         QCOMPARE(Navigator::instance()->stack(), QStringList{RouteName::loginPage});
         QVERIFY(!TokenStorage::token());

@@ -4,6 +4,7 @@
 #include "common/application/app_session.h"
 #include "common/application/permissions.h"
 #include "common/application/popup_manager.h"
+#include "common/connectivity/my_connectivity.h"
 #include "common/connectivity/network_status_notifier.h"
 #include "common/data/api_client.h"
 #include "common/data/token_storage.h"
@@ -11,6 +12,7 @@
 #include "common/domain/support/network_image_cache.h"
 #include "common/domain/support/no_access_popup.h"
 #include "common/models/indicator.h"
+#include "common/pop_ups/connectivity_dialogs.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/links/url_launcher.h"
 #include "common/utils/translation_lookup.h"
@@ -71,8 +73,13 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     NetworkStatusNotifier::setReloadTargets({
         .registrationFinished = [] { return AppSession::sessionRegistrationFinished(); },
         .reloadVisibleInnerPage = {},
-        .reloadMainMenu = [registry = &registry] { return reloadMainMenu(registry); },
+        .reloadMainMenu = [controllers = &registry] { return reloadMainMenu(controllers); },
     });
+
+    // The connectivity checks explain a negative answer; the location service is the system's.
+    MyConnectivity::setServices({.showNoWifiDialog = &showNoWifiDialog,
+                                 .showNoLocationDialog = &showNoLocationDialog,
+                                 .isLocationServiceEnabled = {}});
 
     // The platform's own services.
     Permissions::install(std::make_unique<DesktopPermissions>());

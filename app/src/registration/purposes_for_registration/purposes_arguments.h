@@ -13,7 +13,7 @@ struct PurposesArguments {
     static inline const QString aboutMeKey = QStringLiteral("aboutMe");
 
     RegistrationUser user;
-    std::optional<SelectableItem> aboutMe;
+    std::optional<SelectableItem> aboutMe = {};
 
     QVariantMap toMap() const;
     // Absent without the user.

@@ -10,7 +10,7 @@
 // section to show first.
 struct InnerPageArguments {
     QString growingAreaId;
-    std::optional<QString> sectionId;
+    std::optional<QString> sectionId = {};
 
     QVariantMap toMap() const;
     // Absent without the growing area's id.

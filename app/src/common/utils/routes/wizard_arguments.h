@@ -54,7 +54,7 @@ struct WizardArguments {
 
 // "/dayNightPage" opened by the location step to create the growing area from the draft.
 struct DayNightArguments {
-    SharedDraft draft;
+    SharedDraft draft = {};
     WarmhouseNavigation navigationType = WarmhouseNavigation::registration;
     SectionNavigation sectionNavigation = SectionNavigation::create;
     bool createGrowingAreaMode = true;
