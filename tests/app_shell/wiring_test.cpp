@@ -124,9 +124,14 @@ private slots:
     void cleanupTestCase()
     {
         widget_helpers::settle();
-        registry().clear();
         _engine.reset();
         widget_helpers::settle();
+        registry().clear();
+        widget_helpers::settle();
+        // The services that hold network and position objects go while the application exists.
+        ApiClient::install(nullptr);
+        ImageCache::install(nullptr);
+        DevicePosition::install(nullptr);
         ConnectivityMonitor::setShared(nullptr);
         TokenStorage::useSecretStore(std::make_shared<InMemorySecretStore>());
         qunsetenv("ZELVANE_BACKEND_URL");
