@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/models/permission_status.h"
 #include "common/pop_ups/one_button_dialogs.h"
 #include "platform/services/app_wide_service.h"
 
 #include <QCoroTask>
 
-enum class PermissionStatus { granted, denied, permanentlyDenied, restricted, limited };
 enum class PermissionKind { location, locationWhenInUse, locationAlways };
 
 class DesktopPermissions;

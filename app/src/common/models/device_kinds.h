@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/models/permission_status.h"
 #include "common/models/wire_enum.h"
 #include "platform/controllers/controller.h"
 
@@ -60,8 +61,6 @@ struct WateringScheduleItem
     // The log form of an item.
     QString debugText() const;
 };
-
-enum class PermissionStatus { granted, denied };
 
 // Location and notification permissions: this desktop platform asks nothing and grants both.
 // Registered app-wide at start; the answers need no instance, so callers use them directly.
