@@ -3,9 +3,8 @@
 #include "app/app_pages.h"
 #include "common/application/direct_marketing_socket_controller.h"
 #include "common/application/lifecycle_controller.h"
+#include "common/models/device_kinds.h"
 #include "main_menu/application/deep_link_controller.h"
-#include "main_menu/application/main_menu_user_intake.h"
-#include "main_menu/application/registered_main_menu_access.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ const QList<ControllerRegistration> &Binding::registrations()
     static const QList<ControllerRegistration> list{
         ControllerRegistration::of<LifecycleController>(Mode::AtOnce),
         loginPageController(Mode::AtOnce),
-        atOnce("DevicePermissionController"),
+        ControllerRegistration::of<DevicePermissionController>(Mode::AtOnce),
         mainMenuController(Mode::AtOnce),
         ControllerRegistration::of<DirectMarketingSocketController>(Mode::AtOnce),
         ControllerRegistration::of<DeepLinkController>(Mode::AtOnce),
@@ -40,6 +39,4 @@ void Binding::dependencies(ControllerRegistry &registry)
 {
     for (const auto &registration : registrations())
         registration.apply(registry);
-    MainMenuUserIntake::install(registry);
-    MainMenuAccess::install(std::make_unique<RegisteredMainMenuAccess>(registry));
 }

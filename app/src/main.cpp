@@ -1,10 +1,9 @@
 #include "main.h"
 
+#include "app/app_wiring.h"
 #include "app/bootstrap_app.h"
 #include "app/first_page_probe.h"
 #include "app/my_app.h"
-#include "app/session_end_steps.h"
-#include "common/domain/support/network_image_cache.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
 
@@ -20,10 +19,10 @@ QCoro::Task<> appMain(Engine &engine)
 {
     FirstPageProbe::startIfAsked(engine);
     try {
-        const AppBootstrapResult result = co_await bootstrapApp(engine);
         ControllerRegistry &registry = ControllerRegistry::instance();
-        LogOut::install(std::make_unique<LogOut>(sessionEndSteps(registry)));
-        ImageCache::install(std::make_unique<NetworkImageCache>());
+        // Before start-up: its steps already read the token through the session.
+        installAppServices(engine, registry);
+        const AppBootstrapResult result = co_await bootstrapApp(engine);
         auto *app = new MyApp(result.locale, result.token, result.finishedRegistration, &engine);
         app->build(engine, registry);
     } catch (const std::exception &error) {

@@ -3,12 +3,14 @@
 #include "temp_app_dir.h"
 #include "test_main.h"
 
+#include "app/missing_controllers.h"
 #include "app/session_end_steps.h"
 #include "binding.h"
 #include "common/session/app_session.h"
 #include "common/session/preferences.h"
 #include "common/data/in_memory_secret_store.h"
 #include "common/data/token_storage.h"
+#include "common/models/device_kinds.h"
 #include "common/application/lifecycle_controller.h"
 
 #include <QApplication>
@@ -73,11 +75,14 @@ private slots:
         QVERIFY(registration.isCreated(registry));
     }
 
-    void lifecycleControllerIsTheRealOne()
+    // The controllers whose classes exist are registered as themselves, not as stand-ins.
+    void landedControllersAreTheRealOnes()
     {
         ControllerRegistry registry;
         Binding::dependencies(registry);
         QVERIFY(registry.isCreated<LifecycleController>());
+        QVERIFY(registry.isCreated<DevicePermissionController>());
+        QVERIFY(!registry.isRegistered<StandInController>(StandInController::registryTag(QStringLiteral("DevicePermissionController"))));
     }
 
     void onlyTheCachesSurviveAnOrdinaryDeletion()

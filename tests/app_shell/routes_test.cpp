@@ -3,6 +3,9 @@
 
 #include "app/missing_controllers.h"
 #include "binding.h"
+#include "common/utils/routes/route_names.h"
+#include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -176,6 +179,89 @@ private slots:
         Controller *settings = registration.find(shell.registry);
         shell.navigator().toNamed(QStringLiteral("/weatherServiceSettingsPage"));
         QCOMPARE(routeNamed("/weatherServiceSettingsPage").binding.first().find(shell.registry), settings);
+    }
+
+    // The pages not built yet leave the way the user expects: the app bar's back control,
+    // Escape and Alt+Left each close the page, without a click into it first.
+    void placeholderPagesLeadBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("way");
+        const QList<std::pair<const char *, QString>> pages{{"growing-area card", RouteName::innerPage},
+                                                             {"employees", RouteName::companyCommandPage},
+                                                             {"organization setup", RouteName::companyFormPage},
+                                                             {"add organization", RouteName::addCompanyPage}};
+        for (const auto &[page, name] : pages) {
+            for (const char *way : {"back control", "Escape", "Alt+Left"})
+                QTest::addRow("%s, %s", page, way) << name << QString::fromLatin1(way);
+        }
+    }
+
+    void placeholderPagesLeadBack()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, way);
+        ShellFixture shell;
+        shell.startSignedIn();
+        QWidget *window = shell.engine.view()->window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        shell.navigator().toNamed(name);
+        settle();
+        PlaceholderPage *page = shell.currentPage();
+        QVERIFY(page);
+        QCOMPARE(page->routeName(), name);
+        QVERIFY(page->appBar()->backButton()->isVisible());
+
+        if (way == u"back control") {
+            QTest::mouseClick(page->appBar()->backButton(), Qt::LeftButton, {},
+                              page->appBar()->backButton()->rect().center());
+        } else {
+            // Where the keyboard goes in the window: the page took the focus when it showed.
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused && (focused == page || page->isAncestorOf(focused)));
+            if (way == u"Escape")
+                QTest::keyClick(focused, Qt::Key_Escape);
+            else
+                QTest::keyClick(focused, Qt::Key_Left, Qt::AltModifier);
+        }
+        settle();
+        QCOMPARE(shell.navigator().stack(), QStringList({RouteName::root}));
+    }
+
+    // Other keys, and Escape with a modifier, leave the page open.
+    void placeholderKeepsOtherKeys()
+    {
+        ShellFixture shell;
+        shell.startSignedIn();
+        shell.navigator().toNamed(RouteName::innerPage);
+        settle();
+        PlaceholderPage *page = shell.currentPage();
+        QVERIFY(page);
+        QTest::keyClick(page, Qt::Key_Left);
+        QTest::keyClick(page, Qt::Key_Escape, Qt::ShiftModifier);
+        settle();
+        QCOMPARE(shell.navigator().currentRoute(), RouteName::innerPage);
+    }
+
+    void placeholderScreenshots_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(390, 760);
+    }
+
+    void placeholderScreenshots()
+    {
+        QFETCH(QSize, size);
+        ShellFixture shell;
+        shell.startSignedIn();
+        shell.engine.view()->window()->resize(size);
+        shell.navigator().toNamed(RouteName::companyCommandPage);
+        QVERIFY(QTest::qWaitFor([&] { return shell.currentPage() && shell.currentPage()->pos().x() == 0; }));
+        settle();
+        const QString name = QStringLiteral("frame_placeholder_") + QString::fromLatin1(QTest::currentDataTag());
+        QVERIFY(!widget_helpers::grabPng(*shell.engine.view(), name).isEmpty());
     }
 
     // The company pages look the main menu's controller up first: without one (after the

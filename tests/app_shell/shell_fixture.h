@@ -3,6 +3,7 @@
 #include "widget_helpers.h"
 
 #include "app/my_app.h"
+#include "common/utils/custom_size_selection.h"
 #include "common/widgets/placeholder_page.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
@@ -21,10 +22,16 @@ struct ShellFixture {
     Engine engine;
     std::unique_ptr<MyApp> app;
 
-    ShellFixture() { widget_helpers::showOffscreen(*engine.view(), QSize(1024, 768)); }
+    ShellFixture()
+    {
+        // What the application's wiring points the size helper at.
+        CustomSizeSelection::setNavigatorContext(engine.view());
+        widget_helpers::showOffscreen(*engine.view(), QSize(1024, 768));
+    }
 
     ~ShellFixture()
     {
+        CustomSizeSelection::setNavigatorContext(nullptr);
         app.reset();
         registry.clear();
         widget_helpers::settle();
@@ -42,7 +49,8 @@ struct ShellFixture {
     // Started signed in, on the main menu.
     void startSignedIn() { start(AppLocale(QStringLiteral("en"), QStringLiteral("US")), QStringLiteral("token"), true); }
 
-    Navigator &navigator() { return *app->navigator(); }
+    // The application's navigator, reached the one way the application reaches it.
+    Navigator &navigator() { return *Navigator::instance(); }
 
     // The page on top, built or a placeholder: the last shown page of the navigator's view.
     QWidget *topPage()

@@ -111,6 +111,8 @@ private slots:
         Preferences::useFile(_dir->path() + QStringLiteral("/preferences.ini"));
         _keychain = std::make_shared<InMemorySecretStore>();
         TokenStorage::useSecretStore(_keychain);
+        // As the application's wiring points it (wiring_test shows that it does).
+        AppSession::setAccessTokenSource([] { return TokenStorage::token(); });
     }
 
     void cleanup()

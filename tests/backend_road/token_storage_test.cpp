@@ -1,7 +1,6 @@
 #include "async_test.h"
 #include "backend_fixture.h"
 
-#include "common/session/app_session.h"
 #include "common/session/preferences.h"
 #include "common/data/secret_store.h"
 #include "common/data/token_storage.h"
@@ -75,7 +74,6 @@ private slots:
         QCOMPARE(_fixture->secrets->entries(), keychainAfter);
         for (const QString &key : {accessKey, refreshKey, legacyKey})
             QVERIFY2(!Preferences::contains(key), qPrintable(key));
-        QCOMPARE(AppSession::getAuthTokenMain().value_or(u"-"_qs), token);
         QVERIFY(!TokenStorage::isMemoryOnly());
     }
 

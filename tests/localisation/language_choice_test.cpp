@@ -233,7 +233,7 @@ private slots:
             QTest::mouseClick(portuguese->radio(), Qt::LeftButton, {}, portuguese->radio()->rect().center());
             widget_helpers::settle();
 
-            Navigator &navigator = *app.navigator();
+            Navigator &navigator = *Navigator::instance();
             QCOMPARE(navigator.currentRoute(), QString("/LoginPage"));
             QCOMPARE(navigator.stack().first(), QString("/LoginPage"));
             QVERIFY(!navigator.stack().contains("/"));

@@ -11,6 +11,7 @@
 #include "company_form/application/logout/log_out.h"
 #include "localisation/language.h"
 #include "main_menu/application/main_menu_controller.h"
+#include "main_menu/application/main_menu_no_access.h"
 #include "platform/translations/translations.h"
 #include "platform/async/manual_clock.h"
 #include "platform/controllers/controller_registry.h"
@@ -100,6 +101,7 @@ struct MainMenuFixture {
         steps.currentRouteName = [this] { return navigator.currentRoute(); };
         steps.replaceStackWith = [this](QString route) { navigator.offAllNamed(route); };
         LogOut::install(std::make_unique<LogOut>(std::move(steps)));
+        MainMenuNoAccess::install(registry());
         CustomSizeSelection::setNavigatorContext(&host);
         QList<RouteDefinition> routes;
         for (const char *name : {"/mainMenuPage", "/loginPage", "/innerPage", "/companyFormPage", "/codeInputPage",

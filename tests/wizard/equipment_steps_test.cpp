@@ -131,7 +131,12 @@ private slots:
         QCOMPARE(body.value(u"has_co2_generator"_qs).toBool(), true);
         QCOMPARE(body.value(u"location"_qs).toObject().value(u"lat"_qs).toDouble(), 0.0);
         QCOMPARE(_fixture->opened.last().name, u"/searchCrops"_qs);
-        QCOMPARE(_fixture->opened.last().arguments.value(u"sectionNavigation"_qs).toString(), u"create"_qs);
+        // What the crop search will read: the stored area, planting a new section.
+        const std::optional<CropSearchArguments> search = CropSearchArguments::read(_fixture->opened.last().arguments);
+        QVERIFY(search);
+        QCOMPARE(search->growingArea.id, WizardFixture::areaId);
+        QCOMPARE(search->sectionNavigation, SectionNavigation::create);
+        QCOMPARE(search->navigationType, WarmhouseNavigation::registration);
         QCOMPARE(announced.size(), 1);
         QCOMPARE(shelving->draft.value().id, std::optional<QString>(WizardFixture::areaId));
 

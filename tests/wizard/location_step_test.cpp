@@ -109,8 +109,11 @@ private slots:
         runTask(step->trySubmit());
         QVERIFY(routeOpened(u"/dayNightPage"_qs));
         const QVariantMap arguments = _fixture->opened.last().arguments;
-        QCOMPARE(arguments.value(u"createGrowingAreaMode"_qs).toBool(), true);
-        QCOMPARE(WizardArguments::read(arguments).draft->location->lat, 55.7558);
+        const DayNightArguments dayNight = DayNightArguments::read(arguments);
+        QVERIFY(dayNight.createGrowingAreaMode);
+        QCOMPARE(dayNight.sectionNavigation, SectionNavigation::create);
+        QCOMPARE(dayNight.navigationType, WarmhouseNavigation::registration);
+        QCOMPARE(dayNight.draft->location->lat, 55.7558);
         QCOMPARE(_fixture->backend->backend.requests().size(), 0);
     }
 

@@ -4,7 +4,6 @@ const QStringList &missingControllers()
 {
     static const QStringList names{
         // registered at start
-        QStringLiteral("DevicePermissionController"),
         QStringLiteral("InnerPageController"),
         QStringLiteral("AddSensorPageController"),
         QStringLiteral("ConnectionWithDataPageController"),

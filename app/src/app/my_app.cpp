@@ -4,7 +4,7 @@
 #include "binding.h"
 #include "common/session/app_session.h"
 #include "common/styles/app_theme.h"
-#include "common/utils/custom_size_selection.h"
+#include "common/utils/routes/route_names.h"
 #include "localisation/language.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
@@ -39,9 +39,9 @@ bool MyApp::hasToken() const
 RouteDefinition MyApp::unknownRouteFor(bool signedIn, ControllerRegistry &registry)
 {
     using Mode = ControllerRegistration::Mode;
-    const AppRoute route = signedIn ? AppRoute{QStringLiteral("/mainMenuPage"), mainMenuPage(),
+    const AppRoute route = signedIn ? AppRoute{RouteName::mainMenuPage, mainMenuPage(),
                                                {mainMenuController(Mode::Lazy)}}
-                                    : AppRoute{QStringLiteral("/loginPage"), loginPage()};
+                                    : AppRoute{RouteName::loginPage, loginPage()};
     return route.definition(registry);
 }
 
@@ -71,7 +71,7 @@ void MyApp::build(Engine &engine, ControllerRegistry &registry)
     firstBuild(engine);
     _navigator->setRoutes(routes);
     _navigator->setUnknownRoute(_unknownRoute);
-    const AppRoute first{QStringLiteral("/"), home, {}, RouteTransition::None};
+    const AppRoute first{RouteName::root, home, {}, RouteTransition::None};
     _navigator->toPage(first.definition(registry));
 }
 
@@ -93,6 +93,4 @@ void MyApp::firstBuild(Engine &engine)
     // Controllers created from here on are linked to the route current at their creation
     // and released with it.
     _navigator = std::make_unique<Navigator>(engine.view(), *_registry);
-    // Screens that test the window size without a widget of their own read this window.
-    CustomSizeSelection::setNavigatorContext(engine.view());
 }

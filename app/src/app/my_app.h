@@ -38,7 +38,6 @@ public:
     AppLocale fallbackLocale() const { return _fallbackLocale; }
     const QList<AppLocale> &supportedLocales() const;
     const RouteDefinition &unknownRoute() const { return _unknownRoute; }
-    Navigator *navigator() const { return _navigator.get(); }
 
 private:
     // The first page for the start-up locale (as found, not as resolved) and flag; releases

@@ -2,6 +2,7 @@
 
 #include "common/domain/growing_areas/growing_areas_repository.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "wizard/growing_area_changes.h"
@@ -50,7 +51,7 @@ QCoro::Task<> CO2GeneratorController::confirm()
         if (hasChanges.value())
             co_await patchGrowingArea();
         else
-            closeRoutesUntil(QStringLiteral("/innerPage"));
+            closeRoutesUntil(RouteName::innerPage);
         co_return;
     }
     if (!draft.value().id)
@@ -108,12 +109,12 @@ void CO2GeneratorController::moveToNext()
 void CO2GeneratorController::moveToNext(const GrowingAreaModel &stored)
 {
     if (isEditFlow()) {
-        closeRoutesUntil(QStringLiteral("/innerPage"));
+        closeRoutesUntil(RouteName::innerPage);
         return;
     }
     if (Navigator *navigator = Navigator::instance())
-        navigator->toNamed(QStringLiteral("/searchCrops"),
-                           {{QStringLiteral("growingArea"), QVariant::fromValue(stored)},
-                            {QStringLiteral("navigationType"), QVariant::fromValue(navigationType)},
-                            {QStringLiteral("sectionNavigation"), QStringLiteral("create")}});
+        navigator->toNamed(RouteName::searchCrops, CropSearchArguments{.growingArea = stored,
+                                                                       .navigationType = navigationType,
+                                                                       .sectionNavigation = SectionNavigation::create}
+                                                       .toMap());
 }

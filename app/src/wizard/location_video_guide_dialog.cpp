@@ -3,6 +3,7 @@
 #include "common/pop_ups/close_dialog_button.h"
 #include "common/pop_ups/dialog_frame.h"
 #include "common/utils/custom_size_selection.h"
+#include "common/utils/routes/route_names.h"
 #include "common/utils/screen_padding.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/video/full_screen_video_player.h"
@@ -197,7 +198,7 @@ void LocationVideoGuideDialog::openFullscreen()
     if (!navigator)
         return;
     const QString address = assetAddress(_asset);
-    navigator->toPage({.name = QStringLiteral("/locationVideoGuideFullscreen"),
+    navigator->toPage({.name = RouteName::locationVideoGuideFullscreen,
                        .page = [address] { return new FullScreenVideoPlayer(address, QString(), QString()); },
                        .transition = RouteTransition::None});
 }

@@ -1,5 +1,7 @@
 #include "wizard/shelving_controller.h"
 
+#include "common/utils/routes/route_names.h"
+
 void ShelvingController::loadChoice()
 {
     if (isEditFlow() && draft.value().tiersCount) {
@@ -45,5 +47,5 @@ void ShelvingController::updateAmountOfTiers(bool)
 
 void ShelvingController::moveToNext()
 {
-    openNext(QStringLiteral("/waterContainerPage"));
+    openNext(RouteName::waterContainerPage);
 }

@@ -2,6 +2,7 @@
 
 #include "analytics/analytics_events.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
@@ -288,5 +289,5 @@ void SizeFillController::moveOnAfterSave(const GrowingAreaModel &)
 void SizeFillController::moveToNext()
 {
     if (!stayHereInsteadOfNavigate())
-        closeRoutesUntil(QStringLiteral("/radavivuvUettingsPage"));
+        closeRoutesUntil(RouteName::radavivuvUettingsPage);
 }

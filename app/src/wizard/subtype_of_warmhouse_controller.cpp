@@ -1,6 +1,7 @@
 #include "wizard/subtype_of_warmhouse_controller.h"
 
 #include "analytics/analytics_events.h"
+#include "common/utils/routes/route_names.h"
 
 void SubtypeOfWarmhouseController::loadChoice()
 {
@@ -49,5 +50,5 @@ void SubtypeOfWarmhouseController::sendSelectionEvent() const
 
 void SubtypeOfWarmhouseController::moveToNext()
 {
-    openNext(QStringLiteral("/fillSizes"));
+    openNext(RouteName::fillSizes);
 }

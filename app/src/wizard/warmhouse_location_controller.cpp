@@ -1,6 +1,7 @@
 #include "wizard/warmhouse_location_controller.h"
 
 #include "common/pop_ups/location_permission.h"
+#include "common/utils/routes/route_names.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
@@ -326,10 +327,11 @@ void WarmhouseLocationController::moveToDayNightForCreate()
     Navigator *navigator = Navigator::instance();
     if (stayHereInsteadOfNavigate() || !navigator)
         return;
-    QVariantMap arguments = WizardArguments::of(draft.value(), navigationType);
-    arguments.insert(QStringLiteral("sectionNavigation"), QStringLiteral("create"));
-    arguments.insert(QStringLiteral("createGrowingAreaMode"), true);
-    navigator->toNamed(QStringLiteral("/dayNightPage"), arguments);
+    const DayNightArguments arguments{.draft = std::make_shared<GrowingAreaDraftModel>(draft.value()),
+                                      .navigationType = navigationType,
+                                      .sectionNavigation = SectionNavigation::create,
+                                      .createGrowingAreaMode = true};
+    navigator->toNamed(RouteName::dayNightPage, arguments.toMap());
 }
 
 void WarmhouseLocationController::moveToNextFromInnerPage()
@@ -337,7 +339,7 @@ void WarmhouseLocationController::moveToNextFromInnerPage()
     Navigator *navigator = Navigator::instance();
     if (stayHereInsteadOfNavigate() || !navigator)
         return;
-    navigator->toNamed(QStringLiteral("/fillSizes"), WizardArguments::of(draft.value(), navigationType));
+    navigator->toNamed(RouteName::fillSizes, WizardArguments::of(draft.value(), navigationType));
 }
 
 void WarmhouseLocationController::moveToNext(const GrowingAreaModel &stored)
@@ -345,7 +347,7 @@ void WarmhouseLocationController::moveToNext(const GrowingAreaModel &stored)
     Navigator *navigator = Navigator::instance();
     if (stayHereInsteadOfNavigate() || !navigator)
         return;
-    navigator->toNamed(QStringLiteral("/fillSizes"),
+    navigator->toNamed(RouteName::fillSizes,
                        WizardArguments::of(GrowingAreaDraftModel::fromModel(stored), navigationType));
 }
 

@@ -1,6 +1,7 @@
 #include "wizard/warmhouse_name_controller.h"
 
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "platform/navigation/navigator.h"
 
@@ -94,5 +95,5 @@ void WarmhouseNameController::moveNext()
 void WarmhouseNameController::toLocationPage()
 {
     if (Navigator *navigator = Navigator::instance())
-        navigator->toNamed(QStringLiteral("/warmhouseLocation"), WizardArguments::of(draft.value(), navigationType));
+        navigator->toNamed(RouteName::warmhouseLocation, WizardArguments::of(draft.value(), navigationType));
 }

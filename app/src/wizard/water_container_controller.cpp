@@ -1,5 +1,7 @@
 #include "wizard/water_container_controller.h"
 
+#include "common/utils/routes/route_names.h"
+
 void WaterContainerController::loadChoice()
 {
     if (isEditFlow() && draft.value().tanksCount) {
@@ -71,5 +73,5 @@ void WaterContainerController::updateAmountOfTanks(bool)
 
 void WaterContainerController::moveToNext()
 {
-    openNext(QStringLiteral("/theCO2GeneratorPage"));
+    openNext(RouteName::theCO2GeneratorPage);
 }

@@ -4,6 +4,7 @@
 #include "common/session/app_session.h"
 #include "common/session/registration_shared_prefs.h"
 #include "common/session/sign_in_flow_values.h"
+#include "common/utils/routes/route_names.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 
@@ -19,32 +20,28 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLifecycle, "zelvane.lifecycle")
 
-const QString codePage = QStringLiteral("/codePage");
-
 // Route names that may carry more after them, in the order they are tried.
 const std::array<QString, 8> wizardRoutes{
-    QStringLiteral("/fillSizes"),          QStringLiteral("/typeOfWarmhousePage"),
-    QStringLiteral("/shelvingPage"),       QStringLiteral("/waterContainerPage"),
-    QStringLiteral("/theCO2GeneratorPage"), QStringLiteral("/selectTechMapPage"),
-    QStringLiteral("/chooseStepTechMapPage"), QStringLiteral("/changeStepTechMapPage"),
+    RouteName::fillSizes,          RouteName::typeOfWarmhousePage,
+    RouteName::shelvingPage,       RouteName::waterContainerPage,
+    RouteName::theCO2GeneratorPage, RouteName::selectTechMapPage,
+    RouteName::chooseStepTechMapPage, RouteName::changeStepTechMapPage,
 };
 
 // Routes whose close text is fixed.
 const std::array<std::pair<QString, QString>, 11> fixedCloseTexts{{
-    {QStringLiteral("/fillSizes"), QStringLiteral("Размер теплицы")},
-    {QStringLiteral("/typeOfWarmhousePage"), QStringLiteral("Тип теплицы")},
-    {QStringLiteral("/shelvingPage"), QStringLiteral("Наличие стеллажей")},
-    {QStringLiteral("/waterContainerPage"), QStringLiteral("Количество поливочных емкостей")},
-    {QStringLiteral("/theCO2GeneratorPage"), QStringLiteral("Генератор CO2")},
-    {QStringLiteral("/selectTechMapPage"), QStringLiteral("Выбор технологической карты")},
-    {QStringLiteral("/chooseStepTechMapPage"), QStringLiteral("Выбор этапа выращивания")},
-    {QStringLiteral("/changeStepTechMapPage"), QStringLiteral("Выбор этапа выращивания редактирование")},
-    {QStringLiteral("/connectionViaZigBeePage"), QStringLiteral("Экран: Экран поиска датчика")},
-    {QStringLiteral("/connectionPage"), QStringLiteral("Экран: Экран перепроверки данных датчика")},
-    {QStringLiteral("/connectControlBoxPage"), QStringLiteral("Экран подключения блока управления")},
+    {RouteName::fillSizes, QStringLiteral("Размер теплицы")},
+    {RouteName::typeOfWarmhousePage, QStringLiteral("Тип теплицы")},
+    {RouteName::shelvingPage, QStringLiteral("Наличие стеллажей")},
+    {RouteName::waterContainerPage, QStringLiteral("Количество поливочных емкостей")},
+    {RouteName::theCO2GeneratorPage, QStringLiteral("Генератор CO2")},
+    {RouteName::selectTechMapPage, QStringLiteral("Выбор технологической карты")},
+    {RouteName::chooseStepTechMapPage, QStringLiteral("Выбор этапа выращивания")},
+    {RouteName::changeStepTechMapPage, QStringLiteral("Выбор этапа выращивания редактирование")},
+    {RouteName::connectionViaZigBeePage, QStringLiteral("Экран: Экран поиска датчика")},
+    {RouteName::connectionPage, QStringLiteral("Экран: Экран перепроверки данных датчика")},
+    {RouteName::connectControlBoxPage, QStringLiteral("Экран подключения блока управления")},
 }};
-
-const QString passwordInputRoute = QStringLiteral("/wifiLoginAndPasswordInputPage");
 
 QString codePageText(const QString &action)
 {
@@ -77,7 +74,7 @@ void LifecycleController::didChangeAppLifecycleState(AppLifecycleState state)
         launch(applicationIsCloseEvent(), QStringLiteral("send the close event")); // nothing waits for it
         break;
     case AppLifecycleState::resumed:
-        if (currentRouteName() == codePage)
+        if (currentRouteName() == RouteName::codePage)
             _repository.openApp(codePageText(registrationLastActionText));
         break;
     case AppLifecycleState::inactive:
@@ -117,17 +114,17 @@ QCoro::Task<std::optional<QString>> LifecycleController::closeEventText(QString 
 {
     if (routeName == u'/')
         co_return co_await startPageText();
-    if (routeName == QLatin1String("/loginPage") || routeName == QLatin1String("/onboardingPage"))
+    if (routeName == RouteName::loginPage || routeName == RouteName::onboardingPage)
         co_return QStringLiteral("Онбординг экран ") + QString::number(onboardingPageNumber);
-    if (routeName == QLatin1String("/registrationPage"))
+    if (routeName == RouteName::registrationPage)
         co_return QStringLiteral("Регистрация данных пользователя") + registrationLastActionText;
-    if (routeName == codePage)
+    if (routeName == RouteName::codePage)
         co_return codePageText(codePageActionText);
     for (const auto &[route, text] : fixedCloseTexts) {
         if (routeName == route)
             co_return text;
     }
-    if (routeName == passwordInputRoute)
+    if (routeName == RouteName::wifiLoginAndPasswordInputPage)
         co_return QStringLiteral("Экран ввода пароля от сети");
     co_return std::nullopt;
 }

@@ -4,7 +4,6 @@
 #include "common/data/log_redactor.h"
 #include "common/data/token_storage.h"
 #include "common/data/url.h"
-#include "company_form/application/logout/log_out.h"
 #include "platform/async/launch.h"
 #include "platform/http/http_client.h"
 #include "platform/services/app_wide_service_impl.h"
@@ -90,7 +89,6 @@ ApiClient::ApiClient(ApiClientOptions options, QObject *parent)
           HttpClientOptions{.connectTimeout = options.connectTimeout, .receiveTimeout = options.receiveTimeout}, this))
     , _refreshClient(new HttpClient(
           HttpClientOptions{.connectTimeout = options.connectTimeout, .receiveTimeout = options.receiveTimeout}, this))
-    , _sessionEnd([] { return LogOut::logout(); })
 {
     _httpClient->addInterceptor(std::make_shared<Interceptor>(*this));
 }
@@ -234,8 +232,12 @@ QCoro::Task<> ApiClient::_endSessionOnNextTurn()
     QPointer guard(this);
     // After the code that asked for it, as a queued step.
     co_await QCoro::sleepFor(0ms);
-    if (!guard || !_sessionEnd)
+    if (!guard)
         co_return;
+    if (!_sessionEnd) {
+        qCWarning(lcHttp) << "The session cannot end: no session end is installed";
+        co_return;
+    }
     SessionEnd step = _sessionEnd;
     auto ending = step();
     co_await std::move(ending);

@@ -38,8 +38,8 @@ struct ApiClientOptions {
 class ApiClient : public QObject, public AppWideService<ApiClient, ApiClient> {
     Q_OBJECT
 public:
-    // The session end after a refresh that cannot succeed; by default LogOut::logout
-    // (which also releases the main menu's controller).
+    // The session end after a refresh that cannot succeed; the application installs its
+    // sign-out at start. Without one the session cannot end (a warning says so).
     using SessionEnd = std::function<QCoro::Task<>()>;
 
     explicit ApiClient(ApiClientOptions options = {}, QObject *parent = nullptr);

@@ -1,6 +1,5 @@
 #include "common/data/token_storage.h"
 
-#include "common/session/app_session.h"
 #include "common/session/preferences.h"
 #include "common/data/backend_log.h"
 #include "common/data/in_memory_secret_store.h"
@@ -142,7 +141,6 @@ QCoro::Task<> TokenStorage::_moveClearTextTokens()
 
 QCoro::Task<> TokenStorage::init()
 {
-    AppSession::setAccessTokenSource([] { return TokenStorage::token(); });
     auto moving = _moveClearTextTokens();
     co_await std::move(moving);
 

@@ -33,8 +33,7 @@ public:
     static std::optional<QString> token();
     static std::optional<QString> refreshToken();
 
-    // Loads both tokens: "access_token", else "authToken"; "refresh_token". Also makes the
-    // session's access-token reader read from here.
+    // Loads both tokens: "access_token", else "authToken"; "refresh_token".
     static QCoro::Task<> init();
     // None removes the stored value.
     static QCoro::Task<> setToken(std::optional<QString> value);

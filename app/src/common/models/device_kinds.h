@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/models/wire_enum.h"
+#include "platform/controllers/controller.h"
 #include "platform/services/permissions.h"
 
 #include <QCoroTask>
@@ -62,9 +63,13 @@ struct WateringScheduleItem
 };
 
 // Location and notification permissions: this desktop platform asks nothing and grants both.
-class DevicePermissionController
+// Registered app-wide at start; the answers need no instance, so callers use them directly.
+class DevicePermissionController : public Controller
 {
+    Q_OBJECT
 public:
+    using Controller::Controller;
+
     static QCoro::Task<PermissionStatus> locationPermission();
     static QCoro::Task<PermissionStatus> notificationPermission();
 };

@@ -14,9 +14,9 @@ public:
     PopupManager() = delete;
 
     // The role type of the company role the main menu has selected, when it holds one;
-    // the main menu installs it. Without a source there is no role.
+    // the application installs it at start. Without a source there is no role.
     using RoleSource = std::function<std::optional<QString>()>;
-    // Builds the no-access dialog for a role type; the main menu installs it.
+    // Builds the no-access dialog for a role type; the application installs it at start.
     using NoAccessDialog = std::function<QWidget *(const QString &roleType)>;
     static void setSelectedRoleSource(RoleSource source);
     static void setNoAccessDialog(NoAccessDialog builder);

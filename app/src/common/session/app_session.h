@@ -31,7 +31,8 @@ public:
     // The access token the token storage holds in memory (absent when none); also sets
     // sessionAuthToken to it, or to the empty text.
     static std::optional<QString> getAuthTokenMain();
-    // Where getAuthTokenMain takes the token from; the token storage installs itself here.
+    // Where getAuthTokenMain takes the token from: the application points it at the token
+    // storage at start. Without a source there is no token.
     using AccessTokenSource = std::function<std::optional<QString>()>;
     static void setAccessTokenSource(AccessTokenSource source);
 

@@ -1,5 +1,9 @@
 #include "common/widgets/placeholder_page.h"
 
+#include "common/widgets/app_bars/custom_app_bar.h"
+#include "platform/navigation/navigator.h"
+
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -18,15 +22,26 @@ QLabel *centredLabel(const QString &text, int pointSize, bool bold, QWidget *par
     return label;
 }
 
+bool isBackKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_Escape && modifiers == Qt::NoModifier)
+        || (event.key() == Qt::Key_Left && modifiers == Qt::AltModifier);
+}
+
 } // namespace
 
 PlaceholderPage::PlaceholderPage(const QString &pageName, const QString &routeName, QWidget *parent)
     : QWidget(parent)
     , _pageName(pageName)
     , _routeName(routeName)
+    , _appBar(new CustomAppBar({}, {}, palette().window().color(), std::nullopt, this))
 {
     setObjectName(QStringLiteral("placeholderPage"));
+    setFocusPolicy(Qt::StrongFocus);
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_appBar);
     layout->addStretch();
     auto *title = centredLabel(pageName, 22, true, this);
     title->setObjectName(QStringLiteral("placeholderPageName"));
@@ -42,4 +57,21 @@ void PlaceholderPage::paintEvent(QPaintEvent *)
     // Pages are opaque: nothing of the page below shows through.
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
+}
+
+void PlaceholderPage::keyPressEvent(QKeyEvent *event)
+{
+    if (!isBackKey(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (Navigator *navigator = Navigator::instance())
+        navigator->back();
+}
+
+void PlaceholderPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
 }

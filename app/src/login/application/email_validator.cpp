@@ -3,6 +3,7 @@
 #include "common/data/api_client.h"
 #include "common/domain/auth/codes_repository.h"
 #include "common/domain/auth/users_repository.h"
+#include "common/utils/routes/route_names.h"
 #include "login/application/auth_log.h"
 #include "login/application/email_format.h"
 #include "platform/async/clock.h"
@@ -187,7 +188,7 @@ QCoro::Task<> EmailValidator::loginRequest()
                                           .user = user,
                                           .action = AuthPageAction::login};
         if (Navigator *navigator = Navigator::instance())
-            navigator->toNamed(QStringLiteral("/codePage"), arguments.toMap());
+            navigator->toNamed(RouteName::codePage, arguments.toMap());
     } else {
         setServerError(true);
     }
@@ -200,5 +201,5 @@ void EmailValidator::openRegistrationPage()
     // The form takes this page's place, so no page is left below it whose controller the
     // form's own link would have to delete.
     if (Navigator *navigator = Navigator::instance())
-        navigator->offNamed(QStringLiteral("/registrationPage"), RouteEmail::arguments(address));
+        navigator->offNamed(RouteName::registrationPage, RouteEmail::arguments(address));
 }

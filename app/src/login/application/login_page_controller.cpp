@@ -2,6 +2,7 @@
 
 #include "analytics/analytics_events.h"
 #include "common/application/tracking_consent_service.h"
+#include "common/utils/routes/route_names.h"
 #include "login/application/register_navigation_status.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
@@ -19,7 +20,7 @@ QCoro::Task<> LoginPageController::loginButtonClick()
         co_return;
     AnalyticsStartPageRepository::send(AnalyticsStartPageRepository::loginClickEvent);
     if (Navigator *navigator = Navigator::instance())
-        navigator->toNamed(QStringLiteral("/emailInputLoginPage"));
+        navigator->toNamed(RouteName::emailInputLoginPage);
     setIsLoadingWhite(false);
 }
 

@@ -1,6 +1,7 @@
 #include "login/application/register_navigation_status.h"
 
 #include "common/session/preferences.h"
+#include "common/utils/routes/route_names.h"
 #include "login/application/auth_log.h"
 #include "platform/navigation/navigator.h"
 
@@ -21,9 +22,9 @@ QCoro::Task<> RegisterNavigationStatus::checkOnboarding()
     if (!navigator)
         co_return;
     if (finished)
-        navigator->toNamed(QStringLiteral("/registrationPage"));
+        navigator->toNamed(RouteName::registrationPage);
     else
-        navigator->offNamed(QStringLiteral("/onboardingPage"));
+        navigator->offNamed(RouteName::onboardingPage);
 }
 
 QCoro::Task<> RegisterNavigationStatus::setOnboardingFinished()

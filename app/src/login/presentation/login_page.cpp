@@ -2,6 +2,7 @@
 
 #include "analytics/analytics_events.h"
 #include "common/session/app_session.h"
+#include "common/utils/routes/route_names.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "login/application/login_page_controller.h"
@@ -107,7 +108,7 @@ StartPage::StartPage(ControllerRegistry &registry, QWidget *parent)
 void StartPage::openLoginPage()
 {
     Navigator *navigator = Navigator::instance();
-    const QString name = QStringLiteral("/LoginPage");
+    const QString name = RouteName::loginPageByClass;
     if (!navigator || navigator->currentRoute() == name)
         return;
     navigator->toPage(RouteDefinition{.name = name,

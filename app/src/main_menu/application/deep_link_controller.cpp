@@ -5,6 +5,7 @@
 #include "common/domain/invitations/invitations_repository.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/main_menu_log.h"
 #include "main_menu/models/role_type.h"
@@ -274,8 +275,8 @@ QCoro::Task<> DeepLinkController::completeAcceptedInviteFlow()
     if (!navigator)
         co_return;
     const QString route = navigator->currentRoute();
-    if (route != u"/mainMenuPage" && route != u"/")
-        navigator->offAllNamed(QStringLiteral("/mainMenuPage"));
+    if (route != RouteName::mainMenuPage && route != RouteName::root)
+        navigator->offAllNamed(RouteName::mainMenuPage);
 }
 
 QString DeepLinkController::buildRoleKey(const MeRoleEntry &entry)

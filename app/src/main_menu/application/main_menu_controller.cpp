@@ -1,8 +1,6 @@
 #include "main_menu/application/main_menu_controller.h"
 
 #include "analytics/analytics_events.h"
-#include "common/session/app_session.h"
-#include "common/pop_ups/popup_manager.h"
 #include "common/session/preferences.h"
 #include "common/connectivity/network_status_getter.h"
 #include "common/connectivity/network_status_notifier.h"
@@ -13,6 +11,10 @@
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/custom_size_selection.h"
+#include "common/utils/routes/company_page_arguments.h"
+#include "common/utils/routes/growing_area_page_arguments.h"
+#include "common/utils/routes/route_names.h"
+#include "common/utils/routes/wizard_arguments.h"
 #include "company_form/application/logout/log_out.h"
 #include "main_menu/application/main_menu_hooks.h"
 #include "main_menu/application/main_menu_user_intake.h"
@@ -30,9 +32,6 @@
 #include <QWidget>
 
 namespace {
-
-const QString mainMenuRoute = QStringLiteral("/mainMenuPage");
-const QString rootRoute = QStringLiteral("/");
 
 std::optional<QString> companyIdOf(const std::optional<MeRoleEntry> &entry)
 {
@@ -57,7 +56,7 @@ bool onMainMenuOrRoot()
     if (!nav)
         return true;
     const QString route = nav->currentRoute();
-    return route == mainMenuRoute || route == rootRoute;
+    return route == RouteName::mainMenuPage || route == RouteName::root;
 }
 
 void showFailureOverlay()
@@ -107,17 +106,7 @@ bool MainMenuController::isServerRecoveryTimerRunning() const
 void MainMenuController::onInit()
 {
     _networkStatusNotifier = new NetworkStatusNotifier(this);
-    QPointer guard(this);
-    NetworkStatusNotifier::setReloadTargets({
-        .registrationFinished = [] { return AppSession::sessionRegistrationFinished(); },
-        .reloadVisibleInnerPage = {},
-        .reloadMainMenu = [guard]() -> QCoro::Task<> {
-            if (guard && !guard->isClosed())
-                co_await guard->reloadPage();
-        },
-    });
     _selectionWatcher = selectedCompanyRole.addNotifier([this] { _updateUserEmployeeFlag(); });
-    _installNoAccessPopup();
     _followGrowingAreaChanges();
     isLoading = true;
     _start();
@@ -156,19 +145,6 @@ void MainMenuController::onClose()
     _innerPageReadyTimer.reset();
     if (_networkStatusNotifier)
         _networkStatusNotifier->dispose();
-    NetworkStatusNotifier::setReloadTargets({});
-    PopupManager::setSelectedRoleSource({});
-}
-
-void MainMenuController::_installNoAccessPopup()
-{
-    QPointer guard(this);
-    PopupManager::setSelectedRoleSource([guard]() -> std::optional<QString> {
-        if (!guard || guard->isClosed() || !guard->selectedCompanyRole.value())
-            return std::nullopt;
-        return guard->selectedCompanyRole.value()->type;
-    });
-    PopupManager::setNoAccessDialog([](const QString &roleType) -> QWidget * { return new NoAccessForThisRole(roleType); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -384,7 +360,7 @@ QCoro::Task<> MainMenuController::_navigateToMainMenuIfNeeded()
 {
     if (onMainMenuOrRoot())
         co_return;
-    navigator()->offAllNamed(mainMenuRoute);
+    navigator()->offAllNamed(RouteName::mainMenuPage);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -852,8 +828,7 @@ QCoro::Task<> MainMenuController::addGrowingArea()
     if (const std::optional<QString> id = companyIdOf(selectedCompanyRole.value()))
         draft.companyId = *id;
     if (Navigator *nav = navigator())
-        nav->toNamed(QStringLiteral("/warmhouseName"), {{QStringLiteral("draft"), QVariant::fromValue(draft)},
-                                                        {QStringLiteral("navigationType"), QStringLiteral("registration")}});
+        nav->toNamed(RouteName::warmhouseName, WizardArguments::of(draft, WarmhouseNavigation::registration));
     co_return;
 }
 
@@ -862,9 +837,7 @@ QCoro::Task<> MainMenuController::goToInnerGrowingAreaPage(QString growingAreaId
     if (MainMenuHooks::installed().preselectInnerPageTab)
         MainMenuHooks::installed().preselectInnerPageTab(isEmployee.value());
     if (Navigator *nav = navigator())
-        nav->toNamed(QStringLiteral("/innerPage"),
-                     {{QStringLiteral("simple_growing_area_model_id"), growingAreaId},
-                      {QStringLiteral("section_id"), sectionId ? QVariant(*sectionId) : QVariant()}});
+        nav->toNamed(RouteName::innerPage, InnerPageArguments{.growingAreaId = growingAreaId, .sectionId = sectionId}.toMap());
     co_return;
 }
 
@@ -880,8 +853,7 @@ QCoro::Task<> MainMenuController::_openTasksForGrowingArea(QDateTime day, QStrin
         co_return;
     const MainMenuHooks &hooks = MainMenuHooks::installed();
     if (CustomSizeSelection::isMoreThen550()) {
-        nav->toNamed(QStringLiteral("/innerPage"), {{QStringLiteral("simple_growing_area_model_id"), growingAreaId},
-                                                    {QStringLiteral("section_id"), QVariant()}});
+        nav->toNamed(RouteName::innerPage, InnerPageArguments{.growingAreaId = growingAreaId}.toMap());
         QPointer guard(this);
         _runWhenInnerPageReady([guard, day] {
             if (!guard || !CustomSizeSelection::isMoreThen550() || !MainMenuHooks::installed().showTasksOfDay)
@@ -892,9 +864,8 @@ QCoro::Task<> MainMenuController::_openTasksForGrowingArea(QDateTime day, QStrin
     }
     if (hooks.prepareDayTasksPage)
         hooks.prepareDayTasksPage(growingAreaId);
-    nav->toNamed(QStringLiteral("/taskForDayPage"), {{QStringLiteral("selectedDate"), day},
-                                                     {QStringLiteral("simple_growing_area_model_id"), growingAreaId},
-                                                     {QStringLiteral("quickMainMenuOpen"), true}});
+    nav->toNamed(RouteName::taskForDayPage,
+                 TaskForDayArguments{.selectedDate = day, .growingAreaId = growingAreaId, .quickMainMenuOpen = true}.toMap());
 }
 
 void MainMenuController::_runWhenInnerPageReady(std::function<void()> action, int attempt)
@@ -921,7 +892,7 @@ void MainMenuController::toNotificationPage()
         return;
     }
     if (Navigator *nav = navigator())
-        nav->toNamed(QStringLiteral("/notificationPage"));
+        nav->toNamed(RouteName::notificationPage);
 }
 
 void MainMenuController::showNotificationsSideSheet()
@@ -932,8 +903,8 @@ void MainMenuController::showNotificationsSideSheet()
 void MainMenuController::showProfile()
 {
     if (Navigator *nav = navigator())
-        nav->toNamed(CustomSizeSelection::isMoreThen550() ? QStringLiteral("/userDataPageWeb")
-                                                          : QStringLiteral("/mainProfilePage"));
+        nav->toNamed(CustomSizeSelection::isMoreThen550() ? RouteName::userDataPageWeb
+                                                          : RouteName::mainProfilePage);
 }
 
 void MainMenuController::openCompanySettings()
@@ -943,7 +914,7 @@ void MainMenuController::openCompanySettings()
         return;
     AnalyticsRolesRepository::send(AnalyticsRolesRepository::organizationSettingsButtonClick);
     if (Navigator *nav = navigator())
-        nav->toNamed(QStringLiteral("/companyFormPage"), {{QStringLiteral("meRoleEntry"), QVariant::fromValue(*selected)}});
+        nav->toNamed(RouteName::companyFormPage, CompanyPageArguments{.meRoleEntry = *selected}.toMap());
 }
 
 void MainMenuController::openCompanyCommandSettings()
@@ -953,7 +924,7 @@ void MainMenuController::openCompanyCommandSettings()
         return;
     AnalyticsRolesRepository::send(AnalyticsRolesRepository::organizationSettingsButtonClick);
     if (Navigator *nav = navigator())
-        nav->toNamed(QStringLiteral("/companyCommandPage"), {{QStringLiteral("meRoleEntry"), QVariant::fromValue(*selected)}});
+        nav->toNamed(RouteName::companyCommandPage, CompanyPageArguments{.meRoleEntry = *selected}.toMap());
 }
 
 void MainMenuController::openAddEmployeeDialog()
@@ -967,7 +938,7 @@ void MainMenuController::openAddEmployeeDialog()
 void MainMenuController::openAddCompanyPage()
 {
     if (Navigator *nav = navigator())
-        nav->toNamed(QStringLiteral("/addCompanyPage"));
+        nav->toNamed(RouteName::addCompanyPage);
 }
 
 void MainMenuController::openDrawer()

@@ -175,7 +175,6 @@ private:
     void _clearSelection();
     void _closeLeaveCompanyDialogIfOpen();
     void _goBackAfterLeaveSuccessIfNeeded();
-    void _installNoAccessPopup();
     void _followGrowingAreaChanges();
 
     MeRepository _meRepository() const;

@@ -5,6 +5,7 @@
 #include "common/session/sign_in_flow_values.h"
 #include "common/models/device_kinds.h"
 #include "common/utils/custom_size_selection.h"
+#include "common/utils/routes/route_names.h"
 #include "login/application/register_navigation_status.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
@@ -53,7 +54,7 @@ void OnboardingController::moveToNextPage()
 {
     launch(RegisterNavigationStatus::setOnboardingFinished(), QStringLiteral("mark the onboarding finished"));
     if (Navigator *navigator = Navigator::instance())
-        navigator->offNamed(QStringLiteral("/registrationPage"));
+        navigator->offNamed(RouteName::registrationPage);
 }
 
 double OnboardingImageSizeSelection::getImageSize()

@@ -7,6 +7,7 @@
 #include "common/data/token_storage.h"
 #include "common/domain/me/me_repository.h"
 #include "common/models/device_kinds.h"
+#include "common/utils/routes/route_names.h"
 #include "login/application/auth_log.h"
 #include "login/application/register_navigation_status.h"
 #include "platform/async/clock.h"
@@ -14,6 +15,7 @@
 #include "platform/navigation/navigator.h"
 #include "registration/application/main_menu_user_handover.h"
 #include "registration/data/code_page_arguments.h"
+#include "registration/purposes_for_registration/purposes_arguments.h"
 
 #include <QPointer>
 
@@ -317,12 +319,12 @@ QCoro::Task<> CodeValidator::successLogin()
                 completionLog(QStringLiteral("navigate mainMenuPage"));
                 isLoading = false;
                 if (navigator)
-                    navigator->offAllNamed(QStringLiteral("/mainMenuPage"));
+                    navigator->offAllNamed(RouteName::mainMenuPage);
             } else {
                 completionLog(QStringLiteral("navigate companyPage"));
                 isLoading = false;
                 if (navigator)
-                    navigator->offAllNamed(QStringLiteral("/companyPage"), RouteEmail::arguments(me.email));
+                    navigator->offAllNamed(RouteName::companyPage, RouteEmail::arguments(me.email));
             }
         } else {
             completionLog(QStringLiteral("getMe failure error=") + answer.failure().kindName());
@@ -351,8 +353,8 @@ QCoro::Task<> CodeValidator::codeRegisterRequest()
     if (answer.isSuccess()) {
         // isLoading stays: the code is spent, and the page lies under the questionnaire.
         if (Navigator *navigator = Navigator::instance())
-            navigator->toNamed(QStringLiteral("/purposesForRegistrationReasonsPage"),
-                               {{CodePageArguments::userKey, QVariant::fromValue(registrationUser)}});
+            navigator->toNamed(RouteName::purposesForRegistrationReasonsPage,
+                               PurposesArguments{.user = registrationUser}.toMap());
         co_return;
     }
     if (answer.failure().is(UserFailureKind::invalidCredentials)) {

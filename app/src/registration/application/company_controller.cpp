@@ -3,6 +3,7 @@
 #include "common/data/api_client.h"
 #include "common/domain/me/me_repository.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "login/application/auth_log.h"
 #include "platform/navigation/navigator.h"
 #include "registration/application/main_menu_user_handover.h"
@@ -64,7 +65,7 @@ QCoro::Task<> CompanyController::successLogin()
             }
         }
         if (Navigator *navigator = Navigator::instance())
-            navigator->offAllNamed(QStringLiteral("/mainMenuPage"));
+            navigator->offAllNamed(RouteName::mainMenuPage);
         isLoading = false;
     } catch (const std::exception &error) {
         qCWarning(lcSignIn) << "company completion failed:" << error.what();

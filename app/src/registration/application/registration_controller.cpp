@@ -5,6 +5,7 @@
 #include "common/data/api_client.h"
 #include "common/domain/auth/codes_repository.h"
 #include "common/domain/auth/users_repository.h"
+#include "common/utils/routes/route_names.h"
 #include "login/application/auth_log.h"
 #include "login/application/email_format.h"
 #include "platform/async/clock.h"
@@ -275,7 +276,7 @@ QCoro::Task<> RegistrationController::registrationRequest()
                                               .user = user,
                                               .action = AuthPageAction::register_};
             if (Navigator *navigator = Navigator::instance())
-                navigator->toNamed(QStringLiteral("/codePage"), arguments.toMap());
+                navigator->toNamed(RouteName::codePage, arguments.toMap());
         } else {
             setServerError(true);
         }
@@ -303,5 +304,5 @@ void RegistrationController::userExistsErrorTextClick()
     // The sign-in page takes this page's place, so it starts afresh with the address and no
     // page is left below it whose controller would have to be deleted.
     if (Navigator *navigator = Navigator::instance())
-        navigator->offNamed(QStringLiteral("/emailInputLoginPage"), RouteEmail::arguments(email));
+        navigator->offNamed(RouteName::emailInputLoginPage, RouteEmail::arguments(email));
 }

@@ -1,5 +1,7 @@
 #include "registration/data/code_page_arguments.h"
 
+#include "platform/navigation/route_arguments.h"
+
 QVariantMap CodePageArguments::toMap() const
 {
     return {
@@ -11,16 +13,14 @@ QVariantMap CodePageArguments::toMap() const
 
 std::optional<CodePageArguments> CodePageArguments::fromMap(const QVariantMap &arguments)
 {
-    const QVariant user = arguments.value(userKey);
-    const QVariant action = arguments.value(actionKey);
-    if (!user.canConvert<RegistrationUser>() || user.metaType() != QMetaType::fromType<RegistrationUser>()
-        || action.metaType() != QMetaType::fromType<AuthPageAction>())
+    const RouteArgumentReader reader("CodePageArguments", arguments);
+    const std::optional<RegistrationUser> user = reader.get<RegistrationUser>(userKey);
+    const std::optional<AuthPageAction> action = reader.get<AuthPageAction>(actionKey);
+    if (!user || !action)
         return std::nullopt;
-    CodePageArguments result;
-    result.buttonText = arguments.value(buttonTextKey).toString();
-    result.user = user.value<RegistrationUser>();
-    result.action = action.value<AuthPageAction>();
-    return result;
+    return CodePageArguments{.buttonText = reader.get<QString>(buttonTextKey).value_or(QString()),
+                             .user = *user,
+                             .action = *action};
 }
 
 namespace RouteEmail {
@@ -32,7 +32,7 @@ QVariantMap arguments(const QString &email)
 
 QString from(const QVariantMap &arguments)
 {
-    return arguments.value(key).toString().trimmed();
+    return RouteArgumentReader("RouteEmail", arguments).get<QString>(key).value_or(QString()).trimmed();
 }
 
 } // namespace RouteEmail

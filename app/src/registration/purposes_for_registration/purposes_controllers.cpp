@@ -5,10 +5,12 @@
 #include "common/data/api_client.h"
 #include "common/domain/auth/motivation_repository.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "login/application/auth_log.h"
 #include "platform/async/clock.h"
 #include "platform/navigation/navigator.h"
 #include "registration/data/code_page_arguments.h"
+#include "registration/purposes_for_registration/purposes_arguments.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -51,12 +53,6 @@ QVariantMap currentArguments()
     return navigator ? navigator->arguments() : QVariantMap();
 }
 
-std::optional<RegistrationUser> userOf(const QVariant &value)
-{
-    if (value.metaType() != QMetaType::fromType<RegistrationUser>())
-        return std::nullopt;
-    return value.value<RegistrationUser>();
-}
 
 } // namespace
 
@@ -67,8 +63,8 @@ PurposesForRegistrationReasonsPageController::PurposesForRegistrationReasonsPage
 
 void PurposesForRegistrationReasonsPageController::onInit()
 {
-    if (const auto user = userOf(currentArguments().value(CodePageArguments::userKey)))
-        registrationUser = *user;
+    if (const auto arguments = PurposesArguments::read(currentArguments()))
+        registrationUser = arguments->user;
 }
 
 void PurposesForRegistrationReasonsPageController::moveNext()
@@ -78,10 +74,8 @@ void PurposesForRegistrationReasonsPageController::moveNext()
         return;
     PurposesAnalyticsRepository::purposesSelectedEvent(chosen->title);
     if (Navigator *navigator = Navigator::instance())
-        navigator->toNamed(QStringLiteral("/purposesForRegistrationFunctionalityPage"),
-                           {{CodePageArguments::userKey, QVariant::fromValue(registrationUser)},
-                            {PurposesForRegistrationFunctionalityPageController::aboutMeKey,
-                             QVariant::fromValue(*chosen)}});
+        navigator->toNamed(RouteName::purposesForRegistrationFunctionalityPage,
+                           PurposesArguments{.user = registrationUser, .aboutMe = *chosen}.toMap());
 }
 
 PurposesForRegistrationFunctionalityPageController::PurposesForRegistrationFunctionalityPageController()
@@ -91,20 +85,14 @@ PurposesForRegistrationFunctionalityPageController::PurposesForRegistrationFunct
 
 void PurposesForRegistrationFunctionalityPageController::onInit()
 {
-    const QVariantMap arguments = currentArguments();
-    if (const auto user = userOf(arguments.value(CodePageArguments::userKey)))
-        registrationUser = *user;
-    else
+    const std::optional<PurposesArguments> arguments = PurposesArguments::read(currentArguments());
+    if (!arguments) {
         qCCritical(lcSignIn) << "RegistrationUser is required";
-    const QVariant answer = arguments.value(aboutMeKey);
-    if (answer.metaType() == QMetaType::fromType<SelectableItem>()) {
-        aboutMe = answer.value<SelectableItem>().title;
-    } else if (answer.metaType() == QMetaType::fromType<QList<SelectableItem>>()) {
-        QStringList titles;
-        for (const SelectableItem &item : answer.value<QList<SelectableItem>>())
-            titles.append(item.title);
-        aboutMe = titles.join(QStringLiteral(", "));
+        return;
     }
+    registrationUser = arguments->user;
+    if (arguments->aboutMe)
+        aboutMe = arguments->aboutMe->title;
 }
 
 QJsonObject PurposesForRegistrationFunctionalityPageController::toJson() const
@@ -139,7 +127,7 @@ QCoro::Task<> PurposesForRegistrationFunctionalityPageController::moveNext()
         co_return;
     if (answer.isSuccess()) {
         if (Navigator *navigator = Navigator::instance())
-            navigator->offAllNamed(QStringLiteral("/companyPage"), RouteEmail::arguments(registrationUser.email));
+            navigator->offAllNamed(RouteName::companyPage, RouteEmail::arguments(registrationUser.email));
     } else {
         showAnimatedContainer(false);
     }

@@ -14,8 +14,6 @@ class PurposesForRegistrationFunctionalityPageController : public Controller, pu
 public:
     PurposesForRegistrationFunctionalityPageController();
 
-    static inline const QString aboutMeKey = QStringLiteral("aboutMe");
-
     RegistrationUser registrationUser;
     // The first questionnaire's answer.
     QString aboutMe;

@@ -6,6 +6,7 @@
 #include "common/widgets/page_frames/inner_app_bar_wrapper.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/page_frames/window_size_watcher.h"
+#include "common/utils/routes/route_names.h"
 #include "common/utils/screen_padding.h"
 #include "common/widgets/kit_colors.h"
 #include "platform/navigation/navigator.h"
@@ -20,7 +21,7 @@ WizardStepFrame::WizardStepFrame(QWidget *content, QWidget *bottomButton, Wizard
     : QWidget(parent)
 {
     const bool onRoot = options.rootRouteRule && Navigator::instance()
-                        && Navigator::instance()->currentRoute() == QStringLiteral("/");
+                        && Navigator::instance()->currentRoute() == RouteName::root;
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "common/widgets/video/video_player_guides.h"
 
 #include "common/utils/custom_size_selection.h"
+#include "common/utils/routes/route_names.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/picture_fit.h"
 #include "common/widgets/video/full_screen_video_player.h"
@@ -41,7 +42,7 @@ void VideoPlayerGuides::openFullScreen()
     const QString videoUrl = _videoUrl;
     const QString fallbackVideoUrl = _fallbackVideoUrl;
     const QString previewAsset = _previewAsset;
-    navigator->toPage({.name = QStringLiteral("/fullScreenVideoPlayer"),
+    navigator->toPage({.name = RouteName::fullScreenVideoPlayer,
                        .page = [videoUrl, fallbackVideoUrl, previewAsset] {
                            return new FullScreenVideoPlayer(videoUrl, fallbackVideoUrl, previewAsset);
                        }});

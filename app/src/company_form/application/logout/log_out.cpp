@@ -1,6 +1,7 @@
 #include "company_form/application/logout/log_out.h"
 
 #include "common/database/data_repository.h"
+#include "common/utils/routes/route_names.h"
 #include "platform/navigation/navigator.h"
 #include "platform/async/retry.h"
 #include "platform/services/app_wide_service_impl.h"
@@ -16,8 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kLoginRoute = QStringLiteral("/loginPage");
-const QStringList kLoginRoutes = {kLoginRoute, QStringLiteral("/emailInputLoginPage"), QStringLiteral("/LoginPage")};
+const QStringList kLoginRoutes = {RouteName::loginPage, RouteName::emailInputLoginPage, RouteName::loginPageByClass};
 
 // Runs one step; a failure is logged and reported as false.
 QCoro::Task<bool> attempt(const char *step, std::function<QCoro::Task<>()> action)
@@ -114,7 +114,7 @@ QCoro::Task<> LogOut::_run()
 
     const QString route = _steps.currentRouteName ? _steps.currentRouteName() : QString();
     if (!kLoginRoutes.contains(route) && _steps.replaceStackWith)
-        _steps.replaceStackWith(kLoginRoute);
+        _steps.replaceStackWith(RouteName::loginPage);
 }
 
 QCoro::Task<> LogOut::_clearTokens()

@@ -2,6 +2,7 @@
 
 #include "app/app_pages.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "language_and_region/language/application/language_choice.h"
 #include "language_and_region/language/data/languages.h"
 #include "platform/async/launch.h"
@@ -37,7 +38,7 @@ QCoro::Task<> FirstTimeLanguagePageController::sendLanguage()
             throw std::logic_error("no navigator");
         // Opened as a page of its own, not by the route table: the login page's controller
         // exists since the start, and nothing leads back to this page.
-        const AppRoute login{QStringLiteral("/LoginPage"), loginPage()};
+        const AppRoute login{RouteName::loginPageByClass, loginPage()};
         navigator->offPage(login.definition(ControllerRegistry::instance()));
         // The overlay opens over the login page, so replacing the page cannot take it away.
         showAnimatedContainer(true);

@@ -3,6 +3,7 @@
 #include "common/session/app_session.h"
 #include "common/session/preferences.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
+#include "common/utils/routes/route_names.h"
 #include "company_form/application/logout/log_out.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
@@ -93,17 +94,17 @@ std::optional<QString> MainProfilePageController::flagAsset() const
 
 void MainProfilePageController::openUserData()
 {
-    open(QStringLiteral("/userDataPage"));
+    open(RouteName::userDataPage);
 }
 
 void MainProfilePageController::openLanguagePage()
 {
-    open(QStringLiteral("/languagePage"));
+    open(RouteName::languagePage);
 }
 
 void MainProfilePageController::openCountryPage()
 {
-    open(QStringLiteral("/regionPage"));
+    open(RouteName::regionPage);
 }
 
 void MainProfilePageController::showLogOutDialog()

@@ -1,0 +1,93 @@
+#include "app/app_wiring.h"
+
+#include "app/session_end_steps.h"
+#include "common/session/app_session.h"
+#include "common/pop_ups/location_permission.h"
+#include "common/pop_ups/popup_manager.h"
+#include "common/connectivity/my_connectivity.h"
+#include "common/connectivity/network_status_notifier.h"
+#include "common/data/api_client.h"
+#include "common/data/token_storage.h"
+#include "common/database/hive_database.h"
+#include "common/domain/support/network_image_cache.h"
+#include "common/domain/support/no_access_popup.h"
+#include "common/models/indicator.h"
+#include "common/pop_ups/connectivity_dialogs.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/links/url_launcher.h"
+#include "common/utils/translation_lookup.h"
+#include "common/widgets/video/qt_video_player_controller.h"
+#include "company_form/application/logout/log_out.h"
+#include "device_position/device_position.h"
+#include "main_menu/application/main_menu_controller.h"
+#include "main_menu/application/main_menu_no_access.h"
+#include "main_menu/application/main_menu_user_intake.h"
+#include "main_menu/application/registered_main_menu_access.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/host/engine.h"
+#include "platform/translations/translations.h"
+
+#include "build_settings.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// What the providers call on a 403: the pop-up for the role the main menu has selected.
+class RoleNoAccessPopup final : public NoAccessPopup {
+public:
+    void showNoAccessForThisRole() override { PopupManager::showNoAccessForThisRole(); }
+};
+
+// The main menu reloads when the connection comes back, while one exists and is open.
+// The registry travels into the frame by value, so nothing of the caller must outlive it.
+QCoro::Task<> reloadMainMenu(ControllerRegistry *registry)
+{
+    if (!registry->isCreated<MainMenuController>())
+        co_return;
+    MainMenuController *menu = registry->find<MainMenuController>();
+    if (menu->isClosed())
+        co_return;
+    co_await menu->reloadPage();
+}
+
+} // namespace
+
+void installAppServices(Engine &engine, ControllerRegistry &registry)
+{
+    TranslationLookup::install([](const QString &key) { return translate(key); });
+    // The package's version, as the title of the wide main menu shows it.
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(build::appVersion));
+
+    ApiClient::install(std::make_unique<ApiClient>());
+    ApiClient::instance().setSessionEnd([] { return LogOut::logout(); });
+    AppSession::setAccessTokenSource([] { return TokenStorage::token(); });
+    LogOut::install(std::make_unique<LogOut>(sessionEndSteps(registry)));
+    ImageCache::install(std::make_unique<NetworkImageCache>());
+    HiveDatabase::setDefaultMarkPosition(&IndicatorHelper::getPosition);
+
+    NoAccessPopup::install(std::make_unique<RoleNoAccessPopup>());
+    MainMenuNoAccess::install(registry);
+    MainMenuUserIntake::install(registry);
+    MainMenuAccess::install(std::make_unique<RegisteredMainMenuAccess>(registry));
+    NetworkStatusNotifier::setReloadTargets({
+        .registrationFinished = [] { return AppSession::sessionRegistrationFinished(); },
+        .reloadVisibleInnerPage = {},
+        .reloadMainMenu = [controllers = &registry] { return reloadMainMenu(controllers); },
+    });
+
+    // The connectivity checks explain a negative answer; the location service is the system's.
+    MyConnectivity::setServices({.showNoWifiDialog = &showNoWifiDialog,
+                                 .showNoLocationDialog = &showNoLocationDialog,
+                                 .isLocationServiceEnabled = {}});
+
+    // The platform's own services.
+    Permissions::install(std::make_unique<DesktopPermissions>());
+    DevicePosition::install(std::make_unique<QtDevicePosition>());
+    UrlLauncher::install(std::make_unique<DesktopUrlLauncher>());
+    VideoPlayerFactory::install(
+        [](const QString &address) { return std::make_unique<QtVideoPlayerController>(address); });
+
+    // Screens that test the window size without a widget of their own read this view.
+    CustomSizeSelection::setNavigatorContext(engine.view());
+}

@@ -1,0 +1,264 @@
+#include "async_test.h"
+#include "fake_backend.h"
+#include "temp_app_dir.h"
+#include "test_main.h"
+#include "widget_helpers.h"
+
+#include "common/session/app_session.h"
+#include "common/pop_ups/location_permission.h"
+#include "common/session/preferences.h"
+#include "common/connectivity/connectivity_monitor.h"
+#include "common/connectivity/my_connectivity.h"
+#include "common/connectivity/network_status_getter.h"
+#include "common/data/api_client.h"
+#include "common/data/in_memory_secret_store.h"
+#include "common/data/token_storage.h"
+#include "common/data/url.h"
+#include "common/database/hive_database.h"
+#include "common/domain/auth/motivation_repository.h"
+#include "common/domain/support/network_image_cache.h"
+#include "common/models/company_user_model.h"
+#include "common/models/indicator.h"
+#include "common/pop_ups/connectivity_dialogs.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/links/url_launcher.h"
+#include "common/utils/routes/route_names.h"
+#include "common/widgets/app_bars/zelvane_title.h"
+#include "device_position/device_position.h"
+#include "main.h"
+#include "main_menu/application/main_menu_controller.h"
+#include "main_menu/presentation/pages/main_menu_page.h"
+#include "main_menu/presentation/role/pop_up/role_dialogs.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/host/engine.h"
+#include "platform/navigation/navigator.h"
+#include "registration/application/main_menu_user_handover.h"
+#include "user_profile/application/main_menu_access.h"
+
+#include "build_settings.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QUrlQuery>
+
+#include <memory>
+
+namespace {
+
+const QString mePath = QStringLiteral("/auth/api/v1/me");
+const QString areasPath = QStringLiteral("/farm/api/v1/companies/c1/growing-areas");
+const QString motivationPath = QStringLiteral("/auth/api/v1/users/motivation");
+
+QJsonObject meWithOneRole(const QString &roleType)
+{
+    const QJsonObject company{{"id", "c1"}, {"name", "Green"}, {"logo_url", QJsonValue::Null}};
+    return {{"me", QJsonObject{{"id", "u1"}, {"email", "grower@example.com"}, {"name", "Ann"}}},
+            {"roles", QJsonArray{QJsonObject{{"type", roleType}, {"company", company}}}}};
+}
+
+// The machine's connection as the test decides it.
+class SwitchableMonitor final : public ConnectivityMonitor {
+    Q_OBJECT
+public:
+    bool reachable = true;
+    QList<ConnectionKind> kinds{ConnectionKind::wifi};
+    QList<ConnectionKind> connectionKinds() const override { return kinds; }
+    QCoro::Task<bool> isInternetReachable() override { co_return reachable; }
+};
+
+} // namespace
+
+// The application started the way the host starts it (appMain), signed in with a stored
+// token, against a backend on 127.0.0.1. Each test shows one service or hook of the start
+// installed and working; the last one ends the session.
+class WiringTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TempAppDir> _dir;
+    std::unique_ptr<FakeBackend> _backend;
+    std::shared_ptr<InMemorySecretStore> _keychain = std::make_shared<InMemorySecretStore>();
+    SwitchableMonitor _monitor;
+    std::unique_ptr<Engine> _engine;
+
+    static ControllerRegistry &registry() { return ControllerRegistry::instance(); }
+    int requestsTo(const QByteArray &method, const QString &path) const
+    {
+        return int(_backend->requestsTo(method, path).size());
+    }
+    // A repository on the application's backend client that asks once.
+    static MotivationRepository oneAttempt()
+    {
+        RetryOptions once;
+        once.maxAttempts = 1;
+        return MotivationRepository(MotivationProvider(ApiClient::instance().httpClient(), once));
+    }
+    MainMenuController *mainMenu() const
+    {
+        return registry().isCreated<MainMenuController>() ? registry().find<MainMenuController>() : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        _dir = std::make_unique<TempAppDir>();
+        Preferences::useFile(_dir->path() + QStringLiteral("/preferences.ini"));
+        Preferences::setString(AppSession::selectedLanguageKey, QStringLiteral("en"));
+        Preferences::setString(AppSession::selectedCountryKey, QStringLiteral("US"));
+        Preferences::setBool(AppSession::finishedRegistrationKey, true);
+        _keychain->setEntry(TokenStorage::accessTokenKey, QStringLiteral("stored-access"));
+        TokenStorage::useSecretStore(_keychain);
+        ConnectivityMonitor::setShared(&_monitor);
+
+        _backend = std::make_unique<FakeBackend>();
+        _backend->on("GET", mePath, FakeReply::json(200, meWithOneRole(QStringLiteral("employee"))));
+        _backend->on("GET", areasPath, FakeReply::json(200, QJsonObject{{"growing_areas", QJsonArray{}}}));
+        qputenv("ZELVANE_BACKEND_URL", _backend->baseUrl().toUtf8());
+
+        _engine = std::make_unique<Engine>();
+        widget_helpers::showOffscreen(*_engine->view(), QSize(1280, 800));
+        runTask(appMain(*_engine));
+        QVERIFY(QTest::qWaitFor([this] { return mainMenu() && !mainMenu()->isLoading.value(); }, 10000));
+        QVERIFY(mainMenu()->selectedCompanyRole.value());
+    }
+
+    void cleanupTestCase()
+    {
+        widget_helpers::settle();
+        _engine.reset();
+        widget_helpers::settle();
+        registry().clear();
+        widget_helpers::settle();
+        // The services that hold network and position objects go while the application exists.
+        ApiClient::install(nullptr);
+        ImageCache::install(nullptr);
+        DevicePosition::install(nullptr);
+        ConnectivityMonitor::setShared(nullptr);
+        TokenStorage::useSecretStore(std::make_shared<InMemorySecretStore>());
+        qunsetenv("ZELVANE_BACKEND_URL");
+        Preferences::useFile({});
+        _backend.reset();
+        _dir.reset();
+    }
+
+    // The session reads the token through the token storage: the stored token signs in.
+    void theStoredTokenOpensTheMainMenu()
+    {
+        QCOMPARE(AppSession::sessionAuthToken(), QStringLiteral("stored-access"));
+        QCOMPARE(Navigator::instance()->currentRoute(), RouteName::root);
+        auto *page = _engine->view()->findChild<MainMenuPage *>();
+        QVERIFY(page && page->isVisible());
+        const auto sent = _backend->requestsTo("GET", mePath);
+        QVERIFY(!sent.isEmpty());
+        QCOMPARE(sent.first().header("Authorization"), QByteArray("Bearer stored-access"));
+    }
+
+    // Texts the models and the foundation look up by key come out of the translation tables.
+    void foundationTextsAreTranslated()
+    {
+        QCOMPARE(RolesConst::getRoleTitle(QStringLiteral("employee")), QStringLiteral("Employee"));
+        const QString help = QUrlQuery(QUrl(Url::whatsAppUrlHelp())).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
+        QVERIFY(!help.isEmpty());
+        QVERIFY2(help != QStringLiteral("whats_app_help_text"), qPrintable(help));
+    }
+
+    // A 403 of a provider opens the no-access dialog for the role the main menu selected.
+    void aForbiddenAnswerOpensTheNoAccessPopUp()
+    {
+        _backend->on("POST", motivationPath, FakeReply::empty(403));
+        (void)runTask(oneAttempt().postGoals(QJsonObject{{"goals", QJsonArray{}}}));
+        widget_helpers::settle();
+        const auto dialogs = _engine->view()->findChildren<NoAccessForThisRole *>();
+        QCOMPARE(dialogs.size(), 1);
+        QVERIFY(dialogs.first()->isVisible());
+        Navigator::instance()->back();
+        widget_helpers::settle();
+        QVERIFY(_engine->view()->findChildren<NoAccessForThisRole *>().isEmpty());
+    }
+
+    // The other features reach the main menu's user through the handover and the access.
+    void theMainMenuIsReachableFromOtherFeatures()
+    {
+        QCOMPARE(MainMenuUserHandover::registered(), &mainMenu()->userIntake());
+        QVERIFY(MainMenuAccess::instance().isRegistered());
+        QCOMPARE(MainMenuAccess::instance().user().name, QStringLiteral("Ann"));
+    }
+
+    // The connection coming back after it was lost reloads the main menu.
+    void theMainMenuReloadsWhenTheConnectionReturns()
+    {
+        const int before = requestsTo("GET", mePath);
+        _monitor.reachable = false;
+        emit _monitor.statusChanged();
+        QVERIFY(QTest::qWaitFor([] { return !NetworkStatusGetter::isOnline().value(); }, 5000));
+        _monitor.reachable = true;
+        emit _monitor.statusChanged();
+        QVERIFY(QTest::qWaitFor([&] { return requestsTo("GET", mePath) > before; }, 5000));
+        QVERIFY(QTest::qWaitFor([this] { return !mainMenu()->isLoading.value(); }, 5000));
+    }
+
+    // The platform's own services, the picture cache and the package version.
+    void platformServicesAreTheApplicationsOwn()
+    {
+        QVERIFY(dynamic_cast<NetworkImageCache *>(&ImageCache::instance()));
+        QVERIFY(dynamic_cast<DesktopPermissions *>(&Permissions::instance()));
+        QVERIFY(dynamic_cast<QtDevicePosition *>(&DevicePosition::instance()));
+        QVERIFY(dynamic_cast<DesktopUrlLauncher *>(&UrlLauncher::instance()));
+        QCOMPARE(runTask(ZelvaneTitle::packageVersion()), std::optional(QString::fromLatin1(build::appVersion)));
+    }
+
+    // A mark switched off for the first time keeps its indicator's place in the order.
+    void aNewMarkTakesItsIndicatorsPosition()
+    {
+        runTask(HiveDatabase::setMarkEnabledState(QStringLiteral("wired-area"), QStringLiteral("solution_ph"), false));
+        const QList<QVariantMap> marks = runTask(HiveDatabase::getAllMarksWithPositions(QStringLiteral("wired-area")));
+        QCOMPARE(marks.size(), 1);
+        QVERIFY(IndicatorHelper::getPosition(QStringLiteral("solution_ph")) > 0);
+        QCOMPARE(marks.first().value(QStringLiteral("POSITION")).toInt(),
+                 IndicatorHelper::getPosition(QStringLiteral("solution_ph")));
+    }
+
+    // Width breakpoints follow the window's view.
+    void sizesFollowTheWindow()
+    {
+        QVERIFY(CustomSizeSelection::isMoreThen550());
+        _engine->view()->window()->resize(500, 800);
+        widget_helpers::settle();
+        QVERIFY(!CustomSizeSelection::isMoreThen550());
+        _engine->view()->window()->resize(1280, 800);
+        widget_helpers::settle();
+    }
+
+    // Connecting a control unit off Wi-Fi explains itself with the no-Wi-Fi dialog.
+    void theWifiCheckExplainsANegativeAnswer()
+    {
+        _monitor.kinds = {ConnectionKind::ethernet};
+        const bool onWifi = runTask(MyConnectivity::checkIsWifiConnected());
+        _monitor.kinds = {ConnectionKind::wifi};
+        QVERIFY(!onWifi);
+        widget_helpers::settle();
+        const auto dialogs = _engine->view()->findChildren<NoWifiDialog *>();
+        QCOMPARE(dialogs.size(), 1);
+        QVERIFY(dialogs.first()->isVisible());
+        Navigator::instance()->back();
+        widget_helpers::settle();
+        QVERIFY(runTask(MyConnectivity::checkIsWifiConnected()));
+    }
+
+    // A 401 that cannot be refreshed (no refresh token) ends the session once: the tokens go,
+    // the main menu is released and the login page replaces the stack.
+    void anUnrefreshableAnswerEndsTheSession()
+    {
+        _backend->on("POST", motivationPath, FakeReply::empty(401));
+        (void)runTask(oneAttempt().postGoals(QJsonObject{{"goals", QJsonArray{}}}));
+        QVERIFY(QTest::qWaitFor([] { return Navigator::instance()->currentRoute() == RouteName::loginPage; }, 5000));
+        QCOMPARE(Navigator::instance()->stack(), QStringList{RouteName::loginPage});
+        QVERIFY(!TokenStorage::token());
+        QVERIFY(!_keychain->entries().contains(TokenStorage::accessTokenKey));
+        QCOMPARE(AppSession::sessionAuthToken(), QString());
+        QVERIFY(!Preferences::getBool(AppSession::finishedRegistrationKey).value_or(false));
+        QVERIFY(!registry().isRegistered<MainMenuController>());
+    }
+};
+
+ZELVANE_TEST_MAIN(WiringTest)
+#include "wiring_test.moc"
