@@ -4,12 +4,41 @@
 #include "platform/controllers/controller_registry.h"
 
 #include <QApplication>
-#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QPointer>
 
+#include <coroutine>
 #include <stdexcept>
+#include <utility>
 
 namespace {
+
+// A reply that resumes its waiter at once, inside the call that answers it, as an aborted
+// network request does. (A Qt signal awaited through QCoro resumes on a queued call.)
+class Reply {
+public:
+    // What a coroutine awaits; the awaiter may be copied, the reply stays where it is.
+    struct Awaiter {
+        Reply *reply;
+        bool await_ready() const noexcept { return reply->_answered; }
+        void await_suspend(std::coroutine_handle<> waiter) const noexcept { reply->_waiter = waiter; }
+        QString await_resume() const { return reply->_value; }
+    };
+    Awaiter wait() { return Awaiter{this}; }
+
+    void answer(QString value)
+    {
+        _value = std::move(value);
+        _answered = true;
+        if (const auto waiter = std::exchange(_waiter, {}))
+            waiter.resume();
+    }
+
+private:
+    std::coroutine_handle<> _waiter;
+    QString _value;
+    bool _answered = false;
+};
 
 // Stands for a controller waiting on a request: closing it cancels the request, and the
 // cancellation resumes the waiting coroutine at once, inside onClose.
@@ -18,23 +47,21 @@ class Waiting : public Controller {
 public:
     QString written;
     bool objectStillExistedOnResume = false;
+    Reply reply;
 
     QCoro::Task<> awaitReply()
     {
         const auto alive = aliveGuard();
         const QPointer<Waiting> self(this);
-        const QString reply = co_await qCoro(this, &Waiting::replied);
+        const QString answer = co_await reply.wait();
         objectStillExistedOnResume = self;
         if (!alive())
             co_return;
-        written = reply;
+        written = answer;
     }
 
-signals:
-    void replied(QString reply);
-
 protected:
-    void onClose() override { emit replied(QStringLiteral("cancelled")); }
+    void onClose() override { reply.answer(QStringLiteral("cancelled")); }
 };
 
 QCoro::Task<> failingStep()
@@ -69,7 +96,7 @@ private slots:
         ControllerRegistry registry;
         auto *controller = registry.put(std::make_unique<Waiting>());
         launch(controller->awaitReply(), QStringLiteral("await reply"));
-        emit controller->replied(QStringLiteral("ok"));
+        controller->reply.answer(QStringLiteral("ok"));
         QCOMPARE(controller->written, QStringLiteral("ok"));
     }
 
