@@ -27,6 +27,7 @@
 #include "device_position/device_position.h"
 #include "main.h"
 #include "main_menu/application/main_menu_controller.h"
+#include "main_menu/application/main_menu_user_intake.h"
 #include "main_menu/presentation/pages/main_menu_page.h"
 #include "main_menu/presentation/role/pop_up/role_dialogs.h"
 #include "platform/controllers/controller_registry.h"
