@@ -1,5 +1,6 @@
 #include "async_test.h"
 #include "fake_backend.h"
+#include "shell_fixture.h"
 #include "temp_app_dir.h"
 #include "test_main.h"
 #include "widget_helpers.h"
@@ -32,13 +33,6 @@
 
 namespace {
 
-class ReachableMonitor final : public ConnectivityMonitor {
-    Q_OBJECT
-public:
-    QList<ConnectionKind> connectionKinds() const override { return {ConnectionKind::wifi}; }
-    QCoro::Task<bool> isInternetReachable() override { co_return true; }
-};
-
 QJsonObject ownerOfOneCompany()
 {
     const QJsonObject company{{"id", "c1"}, {"name", "Green"}, {"logo_url", QJsonValue::Null}};
@@ -65,7 +59,7 @@ class RouteArgumentsTest : public QObject {
 private:
     std::unique_ptr<TempAppDir> _dir;
     std::unique_ptr<FakeBackend> _backend;
-    ReachableMonitor _monitor;
+    TestConnection _monitor;
     std::unique_ptr<Engine> _engine;
     std::unique_ptr<MyApp> _app;
 
