@@ -1,12 +1,20 @@
 #include "async_test.h"
 #include "fake_backend.h"
+#include "shell_fixture.h"
 #include "temp_app_dir.h"
 #include "test_main.h"
 #include "widget_helpers.h"
 
 #include "app/my_app.h"
+<<<<<<< HEAD
 #include "common/session/preferences.h"
+=======
+#include "common/session/app_session.h"
+#include "common/session/preferences.h"
+>>>>>>> wiring
 #include "common/connectivity/connectivity_monitor.h"
+#include "common/data/in_memory_secret_store.h"
+#include "common/data/token_storage.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/routes/company_page_arguments.h"
 #include "common/utils/routes/growing_area_page_arguments.h"
@@ -28,13 +36,6 @@
 #include <memory>
 
 namespace {
-
-class ReachableMonitor final : public ConnectivityMonitor {
-    Q_OBJECT
-public:
-    QList<ConnectionKind> connectionKinds() const override { return {ConnectionKind::wifi}; }
-    QCoro::Task<bool> isInternetReachable() override { co_return true; }
-};
 
 QJsonObject ownerOfOneCompany()
 {
@@ -62,7 +63,7 @@ class RouteArgumentsTest : public QObject {
 private:
     std::unique_ptr<TempAppDir> _dir;
     std::unique_ptr<FakeBackend> _backend;
-    ReachableMonitor _monitor;
+    TestConnection _monitor;
     std::unique_ptr<Engine> _engine;
     std::unique_ptr<MyApp> _app;
 
@@ -76,6 +77,10 @@ private slots:
         _dir = std::make_unique<TempAppDir>();
         Preferences::useFile(_dir->path() + QStringLiteral("/preferences.ini"));
         ConnectivityMonitor::setShared(&_monitor);
+        // Signed in: the main menu asks the backend for the user only with a token.
+        TokenStorage::useSecretStore(std::make_shared<InMemorySecretStore>());
+        runTask(TokenStorage::setToken(QStringLiteral("access")));
+        AppSession::setSessionAuthToken(QStringLiteral("access"));
         _backend = std::make_unique<FakeBackend>();
         _backend->on("GET", QStringLiteral("/auth/api/v1/me"), FakeReply::json(200, ownerOfOneCompany()));
         _backend->on("GET", QStringLiteral("/farm/api/v1/companies/c1/growing-areas"),
@@ -104,6 +109,8 @@ private slots:
         _engine.reset();
         CustomSizeSelection::setNavigatorContext(nullptr);
         ConnectivityMonitor::setShared(nullptr);
+        AppSession::setSessionAuthToken(QString());
+        TokenStorage::useSecretStore(std::make_shared<InMemorySecretStore>());
         for (const char *name : {"ZELVANE_BACKEND_URL", "ZELVANE_TILE_URL", "ZELVANE_TILE_FALLBACK_URL"})
             qunsetenv(name);
         Preferences::useFile({});

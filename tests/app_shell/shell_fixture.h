@@ -3,6 +3,7 @@
 #include "widget_helpers.h"
 
 #include "app/my_app.h"
+#include "common/connectivity/connectivity_monitor.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/placeholder_page.h"
 #include "platform/controllers/controller_registry.h"
@@ -15,6 +16,16 @@
 
 #include <memory>
 #include <optional>
+
+// The machine's connection as a test decides it: Wi-Fi and the internet reachable unless told
+// otherwise.
+class TestConnection final : public ConnectivityMonitor {
+public:
+    bool reachable = true;
+    QList<ConnectionKind> kinds{ConnectionKind::wifi};
+    QList<ConnectionKind> connectionKinds() const override { return kinds; }
+    QCoro::Task<bool> isInternetReachable() override { co_return reachable; }
+};
 
 // A shown engine view with the application object built in it, on a registry of its own.
 struct ShellFixture {

@@ -1,4 +1,5 @@
 #include "async_test.h"
+#include "shell_fixture.h"
 #include "fake_backend.h"
 #include "temp_app_dir.h"
 #include "test_main.h"
@@ -57,16 +58,6 @@ QJsonObject meWithOneRole(const QString &roleType)
             {"roles", QJsonArray{QJsonObject{{"type", roleType}, {"company", company}}}}};
 }
 
-// The machine's connection as the test decides it.
-class SwitchableMonitor final : public ConnectivityMonitor {
-    Q_OBJECT
-public:
-    bool reachable = true;
-    QList<ConnectionKind> kinds{ConnectionKind::wifi};
-    QList<ConnectionKind> connectionKinds() const override { return kinds; }
-    QCoro::Task<bool> isInternetReachable() override { co_return reachable; }
-};
-
 } // namespace
 
 // The application started the way the host starts it (appMain), signed in with a stored
@@ -78,7 +69,7 @@ private:
     std::unique_ptr<TempAppDir> _dir;
     std::unique_ptr<FakeBackend> _backend;
     std::shared_ptr<InMemorySecretStore> _keychain = std::make_shared<InMemorySecretStore>();
-    SwitchableMonitor _monitor;
+    TestConnection _monitor;
     std::unique_ptr<Engine> _engine;
 
     static ControllerRegistry &registry() { return ControllerRegistry::instance(); }

@@ -4,6 +4,10 @@
 #include "platform/controllers/controller_registry.h"
 
 #include <QApplication>
+<<<<<<< HEAD
+=======
+#include <QCoroSignal>
+>>>>>>> wiring
 #include <QCoroTimer>
 #include <QPointer>
 

@@ -14,12 +14,25 @@ QLabel *centredLabel(const QString &text, int pointSize, bool bold, QWidget *par
 {
     auto *label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont font = label->font();
     font.setPointSize(pointSize);
     font.setBold(bold);
     label->setFont(font);
     return label;
+}
+
+// A class name may break between its words ("Company|Command|Page") on a narrow window.
+QString breakableName(const QString &name)
+{
+    QString text;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (i > 0 && name.at(i).isUpper() && name.at(i - 1).isLower())
+            text.append(QChar(0x200B)); // zero-width space
+        text.append(name.at(i));
+    }
+    return text;
 }
 
 bool isBackKey(const QKeyEvent &event)
@@ -35,7 +48,7 @@ PlaceholderPage::PlaceholderPage(const QString &pageName, const QString &routeNa
     : QWidget(parent)
     , _pageName(pageName)
     , _routeName(routeName)
-    , _appBar(new CustomAppBar({}, {}, palette().window().color(), std::nullopt, this))
+    , _appBar(new CustomAppBarWithPop(this))
 {
     setObjectName(QStringLiteral("placeholderPage"));
     setFocusPolicy(Qt::StrongFocus);
@@ -43,7 +56,8 @@ PlaceholderPage::PlaceholderPage(const QString &pageName, const QString &routeNa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_appBar);
     layout->addStretch();
-    auto *title = centredLabel(pageName, 22, true, this);
+    auto *title = centredLabel(breakableName(pageName), 22, true, this);
+    title->setContentsMargins(20, 0, 20, 0);
     title->setObjectName(QStringLiteral("placeholderPageName"));
     layout->addWidget(title);
     auto *route = centredLabel(routeName, 14, false, this);
