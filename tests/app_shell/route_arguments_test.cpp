@@ -6,12 +6,8 @@
 #include "widget_helpers.h"
 
 #include "app/my_app.h"
-<<<<<<< HEAD
-#include "common/session/preferences.h"
-=======
 #include "common/session/app_session.h"
 #include "common/session/preferences.h"
->>>>>>> wiring
 #include "common/connectivity/connectivity_monitor.h"
 #include "common/data/in_memory_secret_store.h"
 #include "common/data/token_storage.h"

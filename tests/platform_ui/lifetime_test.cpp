@@ -4,10 +4,6 @@
 #include "platform/controllers/controller_registry.h"
 
 #include <QApplication>
-<<<<<<< HEAD
-=======
-#include <QCoroSignal>
->>>>>>> wiring
 #include <QCoroTimer>
 #include <QPointer>
 
