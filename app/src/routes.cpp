@@ -1,7 +1,7 @@
 #include "routes.h"
 
 #include "common/utils/routes/route_names.h"
-#include "platform/navigation/page_spec.h"
+#include "platform/navigation/page_on.h"
 #include "common/widgets/placeholder_page.h"
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/presentation/language_page.h"

@@ -1,6 +1,6 @@
 #include "app/app_pages.h"
 
-#include "platform/navigation/page_spec.h"
+#include "platform/navigation/page_on.h"
 #include "language_and_region/first_time_language/application/first_time_language_page_controller.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/login_page_controller.h"

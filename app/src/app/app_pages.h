@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/navigation/page_spec.h"
+#include "platform/navigation/page_on.h"
 
 // Pages and controllers that more than one place brings up: the route table, the first page
 // and the page for unregistered route names (and the initial binding for the controllers).

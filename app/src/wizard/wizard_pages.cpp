@@ -1,6 +1,6 @@
 #include "wizard/wizard_pages.h"
 
-#include "platform/navigation/page_spec.h"
+#include "platform/navigation/page_on.h"
 #include "wizard/co2_generator_controller.h"
 #include "wizard/pages/co2_generator_page.h"
 #include "wizard/pages/filling_size_of_radavivuvu_page.h"

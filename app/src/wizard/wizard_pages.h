@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/navigation/page_spec.h"
+#include "platform/navigation/page_on.h"
 
 // The pages of the wizard's routes; each builder finds its controller in the registry.
 PageSpec warmhouseNamePageSpec();

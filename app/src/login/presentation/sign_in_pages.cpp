@@ -1,6 +1,6 @@
 #include "login/presentation/sign_in_pages.h"
 
-#include "platform/navigation/page_spec.h"
+#include "platform/navigation/page_on.h"
 #include "login/application/email_validator.h"
 #include "login/application/user_login_controller.h"
 #include "login/presentation/email_input_page.h"

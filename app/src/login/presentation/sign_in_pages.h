@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/navigation/page_spec.h"
+#include "platform/navigation/page_on.h"
 
 // The pages of the sign-in, registration and onboarding routes, each built on the controller
 // its route registered.
