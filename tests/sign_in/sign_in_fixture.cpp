@@ -4,6 +4,7 @@
 #include "common/utils/custom_size_selection.h"
 #include "localisation/language.h"
 #include "main_menu/application/main_menu_controller.h"
+#include "platform/http/http_client.h"
 #include "platform/translations/translations.h"
 #include "routes.h"
 #include "widget_helpers.h"
