@@ -4,13 +4,39 @@
 #include "platform/controllers/controller_registry.h"
 
 #include <QApplication>
-#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QPointer>
 
+#include <coroutine>
 #include <stdexcept>
+#include <utility>
 
 namespace {
+
+// A request's answer: answering resumes the awaiting coroutine at once, in the caller's
+// stack, as an aborted network reply does. (A signal awaited through qCoro resumes on a
+// later turn of the event loop, and not at all once its object is gone.)
+class PendingReply {
+public:
+    struct Awaiter {
+        PendingReply *reply;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiter) noexcept { reply->_waiter = waiter; }
+        QString await_resume() const { return reply->_value; }
+    };
+    Awaiter wait() { return Awaiter{this}; }
+
+    void answer(QString value)
+    {
+        _value = std::move(value);
+        if (auto waiter = std::exchange(_waiter, {}))
+            waiter.resume();
+    }
+
+private:
+    std::coroutine_handle<> _waiter;
+    QString _value;
+};
 
 // Stands for a controller waiting on a request: closing it cancels the request, and the
 // cancellation resumes the waiting coroutine at once, inside onClose.
@@ -24,18 +50,20 @@ public:
     {
         const auto alive = aliveGuard();
         const QPointer<Waiting> self(this);
-        const QString reply = co_await qCoro(this, &Waiting::replied);
+        const QString reply = co_await _reply.wait();
         objectStillExistedOnResume = self;
         if (!alive())
             co_return;
         written = reply;
     }
 
-signals:
-    void replied(QString reply);
+    void reply(QString value) { _reply.answer(std::move(value)); }
 
 protected:
-    void onClose() override { emit replied(QStringLiteral("cancelled")); }
+    void onClose() override { reply(QStringLiteral("cancelled")); }
+
+private:
+    PendingReply _reply;
 };
 
 QCoro::Task<> failingStep()
@@ -70,7 +98,7 @@ private slots:
         ControllerRegistry registry;
         auto *controller = registry.put(std::make_unique<Waiting>());
         launch(controller->awaitReply(), QStringLiteral("await reply"));
-        emit controller->replied(QStringLiteral("ok"));
+        controller->reply(QStringLiteral("ok"));
         QCOMPARE(controller->written, QStringLiteral("ok"));
     }
 
