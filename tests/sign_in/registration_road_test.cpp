@@ -347,14 +347,7 @@ private slots:
         f.answerAvailability(true);
         f.answerCodeRequest();
         f.backend().on("POST", motivationPath, FakeReply::empty(400));
-        f.navigator().toNamed(page, arguments);
-        f.leaveWhenAnswered(answered);
-        start(f);
-        QVERIFY(f.advanceUntil([&] { return f.requestsWhenLeft.has_value(); }));
-        QVERIFY(!dialogOpen(f)); // a failure overlay would close itself after a second
-        f.advance(2s);
-        QCOMPARE(f.navigator().stack(), QStringList{"/loginPage"});
-        QCOMPARE(f.backend().requests().size(), *f.requestsWhenLeft);
+        f.checkLeavingAsAnswered(page, arguments, answered, start);
     }
 
     void createdButRefreshFailed()
