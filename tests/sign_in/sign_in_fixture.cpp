@@ -5,6 +5,7 @@
 #include "localisation/language.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "platform/http/http_client.h"
+#include "platform/overlay/overlay_layer.h"
 #include "platform/translations/translations.h"
 #include "routes.h"
 #include "widget_helpers.h"
@@ -136,6 +137,21 @@ void SignInFixture::leaveWhenAnswered(const QString &path)
         requestsWhenLeft = backend().requests().size();
         _navigator->back();
     }));
+}
+
+void SignInFixture::checkLeavingAsAnswered(const QString &page, const QVariantMap &arguments, const QString &answered,
+                                           const std::function<void(SignInFixture &)> &start)
+{
+    const QStringList stack = _navigator->stack();
+    _navigator->toNamed(page, arguments);
+    leaveWhenAnswered(answered);
+    start(*this);
+    QVERIFY(advanceUntil([this] { return requestsWhenLeft.has_value(); }));
+    // Checked at once: a failure overlay would close itself after a second.
+    QVERIFY(!_navigator->overlay().isDialogOpen());
+    advance(std::chrono::seconds(2));
+    QCOMPARE(_navigator->stack(), stack);
+    QCOMPARE(backend().requests().size(), *requestsWhenLeft);
 }
 
 void SignInFixture::answerAvailability(bool available)

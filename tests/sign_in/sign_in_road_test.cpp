@@ -9,7 +9,6 @@
 #include "login/application/login_page_controller.h"
 #include "login/application/register_navigation_status.h"
 #include "localisation/language.h"
-#include "platform/overlay/overlay_layer.h"
 #include "platform/translations/translations.h"
 #include "registration/application/code_validator.h"
 #include "registration/data/code_page_arguments.h"
@@ -376,14 +375,7 @@ private slots:
         f.answerCodeRequest();
         f.backend().on("POST", loginPath, FakeReply::json(201, tokenReply()));
         f.answerUser(QStringLiteral("a@b.co"), true);
-        f.navigator().toNamed(page, arguments);
-        f.leaveWhenAnswered(answered);
-        start(f);
-        QVERIFY(f.advanceUntil([&] { return f.requestsWhenLeft.has_value(); }));
-        QVERIFY(!f.navigator().overlay().isDialogOpen());
-        f.advance(2s);
-        QCOMPARE(f.navigator().stack(), QStringList{"/loginPage"});
-        QCOMPARE(f.backend().requests().size(), *f.requestsWhenLeft);
+        f.checkLeavingAsAnswered(page, arguments, answered, start);
         QVERIFY(f.mainMenu.calls.isEmpty());
     }
 };
