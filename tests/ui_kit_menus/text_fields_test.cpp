@@ -1,3 +1,4 @@
+#include "log_capture.h"
 #include "test_main.h"
 
 #include "../ui_kit/kit_fixture.h"
@@ -18,14 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QStringList analyticsLines;
-
-void captureAnalytics(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    if (QByteArray(context.category) == "zelvane.analytics")
-        analyticsLines << message;
-}
 
 // A window holding one widget, inside a side-sheet scope when asked.
 struct FieldWindow {
@@ -154,16 +147,14 @@ private slots:
         FieldWindow window(field);
         auto *other = new QLineEdit(&window.window);
         other->show();
-        analyticsLines.clear();
         registrationLastActionText.clear();
-        const auto previous = qInstallMessageHandler(captureAnalytics);
+        const LogCapture analytics({.category = "zelvane.analytics"});
         focus(field->editor());
         QTest::keyClicks(field->editor(), "abcdefg");
-        const qsizetype afterFirst = analyticsLines.size();
+        const qsizetype afterFirst = analytics.size();
         QTest::keyClick(field->editor(), Qt::Key_Backspace);
         QTest::keyClicks(field->editor(), "x");
-        const qsizetype afterSecond = analyticsLines.size();
-        qInstallMessageHandler(previous);
+        const qsizetype afterSecond = analytics.size();
 
         QCOMPARE(text.text(), QString("abcdx"));
         QCOMPARE(field->counter()->text(), QString("5/5"));
