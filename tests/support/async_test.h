@@ -77,66 +77,6 @@ inline void runTask(QCoro::Task<> task, int timeoutMs = 10000)
         std::rethrow_exception(error);
 }
 
-// What runOnClock ran: the task's value and the waits on the fake clock it went through.
-template<typename T>
-struct ClockRun {
-    T value;
-    // Each stretch of time the clock was moved on while the task waited on it.
-    QList<std::chrono::milliseconds> waits;
-
-    std::chrono::milliseconds waited() const
-    {
-        return std::accumulate(waits.cbegin(), waits.cend(), std::chrono::milliseconds(0));
-    }
-};
-
-// Runs a coroutine task to completion on the fake clock: the event loop runs for the network,
-// and whenever a timer is pending on the clock and the task is not done, the clock moves on
-// by step. An exception the task raises is rethrown here.
-template<typename T>
-ClockRun<T> runOnClock(QCoro::Task<T> task, ManualClock &clock,
-                       std::chrono::milliseconds step = std::chrono::milliseconds(100), int timeoutMs = 20000)
-{
-    std::optional<T> result;
-    std::exception_ptr error;
-    bool finished = false;
-    auto wrapper = [&]() -> QCoro::Task<> {
-        try {
-            result.emplace(co_await std::move(task));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        finished = true;
-    };
-    auto running = wrapper();
-    QList<std::chrono::milliseconds> waits;
-    std::chrono::milliseconds stretch{0};
-    QDeadlineTimer deadline(timeoutMs);
-    while (!finished && !deadline.hasExpired()) {
-        if (clock.pendingTimerCount() > 0) {
-            clock.advance(step);
-            stretch += step;
-            QCoreApplication::processEvents();
-            continue;
-        }
-        if (stretch > std::chrono::milliseconds(0)) {
-            waits.append(stretch);
-            stretch = std::chrono::milliseconds(0);
-        }
-        // The network, or work queued on the event loop, until the task ends or waits again.
-        (void)QTest::qWaitFor([&] { return finished || clock.pendingTimerCount() > 0; },
-                              int(deadline.remainingTime()));
-    }
-    // A task still running would resume later into a finished test.
-    if (!finished)
-        qFatal("runOnClock: the task did not finish within %d ms", timeoutMs);
-    if (stretch > std::chrono::milliseconds(0))
-        waits.append(stretch);
-    if (error)
-        std::rethrow_exception(error);
-    return ClockRun<T>{std::move(*result), std::move(waits)};
-}
-
 // A task started now and left running; the test spins the event loop until it is done.
 template<typename T>
 class Started {
@@ -179,3 +119,51 @@ private:
 
     std::shared_ptr<State> _state;
 };
+
+// What runOnClock ran: the task's value and the waits on the fake clock it went through.
+template<typename T>
+struct ClockRun {
+    T value;
+    // Each stretch of time the clock was moved on while the task waited on it.
+    QList<std::chrono::milliseconds> waits;
+
+    std::chrono::milliseconds waited() const
+    {
+        return std::accumulate(waits.cbegin(), waits.cend(), std::chrono::milliseconds(0));
+    }
+};
+
+// Runs a coroutine task to completion on the fake clock: the event loop runs for the network,
+// and whenever a timer is pending on the clock and the task is not done, the clock moves on
+// by step. An exception the task raises is rethrown here.
+template<typename T>
+ClockRun<T> runOnClock(QCoro::Task<T> task, ManualClock &clock,
+                       std::chrono::milliseconds step = std::chrono::milliseconds(100), int timeoutMs = 20000)
+{
+    const Started<T> running(std::move(task));
+    const auto finished = [&running] { return running.done(); };
+    QList<std::chrono::milliseconds> waits;
+    std::chrono::milliseconds stretch{0};
+    QDeadlineTimer deadline(timeoutMs);
+    while (!finished() && !deadline.hasExpired()) {
+        if (clock.pendingTimerCount() > 0) {
+            clock.advance(step);
+            stretch += step;
+            QCoreApplication::processEvents();
+            continue;
+        }
+        if (stretch > std::chrono::milliseconds(0)) {
+            waits.append(stretch);
+            stretch = std::chrono::milliseconds(0);
+        }
+        // The network, or work queued on the event loop, until the task ends or waits again.
+        (void)QTest::qWaitFor([&] { return finished() || clock.pendingTimerCount() > 0; },
+                              int(deadline.remainingTime()));
+    }
+    // A task still running would resume later into a finished test.
+    if (!finished())
+        qFatal("runOnClock: the task did not finish within %d ms", timeoutMs);
+    if (stretch > std::chrono::milliseconds(0))
+        waits.append(stretch);
+    return ClockRun<T>{std::move(running.value()), std::move(waits)};
+}
