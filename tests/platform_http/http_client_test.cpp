@@ -1,5 +1,6 @@
 #include "async_test.h"
 #include "fake_backend.h"
+#include "log_capture.h"
 #include "test_certificates.h"
 #include "test_main.h"
 
@@ -614,11 +615,7 @@ private slots:
     // credential stays out of the log.
     void authorizationValueNeverLogged()
     {
-        static QStringList logged;
-        logged.clear();
-        const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
-            logged.append(message);
-        });
+        const LogCapture log;
 
         class LoggingInterceptor : public HttpInterceptor {
         public:
@@ -653,9 +650,8 @@ private slots:
             request.headers.set("X-Request-Id", "visible-42");
             sendNow(client, request);
         }
-        qInstallMessageHandler(previous);
+        const QString all = log.text();
 
-        const QString all = logged.join(QLatin1Char('\n'));
         QVERIFY2(all.contains("visible-42"), qPrintable(all));
         QVERIFY2(all.contains("bad response"), qPrintable(all));
         QVERIFY2(!all.contains("s3cr3t"), qPrintable(all));

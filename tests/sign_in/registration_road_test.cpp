@@ -2,6 +2,7 @@
 
 #include "async_test.h"
 #include "test_main.h"
+#include "widget_helpers.h"
 
 #include "common/data/token_storage.h"
 #include "localisation/language.h"
@@ -21,8 +22,6 @@
 #include <QLocale>
 
 using namespace std::chrono_literals;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -293,7 +292,7 @@ private slots:
         name(QStringLiteral("   "));
         QVERIFY(!company->canSubmit.value());
         runTask(company->trySubmit());
-        QTest::qWait(20);
+        widget_helpers::settle();
         QVERIFY(f.backend().requestsTo("POST", companiesPath).isEmpty());
 
         name(QStringLiteral("G"));

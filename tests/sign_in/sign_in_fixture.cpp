@@ -1,5 +1,7 @@
 #include "sign_in_fixture.h"
 
+#include "log_capture.h"
+
 #include "common/styles/app_theme.h"
 #include "common/utils/custom_size_selection.h"
 #include "localisation/language.h"
@@ -53,6 +55,17 @@ private:
 
 } // namespace
 
+namespace {
+
+// What the running test class has logged.
+std::unique_ptr<LogCapture> &classLog()
+{
+    static std::unique_ptr<LogCapture> log;
+    return log;
+}
+
+} // namespace
+
 QCoro::Task<> RecordingMainMenu::setUserData(Me user)
 {
     calls.append(QStringLiteral("setUserData ") + user.email);
@@ -61,7 +74,7 @@ QCoro::Task<> RecordingMainMenu::setUserData(Me user)
 
 SignInFixture::SignInFixture(const QString &firstRoute)
 {
-    _firstLogLine = LogCapture::lines().size();
+    _firstLogLine = classLog() ? classLog()->size() : 0;
     Clock::setInstance(&clock);
     widget_helpers::showOffscreen(_host, QSize(1280, 800));
     CustomSizeSelection::setNavigatorContext(&_host);
@@ -121,14 +134,9 @@ bool SignInFixture::advanceUntil(const std::function<bool()> &condition, std::ch
 
 QStringList SignInFixture::events() const
 {
-    static const QString prefix = QStringLiteral("AnalyticsRepository event ");
-    QStringList result;
-    const QStringList &lines = LogCapture::lines();
-    for (qsizetype i = _firstLogLine; i < lines.size(); ++i) {
-        if (lines[i].startsWith(prefix))
-            result.append(lines[i].mid(prefix.size()));
-    }
-    return result;
+    if (!classLog())
+        qFatal("SignInFixture::events: the test class did not call startSignInTestClass");
+    return classLog()->linesAfter(QStringLiteral("AnalyticsRepository event "), _firstLogLine);
 }
 
 void SignInFixture::leaveWhenAnswered(const QString &path)
@@ -186,7 +194,7 @@ QJsonObject tokenReply()
 
 void startSignInTestClass()
 {
-    LogCapture::start();
+    classLog() = std::make_unique<LogCapture>();
     AppFonts::load(); // the pictures show the application's own font
     Language().installInto(Translations::instance());
     Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
@@ -194,7 +202,8 @@ void startSignInTestClass()
 
 void finishSignInTestClass()
 {
-    LogCapture::stop();
-    for (const QString &line : LogCapture::lines())
+    const QStringList lines = classLog()->lines();
+    classLog().reset();
+    for (const QString &line : lines)
         QVERIFY2(!line.contains(secretMark), qPrintable(line));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../backend_road/backend_fixture.h"
+#include "backend_fixture.h"
 
 #include "platform/async/manual_clock.h"
 #include "platform/controllers/controller_registry.h"

@@ -2,6 +2,7 @@
 
 #include "async_test.h"
 #include "test_main.h"
+#include "widget_helpers.h"
 
 #include "common/data/token_storage.h"
 #include "login/application/email_format.h"
@@ -18,8 +19,6 @@
 #include <QLocale>
 
 using namespace std::chrono_literals;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -216,7 +215,7 @@ private slots:
         email->sendCodeToEmail();
         QVERIFY(email->showEmailError.value());
         QVERIFY(!email->isLoading.value());
-        QTest::qWait(20);
+        widget_helpers::settle();
         QVERIFY(f.backend().requests().isEmpty());
         email->emailController.setText(QStringLiteral("abc@farm.io"));
         email->onEmailChanged(email->emailController.text());
