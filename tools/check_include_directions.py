@@ -40,6 +40,7 @@ LAYERS = [
     ("features", [
         "company_form/", "household_registry/", "inner_page/", "language_and_region/", "login/",
         "main_menu/", "notification/", "onboarding/", "registration/", "user_profile/", "wizard/",
+        "tech_maps/",
     ]),
     ("app", ["app/", "main.", "binding.", "routes."]),
 ]

@@ -5,6 +5,7 @@
 #include "common/application/lifecycle_controller.h"
 #include "common/models/device_kinds.h"
 #include "main_menu/application/deep_link_controller.h"
+#include "tech_maps/application/additional_techmap_data_cache_controller.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ const QList<ControllerRegistration> &Binding::registrations()
         atOnce("AddSensorPageController"),
         atOnce("ConnectionWithDataPageController"),
         atOnce("AdditionalUserDataCacheController", Mode::AtOncePermanent),
-        atOnce("AdditionalTechmapDataCacheController", Mode::AtOncePermanent),
+        ControllerRegistration::of<AdditionalTechmapDataCacheController>(Mode::AtOncePermanent),
     };
     return list;
 }

@@ -34,6 +34,8 @@
 #include "wizard/warmhouse_name_controller.h"
 #include "wizard/water_container_controller.h"
 #include "wizard/wizard_pages.h"
+#include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/presentation/choose_step_tech_map_page.h"
 
 namespace {
 
@@ -105,7 +107,8 @@ QList<AppRoute> buildRoutes()
         route(RouteName::chooseTechnology, page("CultivationTechnologyPage"), {fresh("CultivationTechnologyPageController")}),
         route(RouteName::searchCrops, page("SelectCrop", {lazy("KindsSearchController")}), {fresh("KindsSearchController")}),
         route(RouteName::selectTechMapPage, page("SelectTechMapPage"), {fresh("TechmapController")}),
-        route(RouteName::chooseStepTechMapPage, page("ChooseStepTechMapPage"), {fresh("ChooseStepController")}),
+        route(RouteName::chooseStepTechMapPage, pageOn<ChooseStepTechMapPage, ChooseStepController>("ChooseStepTechMapPage"),
+              {ControllerRegistration::of<ChooseStepController>(Mode::LazyAfterDeleting)}),
         route(RouteName::changeStepTechMapPage, page("ChangeTechmapStepPage"), {lazy("ChangeStepController")}),
         route(RouteName::sectionNamePage, page("SectionNamePage"), {fresh("SectionNamePageController")}),
         route(RouteName::mainMenuPage, mainMenuPage(), {mainMenuController(Mode::Lazy)}),

@@ -1,6 +1,7 @@
 #include "app/app_wiring.h"
 
 #include "app/session_end_steps.h"
+#include "app/tech_map_wiring.h"
 #include "common/session/app_session.h"
 #include "common/pop_ups/location_permission.h"
 #include "common/pop_ups/popup_manager.h"
@@ -70,6 +71,7 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     MainMenuNoAccess::install(registry);
     MainMenuUserIntake::install(registry);
     MainMenuAccess::install(std::make_unique<RegisteredMainMenuAccess>(registry));
+    installTechMapHooks(registry);
     NetworkStatusNotifier::setReloadTargets({
         .registrationFinished = [] { return AppSession::sessionRegistrationFinished(); },
         .reloadVisibleInnerPage = {},

@@ -8,14 +8,12 @@ const QStringList &missingControllers()
         QStringLiteral("AddSensorPageController"),
         QStringLiteral("ConnectionWithDataPageController"),
         QStringLiteral("AdditionalUserDataCacheController"),
-        QStringLiteral("AdditionalTechmapDataCacheController"),
         // growing-area inner page
         QStringLiteral("InnerGrowingAreaPageController"),
         QStringLiteral("InnerHousekindPageController"),
         QStringLiteral("RadavivuvUettingsPageController"),
         QStringLiteral("IndicatorsSettingsPageController"),
         // technological maps, stages, crops and the assistant
-        QStringLiteral("ChooseStepController"),
         QStringLiteral("CultivationTechnologyPageController"),
         QStringLiteral("KindsSearchController"),
         QStringLiteral("TechmapController"),

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "common/models/stage_model.h"
+#include "common/models/techmap_model.h"
+#include "common/models/variety_model.h"
+
+#include <QString>
+
+#include <optional>
+
+// The plural rule of the hour words: singular for 1, 21, 101…; the few form for 2–4,
+// 22–24…; the many form for 0, 5–20, 11–14, 111–114… A number counts by its whole part.
+class HourSelection {
+public:
+    enum class Form { singular, few, many };
+
+    static Form formOf(double hours);
+    // For running text after a number ("hour_small", …).
+    static QString getHourForm(double hours);
+    // Capitalised ("hour", …); none gives the many form.
+    static QString getHourFormWithZeroHours(std::optional<double> hours);
+};
+
+// "14 days": the number and the day word in its plural form; none gives the many form.
+class StepDuration {
+public:
+    static QString dayWordKey(std::optional<int> days);
+    static QString getStepDurationName(const QString &number, std::optional<int> days);
+};
+
+// The value texts of a stage's limit rows.
+class StageLimitText {
+public:
+    // The unit of a marks key ("°С" with a Cyrillic Es), "" for pH keys, the daylight key and
+    // unknown keys.
+    static QString markSymbol(const QString &key);
+    // The unit of a watering key, "" for the crop coefficient and unknown keys.
+    static QString wateringMeasure(const QString &key);
+    static bool isFractional(const QString &key);
+    // A limit side: "—" when absent; two decimals for the fractional keys when not whole,
+    // else the whole part (toward zero).
+    static QString number(const QString &key, std::optional<double> value);
+    // The row's value: "18-24 °С", "1 кПа", "—-24 °С", "14 hours".
+    static QString valueText(const QString &key, TechmapIndicatorGroup group, const StageMinMax &limit);
+};
+
+// The yield row of the kind signs.
+class KindSignsText {
+public:
+    // "" for none, one decimal when fractional, else the whole number.
+    static QString formatNumber(std::optional<double> value);
+    // "5–7.5" (en dash), "5", "—" without a forecast or with neither side.
+    static QString yieldRange(const std::optional<YieldForecast> &forecast);
+    // The translated title of the map's yield unit; unknown or missing counts as kg per bush.
+    static QString yieldMeasureTitle(const TechmapModel &map);
+    // The variety's non-blank features joined with ", ".
+    static QString features(const TechmapModel &map);
+    static bool hasNonBlankFeature(const TechmapModel &map);
+    // Whether the block shows at all: the wide form counts blank features, the narrow one not.
+    static bool showsWide(const TechmapModel &map);
+    static bool showsNarrow(const TechmapModel &map);
+};

@@ -1,0 +1,7 @@
+#include "tech_maps/application/tech_map_hooks.h"
+
+TechMapHooks &TechMapHooks::installed()
+{
+    static TechMapHooks hooks;
+    return hooks;
+}

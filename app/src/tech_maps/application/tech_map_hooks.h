@@ -1,0 +1,69 @@
+#pragma once
+
+#include "common/models/growing_area_model.h"
+#include "common/models/section_model.h"
+#include "common/models/stage_model.h"
+#include "common/models/task_model.h"
+#include "common/models/task_template_model.h"
+#include "common/models/techmap_model.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+// What the task editor is opened with from the map editor: a new template for the stage,
+// or the template to change. The task editor reports a result map of its own (see
+// ChooseStepController::handleTaskResult) through onResult, possibly more than once (a late
+// "update" after its photos have uploaded).
+struct TechMapTaskEditorRequest {
+    GrowingAreaModel growingArea;
+    TechmapModel techmap;
+    StageModel stage;
+    std::optional<TaskTemplateModel> taskTemplate; // absent: a new template
+    bool wide = true;                              // side sheet, else its own page
+    bool fullScreen = false;                       // the side sheet covers the window
+    std::function<void(const QVariant &result)> onResult;
+};
+
+// What the map editor asks of the parts of the application around it: the session, the
+// inner page, the journal and the day list, the task editor. Each is installed by the
+// composition root where its owner exists; one that is not installed is skipped, exactly as
+// when its controller is not registered.
+struct TechMapHooks {
+    // --- session (the main menu) ---
+    // The id of the company the main menu has selected, "" when none.
+    std::function<QString()> selectedCompanyId;
+    // Whether the user is an employee in that company.
+    std::function<bool()> isEmployee;
+    // The signed-in user's id.
+    std::function<QString()> userId;
+    // Reloads the user's data and growing areas after a crop was planted during the
+    // creation of a growing area.
+    std::function<QCoro::Task<>()> requestForNewWarmhouse;
+
+    // --- the inner page ---
+    // The section as it now stands replaces the same one in the inner page's list and, when
+    // it is the selected one, the selection.
+    std::function<void(const SectionModel &section)> syncInnerPageSection;
+    // The techmap tab leaves the editor's sub-page (and deletes the embedded editor).
+    std::function<void()> backNavigation;
+    // Whether the inner page's techmap tab shows the editor as its sub-page now.
+    std::function<bool()> isEditorSubPageOpen;
+
+    // --- the journal and the tasks of one day ---
+    // Their filters follow the changed sections; the journal resets its stage selection.
+    std::function<void()> syncTaskFiltersAfterSectionsChanged;
+    // A fresh task list of the growing area after the map was copied for a section.
+    std::function<QCoro::Task<>(QList<Task> tasks)> applyRefreshedTasks;
+    // The task list could not be loaded: the journal (or the day list) reloads by itself.
+    std::function<QCoro::Task<>()> restartTaskTracker;
+
+    // --- the task editor ---
+    std::function<void(TechMapTaskEditorRequest request)> openTaskEditor;
+
+    static TechMapHooks &installed();
+};

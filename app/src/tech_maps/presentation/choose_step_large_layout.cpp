@@ -1,0 +1,336 @@
+#include "tech_maps/presentation/choose_step_large_layout.h"
+
+#include "common/utils/screen_padding.h"
+#include "platform/async/clock.h"
+#include "platform/state/effect.h"
+#include "platform/translations/translations.h"
+#include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/presentation/editor_slots.h"
+#include "tech_maps/presentation/guide_hint.h"
+#include "tech_maps/presentation/kind_signs.h"
+#include "tech_maps/presentation/positioned_list.h"
+#include "tech_maps/presentation/stage_card.h"
+#include "tech_maps/presentation/stage_tasks_card.h"
+#include "tech_maps/presentation/techmap_header.h"
+#include "tech_maps/presentation/techmap_navigation_bars.h"
+#include "tech_maps/presentation/techmap_view_kit.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTimer>
+
+using namespace TechmapViewKit;
+
+namespace {
+
+constexpr int recipesTab = 2;
+constexpr int lightingTab = 3;
+
+} // namespace
+
+ChooseStepLargeLayout::Frame ChooseStepLargeLayout::frameFor(int windowWidth, int bodyWidth, bool recipes, bool lighting)
+{
+    Frame frame{};
+    frame.compact = windowWidth <= 1000;
+    frame.compactSidebar = windowWidth <= 1080;
+    frame.panel = windowWidth > 1200 ? 288 : 220;
+    frame.rightInset = windowWidth > 1200 ? 40 : 20;
+    const int a = recipes ? 18 : 0;
+    if (frame.compact || lighting) {
+        frame.panel = frame.compact ? 0 : frame.panel;
+        frame.gap = 0;
+        frame.content = bodyWidth;
+        frame.contentLeft = 0;
+        if (lighting && !frame.compact) {
+            frame.panel = 0;
+            frame.rightInset = 0;
+        }
+        return frame;
+    }
+    if (frame.compactSidebar) {
+        frame.gap = 36;
+        frame.content = qMax(0, bodyWidth - frame.gap - frame.panel - frame.rightInset);
+        frame.contentLeft = 0;
+        return frame;
+    }
+    const int wanted = qBound(0, bodyWidth - frame.panel - 60 + a, 840 + a);
+    frame.gap = qMax(60 - a, bodyWidth - frame.panel - wanted);
+    const int free = qMax(0, bodyWidth - frame.gap - frame.panel - frame.rightInset);
+    frame.content = qMin(wanted, free);
+    frame.contentLeft = free - frame.content;
+    return frame;
+}
+
+ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, bool showBackButton, QWidget *parent)
+    : QWidget(parent)
+    , _controller(&controller)
+    , _tabs(visibleTechmapTabs(controller.section.value().has_value()))
+    , _tracker(std::make_unique<StageNavigationTracker>(int(_tabs.size()), releaseAfter))
+{
+    setObjectName(QStringLiteral("chooseStepLargeLayout"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    _header = new TechmapBigHeader(controller, true, showBackButton);
+    column->addWidget(_header);
+    gap(column, 8);
+    _tabsHeader = new TechmapTabsHeader(_tabs, int(ScreenPadding::getScreenPadding()));
+    column->addWidget(_tabsHeader);
+    _chips = new TechmapChipsBar;
+    column->addWidget(_chips);
+    _body = new QWidget;
+    column->addWidget(_body, 1);
+    _stack = new QStackedWidget(_body);
+    _panel = new QWidget(_body);
+    _panel->setObjectName(QStringLiteral("stagePanel"));
+    _panel->setAttribute(Qt::WA_StyledBackground, true);
+    _panel->setStyleSheet(QStringLiteral("#stagePanel { background: white; }"));
+    auto *panelColumn = new QVBoxLayout(_panel);
+    panelColumn->setContentsMargins(0, 24, 0, 0);
+    panelColumn->setSpacing(8);
+    panelColumn->addWidget(label(translate(QStringLiteral("stages")), textStyle(Qt::black, 16, 400)));
+    auto *panelList = new PositionedList(Qt::Vertical);
+    _panelRows = panelList->content();
+    panelColumn->addWidget(panelList, 1);
+
+    for (int tab = 0; tab < _tabs.size(); ++tab) {
+        auto *list = new PositionedList(Qt::Vertical);
+        list->setObjectName(QStringLiteral("techmapTabList_%1").arg(tab));
+        const int side = int(ScreenPadding::getScreenPadding());
+        const int top = tab == 1 ? 8 : 32;
+        list->contentLayout()->setContentsMargins(side, top, tab == recipesTab ? 0 : side, 0);
+        _stack->addWidget(list);
+        _lists.append(list);
+        connect(list, &PositionedList::positionsChanged, this, [this, tab] { onPositions(tab); });
+    }
+    connect(_tabsHeader, &TechmapTabsHeader::tabTapped, this, &ChooseStepLargeLayout::setActiveTab);
+    connect(_chips, &TechmapChipsBar::chipTapped, this, &ChooseStepLargeLayout::onStageNavTap);
+
+    QPointer<ChooseStepLargeLayout> self(this);
+    controller.onShowGuides = [self]() -> QCoro::Task<> {
+        if (self)
+            co_await self->showGuides();
+    };
+    _effect = std::make_unique<Effect>(this, [this] { rebuildLists(); });
+}
+
+ChooseStepLargeLayout::~ChooseStepLargeLayout()
+{
+    _effect.reset();
+    if (_controller)
+        _controller->onShowGuides = {};
+}
+
+PositionedList *ChooseStepLargeLayout::tabList(int tab) const
+{
+    return tab >= 0 && tab < _lists.size() ? _lists.at(tab) : nullptr;
+}
+
+void ChooseStepLargeLayout::rebuildLists()
+{
+    if (!_controller)
+        return;
+    ChooseStepController &controller = *_controller;
+    const std::optional<TechmapModel> map = controller.techmap.value();
+    (void)controller.section.value();
+    (void)controller.tasksByStage.value();
+    const QList<StageModel> stages = TechmapLists::listedStages(map);
+    _kindOffset = TechmapLists::kindOffsetWide(map);
+    const int windowWidth = window() ? window()->width() : width();
+    QPointer<ChooseStepController> owner(&controller);
+    for (int tab = 0; tab < _lists.size(); ++tab) {
+        PositionedList *list = _lists.at(tab);
+        QBoxLayout *layout = list->contentLayout();
+        clear(layout);
+        QList<QWidget *> items;
+        const TechmapTabType type = _tabs.at(tab).type;
+        if (type == TechmapTabType::daytime) {
+            auto *body = makeDayNightBody(controller);
+            body->setMaximumWidth(580);
+            layout->addWidget(body, 0, Qt::AlignLeft | Qt::AlignTop);
+            layout->addStretch(1);
+            list->setItems({body});
+            continue;
+        }
+        if (_kindOffset == 1) {
+            QWidget *slot = nullptr;
+            if (type == TechmapTabType::indicators && map) {
+                auto *kinds = new KindSigns(*map, true, [owner] {
+                    if (owner)
+                        owner->toTechmapKindSignsEditPage();
+                });
+                kinds->setContentsMargins(0, 0, 0, 32);
+                slot = kinds;
+            } else {
+                slot = new QWidget;
+                slot->setFixedHeight(1);
+            }
+            layout->addWidget(slot);
+            items.append(slot);
+        }
+        for (int i = 0; i < stages.size(); ++i) {
+            QWidget *item = nullptr;
+            if (type == TechmapTabType::indicators) {
+                auto *card = new StepCard(controller, stages.at(i), i + _kindOffset, true);
+                if (i == 0)
+                    _firstCard = card;
+                item = card;
+            } else if (type == TechmapTabType::tasks) {
+                item = new StageTasksCard(controller, stages.at(i), true, windowWidth);
+            } else {
+                item = makeRecipeCard(controller, stages.at(i));
+            }
+            layout->addWidget(item);
+            items.append(item);
+        }
+        if (tab == 0)
+            gap(layout, 30);
+        layout->addStretch(1);
+        list->setItems(items);
+    }
+    rebuildPanelAndChips();
+}
+
+void ChooseStepLargeLayout::rebuildPanelAndChips()
+{
+    if (!_controller)
+        return;
+    const QList<StageModel> stages = TechmapLists::listedStages(_controller->techmap.value());
+    const bool lighting = _tabs.value(_activeTab).type == TechmapTabType::daytime;
+    auto *layout = static_cast<QBoxLayout *>(_panelRows->layout());
+    clear(layout);
+    _rows.clear();
+    if (!lighting) {
+        for (int i = 0; i < stages.size(); ++i) {
+            auto *row = new StageNavRow(stages.at(i).name, [this, i] { onStageNavTap(i); });
+            row->setSelected(i == _tracker->selected(_activeTab).value());
+            layout->addWidget(row);
+            _rows.append(row);
+        }
+    }
+    layout->addStretch(1);
+    QList<ChipItem> chips;
+    if (!lighting) {
+        for (int i = 0; i < stages.size(); ++i)
+            chips.append({i, stages.at(i).name});
+    }
+    _chips->setChips(chips);
+    _chips->setSelectedIndex(_tracker->selected(_activeTab).value());
+    layOutBody();
+}
+
+void ChooseStepLargeLayout::layOutBody()
+{
+    const int windowWidth = window() ? window()->width() : width();
+    const bool lighting = _tabs.value(_activeTab).type == TechmapTabType::daytime;
+    const Frame frame = frameFor(windowWidth, _body->width(), _activeTab == recipesTab, lighting);
+    _chips->setVisible(frame.compact && !_chips->chips().isEmpty());
+    const bool panelShown = !frame.compact && !lighting;
+    _panel->setVisible(panelShown);
+    const int height = _body->height();
+    _stack->setGeometry(frame.contentLeft, 0, frame.content, height);
+    if (panelShown)
+        _panel->setGeometry(frame.contentLeft + frame.content + frame.gap, 0, frame.panel, height);
+}
+
+void ChooseStepLargeLayout::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { layOutBody(); });
+    layOutBody();
+}
+
+void ChooseStepLargeLayout::setActiveTab(int tab)
+{
+    if (tab < 0 || tab >= _lists.size() || tab == _activeTab)
+        return;
+    _activeTab = tab;
+    _tabsHeader->setCurrentIndex(tab);
+    _stack->setCurrentIndex(tab);
+    rebuildPanelAndChips();
+    QTimer::singleShot(0, this, [this] { scrollChipsToSelected(); });
+}
+
+void ChooseStepLargeLayout::onPositions(int tab)
+{
+    if (tab != _activeTab || _tabs.value(tab).type == TechmapTabType::daytime)
+        return;
+    const std::optional<int> first = _lists.at(tab)->firstVisibleIndex();
+    if (!first)
+        return;
+    const int stage = TechmapLists::stageOfPosition(tab, *first, _kindOffset);
+    if (_tracker->onVisibleIndex(tab, stage)) {
+        for (int i = 0; i < _rows.size(); ++i)
+            _rows.at(i)->setSelected(i == stage);
+        _chips->setSelectedIndex(stage);
+        scrollChipsToSelected();
+    }
+}
+
+void ChooseStepLargeLayout::onStageNavTap(int stageIndex)
+{
+    const int tab = _activeTab;
+    _tracker->onTap(tab, stageIndex);
+    for (int i = 0; i < _rows.size(); ++i)
+        _rows.at(i)->setSelected(i == stageIndex);
+    _chips->setSelectedIndex(stageIndex);
+    scrollChipsToSelected();
+    PositionedList *list = _lists.at(tab);
+    const int position = TechmapLists::positionOfStage(tab, stageIndex, _kindOffset);
+    if (list->isAttached()) {
+        list->animateToItem(position, listAlignment, listAnimation);
+    } else {
+        QPointer<ChooseStepLargeLayout> self(this);
+        QTimer::singleShot(0, this, [self, stageIndex] {
+            if (self && self->isVisible())
+                self->onStageNavTap(stageIndex);
+        });
+    }
+}
+
+void ChooseStepLargeLayout::scrollChipsToSelected(int retries)
+{
+    if (!_chips->isVisible()) {
+        if (retries > 0) {
+            QPointer<ChooseStepLargeLayout> self(this);
+            QTimer::singleShot(0, this, [self, retries] {
+                if (self && self->isVisible() && self->_chips->isVisibleTo(self))
+                    self->scrollChipsToSelected(retries - 1);
+            });
+        }
+        return;
+    }
+    const int position = _chips->positionOfIndex(_tracker->selected(_activeTab).value());
+    if (position >= 0)
+        _chips->list()->animateToItem(position, 0.05, chipsAnimation);
+}
+
+void ChooseStepLargeLayout::mousePressEvent(QMouseEvent *event)
+{
+    // A tap beside the controls takes the focus from a field, but not from the title's.
+    if (QWidget *focused = QApplication::focusWidget();
+        focused && focused != _header->titleField() && isAncestorOf(focused))
+        focused->clearFocus();
+    QWidget::mousePressEvent(event);
+}
+
+QCoro::Task<> ChooseStepLargeLayout::showGuides()
+{
+    QPointer<ChooseStepLargeLayout> self(this);
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        auto waiting = Clock::instance().sleep(std::chrono::milliseconds(50));
+        co_await std::move(waiting);
+        if (!self)
+            co_return;
+        if (self->_firstCard && self->_firstCard->chooseButton() && self->_firstCard->chooseButton()->isVisible())
+            break;
+        if (attempt == 39)
+            co_return;
+    }
+    if (!self || !self->_firstCard)
+        co_return;
+    auto showing = showGuideHint(self->_firstCard->chooseButton(), translate(QStringLiteral("techmap_name_stage_guide")));
+    co_await std::move(showing);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "tech_maps/application/stage_navigation.h"
+#include "tech_maps/application/techmap_tabs.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class ChooseStepController;
+class Effect;
+class PositionedList;
+class QStackedWidget;
+class StageNavRow;
+class TechmapBigHeader;
+class TechmapChipsBar;
+class TechmapTabsHeader;
+class StepCard;
+
+// The editor on wide windows: the header, the tabs, and per tab a list of the stages beside
+// a panel of stage rows (or, up to 1000 px, a chips bar under the tabs instead of the
+// panel). The selected row follows the topmost visible stage; a tap on a row or chip scrolls
+// the list to its stage.
+class ChooseStepLargeLayout : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds releaseAfter{900};
+    static constexpr std::chrono::milliseconds listAnimation{420};
+    static constexpr double listAlignment = 0.02;
+    static constexpr std::chrono::milliseconds chipsAnimation{240};
+
+    // The frame's widths for a window W wide and a body M wide.
+    struct Frame {
+        bool compact;        // chips bar, no panel
+        bool compactSidebar; // the content fills, 36 px gap
+        int panel;
+        int rightInset;
+        int content;
+        int gap;
+        int contentLeft;
+    };
+    static Frame frameFor(int windowWidth, int bodyWidth, bool recipesTab, bool lightingTab);
+
+    ChooseStepLargeLayout(ChooseStepController &controller, bool showBackButton, QWidget *parent = nullptr);
+    ~ChooseStepLargeLayout() override;
+
+    int activeTab() const { return _activeTab; }
+    void setActiveTab(int tab);
+    int tabCount() const { return int(_tabs.size()); }
+    StageNavigationTracker &tracker() { return *_tracker; }
+    PositionedList *tabList(int tab) const;
+    TechmapChipsBar *chipsBar() const { return _chips; }
+    QWidget *stagePanel() const { return _panel; }
+    QList<StageNavRow *> panelRows() const { return _rows; }
+    TechmapBigHeader *header() const { return _header; }
+    TechmapTabsHeader *tabsHeader() const { return _tabsHeader; }
+    int kindOffset() const { return _kindOffset; }
+    // The first listed stage's card (the guide points at its choose button).
+    StepCard *firstStageCard() const { return _firstCard; }
+
+    // A tap on a row or chip of the active tab, with the stage's index.
+    void onStageNavTap(int stageIndex);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void rebuildLists();
+    void rebuildPanelAndChips();
+    void layOutBody();
+    void onPositions(int tab);
+    void scrollChipsToSelected(int retries = 3);
+    QCoro::Task<> showGuides();
+
+    QPointer<ChooseStepController> _controller;
+    QList<TechmapTabConfig> _tabs;
+    std::unique_ptr<StageNavigationTracker> _tracker;
+    int _activeTab = 0;
+    int _kindOffset = 0;
+    TechmapBigHeader *_header;
+    TechmapTabsHeader *_tabsHeader;
+    TechmapChipsBar *_chips;
+    QWidget *_body;
+    QStackedWidget *_stack;
+    QWidget *_panel;
+    QWidget *_panelRows;
+    QList<StageNavRow *> _rows;
+    QList<PositionedList *> _lists;
+    QPointer<StepCard> _firstCard;
+    std::unique_ptr<Effect> _effect;
+};

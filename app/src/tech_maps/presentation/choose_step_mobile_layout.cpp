@@ -1,0 +1,282 @@
+#include "tech_maps/presentation/choose_step_mobile_layout.h"
+
+#include "common/utils/screen_padding.h"
+#include "common/widgets/page_frames/custom_divider.h"
+#include "platform/state/effect.h"
+#include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/presentation/editor_slots.h"
+#include "tech_maps/presentation/kind_signs.h"
+#include "tech_maps/presentation/positioned_list.h"
+#include "tech_maps/presentation/stage_card.h"
+#include "tech_maps/presentation/stage_tasks_card.h"
+#include "tech_maps/presentation/techmap_header.h"
+#include "tech_maps/presentation/techmap_navigation_bars.h"
+#include "tech_maps/presentation/techmap_view_kit.h"
+
+#include <QBoxLayout>
+#include <QScrollBar>
+#include <QTimer>
+
+using namespace TechmapViewKit;
+
+ChooseStepMobileLayout::ChooseStepMobileLayout(ChooseStepController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(&controller)
+    , _stepper(std::make_unique<StepScroller>([this](int position) { scrollToItem(position); }))
+    , _scroll(new PositionedList(Qt::Vertical, this))
+    , _headerHolder(new QWidget)
+    , _tabsHolder(new QWidget)
+    , _chips(new TechmapChipsBar(this))
+{
+    setObjectName(QStringLiteral("chooseStepMobileLayout"));
+    _scroll->setLeadingInset(appBarHeight);
+    QBoxLayout *content = _scroll->contentLayout();
+    content->addSpacing(appBarHeight);
+    auto *headerLayout = new QVBoxLayout(_headerHolder);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(0);
+    content->addWidget(_headerHolder);
+    auto *tabsLayout = new QVBoxLayout(_tabsHolder);
+    tabsLayout->setContentsMargins(0, 0, 0, 0);
+    tabsLayout->setSpacing(0);
+    content->addWidget(_tabsHolder);
+    content->addStretch(1);
+    _chips->hide();
+    connect(_chips, &TechmapChipsBar::chipTapped, this, &ChooseStepMobileLayout::onChipTap);
+    connect(_scroll, &PositionedList::positionsChanged, this, &ChooseStepMobileLayout::onScrolled);
+    _effect = std::make_unique<Effect>(this, [this] { rebuild(); });
+}
+
+ChooseStepMobileLayout::~ChooseStepMobileLayout()
+{
+    _effect.reset();
+}
+
+void ChooseStepMobileLayout::rebuild()
+{
+    if (!_controller)
+        return;
+    ChooseStepController &controller = *_controller;
+    const std::optional<TechmapModel> map = controller.techmap.value();
+    const bool hasSection = controller.section.value().has_value();
+    (void)controller.tasksByStage.value();
+    const QList<TechmapTabConfig> desired = visibleTechmapTabs(hasSection);
+    if (desired.size() != _tabs.size()) {
+        // A section bound or unbound meanwhile: the tabs start afresh on the same index.
+        _tabs = desired;
+        _tracker = std::make_unique<StageNavigationTracker>(int(_tabs.size()), std::chrono::milliseconds(900));
+        _activeTab = qBound(0, _activeTab, int(_tabs.size()) - 1);
+    }
+    _kindOffset = TechmapLists::kindOffsetNarrow(map);
+
+    delete _appBar;
+    _appBar = makeAppBarSelect(controller, map ? map->name : QString());
+    _appBar->setParent(this);
+    _appBar->show();
+
+    auto *headerLayout = static_cast<QBoxLayout *>(_headerHolder->layout());
+    clear(headerLayout);
+    headerLayout->addWidget(new TechmapBigHeader(controller, false, false));
+    gap(headerLayout, 12);
+    buildTabs();
+
+    delete _initStep;
+    _initStep = nullptr;
+    if (const std::optional<StageModel> initial = controller.initialStage();
+        initial && controller.sectionNavigation() == SectionNavigation::create) {
+        QPointer<ChooseStepController> owner(&controller);
+        _initStep = makeChooseInitStep([owner, stage = *initial] {
+            if (owner)
+                owner->chooseSkipInitialStep(stage);
+        });
+        _initStep->setParent(this);
+        _initStep->show();
+    }
+    placeOverlays();
+}
+
+void ChooseStepMobileLayout::buildTabs()
+{
+    ChooseStepController &controller = *_controller;
+    const std::optional<TechmapModel> map = controller.techmap.value();
+    const QList<StageModel> stages = TechmapLists::listedStages(map);
+    auto *tabsLayout = static_cast<QBoxLayout *>(_tabsHolder->layout());
+    clear(tabsLayout);
+    _tabColumns.clear();
+    _tabItems.clear();
+    _tabsHeader = new TechmapTabsHeader(_tabs, int(ScreenPadding::getScreenPadding()));
+    _tabsHeader->setCurrentIndex(_activeTab);
+    connect(_tabsHeader, &TechmapTabsHeader::tabTapped, this, &ChooseStepMobileLayout::setActiveTab);
+    tabsLayout->addWidget(_tabsHeader);
+    QPointer<ChooseStepController> owner(&controller);
+    const int side = int(ScreenPadding::getScreenPadding());
+    for (int tab = 0; tab < _tabs.size(); ++tab) {
+        auto *column = new QWidget;
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        QList<QWidget *> items;
+        const TechmapTabType type = _tabs.at(tab).type;
+        if (type == TechmapTabType::daytime) {
+            auto *body = makeDayNightBody(controller);
+            body->setContentsMargins(side, 24, side, 0);
+            layout->addWidget(body);
+        } else {
+            if (_kindOffset == 1) {
+                QWidget *slot = nullptr;
+                if (type == TechmapTabType::indicators && map) {
+                    slot = new KindSigns(*map, false, [owner] {
+                        if (owner)
+                            owner->toTechmapKindSignsEditPage();
+                    });
+                    slot->setContentsMargins(0, 16, 0, 0);
+                } else {
+                    slot = new QWidget;
+                    slot->setFixedHeight(1);
+                }
+                layout->addWidget(slot);
+                items.append(slot);
+            }
+            for (int i = 0; i < stages.size(); ++i) {
+                QWidget *item = nullptr;
+                if (type == TechmapTabType::indicators) {
+                    item = new StepCard(controller, stages.at(i), i + _kindOffset, false);
+                } else {
+                    auto *holder = new QWidget;
+                    auto *holderLayout = new QVBoxLayout(holder);
+                    holderLayout->setContentsMargins(side, 0, side, 0);
+                    holderLayout->setSpacing(0);
+                    holderLayout->addWidget(type == TechmapTabType::tasks
+                                                ? static_cast<QWidget *>(new StageTasksCard(controller, stages.at(i), false, width()))
+                                                : makeRecipeCard(controller, stages.at(i)));
+                    if (i + 1 < stages.size())
+                        holderLayout->addWidget(new CustomDivider(0, 1, lightGrey));
+                    item = holder;
+                }
+                layout->addWidget(item);
+                items.append(item);
+            }
+            gap(layout, 30);
+        }
+        // Room for the initial-stage chooser over the bottom.
+        gap(layout, 120);
+        column->setVisible(tab == _activeTab);
+        tabsLayout->addWidget(column);
+        _tabColumns.append(column);
+        _tabItems.append(items);
+    }
+    _scroll->setItems(_tabItems.value(_activeTab));
+    QList<ChipItem> chips;
+    if (_tabs.value(_activeTab).type != TechmapTabType::daytime) {
+        for (int i = 0; i < stages.size(); ++i)
+            chips.append({i + _kindOffset, stages.at(i).name});
+    }
+    _chips->setChips(chips);
+    _chips->setSelectedIndex(_tracker->selected(_activeTab).value());
+}
+
+void ChooseStepMobileLayout::setActiveTab(int tab)
+{
+    if (tab < 0 || tab >= _tabColumns.size() || tab == _activeTab)
+        return;
+    _activeTab = tab;
+    _stepper->stop();
+    for (int i = 0; i < _tabColumns.size(); ++i)
+        _tabColumns.at(i)->setVisible(i == tab);
+    _tabsHeader->setCurrentIndex(tab);
+    _scroll->setItems(_tabItems.value(tab));
+    const std::optional<TechmapModel> map = _controller ? _controller->techmap.value() : std::nullopt;
+    const QList<StageModel> stages = TechmapLists::listedStages(map);
+    QList<ChipItem> chips;
+    if (_tabs.value(tab).type != TechmapTabType::daytime) {
+        for (int i = 0; i < stages.size(); ++i)
+            chips.append({i + _kindOffset, stages.at(i).name});
+    }
+    _chips->setChips(chips);
+    _chips->setSelectedIndex(_tracker->selected(tab).value());
+    placeOverlays();
+}
+
+double ChooseStepMobileLayout::tabsHeaderShrink() const
+{
+    if (!_tabsHeader)
+        return 0;
+    const int headerY = _tabsHeader->mapTo(_scroll->content(), QPoint(0, 0)).y();
+    return double(_scroll->scrollOffset() + appBarHeight - headerY);
+}
+
+void ChooseStepMobileLayout::onScrolled()
+{
+    setChipsVisible(isTabsHeaderPinned(tabsHeaderShrink()));
+    if (_tabs.value(_activeTab).type == TechmapTabType::daytime)
+        return;
+    const std::optional<int> first = _scroll->firstVisibleIndex();
+    if (!first)
+        return;
+    if (_tracker->onVisibleIndex(_activeTab, *first)) {
+        _chips->setSelectedIndex(*first);
+        const int chip = _chips->positionOfIndex(*first);
+        if (chip >= 0 && _chips->isVisible())
+            _chips->list()->animateToItem(chip, 0.05, std::chrono::milliseconds(240));
+    }
+}
+
+void ChooseStepMobileLayout::setChipsVisible(bool visible)
+{
+    if (visible == _chipsVisible)
+        return;
+    _chipsVisible = visible;
+    placeOverlays();
+    if (visible) {
+        const int chip = _chips->positionOfIndex(_tracker->selected(_activeTab).value());
+        if (chip >= 0)
+            _chips->list()->jumpToItem(chip, 0.05);
+    }
+}
+
+void ChooseStepMobileLayout::onChipTap(int position)
+{
+    if (_tabs.value(_activeTab).type == TechmapTabType::daytime)
+        return;
+    const int previous = _tracker->selected(_activeTab).value();
+    _tracker->onTap(_activeTab, position);
+    _chips->setSelectedIndex(position);
+    const int chip = _chips->positionOfIndex(position);
+    if (chip >= 0)
+        _chips->list()->animateToItem(chip, 0.05, std::chrono::milliseconds(240));
+    _stepper->start(previous, position);
+}
+
+void ChooseStepMobileLayout::scrollToItem(int position)
+{
+    if (_tabs.value(_activeTab).type == TechmapTabType::daytime)
+        return;
+    const int chipsSpace = _chipsVisible ? chipsHeight : 0;
+    _scroll->animateToItem(position, 0, itemAnimation, QEasingCurve::InOutCubic,
+                           appBarHeight + chipsSpace + itemGapBelowChips);
+}
+
+void ChooseStepMobileLayout::placeOverlays()
+{
+    _scroll->setGeometry(rect());
+    if (_appBar) {
+        _appBar->setGeometry(0, 0, width(), appBarHeight);
+        _appBar->raise();
+    }
+    const bool chipsShown = _chipsVisible && !_chips->chips().isEmpty();
+    _chips->setGeometry(0, appBarHeight, width(), chipsHeight);
+    _chips->setVisible(chipsShown);
+    _chips->raise();
+    if (_initStep) {
+        const int height = _initStep->heightForWidth(width()) > 0 ? _initStep->heightForWidth(width())
+                                                                   : _initStep->sizeHint().height();
+        _initStep->setGeometry(0, this->height() - height, width(), height);
+        _initStep->raise();
+    }
+}
+
+void ChooseStepMobileLayout::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeOverlays();
+}

@@ -1,0 +1,187 @@
+#include "tech_maps/presentation/choose_step_tech_map_page.h"
+
+#include "analytics/analytics_events.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/loaders/skeleton_shimmer.h"
+#include "common/widgets/page_frames/page_wrapper_techmap_page.h"
+#include "platform/state/effect.h"
+#include "platform/translations/translations.h"
+#include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/choose_step_mobile_layout.h"
+#include "tech_maps/presentation/techmap_header.h"
+#include "tech_maps/presentation/techmap_view_kit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace TechmapViewKit;
+
+namespace {
+
+// Grey rounded blocks, shimmered as a whole.
+class SkeletonBlocks final : public QWidget {
+public:
+    explicit SkeletonBlocks(bool wide)
+        : _wide(wide)
+    {
+        setMinimumHeight(800);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xFFEDEDEDu));
+        const int full = qMin(width(), 550);
+        int y = 18;
+        const auto bar = [&](int w, int h, int after, qreal radius = 8) {
+            painter.drawRoundedRect(QRectF(0, y, w, h), radius, radius);
+            y += h + after;
+        };
+        bar(180, 32, 4);
+        bar(150, 32, 18);
+        bar(56, 56, 42, 28);
+        bar(200, 24, 24);
+        bar(full, 80, 42);
+        bar(200, 24, 24);
+        bar(full, qMax(0, height() - y - 32), 32);
+        (void)_wide;
+    }
+
+private:
+    bool _wide;
+};
+
+// The strip under the wide editor while a crop is planted: the hint and "skip".
+QWidget *makeSkipBar(ChooseStepController &controller, const StageModel &initial)
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("skipBar"));
+    bar->setFixedHeight(60);
+    bar->setAttribute(Qt::WA_StyledBackground, true);
+    bar->setStyleSheet(QStringLiteral("#skipBar { background: white; border-top: 1px solid #DCDCDC; }"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(20, 0, 20, 0);
+    row->addStretch(1);
+    QLabel *hint = label(translate(QStringLiteral("skip_techmap_Stage")), textStyle(Qt::black, 14));
+    row->addWidget(hint);
+    row->addSpacing(60);
+    QPointer<ChooseStepController> owner(&controller);
+    auto *skip = new WhiteButton({.onPressed =
+                                      [owner, initial] {
+                                          if (owner)
+                                              owner->chooseSkipInitialStep(initial);
+                                      },
+                                  .label = translate(QStringLiteral("skip"))});
+    skip->setObjectName(QStringLiteral("skipButton"));
+    skip->setFixedSize(120, 40);
+    row->addWidget(skip);
+    row->addStretch(1);
+    return bar;
+}
+
+} // namespace
+
+QWidget *makeSkeletonChooseStep(const ChooseStepController &controller, bool wide)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("skeletonChooseStep"));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(makeAppBarSelect(controller, QString()));
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(wide ? 40 : 20, 0, wide ? 40 : 20, 0);
+    auto *blocks = new SkeletonShimmer(new SkeletonBlocks(wide), std::chrono::milliseconds(1500));
+    blocks->setMaximumWidth(550);
+    row->addWidget(blocks, 1, Qt::AlignTop | Qt::AlignLeft);
+    if (wide)
+        row->addStretch(1);
+    column->addLayout(row, 1);
+    return page;
+}
+
+TechmapChooseStepLayoutSelection::TechmapChooseStepLayoutSelection(ChooseStepController &controller, bool ownPage,
+                                                                   QWidget *parent)
+    : QWidget(parent)
+    , _controller(&controller)
+    , _ownPage(ownPage)
+{
+    setObjectName(QStringLiteral("techmapChooseStepLayoutSelection"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _wide = CustomSizeSelection::isMoreThen550(this);
+    _effect = std::make_unique<Effect>(this, [this] {
+        if (!_controller)
+            return;
+        const bool loading = _controller->isPageLoading.value() || (!_ownPage && !_controller->techmap.value());
+        // The initial stage decides the skip bar; a new map may bring one.
+        (void)_controller->techmap.value();
+        _loading = loading;
+        render();
+    });
+}
+
+TechmapChooseStepLayoutSelection::~TechmapChooseStepLayoutSelection()
+{
+    _effect.reset();
+}
+
+void TechmapChooseStepLayoutSelection::show(QWidget *content)
+{
+    if (_shown)
+        _shown->deleteLater();
+    _shown = content;
+    layout()->addWidget(content);
+}
+
+void TechmapChooseStepLayoutSelection::render()
+{
+    if (!_controller)
+        return;
+    ChooseStepController &controller = *_controller;
+    AnalyticsSelectTechmapStepRepository::send(AnalyticsSelectTechmapStepRepository::selectTechmapStepEventClear);
+    if (_loading) {
+        show(makeSkeletonChooseStep(controller, _wide));
+        return;
+    }
+    if (!_wide) {
+        show(new ChooseStepMobileLayout(controller));
+        return;
+    }
+    const bool backButton = !_ownPage && controller.sectionNavigation() != SectionNavigation::create;
+    auto *large = new ChooseStepLargeLayout(controller, backButton);
+    if (!_ownPage) {
+        show(large);
+        return;
+    }
+    QWidget *skipBar = nullptr;
+    if (const std::optional<StageModel> initial = controller.initialStage();
+        initial && controller.sectionNavigation() == SectionNavigation::create)
+        skipBar = makeSkipBar(controller, *initial);
+    show(new PageWrapperTechmapPage(large, true, 20, skipBar));
+}
+
+void TechmapChooseStepLayoutSelection::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool wide = CustomSizeSelection::isMoreThen550(this);
+    if (wide != _wide) {
+        _wide = wide;
+        render();
+    }
+}
+
+ChooseStepTechMapPage::ChooseStepTechMapPage(ChooseStepController &controller, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ChooseStepTechMapPage"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new TechmapChooseStepLayoutSelection(controller, true));
+}

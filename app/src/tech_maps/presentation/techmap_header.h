@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class ChooseStepController;
+class Effect;
+class QLabel;
+class QLineEdit;
+class KitButton;
+
+// Back from the editor: the inner page leaves its editor sub-page when it shows one; else
+// the topmost route closes. Never leaves the grower stuck.
+void techmapEditorBack(const char *tag);
+
+// The map's title at the top of the editor. Wide: the title with its change button, turned
+// into the in-place field while the title is edited, with the save status beside it, and a
+// back button when embedded for an existing section. Narrow: the title and a change button
+// that opens the title page.
+class TechmapBigHeader : public QWidget {
+    Q_OBJECT
+public:
+    TechmapBigHeader(ChooseStepController &controller, bool wide, bool showBackButton, QWidget *parent = nullptr);
+    ~TechmapBigHeader() override;
+
+    QLineEdit *titleField() const { return _field; }
+    QLabel *titleLabel() const { return _title; }
+    KitButton *changeButton() const { return _change; }
+    // The status text shown now ("" when none).
+    QString statusText() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void render();
+
+    QPointer<ChooseStepController> _controller;
+    bool _wide;
+    QLabel *_title = nullptr;
+    QLineEdit *_field = nullptr;
+    KitButton *_change = nullptr;
+    QWidget *_status = nullptr;
+    QLabel *_statusText = nullptr;
+    QWidget *_statusSlot = nullptr;
+    std::unique_ptr<Effect> _effect;
+};
+
+// The app bar of the narrow editor and of its loading placeholder: a centred title and the
+// back arrow; during the creation of a growing area no title.
+QWidget *makeAppBarSelect(const ChooseStepController &controller, const QString &title);

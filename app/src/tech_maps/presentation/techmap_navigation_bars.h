@@ -1,0 +1,88 @@
+#pragma once
+
+#include "tech_maps/application/techmap_tabs.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class PositionedList;
+
+// The tabs of the editor, 52 px high, each a tinted icon and its title over an underline
+// (black under the current tab). A tap selects the tab.
+class TechmapTabsHeader : public QWidget {
+    Q_OBJECT
+public:
+    TechmapTabsHeader(QList<TechmapTabConfig> tabs, int sidePadding, QWidget *parent = nullptr);
+
+    int currentIndex() const { return _current; }
+    void setCurrentIndex(int index);
+    int count() const { return int(_tabs.size()); }
+    // The tab's rectangle (for taps in tests).
+    QRect tabRect(int index) const;
+
+signals:
+    void tabTapped(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QList<TechmapTabConfig> _tabs;
+    int _sidePadding;
+    int _current = 0;
+};
+
+struct ChipItem {
+    int index;
+    QString label;
+};
+
+// A 60 px strip of stage chips that scrolls to a chip; the selected chip has a black border.
+class TechmapChipsBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TechmapChipsBar(QWidget *parent = nullptr);
+
+    void setChips(const QList<ChipItem> &chips);
+    const QList<ChipItem> &chips() const { return _chips; }
+    void setSelectedIndex(int index);
+    int selectedIndex() const { return _selected; }
+    PositionedList *list() const { return _list; }
+    // The chip whose index is `index`, in the bar's order; -1 when none.
+    int positionOfIndex(int index) const;
+    QWidget *chipWidget(int index) const;
+
+signals:
+    // The tapped chip's index (not its place in the bar).
+    void chipTapped(int index);
+
+private:
+    PositionedList *_list;
+    QList<ChipItem> _chips;
+    int _selected = -1;
+};
+
+// A row of the stage panel: a 3 px bar at its left and the title; black when selected.
+class StageNavRow : public QWidget {
+    Q_OBJECT
+public:
+    StageNavRow(const QString &title, std::function<void()> onTap, QWidget *parent = nullptr);
+    void setSelected(bool selected);
+    bool isSelected() const { return _selected; }
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString _title;
+    std::function<void()> _onTap;
+    bool _selected = false;
+};

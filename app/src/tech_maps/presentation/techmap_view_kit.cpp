@@ -1,0 +1,45 @@
+#include "tech_maps/presentation/techmap_view_kit.h"
+
+#include "common/widgets/kit_text.h"
+#include "common/widgets/text/styled_label.h"
+
+#include <QBoxLayout>
+#include <QLayoutItem>
+
+namespace TechmapViewKit {
+
+TextStyle textStyle(const QColor &color, double size, int weight, std::optional<double> lineHeight)
+{
+    return KitText::style(color, size, weight, lineHeight);
+}
+
+QLabel *label(const QString &text, const TextStyle &style, bool wrap, QWidget *parent)
+{
+    auto *shown = new StyledLabel(text, style, parent);
+    shown->setWordWrap(wrap);
+    shown->setTextFormat(Qt::PlainText);
+    return shown;
+}
+
+void gap(QBoxLayout *layout, int pixels)
+{
+    layout->addSpacing(pixels);
+}
+
+QString changeIcon()
+{
+    return QStringLiteral(":/assets/images/dialog_icons/change.svg");
+}
+
+void clear(QBoxLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        else if (QLayout *inner = item->layout())
+            inner->deleteLater();
+        delete item;
+    }
+}
+
+} // namespace TechmapViewKit
