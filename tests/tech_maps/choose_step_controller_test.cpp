@@ -1,0 +1,500 @@
+#include "tech_maps_fixture.h"
+#include "async_test.h"
+#include "test_main.h"
+
+#include "common/session/preferences.h"
+#include "common/utils/routes/route_names.h"
+#include "platform/overlay/overlay_layer.h"
+#include "tech_maps/application/techmap_use_cases.h"
+#include "tech_maps/presentation/choose_step_dialog.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QTest>
+
+using namespace techmap_json;
+using namespace std::chrono_literals;
+
+namespace {
+
+SectionModel sectionAt(const QString &stageId, const QJsonArray &stages, const QString &name = QStringLiteral("  Bed one  "))
+{
+    QJsonObject json = section(QStringLiteral("s1"), QStringLiteral("m1"), stageId, stages);
+    json.insert(QStringLiteral("name"), name);
+    return SectionModel::fromJson(json);
+}
+
+StageModel stageOf(const ChooseStepController &editor, int index)
+{
+    return editor.techmap.value()->stages->at(index);
+}
+
+TaskTemplateModel task(const QString &id, const QString &description = QStringLiteral("Water"))
+{
+    TaskTemplateModel model;
+    model.id = id;
+    model.description = description;
+    return model;
+}
+
+} // namespace
+
+class ChooseStepControllerTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TechMapsFixture> _fx;
+    FakeBackend &backend() { return _fx->backend.backend; }
+
+private slots:
+    void init()
+    {
+        _fx = std::make_unique<TechMapsFixture>();
+        _fx->backend.signIn(secret("access"), secret("refresh"));
+        _fx->setSession(QStringLiteral("c9"));
+        Preferences::remove(ChooseStepController::guidesPreferenceKey);
+    }
+    void cleanup() { _fx.reset(); }
+
+    // --- arguments and loading ---
+
+    void argumentsWithoutTheRequiredKeysLoadNothing()
+    {
+        QVariantMap arguments = _fx->arguments(QStringLiteral("m1")).toMap();
+        arguments.remove(QStringLiteral("variety"));
+        auto *editor = ControllerRegistry::instance().put(std::make_unique<ChooseStepController>(arguments, TechMapsFixture::retry()));
+        QCoreApplication::processEvents();
+        QVERIFY(!editor->hasArguments());
+        QVERIFY(!editor->isPageLoading.value());
+        QCOMPARE(backend().requests().size(), 0);
+    }
+
+    // A map without stages (an empty or an absent list) still opens, with nothing per stage.
+    void mapWithoutStages_data()
+    {
+        QTest::addColumn<bool>("withList");
+        QTest::newRow("empty list") << true;
+        QTest::newRow("absent list") << false;
+    }
+
+    void mapWithoutStages()
+    {
+        QFETCH(bool, withList);
+        ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), false, QJsonArray{}, withList));
+        QVERIFY(editor->stageButtonBusy.value().isEmpty());
+        QVERIFY(editor->tasksByStage.value().isEmpty());
+        QVERIFY(!editor->initialStage());
+        _fx->advance(ChooseStepController::loadingSettle);
+        QVERIFY(!editor->isPageLoading.value());
+    }
+
+    void loadDerivesPerStageState()
+    {
+        QJsonArray list = stages(QStringLiteral("st"), 3, true);
+        QJsonObject second = list.at(1).toObject();
+        second.insert(QStringLiteral("task_templates"),
+                      QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("t1")},
+                                             {QStringLiteral("stage_id"), QStringLiteral("st2")},
+                                             {QStringLiteral("description"), QStringLiteral("Tie the stems")}}});
+        list.replace(1, second);
+        ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), false, list));
+        QCOMPARE(editor->stageButtonBusy.value().size(), 3);
+        // The initial stage never gets a task list.
+        QCOMPARE(editor->tasksByStage.value().keys(), (QList<QString>{QStringLiteral("st2"), QStringLiteral("st3")}));
+        QCOMPARE(editor->tasksForStage(QStringLiteral("st2")).size(), 1);
+        QCOMPARE(editor->tasksForStage(QStringLiteral("st1")).size(), 0);
+        QCOMPARE(editor->initialStage()->id, QStringLiteral("st1"));
+        QCOMPARE(backend().requestsTo("GET", mapPath(QStringLiteral("m1"))).first().queryValue(QStringLiteral("techmap_id")),
+                 QStringLiteral("m1"));
+    }
+
+    // A failed load: embedded, the inner page leaves the editor's sub-page; on its own page
+    // that page closes. Either way the grower sees the failure.
+    void failedLoadLeavesTheEditor()
+    {
+        backend().on("GET", mapPath(QStringLiteral("m1")), reply(500, QJsonObject{}));
+        _fx->pushPage(RouteName::innerPage);
+        ChooseStepController *editor = _fx->openEditor(_fx->arguments(QStringLiteral("m1")), false);
+        QVERIFY(_fx->waitFor([this] { return _fx->backNavigations == 1; }));
+        QVERIFY(!editor->techmap.value());
+        QCOMPARE(_fx->resultOverlays(), 1);
+        QCOMPARE(_fx->navigator->currentRoute(), RouteName::innerPage);
+    }
+
+    void failedLoadClosesTheOwnPage()
+    {
+        backend().on("GET", mapPath(QStringLiteral("m1")), reply(500, QJsonObject{}));
+        _fx->pushPage(RouteName::innerPage);
+        _fx->navigator->toNamed(RouteName::chooseStepTechMapPage, _fx->arguments(QStringLiteral("m1")).toMap());
+        QCOMPARE(_fx->navigator->currentRoute(), RouteName::chooseStepTechMapPage);
+        // The route's own controller retries with the standard waits; the clock runs them.
+        QVERIFY(_fx->waitFor([this] {
+            _fx->clock.advance(1s);
+            return _fx->navigator->currentRoute() == RouteName::innerPage;
+        }, 20000));
+        QCOMPARE(_fx->backNavigations, 0);
+        QCOMPARE(_fx->resultOverlays(), 1);
+    }
+
+    void openingTheRouteTwiceGivesAFreshEditor()
+    {
+        backend().on("GET", mapPath(QStringLiteral("m1")), reply(200, map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1))));
+        _fx->navigator->toNamed(RouteName::chooseStepTechMapPage, _fx->arguments(QStringLiteral("m1")).toMap());
+        QPointer<ChooseStepController> first = ControllerRegistry::instance().find<ChooseStepController>();
+        _fx->navigator->toNamed(RouteName::chooseStepTechMapPage, _fx->arguments(QStringLiteral("m1")).toMap());
+        QCoreApplication::processEvents();
+        ChooseStepController *second = ControllerRegistry::instance().find<ChooseStepController>();
+        QVERIFY(second != first.data());
+        QVERIFY(!first || first->isClosed());
+    }
+
+    // --- guides ---
+
+    void guidesShowOncePerInstallation()
+    {
+        int shown = 0;
+        ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 2)));
+        editor->onShowGuides = [&shown]() -> QCoro::Task<> {
+            ++shown;
+            co_return;
+        };
+        _fx->advance(1000ms);
+        editor->setTechmapsStepSelectionPageLoading(false);
+        editor->setTechmapsStepSelectionPageLoading(false);
+        _fx->advance(1000ms);
+        QCOMPARE(shown, 1);
+        QCOMPARE(Preferences::getBool(ChooseStepController::guidesPreferenceKey), std::optional(true));
+
+        _fx->closeEditor();
+        ChooseStepController *again = _fx->openEditorOn(map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 2)));
+        again->onShowGuides = [&shown]() -> QCoro::Task<> {
+            ++shown;
+            co_return;
+        };
+        _fx->advance(1000ms);
+        QCOMPARE(shown, 1);
+    }
+
+    // --- stage choice ---
+
+    void choosingTheCurrentStageOpensNoDialog()
+    {
+        const QJsonArray list = stages(QStringLiteral("st"), 3);
+        ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), false, list), sectionAt(QStringLiteral("st2"), list));
+        editor->chooseStep(stageOf(*editor, 1));
+        QVERIFY(!_fx->navigator->stack().contains(chooseStepDialogName));
+        editor->chooseStep(stageOf(*editor, 2));
+        QVERIFY(_fx->navigator->stack().contains(chooseStepDialogName));
+    }
+
+    void skipDialogOpensAlsoForTheCurrentStage()
+    {
+        const QJsonArray list = stages(QStringLiteral("st"), 3, true);
+        ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), false, list), sectionAt(QStringLiteral("st1"), list));
+        editor->chooseSkipInitialStep(*editor->initialStage());
+        QVERIFY(_fx->navigator->stack().contains(chooseStepDialogName));
+    }
+
+    void descriptionNamesThePreparationForTheInitialStage()
+    {
+        StageModel initial;
+        initial.name = QStringLiteral("Seeds");
+        initial.type = StageType::initial;
+        StageModel ordinary;
+        ordinary.name = QStringLiteral("Flowering");
+        QVERIFY(!chooseStepDescription(initial, QStringLiteral("Plan"), false).contains(QStringLiteral("Seeds")));
+        QVERIFY(chooseStepDescription(ordinary, QStringLiteral("Plan"), false).contains(QStringLiteral("Flowering")));
+        QVERIFY(chooseStepDescription(ordinary, QStringLiteral("Plan"), false).contains(QStringLiteral("Plan")));
+    }
+
+    // Planting a crop (no section yet), or an opener that asks for it: the section name page
+    // comes next, with the stage; the editor sends nothing.
+    void confirmingWithoutASectionOpensTheSectionNamePage_data()
+    {
+        QTest::addColumn<bool>("withSection");
+        QTest::addColumn<bool>("askForName");
+        QTest::addColumn<QString>("initialName");
+        QTest::newRow("planting") << false << false << QString();
+        QTest::newRow("opener asks for the name") << true << true << QStringLiteral("Cherry");
+    }
+
+    void confirmingWithoutASectionOpensTheSectionNamePage()
+    {
+        QFETCH(bool, withSection);
+        QFETCH(bool, askForName);
+        QFETCH(QString, initialName);
+        const QJsonArray list = stages(QStringLiteral("st"), 2);
+        backend().on("GET", mapPath(QStringLiteral("m1")), reply(200, map(QStringLiteral("m1"), false, list)));
+        ChooseStepArguments arguments = _fx->arguments(QStringLiteral("m1"), withSection ? std::optional(sectionAt(QStringLiteral("st1"), list)) : std::nullopt,
+                                                       SectionNavigation::create);
+        arguments.openSectionNameAfterStageSelection = askForName;
+        ChooseStepController *editor = _fx->openEditor(arguments);
+        const qsizetype before = backend().requests().size();
+        editor->chooseStep(stageOf(*editor, 1));
+        runTask(editor->moveToHouseKindPage(stageOf(*editor, 1)));
+
+        QCOMPARE(_fx->navigator->currentRoute(), RouteName::sectionNamePage);
+        QVERIFY(!_fx->navigator->stack().contains(chooseStepDialogName));
+        const QVariantMap opened = _fx->navigator->arguments();
+        QCOMPARE(opened.value(QStringLiteral("stage")).value<StageModel>().id, QStringLiteral("st2"));
+        QCOMPARE(opened.contains(QStringLiteral("section")), withSection);
+        QCOMPARE(opened.value(QStringLiteral("initialSectionName")).toString(), initialName);
+        QCOMPARE(opened.value(QStringLiteral("usePurpleSubmitButton")).toBool(), false);
+        QCOMPARE(opened.value(QStringLiteral("returnToInnerPageAfterUpdate")).toBool(), askForName);
+        QCOMPARE(backend().requests().size(), before);
+    }
+
+    // The stage goes to the section; then the editor goes back the way it came.
+    void stageChoiceUpdatesTheSectionAndGoesBack_data()
+    {
+        QTest::addColumn<WarmhouseNavigation>("navigation");
+        QTest::addColumn<SectionNavigation>("sectionNavigation");
+        QTest::addColumn<QString>("landsOn");
+        QTest::addColumn<int>("backNavigations");
+        QTest::addColumn<int>("menuReloads");
+        QTest::newRow("registration") << WarmhouseNavigation::registration << SectionNavigation::create
+                                      << RouteName::mainMenuPage << 0 << 1;
+        QTest::newRow("create") << WarmhouseNavigation::fromInnerPage << SectionNavigation::create << RouteName::innerPage
+                                << 0 << 0;
+        QTest::newRow("embedded") << WarmhouseNavigation::fromInnerPage << SectionNavigation::update
+                                  << RouteName::innerPage << 1 << 0;
+    }
+
+    void stageChoiceUpdatesTheSectionAndGoesBack()
+    {
+        QFETCH(WarmhouseNavigation, navigation);
+        QFETCH(SectionNavigation, sectionNavigation);
+        QFETCH(QString, landsOn);
+        QFETCH(int, backNavigations);
+        QFETCH(int, menuReloads);
+        int reloads = 0;
+        TechMapHooks::installed().requestForNewWarmhouse = [&reloads]() -> QCoro::Task<> {
+            ++reloads;
+            co_return;
+        };
+        _fx->pushPage(RouteName::mainMenuPage);
+        _fx->pushPage(RouteName::innerPage);
+        _fx->pushPage(QStringLiteral("/selectTechMapPage"));
+        const QJsonArray list = stages(QStringLiteral("st"), 3);
+        backend().on("GET", mapPath(QStringLiteral("m1")), reply(200, map(QStringLiteral("m1"), false, list)));
+        ChooseStepArguments arguments = _fx->arguments(QStringLiteral("m1"), sectionAt(QStringLiteral("st1"), list), sectionNavigation);
+        arguments.navigationType = navigation;
+        ChooseStepController *editor = _fx->openEditor(arguments);
+        backend().on("PUT", sectionPath(QStringLiteral("s1")), reply(200, section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st3"), list)));
+
+        editor->chooseStep(stageOf(*editor, 2));
+        runTask(editor->moveToHouseKindPage(stageOf(*editor, 2)));
+
+        const auto sent = backend().requestsTo("PUT", sectionPath(QStringLiteral("s1")));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().queryValue(QStringLiteral("section_id")), QStringLiteral("s1"));
+        const QJsonObject body = sent.first().json().toObject();
+        QCOMPARE(body.value(QStringLiteral("stage_id")).toString(), QStringLiteral("st3"));
+        QCOMPARE(body.value(QStringLiteral("variety_id")).toString(), QStringLiteral("v1"));
+        QCOMPARE(body.value(QStringLiteral("growing_area_id")).toString(), QStringLiteral("a1"));
+        QCOMPARE(body.value(QStringLiteral("name")).toString(), QStringLiteral("Bed one"));
+        QCOMPARE(editor->section.value()->stage.id, QStringLiteral("st3"));
+        QCOMPARE(_fx->navigator->currentRoute(), landsOn);
+        QVERIFY(!_fx->navigator->stack().contains(chooseStepDialogName));
+        QCOMPARE(_fx->backNavigations, backNavigations);
+        QCoreApplication::processEvents();
+        QCOMPARE(reloads, menuReloads);
+        QVERIFY(!editor->isStageUpdating.value());
+    }
+
+    void sectionNameFallsBackToTheVarietyTitle()
+    {
+        const QJsonArray list = stages(QStringLiteral("st"), 2);
+        ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), false, list), sectionAt(QStringLiteral("st1"), list, QStringLiteral("   ")));
+        backend().on("PUT", sectionPath(QStringLiteral("s1")), reply(500, QJsonObject{}));
+        runTask(editor->updateSection(stageOf(*editor, 1)));
+        const QJsonObject body = backend().requestsTo("PUT", sectionPath(QStringLiteral("s1"))).first().json().toObject();
+        QCOMPARE(body.value(QStringLiteral("name")).toString(), QStringLiteral("Cherry"));
+    }
+
+    // A failed update tells the grower and leaves the dialog usable; a cancelled one is quiet.
+    void failedOrCancelledStageChoice()
+    {
+        const QJsonArray list = stages(QStringLiteral("st"), 2);
+        ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), false, list), sectionAt(QStringLiteral("st1"), list));
+        backend().on("PUT", sectionPath(QStringLiteral("s1")), reply(500, QJsonObject{}));
+        editor->chooseStep(stageOf(*editor, 1));
+        runTask(editor->moveToHouseKindPage(stageOf(*editor, 1)));
+        QCOMPARE(_fx->resultOverlays(), 1);
+        QVERIFY(_fx->navigator->stack().contains(chooseStepDialogName));
+        QVERIFY(!editor->isStageUpdating.value());
+        QCOMPARE(editor->section.value()->stage.id, QStringLiteral("st1"));
+        _fx->advance(1100ms);
+
+        backend().on("PUT", sectionPath(QStringLiteral("s1")),
+                     reply(200, section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st2"), list)).delayed(300ms));
+        const Started<std::monostate> running([](ChooseStepController *e, StageModel s) -> QCoro::Task<std::monostate> {
+            co_await e->moveToHouseKindPage(s);
+            co_return std::monostate{};
+        }(editor, stageOf(*editor, 1)));
+        QVERIFY(_fx->waitFor([this] { return backend().requestsTo("PUT", sectionPath(QStringLiteral("s1"))).size() == 2; }));
+        QVERIFY(editor->isStageUpdating.value());
+        editor->cancelChooseStepRequest();
+        QVERIFY(running.wait());
+        QCOMPARE(editor->section.value()->stage.id, QStringLiteral("st1"));
+        QVERIFY(!editor->isStageUpdating.value());
+        QCOMPARE(_fx->resultOverlays(), 0);
+    }
+
+    // --- in-place title ---
+
+    void titleBurstSavesOnceAfterThePause()
+    {
+        const QJsonObject original = map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1));
+        ChooseStepController *editor = _fx->openEditorOn(original);
+        QJsonObject saved = original;
+        saved.insert(QStringLiteral("name"), QStringLiteral("Tomato plan B"));
+        backend().on("PUT", mapPath(QStringLiteral("m1")), reply(200, saved));
+        editor->setTechmapTitleFocused(true);
+        for (const QString &text : {QStringLiteral("Tomato plan "), QStringLiteral("Tomato plan B")}) {
+            editor->onTechmapTitleChanged(text);
+            _fx->advance(500ms);
+        }
+        QCOMPARE(backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size(), 0);
+        _fx->advance(450ms);
+        QVERIFY(_fx->waitFor([editor] { return !editor->isTechmapTitleSaving.value() && editor->isTechmapTitleStatusVisible.value(); }));
+        QCOMPARE(backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size(), 1);
+        QCOMPARE(backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).first().json().toObject().value(QStringLiteral("name")).toString(),
+                 QStringLiteral("Tomato plan B"));
+        QVERIFY(editor->isTechmapTitleSaved.value());
+        _fx->advance(1150ms);
+        QVERIFY(editor->isTechmapTitleStatusVisible.value());
+        _fx->advance(100ms);
+        QVERIFY(!editor->isTechmapTitleStatusVisible.value());
+    }
+
+    void spacesAroundTheTitleSendNothing()
+    {
+        ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1)));
+        editor->setTechmapTitleFocused(true);
+        editor->onTechmapTitleChanged(QStringLiteral("  Tomato plan  "));
+        _fx->advance(1000ms);
+        editor->onTechmapTitleChanged(QStringLiteral("   "));
+        _fx->advance(1000ms);
+        QCOMPARE(backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size(), 0);
+        // Leaving the field blank restores the first title.
+        editor->setTechmapTitleFocused(false);
+        QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("Tomato plan"));
+    }
+
+    void failedTitleSaveShowsNotSaved()
+    {
+        ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1)));
+        backend().on("PUT", mapPath(QStringLiteral("m1")), reply(500, QJsonObject{}));
+        editor->onTechmapTitleChanged(QStringLiteral("Other"));
+        _fx->advance(950ms);
+        QVERIFY(_fx->waitFor([editor] { return editor->isTechmapTitleStatusVisible.value(); }));
+        QVERIFY(!editor->isTechmapTitleSaved.value());
+        QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("Tomato plan"));
+        QCOMPARE(_fx->resultOverlays(), 1);
+    }
+
+    // A title typed just before the editor closes is still saved.
+    void closingSendsThePendingTitle()
+    {
+        ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1)));
+        backend().on("PUT", mapPath(QStringLiteral("m1")), reply(200, map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1))));
+        editor->onTechmapTitleChanged(QStringLiteral("Last words"));
+        _fx->advance(300ms);
+        _fx->closeEditor();
+        QVERIFY(_fx->waitFor([this] { return backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size() == 1; }));
+        QCOMPARE(backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).first().json().toObject().value(QStringLiteral("name")).toString(),
+                 QStringLiteral("Last words"));
+    }
+
+    // Two saves overlap and the newer one is answered first: the older answer changes nothing.
+    void olderTitleReplyNeverOverwritesANewerOne()
+    {
+        const QJsonObject original = map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1));
+        ChooseStepController *editor = _fx->openEditorOn(original);
+        backend().on("PUT", mapPath(QStringLiteral("m1")), [original](const RecordedRequest &request) {
+            QJsonObject saved = original;
+            const QString name = request.json().toObject().value(QStringLiteral("name")).toString();
+            saved.insert(QStringLiteral("name"), name);
+            return reply(200, saved).delayed(name == QStringLiteral("First") ? 400ms : 50ms);
+        });
+        editor->onTechmapTitleChanged(QStringLiteral("First"));
+        _fx->advance(950ms);
+        QVERIFY(_fx->waitFor([this] { return backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size() == 1; }));
+        editor->onTechmapTitleChanged(QStringLiteral("Second"));
+        _fx->advance(950ms);
+        QTest::qWait(700);
+        QCOMPARE(backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size(), 2);
+        QCOMPARE(editor->techmap.value()->name, QStringLiteral("Second"));
+        QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("Second"));
+        QVERIFY(!editor->isTechmapTitleSaving.value());
+    }
+
+    // --- task templates ---
+
+    void taskResults_data()
+    {
+        QTest::addColumn<QVariantMap>("result");
+        QTest::addColumn<QStringList>("st2");
+        QTest::addColumn<QStringList>("st3");
+        const auto withTemplate = [](QVariantMap map, const TaskTemplateModel &t) {
+            map.insert(QStringLiteral("taskTemplate"), QVariant::fromValue(t));
+            return map;
+        };
+        QTest::newRow("create") << withTemplate({{"action", "create"}, {"stageId", "st3"}}, task("t9"))
+                                << QStringList{"t1"} << QStringList{"t9"};
+        QTest::newRow("update moves between stages")
+            << withTemplate({{"action", "update"}, {"stageId", "st3"}, {"prevStageId", "st2"}}, task("t1", "Moved"))
+            << QStringList{} << QStringList{"t1"};
+        QTest::newRow("update of a new template adds it")
+            << withTemplate({{"action", "update"}, {"stageId", "st2"}}, task("t5")) << QStringList{"t1", "t5"}
+            << QStringList{};
+        QTest::newRow("update in place") << withTemplate({{"action", "update"}, {"stageId", "st2"}, {"prevStageId", "st2"}},
+                                                         task("t1", "Changed"))
+                                         << QStringList{"t1"} << QStringList{};
+        QTest::newRow("delete") << QVariantMap{{"action", "delete"}, {"stageId", "st2"}, {"taskId", "t1"}} << QStringList{}
+                                << QStringList{};
+        QTest::newRow("delete of an unknown id") << QVariantMap{{"action", "delete"}, {"stageId", "st2"}, {"taskId", "x"}}
+                                                 << QStringList{"t1"} << QStringList{};
+        QTest::newRow("no stage") << withTemplate({{"action", "create"}}, task("t9")) << QStringList{"t1"} << QStringList{};
+        QTest::newRow("no template") << QVariantMap{{"action", "create"}, {"stageId", "st3"}} << QStringList{"t1"}
+                                     << QStringList{};
+        QTest::newRow("unknown action") << withTemplate({{"action", "archive"}, {"stageId", "st3"}}, task("t9"))
+                                        << QStringList{"t1"} << QStringList{};
+    }
+
+    void taskResults()
+    {
+        QFETCH(QVariantMap, result);
+        QFETCH(QStringList, st2);
+        QFETCH(QStringList, st3);
+        ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 3, true)));
+        editor->addTask(QStringLiteral("st2"), task("t1"));
+        editor->handleTaskResult(result);
+        const auto ids = [editor](const QString &stage) {
+            QStringList list;
+            for (const TaskTemplateModel &t : editor->tasksForStage(stage))
+                list.append(t.id);
+            return list;
+        };
+        QCOMPARE(ids(QStringLiteral("st2")), st2);
+        QCOMPARE(ids(QStringLiteral("st3")), st3);
+    }
+
+    void taskEditorIsOpenedThroughItsHook()
+    {
+        QList<TechMapTaskEditorRequest> requests;
+        TechMapHooks::installed().openTaskEditor = [&requests](TechMapTaskEditorRequest request) { requests.append(request); };
+        ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 2)));
+        editor->toAddTaskPage(stageOf(*editor, 1));
+        editor->toDetailsPage(stageOf(*editor, 1), task("t1"));
+        QCOMPARE(requests.size(), 2);
+        QVERIFY(!requests.at(0).taskTemplate);
+        QCOMPARE(requests.at(1).taskTemplate->id, QStringLiteral("t1"));
+        // A late result after the sheet has gone still lands.
+        requests.at(0).onResult(QVariantMap{{"action", "create"}, {"stageId", "st2"}, {"taskTemplate", QVariant::fromValue(task("t7"))}});
+        QCOMPARE(editor->tasksForStage(QStringLiteral("st2")).size(), 1);
+    }
+};
+
+ZELVANE_TEST_MAIN(ChooseStepControllerTest)
+#include "choose_step_controller_test.moc"
