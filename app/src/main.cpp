@@ -3,6 +3,7 @@
 #include "app/bootstrap_app.h"
 #include "app/first_page_probe.h"
 #include "app/my_app.h"
+#include "app/start_up_trace.h"
 #include "app/session_end_steps.h"
 #include "common/domain/support/network_image_cache.h"
 #include "platform/controllers/controller_registry.h"
@@ -18,14 +19,17 @@ Q_LOGGING_CATEGORY(lcStartUp, "zelvane.startup")
 
 QCoro::Task<> appMain(Engine &engine)
 {
+    StartUpTrace::mark("library entry point");
     FirstPageProbe::startIfAsked(engine);
     try {
         const AppBootstrapResult result = co_await bootstrapApp(engine);
+        StartUpTrace::mark("start-up steps (core app, consent, attribution, tokens, locale)");
         ControllerRegistry &registry = ControllerRegistry::instance();
         LogOut::install(std::make_unique<LogOut>(sessionEndSteps(registry)));
         ImageCache::install(std::make_unique<NetworkImageCache>());
         auto *app = new MyApp(result.locale, result.token, result.finishedRegistration, &engine);
         app->build(engine, registry);
+        StartUpTrace::mark("first page built");
     } catch (const std::exception &error) {
         // Nothing is shown: the first frame stays held back.
         qCCritical(lcStartUp) << "Start-up failed:" << error.what();
