@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "app/backend_trust.h"
 #include "app/bootstrap_app.h"
 #include "app/first_page_probe.h"
 #include "app/my_app.h"
@@ -19,6 +20,7 @@ Q_LOGGING_CATEGORY(lcStartUp, "zelvane.startup")
 QCoro::Task<> appMain(Engine &engine)
 {
     FirstPageProbe::startIfAsked(engine);
+    BackendTrust::installFromEnvironment();
     try {
         const AppBootstrapResult result = co_await bootstrapApp(engine);
         ControllerRegistry &registry = ControllerRegistry::instance();
