@@ -50,27 +50,34 @@ HttpClient &client()
     return ApiClient::instance().httpClient();
 }
 
-// The value of a success; a failure fails the test with its kind and message.
-template<typename T, typename F>
-T valueOf(Result<T, F> result, const char *what)
+// The failure of a result as a line for the test log.
+template<typename R>
+QString failureText(const R &result, const char *expression)
 {
-    if (result.isFailure()) {
-        const QString why = QStringLiteral("%1 failed: kind %2, %3")
-                                .arg(QLatin1String(what))
-                                .arg(int(result.failure().kind()))
-                                .arg(result.failure().message());
-        QTest::qFail(qPrintable(why), __FILE__, __LINE__);
-        throw std::runtime_error(why.toStdString());
-    }
-    if constexpr (!std::is_void_v<T>)
-        return std::move(result.value());
+    if (result.isSuccess())
+        return {};
+    return QStringLiteral("%1 failed: kind %2, %3")
+        .arg(QLatin1String(expression))
+        .arg(int(result.failure().kind()))
+        .arg(result.failure().message());
 }
 
-template<typename F>
-void succeeded(Result<void, F> result, const char *what)
-{
-    valueOf(std::move(result), what);
-}
+} // namespace
+
+// The value of a repository call that must succeed, in a new local.
+#define SUCCESS_INTO(name, expression)                                                            \
+    auto name##Result = (expression);                                                             \
+    QVERIFY2(name##Result.isSuccess(), qPrintable(failureText(name##Result, #expression)));       \
+    auto name = std::move(name##Result.value())
+
+// A repository call without a value that must succeed.
+#define SUCCEEDS(expression)                                                                      \
+    do {                                                                                          \
+        const auto result = (expression);                                                         \
+        QVERIFY2(result.isSuccess(), qPrintable(failureText(result, #expression)));               \
+    } while (false)
+
+namespace {
 
 QStringList namesOf(const QList<SimpleGrowingAreaModel> &areas)
 {
@@ -92,17 +99,6 @@ class DemoBackendContractTest : public QObject {
     QString _greenhouseId;
     QString _herbBoxId;
     SectionModel _tomatoes;
-
-    QString areaNamed(const QString &companyId, const QString &name)
-    {
-        const auto areas =
-            valueOf(runTask(GrowingAreasRepository(GrowingAreasProvider(client())).getGrowingAreasByCompany(companyId)), "areas");
-        for (const SimpleGrowingAreaModel &area : areas) {
-            if (area.name == name)
-                return area.id;
-        }
-        return {};
-    }
 
 private slots:
     void initTestCase()
@@ -128,22 +124,24 @@ private slots:
     void signIn()
     {
         const RegistrationUser user{.email = QStringLiteral("grower@farm.test"), .name = {}, .phone = {}};
-        QCOMPARE(valueOf(runTask(UsersRepository(UsersProvider(client())).isEmailAvailable(user.email)), "email check"), false);
-        succeeded(runTask(CodesRepository(CodesProvider(client())).registration(user)), "code request");
+        const UsersRepository users{UsersProvider(client())};
+        SUCCESS_INTO(available, runTask(users.isEmailAvailable(user.email)));
+        QCOMPARE(available, false);
+        SUCCEEDS(runTask(CodesRepository(CodesProvider(client())).registration(user)));
         const QString code = _demo.codeFor(user.email);
-        QCOMPARE(code.size(), 6);
+        QCOMPARE(code.size(), 4);
 
-        const auto wrong = runTask(UsersRepository(UsersProvider(client())).login(user, code == "000000" ? "111111" : "000000"));
+        const auto wrong = runTask(users.login(user, code == u"0000" ? QStringLiteral("1111") : QStringLiteral("0000")));
         QVERIFY(wrong.isFailure());
         QCOMPARE(wrong.failure().kind(), UserFailureKind::invalidCredentials);
 
-        succeeded(runTask(UsersRepository(UsersProvider(client())).login(user, code)), "sign-in");
+        SUCCEEDS(runTask(users.login(user, code)));
         QVERIFY(TokenStorage::token() && TokenStorage::refreshToken());
     }
 
     void theUserAndTheCompanies()
     {
-        const Me me = valueOf(runTask(MeRepository(MeProvider(client())).getMe()), "getMe");
+        SUCCESS_INTO(me, runTask(MeRepository(MeProvider(client())).getMe()));
         QCOMPARE(me.roles.size(), 2);
         for (const MeRoleEntry &role : me.roles) {
             if (role.type == RolesConst::owner)
@@ -153,97 +151,95 @@ private slots:
         }
         QVERIFY(!_farmId.isEmpty() && !_coopId.isEmpty());
 
-        const CompaniesRepository companies(CompaniesProvider(client()));
-        const CompanyBase farm = valueOf(runTask(companies.getCompany(_farmId)), "getCompany");
+        const CompaniesRepository companies{CompaniesProvider(client())};
+        SUCCESS_INTO(farm, runTask(companies.getCompany(_farmId)));
         QCOMPARE(farm.name, QString("Green Valley Farm"));
         QCOMPARE(farm.roles.size(), 4);
-        const auto staff = valueOf(runTask(companies.getCompanyStaff(_coopId)), "getCompanyStaff");
+        SUCCESS_INTO(staff, runTask(companies.getCompanyStaff(_coopId)));
         QCOMPARE(staff.size(), 3);
-        valueOf(runTask(companies.getStaffProfile(_farmId, me.id)), "getStaffProfile");
+        SUCCEEDS(runTask(companies.getStaffProfile(_farmId, me.id)));
 
         QList<QString> userIds;
         for (const CompanyStaffItem &item : staff)
             userIds.append(item.user.id);
-        QCOMPARE(valueOf(runTask(AdditionalUsersRepository(AdditionalUsersProvider(client())).getUsersByIds(userIds)), "users").size(), 3);
-        QCOMPARE(valueOf(runTask(AdditionalCompanyDataRepository(AdditionalCompanyDataProvider(client()))
-                                     .getCompaniesByIds({_farmId, _coopId})),
-                         "companies")
-                     .size(),
-                 2);
+        SUCCESS_INTO(people, runTask(AdditionalUsersRepository(AdditionalUsersProvider(client())).getUsersByIds(userIds)));
+        QCOMPARE(people.size(), 3);
+        SUCCESS_INTO(known, runTask(AdditionalCompanyDataRepository(AdditionalCompanyDataProvider(client()))
+                                        .getCompaniesByIds({_farmId, _coopId})));
+        QCOMPARE(known.size(), 2);
     }
 
     void growingAreasAndSections()
     {
         const GrowingAreasRepository areas{GrowingAreasProvider(client())};
-        QCOMPARE(namesOf(valueOf(runTask(areas.getGrowingAreasByCompany(_farmId)), "farm areas")),
-                 (QStringList{"North Greenhouse", "Herb Grow Box", "Rooftop City Farm"}));
-        QCOMPARE(namesOf(valueOf(runTask(areas.getGrowingAreasByCompany(_coopId)), "co-op areas")), QStringList{"Co-op Tunnel"});
-        _greenhouseId = areaNamed(_farmId, "North Greenhouse");
-        _herbBoxId = areaNamed(_farmId, "Herb Grow Box");
+        SUCCESS_INTO(farmAreas, runTask(areas.getGrowingAreasByCompany(_farmId)));
+        QCOMPARE(namesOf(farmAreas), (QStringList{"North Greenhouse", "Herb Grow Box", "Rooftop City Farm"}));
+        _greenhouseId = farmAreas.at(0).id;
+        _herbBoxId = farmAreas.at(1).id;
+        SUCCESS_INTO(coopAreas, runTask(areas.getGrowingAreasByCompany(_coopId)));
+        QCOMPARE(namesOf(coopAreas), QStringList{"Co-op Tunnel"});
 
-        const GrowingAreaModel greenhouse = valueOf(runTask(areas.getGrowingArea(_greenhouseId)), "getGrowingArea");
+        SUCCESS_INTO(greenhouse, runTask(areas.getGrowingArea(_greenhouseId)));
         QCOMPARE(greenhouse.type, GrowingAreaType::greenhouse);
         QVERIFY(greenhouse.area && *greenhouse.area > 500);
         QVERIFY(greenhouse.daytimeInterval.has_value());
-        const auto sections = valueOf(runTask(areas.getSections(_greenhouseId)), "getSections");
+        SUCCESS_INTO(sections, runTask(areas.getSections(_greenhouseId)));
         QCOMPARE(sections.size(), 2);
         _tomatoes = sections.first();
         QVERIFY(_tomatoes.currentStageIndex() > 0);
         QVERIFY(!_tomatoes.stageIntervals.isEmpty() && !_tomatoes.stageTransitions.isEmpty());
-        QCOMPARE(valueOf(runTask(areas.getGrowingAreaMeteoIndicators(_greenhouseId)), "meteo").indicators.size(), 2);
-        succeeded(runTask(areas.requestConsultation(_greenhouseId)), "consultation");
+        SUCCESS_INTO(meteo, runTask(areas.getGrowingAreaMeteoIndicators(_greenhouseId)));
+        QCOMPARE(meteo.indicators.size(), 2);
+        SUCCEEDS(runTask(areas.requestConsultation(_greenhouseId)));
     }
 
-    void tasksTemplatesAndMaps()
+    void tasksMapsAndVarieties()
     {
-        const auto tasks = valueOf(runTask(TasksRepository(TasksProvider(client())).getTasks(_greenhouseId)), "getTasks");
+        SUCCESS_INTO(tasks, runTask(TasksRepository(TasksProvider(client())).getTasks(_greenhouseId)));
         QCOMPARE(tasks.size(), 6);
         QVERIFY(std::any_of(tasks.begin(), tasks.end(), [](const Task &task) { return task.instruction && task.schedule.size() == 3; }));
 
-        const TechmapsRepository maps(TechmapsProvider(client()));
-        const TechmapModel map = valueOf(runTask(maps.getTechmapDetails(_tomatoes.techmap.id)), "getTechmapDetails");
+        const TechmapsRepository maps{TechmapsProvider(client())};
+        SUCCESS_INTO(map, runTask(maps.getTechmapDetails(_tomatoes.techmap.id)));
         QVERIFY(map.stages && map.stages->size() == 5);
-        QVERIFY(!map.stages->at(2).limits.isEmpty() && !map.stages->at(2).solutions.isEmpty()
-                && !map.stages->at(2).taskTemplates.isEmpty());
-        const auto published = valueOf(runTask(maps.fetchTechmaps(_farmId, std::nullopt, _tomatoes.variety.id)), "fetchTechmaps");
-        QVERIFY(published.size() >= 2); // the catalogue's and the section's own
+        const StageModel growth = map.stages->at(2);
+        QVERIFY(!growth.limits.isEmpty() && !growth.solutions.isEmpty() && !growth.taskTemplates.isEmpty());
+        SUCCESS_INTO(selection, runTask(maps.fetchTechmaps(_farmId, std::nullopt, _tomatoes.variety.id)));
+        QCOMPARE(selection.size(), 2); // the catalogue's map and the section's own copy
 
-        const auto found = valueOf(runTask(VarietiesRepository(VarietiesProvider(client())).getVarieties("tomato", 0)), "varieties");
+        SUCCESS_INTO(found, runTask(VarietiesRepository(VarietiesProvider(client())).getVarieties("tomato", 0)));
         QCOMPARE(found.size(), 2);
     }
 
     void registry()
     {
         const RegistryRepository registries{RegistryProvider(client())};
-        const auto none = valueOf(runTask(registries.retrieveRegistry(_herbBoxId)), "no registry");
+        SUCCESS_INTO(none, runTask(registries.retrieveRegistry(_herbBoxId)));
         QVERIFY(!none);
-        const auto some = valueOf(runTask(registries.retrieveRegistry(_greenhouseId)), "registry");
+        SUCCESS_INTO(some, runTask(registries.retrieveRegistry(_greenhouseId)));
         QVERIFY(some);
         QCOMPARE(some->table.data.size(), 4);
 
-        RegistryModel grown = valueOf(runTask(registries.addRows(AddRowsModel{.count = 2}, some->id)), "addRows");
+        SUCCESS_INTO(grown, runTask(registries.addRows(AddRowsModel{.count = 2}, some->id)));
         QCOMPARE(grown.table.data.size(), 6);
-        const RegistryModel edited = valueOf(
-            runTask(registries.updateRow(some->id, 5, UpdateRegistryRowModel{.row = {{"vegetable_batch", "T-25-09"}}})), "updateRow");
+        SUCCESS_INTO(edited, runTask(registries.updateRow(some->id, 5, UpdateRegistryRowModel{.row = {{"vegetable_batch", "T-25-09"}}})));
         QCOMPARE(edited.table.data.at(4).value("vegetable_batch").toString(), QString("T-25-09"));
-        succeeded(runTask(registries.deleteRows(DeleteRowsModel{.indices = {5, 6}}, some->id)), "deleteRows");
-        QCOMPARE(valueOf(runTask(registries.updateSectorType(UpdateSectorTypeModel{.sectorType = "bed"}, some->id)), "sector type")
-                     .sectorType,
-                 QString("bed"));
-        valueOf(runTask(registries.updateColumns(UpdateColumnsModel{.registryColumns = {"staff", "vegetable_batch"},
-                                                                    .userColumns = {"Irrigation line"}},
-                                                 some->id)),
-                "updateColumns");
-        const CreateRegistryModel created{.growingAreaId = _herbBoxId, .sectorType = "tray", .sectorCount = 3,
-                                          .registryColumns = {"staff"}, .userColumns = {}};
-        QCOMPARE(valueOf(runTask(registries.createRegistry(created)), "createRegistry").table.data.size(), 3);
+        SUCCEEDS(runTask(registries.deleteRows(DeleteRowsModel{.indices = {5, 6}}, some->id)));
+        SUCCESS_INTO(renamed, runTask(registries.updateSectorType(UpdateSectorTypeModel{.sectorType = "bed"}, some->id)));
+        QCOMPARE(renamed.sectorType, QString("bed"));
+        SUCCEEDS(runTask(registries.updateColumns(
+            UpdateColumnsModel{.registryColumns = {"staff", "vegetable_batch"}, .userColumns = {"Irrigation line"}}, some->id)));
+        const CreateRegistryModel body{.growingAreaId = _herbBoxId, .sectorType = "tray", .sectorCount = 3,
+                                       .registryColumns = {"staff"}, .userColumns = {}};
+        SUCCESS_INTO(created, runTask(registries.createRegistry(body)));
+        QCOMPARE(created.table.data.size(), 3);
     }
 
     void sensorsAndReadings()
     {
-        const auto last = valueOf(runTask(MeasurementsRepository(MeasurementsProvider(client())).getMeasurementsLast(_tomatoes.id)),
-                                  "getMeasurementsLast");
-        QCOMPARE(last.size(), 7); // five sensor indicators and two outside values
+        const MeasurementsRepository measurements{MeasurementsProvider(client())};
+        SUCCESS_INTO(last, runTask(measurements.getMeasurementsLast(_tomatoes.id)));
+        QCOMPARE(last.size(), 7); // five indicators measured in the section, two outside
         QVERIFY(last.first().value && !last.first().sensors.isEmpty());
 
         const MeasurementsPlotRequest plot{.sectionId = _tomatoes.id,
@@ -253,65 +249,68 @@ private slots:
                                            .step = 15,
                                            .sourceTypes = {},
                                            .sensorIds = {}};
-        const auto series =
-            valueOf(runTask(MeasurementsRepository(MeasurementsProvider(client())).getMeasurementsPlot(plot)), "plot");
+        SUCCESS_INTO(series, runTask(measurements.getMeasurementsPlot(plot)));
         QCOMPARE(series.size(), 2);
         QCOMPARE(series.first().measurements.size(), 97); // a day in quarters of an hour, both ends
         QVERIFY(!series.first().indicatorLimits.isEmpty());
+        QCOMPARE(series.last().measurements.size(), 97);
 
-        const auto entered = valueOf(runTask(MeasurementsRepository(MeasurementsProvider(client()))
-                                                 .sendIndicator(IndicatorInputModel{_tomatoes.id, "substrate_ph", 6.4})),
-                                     "sendIndicator");
+        SUCCESS_INTO(entered, runTask(measurements.sendIndicator(IndicatorInputModel{_tomatoes.id, "substrate_ph", 6.4})));
         QCOMPARE(entered.value, std::optional(6.4));
 
         const SensorsRepository sensors{SensorsProvider(client())};
-        const auto inSection = valueOf(runTask(sensors.retrieveSensorsSection("air_temperature", _tomatoes.id)), "section sensors");
+        SUCCESS_INTO(inSection, runTask(sensors.retrieveSensorsSection("air_temperature", _tomatoes.id)));
         QCOMPARE(inSection.size(), 1);
         QVERIFY(inSection.first().measurement.has_value());
-        QCOMPARE(valueOf(runTask(sensors.retrieveSensorsGrowingArea(_greenhouseId, "air_humidity")), "area sensors").size(), 2);
-        const auto added = valueOf(
-            runTask(sensors.createSensorsBatch({CreateSensorBatchItem{"Leaf probe", "leaf_surface_temperature", "d-1", "e-1"}}, _tomatoes.id)),
-            "createSensorsBatch");
-        succeeded(runTask(sensors.deleteSensor(added.first().id)), "deleteSensor");
+        SUCCESS_INTO(inArea, runTask(sensors.retrieveSensorsGrowingArea(_greenhouseId, "air_humidity")));
+        QCOMPARE(inArea.size(), 2);
+        QList<CreateSensorBatchItem> batch{CreateSensorBatchItem{"Leaf probe", "leaf_surface_temperature", "d-1", "e-1"}};
+        SUCCESS_INTO(added, runTask(sensors.createSensorsBatch(batch, _tomatoes.id)));
+        QCOMPARE(added.size(), 1);
+        SUCCEEDS(runTask(sensors.deleteSensor(added.first().id)));
 
-        const auto forecast = runTask(SectionDailyForecastRepository(SectionDailyForecastProvider(client())).retrieveDailyForecast(_tomatoes.id, 7));
-        QCOMPARE(valueOf(forecast, "forecast").size(), 7);
+        SUCCESS_INTO(forecast, runTask(SectionDailyForecastRepository(SectionDailyForecastProvider(client())).retrieveDailyForecast(_tomatoes.id, 7)));
+        QCOMPARE(forecast.size(), 7);
     }
 
     void controlUnitAndClimate()
     {
         const ControlUnitBackendRepository units{ControlUnitBackendProvider(client())};
-        const auto attached = valueOf(runTask(units.getControlUnitByGrowingArea(_greenhouseId)), "unit of the greenhouse");
+        SUCCESS_INTO(attached, runTask(units.getControlUnitByGrowingArea(_greenhouseId)));
         QVERIFY(attached && !attached->mac.isEmpty());
-        QVERIFY(!valueOf(runTask(units.getControlUnitByGrowingArea(_herbBoxId)), "unit of the box"));
-        QCOMPARE(valueOf(runTask(units.listControlUnits(_farmId)), "units").size(), 1);
-        QCOMPARE(valueOf(runTask(units.retrieveAvailableZones(attached->mac)), "zones").size(), 2);
-        QCOMPARE(valueOf(runTask(units.retrieveAvailableSensors(_greenhouseId)), "available sensors").size(), 2);
-        QCOMPARE(valueOf(runTask(units.retrieveAvailableChannels(_greenhouseId)), "channels").size(), 2);
-        succeeded(runTask(units.setControlUnit("zone", _herbBoxId, attached->mac)), "setControlUnit");
-        succeeded(runTask(units.unsetControlUnit(std::nullopt, _herbBoxId)), "unsetControlUnit");
-        valueOf(runTask(units.createControlUnit(_herbBoxId, "demo-registration-key")), "createControlUnit");
+        SUCCESS_INTO(noUnit, runTask(units.getControlUnitByGrowingArea(_herbBoxId)));
+        QVERIFY(!noUnit);
+        SUCCESS_INTO(list, runTask(units.listControlUnits(_farmId)));
+        QCOMPARE(list.size(), 1);
+        SUCCESS_INTO(zonesOfUnit, runTask(units.retrieveAvailableZones(attached->mac)));
+        QCOMPARE(zonesOfUnit.size(), 2);
+        SUCCESS_INTO(available, runTask(units.retrieveAvailableSensors(_greenhouseId)));
+        QCOMPARE(available.size(), 2);
+        SUCCESS_INTO(channels, runTask(units.retrieveAvailableChannels(_greenhouseId)));
+        QCOMPARE(channels.size(), 2);
+        SUCCEEDS(runTask(units.setControlUnit(zonesOfUnit.first().id, _herbBoxId, attached->mac)));
+        SUCCEEDS(runTask(units.unsetControlUnit(std::nullopt, _herbBoxId)));
+        SUCCEEDS(runTask(units.createControlUnit(_herbBoxId, "demo-registration-key")));
         const auto again = runTask(units.createControlUnit(_herbBoxId, "demo-registration-key"));
-        QVERIFY(again.isFailure() && again.failure().kind() == ControlUnitFailureKind::controlUnitExists);
+        QVERIFY(again.isFailure());
+        QCOMPARE(again.failure().kind(), ControlUnitFailureKind::controlUnitExists);
 
         const AutomationZonesRepository zones{AutomationZonesProvider(client())};
-        const auto list = valueOf(runTask(zones.retrieveAutomationZones(_greenhouseId)), "automation zones");
-        QCOMPARE(list.size(), 1);
-        const AutomationZoneIndicatorModel temperature = list.first().indicators.first();
+        SUCCESS_INTO(automation, runTask(zones.retrieveAutomationZones(_greenhouseId)));
+        QCOMPARE(automation.size(), 1);
+        const AutomationZoneModel zone = automation.first();
         const UpdateAutomationZoneIndicatorRequest change{.dayTarget = 25.0, .nightTarget = 17.0, .increaseRate = 2.0,
                                                           .decreaseRate = 1.0, .targetDetectionEnabled = true};
-        QCOMPARE(valueOf(runTask(zones.updateIndicator(list.first().id, change, temperature.indicator)), "updateIndicator").dayTarget,
-                 std::optional(25.0));
-        QVERIFY(list.first().airCirculation);
-        valueOf(runTask(zones.updateAirCirculation(list.first().id,
-                                                   UpdateAutomationZoneAirCirculationRequest{*list.first().airCirculation})),
-                "updateAirCirculation");
+        SUCCESS_INTO(indicator, runTask(zones.updateIndicator(zone.id, change, zone.indicators.first().indicator)));
+        QCOMPARE(indicator.dayTarget, std::optional(25.0));
+        QVERIFY(zone.airCirculation);
+        SUCCEEDS(runTask(zones.updateAirCirculation(zone.id, UpdateAutomationZoneAirCirculationRequest{*zone.airCirculation})));
     }
 
     void notificationsAreReadAndMarked()
     {
         const NotificationsRepository feed{NotificationsProvider(client())};
-        const auto entries = valueOf(runTask(feed.getNotifications()), "getNotifications");
+        SUCCESS_INTO(entries, runTask(feed.getNotifications()));
         QCOMPARE(entries.size(), 5);
         QList<QString> unread;
         for (const NotificationModel &entry : entries) {
@@ -319,16 +318,15 @@ private slots:
                 unread.append(entry.id());
         }
         QCOMPARE(unread.size(), 3);
-        succeeded(runTask(feed.markNotificationsRead(unread)), "markNotificationsRead");
-        const auto after = valueOf(runTask(feed.getNotifications()), "getNotifications again");
+        SUCCEEDS(runTask(feed.markNotificationsRead(unread)));
+        SUCCESS_INTO(after, runTask(feed.getNotifications()));
         QVERIFY(std::all_of(after.begin(), after.end(), [](const NotificationModel &entry) { return entry.isRead().value(); }));
     }
 
-    // Changes the screens make, read back the way the screens read them.
+    // The changes the screens make, read back the way the screens read them.
     void changesAreKept()
     {
-        const Me renamed = valueOf(runTask(MeRepository(MeProvider(client())).putMe({.email = {}, .name = "Alex M.", .phone = "+1 555 0177"})),
-                                   "putMe");
+        SUCCESS_INTO(renamed, runTask(MeRepository(MeProvider(client())).putMe({.email = {}, .name = "Alex M.", .phone = "+1 555 0177"})));
         QCOMPARE(renamed.name, std::optional<QString>("Alex M."));
 
         const GrowingAreasRepository areas{GrowingAreasProvider(client())};
@@ -336,91 +334,86 @@ private slots:
                                     .subtype = "hotbed", .tiersCount = {}, .tanksCount = 1, .hasCo2Generator = false,
                                     .name = "Test tunnel", .companyId = _farmId,
                                     .location = GrowingAreaLocation{48.2, 16.37}, .daytimeInterval = {}};
-        const GrowingAreaModel created = valueOf(runTask(areas.createGrowingArea(body)), "createGrowingArea");
+        SUCCESS_INTO(created, runTask(areas.createGrowingArea(body)));
         QCOMPARE(created.tzOffset, std::optional<QString>("+01:00"));
         body.name = "Test tunnel, renamed";
-        QCOMPARE(valueOf(runTask(areas.updateGrowingArea(created.id, body)), "updateGrowingArea").name, body.name);
-        const auto meteo = valueOf(runTask(areas.updateGrowingAreaMeteoIndicators(created.id, GrowingAreaMeteoIndicators{{"air_temperature_outside"}})),
-                                   "meteo update");
+        SUCCESS_INTO(updated, runTask(areas.updateGrowingArea(created.id, body)));
+        QCOMPARE(updated.name, body.name);
+        SUCCESS_INTO(meteo, runTask(areas.updateGrowingAreaMeteoIndicators(created.id, GrowingAreaMeteoIndicators{{"air_temperature_outside"}})));
         QCOMPARE(meteo.indicators, QList<QString>{"air_temperature_outside"});
 
         // A section planted on a catalogue map gets a map of its own.
+        const TechmapsRepository maps{TechmapsProvider(client())};
+        SUCCESS_INTO(catalogue, runTask(maps.fetchTechmaps(std::nullopt, std::nullopt, _tomatoes.variety.id)));
+        QCOMPARE(catalogue.size(), 1);
+        SUCCESS_INTO(catalogueMap, runTask(maps.getTechmapDetails(catalogue.first().id)));
         const SectionsRepository sections{SectionsProvider(client())};
-        const QString catalogueMapId = valueOf(runTask(TechmapsRepository(TechmapsProvider(client())).fetchTechmaps(std::nullopt, std::nullopt, _tomatoes.variety.id)),
-                                               "catalogue")
-                                           .first()
-                                           .id;
-        const TechmapModel catalogueMap = valueOf(runTask(TechmapsRepository(TechmapsProvider(client())).getTechmapDetails(catalogueMapId)), "catalogue map");
-        const SectionModel planted = valueOf(runTask(sections.createSection({.varietyId = _tomatoes.variety.id,
-                                                                             .stageId = catalogueMap.stages->at(1).id,
-                                                                             .growingAreaId = created.id,
-                                                                             .name = "New bed",
-                                                                             .daytimeInterval = {}})),
-                                             "createSection");
+        const CreateSectionModel planting{.varietyId = _tomatoes.variety.id, .stageId = catalogueMap.stages->at(1).id,
+                                          .growingAreaId = created.id, .name = "New bed", .daytimeInterval = {}};
+        SUCCESS_INTO(planted, runTask(sections.createSection(planting)));
         QVERIFY(planted.techmap.id != catalogueMap.id && !planted.techmap.isPublished);
-        const SectionModel moved = valueOf(runTask(sections.updateSection(planted.id, {.varietyId = planted.variety.id,
-                                                                                        .stageId = planted.techmap.stages.at(2).id,
-                                                                                        .growingAreaId = created.id,
-                                                                                        .name = "New bed",
-                                                                                        .daytimeInterval = {}})),
-                                           "updateSection");
+        CreateSectionModel nextStage = planting;
+        nextStage.stageId = planted.techmap.stages.at(2).id;
+        SUCCESS_INTO(moved, runTask(sections.updateSection(planted.id, nextStage)));
         QCOMPARE(moved.stage.id, planted.techmap.stages.at(2).id);
-        const auto copied = valueOf(runTask(sections.copyTechmapFromSection(planted.id)), "copyTechmapFromSection");
+        SUCCESS_INTO(copied, runTask(sections.copyTechmapFromSection(planted.id)));
         QVERIFY(copied.techmap.id != planted.techmap.id);
 
         // The map's own editor: a stage, a recipe, a task template and the map's name.
         const TechmapModel ownMap = copied.techmap;
         StageModel stage = ownMap.stages->at(2);
         stage.name = "Growth, adjusted";
-        QCOMPARE(valueOf(runTask(StagesRepository(StagesProvider(client())).updateStage(stage.id, stage)), "updateStage").name,
-                 stage.name);
+        SUCCESS_INTO(savedStage, runTask(StagesRepository(StagesProvider(client())).updateStage(stage.id, stage)));
+        QCOMPARE(savedStage.name, stage.name);
         const SolutionsRepository solutions{SolutionsProvider(client())};
-        const SolutionModel recipe = valueOf(runTask(solutions.createSolution({.stageId = stage.id, .name = "Extra feed"})), "createSolution");
-        valueOf(runTask(solutions.updateSolution(recipe.id, {.stageId = stage.id, .name = "Extra feed 2"})), "updateSolution");
-        succeeded(runTask(solutions.deleteSolution(recipe.id)), "deleteSolution");
+        SUCCESS_INTO(recipe, runTask(solutions.createSolution({.stageId = stage.id, .name = "Extra feed"})));
+        SUCCEEDS(runTask(solutions.updateSolution(recipe.id, {.stageId = stage.id, .name = "Extra feed 2"})));
+        SUCCEEDS(runTask(solutions.deleteSolution(recipe.id)));
         const TaskTemplatesRepository templates{TaskTemplatesProvider(client())};
-        const TaskTemplateModel note = valueOf(runTask(templates.createTemplate({stage.id, "Check the stems", "Look for breaks"})), "createTemplate");
-        valueOf(runTask(templates.updateTemplate(note.id, {stage.id, "Check the stems twice", "Look for breaks"})), "updateTemplate");
-        succeeded(runTask(templates.deleteTemplate(note.id)), "deleteTemplate");
-        const TechmapsRepository maps{TechmapsProvider(client())};
-        QCOMPARE(valueOf(runTask(maps.patchTechmapDetails(ownMap.id, std::nullopt,
-                                                          TechmapPatchModel::fullFrom(ownMap, QString("My tomatoes"), std::nullopt, std::nullopt))),
-                         "patchTechmapDetails")
-                     .name,
-                 QString("My tomatoes"));
-        QVERIFY(valueOf(runTask(maps.copyTechmap(catalogueMap.id, _farmId)), "copyTechmap").id != catalogueMap.id);
+        SUCCESS_INTO(note, runTask(templates.createTemplate({stage.id, "Check the stems", "Look for breaks"})));
+        SUCCEEDS(runTask(templates.updateTemplate(note.id, {stage.id, "Check the stems twice", "Look for breaks"})));
+        SUCCEEDS(runTask(templates.deleteTemplate(note.id)));
+        const TechmapPatchModel patch = TechmapPatchModel::fullFrom(ownMap, QString("My tomatoes"), std::nullopt, std::nullopt);
+        SUCCESS_INTO(patched, runTask(maps.patchTechmapDetails(ownMap.id, std::nullopt, patch)));
+        QCOMPARE(patched.name, QString("My tomatoes"));
+        SUCCESS_INTO(ownCopy, runTask(maps.copyTechmap(catalogueMap.id, _farmId)));
+        QVERIFY(ownCopy.id != catalogueMap.id && !ownCopy.isPublished);
 
-        // A task through its whole day: created, ticked, unticked, moved, deleted.
+        // A task through its day: created, ticked, unticked, moved, edited, deleted.
         const TasksRepository tasks;
         const QString deadline = QStringLiteral("2025-03-12T22:59:59Z");
         const QJsonObject taskBody{{"description", "Tie the stems"}, {"instruction", "Use soft string"}, {"priority", "high"},
                                    {"section_id", planted.id}, {"stage_id", planted.stage.id}, {"author_id", renamed.id},
                                    {"schedule", QJsonArray{QJsonObject{{"deadline", deadline}, {"assignee_id", renamed.id}}}}};
-        const Task task = valueOf(runTask(tasks.createTask(taskBody)), "createTask");
-        QVERIFY(valueOf(runTask(tasks.closeTask(task.id, deadline)), "closeTask").schedule.first().closedAt.has_value());
-        QVERIFY(!valueOf(runTask(tasks.openTask(task.id, deadline)), "openTask").schedule.first().closedAt.has_value());
-        const Task moved2 = valueOf(runTask(tasks.rescheduleTaskDeadline({"2025-03-14T22:59:59Z"}, deadline, task.id)), "reschedule");
-        QCOMPARE(moved2.schedule.first().backendDeadlineUtc.value_or(QString()).left(19), QString("2025-03-14T22:59:59"));
-        valueOf(runTask(tasks.updateTask(task.id, moved2.toCreateObject())), "updateTask");
-        QCOMPARE(valueOf(runTask(tasks.generateTasks(created.id)), "generateTasks").isEmpty(), false);
-        succeeded(runTask(tasks.deleteTask(task.id)), "deleteTask");
+        SUCCESS_INTO(task, runTask(tasks.createTask(taskBody)));
+        SUCCESS_INTO(ticked, runTask(tasks.closeTask(task.id, deadline)));
+        QVERIFY(ticked.schedule.first().closedAt.has_value());
+        SUCCESS_INTO(unticked, runTask(tasks.openTask(task.id, deadline)));
+        QVERIFY(!unticked.schedule.first().closedAt.has_value());
+        SUCCESS_INTO(rescheduled, runTask(tasks.rescheduleTaskDeadline({"2025-03-14T22:59:59Z"}, deadline, task.id)));
+        QCOMPARE(rescheduled.schedule.first().backendDeadlineUtc.value_or(QString()).left(19), QString("2025-03-14T22:59:59"));
+        SUCCEEDS(runTask(tasks.updateTask(task.id, rescheduled.toCreateObject())));
+        SUCCESS_INTO(generated, runTask(tasks.generateTasks(created.id)));
+        QVERIFY(!generated.isEmpty());
+        SUCCEEDS(runTask(tasks.deleteTask(task.id)));
 
-        succeeded(runTask(sections.deleteSection(planted.id)), "deleteSection");
-        succeeded(runTask(areas.deleteGrowingArea(created.id)), "deleteGrowingArea");
-        QCOMPARE(namesOf(valueOf(runTask(areas.getGrowingAreasByCompany(_farmId)), "farm areas")).size(), 3);
+        SUCCEEDS(runTask(sections.deleteSection(planted.id)));
+        SUCCEEDS(runTask(areas.deleteGrowingArea(created.id)));
+        SUCCESS_INTO(remaining, runTask(areas.getGrowingAreasByCompany(_farmId)));
+        QCOMPARE(remaining.size(), 3);
 
         const InvitationsRepository invitations{InvitationsProvider(client())};
-        const InviteEntry invite = valueOf(runTask(invitations.createInvite({"employee", "2030-01-01T00:00:00Z"}, _farmId)), "createInvite");
-        succeeded(runTask(invitations.acceptInvite(invite.id)), "acceptInvite");
+        SUCCESS_INTO(invite, runTask(invitations.createInvite({"employee", "2030-01-01T00:00:00Z"}, _farmId)));
+        SUCCEEDS(runTask(invitations.acceptInvite(invite.id)));
     }
 
     // An access token that expired on the backend's clock is renewed through the refresh
-    // road, once, and the call goes on.
+    // road, and the call goes on.
     void anExpiredTokenTakesTheRefreshRoad()
     {
         const std::optional<QString> before = TokenStorage::token();
         _demo.advance(2min);
-        valueOf(runTask(MeRepository(MeProvider(client())).getMe()), "getMe after expiry");
+        SUCCEEDS(runTask(MeRepository(MeProvider(client())).getMe()));
         QVERIFY(TokenStorage::token() != before);
     }
 };

@@ -95,7 +95,7 @@ private slots:
                                                << QByteArray(R"({"email":"nobody","name":"","phone":""})") << false << 400
                                                << "email";
         QTest::newRow("wrong code") << QByteArray("POST") << loginPath
-                                    << QByteArray(R"({"email":"grower@farm.test","otp":"000000x"})") << false << 401 << "";
+                                    << QByteArray(R"({"email":"grower@farm.test","otp":"00x"})") << false << 401 << "";
     }
     void statusesTheAppTellsApart()
     {
@@ -126,7 +126,7 @@ private slots:
         };
         QCOMPARE(f.call("POST", QStringLiteral("/auth/api/v1/otp/login"), request).status, 201);
         const QString first = f.codeFor("grower@farm.test");
-        QCOMPARE(first.size(), 6);
+        QCOMPARE(first.size(), 4);
         QCOMPARE(f.call("POST", QStringLiteral("/auth/api/v1/otp/login"), request).status, 201);
         const QString second = f.codeFor("grower@farm.test");
         if (first != second)

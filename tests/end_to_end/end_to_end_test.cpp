@@ -244,7 +244,7 @@ class EndToEndTest : public QObject {
     {
         _backend.process.setProcessChannelMode(QProcess::SeparateChannels);
         connect(&_backend.process, &QProcess::readyReadStandardOutput, this, [this] {
-            static const QRegularExpression codeLine(QStringLiteral(R"(^One-time code for (\S+) \(([^)]*)\): (\d{6})$)"));
+            static const QRegularExpression codeLine(QStringLiteral(R"(^One-time code for (\S+) \(([^)]*)\): (\d{4})$)"));
             while (_backend.process.canReadLine()) {
                 const QString line = QString::fromUtf8(_backend.process.readLine()).trimmed();
                 const auto match = codeLine.match(line);

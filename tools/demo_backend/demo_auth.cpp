@@ -48,7 +48,7 @@ qint64 DemoAuth::nowMs() const
 
 QString DemoAuth::issueCode(const QString &email, const QString &purpose)
 {
-    const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
+    const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(10000), 4, 10, QLatin1Char('0'));
     const QString address = normalizedEmail(email);
     const qint64 lifetimeMs = std::chrono::duration_cast<std::chrono::milliseconds>(_settings.codeLifetime).count();
     _store.addCode(address, purpose, codeHash(address, purpose, code), nowMs() + lifetimeMs);

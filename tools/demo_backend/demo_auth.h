@@ -21,7 +21,7 @@ struct DemoTokenPair {
     QString refreshToken;
 };
 
-// One-time codes and tokens. Codes are random six-digit numbers, handed to whoever asked
+// One-time codes and tokens. Codes are random four-digit numbers (the code page takes four), handed to whoever asked
 // for them (the program prints them on its terminal) and kept only as hashes; a code counts
 // once and only the newest code of an address. Tokens are random 256-bit values, kept only as
 // hashes: an access token opens the calls until it expires; a refresh token buys one new pair

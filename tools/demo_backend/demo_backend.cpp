@@ -155,7 +155,8 @@ DemoBackend::DemoBackend(DemoBackendOptions options, QObject *parent)
     if (!options.clock)
         options.clock = [] { return QDateTime::currentDateTimeUtc(); };
     _state = std::make_unique<State>(std::move(options));
-    if (_state->store.isNew()) {
+    // A file whose seeding never finished (it is one transaction) is seeded now.
+    if (_state->store.meta(QStringLiteral("seeded_at")).isEmpty()) {
         demo_seed::seed(_state->store, _state->options.seed, _state->options.clock());
         _state->seeded = true;
     }

@@ -123,12 +123,10 @@ DemoStore::DemoStore(const QString &directory, OpenMode mode)
     if (!_db.open())
         throw DemoStoreError(QStringLiteral("Cannot open %1: %2").arg(_filePath, _db.lastError().text()).toStdString());
 
-    if (!exists) {
-        _isNew = true;
-        createSchema();
-    } else {
+    if (exists)
         checkSchema();
-    }
+    else
+        createSchema();
 }
 
 DemoStore::~DemoStore()

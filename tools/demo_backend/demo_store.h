@@ -27,9 +27,9 @@ public:
 // tables of their own. Every statement binds its values.
 //
 // Opening never overwrites data on its own: a directory that does not exist or is empty is a
-// first start (the file is created and the caller seeds it); a directory that holds other
-// things but no data file, or a file that is not a demo database of this version, is a
-// DemoStoreError, unless a fresh start was asked for.
+// first start (the file is created; the caller seeds it and notes that in the meta value
+// "seeded_at"); a directory that holds other things but no data file, or a file that is not a
+// demo database of this version, is a DemoStoreError, unless a fresh start was asked for.
 class DemoStore {
 public:
     enum class OpenMode { keepExisting, startAfresh };
@@ -42,8 +42,6 @@ public:
 
     static QString fileName() { return QStringLiteral("demo.sqlite"); }
     QString filePath() const { return _filePath; }
-    // True when this open created the file: it holds no data yet.
-    bool isNew() const { return _isNew; }
 
     QString meta(const QString &key) const;
     void setMeta(const QString &key, const QString &value);
@@ -123,6 +121,5 @@ private:
     QString _connectionName;
     QString _filePath;
     QSqlDatabase _db;
-    bool _isNew = false;
     int _transactionDepth = 0;
 };

@@ -87,15 +87,6 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    QFile log;
-    if (parser.isSet(logFile)) {
-        log.setFileName(parser.value(logFile));
-        if (!log.open(QIODevice::Append | QIODevice::Text)) {
-            printLine(stderr, QStringLiteral("Cannot open %1: %2").arg(log.fileName(), log.errorString()));
-            return 2;
-        }
-    }
-
     DemoBackendOptions options;
     options.dataDirectory = parser.value(dataDir);
     options.port = quint16(portNumber);
@@ -109,6 +100,15 @@ int main(int argc, char *argv[])
     } catch (const std::exception &error) {
         printLine(stderr, QStringLiteral("Demo backend: ") + QString::fromUtf8(error.what()));
         return 1;
+    }
+
+    QFile log;
+    if (parser.isSet(logFile)) {
+        log.setFileName(parser.value(logFile));
+        if (!log.open(QIODevice::Append | QIODevice::Text)) {
+            printLine(stderr, QStringLiteral("Cannot open %1: %2").arg(log.fileName(), log.errorString()));
+            return 2;
+        }
     }
 
     QObject::connect(backend.get(), &DemoBackend::codeIssued, [](const QString &email, const QString &purpose, const QString &code) {
