@@ -104,7 +104,6 @@ private slots:
     void initTestCase()
     {
         _demo.start(false, 1, 60s);
-        QVERIFY(BackendTrust::install(_demo.backend().caCertificatePath()));
         _appDir = std::make_unique<TempAppDir>();
         qputenv("ZELVANE_BACKEND_URL", _demo.backend().baseUrl().toUtf8());
         Preferences::useFile(_appDir->path() + QStringLiteral("/preferences.ini"));
@@ -117,6 +116,20 @@ private slots:
         QTest::qWait(5);
         ApiClient::install(nullptr);
         qunsetenv("ZELVANE_BACKEND_URL");
+    }
+
+    // The backend's root is trusted only once the setting names it; a setting that names no
+    // certificate changes nothing.
+    void trustedOnlyThroughTheSetting()
+    {
+        const UsersRepository users{UsersProvider(client())};
+        QVERIFY(runTask(users.isEmailAvailable(QStringLiteral("grower@farm.test"))).isFailure());
+        QVERIFY(!BackendTrust::install(_appDir->path() + QStringLiteral("/no-such-root.pem")));
+        QVERIFY(runTask(users.isEmailAvailable(QStringLiteral("grower@farm.test"))).isFailure());
+        QVERIFY(_demo.logLines().isEmpty()); // refused in the handshake, no request got through
+
+        QVERIFY(BackendTrust::install(_demo.backend().caCertificatePath()));
+        QVERIFY(runTask(users.isEmailAvailable(QStringLiteral("grower@farm.test"))).isSuccess());
     }
 
     // The sign-in road: every address is known, the code comes from the backend, a wrong
