@@ -12,6 +12,7 @@
 #include "widget_helpers.h"
 
 #include "common/data/token_storage.h"
+#include "common/widgets/checkbox/zelv_radio.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/email_validator.h"
 #include "login/application/login_page_controller.h"

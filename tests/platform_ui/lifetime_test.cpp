@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoroSignal>
+#include <QCoroTimer>
 #include <QPointer>
 
 #include <stdexcept>

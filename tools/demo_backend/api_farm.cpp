@@ -83,7 +83,7 @@ QJsonValue daytimeField(const QJsonObject &body)
 QString offsetForLongitude(double longitude)
 {
     const int hours = std::clamp(int(std::lround(longitude / 15.0)), -12, 14);
-    return QStringLiteral("%1%2:00").arg(hours < 0 ? u'-' : u'+').arg(std::abs(hours), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2:00").arg(hours < 0 ? QStringLiteral("-") : QStringLiteral("+")).arg(std::abs(hours), 2, 10, QLatin1Char('0'));
 }
 
 QJsonObject areaFields(const QJsonObject &body)
