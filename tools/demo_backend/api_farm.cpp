@@ -513,11 +513,7 @@ void addFarmRoutes(DemoRouter &router)
         return DemoReply::json(200, sectionJson(call.context.store, section));
     });
 
-    router.add("DELETE", farm(QStringLiteral("/sections/{}")), Access::signedIn, [](DemoCall &call) {
-        requireAccess(call.context.store, kind::section, call.arg(0), call.userId);
-        call.context.store.remove(kind::section, call.arg(0));
-        return DemoReply::empty(204);
-    });
+    router.add("DELETE", farm(QStringLiteral("/sections/{}")), Access::signedIn, deletion(kind::section));
 
     // The section's map copied for it, so that it can change without touching the original.
     router.add("POST", farm(QStringLiteral("/sections/{}/techmap/copy")), Access::signedIn, [](DemoCall &call) {
@@ -749,11 +745,7 @@ void addFarmRoutes(DemoRouter &router)
         return DemoReply::json(200, task);
     });
 
-    router.add("DELETE", farm(QStringLiteral("/tasks/{}")), Access::signedIn, [](DemoCall &call) {
-        requireAccess(call.context.store, kind::task, call.arg(0), call.userId);
-        call.context.store.remove(kind::task, call.arg(0));
-        return DemoReply::empty(204);
-    });
+    router.add("DELETE", farm(QStringLiteral("/tasks/{}")), Access::signedIn, deletion(kind::task));
 
     router.add("POST", farm(QStringLiteral("/tasks/{}/images")), Access::signedIn, [](DemoCall &call) {
         QJsonObject task = requireAccess(call.context.store, kind::task, call.arg(0), call.userId);
