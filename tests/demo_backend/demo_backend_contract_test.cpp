@@ -129,7 +129,11 @@ private slots:
         QVERIFY(_demo.logLines().isEmpty()); // refused in the handshake, no request got through
 
         QVERIFY(BackendTrust::install(_demo.backend().caCertificatePath()));
-        QVERIFY(runTask(users.isEmailAvailable(QStringLiteral("grower@farm.test"))).isSuccess());
+        // A connection keeps the TLS set-up it was made with (hence the app installs the
+        // trust at start): a new client, as at the next start.
+        ApiClient::install(std::make_unique<ApiClient>());
+        const UsersRepository trusting{UsersProvider(client())};
+        QVERIFY(runTask(trusting.isEmailAvailable(QStringLiteral("grower@farm.test"))).isSuccess());
     }
 
     // The sign-in road: every address is known, the code comes from the backend, a wrong
@@ -236,7 +240,7 @@ private slots:
         SUCCESS_INTO(grown, runTask(registries.addRows(AddRowsModel{.count = 2}, some->id)));
         QCOMPARE(grown.table.data.size(), 6);
         SUCCESS_INTO(edited, runTask(registries.updateRow(some->id, 5, UpdateRegistryRowModel{.row = {{"vegetable_batch", "T-25-09"}}})));
-        QCOMPARE(edited.table.data.at(4).value("vegetable_batch").toString(), QString("T-25-09"));
+        QCOMPARE(edited.table.data.at(4)->value("vegetable_batch").toString(), QString("T-25-09"));
         SUCCEEDS(runTask(registries.deleteRows(DeleteRowsModel{.indices = {5, 6}}, some->id)));
         SUCCESS_INTO(renamed, runTask(registries.updateSectorType(UpdateSectorTypeModel{.sectorType = "bed"}, some->id)));
         QCOMPARE(renamed.sectorType, QString("bed"));
@@ -282,7 +286,7 @@ private slots:
         QCOMPARE(added.size(), 1);
         SUCCEEDS(runTask(sensors.deleteSensor(added.first().id)));
 
-        SUCCESS_INTO(forecast, runTask(SectionDailyForecastRepository(SectionDailyForecastProvider(client())).retrieveDailyForecast(_tomatoes.id, 7)));
+        SUCCESS_INTO(forecast, runTask(SectionDailyForecastRepository(SectionDailyForecastProvider(client())).retrieveDailyForecast(7, _tomatoes.id)));
         QCOMPARE(forecast.size(), 7);
     }
 
@@ -317,7 +321,7 @@ private slots:
         SUCCESS_INTO(indicator, runTask(zones.updateIndicator(zone.id, change, zone.indicators.first().indicator)));
         QCOMPARE(indicator.dayTarget, std::optional(25.0));
         QVERIFY(zone.airCirculation);
-        SUCCEEDS(runTask(zones.updateAirCirculation(zone.id, UpdateAutomationZoneAirCirculationRequest{*zone.airCirculation})));
+        SUCCEEDS(runTask(zones.updateAirCirculation(zone.id, UpdateAutomationZoneAirCirculationRequest{*zone.airCirculation}, std::nullopt)));
     }
 
     void notificationsAreReadAndMarked()
@@ -348,7 +352,7 @@ private slots:
                                     .name = "Test tunnel", .companyId = _farmId,
                                     .location = GrowingAreaLocation{48.2, 16.37}, .daytimeInterval = {}};
         SUCCESS_INTO(created, runTask(areas.createGrowingArea(body)));
-        QCOMPARE(created.tzOffset, std::optional<QString>("+01:00"));
+        QCOMPARE(created.tzOffset.value_or(QString()), QString("+01:00"));
         body.name = "Test tunnel, renamed";
         SUCCESS_INTO(updated, runTask(areas.updateGrowingArea(created.id, body)));
         QCOMPARE(updated.name, body.name);
@@ -379,8 +383,12 @@ private slots:
         SUCCESS_INTO(savedStage, runTask(StagesRepository(StagesProvider(client())).updateStage(stage.id, stage)));
         QCOMPARE(savedStage.name, stage.name);
         const SolutionsRepository solutions{SolutionsProvider(client())};
-        SUCCESS_INTO(recipe, runTask(solutions.createSolution({.stageId = stage.id, .name = "Extra feed"})));
-        SUCCEEDS(runTask(solutions.updateSolution(recipe.id, {.stageId = stage.id, .name = "Extra feed 2"})));
+        CreateSolutionModel recipeBody;
+        recipeBody.stageId = stage.id;
+        recipeBody.name = QStringLiteral("Extra feed");
+        SUCCESS_INTO(recipe, runTask(solutions.createSolution(recipeBody)));
+        recipeBody.name = QStringLiteral("Extra feed 2");
+        SUCCEEDS(runTask(solutions.updateSolution(recipe.id, recipeBody)));
         SUCCEEDS(runTask(solutions.deleteSolution(recipe.id)));
         const TaskTemplatesRepository templates{TaskTemplatesProvider(client())};
         SUCCESS_INTO(note, runTask(templates.createTemplate({stage.id, "Check the stems", "Look for breaks"})));

@@ -12,10 +12,13 @@
 #include "widget_helpers.h"
 
 #include "common/data/token_storage.h"
+#include "common/widgets/checkbox/zelv_radio.h"
+#include "common/widgets/text/clamped_text.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/email_validator.h"
 #include "login/application/login_page_controller.h"
 #include "main_menu/application/main_menu_controller.h"
+#include "main_menu/presentation/pages/main_menu_page.h"
 #include "main_window.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
@@ -30,6 +33,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -69,11 +73,15 @@ QStringList areaNames(const MainMenuController &menu)
     return names;
 }
 
+// Whether a shown text of the window (a label or a clamped text) holds the text.
 bool showsText(QWidget &window, const QString &text)
 {
     const auto labels = window.findChildren<QLabel *>();
+    const auto clamped = window.findChildren<ClampedText *>();
     return std::any_of(labels.begin(), labels.end(),
-                       [&](const QLabel *label) { return label->isVisibleTo(&window) && label->text().contains(text); });
+                       [&](const QLabel *label) { return label->isVisibleTo(&window) && label->text().contains(text); })
+        || std::any_of(clamped.begin(), clamped.end(),
+                       [&](const ClampedText *label) { return label->isVisibleTo(&window) && label->text().contains(text); });
 }
 
 // The code the backend printed for the address, handed on by the parent.
@@ -168,12 +176,13 @@ private slots:
 
         menu->showProfile();
         QTRY_VERIFY_WITH_TIMEOUT(registry().find<UserDataController>(), slow);
-        auto *profile = registry().find<UserDataController>();
+        // The page (and its controller) goes once the save is done.
+        QPointer<UserDataController> profile = registry().find<UserDataController>();
         QTRY_VERIFY_WITH_TIMEOUT(!profile->nameController.text().isEmpty(), slow);
         profile->onUsernameChanged(newName, true);
         profile->trySubmit();
         QTRY_COMPARE_WITH_TIMEOUT(menu->userName.value(), newName, slow);
-        QTRY_VERIFY_WITH_TIMEOUT(!profile->isLoading.value(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!profile || !profile->isLoading.value(), slow);
         QCOMPARE(TokenStorage::isMemoryOnly(), qEnvironmentVariableIsSet("ZELVANE_E2E_NO_KEYCHAIN"));
     }
 
@@ -182,13 +191,17 @@ private slots:
     void restart()
     {
         RunningApp app;
-        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/mainMenuPage"), slow);
+        // The first page (route "/") is the main menu: no language page, no login page.
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<MainMenuPage *>(), slow);
+        QVERIFY(!app.window.findChild<FirstTimeLanguagePage *>());
         QVERIFY(!TokenStorage::isMemoryOnly());
         auto *menu = registry().find<MainMenuController>();
         QVERIFY(menu);
         QTRY_VERIFY_WITH_TIMEOUT(menu->isUserLoaded.value(), slow);
         QCOMPARE(menu->userName.value(), newName);
         QTRY_COMPARE_WITH_TIMEOUT(areaNames(*menu), farmAreas, slow);
+        for (const QString &name : farmAreas)
+            QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, name), slow);
         QVERIFY(menu->selectedCompanyRole.value() && menu->selectedCompanyRole.value()->companyBase->name == u"Green Valley Farm");
     }
 };
@@ -333,7 +346,7 @@ class EndToEndTest : public QObject {
         const QByteArray output = child.readAll();
         QVERIFY2(child.state() == QProcess::NotRunning, "the application run did not end in time");
         if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-            QFAIL(("The application run \"" + run.toUtf8() + "\" failed:\n" + output.right(20000)).constData());
+            QFAIL(("The application run \"" + run.toUtf8() + "\" failed:\n" + output.right(60000)).constData());
     }
 
 private slots:

@@ -83,7 +83,7 @@ QJsonValue daytimeField(const QJsonObject &body)
 QString offsetForLongitude(double longitude)
 {
     const int hours = std::clamp(int(std::lround(longitude / 15.0)), -12, 14);
-    return QStringLiteral("%1%2:00").arg(hours < 0 ? u'-' : u'+').arg(std::abs(hours), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2:00").arg(hours < 0 ? QStringLiteral("-") : QStringLiteral("+")).arg(std::abs(hours), 2, 10, QLatin1Char('0'));
 }
 
 QJsonObject areaFields(const QJsonObject &body)
@@ -513,11 +513,7 @@ void addFarmRoutes(DemoRouter &router)
         return DemoReply::json(200, sectionJson(call.context.store, section));
     });
 
-    router.add("DELETE", farm(QStringLiteral("/sections/{}")), Access::signedIn, [](DemoCall &call) {
-        requireAccess(call.context.store, kind::section, call.arg(0), call.userId);
-        call.context.store.remove(kind::section, call.arg(0));
-        return DemoReply::empty(204);
-    });
+    router.add("DELETE", farm(QStringLiteral("/sections/{}")), Access::signedIn, deletion(kind::section));
 
     // The section's map copied for it, so that it can change without touching the original.
     router.add("POST", farm(QStringLiteral("/sections/{}/techmap/copy")), Access::signedIn, [](DemoCall &call) {
@@ -749,11 +745,7 @@ void addFarmRoutes(DemoRouter &router)
         return DemoReply::json(200, task);
     });
 
-    router.add("DELETE", farm(QStringLiteral("/tasks/{}")), Access::signedIn, [](DemoCall &call) {
-        requireAccess(call.context.store, kind::task, call.arg(0), call.userId);
-        call.context.store.remove(kind::task, call.arg(0));
-        return DemoReply::empty(204);
-    });
+    router.add("DELETE", farm(QStringLiteral("/tasks/{}")), Access::signedIn, deletion(kind::task));
 
     router.add("POST", farm(QStringLiteral("/tasks/{}/images")), Access::signedIn, [](DemoCall &call) {
         QJsonObject task = requireAccess(call.context.store, kind::task, call.arg(0), call.userId);

@@ -390,11 +390,7 @@ void addScadaRoutes(DemoRouter &router)
         return DemoReply::json(201, created);
     });
 
-    router.add("DELETE", scada(QStringLiteral("/sensors/{}")), Access::signedIn, [](DemoCall &call) {
-        requireAccess(call.context.store, kind::sensor, call.arg(0), call.userId);
-        call.context.store.remove(kind::sensor, call.arg(0));
-        return DemoReply::empty(204);
-    });
+    router.add("DELETE", scada(QStringLiteral("/sensors/{}")), Access::signedIn, deletion(kind::sensor));
 
     // A forecast made up from the seed and the date, so a day keeps its weather.
     router.add("GET", scada(QStringLiteral("/sections/{}/daily-forecast")), Access::signedIn, [](DemoCall &call) {

@@ -97,6 +97,15 @@ QJsonObject requireAccess(const DemoStore &store, const QString &recordKind, con
     return record;
 }
 
+DemoHandler deletion(const QString &recordKind)
+{
+    return [recordKind](DemoCall &call) {
+        requireAccess(call.context.store, recordKind, call.arg(0), call.userId);
+        call.context.store.remove(recordKind, call.arg(0));
+        return DemoReply::empty(204);
+    };
+}
+
 QJsonObject userJson(const DemoStore &store, const QString &userId)
 {
     const QJsonObject user = existing(store, kind::user, userId);

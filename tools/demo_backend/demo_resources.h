@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo_router.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
@@ -54,6 +56,8 @@ void requireManager(const DemoStore &store, const QString &companyId, const QStr
 QString companyOf(const DemoStore &store, const QString &kind, const QString &id);
 // requireMember for the company of the record; the record itself.
 QJsonObject requireAccess(const DemoStore &store, const QString &kind, const QString &id, const QString &userId);
+// The handler of a plain deletion: 204 once the record (which the person may reach) is gone.
+DemoHandler deletion(const QString &kind);
 
 QJsonObject userJson(const DemoStore &store, const QString &userId);   // {id, email, name, phone, avatar_url}
 QJsonObject meJson(const DemoStore &store, const QString &userId);     // {"me": {…}, "roles": […]}

@@ -678,7 +678,7 @@ private:
         const Entry entries[] = {
             {"**Frost warning** for North Greenhouse: the outside temperature may drop to 1 °C tonight.", false, 45, false},
             {"Maria Ortega closed the task *Check the drip lines for clogging*.", false, 180, false},
-            {"The section **Tomatoes, row A** reached the stage *Fruiting*.", true, 60 * 26, false},
+            {"The section **Tomatoes, row A** reached the stage *Flowering*.", true, 60 * 26, false},
             {"Oliver Brandt added you to **City Greens Cooperative** as an employee.", true, 60 * 24 * 6, true},
             {"The sensor *CO₂, Cucumbers, row B* has not reported for 30 minutes.", false, 20, false},
         };
