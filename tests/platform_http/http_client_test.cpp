@@ -217,6 +217,13 @@ private slots:
         QTest::newRow("plain value") << QByteArray("42") << QJsonValue(42);
         QTest::newRow("text") << QByteArray("not json") << QJsonValue(QStringLiteral("not json"));
         QTest::newRow("empty") << QByteArray() << QJsonValue(QJsonValue::Null);
+        QTest::newRow("blanks only") << QByteArray(" \r\n\t") << QJsonValue(QJsonValue::Null);
+        QTest::newRow("object after blanks") << QByteArray("\n  {\"a\": 1}\n") << QJsonValue(QJsonObject{{"a", 1}});
+        QTest::newRow("object cut off") << QByteArray(R"({"a": )") << QJsonValue(QStringLiteral(R"({"a": )"));
+        QTest::newRow("two objects") << QByteArray("{},{}") << QJsonValue(QStringLiteral("{},{}"));
+        QTest::newRow("two lists") << QByteArray("[1],[2]") << QJsonValue(QStringLiteral("[1],[2]"));
+        QTest::newRow("object and more") << QByteArray(R"({"a": 1} x)") << QJsonValue(QStringLiteral(R"({"a": 1} x)"));
+        QTest::newRow("quoted text") << QByteArray(R"( "text" )") << QJsonValue(QStringLiteral("text"));
     }
 
     void decodesTheBody()
