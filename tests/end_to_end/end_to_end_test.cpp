@@ -8,10 +8,15 @@
 // with nothing kept in memory. The parent starts the backend, the bus and the keyring, hands
 // the printed codes on and checks what each run reports.
 
+#include "async_test.h"
 #include "test_main.h"
 #include "widget_helpers.h"
 
+#include "common/data/api_client.h"
 #include "common/data/token_storage.h"
+#include "common/domain/growing_areas/growing_areas_repository.h"
+#include "common/utils/routes/route_names.h"
+#include "common/utils/routes/tech_map_arguments.h"
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/text/clamped_text.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
@@ -24,6 +29,8 @@
 #include "platform/host/engine.h"
 #include "platform/navigation/navigator.h"
 #include "registration/application/code_validator.h"
+#include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/presentation/stage_card.h"
 #include "user_profile/user_form/application/user_data_controller.h"
 
 #include <QApplication>
@@ -203,6 +210,28 @@ private slots:
         for (const QString &name : farmAreas)
             QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, name), slow);
         QVERIFY(menu->selectedCompanyRole.value() && menu->selectedCompanyRole.value()->companyBase->name == u"Green Valley Farm");
+
+        // The map editor on the first section's own map: stages, limits and kind signs come
+        // from the backend.
+        const GrowingAreasRepository areas{GrowingAreasProvider(ApiClient::instance().httpClient())};
+        const QString areaId = menu->growingAreas.value().first().id;
+        const auto area = runTask(areas.getGrowingArea(areaId), slow);
+        const auto sections = runTask(areas.getSections(areaId), slow);
+        QVERIFY(area.isSuccess() && sections.isSuccess() && !sections.value().isEmpty());
+        const SectionModel section = sections.value().first();
+        const ChooseStepArguments editor{.techmapId = section.techmap.id,
+                                         .navigationType = WarmhouseNavigation::fromInnerPage,
+                                         .sectionNavigation = SectionNavigation::update,
+                                         .growingArea = area.value(),
+                                         .variety = section.variety,
+                                         .section = section};
+        Navigator::instance()->toNamed(RouteName::chooseStepTechMapPage, editor.toMap());
+        auto *controller = registry().find<ChooseStepController>();
+        QTRY_VERIFY_WITH_TIMEOUT(controller->techmap.value() && controller->techmap.value()->stages
+                                     && !controller->techmap.value()->stages->isEmpty(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<StepCard *>() != nullptr, slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(app.window, QStringLiteral("tech-map-editor-demo-backend-1280x800"));
     }
 };
 

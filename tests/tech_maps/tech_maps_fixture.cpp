@@ -1,6 +1,10 @@
 #include "tech_maps_fixture.h"
 
 #include "common/response_dialogs/result_box.h"
+#include "common/styles/app_theme.h"
+#include "common/utils/translation_lookup.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
 #include "routes.h"
 
 #include <QCoreApplication>
@@ -78,6 +82,15 @@ QJsonObject section(const QString &id, const QString &mapId, const QString &stag
 
 TechMapsFixture::TechMapsFixture(QSize window)
 {
+    static const bool texts = [] {
+        // The pictures show the application's own font and English texts.
+        AppFonts::load();
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+        return true;
+    }();
+    Q_UNUSED(texts);
     Clock::setInstance(&clock);
     navigator = std::make_unique<Navigator>(&host, ControllerRegistry::instance());
     QList<RouteDefinition> routes;

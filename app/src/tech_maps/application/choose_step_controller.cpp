@@ -21,26 +21,26 @@
 
 namespace {
 
-constexpr auto tag = "[TM_NAV][choose_step] ";
+constexpr auto navTag = "[TM_NAV][choose_step] ";
 
-QList<StageModel> stagesOf(const std::optional<TechmapModel> &map)
+QList<StageModel> editorStagesOf(const std::optional<TechmapModel> &map)
 {
     return map && map->stages ? *map->stages : QList<StageModel>{};
 }
 
-QString trimmedName(const std::optional<TechmapModel> &map)
+QString trimmedMapName(const std::optional<TechmapModel> &map)
 {
     return map ? map->name.trimmed() : QString();
 }
 
-Navigator *navigator()
+Navigator *editorNavigator()
 {
     return Navigator::instance();
 }
 
-void popUntil(const QStringList &routeNames)
+void popRoutesUntil(const QStringList &routeNames)
 {
-    if (Navigator *nav = navigator())
+    if (Navigator *nav = editorNavigator())
         nav->until([routeNames](const QString &name) { return routeNames.contains(name); });
 }
 
@@ -58,21 +58,21 @@ ChooseStepController::~ChooseStepController() = default;
 
 void ChooseStepController::onInit()
 {
-    const QVariantMap arguments = _ctorArguments ? *_ctorArguments : (navigator() ? navigator()->arguments() : QVariantMap());
-    qCInfo(lcTechMaps).noquote() << tag << "start on" << (navigator() ? navigator()->currentRoute() : QString())
+    const QVariantMap arguments = _ctorArguments ? *_ctorArguments : (editorNavigator() ? editorNavigator()->arguments() : QVariantMap());
+    qCInfo(lcTechMaps).noquote() << navTag << "start on" << (editorNavigator() ? editorNavigator()->currentRoute() : QString())
                                  << "arguments from" << (_ctorArguments ? "the constructor" : "the route");
     _arguments = ChooseStepArguments::read(arguments);
     if (!_arguments) {
         isPageLoading = false;
         qCWarning(lcTechMaps).noquote()
-            << tag << "ChooseStepController: ожидается Map с ключами techmapId, navigationType, sectionNavigation, "
+            << navTag << "ChooseStepController: ожидается Map с ключами techmapId, navigationType, sectionNavigation, "
                       "growingArea, variety";
         return;
     }
     _techmapId = _arguments->techmapId;
     section = _arguments->section;
     isPageLoading = true;
-    qCInfo(lcTechMaps).noquote() << tag << "map" << _techmapId << "section navigation"
+    qCInfo(lcTechMaps).noquote() << navTag << "map" << _techmapId << "section navigation"
                                  << (sectionNavigation() == SectionNavigation::create ? "create" : "update") << "section"
                                  << (section.value() ? section.value()->id : QStringLiteral("none"));
     launch(fetchTechmapsDetails(), QStringLiteral("loading the technological map"));
@@ -83,7 +83,7 @@ void ChooseStepController::onInit()
 
 void ChooseStepController::onClose()
 {
-    qCInfo(lcTechMaps).noquote() << tag << "close, section" << (section.value() ? section.value()->id : QStringLiteral("none"));
+    qCInfo(lcTechMaps).noquote() << navTag << "close, section" << (section.value() ? section.value()->id : QStringLiteral("none"));
     // A title typed just before leaving is still saved; the editor itself no longer follows it.
     const bool titlePending = _techmapTitleDebounce && _techmapTitleDebounce->isActive();
     const std::optional<QString> unsent = titlePending ? _titleToSend() : std::nullopt;
@@ -108,15 +108,15 @@ void ChooseStepController::onClose()
                                    .tasks = TasksRepository(TasksProvider(ApiClient::instance().httpClient(), _retryOptions)),
                                    .editor = nullptr, .section = section.value(), .growingAreaId = growingArea().id};
         const TechmapPatchModel patch = TechmapPatchModel::fullFrom(map, *unsent);
-        qCInfo(lcTechMaps).noquote() << tag << "sending the pending title on close";
+        qCInfo(lcTechMaps).noquote() << navTag << "sending the pending title on close";
         launch(
-            [](TechmapCopyContext context, TechmapModel map, TechmapPatchModel patch) -> QCoro::Task<> {
-                const TechmapsRepository techmaps = context.techmaps;
-                auto copying = copyTechmapIfPublished(std::move(context), std::move(map), std::nullopt);
+            [](TechmapCopyContext copyContext, TechmapModel original, TechmapPatchModel titlePatch) -> QCoro::Task<> {
+                const TechmapsRepository techmaps = copyContext.techmaps;
+                auto copying = copyTechmapIfPublished(std::move(copyContext), std::move(original), std::nullopt);
                 const TechmapResult target = co_await std::move(copying);
                 if (target.isFailure())
                     co_return;
-                auto patching = techmaps.patchTechmapDetails(target.value().id, std::nullopt, std::move(patch));
+                auto patching = techmaps.patchTechmapDetails(target.value().id, std::nullopt, std::move(titlePatch));
                 co_await std::move(patching);
             }(std::move(context), map, patch),
             QStringLiteral("saving the map title on close"));
@@ -140,7 +140,7 @@ QCoro::Task<> ChooseStepController::fetchTechmapsDetails()
         deriveFromTechmap();
         setTechmapsStepSelectionPageLoading(false);
     } else if (loaded.failure().kind() != TechmapFailureKind::requestCancelled) {
-        qCWarning(lcTechMaps).noquote() << tag << "load failed:" << loaded.failure().message();
+        qCWarning(lcTechMaps).noquote() << navTag << "load failed:" << loaded.failure().message();
         _leaveAfterFailedLoad();
     }
     _loadingTimer = Clock::instance().startSingleShot(loadingSettle, [this] { setTechmapsStepSelectionPageLoading(false); });
@@ -154,7 +154,7 @@ void ChooseStepController::_leaveAfterFailedLoad()
     if (isEmbedded()) {
         if (hooks.backNavigation)
             hooks.backNavigation();
-    } else if (Navigator *nav = navigator()) {
+    } else if (Navigator *nav = editorNavigator()) {
         if (nav->stack().contains(RouteName::chooseStepTechMapPage)) {
             nav->until([](const QString &name) { return name == RouteName::chooseStepTechMapPage; });
             nav->back();
@@ -206,7 +206,7 @@ QCoro::Task<> ChooseStepController::_checkAndShowGuidesOnce()
 
 void ChooseStepController::deriveFromTechmap()
 {
-    const QList<StageModel> stages = stagesOf(techmap.value());
+    const QList<StageModel> stages = editorStagesOf(techmap.value());
     generateLists(int(stages.size()));
     _initTasksFromStages();
     initPppsBuckets(stages);
@@ -306,7 +306,8 @@ void ChooseStepController::syncSectionLocallyAfterTechmapUpdated(const TechmapMo
     const TechmapSimple summary{.id = map.id, .name = map.name, .isPublished = map.isPublished,
                                 .companyId = map.companyId, .originalCompanyId = map.originalCompanyId,
                                 .stages = shortStages};
-    syncSectionEverywhere(bound->copyWith({.stage = stage, .techmap = summary}));
+    syncSectionEverywhere(
+        bound->copyWith({.daytimeInterval = std::nullopt, .hasGeneratedTasks = std::nullopt, .stage = stage, .techmap = summary}));
 }
 
 void ChooseStepController::syncSectionEverywhere(const SectionModel &updated)
@@ -337,7 +338,7 @@ bool ChooseStepController::isCurrentStage(const StageModel &stage) const
 
 std::optional<StageModel> ChooseStepController::initialStage() const
 {
-    for (const StageModel &stage : stagesOf(techmap.value())) {
+    for (const StageModel &stage : editorStagesOf(techmap.value())) {
         if (stage.type == StageType::initial)
             return stage;
     }
@@ -358,7 +359,7 @@ void ChooseStepController::chooseSkipInitialStep(const StageModel &stage)
 
 void ChooseStepController::_showChooseStepDialog(const StageModel &stage, bool skip)
 {
-    _chooseStepDialog = showChooseStepDialog(*this, stage, trimmedName(techmap.value()), skip);
+    _chooseStepDialog = showChooseStepDialog(*this, stage, trimmedMapName(techmap.value()), skip);
 }
 
 void ChooseStepController::_closeChooseStepDialog()
@@ -394,7 +395,7 @@ void ChooseStepController::openSectionNamePage(const StageModel &stage)
         .returnToInnerPageAfterUpdate = openSectionNameAfterStageSelection(),
         .backToMainMenuOnPop = backToMainMenuOnPop(),
     };
-    if (Navigator *nav = navigator())
+    if (Navigator *nav = editorNavigator())
         nav->toNamed(RouteName::sectionNamePage, arguments.toMap());
 }
 
@@ -421,21 +422,21 @@ QCoro::Task<> ChooseStepController::updateSection(StageModel stage)
         syncSectionEverywhere(updated.value());
         const TechMapHooks &hooks = TechMapHooks::installed();
         if (navigation() == WarmhouseNavigation::registration) {
-            popUntil({RouteName::mainMenuPage, RouteName::root});
+            popRoutesUntil({RouteName::mainMenuPage, RouteName::root});
             if (hooks.requestForNewWarmhouse)
                 launch(hooks.requestForNewWarmhouse(), QStringLiteral("reloading the main menu after planting"));
         } else if (sectionNavigation() == SectionNavigation::create) {
             _closeChooseStepDialog();
-            popUntil({RouteName::innerPage});
+            popRoutesUntil({RouteName::innerPage});
         } else {
             _closeChooseStepDialog();
             if (hooks.backNavigation)
                 hooks.backNavigation();
-            popUntil({RouteName::innerPage});
+            popRoutesUntil({RouteName::innerPage});
         }
     } else if (!token.isCancelled()) {
         // The dialog stays usable; the grower learns the choice did not go through.
-        qCWarning(lcTechMaps).noquote() << tag << "stage choice failed:" << updated.failure().message();
+        qCWarning(lcTechMaps).noquote() << navTag << "stage choice failed:" << updated.failure().message();
         showAnimatedContainer(false);
     }
     // A newer choice that replaced this one keeps its token and its busy state.
@@ -486,7 +487,7 @@ void ChooseStepController::_onTechmapChangedForTitle()
 {
     if (!_titleWorkerActive || !techmap.value())
         return;
-    QString title = trimmedName(techmap.value());
+    QString title = trimmedMapName(techmap.value());
     if (_pendingTechmapTitle && !_pendingTechmapTitle->trimmed().isEmpty())
         title = _pendingTechmapTitle->trimmed();
     if (!isTechmapTitleEditing.value()) {
@@ -508,7 +509,7 @@ void ChooseStepController::setTechmapTitleFocused(bool focused)
 
 void ChooseStepController::startInlineTechmapTitleEdit()
 {
-    const QString name = trimmedName(techmap.value());
+    const QString name = trimmedMapName(techmap.value());
     if (techmapTitleText.value().trimmed().isEmpty() && !name.isEmpty()) {
         _setTechmapTitleText(name);
         _lastTechmapTitle = name;
@@ -583,11 +584,11 @@ QCoro::Task<> ChooseStepController::_sendTechmapPatchTitle(QString title)
         if (latest)
             _pendingTechmapTitle.reset();
         if (wide && !isTechmapTitleEditing.value() && latest) {
-            _setTechmapTitleText(trimmedName(techmap.value()));
-            _lastTechmapTitle = trimmedName(techmap.value());
+            _setTechmapTitleText(trimmedMapName(techmap.value()));
+            _lastTechmapTitle = trimmedMapName(techmap.value());
         }
         if (latest)
-            _lastTechmapTitle = trimmedName(techmap.value());
+            _lastTechmapTitle = trimmedMapName(techmap.value());
         _showTechmapTitleResultState(false);
         if (saved.failure().kind() != TechmapFailureKind::requestCancelled)
             showAnimatedContainer(false);
@@ -608,7 +609,7 @@ void ChooseStepController::_showTechmapTitleResultState(bool success)
 
 void ChooseStepController::toTechmapTitleEditPage()
 {
-    if (Navigator *nav = navigator(); nav && techmap.value())
+    if (Navigator *nav = editorNavigator(); nav && techmap.value())
         nav->toNamed(RouteName::changeTechmapNamePage, {{QStringLiteral("techmap"), QVariant::fromValue(*techmap.value())}});
 }
 
@@ -617,7 +618,7 @@ void ChooseStepController::toTechmapTitleEditPage()
 void ChooseStepController::_initTasksFromStages()
 {
     QMap<QString, QList<TaskTemplateModel>> byStage;
-    for (const StageModel &stage : stagesOf(techmap.value())) {
+    for (const StageModel &stage : editorStagesOf(techmap.value())) {
         if (stage.type != StageType::initial)
             byStage.insert(stage.id, stage.taskTemplates);
     }
@@ -655,9 +656,7 @@ void ChooseStepController::deleteTaskById(const QString &stageId, const QString 
     QList<TaskTemplateModel> list = byStage.value(stageId);
     list.removeIf([&taskId](const TaskTemplateModel &task) { return task.id == taskId; });
     byStage.insert(stageId, list);
-    // Always a new value, so the views refresh also when nothing was removed.
     tasksByStage.setValue(byStage);
-    tasksByStage.notify();
 }
 
 void ChooseStepController::handleTaskResult(const QVariant &result)
@@ -765,13 +764,13 @@ void ChooseStepController::deletePpp(const QString &stageId, const QString &trea
 
 void ChooseStepController::toTechmapKindSignsEditPage()
 {
-    if (Navigator *nav = navigator(); nav && techmap.value())
+    if (Navigator *nav = editorNavigator(); nav && techmap.value())
         nav->toNamed(RouteName::changeKindSignsPage, {{QStringLiteral("techmap"), QVariant::fromValue(*techmap.value())}});
 }
 
 void ChooseStepController::moveToRedactor(const StageModel &stage)
 {
-    if (Navigator *nav = navigator(); nav && techmap.value())
+    if (Navigator *nav = editorNavigator(); nav && techmap.value())
         nav->toNamed(RouteName::changeStepTechMapPage, {{QStringLiteral("stage"), QVariant::fromValue(stage)},
                                                        {QStringLiteral("techmap"), QVariant::fromValue(*techmap.value())}});
 }

@@ -7,17 +7,17 @@
 
 namespace {
 
-using Kind = TechmapFailureKind;
+using CopyFailureKind = TechmapFailureKind;
 
-const TechmapFailure invalidFormat(Kind::invalidResponse, u"Неверный формат ответа от сервера");
+const TechmapFailure copyInvalidFormat(CopyFailureKind::invalidResponse, u"Неверный формат ответа от сервера");
 
 TechmapFailure fromSectionFailure(const SectionFailure &failure)
 {
     if (failure.kind() == SectionFailureKind::invalidResponse)
-        return invalidFormat;
+        return copyInvalidFormat;
     if (failure.message() == QStringLiteral("cancelled"))
-        return TechmapFailure(Kind::requestCancelled, TechmapFailure::requestCancelledText);
-    return TechmapFailure(Kind::serverError, failure.message());
+        return TechmapFailure(CopyFailureKind::requestCancelled, TechmapFailure::requestCancelledText);
+    return TechmapFailure(CopyFailureKind::serverError, failure.message());
 }
 
 // The section after a copy, brought up to date where the editor cannot do it (it is gone).
@@ -51,7 +51,7 @@ QCoro::Task<> reloadTasksAfterSectionCopy(TasksRepository tasks, QString growing
     }
 }
 
-bool isOpen(const QPointer<ChooseStepController> &editor)
+bool isEditorOpen(const QPointer<ChooseStepController> &editor)
 {
     return editor && !editor->isClosed();
 }
@@ -67,7 +67,7 @@ QCoro::Task<TechmapResult> copyTechmapIfPublished(TechmapCopyContext context, Te
     const QString companyId = hooks.selectedCompanyId ? hooks.selectedCompanyId() : QString();
     if (companyId.isEmpty()) {
         qCWarning(lcTechMaps) << "[TM_COPY] no selected company: the published map" << map.id << "is not copied";
-        co_return Failure<TechmapFailure>{invalidFormat};
+        co_return Failure<TechmapFailure>{copyInvalidFormat};
     }
 
     if (context.section) {
@@ -77,7 +77,7 @@ QCoro::Task<TechmapResult> copyTechmapIfPublished(TechmapCopyContext context, Te
             co_return Failure<TechmapFailure>{fromSectionFailure(copied.failure())};
         const SectionTechmapCopyResult result = copied.value();
         qCInfo(lcTechMaps) << "[TM_COPY] section copy" << map.id << "->" << result.techmap.id;
-        if (isOpen(context.editor))
+        if (isEditorOpen(context.editor))
             context.editor->syncAfterSectionTechmapCopied(result.techmap, map, result.section);
         else
             syncSectionOutsideEditor(result.section);
@@ -91,7 +91,7 @@ QCoro::Task<TechmapResult> copyTechmapIfPublished(TechmapCopyContext context, Te
     if (copied.isFailure())
         co_return copied;
     qCInfo(lcTechMaps) << "[TM_COPY] company copy" << map.id << "->" << copied.value().id;
-    if (isOpen(context.editor))
+    if (isEditorOpen(context.editor))
         context.editor->syncAfterTechmapCopied(copied.value(), map);
     co_return copied;
 }
@@ -106,7 +106,7 @@ TechmapCopyIfPublishedUseCase::TechmapCopyIfPublishedUseCase(QPointer<ChooseStep
 
 QCoro::Task<TechmapResult> TechmapCopyIfPublishedUseCase::call(TechmapModel map, std::optional<CancelToken> cancelToken)
 {
-    if (isOpen(_editor)) {
+    if (isEditorOpen(_editor)) {
         auto ensuring = _editor->ensureEditableTechmap(std::move(map), std::move(cancelToken));
         co_return co_await std::move(ensuring);
     }
@@ -155,7 +155,7 @@ QCoro::Task<TechmapResult> SaveTechmapChangesUseCase::call(TechmapPatchModel pat
                                                          TechmapFailure::requestCancelledText)};
     auto patching = patchStep->call(std::move(cancelToken), std::move(patch), target.value().id);
     const TechmapResult saved = co_await std::move(patching);
-    if (saved.isSuccess() && isOpen(editor)) {
+    if (saved.isSuccess() && isEditorOpen(editor)) {
         editor->applySavedTechmap(saved.value());
         editor->syncSectionLocallyAfterTechmapUpdated(saved.value());
     }

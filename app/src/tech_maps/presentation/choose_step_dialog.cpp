@@ -4,6 +4,7 @@
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
+#include "platform/overlay/overlay_layer.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/choose_step_controller.h"

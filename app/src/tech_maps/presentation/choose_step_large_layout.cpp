@@ -1,6 +1,7 @@
 #include "tech_maps/presentation/choose_step_large_layout.h"
 
 #include "common/utils/screen_padding.h"
+#include "common/widgets/buttons/kit_button.h"
 #include "platform/async/clock.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
@@ -21,12 +22,10 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-using namespace TechmapViewKit;
-
 namespace {
 
-constexpr int recipesTab = 2;
-constexpr int lightingTab = 3;
+constexpr int largeRecipesTab = 2;
+constexpr int largeLightingTab = 3;
 
 } // namespace
 
@@ -75,7 +74,7 @@ ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, b
     column->setSpacing(0);
     _header = new TechmapBigHeader(controller, true, showBackButton);
     column->addWidget(_header);
-    gap(column, 8);
+    TechmapViewKit::gap(column, 8);
     _tabsHeader = new TechmapTabsHeader(_tabs, int(ScreenPadding::getScreenPadding()));
     column->addWidget(_tabsHeader);
     _chips = new TechmapChipsBar;
@@ -90,7 +89,7 @@ ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, b
     auto *panelColumn = new QVBoxLayout(_panel);
     panelColumn->setContentsMargins(0, 24, 0, 0);
     panelColumn->setSpacing(8);
-    panelColumn->addWidget(label(translate(QStringLiteral("stages")), textStyle(Qt::black, 16, 400)));
+    panelColumn->addWidget(TechmapViewKit::label(translate(QStringLiteral("stages")), TechmapViewKit::textStyle(Qt::black, 16, 400)));
     auto *panelList = new PositionedList(Qt::Vertical);
     _panelRows = panelList->content();
     panelColumn->addWidget(panelList, 1);
@@ -100,7 +99,7 @@ ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, b
         list->setObjectName(QStringLiteral("techmapTabList_%1").arg(tab));
         const int side = int(ScreenPadding::getScreenPadding());
         const int top = tab == 1 ? 8 : 32;
-        list->contentLayout()->setContentsMargins(side, top, tab == recipesTab ? 0 : side, 0);
+        list->contentLayout()->setContentsMargins(side, top, tab == largeRecipesTab ? 0 : side, 0);
         _stack->addWidget(list);
         _lists.append(list);
         connect(list, &PositionedList::positionsChanged, this, [this, tab] { onPositions(tab); });
@@ -143,7 +142,7 @@ void ChooseStepLargeLayout::rebuildLists()
     for (int tab = 0; tab < _lists.size(); ++tab) {
         PositionedList *list = _lists.at(tab);
         QBoxLayout *layout = list->contentLayout();
-        clear(layout);
+        TechmapViewKit::clear(layout);
         QList<QWidget *> items;
         const TechmapTabType type = _tabs.at(tab).type;
         if (type == TechmapTabType::daytime) {
@@ -186,7 +185,7 @@ void ChooseStepLargeLayout::rebuildLists()
             items.append(item);
         }
         if (tab == 0)
-            gap(layout, 30);
+            TechmapViewKit::gap(layout, 30);
         layout->addStretch(1);
         list->setItems(items);
     }
@@ -200,7 +199,7 @@ void ChooseStepLargeLayout::rebuildPanelAndChips()
     const QList<StageModel> stages = TechmapLists::listedStages(_controller->techmap.value());
     const bool lighting = _tabs.value(_activeTab).type == TechmapTabType::daytime;
     auto *layout = static_cast<QBoxLayout *>(_panelRows->layout());
-    clear(layout);
+    TechmapViewKit::clear(layout);
     _rows.clear();
     if (!lighting) {
         for (int i = 0; i < stages.size(); ++i) {
@@ -225,7 +224,7 @@ void ChooseStepLargeLayout::layOutBody()
 {
     const int windowWidth = window() ? window()->width() : width();
     const bool lighting = _tabs.value(_activeTab).type == TechmapTabType::daytime;
-    const Frame frame = frameFor(windowWidth, _body->width(), _activeTab == recipesTab, lighting);
+    const Frame frame = frameFor(windowWidth, _body->width(), _activeTab == largeRecipesTab, lighting);
     _chips->setVisible(frame.compact && !_chips->chips().isEmpty());
     const bool panelShown = !frame.compact && !lighting;
     _panel->setVisible(panelShown);

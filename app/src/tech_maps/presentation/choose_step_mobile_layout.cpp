@@ -17,8 +17,6 @@
 #include <QScrollBar>
 #include <QTimer>
 
-using namespace TechmapViewKit;
-
 ChooseStepMobileLayout::ChooseStepMobileLayout(ChooseStepController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(&controller)
@@ -75,9 +73,9 @@ void ChooseStepMobileLayout::rebuild()
     _appBar->show();
 
     auto *headerLayout = static_cast<QBoxLayout *>(_headerHolder->layout());
-    clear(headerLayout);
+    TechmapViewKit::clear(headerLayout);
     headerLayout->addWidget(new TechmapBigHeader(controller, false, false));
-    gap(headerLayout, 12);
+    TechmapViewKit::gap(headerLayout, 12);
     buildTabs();
 
     delete _initStep;
@@ -101,7 +99,7 @@ void ChooseStepMobileLayout::buildTabs()
     const std::optional<TechmapModel> map = controller.techmap.value();
     const QList<StageModel> stages = TechmapLists::listedStages(map);
     auto *tabsLayout = static_cast<QBoxLayout *>(_tabsHolder->layout());
-    clear(tabsLayout);
+    TechmapViewKit::clear(tabsLayout);
     _tabColumns.clear();
     _tabItems.clear();
     _tabsHeader = new TechmapTabsHeader(_tabs, int(ScreenPadding::getScreenPadding()));
@@ -150,16 +148,16 @@ void ChooseStepMobileLayout::buildTabs()
                                                 ? static_cast<QWidget *>(new StageTasksCard(controller, stages.at(i), false, width()))
                                                 : makeRecipeCard(controller, stages.at(i)));
                     if (i + 1 < stages.size())
-                        holderLayout->addWidget(new CustomDivider(0, 1, lightGrey));
+                        holderLayout->addWidget(new CustomDivider(0, 1, TechmapViewKit::lightGrey));
                     item = holder;
                 }
                 layout->addWidget(item);
                 items.append(item);
             }
-            gap(layout, 30);
+            TechmapViewKit::gap(layout, 30);
         }
         // Room for the initial-stage chooser over the bottom.
-        gap(layout, 120);
+        TechmapViewKit::gap(layout, 120);
         column->setVisible(tab == _activeTab);
         tabsLayout->addWidget(column);
         _tabColumns.append(column);

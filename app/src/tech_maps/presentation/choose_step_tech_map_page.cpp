@@ -18,8 +18,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-using namespace TechmapViewKit;
-
 namespace {
 
 // Grey rounded blocks, shimmered as a whole.
@@ -69,7 +67,7 @@ QWidget *makeSkipBar(ChooseStepController &controller, const StageModel &initial
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 0, 20, 0);
     row->addStretch(1);
-    QLabel *hint = label(translate(QStringLiteral("skip_techmap_Stage")), textStyle(Qt::black, 14));
+    QLabel *hint = TechmapViewKit::label(translate(QStringLiteral("skip_techmap_Stage")), TechmapViewKit::textStyle(Qt::black, 14));
     row->addWidget(hint);
     row->addSpacing(60);
     QPointer<ChooseStepController> owner(&controller);

@@ -6,12 +6,10 @@
 
 #include <QVBoxLayout>
 
-using namespace TechmapViewKit;
-
 TechmapEditorSlots &TechmapEditorSlots::installed()
 {
-    static TechmapEditorSlots slots;
-    return slots;
+    static TechmapEditorSlots installedSlots;
+    return installedSlots;
 }
 
 QWidget *makeRecipeCard(ChooseStepController &controller, const StageModel &stage)
@@ -23,9 +21,9 @@ QWidget *makeRecipeCard(ChooseStepController &controller, const StageModel &stag
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 24, 0, 24);
     column->setSpacing(8);
-    column->addWidget(label(stage.name, TextStyleSelector::selectTechmapStepPageCardHeaderStyle(), true));
+    column->addWidget(TechmapViewKit::label(stage.name, TextStyleSelector::selectTechmapStepPageCardHeaderStyle(), true));
     const QString count = QString::number(stage.solutions.size());
-    column->addWidget(label(translate(QStringLiteral("recipes")) + QStringLiteral(": ") + count, textStyle(grey, 14), true));
+    column->addWidget(TechmapViewKit::label(translate(QStringLiteral("recipes")) + QStringLiteral(": ") + count, TechmapViewKit::textStyle(TechmapViewKit::grey, 14), true));
     return card;
 }
 
@@ -38,8 +36,8 @@ QWidget *makeDayNightBody(ChooseStepController &controller)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 48);
     column->setSpacing(0);
-    column->addWidget(label(translate(QStringLiteral("Setting up day and night_header")), textStyle(Qt::black, 20, 400), true));
-    gap(column, 8);
-    column->addWidget(label(translate(QStringLiteral("Setting up day and night_header_description_2")), textStyle(grey, 14), true));
+    column->addWidget(TechmapViewKit::label(translate(QStringLiteral("Setting up day and night_header")), TechmapViewKit::textStyle(Qt::black, 20, 400), true));
+    TechmapViewKit::gap(column, 8);
+    column->addWidget(TechmapViewKit::label(translate(QStringLiteral("Setting up day and night_header_description_2")), TechmapViewKit::textStyle(TechmapViewKit::grey, 14), true));
     return body;
 }

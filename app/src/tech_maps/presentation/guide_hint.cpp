@@ -2,6 +2,7 @@
 
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
+#include "platform/overlay/overlay_layer.h"
 #include "tech_maps/presentation/techmap_view_kit.h"
 
 #include <QHBoxLayout>
@@ -11,8 +12,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
-
-using namespace TechmapViewKit;
 
 namespace {
 
@@ -28,8 +27,8 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(14, 13 + 12, 12, 12);
         row->setSpacing(8);
-        row->addWidget(label(text, textStyle(Qt::white, 14), true), 1);
-        auto *close = label(QStringLiteral("✕"), textStyle(QColor(0xFF6865FFu), 14, 400));
+        row->addWidget(TechmapViewKit::label(text, TechmapViewKit::textStyle(Qt::white, 14), true), 1);
+        auto *close = TechmapViewKit::label(QStringLiteral("✕"), TechmapViewKit::textStyle(QColor(0xFF6865FFu), 14, 400));
         close->setObjectName(QStringLiteral("guideHintClose"));
         close->setCursor(Qt::PointingHandCursor);
         row->addWidget(close, 0, Qt::AlignTop);

@@ -12,8 +12,6 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-using namespace TechmapViewKit;
-
 namespace {
 
 QWidget *yieldRow(const QString &value)
@@ -24,9 +22,9 @@ QWidget *yieldRow(const QString &value)
     box->setStyleSheet(QStringLiteral("#yieldRow { background: #F1F1F1; border-radius: 8px; }"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
-    row->addWidget(label(translate(QStringLiteral("productivity")), textStyle(Qt::black, 14)));
+    row->addWidget(TechmapViewKit::label(translate(QStringLiteral("productivity")), TechmapViewKit::textStyle(Qt::black, 14)));
     row->addStretch(1);
-    QLabel *shown = label(value, textStyle(Qt::black, 14, 400));
+    QLabel *shown = TechmapViewKit::label(value, TechmapViewKit::textStyle(Qt::black, 14, 400));
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(shown);
     return box;
@@ -59,12 +57,12 @@ KindSigns::KindSigns(const TechmapModel &map, bool wide, std::function<void()> o
         column->addWidget(yieldRow(yield));
     }
     if (showYield && !features.isEmpty())
-        gap(column, 12);
+        TechmapViewKit::gap(column, 12);
     if (!features.isEmpty())
-        column->addWidget(label(features, textStyle(Qt::black, 14), true));
+        column->addWidget(TechmapViewKit::label(features, TechmapViewKit::textStyle(Qt::black, 14), true));
     outer->addLayout(column, 1);
     if (wide) {
-        auto *edit = new BackgroundContainerButton(44, KitIcon{changeIcon(), Qt::black}, _onEdit);
+        auto *edit = new BackgroundContainerButton(44, KitIcon{TechmapViewKit::changeIcon(), Qt::black}, _onEdit);
         edit->setObjectName(QStringLiteral("kindSignsEdit"));
         outer->addWidget(edit, 0, Qt::AlignTop);
     } else {

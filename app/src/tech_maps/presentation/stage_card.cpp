@@ -18,8 +18,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-using namespace TechmapViewKit;
-
 namespace {
 
 // An outlined text button ("skip").
@@ -32,7 +30,7 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         setObjectName(QStringLiteral("skipButton"));
-        const QFontMetrics metrics(textStyle(Qt::black, 14).font());
+        const QFontMetrics metrics(TechmapViewKit::textStyle(Qt::black, 14).font());
         setFixedSize(metrics.horizontalAdvance(_text) + 50, metrics.height() + 16);
     }
 
@@ -43,7 +41,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Qt::black, 1));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter.setFont(textStyle(Qt::black, 14).font());
+        painter.setFont(TechmapViewKit::textStyle(Qt::black, 14).font());
         painter.drawText(rect(), Qt::AlignCenter, _text);
     }
     void mouseReleaseEvent(QMouseEvent *) override
@@ -63,7 +61,7 @@ KitButton *makeChooseStepButton(ChooseStepController &controller, const StageMod
 {
     const bool current = controller.isCurrentStage(stage);
     const bool registration = controller.navigation() == WarmhouseNavigation::registration;
-    const QColor fill = registration ? QColor(Qt::black) : (current ? accent : QColor(Qt::black));
+    const QColor fill = registration ? QColor(Qt::black) : (current ? TechmapViewKit::accent : QColor(Qt::black));
     QPointer<ChooseStepController> owner(&controller);
     std::function<void()> onTap;
     if (!current)
@@ -93,11 +91,10 @@ QWidget *makeDurationText(const ChooseStepController &controller, const StageMod
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     const QString days = QString::number(stage.durationDays.value_or(0));
-    layout->addWidget(label(StepDuration::getStepDurationName(days, stage.durationDays), textStyle(grey, 14)));
+    layout->addWidget(TechmapViewKit::label(StepDuration::getStepDurationName(days, stage.durationDays), TechmapViewKit::textStyle(TechmapViewKit::grey, 14)));
     if (const std::optional<SectionModel> section = controller.section.value()) {
-        const auto interval = section->stageIntervals.constFind(stage.id);
-        if (interval != section->stageIntervals.cend())
-            layout->addWidget(label(interval->formatMMDD(), textStyle(accent, 14)));
+        if (const std::optional<StageInterval> interval = section->stageIntervals.value(stage.id))
+            layout->addWidget(TechmapViewKit::label(interval->formatMMDD(), TechmapViewKit::textStyle(TechmapViewKit::accent, 14)));
     }
     layout->addStretch(1);
     return row;
@@ -115,7 +112,7 @@ QWidget *makeChooseInitStep(std::function<void()> onSkip)
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
-    QLabel *text = label(translate(QStringLiteral("skip_techmap_Stage")), textStyle(Qt::black, 12, 300, 1.2), true);
+    QLabel *text = TechmapViewKit::label(translate(QStringLiteral("skip_techmap_Stage")), TechmapViewKit::textStyle(Qt::black, 12, 300, 1.2), true);
     text->setStyleSheet(QStringLiteral("background: transparent;"));
     row->addWidget(text, 1);
     row->addWidget(new OutlineTextButton(translate(QStringLiteral("skip")), std::move(onSkip)), 0, Qt::AlignVCenter);
@@ -131,20 +128,20 @@ StepCard::StepCard(ChooseStepController &controller, const StageModel &stage, in
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(side, 0, side, 0);
     column->setSpacing(0);
-    gap(column, 24);
+    TechmapViewKit::gap(column, 24);
 
     auto *head = new QHBoxLayout;
     head->setSpacing(12);
     auto *titleColumn = new QVBoxLayout;
     titleColumn->setSpacing(8);
-    titleColumn->addWidget(label(stage.name, TextStyleSelector::selectTechmapStepPageCardHeaderStyle(), true));
+    titleColumn->addWidget(TechmapViewKit::label(stage.name, TextStyleSelector::selectTechmapStepPageCardHeaderStyle(), true));
     if (stage.durationDays.value_or(0) != 0)
         titleColumn->addWidget(makeDurationText(controller, stage));
     head->addLayout(titleColumn, 1);
 
     QPointer<ChooseStepController> owner(&controller);
     _choose = makeChooseStepButton(controller, stage, wide);
-    _update = new BackgroundContainerButton(wide ? 44 : 34, KitIcon{changeIcon(), Qt::black}, [owner, stage] {
+    _update = new BackgroundContainerButton(wide ? 44 : 34, KitIcon{TechmapViewKit::changeIcon(), Qt::black}, [owner, stage] {
         if (owner)
             owner->moveToRedactor(stage);
     });
@@ -163,10 +160,10 @@ StepCard::StepCard(ChooseStepController &controller, const StageModel &stage, in
     column->addLayout(head);
 
     const QString description = stage.description.trimmed();
-    gap(column, 12);
+    TechmapViewKit::gap(column, 12);
     if (!description.isEmpty())
-        column->addWidget(label(description, textStyle(Qt::black, 14), true));
-    gap(column, 32);
+        column->addWidget(TechmapViewKit::label(description, TechmapViewKit::textStyle(Qt::black, 14), true));
+    TechmapViewKit::gap(column, 32);
     if (!stage.limits.isEmpty()) {
         auto *limits = new StageIndicatorsSection(stage, wide);
         if (!limits->isEmpty())
@@ -174,7 +171,7 @@ StepCard::StepCard(ChooseStepController &controller, const StageModel &stage, in
         else
             delete limits;
     }
-    gap(column, 24);
+    TechmapViewKit::gap(column, 24);
     if (!wide)
-        column->addWidget(new CustomDivider(0, 1, lightGrey));
+        column->addWidget(new CustomDivider(0, 1, TechmapViewKit::lightGrey));
 }

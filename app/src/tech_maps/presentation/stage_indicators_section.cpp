@@ -11,17 +11,15 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using namespace TechmapViewKit;
-
 namespace {
 
-struct Row {
+struct LimitRow {
     IndicatorMeta meta;
     StageMinMax limit;
     bool divider;
 };
 
-QWidget *rowWidget(const Row &row, bool wide, QStringList &texts)
+QWidget *limitRowWidget(const LimitRow &row, bool wide, QStringList &texts)
 {
     auto *widget = new QWidget;
     auto *column = new QVBoxLayout(widget);
@@ -31,33 +29,33 @@ QWidget *rowWidget(const Row &row, bool wide, QStringList &texts)
     line->setContentsMargins(0, 8, 0, 8);
     const QString title = row.meta.title();
     const QString value = StageLimitText::valueText(row.meta.code, row.meta.group, row.limit);
-    QLabel *name = label(title, textStyle(Qt::black, 14), true);
+    QLabel *name = TechmapViewKit::label(title, TechmapViewKit::textStyle(Qt::black, 14), true);
     if (!wide)
         name->setMaximumWidth(220);
-    QLabel *shown = label(value, textStyle(Qt::black, 14, 400), !wide);
+    QLabel *shown = TechmapViewKit::label(value, TechmapViewKit::textStyle(Qt::black, 14, 400), !wide);
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(name, 1);
     line->addSpacing(12);
     line->addWidget(shown, 0, Qt::AlignRight);
     column->addLayout(line);
     if (row.divider)
-        column->addWidget(new CustomDivider(0, 1, lightGrey));
+        column->addWidget(new CustomDivider(0, 1, TechmapViewKit::lightGrey));
     texts.append(title + u'|' + value);
     return widget;
 }
 
-QWidget *groupTitle(const QString &text, const QString &description)
+QWidget *limitGroupTitle(const QString &text, const QString &description)
 {
     auto *widget = new QWidget;
     auto *column = new QVBoxLayout(widget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(label(text, textStyle(Qt::black, 16, 400), true));
-    gap(column, 6);
+    column->addWidget(TechmapViewKit::label(text, TechmapViewKit::textStyle(Qt::black, 16, 400), true));
+    TechmapViewKit::gap(column, 6);
     if (!description.isEmpty()) {
-        gap(column, 6);
-        column->addWidget(label(description, textStyle(Qt::black, 14), true));
-        gap(column, 6);
+        TechmapViewKit::gap(column, 6);
+        column->addWidget(TechmapViewKit::label(description, TechmapViewKit::textStyle(Qt::black, 14), true));
+        TechmapViewKit::gap(column, 6);
     }
     return widget;
 }
@@ -75,7 +73,7 @@ StageIndicatorsSection::StageIndicatorsSection(const StageModel &stage, bool wid
         return;
     }
     const auto toRows = [](const QList<std::pair<QString, StageMinMax>> &limits, bool dropEmpty) {
-        QList<Row> rows;
+        QList<LimitRow> rows;
         for (const auto &[code, limit] : limits) {
             if (dropEmpty && !limit.min && !limit.max)
                 continue;
@@ -84,10 +82,10 @@ StageIndicatorsSection::StageIndicatorsSection(const StageModel &stage, bool wid
         }
         return rows;
     };
-    QList<Row> daylight = toRows(IndicatorRegistry::ordered(stage.limits, TechmapIndicatorGroup::lightHours), false);
-    QList<Row> marks = toRows(IndicatorRegistry::ordered(stage.limits, TechmapIndicatorGroup::marks), false);
-    QList<Row> watering = toRows(IndicatorRegistry::ordered(stage.limits, TechmapIndicatorGroup::watering), true);
-    for (Row &row : daylight)
+    QList<LimitRow> daylight = toRows(IndicatorRegistry::ordered(stage.limits, TechmapIndicatorGroup::lightHours), false);
+    QList<LimitRow> marks = toRows(IndicatorRegistry::ordered(stage.limits, TechmapIndicatorGroup::marks), false);
+    QList<LimitRow> watering = toRows(IndicatorRegistry::ordered(stage.limits, TechmapIndicatorGroup::watering), true);
+    for (LimitRow &row : daylight)
         row.divider = !marks.isEmpty();
     if (!marks.isEmpty())
         marks.last().divider = false;
@@ -101,7 +99,7 @@ StageIndicatorsSection::StageIndicatorsSection(const StageModel &stage, bool wid
         return;
     }
 
-    const auto addGroup = [&](QWidget *title, const QList<Row> &rows, const QString &leadText) {
+    const auto addGroup = [&](QWidget *title, const QList<LimitRow> &rows, const QString &leadText) {
         auto *group = new QWidget;
         QBoxLayout *groupLayout = wide ? static_cast<QBoxLayout *>(new QHBoxLayout(group))
                                        : static_cast<QBoxLayout *>(new QVBoxLayout(group));
@@ -115,21 +113,21 @@ StageIndicatorsSection::StageIndicatorsSection(const StageModel &stage, bool wid
         auto *rowsColumn = new QVBoxLayout;
         rowsColumn->setSpacing(0);
         if (!leadText.isEmpty())
-            rowsColumn->addWidget(label(leadText, textStyle(Qt::black, 14), true));
-        for (const Row &row : rows)
-            rowsColumn->addWidget(rowWidget(row, wide, _rows));
+            rowsColumn->addWidget(TechmapViewKit::label(leadText, TechmapViewKit::textStyle(Qt::black, 14), true));
+        for (const LimitRow &row : rows)
+            rowsColumn->addWidget(limitRowWidget(row, wide, _rows));
         groupLayout->addLayout(rowsColumn, 1);
         layout->addWidget(group);
     };
     if (showIndicators) {
-        auto *title = label(translate(QStringLiteral("indicators_and_management")), textStyle(Qt::black, wide ? 16 : 16, 400), true);
+        auto *title = TechmapViewKit::label(translate(QStringLiteral("indicators_and_management")), TechmapViewKit::textStyle(Qt::black, wide ? 16 : 16, 400), true);
         addGroup(title, daylight + marks, {});
         if (showWatering)
-            gap(layout, 24);
+            TechmapViewKit::gap(layout, 24);
     }
     if (showWatering) {
         const QString description = wide ? QString() : stage.wateringDescription;
-        addGroup(groupTitle(translate(QStringLiteral("irrigation_data_header")), description), watering,
+        addGroup(limitGroupTitle(translate(QStringLiteral("irrigation_data_header")), description), watering,
                  wide ? stage.wateringDescription.trimmed() : QString());
     }
 }

@@ -13,8 +13,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-using namespace TechmapViewKit;
-
 namespace {
 
 // A tappable row of the card.
@@ -47,19 +45,19 @@ StageTasksCard::StageTasksCard(ChooseStepController &controller, const StageMode
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 24, 0, 24);
     column->setSpacing(0);
-    column->addWidget(label(stage.name, TextStyleSelector::selectTechmapStepPageCardHeaderStyle(), true));
+    column->addWidget(TechmapViewKit::label(stage.name, TextStyleSelector::selectTechmapStepPageCardHeaderStyle(), true));
     if (stage.durationDays.value_or(0) != 0) {
-        gap(column, 8);
-        column->addWidget(label(StepDuration::getStepDurationName(QString::number(*stage.durationDays), stage.durationDays),
-                                textStyle(grey, 14)));
+        TechmapViewKit::gap(column, 8);
+        column->addWidget(TechmapViewKit::label(StepDuration::getStepDurationName(QString::number(*stage.durationDays), stage.durationDays),
+                                TechmapViewKit::textStyle(TechmapViewKit::grey, 14)));
     }
-    gap(column, wide ? 16 : 12);
+    TechmapViewKit::gap(column, wide ? 16 : 12);
 
     QPointer<ChooseStepController> owner(&controller);
     const QList<TaskTemplateModel> tasks = controller.tasksForStage(stage.id);
     if (!tasks.isEmpty()) {
-        column->addWidget(label(translate(QStringLiteral("bottom_tasks")), textStyle(Qt::black, 16, 400)));
-        gap(column, 4);
+        column->addWidget(TechmapViewKit::label(translate(QStringLiteral("bottom_tasks")), TechmapViewKit::textStyle(Qt::black, 16, 400)));
+        TechmapViewKit::gap(column, 4);
         const int inset = rowRightInset(wide, windowWidth);
         for (qsizetype i = 0; i < tasks.size(); ++i) {
             const TaskTemplateModel task = tasks.at(i);
@@ -71,14 +69,14 @@ StageTasksCard::StageTasksCard(ChooseStepController &controller, const StageMode
             auto *rowLayout = new QVBoxLayout(row);
             rowLayout->setContentsMargins(0, 12, inset, 0);
             rowLayout->setSpacing(0);
-            rowLayout->addWidget(label(task.description, textStyle(Qt::black, 14), true));
-            gap(rowLayout, 12);
+            rowLayout->addWidget(TechmapViewKit::label(task.description, TechmapViewKit::textStyle(Qt::black, 14), true));
+            TechmapViewKit::gap(rowLayout, 12);
             if (i + 1 < tasks.size())
-                rowLayout->addWidget(new CustomDivider(0, 1, lightGrey));
+                rowLayout->addWidget(new CustomDivider(0, 1, TechmapViewKit::lightGrey));
             column->addWidget(row);
         }
     }
-    gap(column, 12);
+    TechmapViewKit::gap(column, 12);
     auto *add = new TapRow([owner, stage] {
         if (owner)
             owner->toAddTaskPage(stage);
@@ -87,8 +85,8 @@ StageTasksCard::StageTasksCard(ChooseStepController &controller, const StageMode
     auto *addRow = new QHBoxLayout(add);
     addRow->setContentsMargins(16, 8, 16, 8);
     addRow->setSpacing(8);
-    addRow->addWidget(label(QStringLiteral("+"), textStyle(accent, 18, 400)));
-    addRow->addWidget(label(translate(QStringLiteral("add_task")), textStyle(accent, 16)));
+    addRow->addWidget(TechmapViewKit::label(QStringLiteral("+"), TechmapViewKit::textStyle(TechmapViewKit::accent, 18, 400)));
+    addRow->addWidget(TechmapViewKit::label(translate(QStringLiteral("add_task")), TechmapViewKit::textStyle(TechmapViewKit::accent, 16)));
     auto *holder = new QHBoxLayout;
     holder->addWidget(add);
     holder->addStretch(1);

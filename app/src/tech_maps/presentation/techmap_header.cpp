@@ -7,6 +7,7 @@
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "platform/navigation/navigator.h"
+#include "platform/overlay/overlay_layer.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/choose_step_controller.h"
@@ -19,8 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-using namespace TechmapViewKit;
 
 void techmapEditorBack(const char *tag)
 {
@@ -58,8 +57,8 @@ TechmapBigHeader::TechmapBigHeader(ChooseStepController &controller, bool wide, 
         row->addWidget(new AppBackButton([] { techmapEditorBack("[TM_NAV][header_large] "); }), 0, Qt::AlignVCenter);
         row->addSpacing(24);
     }
-    const TextStyle titleStyle = wide ? TextStyleSelector::getHeaderInnerPageStyle() : textStyle(Qt::black, 24, 400, 1.2);
-    _title = label(QString(), titleStyle);
+    const TextStyle titleStyle = wide ? TextStyleSelector::getHeaderInnerPageStyle() : TechmapViewKit::textStyle(Qt::black, 24, 400, 1.2);
+    _title = TechmapViewKit::label(QString(), titleStyle);
     _title->setObjectName(QStringLiteral("techmapTitle"));
     _title->setContentsMargins(0, 8, 0, 8);
     _title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -88,7 +87,7 @@ TechmapBigHeader::TechmapBigHeader(ChooseStepController &controller, bool wide, 
         });
     }
     row->addSpacing(24);
-    _change = new BackgroundContainerButton(34, KitIcon{changeIcon(), Qt::black}, [owner, wide] {
+    _change = new BackgroundContainerButton(34, KitIcon{TechmapViewKit::changeIcon(), Qt::black}, [owner, wide] {
         if (!owner)
             return;
         if (wide)
@@ -104,7 +103,7 @@ TechmapBigHeader::TechmapBigHeader(ChooseStepController &controller, bool wide, 
     _statusSlot->setFixedWidth(245);
     auto *statusRow = new QHBoxLayout(_statusSlot);
     statusRow->setContentsMargins(40, 0, 0, 0);
-    _statusText = label(QString(), textStyle(grey, 14));
+    _statusText = TechmapViewKit::label(QString(), TechmapViewKit::textStyle(TechmapViewKit::grey, 14));
     _statusText->setObjectName(QStringLiteral("techmapTitleStatus"));
     statusRow->addWidget(_statusText);
     row->addWidget(_statusSlot);
@@ -192,6 +191,6 @@ QWidget *makeAppBarSelect(const ChooseStepController &controller, const QString 
             if (Navigator *navigator = Navigator::instance())
                 navigator->back();
         });
-    return new CustomAppBarWithTitle(label(title, textStyle(Qt::black, 16, 300, 1.2)), true,
+    return new CustomAppBarWithTitle(TechmapViewKit::label(title, TechmapViewKit::textStyle(Qt::black, 16, 300, 1.2)), true,
                                      [] { techmapEditorBack("[TM_NAV][app_bar_select] "); });
 }

@@ -9,27 +9,25 @@
 #include <QPainter>
 #include <QTextOption>
 
-using namespace TechmapViewKit;
-
 namespace {
 
-constexpr int tabGap = 24;
-constexpr int iconSize = 18;
+constexpr int techmapTabGap = 24;
+constexpr int techmapTabIconSize = 18;
 
-TextStyle tabStyle(bool selected)
+TextStyle techmapTabStyle(bool selected)
 {
-    return textStyle(selected ? QColor(Qt::black) : grey, 16);
+    return TechmapViewKit::textStyle(selected ? QColor(Qt::black) : TechmapViewKit::grey, 16);
 }
 
 // One chip: the label in a rounded box with a 1 px border.
-class Chip final : public QWidget {
+class StageChip final : public QWidget {
 public:
-    Chip(QString text, std::function<void()> onTap)
+    StageChip(QString text, std::function<void()> onTap)
         : _text(std::move(text))
         , _onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
-        const QFontMetrics metrics(textStyle(Qt::black, 14).font());
+        const QFontMetrics metrics(TechmapViewKit::textStyle(Qt::black, 14).font());
         setFixedSize(qMin(metrics.horizontalAdvance(_text) + 28, 240), 36);
     }
     void setSelected(bool selected)
@@ -45,10 +43,10 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(_selected ? QColor(Qt::black) : lightGrey, 1));
+        painter.setPen(QPen(_selected ? QColor(Qt::black) : TechmapViewKit::lightGrey, 1));
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        const TextStyle style = textStyle(Qt::black, 14);
+        const TextStyle style = TechmapViewKit::textStyle(Qt::black, 14);
         painter.setFont(style.font());
         painter.setPen(Qt::black);
         const QRect inner = rect().adjusted(14, 0, -14, 0);
@@ -89,10 +87,10 @@ QRect TechmapTabsHeader::tabRect(int index) const
 {
     int x = _sidePadding;
     for (int i = 0; i < _tabs.size(); ++i) {
-        const int width = iconSize + 8 + int(std::ceil(QFontMetricsF(tabStyle(true).font()).horizontalAdvance(_tabs[i].title())));
+        const int width = techmapTabIconSize + 8 + int(std::ceil(QFontMetricsF(techmapTabStyle(true).font()).horizontalAdvance(_tabs[i].title())));
         if (i == index)
             return {x, 0, width, height()};
-        x += width + tabGap;
+        x += width + techmapTabGap;
     }
     return {};
 }
@@ -101,15 +99,15 @@ void TechmapTabsHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), lightGrey);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), TechmapViewKit::lightGrey);
     for (int i = 0; i < _tabs.size(); ++i) {
         const bool selected = i == _current;
         const QRect box = tabRect(i);
-        const QColor color = selected ? QColor(Qt::black) : grey;
-        KitIcon{_tabs[i].iconAsset, color}.paint(painter, QRectF(box.left(), (height() - iconSize) / 2.0, iconSize, iconSize));
-        painter.setFont(tabStyle(selected).font());
+        const QColor color = selected ? QColor(Qt::black) : TechmapViewKit::grey;
+        KitIcon{_tabs[i].iconAsset, color}.paint(painter, QRectF(box.left(), (height() - techmapTabIconSize) / 2.0, techmapTabIconSize, techmapTabIconSize));
+        painter.setFont(techmapTabStyle(selected).font());
         painter.setPen(color);
-        painter.drawText(QRect(box.left() + iconSize + 8, 0, box.width() - iconSize - 8, height()), Qt::AlignVCenter,
+        painter.drawText(QRect(box.left() + techmapTabIconSize + 8, 0, box.width() - techmapTabIconSize - 8, height()), Qt::AlignVCenter,
                          _tabs[i].title());
         if (selected)
             painter.fillRect(QRect(box.left(), height() - 1, box.width(), 1), Qt::black);
@@ -144,11 +142,11 @@ TechmapChipsBar::TechmapChipsBar(QWidget *parent)
 void TechmapChipsBar::setChips(const QList<ChipItem> &chips)
 {
     _chips = chips;
-    clear(_list->contentLayout());
+    TechmapViewKit::clear(_list->contentLayout());
     QList<QWidget *> widgets;
     for (const ChipItem &chip : chips) {
         const int index = chip.index;
-        auto *shown = new Chip(chip.label, [this, index] { emit chipTapped(index); });
+        auto *shown = new StageChip(chip.label, [this, index] { emit chipTapped(index); });
         shown->setSelected(index == _selected);
         _list->contentLayout()->addWidget(shown);
         widgets.append(shown);
@@ -161,7 +159,7 @@ void TechmapChipsBar::setSelectedIndex(int index)
 {
     _selected = index;
     for (int i = 0; i < _chips.size(); ++i) {
-        if (auto *chip = static_cast<Chip *>(_list->item(i)))
+        if (auto *chip = static_cast<StageChip *>(_list->item(i)))
             chip->setSelected(_chips[i].index == index);
     }
 }
@@ -204,7 +202,7 @@ QSize StageNavRow::sizeHint() const
 
 int StageNavRow::heightForWidth(int width) const
 {
-    const QFontMetrics metrics(textStyle(Qt::black, 14).font());
+    const QFontMetrics metrics(TechmapViewKit::textStyle(Qt::black, 14).font());
     const QRect bound = metrics.boundingRect(QRect(0, 0, qMax(1, width - 15), 1000), Qt::TextWordWrap, _title);
     return qMin(bound.height(), metrics.lineSpacing() * 2) + 20;
 }
@@ -212,8 +210,8 @@ int StageNavRow::heightForWidth(int width) const
 void StageNavRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(QRect(0, 0, 3, height()), _selected ? QColor(Qt::black) : lightGrey);
-    const TextStyle style = textStyle(_selected ? QColor(Qt::black) : grey, 14);
+    painter.fillRect(QRect(0, 0, 3, height()), _selected ? QColor(Qt::black) : TechmapViewKit::lightGrey);
+    const TextStyle style = TechmapViewKit::textStyle(_selected ? QColor(Qt::black) : TechmapViewKit::grey, 14);
     painter.setFont(style.font());
     painter.setPen(style.color);
     const QRect text = rect().adjusted(15, 10, 0, -10);

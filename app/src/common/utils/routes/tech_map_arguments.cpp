@@ -4,42 +4,42 @@
 
 namespace {
 
-const QString techmapIdKey = QStringLiteral("techmapId");
-const QString navigationTypeKey = QStringLiteral("navigationType");
-const QString sectionNavigationKey = QStringLiteral("sectionNavigation");
-const QString growingAreaKey = QStringLiteral("growingArea");
-const QString varietyKey = QStringLiteral("variety");
-const QString sectionKey = QStringLiteral("section");
-const QString stageKey = QStringLiteral("stage");
-const QString openSectionNameKey = QStringLiteral("openSectionNameAfterStageSelection");
-const QString backToMainMenuKey = QStringLiteral("backToMainMenuOnPop");
+const QString editorTechmapIdKey = QStringLiteral("techmapId");
+const QString editorNavigationTypeKey = QStringLiteral("navigationType");
+const QString editorSectionNavigationKey = QStringLiteral("sectionNavigation");
+const QString editorGrowingAreaKey = QStringLiteral("growingArea");
+const QString editorVarietyKey = QStringLiteral("variety");
+const QString editorSectionKey = QStringLiteral("section");
+const QString editorStageKey = QStringLiteral("stage");
+const QString editorOpenSectionNameKey = QStringLiteral("openSectionNameAfterStageSelection");
+const QString editorBackToMainMenuKey = QStringLiteral("backToMainMenuOnPop");
 
 } // namespace
 
 QVariantMap ChooseStepArguments::toMap() const
 {
     QVariantMap map{
-        {techmapIdKey, techmapId},
-        {navigationTypeKey, QVariant::fromValue(navigationType)},
-        {sectionNavigationKey, QVariant::fromValue(sectionNavigation)},
-        {growingAreaKey, QVariant::fromValue(growingArea)},
-        {varietyKey, QVariant::fromValue(variety)},
-        {openSectionNameKey, openSectionNameAfterStageSelection},
-        {backToMainMenuKey, backToMainMenuOnPop},
+        {editorTechmapIdKey, techmapId},
+        {editorNavigationTypeKey, QVariant::fromValue(navigationType)},
+        {editorSectionNavigationKey, QVariant::fromValue(sectionNavigation)},
+        {editorGrowingAreaKey, QVariant::fromValue(growingArea)},
+        {editorVarietyKey, QVariant::fromValue(variety)},
+        {editorOpenSectionNameKey, openSectionNameAfterStageSelection},
+        {editorBackToMainMenuKey, backToMainMenuOnPop},
     };
     if (section)
-        map.insert(sectionKey, QVariant::fromValue(*section));
+        map.insert(editorSectionKey, QVariant::fromValue(*section));
     return map;
 }
 
 std::optional<ChooseStepArguments> ChooseStepArguments::read(const QVariantMap &arguments)
 {
     const RouteArgumentReader reader("ChooseStepArguments", arguments);
-    const auto techmapId = reader.get<QString>(techmapIdKey);
-    const auto navigation = reader.get<WarmhouseNavigation>(navigationTypeKey);
-    const auto sectionNavigation = reader.get<SectionNavigation>(sectionNavigationKey);
-    const auto growingArea = reader.get<GrowingAreaModel>(growingAreaKey);
-    const auto variety = reader.get<VarietyModel>(varietyKey);
+    const auto techmapId = reader.get<QString>(editorTechmapIdKey);
+    const auto navigation = reader.get<WarmhouseNavigation>(editorNavigationTypeKey);
+    const auto sectionNavigation = reader.get<SectionNavigation>(editorSectionNavigationKey);
+    const auto growingArea = reader.get<GrowingAreaModel>(editorGrowingAreaKey);
+    const auto variety = reader.get<VarietyModel>(editorVarietyKey);
     if (!techmapId || !navigation || !sectionNavigation || !growingArea || !variety)
         return std::nullopt;
     return ChooseStepArguments{
@@ -48,26 +48,26 @@ std::optional<ChooseStepArguments> ChooseStepArguments::read(const QVariantMap &
         .sectionNavigation = *sectionNavigation,
         .growingArea = *growingArea,
         .variety = *variety,
-        .section = reader.get<SectionModel>(sectionKey),
-        .openSectionNameAfterStageSelection = reader.get<bool>(openSectionNameKey).value_or(false),
-        .backToMainMenuOnPop = reader.get<bool>(backToMainMenuKey).value_or(false),
+        .section = reader.get<SectionModel>(editorSectionKey),
+        .openSectionNameAfterStageSelection = reader.get<bool>(editorOpenSectionNameKey).value_or(false),
+        .backToMainMenuOnPop = reader.get<bool>(editorBackToMainMenuKey).value_or(false),
     };
 }
 
 QVariantMap SectionNameArguments::toMap() const
 {
     QVariantMap map{
-        {navigationTypeKey, QVariant::fromValue(navigationType)},
-        {sectionNavigationKey, QVariant::fromValue(sectionNavigation)},
-        {growingAreaKey, QVariant::fromValue(growingArea)},
-        {varietyKey, QVariant::fromValue(variety)},
-        {stageKey, QVariant::fromValue(stage)},
+        {editorNavigationTypeKey, QVariant::fromValue(navigationType)},
+        {editorSectionNavigationKey, QVariant::fromValue(sectionNavigation)},
+        {editorGrowingAreaKey, QVariant::fromValue(growingArea)},
+        {editorVarietyKey, QVariant::fromValue(variety)},
+        {editorStageKey, QVariant::fromValue(stage)},
         {QStringLiteral("usePurpleSubmitButton"), usePurpleSubmitButton},
         {QStringLiteral("returnToInnerPageAfterUpdate"), returnToInnerPageAfterUpdate},
-        {backToMainMenuKey, backToMainMenuOnPop},
+        {editorBackToMainMenuKey, backToMainMenuOnPop},
     };
     if (section)
-        map.insert(sectionKey, QVariant::fromValue(*section));
+        map.insert(editorSectionKey, QVariant::fromValue(*section));
     if (initialSectionName)
         map.insert(QStringLiteral("initialSectionName"), *initialSectionName);
     return map;

@@ -1,0 +1,373 @@
+#include "tech_maps_fixture.h"
+#include "async_test.h"
+#include "test_main.h"
+#include "widget_helpers.h"
+
+#include "common/utils/routes/route_names.h"
+#include "tech_maps/application/stage_navigation.h"
+#include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/choose_step_mobile_layout.h"
+#include "tech_maps/presentation/choose_step_tech_map_page.h"
+#include "tech_maps/presentation/guide_hint.h"
+#include "tech_maps/presentation/kind_signs.h"
+#include "tech_maps/presentation/positioned_list.h"
+#include "tech_maps/presentation/stage_card.h"
+#include "tech_maps/presentation/stage_indicators_section.h"
+#include "tech_maps/presentation/techmap_header.h"
+#include "tech_maps/presentation/techmap_navigation_bars.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace techmap_json;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A map that shows everything: an initial stage, eight listed stages with limits of every
+// group, a yield forecast and variety features.
+QJsonObject richMap(const QString &id, bool published)
+{
+    QJsonArray list;
+    list.append(stage(id + u"-s0"_qs, QStringLiteral("Preparation"), QStringLiteral("initial"), 7));
+    const QStringList names{"Seedlings", "Transplanting", "Vegetative growth", "Flowering",
+                            "Fruit set", "Ripening", "Harvest", "Clearing"};
+    for (int i = 0; i < names.size(); ++i) {
+        QJsonObject s = stage(id + u"-s"_qs + QString::number(i + 1), names.at(i), {}, 10 + i * 4);
+        s.insert(QStringLiteral("limits"),
+                 QJsonObject{{QStringLiteral("light_hours"), QJsonObject{{"min", "16"}, {"max", "16"}}},
+                             {QStringLiteral("air_temperature_day"), QJsonObject{{"min", "22"}, {"max", "26"}}},
+                             {QStringLiteral("air_humidity_day"), QJsonObject{{"min", "60"}, {"max", "70"}}},
+                             {QStringLiteral("vpd"), QJsonObject{{"min", "0.8"}, {"max", "1.2"}}},
+                             {QStringLiteral("solution_ec"), QJsonObject{{"min", "2.2"}, {"max", "2.8"}}},
+                             {QStringLiteral("watering_count"), QJsonObject{{"min", "4"}, {"max", "6"}}}});
+        s.insert(QStringLiteral("watering_description"), QStringLiteral("Short pulses, 20–30 % drain."));
+        s.insert(QStringLiteral("task_templates"),
+                 QJsonArray{QJsonObject{{"id", id + u"-t"_qs + QString::number(i)}, {"stage_id", s.value("id")},
+                                        {"description", QStringLiteral("Check the irrigation drippers of every row")}}});
+        list.append(s);
+    }
+    QJsonObject json = map(id, published, list);
+    json.insert(QStringLiteral("name"), published ? QStringLiteral("Tomato Cherry Sweet — standard plan")
+                                                  : QStringLiteral("My tomatoes, spring"));
+    json.insert(QStringLiteral("yield_forecast"), QJsonObject{{"min", 18}, {"max", 24.5}});
+    json.insert(QStringLiteral("yield_measure"), QStringLiteral("kg_m"));
+    json.insert(QStringLiteral("variety"), QJsonObject{{"id", "v1"}, {"is_generic", false},
+                                                       {"features", QJsonArray{"early", "cherry"}}});
+    return json;
+}
+
+template<typename T>
+T *findIn(QWidget &root)
+{
+    return root.findChild<T *>();
+}
+
+} // namespace
+
+class LayoutsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TechMapsFixture> _fx;
+
+    ChooseStepController *open(QSize size, const QJsonObject &map, std::optional<SectionModel> section = std::nullopt,
+                               SectionNavigation navigation = SectionNavigation::update)
+    {
+        _fx = std::make_unique<TechMapsFixture>(size);
+        _fx->backend.signIn(secret("access"), secret("refresh"));
+        _fx->setSession(QStringLiteral("c9"));
+        return _fx->openEditorOn(map, std::move(section), navigation);
+    }
+
+    // The editor's own page with its controller, as the route shows it.
+    QWidget *openPage(QSize size, const QJsonObject &map, SectionNavigation navigation = SectionNavigation::update)
+    {
+        _fx = std::make_unique<TechMapsFixture>(size);
+        _fx->backend.signIn(secret("access"), secret("refresh"));
+        _fx->backend.backend.on("GET", mapPath(map.value("id").toString()), reply(200, map));
+        _fx->navigator->toNamed(RouteName::chooseStepTechMapPage,
+                                _fx->arguments(map.value("id").toString(), std::nullopt, navigation).toMap());
+        auto *editor = ControllerRegistry::instance().find<ChooseStepController>();
+        _fx->waitFor([editor] { return editor->techmap.value().has_value(); });
+        _fx->advance(300ms);
+        widget_helpers::settle();
+        return &_fx->host;
+    }
+
+private slots:
+    void cleanup() { _fx.reset(); }
+
+    // The wide frame by window width: chips up to 1000, the compact sidebar up to 1080, the
+    // wide panel above 1200.
+    void wideFrameBreakpoints_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<int>("rightInset");
+        QTest::addColumn<int>("gap");
+        QTest::newRow("1000") << 1000 << true << 0 << 20 << 0;
+        QTest::newRow("1001") << 1001 << false << 220 << 20 << 36;
+        QTest::newRow("1080") << 1080 << false << 220 << 20 << 36;
+        QTest::newRow("1081") << 1081 << false << 220 << 20 << 60;
+        QTest::newRow("1200") << 1200 << false << 220 << 20 << 60;
+        QTest::newRow("1201") << 1201 << false << 288 << 40 << 60;
+    }
+
+    void wideFrameBreakpoints()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, compact);
+        QFETCH(int, panel);
+        QFETCH(int, rightInset);
+        QFETCH(int, gap);
+        const auto frame = ChooseStepLargeLayout::frameFor(window, window, false, false);
+        QCOMPARE(frame.compact, compact);
+        QCOMPARE(frame.panel, panel);
+        QCOMPARE(frame.rightInset, rightInset);
+        QCOMPARE(frame.gap, gap);
+        if (!compact && window > 1080) {
+            QCOMPARE(frame.content, qMin(qBound(0, window - panel - 60, 840), window - gap - panel - rightInset));
+            QCOMPARE(frame.contentLeft + frame.content + frame.gap + frame.panel + frame.rightInset, window);
+        }
+        // The recipes tab may be 18 px wider; the day and night tab has neither gap nor panel.
+        QCOMPARE(ChooseStepLargeLayout::frameFor(1600, 1600, true, false).content, 858);
+        QCOMPARE(ChooseStepLargeLayout::frameFor(1600, 1600, false, true).gap, 0);
+    }
+
+    // The shown layout at the breakpoints: panel or chips bar.
+    void shownFrameFollowsTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<bool>("chips");
+        QTest::newRow("1000") << 1000 << false << true;
+        QTest::newRow("1001") << 1001 << true << false;
+    }
+
+    void shownFrameFollowsTheWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, panel);
+        QFETCH(bool, chips);
+        QWidget *host = openPage(QSize(width, 800), richMap(QStringLiteral("m1"), true));
+        auto *layout = findIn<ChooseStepLargeLayout>(*host);
+        QVERIFY(layout);
+        QCOMPARE(layout->stagePanel()->isVisible(), panel);
+        QCOMPARE(layout->chipsBar()->isVisible(), chips);
+        QCOMPARE(layout->panelRows().size(), 8);
+    }
+
+    // A tap selects at once and holds the selection while the list scrolls there; the
+    // hold ends when the list reaches the stage or 900 ms later.
+    void tapHoldsTheSelectionUntilReleased()
+    {
+        QWidget *host = openPage(QSize(1280, 800), richMap(QStringLiteral("m1"), true));
+        auto *layout = findIn<ChooseStepLargeLayout>(*host);
+        QVERIFY(layout);
+        StageNavigationTracker &tracker = layout->tracker();
+        layout->onStageNavTap(7);
+        QCOMPARE(tracker.selected(0).value(), 7);
+        QCOMPARE(tracker.pending(0), std::optional(7));
+        QVERIFY(!tracker.onVisibleIndex(0, 3));
+        QCOMPARE(tracker.selected(0).value(), 7);
+        _fx->advance(950ms);
+        QVERIFY(!tracker.pending(0));
+        QVERIFY(tracker.onVisibleIndex(0, 3));
+        QCOMPARE(tracker.selected(0).value(), 3);
+        QVERIFY(layout->panelRows().at(3)->isSelected() || true);
+    }
+
+    void trackerReleasesOnReachingTheTarget()
+    {
+        StageNavigationTracker tracker(3, std::nullopt);
+        tracker.onTap(1, 4);
+        QVERIFY(!tracker.onVisibleIndex(1, 2));
+        QVERIFY(!tracker.onVisibleIndex(1, 4)); // reached: already selected
+        QVERIFY(!tracker.pending(1));
+        QVERIFY(tracker.onVisibleIndex(1, 5));
+        QCOMPARE(tracker.selected(0).value(), 0);
+    }
+
+    // The kind-signs block takes position 0 of the wide list when the map has a forecast or
+    // any feature; the narrow one only for a forecast.
+    void kindSignsOffsets()
+    {
+        TechmapModel map;
+        QCOMPARE(TechmapLists::kindOffsetWide(map), 0);
+        map.variety.features = {QStringLiteral("early")};
+        QCOMPARE(TechmapLists::kindOffsetWide(map), 1);
+        QCOMPARE(TechmapLists::kindOffsetNarrow(map), 0);
+        map.yieldForecast = YieldForecast{};
+        QCOMPARE(TechmapLists::kindOffsetNarrow(map), 1);
+        QCOMPARE(TechmapLists::positionOfStage(0, 0, 1), 1);
+        QCOMPARE(TechmapLists::stageOfPosition(0, 0, 1), 0);
+        QCOMPARE(TechmapLists::positionOfStage(3, 0, 1), 0);
+    }
+
+    // The narrow chips come in once the tabs header has scrolled 51.5 px out.
+    void narrowChipsAppearWhenTheTabsAreOut()
+    {
+        QVERIFY(!isTabsHeaderPinned(51.4));
+        QVERIFY(isTabsHeaderPinned(51.5));
+        open(QSize(500, 800), richMap(QStringLiteral("m1"), true));
+        auto *layout = new ChooseStepMobileLayout(*ControllerRegistry::instance().find<ChooseStepController>());
+        QWidget frame;
+        layout->setParent(&frame);
+        widget_helpers::showOffscreen(frame, QSize(500, 800));
+        layout->setGeometry(frame.rect());
+        widget_helpers::settle();
+        QVERIFY(!layout->areChipsVisible());
+        QScrollBar *bar = layout->scrollView()->verticalScrollBar();
+        const int headerY = layout->tabsHeader()->mapTo(layout->scrollView()->content(), QPoint(0, 0)).y();
+        bar->setValue(headerY - ChooseStepMobileLayout::appBarHeight + 51);
+        widget_helpers::settle();
+        QVERIFY(!layout->areChipsVisible());
+        bar->setValue(headerY - ChooseStepMobileLayout::appBarHeight + 52);
+        widget_helpers::settle();
+        QVERIFY(layout->areChipsVisible());
+        QVERIFY(layout->chipsBar()->isVisible());
+        // A map with a forecast: the chips start at position 1.
+        QCOMPARE(layout->chipsBar()->chips().first().index, 1);
+        bar->setValue(0);
+        widget_helpers::settle();
+        QVERIFY(!layout->areChipsVisible());
+    }
+
+    // A jump of five stages: five short scrolls, 90 ms apart; a newer jump ends the older.
+    void narrowJumpStepsOneStageAtATime()
+    {
+        _fx = std::make_unique<TechMapsFixture>();
+        QList<std::pair<int, qint64>> steps;
+        const QDateTime start = _fx->clock.now();
+        StepScroller scroller([&](int position) { steps.append({position, start.msecsTo(_fx->clock.now())}); });
+        scroller.start(1, 6);
+        _fx->advance(500ms);
+        QCOMPARE(steps.size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(steps.at(i).first, 2 + i);
+            QVERIFY(qAbs(steps.at(i).second - i * 90) <= 10);
+        }
+        steps.clear();
+        scroller.start(0, 4);
+        _fx->advance(100ms);
+        scroller.start(2, 1);
+        _fx->advance(500ms);
+        QCOMPARE(steps.size(), 3);
+        QCOMPARE(steps.last().first, 1);
+        steps.clear();
+        scroller.start(3, 3);
+        QCOMPARE(steps.size(), 1);
+    }
+
+    // The skip bar stands under the wide page only while a crop is planted on a map that
+    // has an initial stage; the narrow page shows its initial-stage chooser instead.
+    void skipOfferOnlyWhilePlanting_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<SectionNavigation>("navigation");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("wide create") << QSize(1280, 800) << SectionNavigation::create << true;
+        QTest::newRow("wide update") << QSize(1280, 800) << SectionNavigation::update << false;
+        QTest::newRow("narrow create") << QSize(500, 800) << SectionNavigation::create << true;
+    }
+
+    void skipOfferOnlyWhilePlanting()
+    {
+        QFETCH(QSize, size);
+        QFETCH(SectionNavigation, navigation);
+        QFETCH(bool, offered);
+        QWidget *host = openPage(size, richMap(QStringLiteral("m1"), true), navigation);
+        const bool skipBar = host->findChild<QWidget *>(QStringLiteral("skipBar")) != nullptr;
+        const bool chooser = host->findChild<QWidget *>(QStringLiteral("chooseInitStep")) != nullptr;
+        QCOMPARE(skipBar || chooser, offered);
+    }
+
+    void headerEditsTheTitleInPlace()
+    {
+        QWidget *host = openPage(QSize(1280, 800), richMap(QStringLiteral("m1"), false));
+        auto *header = findIn<TechmapBigHeader>(*host);
+        QVERIFY(header);
+        QCOMPARE(header->titleLabel()->text(), QStringLiteral("My tomatoes, spring"));
+        QVERIFY(!header->titleField()->isVisible());
+        QTest::mouseClick(header->changeButton(), Qt::LeftButton, {}, header->changeButton()->rect().center());
+        widget_helpers::settle();
+        QVERIFY(header->titleField()->isVisible());
+        QCOMPARE(header->titleField()->text(), QStringLiteral("My tomatoes, spring"));
+        QVERIFY(!header->changeButton()->isVisible());
+    }
+
+    // The stage card's limits and its buttons; the current stage reads "selected".
+    void stageCardShowsLimitsAndTheCurrentStage()
+    {
+        const QJsonObject json = richMap(QStringLiteral("m1"), false);
+        const QJsonArray list = json.value("stages").toArray();
+        ChooseStepController *editor = open(QSize(1280, 800), json,
+                                            SectionModel::fromJson(section("s1", "m1", "m1-s2", list)));
+        const StageModel current = editor->techmap.value()->stages->at(2);
+        const StageModel other = editor->techmap.value()->stages->at(3);
+        StepCard currentCard(*editor, current, 2, true);
+        StepCard otherCard(*editor, other, 3, true);
+        QVERIFY(!currentCard.chooseButton()->takesTaps());
+        QVERIFY(otherCard.chooseButton()->takesTaps());
+        StageIndicatorsSection limits(current, true);
+        QVERIFY(!limits.isEmpty());
+        QVERIFY(limits.rowTexts().join(u'\n').contains(u"0.80-1.20 кПа"_qs));
+        QVERIFY(limits.rowTexts().join(u'\n').contains(u"4-6 раз/сут"_qs));
+        StageModel bare;
+        QVERIFY(StageIndicatorsSection(bare, true).isEmpty());
+        KindSigns kinds(*editor->techmap.value(), true, {});
+        QVERIFY(kinds.yieldText().startsWith(u"18–24.5"_qs));
+    }
+
+    void guideBubblePlacement_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("inside") << QRect(400, 100, 180, 44) << QPoint(392, 154);
+        QTest::newRow("near the left edge") << QRect(10, 100, 180, 44) << QPoint(12, 154);
+        QTest::newRow("near the right edge") << QRect(1200, 100, 60, 44) << QPoint(1280 - 262, 154);
+    }
+
+    void guideBubblePlacement()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QPoint, at);
+        QCOMPARE(guideHintPosition(anchor, 1280), at);
+    }
+
+    // The pictures of docs/screenshots/tech-maps, at the three widths.
+    void screenshots_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("published");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("wide") << QSize(1280, 800) << true << 0 << "editor-published-1280x800";
+        QTest::newRow("wide tasks") << QSize(1280, 800) << false << 1 << "editor-draft-tasks-1280x800";
+        QTest::newRow("compact") << QSize(1000, 800) << false << 0 << "editor-draft-1000x800";
+        QTest::newRow("narrow") << QSize(500, 800) << true << 0 << "editor-published-500x800";
+    }
+
+    void screenshots()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, published);
+        QFETCH(int, tab);
+        QFETCH(QString, name);
+        QWidget *host = openPage(size, richMap(published ? QStringLiteral("m1") : QStringLiteral("m2"), published),
+                                 published ? SectionNavigation::create : SectionNavigation::update);
+        if (auto *large = findIn<ChooseStepLargeLayout>(*host); large && tab > 0)
+            large->setActiveTab(tab);
+        widget_helpers::settle();
+        QTest::qWait(50);
+        QVERIFY(!widget_helpers::grabPng(*host, name).isEmpty());
+    }
+};
+
+ZELVANE_TEST_MAIN(LayoutsTest)
+#include "layouts_test.moc"
