@@ -127,12 +127,14 @@ private slots:
         _fx->navigator->toNamed(RouteName::chooseStepTechMapPage, _fx->arguments(QStringLiteral("m1")).toMap());
         QCOMPARE(_fx->navigator->currentRoute(), RouteName::chooseStepTechMapPage);
         // The route's own controller retries with the standard waits; the clock runs them.
-        QVERIFY(_fx->waitFor([this] {
-            _fx->clock.advance(1s);
+        int overlaysSeen = 0;
+        QVERIFY(_fx->waitFor([this, &overlaysSeen] {
+            _fx->clock.advance(100ms);
+            overlaysSeen = qMax(overlaysSeen, _fx->resultOverlays());
             return _fx->navigator->currentRoute() == RouteName::innerPage;
-        }, 20000));
+        }, 30000));
         QCOMPARE(_fx->backNavigations, 0);
-        QCOMPARE(_fx->resultOverlays(), 1);
+        QCOMPARE(qMax(overlaysSeen, _fx->resultOverlays()), 1);
     }
 
     void openingTheRouteTwiceGivesAFreshEditor()
@@ -281,6 +283,8 @@ private slots:
         ChooseStepController *editor = _fx->openEditor(arguments);
         backend().on("PUT", sectionPath(QStringLiteral("s1")), reply(200, section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st3"), list)));
 
+        // The editor lives with the route it was opened on; going back releases it.
+        const QPointer<ChooseStepController> alive(editor);
         editor->chooseStep(stageOf(*editor, 2));
         runTask(editor->moveToHouseKindPage(stageOf(*editor, 2)));
 
@@ -292,13 +296,13 @@ private slots:
         QCOMPARE(body.value(QStringLiteral("variety_id")).toString(), QStringLiteral("v1"));
         QCOMPARE(body.value(QStringLiteral("growing_area_id")).toString(), QStringLiteral("a1"));
         QCOMPARE(body.value(QStringLiteral("name")).toString(), QStringLiteral("Bed one"));
-        QCOMPARE(editor->section.value()->stage.id, QStringLiteral("st3"));
+        QCOMPARE(_fx->innerPageSections.last().stage.id, QStringLiteral("st3"));
         QCOMPARE(_fx->navigator->currentRoute(), landsOn);
         QVERIFY(!_fx->navigator->stack().contains(chooseStepDialogName));
         QCOMPARE(_fx->backNavigations, backNavigations);
         QCoreApplication::processEvents();
         QCOMPARE(reloads, menuReloads);
-        QVERIFY(!editor->isStageUpdating.value());
+        QVERIFY(!alive || !alive->isStageUpdating.value());
     }
 
     void sectionNameFallsBackToTheVarietyTitle()
@@ -327,9 +331,9 @@ private slots:
 
         backend().on("PUT", sectionPath(QStringLiteral("s1")),
                      reply(200, section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st2"), list)).delayed(300ms));
-        const Started<std::monostate> running([](ChooseStepController *e, StageModel s) -> QCoro::Task<std::monostate> {
+        const Started<int> running([](ChooseStepController *e, StageModel s) -> QCoro::Task<int> {
             co_await e->moveToHouseKindPage(s);
-            co_return std::monostate{};
+            co_return 0;
         }(editor, stageOf(*editor, 1)));
         QVERIFY(_fx->waitFor([this] { return backend().requestsTo("PUT", sectionPath(QStringLiteral("s1"))).size() == 2; }));
         QVERIFY(editor->isStageUpdating.value());
@@ -415,15 +419,17 @@ private slots:
             QJsonObject saved = original;
             const QString name = request.json().toObject().value(QStringLiteral("name")).toString();
             saved.insert(QStringLiteral("name"), name);
-            return reply(200, saved).delayed(name == QStringLiteral("First") ? 400ms : 50ms);
+            return reply(200, saved).delayed(name == QStringLiteral("First") ? 600ms : 50ms);
         });
+        editor->setTechmapTitleFocused(true);
         editor->onTechmapTitleChanged(QStringLiteral("First"));
         _fx->advance(950ms);
         QVERIFY(_fx->waitFor([this] { return backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size() == 1; }));
         editor->onTechmapTitleChanged(QStringLiteral("Second"));
         _fx->advance(950ms);
-        QTest::qWait(700);
+        QTest::qWait(900);
         QCOMPARE(backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size(), 2);
+        editor->setTechmapTitleFocused(false);
         QCOMPARE(editor->techmap.value()->name, QStringLiteral("Second"));
         QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("Second"));
         QVERIFY(!editor->isTechmapTitleSaving.value());

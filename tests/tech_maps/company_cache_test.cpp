@@ -8,9 +8,16 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include <vector>
+
 namespace {
 
 const QString companiesPath = QStringLiteral("/auth/api/v1/companies");
+
+QJsonObject companies(const QJsonArray &list)
+{
+    return {{QStringLiteral("companies"), list}};
+}
 
 QJsonObject company(const QString &id, const QString &name)
 {
@@ -28,9 +35,9 @@ SimpleTechmapModel listed(const std::optional<QString> &companyId, const QString
 
 QCoro::Task<int> fetchTen(AdditionalTechmapDataCacheController *cache)
 {
-    QList<QCoro::Task<std::optional<AdditionalCompanyDataShort>>> running;
+    std::vector<QCoro::Task<std::optional<AdditionalCompanyDataShort>>> running;
     for (int i = 0; i < 10; ++i)
-        running.append(cache->fetchCompany(QStringLiteral("c1")));
+        running.push_back(cache->fetchCompany(QStringLiteral("c1")));
     int found = 0;
     for (auto &task : running)
         found += (co_await std::move(task)).has_value() ? 1 : 0;
@@ -63,7 +70,7 @@ private slots:
     // Ten rows of one company's maps, built together: one request; later rows read the cache.
     void rowsOfOneCompanyShareOneRequest()
     {
-        backend().on("GET", companiesPath, reply(200, QJsonArray{company(QStringLiteral("c1"), QStringLiteral("Green"))}));
+        backend().on("GET", companiesPath, reply(200, companies({company(QStringLiteral("c1"), QStringLiteral("Green"))})));
         QCOMPARE(runTask(fetchTen(_cache)), 10);
         QCOMPARE(backend().requestsTo("GET", companiesPath).size(), 1);
         QCOMPARE(_cache->getCachedCompany(QStringLiteral("c1"))->name, std::optional<QString>(QStringLiteral("Green")));
@@ -83,7 +90,7 @@ private slots:
     void failedLookUpCachesNothing_data()
     {
         QTest::addColumn<int>("status");
-        QTest::newRow("500 reads as an empty list") << 500;
+        QTest::newRow("500") << 500;
         QTest::newRow("404") << 404;
     }
 
@@ -101,13 +108,13 @@ private slots:
     // A single look-up stores under the id asked for; a preload under each entry's own id.
     void whereAnswersAreStored()
     {
-        backend().on("GET", companiesPath, reply(200, QJsonArray{company(QStringLiteral("other"), QStringLiteral("Other"))}));
+        backend().on("GET", companiesPath, reply(200, companies({company(QStringLiteral("other"), QStringLiteral("Other"))})));
         QVERIFY(runTask(_cache->fetchCompany(QStringLiteral("asked"))));
         QVERIFY(_cache->getCachedCompany(QStringLiteral("asked")));
 
         backend().on("GET", companiesPath,
-                     reply(200, QJsonArray{company(QStringLiteral("c5"), QStringLiteral("Five")),
-                                           company(QStringLiteral("c6"), QStringLiteral("Six"))}));
+                     reply(200, companies({company(QStringLiteral("c5"), QStringLiteral("Five")),
+                                              company(QStringLiteral("c6"), QStringLiteral("Six"))})));
         runTask(_cache->preloadCompaniesFromTechmaps({listed(QStringLiteral("c5"), QStringLiteral("c0")),
                                                       listed(std::nullopt, QStringLiteral("c6")),
                                                       listed(QStringLiteral("c5"), QStringLiteral("c0")),

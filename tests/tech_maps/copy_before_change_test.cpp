@@ -19,6 +19,14 @@ SectionModel sectionAt(const QString &mapId, const QString &stageId, const QJson
     return SectionModel::fromJson(section(QStringLiteral("s1"), mapId, stageId, stages));
 }
 
+PppTreatment treatment(const QString &id, const QString &product = {})
+{
+    PppTreatment made;
+    made.id = id;
+    made.product = product;
+    return made;
+}
+
 TechmapPatchModel renamed(const TechmapModel &map)
 {
     return TechmapPatchModel::fullFrom(map, QStringLiteral("Renamed"));
@@ -316,13 +324,13 @@ private slots:
     void treatmentsFollowTheCopy()
     {
         ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), true, stages(QStringLiteral("st"), 2)));
-        editor->upsertPpp(QStringLiteral("st1"), PppTreatment{.id = QStringLiteral("p1"), .product = QStringLiteral("Copper")});
+        editor->upsertPpp(QStringLiteral("st1"), treatment(QStringLiteral("p1"), QStringLiteral("Copper")));
         editor->syncAfterTechmapCopied(TechmapModel::fromJson(map(QStringLiteral("m2"), false, stages(QStringLiteral("new"), 2))),
                                        *editor->techmap.value());
         QCOMPARE(editor->pppsForStage(QStringLiteral("new1")).size(), 1);
         QCOMPARE(editor->pppsForStage(QStringLiteral("new1")).first().product, QStringLiteral("Copper"));
 
-        editor->upsertPpp(QStringLiteral("elsewhere"), PppTreatment{.id = QStringLiteral("p2")});
+        editor->upsertPpp(QStringLiteral("elsewhere"), treatment(QStringLiteral("p2")));
         QCOMPARE(editor->pppsForStage(QStringLiteral("elsewhere")).size(), 1);
         editor->deletePpp(QStringLiteral("elsewhere"), QStringLiteral("p2"));
         QCOMPARE(editor->pppsForStage(QStringLiteral("elsewhere")).size(), 0);

@@ -4,6 +4,7 @@
 #include "widget_helpers.h"
 
 #include "common/utils/routes/route_names.h"
+#include "common/widgets/buttons/kit_button.h"
 #include "tech_maps/application/stage_navigation.h"
 #include "tech_maps/presentation/choose_step_large_layout.h"
 #include "tech_maps/presentation/choose_step_mobile_layout.h"

@@ -2,6 +2,7 @@
 
 #include "common/response_dialogs/result_box.h"
 #include "common/styles/app_theme.h"
+#include "common/utils/custom_size_selection.h"
 #include "common/utils/translation_lookup.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
@@ -129,7 +130,8 @@ TechMapsFixture::~TechMapsFixture()
 RetryOptions TechMapsFixture::retry()
 {
     return RetryOptions{.delayFactor = std::chrono::milliseconds(1), .randomizationFactor = 0,
-                        .maxDelay = std::chrono::milliseconds(1), .maxAttempts = 1};
+                        .maxDelay = std::chrono::milliseconds(1), .maxAttempts = 1, .clock = nullptr,
+                        .random = [] { return 0.5; }};
 }
 
 void TechMapsFixture::setSession(const QString &companyId, bool employee, const QString &userId)

@@ -560,7 +560,8 @@ QCoro::Task<> ChooseStepController::_sendTechmapPatchTitle(QString title)
     _lastTechmapTitle = title;
 
     TechmapPatchModel patch = TechmapPatchModel::fullFrom(*map, title);
-    auto saving = _saveUseCase()->call(std::move(patch), *map);
+    // The reply is applied here, so that one older than the newest applied is dropped whole.
+    auto saving = _saveUseCase()->call(std::move(patch), *map, std::nullopt, false);
     const TechmapResult saved = co_await std::move(saving);
     if (!alive())
         co_return;
@@ -576,6 +577,7 @@ QCoro::Task<> ChooseStepController::_sendTechmapPatchTitle(QString title)
         if (latest)
             _pendingTechmapTitle.reset();
         applySavedTechmap(saved.value());
+        syncSectionLocallyAfterTechmapUpdated(saved.value());
         if (wide && !isTechmapTitleEditing.value() && latest) {
             _setTechmapTitleText(saved.value().name.trimmed());
             _lastTechmapTitle = saved.value().name.trimmed();

@@ -138,7 +138,7 @@ SaveTechmapChangesUseCase::SaveTechmapChangesUseCase(QPointer<TechmapCopyIfPubli
 }
 
 QCoro::Task<TechmapResult> SaveTechmapChangesUseCase::call(TechmapPatchModel patch, TechmapModel map,
-                                                           std::optional<CancelToken> cancelToken)
+                                                           std::optional<CancelToken> cancelToken, bool applyToEditor)
 {
     // Nothing of this object is touched after the first wait: the registry may release it.
     const QPointer<PatchTechmapUseCase> patchStep = _patch;
@@ -155,7 +155,7 @@ QCoro::Task<TechmapResult> SaveTechmapChangesUseCase::call(TechmapPatchModel pat
                                                          TechmapFailure::requestCancelledText)};
     auto patching = patchStep->call(std::move(cancelToken), std::move(patch), target.value().id);
     const TechmapResult saved = co_await std::move(patching);
-    if (saved.isSuccess() && isEditorOpen(editor)) {
+    if (applyToEditor && saved.isSuccess() && isEditorOpen(editor)) {
         editor->applySavedTechmap(saved.value());
         editor->syncSectionLocallyAfterTechmapUpdated(saved.value());
     }

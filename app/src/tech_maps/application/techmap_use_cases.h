@@ -67,15 +67,17 @@ private:
     TechmapsRepository _techmaps;
 };
 
-// Copy when published, then the patch on the map to work on; the editor takes the reply.
-// Shows nothing: callers decide what the user sees.
+// Copy when published, then the patch on the map to work on; the editor takes the reply
+// unless the caller takes it itself (`applyToEditor` false: a caller that may drop a stale
+// reply). Shows nothing: callers decide what the user sees.
 class SaveTechmapChangesUseCase : public Controller {
     Q_OBJECT
 public:
     SaveTechmapChangesUseCase(QPointer<TechmapCopyIfPublishedUseCase> copy, QPointer<PatchTechmapUseCase> patch,
                               QPointer<ChooseStepController> editor);
 
-    QCoro::Task<TechmapResult> call(TechmapPatchModel patch, TechmapModel map, std::optional<CancelToken> cancelToken = {});
+    QCoro::Task<TechmapResult> call(TechmapPatchModel patch, TechmapModel map, std::optional<CancelToken> cancelToken = {},
+                                    bool applyToEditor = true);
 
 private:
     QPointer<TechmapCopyIfPublishedUseCase> _copy;
