@@ -5,6 +5,7 @@
 
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/text/clamped_text.h"
 #include "tech_maps/application/stage_navigation.h"
 #include "tech_maps/presentation/choose_step_large_layout.h"
 #include "tech_maps/presentation/choose_step_mobile_layout.h"
@@ -115,7 +116,7 @@ private slots:
         QTest::newRow("1001") << 1001 << false << 220 << 20 << 36;
         QTest::newRow("1080") << 1080 << false << 220 << 20 << 36;
         QTest::newRow("1081") << 1081 << false << 220 << 20 << 60;
-        QTest::newRow("1200") << 1200 << false << 220 << 20 << 60;
+        QTest::newRow("1200") << 1200 << false << 220 << 20 << 120;
         QTest::newRow("1201") << 1201 << false << 288 << 40 << 60;
     }
 
@@ -132,7 +133,8 @@ private slots:
         QCOMPARE(frame.rightInset, rightInset);
         QCOMPARE(frame.gap, gap);
         if (!compact && window > 1080) {
-            QCOMPARE(frame.content, qMin(qBound(0, window - panel - 60, 840), window - gap - panel - rightInset));
+            const int row = window - rightInset;
+            QCOMPARE(frame.content, qMin(qBound(0, row - panel - 60, 840), row - gap - panel));
             QCOMPARE(frame.contentLeft + frame.content + frame.gap + frame.panel + frame.rightInset, window);
         }
         // The recipes tab may be 18 px wider; the day and night tab has neither gap nor panel.

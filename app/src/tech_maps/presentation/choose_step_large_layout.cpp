@@ -54,9 +54,11 @@ ChooseStepLargeLayout::Frame ChooseStepLargeLayout::frameFor(int windowWidth, in
         frame.contentLeft = 0;
         return frame;
     }
-    const int wanted = qBound(0, bodyWidth - frame.panel - 60 + a, 840 + a);
-    frame.gap = qMax(60 - a, bodyWidth - frame.panel - wanted);
-    const int free = qMax(0, bodyWidth - frame.gap - frame.panel - frame.rightInset);
+    // The row stands inside the right inset; the gap takes what the content leaves.
+    const int row = bodyWidth - frame.rightInset;
+    const int wanted = qBound(0, row - frame.panel - 60 + a, 840 + a);
+    frame.gap = qMax(60 - a, row - frame.panel - wanted);
+    const int free = qMax(0, row - frame.gap - frame.panel);
     frame.content = qMin(wanted, free);
     frame.contentLeft = free - frame.content;
     return frame;
@@ -69,6 +71,8 @@ ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, b
     , _tracker(std::make_unique<StageNavigationTracker>(int(_tabs.size()), releaseAfter))
 {
     setObjectName(QStringLiteral("chooseStepLargeLayout"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#chooseStepLargeLayout { background: white; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

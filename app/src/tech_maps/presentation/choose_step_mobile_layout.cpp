@@ -27,6 +27,8 @@ ChooseStepMobileLayout::ChooseStepMobileLayout(ChooseStepController &controller,
     , _chips(new TechmapChipsBar(this))
 {
     setObjectName(QStringLiteral("chooseStepMobileLayout"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#chooseStepMobileLayout { background: #FDFDFD; }"));
     _scroll->setLeadingInset(appBarHeight);
     QBoxLayout *content = _scroll->contentLayout();
     content->addSpacing(appBarHeight);

@@ -15,11 +15,15 @@ PositionedList::PositionedList(Qt::Orientation orientation, QWidget *parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(orientation == Qt::Vertical ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(orientation == Qt::Vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // Scrolled by wheel, touch pad and the program; no bars of their own.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _content->setObjectName(QStringLiteral("positionedListContent"));
+    setStyleSheet(QStringLiteral("QScrollArea { background: white; border: none; }"
+                                 " QWidget#positionedListContent { background: white; }"));
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
-    _content->setAttribute(Qt::WA_StyledBackground, false);
+    _content->setAutoFillBackground(false);
     setWidget(_content);
     viewport()->setAutoFillBackground(false);
     _content->installEventFilter(this);

@@ -6,6 +6,7 @@
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/text/clamped_text.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_layer.h"
 #include "platform/state/effect.h"
@@ -58,11 +59,12 @@ TechmapBigHeader::TechmapBigHeader(ChooseStepController &controller, bool wide, 
         row->addSpacing(24);
     }
     const TextStyle titleStyle = wide ? TextStyleSelector::getHeaderInnerPageStyle() : TechmapViewKit::textStyle(Qt::black, 24, 400, 1.2);
-    _title = TechmapViewKit::label(QString(), titleStyle);
+    _title = new ClampedText(QString(), titleStyle, 1);
     _title->setObjectName(QStringLiteral("techmapTitle"));
     _title->setContentsMargins(0, 8, 0, 8);
-    _title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(_title, 1);
+    // Wide: the title and its button hug the left edge; narrow: the title fills the row.
+    _title->setSizePolicy(wide ? QSizePolicy::Maximum : QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(_title, wide ? 0 : 1, Qt::AlignVCenter);
 
     QPointer<ChooseStepController> owner(&controller);
     if (wide) {
@@ -97,7 +99,8 @@ TechmapBigHeader::TechmapBigHeader(ChooseStepController &controller, bool wide, 
     });
     _change->setObjectName(QStringLiteral("techmapTitleChange"));
     row->addWidget(_change, 0, Qt::AlignVCenter);
-    row->addStretch(0);
+    if (wide)
+        row->addStretch(1);
 
     _statusSlot = new QWidget;
     _statusSlot->setFixedWidth(245);

@@ -8,6 +8,7 @@
 
 class ChooseStepController;
 class Effect;
+class ClampedText;
 class QLabel;
 class QLineEdit;
 class KitButton;
@@ -27,7 +28,7 @@ public:
     ~TechmapBigHeader() override;
 
     QLineEdit *titleField() const { return _field; }
-    QLabel *titleLabel() const { return _title; }
+    ClampedText *titleLabel() const { return _title; }
     KitButton *changeButton() const { return _change; }
     // The status text shown now ("" when none).
     QString statusText() const;
@@ -40,7 +41,7 @@ private:
 
     QPointer<ChooseStepController> _controller;
     bool _wide;
-    QLabel *_title = nullptr;
+    ClampedText *_title = nullptr;
     QLineEdit *_field = nullptr;
     KitButton *_change = nullptr;
     QWidget *_status = nullptr;

@@ -27,8 +27,8 @@ public:
         , _onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
-        const QFontMetrics metrics(TechmapViewKit::textStyle(Qt::black, 14).font());
-        setFixedSize(qMin(metrics.horizontalAdvance(_text) + 28, 240), 36);
+        setFixedSize(qMin(int(std::ceil(QFontMetricsF(TechmapViewKit::textStyle(Qt::black, 14).font()).horizontalAdvance(_text))) + 32, 240),
+                     36);
     }
     void setSelected(bool selected)
     {
