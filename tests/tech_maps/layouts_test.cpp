@@ -350,10 +350,12 @@ private slots:
         QTest::addColumn<bool>("published");
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("name");
-        QTest::newRow("wide") << QSize(1280, 800) << true << 0 << "editor-published-1280x800";
-        QTest::newRow("wide tasks") << QSize(1280, 800) << false << 1 << "editor-draft-tasks-1280x800";
-        QTest::newRow("compact") << QSize(1000, 800) << false << 0 << "editor-draft-1000x800";
-        QTest::newRow("narrow") << QSize(500, 800) << true << 0 << "editor-published-500x800";
+        QTest::addColumn<int>("scroll");
+        QTest::newRow("wide") << QSize(1280, 800) << true << 0 << "editor-published-1280x800" << 0;
+        QTest::newRow("wide tasks") << QSize(1280, 800) << false << 1 << "editor-draft-tasks-1280x800" << 0;
+        QTest::newRow("compact") << QSize(1000, 800) << false << 0 << "editor-draft-1000x800" << 0;
+        QTest::newRow("narrow") << QSize(500, 800) << true << 0 << "editor-published-500x800" << 0;
+        QTest::newRow("narrow scrolled") << QSize(500, 800) << false << 0 << "editor-draft-scrolled-500x800" << 700;
     }
 
     void screenshots()
@@ -362,12 +364,18 @@ private slots:
         QFETCH(bool, published);
         QFETCH(int, tab);
         QFETCH(QString, name);
+        QFETCH(int, scroll);
         QWidget *host = openPage(size, richMap(published ? QStringLiteral("m1") : QStringLiteral("m2"), published),
                                  published ? SectionNavigation::create : SectionNavigation::update);
         if (auto *large = findIn<ChooseStepLargeLayout>(*host); large && tab > 0)
             large->setActiveTab(tab);
         widget_helpers::settle();
         QTest::qWait(50);
+        if (auto *narrow = findIn<ChooseStepMobileLayout>(*host); narrow && scroll > 0) {
+            narrow->scrollView()->verticalScrollBar()->setValue(scroll);
+            widget_helpers::settle();
+            QVERIFY(narrow->areChipsVisible());
+        }
         QVERIFY(!widget_helpers::grabPng(*host, name).isEmpty());
     }
 };

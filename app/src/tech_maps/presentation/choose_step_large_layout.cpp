@@ -2,6 +2,7 @@
 
 #include "common/utils/screen_padding.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/deferred_rebuild.h"
 #include "platform/async/clock.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
@@ -116,12 +117,25 @@ ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, b
         if (self)
             co_await self->showGuides();
     };
-    _effect = std::make_unique<Effect>(this, [this] { rebuildLists(); });
+    // The lists are built outside the effect: it watches the map, the section and the task
+    // lists, not what the cards read while they are made.
+    _rebuild = std::make_unique<DeferredRebuild>(this, [this] { rebuildLists(); });
+    rebuildLists();
+    _effect = std::make_unique<Effect>(this, [this] {
+        if (!_controller)
+            return;
+        (void)_controller->techmap.value();
+        (void)_controller->section.value();
+        (void)_controller->tasksByStage.value();
+        if (_effect)
+            _rebuild->schedule();
+    });
 }
 
 ChooseStepLargeLayout::~ChooseStepLargeLayout()
 {
     _effect.reset();
+    _rebuild.reset();
     if (_controller)
         _controller->onShowGuides = {};
 }
@@ -137,8 +151,6 @@ void ChooseStepLargeLayout::rebuildLists()
         return;
     ChooseStepController &controller = *_controller;
     const std::optional<TechmapModel> map = controller.techmap.value();
-    (void)controller.section.value();
-    (void)controller.tasksByStage.value();
     const QList<StageModel> stages = TechmapLists::listedStages(map);
     _kindOffset = TechmapLists::kindOffsetWide(map);
     const int windowWidth = window() ? window()->width() : width();

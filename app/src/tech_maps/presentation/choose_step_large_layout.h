@@ -11,6 +11,7 @@
 #include <memory>
 
 class ChooseStepController;
+class DeferredRebuild;
 class Effect;
 class PositionedList;
 class QStackedWidget;
@@ -91,5 +92,6 @@ private:
     QList<StageNavRow *> _rows;
     QList<PositionedList *> _lists;
     QPointer<StepCard> _firstCard;
+    std::unique_ptr<DeferredRebuild> _rebuild;
     std::unique_ptr<Effect> _effect;
 };

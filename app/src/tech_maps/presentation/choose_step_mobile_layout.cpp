@@ -2,6 +2,7 @@
 
 #include "common/utils/screen_padding.h"
 #include "common/widgets/page_frames/custom_divider.h"
+#include "common/widgets/deferred_rebuild.h"
 #include "platform/state/effect.h"
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/presentation/editor_slots.h"
@@ -44,12 +45,23 @@ ChooseStepMobileLayout::ChooseStepMobileLayout(ChooseStepController &controller,
     _chips->hide();
     connect(_chips, &TechmapChipsBar::chipTapped, this, &ChooseStepMobileLayout::onChipTap);
     connect(_scroll, &PositionedList::positionsChanged, this, &ChooseStepMobileLayout::onScrolled);
-    _effect = std::make_unique<Effect>(this, [this] { rebuild(); });
+    _rebuild = std::make_unique<DeferredRebuild>(this, [this] { rebuild(); });
+    rebuild();
+    _effect = std::make_unique<Effect>(this, [this] {
+        if (!_controller)
+            return;
+        (void)_controller->techmap.value();
+        (void)_controller->section.value();
+        (void)_controller->tasksByStage.value();
+        if (_effect)
+            _rebuild->schedule();
+    });
 }
 
 ChooseStepMobileLayout::~ChooseStepMobileLayout()
 {
     _effect.reset();
+    _rebuild.reset();
 }
 
 void ChooseStepMobileLayout::rebuild()
@@ -59,7 +71,6 @@ void ChooseStepMobileLayout::rebuild()
     ChooseStepController &controller = *_controller;
     const std::optional<TechmapModel> map = controller.techmap.value();
     const bool hasSection = controller.section.value().has_value();
-    (void)controller.tasksByStage.value();
     const QList<TechmapTabConfig> desired = visibleTechmapTabs(hasSection);
     if (desired.size() != _tabs.size()) {
         // A section bound or unbound meanwhile: the tabs start afresh on the same index.

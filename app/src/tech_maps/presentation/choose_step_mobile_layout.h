@@ -10,6 +10,7 @@
 #include <memory>
 
 class ChooseStepController;
+class DeferredRebuild;
 class Effect;
 class PositionedList;
 class TechmapChipsBar;
@@ -74,5 +75,6 @@ private:
     QWidget *_appBar = nullptr;
     TechmapChipsBar *_chips;
     QWidget *_initStep = nullptr;
+    std::unique_ptr<DeferredRebuild> _rebuild;
     std::unique_ptr<Effect> _effect;
 };

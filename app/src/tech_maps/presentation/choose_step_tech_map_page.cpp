@@ -2,6 +2,7 @@
 
 #include "analytics/analytics_events.h"
 #include "common/utils/custom_size_selection.h"
+#include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
 #include "common/widgets/page_frames/page_wrapper_techmap_page.h"
@@ -114,20 +115,22 @@ TechmapChooseStepLayoutSelection::TechmapChooseStepLayoutSelection(ChooseStepCon
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _wide = CustomSizeSelection::isMoreThen550(this);
+    // The layouts are built outside the effect, which watches only the loading state.
+    _rebuild = std::make_unique<DeferredRebuild>(this, [this] { render(); });
     _effect = std::make_unique<Effect>(this, [this] {
         if (!_controller)
             return;
         const bool loading = _controller->isPageLoading.value() || (!_ownPage && !_controller->techmap.value());
-        // The initial stage decides the skip bar; a new map may bring one.
-        (void)_controller->techmap.value();
+        if (loading != _loading || !_shown)
+            _rebuild->schedule();
         _loading = loading;
-        render();
     });
 }
 
 TechmapChooseStepLayoutSelection::~TechmapChooseStepLayoutSelection()
 {
     _effect.reset();
+    _rebuild.reset();
 }
 
 void TechmapChooseStepLayoutSelection::show(QWidget *content)

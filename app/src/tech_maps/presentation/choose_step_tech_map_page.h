@@ -6,6 +6,7 @@
 #include <memory>
 
 class ChooseStepController;
+class DeferredRebuild;
 class Effect;
 
 // Picks the editor's layout: narrow up to 550 px (or a low window), else wide; on the
@@ -34,6 +35,7 @@ private:
     bool _wide = true;
     bool _loading = true;
     QPointer<QWidget> _shown;
+    std::unique_ptr<DeferredRebuild> _rebuild;
     std::unique_ptr<Effect> _effect;
 };
 

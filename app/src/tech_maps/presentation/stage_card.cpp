@@ -104,6 +104,9 @@ QWidget *makeChooseInitStep(std::function<void()> onSkip)
 {
     auto *outer = new QWidget;
     outer->setObjectName(QStringLiteral("chooseInitStep"));
+    // It stands over the list's end: its margin is page, not list.
+    outer->setAttribute(Qt::WA_StyledBackground, true);
+    outer->setStyleSheet(QStringLiteral("#chooseInitStep { background: #FDFDFD; }"));
     auto *margin = new QVBoxLayout(outer);
     margin->setContentsMargins(20, 20, 20, 20);
     auto *panel = new QWidget;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main_menu/presentation/deferred_rebuild.h"
+#include "common/widgets/deferred_rebuild.h"
 #include "platform/state/effect.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/models/company_user_model.h"
-#include "main_menu/presentation/deferred_rebuild.h"
+#include "common/widgets/deferred_rebuild.h"
 #include "platform/state/effect.h"
 
 #include <QWidget>

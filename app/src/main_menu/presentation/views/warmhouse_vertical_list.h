@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main_menu/models/warmhouse_card_layout.h"
-#include "main_menu/presentation/deferred_rebuild.h"
+#include "common/widgets/deferred_rebuild.h"
 #include "platform/state/effect.h"
 
 #include <QWidget>

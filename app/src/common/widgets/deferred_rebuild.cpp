@@ -1,4 +1,4 @@
-#include "main_menu/presentation/deferred_rebuild.h"
+#include "common/widgets/deferred_rebuild.h"
 
 #include <QMetaObject>
 
