@@ -39,22 +39,10 @@ TaskTemplateModel task(const QString &id, const QString &description = QStringLi
 
 } // namespace
 
-class ChooseStepControllerTest : public QObject {
+class ChooseStepControllerTest : public TechMapsTestCase {
     Q_OBJECT
 
-    std::unique_ptr<TechMapsFixture> _fx;
-    FakeBackend &backend() { return _fx->backend.backend; }
-
 private slots:
-    void init()
-    {
-        _fx = std::make_unique<TechMapsFixture>();
-        _fx->backend.signIn(secret("access"), secret("refresh"));
-        _fx->setSession(QStringLiteral("c9"));
-        Preferences::remove(ChooseStepController::guidesPreferenceKey);
-    }
-    void cleanup() { _fx.reset(); }
-
     // --- arguments and loading ---
 
     void argumentsWithoutTheRequiredKeysLoadNothing()

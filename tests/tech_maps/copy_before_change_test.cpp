@@ -48,21 +48,10 @@ QJsonObject renamedReply(QJsonObject map)
 
 } // namespace
 
-class CopyBeforeChangeTest : public QObject {
+class CopyBeforeChangeTest : public TechMapsTestCase {
     Q_OBJECT
 
-    std::unique_ptr<TechMapsFixture> _fx;
-    FakeBackend &backend() { return _fx->backend.backend; }
-
 private slots:
-    void init()
-    {
-        _fx = std::make_unique<TechMapsFixture>();
-        _fx->backend.signIn(secret("access"), secret("refresh"));
-        _fx->setSession(QStringLiteral("c9"));
-    }
-    void cleanup() { _fx.reset(); }
-
     void unpublishedMapIsPatchedInPlace()
     {
         const QJsonObject map = techmap_json::map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 2));

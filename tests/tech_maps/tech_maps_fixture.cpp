@@ -1,6 +1,7 @@
 #include "tech_maps_fixture.h"
 
 #include "common/response_dialogs/result_box.h"
+#include "common/session/preferences.h"
 #include "common/styles/app_theme.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/translation_lookup.h"
@@ -204,4 +205,12 @@ void TechMapsFixture::pushPage(const QString &name)
 {
     navigator->toPage({.name = name, .page = [] { return new QWidget; }, .transition = RouteTransition::None});
     QCoreApplication::processEvents();
+}
+
+void TechMapsTestCase::init()
+{
+    _fx = std::make_unique<TechMapsFixture>();
+    _fx->backend.signIn(secret("access"), secret("refresh"));
+    _fx->setSession(QStringLiteral("c9"));
+    Preferences::remove(ChooseStepController::guidesPreferenceKey);
 }

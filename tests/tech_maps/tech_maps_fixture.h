@@ -12,6 +12,7 @@
 #include "tech_maps/application/tech_map_hooks.h"
 
 #include <QJsonArray>
+#include <QObject>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -81,4 +82,18 @@ public:
     QList<SectionModel> innerPageSections;
     int filterSyncs = 0;
     int backNavigations = 0;
+};
+
+// The frame of the editor's test classes: a fresh fixture around each test, signed in, with
+// company "c9" selected and the guides not seen yet.
+class TechMapsTestCase : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<TechMapsFixture> _fx;
+    FakeBackend &backend() { return _fx->backend.backend; }
+
+private slots:
+    void init();
+    void cleanup() { _fx.reset(); }
 };

@@ -238,16 +238,26 @@ QCoro::Task<Result<TechmapModel, TechmapFailure>> ChooseStepController::ensureEd
     co_return copied;
 }
 
+namespace {
+
+// Old id → new id of the records at the same position, up to the shorter list; equal ids
+// are left out. Never by name or type.
+template<typename Record>
+void pairByPosition(const QList<Record> &before, const QList<Record> &after, QHash<QString, QString> &pairs)
+{
+    const qsizetype n = qMin(before.size(), after.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (before[i].id != after[i].id)
+            pairs.insert(before[i].id, after[i].id);
+    }
+}
+
+} // namespace
+
 QHash<QString, QString> ChooseStepController::pairStageIds(const TechmapModel &copy, const TechmapModel &original)
 {
     QHash<QString, QString> pairs;
-    const QList<StageModel> oldStages = original.stages.value_or(QList<StageModel>{});
-    const QList<StageModel> newStages = copy.stages.value_or(QList<StageModel>{});
-    const qsizetype n = qMin(oldStages.size(), newStages.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (oldStages[i].id != newStages[i].id)
-            pairs.insert(oldStages[i].id, newStages[i].id);
-    }
+    pairByPosition(original.stages.value_or(QList<StageModel>{}), copy.stages.value_or(QList<StageModel>{}), pairs);
     return pairs;
 }
 
@@ -257,15 +267,8 @@ QHash<QString, QString> ChooseStepController::pairRecipeIds(const TechmapModel &
     const QList<StageModel> oldStages = original.stages.value_or(QList<StageModel>{});
     const QList<StageModel> newStages = copy.stages.value_or(QList<StageModel>{});
     const qsizetype n = qMin(oldStages.size(), newStages.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const QList<SolutionModel> &oldRecipes = oldStages[i].solutions;
-        const QList<SolutionModel> &newRecipes = newStages[i].solutions;
-        const qsizetype m = qMin(oldRecipes.size(), newRecipes.size());
-        for (qsizetype j = 0; j < m; ++j) {
-            if (oldRecipes[j].id != newRecipes[j].id)
-                pairs.insert(oldRecipes[j].id, newRecipes[j].id);
-        }
-    }
+    for (qsizetype i = 0; i < n; ++i)
+        pairByPosition(oldStages[i].solutions, newStages[i].solutions, pairs);
     return pairs;
 }
 
@@ -696,24 +699,20 @@ void ChooseStepController::handleTaskResult(const QVariant &result)
 
 void ChooseStepController::toAddTaskPage(const StageModel &stage)
 {
-    const TechMapHooks &hooks = TechMapHooks::installed();
-    if (!hooks.openTaskEditor || !techmap.value())
-        return;
-    QPointer<ChooseStepController> self(this);
-    hooks.openTaskEditor({.growingArea = growingArea(), .techmap = *techmap.value(), .stage = stage,
-                          .taskTemplate = std::nullopt, .wide = CustomSizeSelection::isMoreThen550(),
-                          .fullScreen = sectionNavigation() == SectionNavigation::create,
-                          .onResult = [self](const QVariant &result) {
-                              if (self && !self->isClosed())
-                                  self->handleTaskResult(result);
-                          }});
+    _openTaskEditor(stage, std::nullopt);
 }
 
 void ChooseStepController::toDetailsPage(const StageModel &stage, const TaskTemplateModel &task)
 {
+    _openTaskEditor(stage, task);
+}
+
+void ChooseStepController::_openTaskEditor(const StageModel &stage, const std::optional<TaskTemplateModel> &task)
+{
     const TechMapHooks &hooks = TechMapHooks::installed();
     if (!hooks.openTaskEditor || !techmap.value())
         return;
+    // The task editor may report again after its sheet has gone (photos still uploading).
     QPointer<ChooseStepController> self(this);
     hooks.openTaskEditor({.growingArea = growingArea(), .techmap = *techmap.value(), .stage = stage,
                           .taskTemplate = task, .wide = CustomSizeSelection::isMoreThen550(),

@@ -184,6 +184,7 @@ private:
     void _captureInitialTechmapTitle(const QString &title);
     void _onTechmapChangedForTitle();
     void _initTasksFromStages();
+    void _openTaskEditor(const StageModel &stage, const std::optional<TaskTemplateModel> &task);
     void _showChooseStepDialog(const StageModel &stage, bool skip);
     void _closeChooseStepDialog();
     void _leaveAfterFailedLoad();

@@ -121,15 +121,7 @@ ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, b
     // lists, not what the cards read while they are made.
     _rebuild = std::make_unique<DeferredRebuild>(this, [this] { rebuildLists(); });
     rebuildLists();
-    _effect = std::make_unique<Effect>(this, [this] {
-        if (!_controller)
-            return;
-        (void)_controller->techmap.value();
-        (void)_controller->section.value();
-        (void)_controller->tasksByStage.value();
-        if (_effect)
-            _rebuild->schedule();
-    });
+    _effect = TechmapViewKit::watchEditorLists(this, controller, *_rebuild);
 }
 
 ChooseStepLargeLayout::~ChooseStepLargeLayout()

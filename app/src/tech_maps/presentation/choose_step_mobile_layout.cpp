@@ -47,15 +47,7 @@ ChooseStepMobileLayout::ChooseStepMobileLayout(ChooseStepController &controller,
     connect(_scroll, &PositionedList::positionsChanged, this, &ChooseStepMobileLayout::onScrolled);
     _rebuild = std::make_unique<DeferredRebuild>(this, [this] { rebuild(); });
     rebuild();
-    _effect = std::make_unique<Effect>(this, [this] {
-        if (!_controller)
-            return;
-        (void)_controller->techmap.value();
-        (void)_controller->section.value();
-        (void)_controller->tasksByStage.value();
-        if (_effect)
-            _rebuild->schedule();
-    });
+    _effect = TechmapViewKit::watchEditorLists(this, controller, *_rebuild);
 }
 
 ChooseStepMobileLayout::~ChooseStepMobileLayout()

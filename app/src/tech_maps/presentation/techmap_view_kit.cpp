@@ -1,10 +1,14 @@
 #include "tech_maps/presentation/techmap_view_kit.h"
 
+#include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_text.h"
+#include "platform/state/effect.h"
+#include "tech_maps/application/choose_step_controller.h"
 #include "common/widgets/text/styled_label.h"
 
 #include <QBoxLayout>
 #include <QLayoutItem>
+#include <QPointer>
 
 namespace TechmapViewKit {
 
@@ -40,6 +44,22 @@ void clear(QBoxLayout *layout)
             inner->deleteLater();
         delete item;
     }
+}
+
+std::unique_ptr<Effect> watchEditorLists(QObject *view, const ChooseStepController &controller, DeferredRebuild &rebuild)
+{
+    QPointer<const ChooseStepController> owner(&controller);
+    auto firstRun = std::make_shared<bool>(true);
+    return std::make_unique<Effect>(view, [owner, &rebuild, firstRun] {
+        if (!owner)
+            return;
+        (void)owner->techmap.value();
+        (void)owner->section.value();
+        (void)owner->tasksByStage.value();
+        if (!*firstRun)
+            rebuild.schedule();
+        *firstRun = false;
+    });
 }
 
 } // namespace TechmapViewKit

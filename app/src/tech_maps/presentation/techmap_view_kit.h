@@ -4,7 +4,14 @@
 
 #include <QString>
 
+#include <memory>
+#include <optional>
+
+class ChooseStepController;
+class DeferredRebuild;
+class Effect;
 class QBoxLayout;
+class QObject;
 class QLabel;
 class QWidget;
 
@@ -24,5 +31,9 @@ void gap(QBoxLayout *layout, int pixels);
 QString changeIcon();
 // Deletes every item and widget of the layout.
 void clear(QBoxLayout *layout);
+// Schedules `rebuild` whenever the map, the bound section or the task lists change. The
+// building runs outside the effect, so that it does not also watch what the new widgets
+// read while they are made. The first run schedules nothing: the caller builds once itself.
+std::unique_ptr<Effect> watchEditorLists(QObject *view, const ChooseStepController &controller, DeferredRebuild &rebuild);
 
 } // namespace TechmapViewKit
