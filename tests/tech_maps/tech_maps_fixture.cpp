@@ -120,6 +120,8 @@ TechMapsFixture::TechMapsFixture(QSize window)
 
 TechMapsFixture::~TechMapsFixture()
 {
+    // Replies still on their way end their coroutines before the test's objects go.
+    QTest::qWait(150);
     ControllerRegistry::instance().clear();
     navigator.reset();
     TechMapHooks::installed() = {};
