@@ -230,9 +230,12 @@ private slots:
         auto *controller = registry().find<ChooseStepController>();
         QTRY_VERIFY_WITH_TIMEOUT(controller->techmap.value() && controller->techmap.value()->stages
                                      && !controller->techmap.value()->stages->isEmpty(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->isPageLoading.value(), slow);
         QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<StepCard *>() != nullptr, slow);
-        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(1000); // the page's slide-in
             widget_helpers::grabPng(app.window, QStringLiteral("tech-map-editor-demo-backend-1280x800"));
+        }
     }
 };
 

@@ -338,6 +338,5 @@ QCoro::Task<> ChooseStepLargeLayout::showGuides()
     }
     if (!self || !self->_firstCard)
         co_return;
-    auto showing = showGuideHint(self->_firstCard->chooseButton(), translate(QStringLiteral("techmap_name_stage_guide")));
-    co_await std::move(showing);
+    showGuideHint(self->_firstCard->chooseButton(), translate(QStringLiteral("techmap_name_stage_guide")));
 }

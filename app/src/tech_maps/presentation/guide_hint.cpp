@@ -71,15 +71,15 @@ QPoint guideHintPosition(const QRect &anchor, int windowWidth)
     return {left, anchor.bottom() + 1 + 10};
 }
 
-QCoro::Task<> showGuideHint(QWidget *anchor, QString text)
+OverlayEntry *showGuideHint(QWidget *anchor, const QString &text)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator || !anchor || !anchor->isVisible())
-        co_return;
+        return nullptr;
     QWidget *view = navigator->view();
     const QRect inView(anchor->mapTo(view, QPoint(0, 0)), anchor->size());
     const QPoint at = guideHintPosition(inView, view->width());
-    OverlayEntry *entry = navigator->overlay().show([text] { return new GuideHintBubble(text); },
+    return navigator->overlay().show([text] { return new GuideHintBubble(text); },
                                                     {.kind = OverlayKind::Dialog,
                                                      .name = QStringLiteral("techmapGuideHint"),
                                                      .barrierDismissible = true,
@@ -87,8 +87,4 @@ QCoro::Task<> showGuideHint(QWidget *anchor, QString text)
                                                      .placement = [at](const QRect &area, const QWidget &content) {
                                                          return QRect(area.topLeft() + at, content.sizeHint());
                                                      }});
-    if (!entry)
-        co_return;
-    const PendingResult closed = entry->result();
-    co_await closed;
 }
