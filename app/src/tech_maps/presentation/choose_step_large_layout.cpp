@@ -162,18 +162,7 @@ void ChooseStepLargeLayout::rebuildLists()
             continue;
         }
         if (_kindOffset == 1) {
-            QWidget *slot = nullptr;
-            if (type == TechmapTabType::indicators && map) {
-                auto *kinds = new KindSigns(*map, true, [owner] {
-                    if (owner)
-                        owner->toTechmapKindSignsEditPage();
-                });
-                kinds->setContentsMargins(0, 0, 0, 32);
-                slot = kinds;
-            } else {
-                slot = new QWidget;
-                slot->setFixedHeight(1);
-            }
+            QWidget *slot = makeKindSignsSlot(controller, map, type == TechmapTabType::indicators, true);
             layout->addWidget(slot);
             items.append(slot);
         }

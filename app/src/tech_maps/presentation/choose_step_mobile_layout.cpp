@@ -126,17 +126,7 @@ void ChooseStepMobileLayout::buildTabs()
             layout->addWidget(body);
         } else {
             if (_kindOffset == 1) {
-                QWidget *slot = nullptr;
-                if (type == TechmapTabType::indicators && map) {
-                    slot = new KindSigns(*map, false, [owner] {
-                        if (owner)
-                            owner->toTechmapKindSignsEditPage();
-                    });
-                    slot->setContentsMargins(0, 16, 0, 0);
-                } else {
-                    slot = new QWidget;
-                    slot->setFixedHeight(1);
-                }
+                QWidget *slot = makeKindSignsSlot(controller, map, type == TechmapTabType::indicators, false);
                 layout->addWidget(slot);
                 items.append(slot);
             }

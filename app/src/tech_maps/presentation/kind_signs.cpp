@@ -4,12 +4,14 @@
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "platform/translations/translations.h"
+#include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/stage_texts.h"
 #include "tech_maps/presentation/techmap_view_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,4 +77,21 @@ void KindSigns::mouseReleaseEvent(QMouseEvent *event)
     if (!_wide && !_empty && _onEdit && rect().contains(event->position().toPoint()))
         _onEdit();
     QWidget::mouseReleaseEvent(event);
+}
+
+QWidget *makeKindSignsSlot(ChooseStepController &controller, const std::optional<TechmapModel> &map, bool stagesTab,
+                           bool wide)
+{
+    if (!stagesTab || !map) {
+        auto *empty = new QWidget;
+        empty->setFixedHeight(1);
+        return empty;
+    }
+    QPointer<ChooseStepController> owner(&controller);
+    auto *kinds = new KindSigns(*map, wide, [owner] {
+        if (owner)
+            owner->toTechmapKindSignsEditPage();
+    });
+    kinds->setContentsMargins(0, wide ? 0 : 16, 0, wide ? 32 : 0);
+    return kinds;
 }

@@ -5,6 +5,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+
+class ChooseStepController;
 
 // The map's kind signs at the head of the stage list: the yield forecast with its unit and
 // the variety's features. The wide form shows the block whenever there is a forecast or any
@@ -28,3 +31,8 @@ private:
     bool _empty = true;
     QString _yieldText;
 };
+
+// Position 0 of a tab's list when the map shows kind signs: the block in the stages tab (its
+// edit opens the kind-signs editor), an empty slot in the others.
+QWidget *makeKindSignsSlot(ChooseStepController &controller, const std::optional<TechmapModel> &map,
+                           bool stagesTab, bool wide);
