@@ -8,7 +8,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CMAKE_COMMON := -G Ninja $(shell command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: deps build run test test-build clean
+.PHONY: deps build run test test-build clean demo-reset
 
 deps:
 	@missing=$$(dpkg-query -W -f='$${db:Status-Status} $${Package}\n' $(PACKAGES) 2>/dev/null | awk '$$1=="installed"{print $$2}' | sort | comm -13 - <(printf '%s\n' $(PACKAGES) | sort)); \
@@ -27,8 +27,8 @@ build: deps $(BUILD_DIR)/build.ninja
 # Starts the app; without a display it runs under a virtual X server.
 run: build
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
-	  $(BUILD_DIR)/runner/Zelvane; \
-	else echo "No display: running under xvfb-run."; xvfb-run -a -s '-screen 0 1920x1080x24' $(BUILD_DIR)/runner/Zelvane; fi
+	  $(RUN_APP); \
+	else echo "No display: running under xvfb-run."; xvfb-run -a -s '-screen 0 1920x1080x24' $(RUN_APP); fi
 
 $(TEST_BUILD_DIR)/build.ninja: | deps
 	cmake -S . -B $(TEST_BUILD_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DZELVANE_SANITIZE=ON -DZELVANE_WERROR=$(WERROR) -DZELVANE_BUILD_TESTS=ON
@@ -42,3 +42,20 @@ test: test-build
 
 clean:
 	rm -rf build
+
+# --- demo backend -----------------------------------------------------------------------
+# Without ZELVANE_BACKEND_URL, `make run` starts the demo backend (tools/demo_backend) with its
+# data in DEMO_HOME, points the app at it for that run and stops it when the app exits. With
+# the variable set, the app goes to that backend and nothing else starts.
+DEMO_HOME ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/zelvane-demo
+ifeq ($(strip $(ZELVANE_BACKEND_URL)),)
+RUN_APP = tools/demo_backend/run_with_demo_backend.sh $(BUILD_DIR)/tools/demo_backend/zelvane-demo-backend "$(DEMO_HOME)" $(BUILD_DIR)/runner/Zelvane
+else
+RUN_APP = $(BUILD_DIR)/runner/Zelvane
+endif
+
+# Forgets the demo's data: the next `make run` starts with a freshly seeded backend.
+demo-reset:
+	rm -rf "$(DEMO_HOME)/data"
+	@echo "The demo backend starts afresh at the next make run."
+

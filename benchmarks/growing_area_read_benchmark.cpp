@@ -1,6 +1,8 @@
 // How long reading the inner page's main replies takes: one growing area and a sections
-// reply of 50 sections, from the bytes that arrive to the records.
+// reply of 50 sections, from the bytes that arrive to the records, against the bare JSON
+// parse of the same bytes in the same run.
 
+#include "paired_timing.h"
 #include "record_fixtures.h"
 
 #include "common/domain/reply_readers.h"
@@ -38,14 +40,23 @@ private slots:
 
     void growingAreaWithFiftySections()
     {
+        qsizetype parsed = 0;
         qsizetype read = 0;
-        QBENCHMARK {
-            const GrowingAreaModel area = GrowingAreaModel::fromJson(HttpResponse::decodeBody(_area).toObject());
-            const auto sections = ReplyReaders::listUnder(HttpResponse::decodeBody(_sections), QStringLiteral("sections"),
-                                                          [](const QJsonObject &item) { return SectionModel::fromJson(item); });
-            read = sections.size() + (area.id.isEmpty() ? 0 : 1);
-        }
+        const PairedTiming timing = comparePaired(
+            "growing area and 50 sections", "bare parse",
+            [&] {
+                parsed = QJsonDocument::fromJson(_area).object().size()
+                    + QJsonDocument::fromJson(_sections).object().size();
+            },
+            [&] {
+                const GrowingAreaModel area = GrowingAreaModel::fromJson(HttpResponse::decodeBody(_area).toObject());
+                const auto sections = ReplyReaders::listUnder(HttpResponse::decodeBody(_sections), QStringLiteral("sections"),
+                                                              [](const QJsonObject &item) { return SectionModel::fromJson(item); });
+                read = sections.size() + (area.id.isEmpty() ? 0 : 1);
+            });
         QCOMPARE(read, 51);
+        QVERIFY(parsed > 0);
+        Q_UNUSED(timing);
     }
 };
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times the start of the program up to its first painted page, over repeated runs.
 #
-#   tools/startup_benchmark.sh [-n RUNS] [--offscreen] [PROGRAM]
+#   tools/startup_benchmark.sh [-n RUNS] [--offscreen] [--baseline BASELINE] [PROGRAM]
 #
 # PROGRAM defaults to the release build (build/release/runner/Zelvane; `make build` makes
 # it). Each run starts the program with ZELVANE_EXIT_AFTER_FIRST_PAGE=1, so it quits as soon
@@ -10,17 +10,22 @@
 # process, from exec to exit. One warm-up run is not counted. All runs share one fresh home
 # directory, so every counted run is the start of an installation that has started before.
 # Without a display the runs go to one virtual X server started for the purpose (Xvfb);
-# --offscreen uses Qt's offscreen platform instead.
+# --offscreen uses Qt's offscreen platform instead. --baseline runs BASELINE (the empty
+# window, build/release/benchmarks/empty_window_baseline) in turn with the program, one of
+# each per pair, and adds the median of the per-pair ratios program / baseline, so a
+# machine that slows down during the runs slows both alike.
 set -euo pipefail
 
 runs=10
 platform=xcb
 program=""
+baseline=""
 while [ $# -gt 0 ]; do
     case "$1" in
     -n) runs="$2"; shift 2 ;;
     --offscreen) platform=offscreen; shift ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    --baseline) baseline="$2"; shift 2 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
     *) program="$1"; shift ;;
     esac
 done
@@ -47,12 +52,12 @@ if [ "$platform" = xcb ] && [ -z "${DISPLAY:-}" ]; then
     export DISPLAY="$display"
 fi
 
-run_once() {
-    local start end line
+run_once() { # [PROGRAM]
+    local run="${1:-$program}" start end line
     start=$(date +%s%N)
     line=$(env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
         XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM="$platform" ZELVANE_EXIT_AFTER_FIRST_PAGE=1 \
-        timeout 60 "$program" 2>/dev/null | grep '^first page painted' || true)
+        timeout 60 "$run" 2>/dev/null | grep '^first page painted' || true)
     end=$(date +%s%N)
     [ -n "$line" ] || { echo "run failed: no first page" >&2; exit 1; }
     # wall ms, in-app ms, resident kB
@@ -62,15 +67,37 @@ run_once() {
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 run_once >/dev/null
-for _ in $(seq "$runs"); do run_once; done >"$work/results"
+if [ -n "$baseline" ]; then
+    [ -x "$baseline" ] || { echo "No baseline at $baseline." >&2; exit 2; }
+    run_once "$baseline" >/dev/null
+    for _ in $(seq "$runs"); do
+        a=$(run_once)
+        b=$(run_once "$baseline")
+        echo "$a $b"
+    done >"$work/pairs"
+fi
+if [ -z "$baseline" ]; then
+    for _ in $(seq "$runs"); do run_once; done >"$work/results"
+fi
 
-summary() { # column, label, unit
-    sort -n -k"$1" "$work/results" | awk -v c="$1" -v label="$2" -v unit="$3" '
+summary() { # file, column, label, unit
+    sort -g -k"$2" "$1" | awk -v c="$2" -v label="$3" -v unit="$4" '
         { v[NR] = $c }
         END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-              printf "%-34s median %8.1f %s   min %8d   max %8d\n", label, m, unit, v[1], v[NR] }'
+              printf "%-38s median %8.2f %s   min %8.2f   max %8.2f\n", label, m, unit, v[1], v[NR] }'
 }
-echo "$runs runs of $program on platform $platform"
-summary 1 "process start to exit (wall)" ms
-summary 2 "entry point to first page painted" ms
-summary 3 "resident memory at first page" kB
+if [ -z "$baseline" ]; then
+    echo "$runs runs of $program on platform $platform"
+    summary "$work/results" 1 "process start to exit (wall)" ms
+    summary "$work/results" 2 "entry point to first page painted" ms
+    summary "$work/results" 3 "resident memory at first page" kB
+else
+    echo "$runs pairs of $program and $baseline on platform $platform"
+    awk '{ print $1, $2, $3, $4, $5, $6, $1 / $4, $3 / $6 }' "$work/pairs" >"$work/results"
+    summary "$work/results" 1 "program: start to exit (wall)" ms
+    summary "$work/results" 3 "program: resident memory at first page" kB
+    summary "$work/results" 4 "baseline: start to exit (wall)" ms
+    summary "$work/results" 6 "baseline: resident memory at first paint" kB
+    summary "$work/results" 7 "ratio of the wall times" x
+    summary "$work/results" 8 "ratio of the resident memory" x
+fi

@@ -1,4 +1,5 @@
 #include "async_test.h"
+#include "log_capture.h"
 #include "temp_app_dir.h"
 #include "test_main.h"
 #include "widget_helpers.h"
@@ -20,13 +21,6 @@ Q_DECLARE_METATYPE(AppLifecycleState)
 namespace {
 
 const QString eventPrefix = QStringLiteral("AnalyticsRepository event ");
-QStringList g_events;
-
-void captureEvents(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    if (message.startsWith(eventPrefix))
-        g_events << message.mid(eventPrefix.size());
-}
 
 // A window whose navigator shows one page under the given name.
 struct Screen {
@@ -46,21 +40,24 @@ struct Screen {
 class LifecycleTest : public QObject {
     Q_OBJECT
 private:
-    QtMessageHandler _previous = nullptr;
     std::unique_ptr<TempAppDir> _dir;
+    std::unique_ptr<LogCapture> _log;
+
+    // The analytics events logged since the test began (or since the last clearEvents).
+    QStringList events() const { return _log->linesAfter(eventPrefix); }
+    void clearEvents() { _log->clear(); }
 
 private slots:
     void init()
     {
         _dir = std::make_unique<TempAppDir>();
         Preferences::useFile(_dir->path() + QStringLiteral("/preferences.ini"));
-        g_events.clear();
-        _previous = qInstallMessageHandler(captureEvents);
+        _log = std::make_unique<LogCapture>();
     }
 
     void cleanup()
     {
-        qInstallMessageHandler(_previous);
+        _log.reset();
         AppSession::setAccessTokenSource({});
         Preferences::useFile({});
         _dir.reset();
@@ -188,7 +185,7 @@ private slots:
         screen.show(QStringLiteral("/"));
         runTask(controller->applicationIsCloseEvent());
         const QStringList expected = text ? QStringList{QString::fromUtf8("Закрытие приложения: ") + *text} : QStringList{};
-        QCOMPARE(g_events, expected);
+        QCOMPARE(events(), expected);
     }
 
     // The controller follows the application's state: one close event per time in the
@@ -201,21 +198,21 @@ private slots:
         emit qApp->applicationStateChanged(Qt::ApplicationInactive);
         emit qApp->applicationStateChanged(Qt::ApplicationHidden);
         widget_helpers::settle();
-        QCOMPARE(g_events, QStringList{QString::fromUtf8("Закрытие приложения: Размер теплицы")});
+        QCOMPARE(events(), QStringList{QString::fromUtf8("Закрытие приложения: Размер теплицы")});
 
-        g_events.clear();
+        clearEvents();
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
         screen.show(QStringLiteral("/mainMenuPage"));
         emit qApp->applicationStateChanged(Qt::ApplicationInactive);
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
         widget_helpers::settle();
-        QVERIFY(g_events.isEmpty());
+        QVERIFY(events().isEmpty());
 
         screen.show(QStringLiteral("/codePage"));
         emit qApp->applicationStateChanged(Qt::ApplicationInactive);
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
         widget_helpers::settle();
-        QCOMPARE(g_events, QStringList({QString::fromUtf8("Закрытие приложения: Регистрация данных пользователя ввод кода"),
+        QCOMPARE(events(), QStringList({QString::fromUtf8("Закрытие приложения: Регистрация данных пользователя ввод кода"),
                                         QString::fromUtf8("Открытие приложения: Регистрация данных пользователя ввод кода")}));
     }
 };

@@ -3,8 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-Q_DECLARE_METATYPE(FakeReply)
-
 QJsonValue json(const char *text)
 {
     const QByteArray wrapped = QByteArray("[") + text + "]";
@@ -37,18 +35,18 @@ void checkReplyRow(const Operations &operations, bool refreshes)
 {
     QFETCH(QString, operation);
     QFETCH(QList<FakeReply>, answers);
+    QFETCH(QString, expected);
+    QFETCH(int, requests);
     QFETCH(int, waitSeconds);
     QVERIFY2(operations.contains(operation), qPrintable(operation));
     const Operation &op = operations[operation];
     BackendCase backend;
-    backend.fixture.backend.on(op.method, op.path, answers);
+    const ReplyRow row{.route = {op.method, op.path}, .answers = answers, .expected = expected, .requests = requests,
+                       .query = op.query};
+    checkReplyRow(backend.fixture.backend, row, [&] { return op.call(backend); });
+    if (QTest::currentTestFailed())
+        return;
 
-    QTEST(op.call(backend), "expected");
-
-    const auto sent = backend.fixture.backend.requestsTo(op.method, op.path);
-    QTEST(int(sent.size()), "requests");
-    if (!sent.isEmpty())
-        QCOMPARE(sent.first().query, op.query);
     QTEST(backend.popups.count(), "popups");
     QCOMPARE(backend.waited, std::chrono::milliseconds(std::chrono::seconds(waitSeconds)));
     if (!refreshes)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "../backend_road/backend_fixture.h"
+#include "async_test.h"
+#include "backend_fixture.h"
 #include "scada_test_support.h"
 
 #include <QJsonValue>
@@ -29,9 +30,9 @@ struct BackendCase {
     template<typename T>
     T run(QCoro::Task<T> task)
     {
-        auto [result, moved] = runOnClock(std::move(task), clock);
-        waited = moved;
-        return std::move(result);
+        auto run = runOnClock(std::move(task), clock);
+        waited = run.waited();
+        return std::move(run.value);
     }
 };
 
@@ -54,9 +55,8 @@ FakeReply reply(int status, const char *body);
 void addReplyColumns();
 void addReplyRow(const char *operation, const char *tag, QList<FakeReply> answers, const char *expected,
                  int requests = 1, int popups = 0, int waitSeconds = 0);
-// Runs the current row against the operations: the outcome, the number of requests, the
-// query of the first, the pop-ups and the waits; and that no token refresh was tried
-// unless refreshes is true.
+// Runs the current row against the operations (see the reply table's checkReplyRow), then
+// the pop-ups and the waits; and that no token refresh was tried unless refreshes is true.
 void checkReplyRow(const Operations &operations, bool refreshes = false);
 
 inline const QString refreshPath = QStringLiteral("/auth/api/v1/users/refresh");

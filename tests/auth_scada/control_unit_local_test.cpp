@@ -51,7 +51,6 @@ std::optional<Kind> kindOf(const auto &result)
 
 } // namespace
 
-Q_DECLARE_METATYPE(FakeReply)
 Q_DECLARE_METATYPE(std::optional<Kind>)
 
 class ControlUnitLocalTest : public QObject {
@@ -107,7 +106,9 @@ void ControlUnitLocalTest::registrationKeyReplies()
     Unit unit;
     unit.server.on("GET", keyPath, reply);
 
-    const auto [result, waited] = runOnClock(unit.repository().getRegistrationKey(), unit.clock);
+    const auto run = runOnClock(unit.repository().getRegistrationKey(), unit.clock);
+    const auto &result = run.value;
+    const auto waited = run.waited();
 
     QCOMPARE(kindOf(result), kind);
     if (result.isSuccess())
@@ -139,7 +140,7 @@ void ControlUnitLocalTest::wlansReplies()
     Unit unit;
     unit.server.on("GET", wlansPath, reply);
 
-    const auto result = runOnClock(unit.repository().getWlans(), unit.clock).first;
+    const auto result = runOnClock(unit.repository().getWlans(), unit.clock).value;
 
     QTEST(kindOf(result), "kind");
     if (result.isSuccess())
@@ -152,9 +153,11 @@ void ControlUnitLocalTest::aUnitOutsideTheShippedRootIsNeverReached()
     FakeBackend stranger(TestCertificates::otherServer(), TestCertificates::otherServerKey());
     stranger.on("GET", keyPath, FakeReply::json(200, QJsonObject{{"key", "K"}}));
     ManualClock clock;
-    LineCapture log;
+    LogCapture log({.allZelvaneLines = true});
 
-    const auto [result, waited] = runOnClock(repositoryAt(stranger.port(), clock).getRegistrationKey(), clock);
+    const auto run = runOnClock(repositoryAt(stranger.port(), clock).getRegistrationKey(), clock);
+    const auto &result = run.value;
+    const auto waited = run.waited();
 
     QCOMPARE(kindOf(result), std::optional(Kind::serverError));
     QVERIFY(stranger.requests().isEmpty());
@@ -169,7 +172,7 @@ void ControlUnitLocalTest::anUnreadableRootFailsEveryAttempt()
     unit.server.on("GET", keyPath, FakeReply::json(200, QJsonObject{{"key", "K"}}));
 
     const auto result = runOnClock(unit.repository(QStringLiteral("/no/such/root.pem")).getRegistrationKey(),
-                                   unit.clock).first;
+                                   unit.clock).value;
 
     QCOMPARE(kindOf(result), std::optional(Kind::serverError));
     QVERIFY(unit.server.requests().isEmpty());
@@ -197,12 +200,11 @@ void ControlUnitLocalTest::wifiCommandOutcomes()
 {
     QFETCH(FakeReply, reply);
     PopupCounter popups;
-    LineCapture log;
+    LogCapture log({.allZelvaneLines = true});
     Unit unit;
     unit.server.on("POST", wifiPath, reply);
 
-
-    const auto result = runOnClock(unit.repository().connectToWifi("pa55word", "barn"), unit.clock).first;
+    const auto result = runOnClock(unit.repository().connectToWifi("pa55word", "barn"), unit.clock).value;
 
     QTEST(kindOf(result), "kind");
     QFETCH(int, attempts);
@@ -222,9 +224,11 @@ void ControlUnitLocalTest::wifiCommandOutcomes()
 void ControlUnitLocalTest::wifiCommandToAnUnreachableUnitFails()
 {
     ManualClock clock;
-    LineCapture log;
+    LogCapture log({.allZelvaneLines = true});
 
-    const auto [result, waited] = runOnClock(repositoryAt(closedPort(), clock).connectToWifi("pw", "barn"), clock);
+    const auto run = runOnClock(repositoryAt(closedPort(), clock).connectToWifi("pw", "barn"), clock);
+    const auto &result = run.value;
+    const auto waited = run.waited();
 
     QCOMPARE(kindOf(result), std::optional(Kind::serverError));
     QCOMPARE(waited >= 12s, true);
@@ -238,7 +242,7 @@ void ControlUnitLocalTest::wifiCommandToAUnitOutsideTheRootFails()
     stranger.on("POST", wifiPath, FakeReply::empty(200));
     ManualClock clock;
 
-    const auto result = runOnClock(repositoryAt(stranger.port(), clock).connectToWifi("pw", "barn"), clock).first;
+    const auto result = runOnClock(repositoryAt(stranger.port(), clock).connectToWifi("pw", "barn"), clock).value;
 
     QCOMPARE(kindOf(result), std::optional(Kind::serverError));
     QVERIFY(stranger.requests().isEmpty());
@@ -248,7 +252,7 @@ void ControlUnitLocalTest::noLogLineCarriesTheKeyOrThePassword()
 {
     const QString key = QStringLiteral("REG-KEY-7731");
     const QString password = QStringLiteral("s3cr\"et pass");
-    LineCapture log;
+    LogCapture log({.allZelvaneLines = true});
     Unit unit;
     unit.server.on("GET", keyPath, FakeReply::json(200, QJsonObject{{"key", key}}));
     // A unit that echoes what it got, in fields and in free text, and fails so that every
@@ -259,8 +263,8 @@ void ControlUnitLocalTest::noLogLineCarriesTheKeyOrThePassword()
                                                  {"registration_key", key}});
     });
 
-    const auto keyResult = runOnClock(unit.repository().getRegistrationKey(), unit.clock).first;
-    const auto wifiResult = runOnClock(unit.repository().connectToWifi(password, "barn"), unit.clock).first;
+    const auto keyResult = runOnClock(unit.repository().getRegistrationKey(), unit.clock).value;
+    const auto wifiResult = runOnClock(unit.repository().connectToWifi(password, "barn"), unit.clock).value;
 
     QVERIFY(keyResult.isSuccess());
     QVERIFY(wifiResult.isFailure());

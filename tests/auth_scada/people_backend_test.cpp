@@ -254,12 +254,12 @@ private slots:
     void cancellations();
 
 private:
-    std::unique_ptr<LineCapture> _log;
+    std::unique_ptr<LogCapture> _log;
 };
 
 void PeopleBackendTest::initTestCase()
 {
-    _log = std::make_unique<LineCapture>();
+    _log = std::make_unique<LogCapture>(LogCapture::Options{.allZelvaneLines = true});
 }
 
 void PeopleBackendTest::cleanupTestCase()

@@ -507,7 +507,7 @@ void ScadaBackendTest::requestBodies()
 
 void ScadaBackendTest::noLogLineCarriesTheRegistrationKey()
 {
-    LineCapture log;
+    LogCapture log({.allZelvaneLines = true});
     BackendCase backend;
     const Scada scada(backend);
     const Operation &op = operations()["createControlUnit"];

@@ -1,7 +1,5 @@
 #include "scada_test_support.h"
 
-#include <QLoggingCategory>
-#include <QMutex>
 #include <QTcpServer>
 
 PopupCounter::PopupCounter()
@@ -33,61 +31,6 @@ ImageCacheRecorder::ImageCacheRecorder()
 ImageCacheRecorder::~ImageCacheRecorder()
 {
     ImageCache::install(nullptr);
-}
-
-namespace {
-
-QStringList &captured()
-{
-    static QStringList lines;
-    return lines;
-}
-
-QtMessageHandler &previousHandler()
-{
-    static QtMessageHandler handler = nullptr;
-    return handler;
-}
-
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    captured() << message;
-    if (qEnvironmentVariableIsSet("ZELVANE_TEST_SHOW_LOG") && previousHandler())
-        previousHandler()(type, context, message);
-}
-
-} // namespace
-
-LineCapture::LineCapture()
-{
-    captured().clear();
-    QLoggingCategory::setFilterRules(QStringLiteral("zelvane.*=true"));
-    previousHandler() = qInstallMessageHandler(capture);
-}
-
-LineCapture::~LineCapture()
-{
-    qInstallMessageHandler(previousHandler());
-    QLoggingCategory::setFilterRules(QString());
-}
-
-const QStringList &LineCapture::lines() const
-{
-    return captured();
-}
-
-bool LineCapture::contains(const QString &text) const
-{
-    return !lineWith(text).isNull();
-}
-
-QString LineCapture::lineWith(const QString &text) const
-{
-    for (const QString &line : captured()) {
-        if (line.contains(text))
-            return line;
-    }
-    return QString();
 }
 
 RetryOptions exactRetry(ManualClock &clock, std::chrono::milliseconds delayFactor)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "async_test.h"
+#include "log_capture.h"
+#include "reply_table.h"
+
 #include "common/data/result.h"
 #include "common/domain/support/image_cache.h"
 #include "common/domain/support/no_access_popup.h"
@@ -63,83 +67,12 @@ private:
     std::shared_ptr<RecordingImageCache::State> _state;
 };
 
-// Every message logged while it lives (all zelvane categories switched on), to look for
-// texts that must never be logged.
-class LineCapture {
-public:
-    LineCapture();
-    ~LineCapture();
-    const QStringList &lines() const;
-    bool contains(const QString &text) const;
-    // The first line holding text, or an empty text.
-    QString lineWith(const QString &text) const;
-};
-
 // Retry options that wait on the given manual clock with the middle random factor, so the
 // waits are exactly delayFactor × 2^n.
 RetryOptions exactRetry(ManualClock &clock, std::chrono::milliseconds delayFactor);
 
-// Runs the task to completion, spinning the event loop for the network and moving the
-// manual clock on whenever something waits on it. Returns how long the clock was moved.
-template<typename T>
-std::pair<T, std::chrono::milliseconds> runOnClock(QCoro::Task<T> task, ManualClock &clock, int timeoutMs = 20000)
-{
-    std::optional<T> result;
-    std::exception_ptr error;
-    bool finished = false;
-    QEventLoop loop;
-    auto wrapper = [&]() -> QCoro::Task<> {
-        try {
-            result.emplace(co_await std::move(task));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        finished = true;
-        loop.quit();
-    };
-    auto running = wrapper();
-    std::chrono::milliseconds moved{0};
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.start(timeoutMs);
-    while (!finished && deadline.isActive()) {
-        loop.processEvents(QEventLoop::AllEvents, 5);
-        if (!finished && clock.pendingTimerCount() > 0) {
-            clock.advance(std::chrono::milliseconds(100));
-            moved += std::chrono::milliseconds(100);
-        }
-    }
-    if (!finished)
-        qFatal("runOnClock: the task did not finish within %d ms", timeoutMs);
-    if (error)
-        std::rethrow_exception(error);
-    return {std::move(*result), moved};
-}
-
 // A port on 127.0.0.1 on which nothing listens.
 quint16 closedPort();
-
-// "Success" with a detail of the value, or the failure's kind and, when it has one, its text.
-template<typename T, typename F, typename Detail>
-QString outcome(const Result<T, F> &result, Detail detail)
-{
-    if (result.isFailure()) {
-        const QString message = result.failure().message();
-        return result.failure().kindName() + (message.isEmpty() ? QString() : u' ' + message);
-    }
-    if constexpr (std::is_void_v<T>) {
-        return QStringLiteral("Success");
-    } else {
-        const QString shown = detail(result.value());
-        return shown.isEmpty() ? QStringLiteral("Success") : QStringLiteral("Success ") + shown;
-    }
-}
-
-template<typename F>
-QString outcome(const Result<void, F> &result)
-{
-    return outcome(result, [] { return QString(); });
-}
 
 // The ids of a list, joined by ",".
 template<typename T, typename IdOf>

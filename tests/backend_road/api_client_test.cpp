@@ -1,5 +1,7 @@
 #include "async_test.h"
 #include "backend_fixture.h"
+#include "log_capture.h"
+#include "widget_helpers.h"
 
 #include "common/data/token_storage.h"
 #include "common/data/url.h"
@@ -10,8 +12,6 @@
 #include <QTest>
 
 #include <variant>
-
-Q_DECLARE_METATYPE(FakeReply)
 
 using namespace std::chrono_literals;
 
@@ -150,7 +150,7 @@ private slots:
             QCOMPARE(replay.authorization, "Bearer " + secret("new-access").toUtf8());
         QCOMPARE(TokenStorage::token(), std::optional<QString>(secret("new-access")));
         QCOMPARE(TokenStorage::refreshToken(), std::optional<QString>(secret("new-refresh")));
-        QTest::qWait(20);
+        widget_helpers::settle(); // a session end would run on the next turn
         QCOMPARE(_fixture->sessionEnds, 0);
     }
 
@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(statusOf(running.value()), -401);
         QCOMPARE(refreshCount(), 1);
         QCOMPARE(backend().requestsTo("GET", areaPath + u"a1"_qs).size(), 2);
-        QTest::qWait(20);
+        widget_helpers::settle(); // a session end would run on the next turn
         QCOMPARE(_fixture->sessionEnds, 0);
     }
 
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(refreshCount(), 1);
         QCOMPARE(backend().requests().size(), 4); // three requests and the refresh, no replay
         QTRY_COMPARE(_fixture->sessionEnds, 1);
-        QTest::qWait(20);
+        widget_helpers::settle(); // a session end would run on the next turn
         QCOMPARE(_fixture->sessionEnds, 1);
         QCOMPARE(TokenStorage::token(), std::optional<QString>(secret("old-access")));
     }
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(running.wait());
         QCOMPARE(statusOf(running.value()), -401);
         QCOMPARE(refreshCount(), 1); // the request itself, no refresh of its own
-        QTest::qWait(20);
+        widget_helpers::settle(); // a session end would run on the next turn
         QCOMPARE(_fixture->sessionEnds, 0);
     }
 
@@ -314,12 +314,12 @@ private slots:
     {
         _fixture->signIn(secret("access"), secret("refresh"));
         backend().on("GET", u"/auth/api/v1/me"_qs, FakeReply::json(200, QJsonObject{}));
-        const qsizetype before = LogCapture::lines().size();
+        const LogCapture log;
         HttpRequest request{.url = Url::baseUrl() + u"/auth/api/v1/me"_qs,
                             .query = {{u"change_email_code"_qs, secret("otp")}}};
         auto running = start(api(), std::move(request));
         QVERIFY(running.wait());
-        const QStringList lines = LogCapture::lines().mid(before);
+        const QStringList lines = log.lines();
         const QString address = backend().baseUrl() + u"/auth/api/v1/me?change_email_code=*"_qs;
         QVERIFY2(lines.contains(u"📤 Request: GET "_qs + address + u" {}"_qs), qPrintable(lines.join(u'\n')));
         QVERIFY2(lines.contains(u"✅ Response: 200 "_qs + address + u' '), qPrintable(lines.join(u'\n')));

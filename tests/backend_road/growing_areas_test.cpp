@@ -1,5 +1,6 @@
 #include "async_test.h"
 #include "backend_fixture.h"
+#include "reply_table.h"
 #include "../models/record_fixtures.h"
 
 #include "common/data/token_storage.h"
@@ -11,8 +12,6 @@
 #include <QTest>
 
 #include <functional>
-
-Q_DECLARE_METATYPE(FakeReply)
 
 using namespace std::chrono_literals;
 
@@ -52,48 +51,48 @@ Operation operation(const QString &name)
     const QList<std::pair<QString, QString>> areaQuery{{u"growing_area_id"_qs, u"a1"_qs}};
     if (name == u"createGrowingArea")
         return {"POST", u"/farm/api/v1/growing-areas"_qs, {}, true, [](const GrowingAreasRepository &repository) {
-                    return describe(runTask(repository.createGrowingArea(createModel())), areaId);
+                    return outcome(runTask(repository.createGrowingArea(createModel())), areaId);
                 }};
     if (name == u"updateGrowingArea")
         return {"PUT", byId, areaQuery, true, [](const GrowingAreasRepository &repository) {
-                    return describe(runTask(repository.updateGrowingArea(u"a1"_qs, createModel())), areaId);
+                    return outcome(runTask(repository.updateGrowingArea(u"a1"_qs, createModel())), areaId);
                 }};
     if (name == u"getGrowingArea")
         return {"GET", byId, areaQuery, false, [](const GrowingAreasRepository &repository) {
-                    return describe(runTask(repository.getGrowingArea(u"a1"_qs)), areaId);
+                    return outcome(runTask(repository.getGrowingArea(u"a1"_qs)), areaId);
                 }};
     if (name == u"getSections")
         return {"GET", byId + u"/sections"_qs, areaQuery, false, [](const GrowingAreasRepository &repository) {
-                    return describe(runTask(repository.getSections(u"a1"_qs)), [](const QList<SectionModel> &list) {
+                    return outcome(runTask(repository.getSections(u"a1"_qs)), [](const QList<SectionModel> &list) {
                         return QString::number(list.size());
                     });
                 }};
     if (name == u"getGrowingAreaMeteoIndicators")
         return {"GET", u"/scada/api/v1/growing-areas/a1/meteo-indicators"_qs, areaQuery, false,
                 [](const GrowingAreasRepository &repository) {
-                    return describe(runTask(repository.getGrowingAreaMeteoIndicators(u"a1"_qs)),
+                    return outcome(runTask(repository.getGrowingAreaMeteoIndicators(u"a1"_qs)),
                                     [](const GrowingAreaMeteoIndicators &value) { return value.indicators.join(u','); });
                 }};
     if (name == u"getGrowingAreasByCompany")
         return {"GET", u"/farm/api/v1/companies/c1/growing-areas"_qs, {{u"company_id"_qs, u"c1"_qs}}, false,
                 [](const GrowingAreasRepository &repository) {
-                    return describe(runTask(repository.getGrowingAreasByCompany(u"c1"_qs)),
+                    return outcome(runTask(repository.getGrowingAreasByCompany(u"c1"_qs)),
                                     [](const QList<SimpleGrowingAreaModel> &list) { return QString::number(list.size()); });
                 }};
     if (name == u"deleteGrowingArea")
         return {"DELETE", byId, areaQuery, false, [](const GrowingAreasRepository &repository) {
-                    return describe(runTask(repository.deleteGrowingArea(u"a1"_qs)));
+                    return outcome(runTask(repository.deleteGrowingArea(u"a1"_qs)));
                 }};
     if (name == u"updateGrowingAreaMeteoIndicators")
         return {"PUT", u"/scada/api/v1/growing-areas/a1/meteo-indicators"_qs, areaQuery, true,
                 [](const GrowingAreasRepository &repository) {
-                    return describe(runTask(repository.updateGrowingAreaMeteoIndicators(u"a1"_qs, indicators({u"sent"_qs}))),
+                    return outcome(runTask(repository.updateGrowingAreaMeteoIndicators(u"a1"_qs, indicators({u"sent"_qs}))),
                                     [](const GrowingAreaMeteoIndicators &value) { return value.indicators.join(u','); });
                 }};
     if (name == u"requestConsultation")
         return {"POST", byId + u"/consultation-request"_qs, areaQuery, false,
                 [](const GrowingAreasRepository &repository) {
-                    return describe(runTask(repository.requestConsultation(u"a1"_qs)));
+                    return outcome(runTask(repository.requestConsultation(u"a1"_qs)));
                 }};
     qFatal("unknown operation %s", qPrintable(name));
 }
@@ -219,14 +218,13 @@ private slots:
         QFETCH(FakeReply, answer);
         QFETCH(QString, expected);
         const Operation op = ::operation(operation);
-        _fixture->backend.on(op.method, op.path, answer);
+        const ReplyRow row{.route = {op.method, op.path}, .answers = {answer}, .expected = expected, .query = op.query};
+        checkReplyRow(_fixture->backend, row, [&] { return op.call(GrowingAreasRepository()); });
+        if (QTest::currentTestFailed())
+            return;
 
-        QCOMPARE(op.call(GrowingAreasRepository()), expected);
-        const auto sent = _fixture->backend.requestsTo(op.method, op.path);
         QCOMPARE(_fixture->backend.requests().size(), 1);
-        QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent.first().query, op.query);
-        QCOMPARE(sent.first().json().isObject(), op.sendsBody);
+        QCOMPARE(_fixture->backend.requests().first().json().isObject(), op.sendsBody);
     }
 
     // The list of a company names the address that answered, query included.
@@ -263,8 +261,8 @@ private slots:
                              FakeReply::empty(200).delayed(5s));
         CancelToken token;
         const GrowingAreasRepository repository;
-        Started<QString> running(meteo ? described(repository.updateGrowingAreaMeteoIndicators(u"a1"_qs, indicators({u"x"_qs}), token))
-                                       : described(repository.getGrowingAreasByCompany(u"c1"_qs, token)));
+        Started<QString> running(meteo ? outcomeOf(repository.updateGrowingAreaMeteoIndicators(u"a1"_qs, indicators({u"x"_qs}), token))
+                                       : outcomeOf(repository.getGrowingAreasByCompany(u"c1"_qs, token)));
         QTRY_COMPARE(_fixture->backend.requests().size(), 1);
         token.cancel(u"A newer request"_qs);
         QVERIFY(running.wait());
@@ -281,7 +279,7 @@ private slots:
         _fixture->backend.on("POST", u"/auth/api/v1/users/refresh"_qs,
                              reply(201, QJsonObject{{"access_token", secret("new-access")}}));
         const auto result = runTask(GrowingAreasRepository().getGrowingArea(u"a1"_qs));
-        QCOMPARE(describe(result, areaId), u"Success a1"_qs);
+        QCOMPARE(outcome(result, areaId), u"Success a1"_qs);
         QCOMPARE(_fixture->backend.requests().size(), 3);
     }
 };

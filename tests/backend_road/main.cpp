@@ -2,9 +2,9 @@
 // log lines of all of them are looked over at the end for any credential.
 
 #include "backend_fixture.h"
+#include "log_capture.h"
 
 #include <QApplication>
-#include <QLoggingCategory>
 #include <QStandardPaths>
 
 int runTokenStorageTest(int argc, char **argv);
@@ -17,9 +17,9 @@ namespace {
 
 // Nonzero when a captured line holds a credential, or when nothing of the traffic was
 // captured at all (then the check would prove nothing).
-int checkLogForSecrets()
+int checkLogForSecrets(const LogCapture &log)
 {
-    const QStringList &lines = LogCapture::lines();
+    const QStringList lines = log.lines();
     int leaks = 0;
     for (const QString &line : lines) {
         if (line.contains(secretMark)) {
@@ -42,11 +42,11 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     // Every line of the backend road is written, so the secret check sees all of them.
-    QLoggingCategory::setFilterRules(QStringLiteral("zelvane.*=true"));
+    const LogCapture log({.allZelvaneLines = true});
 
     int failures = 0;
     for (auto run : {runTokenStorageTest, runApiClientTest, runProviderFrameTest, runGrowingAreasTest, runSectionsTest})
         failures += run(argc, argv) != 0 ? 1 : 0;
-    failures += checkLogForSecrets();
+    failures += checkLogForSecrets(log);
     return failures;
 }

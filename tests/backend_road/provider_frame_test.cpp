@@ -1,5 +1,7 @@
 #include "async_test.h"
 #include "backend_fixture.h"
+#include "log_capture.h"
+#include "widget_helpers.h"
 
 #include "common/data/backend_provider.h"
 #include "common/data/url.h"
@@ -14,8 +16,6 @@
 
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(QList<FakeReply>)
 Q_DECLARE_METATYPE(StatusRule)
 Q_DECLARE_METATYPE(StatusCheck)
 Q_DECLARE_METATYPE(BodyCheck)
@@ -225,7 +225,7 @@ private slots:
         _fixture->backend.on("POST", path, QList{late, late, FakeReply::json(200, object("id", 1))});
         const ProviderOperation operation{
             .name = "frame", .method = "POST", .conversion = ReplyConversion::retryTransport, .retryLine = "Retrying frame due to: "};
-        const qsizetype linesBefore = LogCapture::lines().size();
+        const LogCapture log;
         Started<ProviderReply> running(
             provider(RetryOptions{.clock = &clock, .random = [] { return 0.5; }}).perform(operation, frameRequest()));
         auto sent = [this] { return _fixture->backend.requests().size(); };
@@ -234,14 +234,15 @@ private slots:
             QTRY_COMPARE(clock.pendingTimerCount(), 1);
             const qsizetype attempts = sent();
             clock.advance(wait - 1ms);
-            QTest::qWait(50);
+            widget_helpers::settle();
+            QCOMPARE(clock.pendingTimerCount(), 1); // still waiting: nothing was released
             QCOMPARE(sent(), attempts);
             clock.advance(1ms);
             QTRY_COMPARE(sent(), attempts + 1);
         }
         QVERIFY(running.wait());
         QCOMPARE(summary(running.value()), u"200 {\"id\":1}"_qs);
-        const QStringList lines = LogCapture::lines().mid(linesBefore);
+        const QStringList lines = log.lines();
         QCOMPARE(lines.filter(u"Retrying frame due to: time-out"_qs).size(), 2);
     }
 };

@@ -1,5 +1,6 @@
 #include "async_test.h"
 #include "backend_fixture.h"
+#include "reply_table.h"
 #include "../models/record_fixtures.h"
 
 #include "common/domain/sections/sections_repository.h"
@@ -10,17 +11,15 @@
 
 #include <functional>
 
-Q_DECLARE_METATYPE(FakeReply)
-
 using namespace std::chrono_literals;
 
 namespace {
 
-const QJsonObject section = jsonOf(sectionReply);
+const QJsonObject sectionJson = jsonOf(sectionReply);
 const QJsonObject techmap = jsonOf(techmapWithStageReply());
-const QJsonObject copied{{"section", section}, {"techmap", techmap}};
+const QJsonObject copied{{"section", sectionJson}, {"techmap", techmap}};
 
-CreateSectionModel createModel()
+CreateSectionModel createSectionModel()
 {
     return CreateSectionModel{.varietyId = u"v1"_qs, .stageId = u"st1"_qs, .growingAreaId = u"a1"_qs,
                               .name = u"Row 1"_qs, .daytimeInterval = std::nullopt};
@@ -31,7 +30,7 @@ SectionsRepository repository(const BackendFixture &fixture)
     return SectionsRepository(SectionsProvider(fixture.api().httpClient()));
 }
 
-struct Operation {
+struct SectionOperation {
     QByteArray method;
     QString path;
     QList<std::pair<QString, QString>> query;
@@ -43,27 +42,27 @@ QString sectionId(const SectionModel &model)
     return model.id;
 }
 
-Operation operation(const QString &name)
+SectionOperation sectionOperation(const QString &name)
 {
     const QList<std::pair<QString, QString>> sectionQuery{{u"section_id"_qs, u"s1"_qs}};
     if (name == u"updateSection")
         return {"PUT", u"/farm/api/v1/sections/s1"_qs, sectionQuery, [](const SectionsRepository &sections) {
-                    return describe(runTask(sections.updateSection(u"s1"_qs, createModel())), sectionId);
+                    return outcome(runTask(sections.updateSection(u"s1"_qs, createSectionModel())), sectionId);
                 }};
     if (name == u"copyTechmapFromSection")
         return {"POST", u"/farm/api/v1/sections/s1/techmap/copy"_qs, sectionQuery, [](const SectionsRepository &sections) {
-                    return describe(runTask(sections.copyTechmapFromSection(u"s1"_qs)),
+                    return outcome(runTask(sections.copyTechmapFromSection(u"s1"_qs)),
                                     [](const SectionTechmapCopyResult &result) {
                                         return result.section.id + u'/' + result.techmap.id;
                                     });
                 }};
     if (name == u"createSection")
         return {"POST", u"/farm/api/v1/sections"_qs, {}, [](const SectionsRepository &sections) {
-                    return describe(runTask(sections.createSection(createModel())), sectionId);
+                    return outcome(runTask(sections.createSection(createSectionModel())), sectionId);
                 }};
     if (name == u"deleteSection")
         return {"DELETE", u"/farm/api/v1/sections/s1"_qs, sectionQuery, [](const SectionsRepository &sections) {
-                    return describe(runTask(sections.deleteSection(u"s1"_qs)));
+                    return outcome(runTask(sections.deleteSection(u"s1"_qs)));
                 }};
     qFatal("unknown operation %s", qPrintable(name));
 }
@@ -92,13 +91,13 @@ private slots:
         };
 
         const QString updateFailed = u"SectionServerError Ошибка при обновлении секции"_qs;
-        row("update 200", "updateSection", reply(200, section), u"Success s1"_qs);
+        row("update 200", "updateSection", reply(200, sectionJson), u"Success s1"_qs);
         row("update 200 with an empty body", "updateSection", FakeReply::empty(200), updateFailed);
-        row("update 201", "updateSection", reply(201, section), updateFailed);
+        row("update 201", "updateSection", reply(201, sectionJson), updateFailed);
         row("update 503 with a body reaches the repository", "updateSection", reply(503, QJsonObject{{"e", 1}}),
             updateFailed);
         row("update 505", "updateSection", reply(505, QJsonObject{}), updateFailed);
-        row("update without variety", "updateSection", reply(200, withoutKey(section, u"variety"_qs)), invalid);
+        row("update without variety", "updateSection", reply(200, withoutKey(sectionJson, u"variety"_qs)), invalid);
         row("update answered with text", "updateSection", text, invalid);
 
         const QString copyFailed = u"SectionServerError Ошибка при копировании техкарты из секции"_qs;
@@ -109,9 +108,9 @@ private slots:
         row("copy 500", "copyTechmapFromSection", reply(500, copied), copyFailed);
 
         const QString createFailed = u"SectionServerError Ошибка при создании секции"_qs;
-        row("create 201", "createSection", reply(201, section), u"Success s1"_qs);
-        row("create 200", "createSection", reply(200, section), createFailed);
-        row("create without id", "createSection", reply(201, withoutKey(section, u"id"_qs)), invalid);
+        row("create 201", "createSection", reply(201, sectionJson), u"Success s1"_qs);
+        row("create 200", "createSection", reply(200, sectionJson), createFailed);
+        row("create without id", "createSection", reply(201, withoutKey(sectionJson, u"id"_qs)), invalid);
         row("create answered with text", "createSection", FakeReply::raw(201, "ok"), invalid);
 
         row("delete 204", "deleteSection", FakeReply::empty(204), u"Success"_qs);
@@ -123,25 +122,26 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(FakeReply, answer);
         QFETCH(QString, expected);
-        const Operation op = ::operation(operation);
-        _fixture->backend.on(op.method, op.path, answer);
+        const SectionOperation op = sectionOperation(operation);
+        const ReplyRow row{.route = {op.method, op.path}, .answers = {answer}, .expected = expected, .query = op.query};
+        checkReplyRow(_fixture->backend, row, [&] { return op.call(repository(*_fixture)); });
+        if (QTest::currentTestFailed())
+            return;
 
-        QCOMPARE(op.call(repository(*_fixture)), expected);
         QCOMPARE(_fixture->backend.requests().size(), 1);
-        QCOMPARE(_fixture->backend.requests().first().query, op.query);
     }
 
     void updatesAndCreationsSendTheModel()
     {
-        _fixture->backend.on("PUT", u"/farm/api/v1/sections/s1"_qs, reply(200, section));
-        _fixture->backend.on("POST", u"/farm/api/v1/sections"_qs, reply(201, section));
-        runTask(repository(*_fixture).updateSection(u"s1"_qs, createModel()));
-        runTask(repository(*_fixture).createSection(createModel()));
+        _fixture->backend.on("PUT", u"/farm/api/v1/sections/s1"_qs, reply(200, sectionJson));
+        _fixture->backend.on("POST", u"/farm/api/v1/sections"_qs, reply(201, sectionJson));
+        runTask(repository(*_fixture).updateSection(u"s1"_qs, createSectionModel()));
+        runTask(repository(*_fixture).createSection(createSectionModel()));
         for (const RecordedRequest &request : _fixture->backend.requests())
-            QCOMPARE(request.json().toObject(), createModel().toJson());
+            QCOMPARE(request.json().toObject(), createSectionModel().toJson());
     }
 
-    // Cancelled section requests report the server-error kind with "cancelled".
+    // Cancelled sectionJson requests report the server-error kind with "cancelled".
     void cancellations_data()
     {
         QTest::addColumn<bool>("copy");
@@ -151,12 +151,12 @@ private slots:
     void cancellations()
     {
         QFETCH(bool, copy);
-        _fixture->backend.on("PUT", u"/farm/api/v1/sections/s1"_qs, reply(200, section).delayed(5s));
+        _fixture->backend.on("PUT", u"/farm/api/v1/sections/s1"_qs, reply(200, sectionJson).delayed(5s));
         _fixture->backend.on("POST", u"/farm/api/v1/sections/s1/techmap/copy"_qs, reply(201, copied).delayed(5s));
         CancelToken token;
         const SectionsRepository sections = repository(*_fixture);
-        Started<QString> running(copy ? described(sections.copyTechmapFromSection(u"s1"_qs, token))
-                                      : described(sections.updateSection(u"s1"_qs, createModel(), token)));
+        Started<QString> running(copy ? outcomeOf(sections.copyTechmapFromSection(u"s1"_qs, token))
+                                      : outcomeOf(sections.updateSection(u"s1"_qs, createSectionModel(), token)));
         QTRY_COMPARE(_fixture->backend.requests().size(), 1);
         token.cancel(u"Page closed"_qs);
         QVERIFY(running.wait());

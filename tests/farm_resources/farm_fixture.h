@@ -1,8 +1,9 @@
 #pragma once
 
-#include "../backend_road/backend_fixture.h"
+#include "async_test.h"
+#include "backend_fixture.h"
 #include "fake_backend.h"
-#include "farm_replies.h"
+#include "reply_table.h"
 #include "temp_app_dir.h"
 
 #include "common/data/result.h"
@@ -40,41 +41,6 @@ public:
     ManualClock clock;
 };
 
-// Runs the task to its end on the manual clock: every retry wait is advanced through in
-// steps of 500 ms, and its length is appended to waits.
-template<typename T>
-T runAdvancing(QCoro::Task<T> task, ManualClock &clock, QList<std::chrono::milliseconds> *waits = nullptr)
-{
-    using namespace std::chrono_literals;
-    Started<T> started(std::move(task));
-    while (!started.done()) {
-        if (!QTest::qWaitFor([&] { return started.done() || clock.pendingTimerCount() > 0; }, 10000))
-            qFatal("runAdvancing: the task neither ended nor waited");
-        std::chrono::milliseconds waited{0};
-        while (!started.done() && clock.pendingTimerCount() > 0) {
-            clock.advance(500ms);
-            waited += 500ms;
-        }
-        if (waited > 0ms && waits)
-            waits->append(waited);
-    }
-    return std::move(started.value());
-}
-
-// "Success", or the failure's kind and message ("TaskNotFound Задача не найдена").
-template<typename T, typename F>
-QString outcome(const Result<T, F> &result)
-{
-    if (result.isSuccess())
-        return QStringLiteral("Success");
-    const QString message = result.failure().message();
-    return message.isEmpty() ? result.failure().kindName() : result.failure().kindName() + u' ' + message;
-}
-
-// Qt may send a request again on a new connection when the server dropped the first, so
-// rows with a dropped connection do not count requests.
-constexpr int anyCount = -1;
-
 // The columns of an operation's status table: the operation, the scripted status (0 drops
 // the connection) and body, the expected outcome (see matchesOutcome) and the number of
 // requests sent.
@@ -98,28 +64,7 @@ void checkStatusTableRow(FarmFixture &farm, RouteOf routeOf, Run run)
     QFETCH(QByteArray, body);
     QFETCH(QString, expected);
     QFETCH(int, requests);
-    const Route route = routeOf(operation);
-    farm.backend.on(route.method, route.path, scripted(status, body));
-
-    const QString answer = runAdvancing(run(operation), farm.clock);
-
-    QVERIFY2(matchesOutcome(answer, expected), qPrintable(answer));
-    if (requests != anyCount)
-        QCOMPARE(farm.backend.requestsTo(route.method, route.path).size(), requests);
-}
-
-// The outcome of a repository call once it has ended, with detail(value) after "Success "
-// where a detail is given.
-template<typename T, typename F>
-QCoro::Task<QString> outcomeOf(QCoro::Task<Result<T, F>> pending)
-{
-    const Result<T, F> result = co_await std::move(pending);
-    co_return outcome(result);
-}
-
-template<typename T, typename F, typename Detail>
-QCoro::Task<QString> outcomeOf(QCoro::Task<Result<T, F>> pending, Detail detail)
-{
-    const Result<T, F> result = co_await std::move(pending);
-    co_return result.isSuccess() ? outcome(result) + u' ' + detail(result.value()) : outcome(result);
+    const ReplyRow row{.route = routeOf(operation), .answers = {scripted(status, body)}, .expected = expected,
+                       .requests = requests};
+    checkReplyRow(farm.backend, row, [&] { return runOnClock(run(operation), farm.clock).value; });
 }

@@ -126,8 +126,9 @@ private slots:
             replies.append(scripted(status, status < 300 ? templateJson : QByteArray("{}")));
         _farm->backend.on(route.method, route.path, replies);
 
-        QList<std::chrono::milliseconds> waits;
-        QCOMPARE(runAdvancing(runOperation(operation, repository()), _farm->clock, &waits), expected);
+        const auto run = runOnClock(runOperation(operation, repository()), _farm->clock);
+        const QList<std::chrono::milliseconds> waits = run.waits;
+        QCOMPARE(run.value, expected);
 
         QCOMPARE(waits, (QList<std::chrono::milliseconds>{8000ms, 16000ms}.first(waitsCount)));
         QCOMPARE(_farm->backend.requestsTo(route.method, route.path).size(), waitsCount + 1);

@@ -114,7 +114,7 @@ class TasksTest : public QObject {
 
     QString run(const QString &operation, std::optional<CancelToken> token = {})
     {
-        return runAdvancing(runOperation(operation, repository(), std::move(token)), _farm->clock);
+        return runOnClock(runOperation(operation, repository(), std::move(token)), _farm->clock).value;
     }
 
 private slots:
@@ -274,8 +274,9 @@ private slots:
             replies.append(scripted(statuses.at(i), i + 1 == statuses.size() ? finalBody : QByteArray("{}")));
         _farm->backend.on(route.method, route.path, replies);
 
-        QList<std::chrono::milliseconds> waits;
-        const QString answer = runAdvancing(runOperation(operation, repository()), _farm->clock, &waits);
+        const auto run = runOnClock(runOperation(operation, repository()), _farm->clock);
+        const QList<std::chrono::milliseconds> waits = run.waits;
+        const QString answer = run.value;
 
         QCOMPARE(answer, expected);
         const QList<std::chrono::milliseconds> expectedWaits = QList<std::chrono::milliseconds>{8000ms, 16000ms}.first(waitsCount);
@@ -437,8 +438,8 @@ private slots:
         _farm->backend.on("POST", taskPath + u"/images"_qs,
                           QList<FakeReply>{FakeReply::empty(503), FakeReply::json(201, QJsonObject())});
 
-        const auto result = runAdvancing(repository().updateTaskImages(QStringLiteral("t1"), {"tasks/1.jpg"}, {file}),
-                                         _farm->clock);
+        const auto result = runOnClock(repository().updateTaskImages(QStringLiteral("t1"), {"tasks/1.jpg"}, {file}),
+                                       _farm->clock).value;
 
         QVERIFY(result.isSuccess());
         const QList<RecordedRequest> sent = _farm->backend.requests();

@@ -1,3 +1,4 @@
+#include "log_capture.h"
 #include "test_main.h"
 
 #include "analytics/analytics_events.h"
@@ -18,22 +19,12 @@ Q_DECLARE_METATYPE(Action)
 
 namespace {
 
-QStringList capturedLines;
-
-void captureAnalytics(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    if (QByteArray(context.category) == "zelvane.analytics")
-        capturedLines << message;
-}
-
 // The analytics lines an action writes to the developer log.
 QStringList logLinesOf(const Action &action)
 {
-    capturedLines.clear();
-    const auto previous = qInstallMessageHandler(captureAnalytics);
+    const LogCapture log({.category = "zelvane.analytics"});
     action();
-    qInstallMessageHandler(previous);
-    return capturedLines;
+    return log.lines();
 }
 
 QString repositoryLine(const char *text)

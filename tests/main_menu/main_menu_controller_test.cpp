@@ -61,6 +61,8 @@ private slots:
     void accessChecks_data();
     void accessChecks();
     void noAccessPopupFollowsTheSelectedRole();
+    void closedMenuWritesNothing_data();
+    void closedMenuWritesNothing();
 
 private:
     MainMenuController *menuWithRoles(const QJsonArray &roles, QMap<QString, QStringList> areas = {})
@@ -555,6 +557,73 @@ void MainMenuControllerTest::noAccessPopupFollowsTheSelectedRole()
     PopupManager::showNoAccessForThisRole();
     widget_helpers::settle();
     QCOMPARE(_fixture->host.findChildren<NoAccessForThisRole *>().size(), 1);
+}
+
+// Closing cancels the growing-area request on its way, and the step that waited for it
+// resumes inside the close: it must leave the application as it was.
+void MainMenuControllerTest::closedMenuWritesNothing_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("company switch") << "switch";
+    QTest::newRow("update button") << "retry";
+    QTest::newRow("server recovery probe") << "probe";
+}
+
+void MainMenuControllerTest::closedMenuWritesNothing()
+{
+    QFETCH(QString, step);
+    auto &server = _fixture->backend.backend;
+    const QJsonObject me = meJson({roleJson("owner", "a"), roleJson("admin", "b")});
+    const FakeReply late = FakeReply::json(200, areasJson({"late"})).delayed(2s);
+    std::optional<Started<bool>> running;
+    MainMenuController *menu = nullptr;
+    if (step == u"switch") {
+        server.on("GET", mePath, FakeReply::json(200, me));
+        server.on("GET", areasPath("a"), FakeReply::json(200, areasJson({"a1"})));
+        server.on("GET", areasPath("b"), late);
+        menu = _fixture->startMainMenu();
+        running.emplace([](MainMenuController *m) -> QCoro::Task<bool> {
+            MeRoleEntry other = m->companyRoles.value().at(1);
+            co_await m->saveSelectedCompany(std::move(other));
+            co_return true;
+        }(menu));
+        QVERIFY(MainMenuFixture::waitUntil([&] { return _fixture->requestsTo("GET", areasPath("b")) == 1; }));
+    } else if (step == u"retry") {
+        server.on("GET", mePath, FakeReply::json(200, me));
+        server.on("GET", areasPath("a"), QList<FakeReply>{FakeReply::json(200, areasJson({"a1"})), late});
+        menu = _fixture->startMainMenu();
+        running.emplace([](MainMenuController *m) -> QCoro::Task<bool> {
+            co_await m->retryMainMenuServerRequest();
+            co_return true;
+        }(menu));
+        QVERIFY(MainMenuFixture::waitUntil([&] { return _fixture->requestsTo("GET", areasPath("a")) == 2; }));
+    } else {
+        server.on("GET", mePath, QList<FakeReply>{FakeReply::empty(500), FakeReply::json(200, me)});
+        server.on("GET", areasPath("a"), late);
+        menu = _fixture->startMainMenu();
+        QVERIFY(menu->isServerUnavailable.value());
+        _fixture->advance(15s);
+        QVERIFY(MainMenuFixture::waitUntil([&] { return _fixture->requestsTo("GET", areasPath("a")) == 1; }));
+    }
+    // Meanwhile the connection went away; the company the rest of the application follows
+    // is whatever the menu published last.
+    NetworkStatusGetter::setOnlineStatus(false);
+    const QString company = NetworkStatusGetter::currentCompanyId().value();
+    const std::optional<QString> saved = Preferences::getString(MainMenuController::selectedCompanyIdKey);
+    const int userRequests = _fixture->requestsTo("GET", mePath);
+    QPointer<MainMenuController> closing(menu);
+
+    MainMenuFixture::registry().remove<MainMenuController>({}, Removal::Forced);
+
+    if (running)
+        QVERIFY(running->wait());
+    QVERIFY(MainMenuFixture::waitUntil([&] { return closing.isNull(); }));
+    _fixture->advance(30s); // no probe runs any more
+    QVERIFY(!NetworkStatusGetter::isOnline().value());
+    QCOMPARE(NetworkStatusGetter::currentCompanyId().value(), company);
+    QCOMPARE(Preferences::getString(MainMenuController::selectedCompanyIdKey), saved);
+    QCOMPARE(_fixture->requestsTo("GET", mePath), userRequests);
+    QCOMPARE(_fixture->resultOverlays(), 0);
 }
 
 ZELVANE_TEST_MAIN(MainMenuControllerTest)

@@ -20,6 +20,16 @@ void ModelsTest::daytimeRawTimes_data()
     QTest::newRow("minutes 60") << "sunrise+01:60" << false;
     QTest::newRow("three-digit hours") << "sunrise+100:00" << false;
     QTest::newRow("trailing text") << "06:00 " << false;
+    QTest::newRow("hour 53") << "53:00" << false;
+    QTest::newRow("hour 20") << "20:59" << true;
+    QTest::newRow("minutes 60 on the clock") << "12:60" << false;
+    QTest::newRow("one final line break") << "06:00\n" << true;
+    QTest::newRow("two final line breaks") << "06:00\n\n" << false;
+    QTest::newRow("offset with a final line break") << "sunset+05:00\n" << true;
+    QTest::newRow("word with more letters") << "sunrises" << false;
+    QTest::newRow("offset with one minute digit") << "sunrise+01:5" << false;
+    QTest::newRow("offset without sign") << "sunrise01:00" << false;
+    QTest::newRow("non-ASCII digit") << QString::fromUtf8("0\u0663:00") << false;
 }
 
 void ModelsTest::daytimeRawTimes()

@@ -1,5 +1,6 @@
 #include "async_test.h"
 #include "fake_backend.h"
+#include "log_capture.h"
 #include "test_certificates.h"
 #include "test_main.h"
 
@@ -216,6 +217,13 @@ private slots:
         QTest::newRow("plain value") << QByteArray("42") << QJsonValue(42);
         QTest::newRow("text") << QByteArray("not json") << QJsonValue(QStringLiteral("not json"));
         QTest::newRow("empty") << QByteArray() << QJsonValue(QJsonValue::Null);
+        QTest::newRow("blanks only") << QByteArray(" \r\n\t") << QJsonValue(QJsonValue::Null);
+        QTest::newRow("object after blanks") << QByteArray("\n  {\"a\": 1}\n") << QJsonValue(QJsonObject{{"a", 1}});
+        QTest::newRow("object cut off") << QByteArray(R"({"a": )") << QJsonValue(QStringLiteral(R"({"a": )"));
+        QTest::newRow("two objects") << QByteArray("{},{}") << QJsonValue(QStringLiteral("{},{}"));
+        QTest::newRow("two lists") << QByteArray("[1],[2]") << QJsonValue(QStringLiteral("[1],[2]"));
+        QTest::newRow("object and more") << QByteArray(R"({"a": 1} x)") << QJsonValue(QStringLiteral(R"({"a": 1} x)"));
+        QTest::newRow("quoted text") << QByteArray(R"( "text" )") << QJsonValue(QStringLiteral("text"));
     }
 
     void decodesTheBody()
@@ -614,11 +622,7 @@ private slots:
     // credential stays out of the log.
     void authorizationValueNeverLogged()
     {
-        static QStringList logged;
-        logged.clear();
-        const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
-            logged.append(message);
-        });
+        const LogCapture log;
 
         class LoggingInterceptor : public HttpInterceptor {
         public:
@@ -653,9 +657,8 @@ private slots:
             request.headers.set("X-Request-Id", "visible-42");
             sendNow(client, request);
         }
-        qInstallMessageHandler(previous);
+        const QString all = log.text();
 
-        const QString all = logged.join(QLatin1Char('\n'));
         QVERIFY2(all.contains("visible-42"), qPrintable(all));
         QVERIFY2(all.contains("bad response"), qPrintable(all));
         QVERIFY2(!all.contains("s3cr3t"), qPrintable(all));

@@ -6,20 +6,42 @@
 #include <QApplication>
 #include <QSignalSpy>
 
+#include <stdexcept>
+
 namespace {
+
+const QList<QPair<QString, Translations::Table>> &testTables()
+{
+    static const QList<QPair<QString, Translations::Table>> tables{
+        {"en_US",
+         {{"hello", "Hello"},
+          {"only_en", "English only"},
+          {"empty", "Empty"},
+          {" little_instruction", "Little"},
+          {"greet", "Hi @name, @name!"},
+          {"pair", "@NAME and @name"},
+          {"range", "From @minValue to @maxValue"},
+          {"chain", "@first"}}},
+        {"ru_RU", {{"hello", "Привет"}}},
+        {"fr_FR", {{"hello", "Bonjour"}, {"empty", ""}}},
+    };
+    return tables;
+}
 
 void addTables(Translations &store)
 {
-    store.addTable("en_US", {{"hello", "Hello"},
-                             {"only_en", "English only"},
-                             {"empty", "Empty"},
-                             {" little_instruction", "Little"},
-                             {"greet", "Hi @name, @name!"},
-                             {"pair", "@NAME and @name"},
-                             {"range", "From @minValue to @maxValue"},
-                             {"chain", "@first"}});
-    store.addTable("ru_RU", {{"hello", "Привет"}});
-    store.addTable("fr_FR", {{"hello", "Bonjour"}, {"empty", ""}});
+    for (const auto &[key, table] : testTables())
+        store.addTable(key, table);
+}
+
+// The same tables, each to be read when needed; `reads` collects the keys read, in order.
+void addTableSources(Translations &store, QStringList &reads)
+{
+    for (const auto &[key, table] : testTables())
+        store.addTableSource(key, [key = key, table = table, &reads] {
+            reads.append(key);
+            return table;
+        });
 }
 
 } // namespace
@@ -53,12 +75,63 @@ private slots:
         QFETCH(QString, fallback);
         QFETCH(QString, key);
         QFETCH(QString, text);
+        // Tables given at once, and tables read when needed, added before or after the
+        // locales are set, all look up alike.
+        for (int way = 0; way < 3; ++way) {
+            Translations store;
+            QStringList reads;
+            if (way == 0)
+                addTables(store);
+            if (way == 1)
+                addTableSources(store, reads);
+            if (!locale.isEmpty())
+                store.setLocale(QLocale(locale));
+            store.setFallbackLocale(QLocale(fallback));
+            if (way == 2)
+                addTableSources(store, reads);
+            QCOMPARE(store.text(key), text);
+        }
+    }
+
+    void tablesAreReadOnlyWhenReachable()
+    {
+        Translations store;
+        QStringList reads;
+        store.setLocale(QLocale("ru_RU"));
+        store.setFallbackLocale(QLocale("en_US"));
+        addTableSources(store, reads);
+        QCOMPARE(reads, (QStringList{"en_US", "ru_RU"})); // French is not read at start
+        QCOMPARE(store.text("hello"), QStringLiteral("Привет"));
+        QCOMPARE(store.text("only_en"), QStringLiteral("English only"));
+
+        store.setLocale(QLocale("fr_FR"));
+        QCOMPARE(reads, (QStringList{"en_US", "ru_RU", "fr_FR"}));
+        QCOMPARE(store.text("hello"), QStringLiteral("Bonjour"));
+        store.setLocale(QLocale("ru_RU"));
+        store.setLocale(QLocale("fr_CA")); // the French table is read once
+        QCOMPARE(reads.size(), 3);
+        QCOMPARE(store.text("hello"), QStringLiteral("Bonjour"));
+    }
+
+    void tableThatCannotBeReadRaisesFromTheSwitch()
+    {
         Translations store;
         addTables(store);
-        if (!locale.isEmpty())
-            store.setLocale(QLocale(locale));
-        store.setFallbackLocale(QLocale(fallback));
-        QCOMPARE(store.text(key), text);
+        store.setLocale(QLocale("en_US"));
+        int tries = 0;
+        store.addTableSource("es_ES", [&tries]() -> Translations::Table {
+            ++tries;
+            throw std::runtime_error("broken table");
+        });
+        QCOMPARE(tries, 0);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, store.setLocale(QLocale("es_ES")));
+        QCOMPARE(store.locale(), QLocale("en_US")); // the switch did not happen
+        QCOMPARE(store.text("hello"), QStringLiteral("Hello"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, store.setLocale(QLocale("es_ES")));
+        QCOMPARE(tries, 2);
+        store.addTable("es_ES", {{"hello", "Hola"}}); // a table given later replaces the reader
+        store.setLocale(QLocale("es_ES"));
+        QCOMPARE(store.text("hello"), QStringLiteral("Hola"));
     }
 
     void placeholders_data()

@@ -7,6 +7,7 @@
 #include "profile_fixture.h"
 #include "temp_app_dir.h"
 #include "test_main.h"
+#include "widget_helpers.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,7 +51,7 @@ private slots:
         AppLocale::setComputerLocaleForTesting(AppLocale(device, "ZZ"));
         ControllerRegistry registry;
         auto *controller = registry.put(std::make_unique<MainProfilePageController>());
-        QTest::qWait(0);
+        widget_helpers::settle();
         QTEST(controller->shortCode(), "shortCode");
     }
 
@@ -76,7 +77,7 @@ private slots:
         Translations::instance().setLocale(QLocale(locale));
         ControllerRegistry registry;
         auto *controller = registry.put(std::make_unique<MainProfilePageController>());
-        QTest::qWait(0);
+        widget_helpers::settle();
         QVERIFY(controller->selectedRegion.value().has_value());
         QCOMPARE(controller->selectedRegion.value()->code, region);
         QCOMPARE(controller->flagAsset(), std::optional(controller->selectedRegion.value()->flagPath));

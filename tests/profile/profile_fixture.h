@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../backend_road/backend_fixture.h"
+#include "backend_fixture.h"
 
 #include "platform/async/retry.h"
 #include "user_profile/application/main_menu_access.h"

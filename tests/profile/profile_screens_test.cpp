@@ -185,7 +185,7 @@ private slots:
         auto *controller = _window->registry.put(std::make_unique<MainProfilePageController>());
         auto *page = openPage<MainProfilePage>("/mainProfilePage", *controller);
         QVERIFY(page);
-        QTest::qWait(0);
+        widget_helpers::settle();
         QCOMPARE(page->content()->shortCode()->text(), controller->shortCode());
         controller->selectedLanguage = languages().at(4);
         QCOMPARE(page->content()->shortCode()->text(), QString("ID"));

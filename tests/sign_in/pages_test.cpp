@@ -128,6 +128,37 @@ private slots:
         QCOMPARE(page->countdownLabel()->text(), QStringLiteral("You can request a new code in 0:15 seconds"));
     }
 
+    // The helper line's state is logged when it changes, not on every countdown tick or
+    // layout pass that renders the page again.
+    void codePageLogsEachStateOnce()
+    {
+        SignInFixture f;
+        f.backend().on("POST", QStringLiteral("/auth/api/v1/users/login"),
+                       FakeReply::json(401, QJsonObject{{"detail", "wrong"}}));
+        f.navigator().toNamed(QStringLiteral("/codePage"), codeArguments(AuthPageAction::login, "Log in"));
+        shown<CodePage>(f);
+        auto *code = f.controller<CodeValidator>();
+        const qsizetype before = LogCapture::lines().size();
+        const auto logged = [before](const char *state) {
+            const QString line = QStringLiteral("controller.textHelperState.value TextHelperState.") + QLatin1String(state);
+            return LogCapture::lines().mid(before).count(line);
+        };
+
+        code->codeController.setText(QStringLiteral("1234"));
+        QVERIFY(f.advanceUntil([&] { return code->textHelperState.value() == TextHelperState::errorState; }, 1s));
+        f.advance(2s);
+        f.host().resize(500, 800);
+        widget_helpers::settle();
+        f.advance(2s);
+        QCOMPARE(logged("errorState"), 1);
+
+        // The countdown runs out: the next state is logged once, and nothing after it.
+        f.advance(20s);
+        QCOMPARE(code->textHelperState.value(), TextHelperState::checkSpamOrAskForNewCodeState);
+        QCOMPARE(logged("checkSpamOrAskForNewCodeState"), 1);
+        QCOMPARE(logged("errorState"), 1);
+    }
+
     void consentEnablesRegistration()
     {
         SignInFixture f(QStringLiteral("/registrationPage"));

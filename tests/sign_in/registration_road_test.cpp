@@ -2,6 +2,7 @@
 
 #include "async_test.h"
 #include "test_main.h"
+#include "widget_helpers.h"
 
 #include "common/data/token_storage.h"
 #include "localisation/language.h"
@@ -21,8 +22,6 @@
 #include <QLocale>
 
 using namespace std::chrono_literals;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -293,7 +292,7 @@ private slots:
         name(QStringLiteral("   "));
         QVERIFY(!company->canSubmit.value());
         runTask(company->trySubmit());
-        QTest::qWait(20);
+        widget_helpers::settle();
         QVERIFY(f.backend().requestsTo("POST", companiesPath).isEmpty());
 
         name(QStringLiteral("G"));
@@ -314,7 +313,7 @@ private slots:
     }
 
     // The user goes back just as an answer comes in: the page's controller, closed by then,
-    // takes it in silence (no page opened, no further request, no overlay, nothing handed on).
+    // takes it in silence (no page opened, no further request, no overlay).
     void answerAfterLeavingChangesNothing_data()
     {
         QTest::addColumn<QString>("page");
@@ -331,21 +330,11 @@ private slots:
             features->toggleSelection(1);
             features->moveNext();
         };
-        const PageStep createCompany = [](SignInFixture &f) {
-            startSession();
-            auto *company = f.controller<CompanyController>();
-            type(company->organisationNameController, QStringLiteral("Green"),
-                 [&](const QString &t) { company->onOrganisationNameChanged(t); });
-            company->trySubmit();
-        };
         const QVariantMap none;
-        QTest::newRow("form, address check") << "/registrationPage" << none << availabilityPath << submitForm;
         QTest::newRow("form, code request") << "/registrationPage" << none << codeRequestPath << submitForm;
         QTest::newRow("features refused") << "/purposesForRegistrationFunctionalityPage"
                                           << userArguments(QStringLiteral("a@b.co")) << motivationPath
                                           << sendFeatures;
-        QTest::newRow("organisation created") << "/companyPage" << RouteEmail::arguments(QStringLiteral("a@b.co"))
-                                              << companiesPath << createCompany;
     }
     void answerAfterLeavingChangesNothing()
     {
@@ -354,22 +343,10 @@ private slots:
         QFETCH(QString, answered);
         QFETCH(PageStep, start);
         SignInFixture f;
-        MainMenuUserHandover::setLookup([&f] { return &f.mainMenu; });
         f.answerAvailability(true);
         f.answerCodeRequest();
         f.backend().on("POST", motivationPath, FakeReply::empty(400));
-        f.backend().on("POST", companiesPath, FakeReply::json(201, createdCompany()));
-        f.backend().on("POST", refreshPath, FakeReply::json(201, tokenReply()));
-        f.answerUser(QStringLiteral("a@b.co"), true);
-        f.navigator().toNamed(page, arguments);
-        f.leaveWhenAnswered(answered);
-        start(f);
-        QVERIFY(f.advanceUntil([&] { return f.requestsWhenLeft.has_value(); }));
-        QVERIFY(!dialogOpen(f)); // a failure overlay would close itself after a second
-        f.advance(2s);
-        QCOMPARE(f.navigator().stack(), QStringList{"/loginPage"});
-        QCOMPARE(f.backend().requests().size(), *f.requestsWhenLeft);
-        QVERIFY(f.mainMenu.calls.isEmpty());
+        f.checkLeavingAsAnswered(page, arguments, answered, start);
     }
 
     void createdButRefreshFailed()

@@ -1,10 +1,13 @@
 #include "sign_in_fixture.h"
 
+#include "log_capture.h"
+
 #include "common/styles/app_theme.h"
 #include "common/utils/custom_size_selection.h"
 #include "localisation/language.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "platform/http/http_client.h"
+#include "platform/overlay/overlay_layer.h"
 #include "platform/translations/translations.h"
 #include "routes.h"
 #include "widget_helpers.h"
@@ -52,6 +55,17 @@ private:
 
 } // namespace
 
+namespace {
+
+// What the running test class has logged.
+std::unique_ptr<LogCapture> &classLog()
+{
+    static std::unique_ptr<LogCapture> log;
+    return log;
+}
+
+} // namespace
+
 QCoro::Task<> RecordingMainMenu::setUserData(Me user)
 {
     calls.append(QStringLiteral("setUserData ") + user.email);
@@ -60,7 +74,7 @@ QCoro::Task<> RecordingMainMenu::setUserData(Me user)
 
 SignInFixture::SignInFixture(const QString &firstRoute)
 {
-    _firstLogLine = LogCapture::lines().size();
+    _firstLogLine = classLog() ? classLog()->size() : 0;
     Clock::setInstance(&clock);
     widget_helpers::showOffscreen(_host, QSize(1280, 800));
     CustomSizeSelection::setNavigatorContext(&_host);
@@ -120,14 +134,9 @@ bool SignInFixture::advanceUntil(const std::function<bool()> &condition, std::ch
 
 QStringList SignInFixture::events() const
 {
-    static const QString prefix = QStringLiteral("AnalyticsRepository event ");
-    QStringList result;
-    const QStringList &lines = LogCapture::lines();
-    for (qsizetype i = _firstLogLine; i < lines.size(); ++i) {
-        if (lines[i].startsWith(prefix))
-            result.append(lines[i].mid(prefix.size()));
-    }
-    return result;
+    if (!classLog())
+        qFatal("SignInFixture::events: the test class did not call startSignInTestClass");
+    return classLog()->linesAfter(QStringLiteral("AnalyticsRepository event "), _firstLogLine);
 }
 
 void SignInFixture::leaveWhenAnswered(const QString &path)
@@ -136,6 +145,21 @@ void SignInFixture::leaveWhenAnswered(const QString &path)
         requestsWhenLeft = backend().requests().size();
         _navigator->back();
     }));
+}
+
+void SignInFixture::checkLeavingAsAnswered(const QString &page, const QVariantMap &arguments, const QString &answered,
+                                           const std::function<void(SignInFixture &)> &start)
+{
+    const QStringList stack = _navigator->stack();
+    _navigator->toNamed(page, arguments);
+    leaveWhenAnswered(answered);
+    start(*this);
+    QVERIFY(advanceUntil([this] { return requestsWhenLeft.has_value(); }));
+    // Checked at once: a failure overlay would close itself after a second.
+    QVERIFY(!_navigator->overlay().isDialogOpen());
+    advance(std::chrono::seconds(2));
+    QCOMPARE(_navigator->stack(), stack);
+    QCOMPARE(backend().requests().size(), *requestsWhenLeft);
 }
 
 void SignInFixture::answerAvailability(bool available)
@@ -170,7 +194,7 @@ QJsonObject tokenReply()
 
 void startSignInTestClass()
 {
-    LogCapture::start();
+    classLog() = std::make_unique<LogCapture>();
     AppFonts::load(); // the pictures show the application's own font
     Language().installInto(Translations::instance());
     Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
@@ -178,7 +202,8 @@ void startSignInTestClass()
 
 void finishSignInTestClass()
 {
-    LogCapture::stop();
-    for (const QString &line : LogCapture::lines())
+    const QStringList lines = classLog()->lines();
+    classLog().reset();
+    for (const QString &line : lines)
         QVERIFY2(!line.contains(secretMark), qPrintable(line));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../backend_road/backend_fixture.h"
+#include "backend_fixture.h"
 
 #include "platform/async/manual_clock.h"
 #include "platform/controllers/controller_registry.h"
@@ -59,6 +59,11 @@ public:
     // left. `requestsWhenLeft` holds how many requests the backend had received then.
     void leaveWhenAnswered(const QString &path);
     std::optional<qsizetype> requestsWhenLeft;
+    // Opens the page over the current one, runs `start` on it and goes back the moment the
+    // answer to `answered` comes in; then checks that nothing followed from the page: no
+    // overlay, no other page, no further request.
+    void checkLeavingAsAnswered(const QString &page, const QVariantMap &arguments, const QString &answered,
+                                const std::function<void(SignInFixture &)> &start);
 
     // Replies of the backend.
     void answerAvailability(bool available);

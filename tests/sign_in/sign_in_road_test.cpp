@@ -2,6 +2,7 @@
 
 #include "async_test.h"
 #include "test_main.h"
+#include "widget_helpers.h"
 
 #include "common/data/token_storage.h"
 #include "login/application/email_format.h"
@@ -9,7 +10,6 @@
 #include "login/application/login_page_controller.h"
 #include "login/application/register_navigation_status.h"
 #include "localisation/language.h"
-#include "platform/overlay/overlay_layer.h"
 #include "platform/translations/translations.h"
 #include "registration/application/code_validator.h"
 #include "registration/data/code_page_arguments.h"
@@ -19,8 +19,6 @@
 #include <QLocale>
 
 using namespace std::chrono_literals;
-
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -217,7 +215,7 @@ private slots:
         email->sendCodeToEmail();
         QVERIFY(email->showEmailError.value());
         QVERIFY(!email->isLoading.value());
-        QTest::qWait(20);
+        widget_helpers::settle();
         QVERIFY(f.backend().requests().isEmpty());
         email->emailController.setText(QStringLiteral("abc@farm.io"));
         email->onEmailChanged(email->emailController.text());
@@ -376,14 +374,7 @@ private slots:
         f.answerCodeRequest();
         f.backend().on("POST", loginPath, FakeReply::json(201, tokenReply()));
         f.answerUser(QStringLiteral("a@b.co"), true);
-        f.navigator().toNamed(page, arguments);
-        f.leaveWhenAnswered(answered);
-        start(f);
-        QVERIFY(f.advanceUntil([&] { return f.requestsWhenLeft.has_value(); }));
-        QVERIFY(!f.navigator().overlay().isDialogOpen());
-        f.advance(2s);
-        QCOMPARE(f.navigator().stack(), QStringList{"/loginPage"});
-        QCOMPARE(f.backend().requests().size(), *f.requestsWhenLeft);
+        f.checkLeavingAsAnswered(page, arguments, answered, start);
         QVERIFY(f.mainMenu.calls.isEmpty());
     }
 };

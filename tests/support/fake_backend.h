@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonValue>
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 
@@ -33,6 +34,9 @@ struct FakeReply {
     FakeReply delayed(std::chrono::milliseconds by) const;
     FakeReply withHeader(QByteArray name, QByteArray value) const;
 };
+
+// Table columns of replies (QTest::addColumn<FakeReply>, QList<FakeReply>).
+Q_DECLARE_METATYPE(FakeReply)
 
 // One part of a multipart/form-data body as the server received it.
 struct MultipartPart {

@@ -1,3 +1,4 @@
+#include "log_capture.h"
 #include "wizard_fixture.h"
 
 #include "common/widgets/text/text_editing_controller.h"
@@ -120,15 +121,10 @@ private slots:
     void creationPrefillsTheKnownPositionWithoutExactLog()
     {
         _position->lastKnown = GeoPoint{52.520008, 13.404954};
-        QStringList lines;
-        static QStringList *sink = nullptr;
-        sink = &lines;
-        const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-            sink->append(text);
-        });
+        const LogCapture log;
         auto *step = openStep(GrowingAreaDraftModel{}, WarmhouseNavigation::registration);
         QVERIFY(_fixture->waitFor([&] { return step->hasSelectedLocation(); }));
-        qInstallMessageHandler(previous);
+        const QStringList lines = log.lines();
 
         QCOMPARE(step->locationTextController().text(), u"52.520008, 13.404954"_qs);
         QVERIFY(step->isLocationValid.value());

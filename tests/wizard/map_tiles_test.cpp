@@ -17,8 +17,6 @@
 
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(FakeReply)
-
 namespace {
 
 QByteArray pngTile(QColor colour)
@@ -115,39 +113,18 @@ private slots:
         QFETCH(int, waitedMs);
         _server->on("GET", u"/3/1/2.png"_qs, answers);
         RetryingTileClient client;
-        std::optional<TileFetch> fetch;
-        auto run = [&]() -> QCoro::Task<> {
-            fetch = co_await client.get(_server->baseUrl() + u"/3/1/2.png"_qs, HttpHeaders{});
-        };
-        auto task = run();
-        int waited = 0;
-        QVERIFY(QTest::qWaitFor([&] {
-            if (!fetch && _clock.pendingTimerCount() > 0) {
-                _clock.advance(50ms);
-                waited += 50;
-            }
-            return fetch.has_value();
-        }, 20000));
-        QCOMPARE(fetch->response->statusCode, status);
+        const auto run = runOnClock(client.get(_server->baseUrl() + u"/3/1/2.png"_qs, HttpHeaders{}), _clock, 50ms);
+        QCOMPARE(run.value.response->statusCode, status);
         QCOMPARE(_server->requests().size(), requests);
-        QCOMPARE(waited, waitedMs);
+        QCOMPARE(run.waited(), std::chrono::milliseconds(waitedMs));
     }
 
     void transportErrorsAreRetried()
     {
         _server->on("GET", u"/3/1/2.png"_qs, QList{FakeReply::dropped(), tileReply()});
         RetryingTileClient client;
-        std::optional<TileFetch> fetch;
-        auto run = [&]() -> QCoro::Task<> {
-            fetch = co_await client.get(_server->baseUrl() + u"/3/1/2.png"_qs, HttpHeaders{});
-        };
-        auto task = run();
-        QVERIFY(QTest::qWaitFor([&] {
-            if (!fetch && _clock.pendingTimerCount() > 0)
-                _clock.advance(50ms);
-            return fetch.has_value();
-        }, 20000));
-        QVERIFY(fetch->isImage());
+        const auto run = runOnClock(client.get(_server->baseUrl() + u"/3/1/2.png"_qs, HttpHeaders{}), _clock, 50ms);
+        QVERIFY(run.value.isImage());
     }
 
     void providerNamesItselfFallsBackAndCachesOnDisk()

@@ -7,6 +7,7 @@
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "common/widgets/text_fields/input_field.h"
+#include "common/widgets/text_fields/limited_input_field.h"
 #include "map/slippy_map_widget.h"
 #include "map/tile_consts.h"
 #include "map/tile_provider.h"
@@ -149,6 +150,28 @@ private slots:
         QCOMPARE(lastAtTheLimit, u"Действие: Превышение количества символов"_qs);
         QCOMPARE(analyticsLines, atTheLimit);
         QVERIFY(registrationLastActionText.isEmpty());
+    }
+
+    // A step's bottom button stands exactly under its field, on wide and narrow windows.
+    void nameNextLinesUpWithTheField_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(500, 800);
+    }
+    void nameNextLinesUpWithTheField()
+    {
+        QFETCH(QSize, window);
+        _fixture = std::make_unique<WizardFixture>(window);
+        auto *step = ControllerRegistry::instance().put(std::make_unique<WarmhouseNameController>());
+        WarmhouseNamePage page(*step);
+        QVERIFY(widget_helpers::showOffscreen(page, window));
+        const auto *field = page.findChild<LimitedInputField *>();
+        QVERIFY(field);
+        const QRect fieldBox(field->mapTo(&page, QPoint(0, 0)), field->size());
+        const QRect buttonBox(page.nextButton()->mapTo(&page, QPoint(0, 0)), page.nextButton()->size());
+        QCOMPARE(buttonBox.left(), fieldBox.left());
+        QCOMPARE(buttonBox.width(), fieldBox.width());
     }
 
     void locationLayoutFollowsTheWindow_data()

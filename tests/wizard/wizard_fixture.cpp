@@ -1,5 +1,7 @@
 #include "wizard_fixture.h"
 
+#include "widget_helpers.h"
+
 #include "common/utils/custom_size_selection.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
@@ -82,7 +84,7 @@ WizardFixture::~WizardFixture()
     ControllerRegistry::instance().clear();
     navigator.reset();
     CustomSizeSelection::setNavigatorContext(nullptr);
-    QTest::qWait(5);
+    widget_helpers::settle();
     Clock::setInstance(nullptr);
     backend.reset();
     qunsetenv("ZELVANE_TILE_URL");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../backend_road/backend_fixture.h"
+#include "backend_fixture.h"
 #include "async_test.h"
 
 #include "common/models/growing_area_model.h"

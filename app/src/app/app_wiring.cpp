@@ -1,5 +1,6 @@
 #include "app/app_wiring.h"
 
+#include "app/backend_trust.h"
 #include "app/session_end_steps.h"
 #include "common/session/app_session.h"
 #include "common/pop_ups/location_permission.h"
@@ -55,6 +56,8 @@ QCoro::Task<> reloadMainMenu(ControllerRegistry *registry)
 
 void installAppServices(Engine &engine, ControllerRegistry &registry)
 {
+    // First: every connection made from here on must know the extra root, if one is named.
+    BackendTrust::installFromEnvironment();
     TranslationLookup::install([](const QString &key) { return translate(key); });
     // The package's version, as the title of the wide main menu shows it.
     QCoreApplication::setApplicationVersion(QString::fromLatin1(build::appVersion));

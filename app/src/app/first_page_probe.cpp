@@ -1,5 +1,6 @@
 #include "app/first_page_probe.h"
 
+#include "app/start_up_trace.h"
 #include "platform/host/engine.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ bool FirstPageProbe::eventFilter(QObject *watched, QEvent *event)
 void FirstPageProbe::report()
 {
     qApp->removeEventFilter(this);
+    StartUpTrace::mark("first page painted");
     std::printf("first page painted after %lld ms; resident memory %lld kB\n",
                 static_cast<long long>(_sinceEntry.elapsed()), static_cast<long long>(memoryKb("VmRSS")));
     std::fflush(stdout);

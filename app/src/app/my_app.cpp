@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include "app/start_up_trace.h"
 #include "app/toolkit_translations.h"
 #include "binding.h"
 #include "common/session/app_session.h"
@@ -63,6 +64,7 @@ void MyApp::build(Engine &engine, ControllerRegistry &registry)
     QList<RouteDefinition> routes;
     for (const AppRoute &route : getRadavivuvuPages())
         routes.append(route.definition(registry));
+    StartUpTrace::mark("route table");
     _unknownRoute = unknownRouteFor(_finishedRegistration && hasToken(), registry);
     _fallbackLocale = AppSession::getInitLocale();
     _appLocale = _locale.value_or(_fallbackLocale);
@@ -81,6 +83,7 @@ void MyApp::firstBuild(Engine &engine)
     window->setWindowTitle(title);
     // One light theme, whatever the system's colour scheme.
     AppFonts::load();
+    StartUpTrace::mark("fonts");
     QApplication::setPalette(AppTheme::_buildThemeMobile().palette());
 
     Translations &translations = Translations::instance();
@@ -88,8 +91,10 @@ void MyApp::firstBuild(Engine &engine)
     translations.setFallbackLocale(_fallbackLocale.toQLocale());
     Language().installInto(translations);
     _toolkitTranslations = std::make_unique<ToolkitTranslations>(translations);
+    StartUpTrace::mark("translation tables");
 
     Binding::dependencies(*_registry);
+    StartUpTrace::mark("initial binding");
     // Controllers created from here on are linked to the route current at their creation
     // and released with it.
     _navigator = std::make_unique<Navigator>(engine.view(), *_registry);

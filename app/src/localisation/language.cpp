@@ -22,6 +22,12 @@ Language::Tables Language::keys() const
 
 void Language::installInto(Translations &store) const
 {
-    for (auto &[localeKey, table] : keys())
-        store.addTable(localeKey, std::move(table));
+    // Each table is read when the store first needs it: at start only the current and the
+    // fallback language's, the others on a switch.
+    for (const QString &localeKey : localeKeys()) {
+        if (TranslationTableFile::exists(localeKey))
+            store.addTableSource(localeKey, [localeKey] { return TranslationTableFile::read(localeKey); });
+        else
+            store.addTable(localeKey, Table());
+    }
 }

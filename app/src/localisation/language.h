@@ -23,7 +23,7 @@ public:
     // empty table, so its lookups go on to the same language and the fallback locale.
     Tables keys() const;
 
-    // Reads the tables once and adds them to the store; a table replaces an earlier one
-    // under the same locale key.
+    // Hands every table to the store, to be read when the store first needs it (see
+    // Translations::addTableSource); a table replaces an earlier one under the same key.
     void installInto(Translations &store) const;
 };

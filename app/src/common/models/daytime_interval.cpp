@@ -14,16 +14,18 @@ const QRegularExpression &clockPattern()
     return pattern;
 }
 
-const QRegularExpression &anchorWordPattern()
+bool isDigit(QChar c)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(sunrise|sunset)$"));
-    return pattern;
+    return c >= u'0' && c <= u'9';
 }
 
-const QRegularExpression &offsetPattern()
+// HH:MM, 00:00 to 23:59.
+bool isClock(QStringView text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(sunrise|sunset)([+-])([0-9]{2}):([0-5]\\d)$"));
-    return pattern;
+    if (text.size() != 5 || !isDigit(text[0]) || !isDigit(text[1]) || text[2] != u':' || !isDigit(text[4])
+        || text[3] < u'0' || text[3] > u'5')
+        return false;
+    return text[0] <= u'1' || (text[0] == u'2' && text[1] <= u'3');
 }
 
 // Looser than the validator on the minutes: the form may hold 75 minutes while editing.
@@ -89,8 +91,26 @@ bool DaytimeRawTimeValidator::isValid(const std::optional<QString> &raw)
 {
     if (!raw)
         return true;
-    return clockPattern().match(*raw).hasMatch() || anchorWordPattern().match(*raw).hasMatch()
-        || offsetPattern().match(*raw).hasMatch();
+    // Every interval of every section read passes here, so the forms are checked by hand
+    // rather than by three pattern matches. Like the patterns' "$", one final line break
+    // is allowed.
+    QStringView text(*raw);
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    if (isClock(text))
+        return true;
+    qsizetype wordLength = 0;
+    if (text.startsWith(u"sunrise"))
+        wordLength = 7;
+    else if (text.startsWith(u"sunset"))
+        wordLength = 6;
+    else
+        return false;
+    const QStringView offset = text.mid(wordLength);
+    // sunrise|sunset, alone or with ±HH:MM (any hours, minutes 00–59).
+    return offset.isEmpty()
+        || (offset.size() == 6 && (offset[0] == u'+' || offset[0] == u'-') && isDigit(offset[1])
+            && isDigit(offset[2]) && offset[3] == u':' && offset[4] >= u'0' && offset[4] <= u'5' && isDigit(offset[5]));
 }
 
 void DaytimeRawTimeValidator::validateOrThrow(const std::optional<QString> &raw, const QString &fieldName)

@@ -3,8 +3,6 @@
 #include "common/models/json_read_error.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 
-#include <QRegularExpression>
-
 #include <stdexcept>
 
 namespace {
@@ -53,10 +51,13 @@ bool JsonTime::hasZoneDesignator(const QString &text)
 {
     // A zone can only follow the time of day, which starts after "T" or the blank that
     // ends the date; the date's own dashes come before it.
-    const QString trimmed = text.trimmed();
-    const qsizetype timeStart = trimmed.indexOf(QRegularExpression(QStringLiteral("[Tt ]")));
-    if (timeStart < 0)
+    const QStringView trimmed = QStringView(text).trimmed();
+    qsizetype timeStart = 0;
+    while (timeStart < trimmed.size() && trimmed[timeStart] != u'T' && trimmed[timeStart] != u't'
+           && trimmed[timeStart] != u' ')
+        ++timeStart;
+    if (timeStart == trimmed.size())
         return false;
-    const QStringView time = QStringView(trimmed).mid(timeStart + 1);
+    const QStringView time = trimmed.mid(timeStart + 1);
     return time.contains(u'Z') || time.contains(u'z') || time.contains(u'+') || time.contains(u'-');
 }

@@ -9,6 +9,7 @@
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/main_menu_log.h"
 #include "platform/async/clock.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 
@@ -129,7 +130,7 @@ void CodeInputBottomSheetController::_onTextChanged()
     const bool submit = isCodeComplete.value() && previousLength != codeLength;
     previousLength = int(cleaned.size());
     if (submit)
-        trySubmit();
+        launch(trySubmit(), QStringLiteral("code confirmation"));
 }
 
 void CodeInputBottomSheetController::setFocused(bool focused)
@@ -182,7 +183,7 @@ QCoro::Task<> CodeInputBottomSheetController::codeChangeEmailRequest()
 
 QCoro::Task<> CodeInputBottomSheetController::_confirm(bool changeEmail)
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     _requestRunning = true;
     qCInfo(lcMainMenu).noquote() << (changeEmail ? "Change e-mail request started at " : "Change password request started at ")
                                         + QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
@@ -192,7 +193,7 @@ QCoro::Task<> CodeInputBottomSheetController::_confirm(bool changeEmail)
     auto pending = changeEmail ? repository.changeEmail(std::move(sent), std::move(typed))
                                : repository.changePassword(std::move(sent), std::move(typed));
     const auto result = co_await std::move(pending);
-    if (!guard)
+    if (!alive())
         co_return;
     _requestRunning = false;
     isLoading = false;
@@ -228,7 +229,7 @@ void CodeInputBottomSheetController::updateUserData(const QString &newEmail)
 
 QCoro::Task<> CodeInputBottomSheetController::linkRequest()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     if (!authPageAction || !email)
         co_return;
     AnalyticsCodeInputRepository::send(AnalyticsCodeInputRepository::askCodeAgainEvent);
@@ -250,7 +251,7 @@ QCoro::Task<> CodeInputBottomSheetController::linkRequest()
     case AuthPageAction::deleteCompany:
         co_return;
     }
-    if (!guard)
+    if (!alive())
         co_return;
     setFirstCodeState();
     startRetryTimer();

@@ -10,6 +10,7 @@
 #include "main_menu/main_menu_log.h"
 #include "main_menu/models/role_type.h"
 #include "main_menu/presentation/role/pop_up/role_dialogs.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
@@ -133,18 +134,18 @@ void DeepLinkController::processPendingInviteIfPossible()
     _isProcessingInvite = true;
     _lastProcessedInvitationId = _pendingInvite->invitationId;
     InvitationPayload payload = *std::exchange(_pendingInvite, std::nullopt);
-    _process(std::move(payload));
+    launch(_process(std::move(payload)), QStringLiteral("invitation"));
 }
 
 QCoro::Task<> DeepLinkController::_process(InvitationPayload payload)
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     try {
         co_await _showInvitation(std::move(payload));
     } catch (const std::exception &error) {
         logStep(QStringLiteral("flow ended"), nullptr, QString::fromUtf8(error.what()));
     }
-    if (!guard)
+    if (!alive())
         co_return;
     _isProcessingInvite = false;
     emit inviteProcessed();
@@ -175,7 +176,7 @@ QCoro::Task<bool> DeepLinkController::_askToAccept(InvitationPayload payload)
 
 QCoro::Task<> DeepLinkController::_showInvitation(InvitationPayload payload)
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     QSet<QString> previousRoleKeys;
     if (MainMenuController *mainMenu = _mainMenu()) {
         for (const MeRoleEntry &entry : mainMenu->companyRoles.value())
@@ -183,7 +184,7 @@ QCoro::Task<> DeepLinkController::_showInvitation(InvitationPayload payload)
     }
     // The link comes from outside: nothing is accepted before the user agrees.
     const bool agreed = co_await _askToAccept(payload);
-    if (!guard)
+    if (!alive())
         co_return;
     if (!agreed) {
         logStep(QStringLiteral("declined"), &payload);
@@ -192,7 +193,7 @@ QCoro::Task<> DeepLinkController::_showInvitation(InvitationPayload payload)
     const InvitationsRepository repository(InvitationsProvider(ApiClient::instance().httpClient(), _retryOptions));
     QString invitationId = payload.invitationId;
     const auto accepted = co_await repository.acceptInvite(std::move(invitationId));
-    if (!guard)
+    if (!alive())
         co_return;
     if (accepted.isFailure()) {
         logStep(QStringLiteral("accept"), &payload, QStringLiteral("failed"));
@@ -200,7 +201,7 @@ QCoro::Task<> DeepLinkController::_showInvitation(InvitationPayload payload)
         co_return;
     }
     const bool refreshed = co_await ApiClient::instance().refreshNow();
-    if (!guard)
+    if (!alive())
         co_return;
     if (!refreshed) {
         logStep(QStringLiteral("token refresh"), &payload, QStringLiteral("failed"));
@@ -208,7 +209,7 @@ QCoro::Task<> DeepLinkController::_showInvitation(InvitationPayload payload)
         co_return;
     }
     co_await _prepareAcceptedInviteTargetRole(payload, std::move(previousRoleKeys));
-    if (!guard)
+    if (!alive())
         co_return;
     _openInvitationDialog(payload);
 }
@@ -216,14 +217,14 @@ QCoro::Task<> DeepLinkController::_showInvitation(InvitationPayload payload)
 QCoro::Task<> DeepLinkController::_prepareAcceptedInviteTargetRole(InvitationPayload payload,
                                                                    QSet<QString> previousRoleKeys)
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     _acceptedInviteTargetRole.reset();
     MainMenuController *mainMenu = _mainMenu();
     if (!mainMenu)
         co_return;
     QPointer<MainMenuController> menu(mainMenu);
     const MainMenuLoadStatus status = co_await mainMenu->fetchUserData();
-    if (!guard || !menu || status != MainMenuLoadStatus::success)
+    if (!alive() || !menu || menu->isClosed() || status != MainMenuLoadStatus::success)
         co_return;
     _acceptedInviteTargetRole = resolveAcceptedInviteRole(payload, previousRoleKeys, menu->companyRoles.value());
     logStep(QStringLiteral("target role"), &payload, _acceptedInviteTargetRole ? QStringLiteral("found") : QStringLiteral("none"));
@@ -235,7 +236,7 @@ void DeepLinkController::_openInvitationDialog(const InvitationPayload &payload)
     if (!role) {
         // A role this version has no welcome for still joins its company.
         logStep(QStringLiteral("no dialog for role"), &payload);
-        completeAcceptedInviteFlow();
+        launch(completeAcceptedInviteFlow(), QStringLiteral("accepted invitation"));
         return;
     }
     // Named as the backend reports the company, once it does; the link's text otherwise.
@@ -245,19 +246,19 @@ void DeepLinkController::_openInvitationDialog(const InvitationPayload &payload)
     const InviteRoleDialog::Role shown = *role;
     OverlayEntry *dialog = showKitDialog([shown, company] { return new InviteRoleDialog(shown, company); });
     if (!dialog) {
-        completeAcceptedInviteFlow();
+        launch(completeAcceptedInviteFlow(), QStringLiteral("accepted invitation"));
         return;
     }
     QPointer guard(this);
     connect(dialog, &OverlayEntry::closed, this, [guard] {
         if (guard && !guard->isClosed())
-            guard->completeAcceptedInviteFlow();
+            launch(guard->completeAcceptedInviteFlow(), QStringLiteral("accepted invitation"));
     });
 }
 
 QCoro::Task<> DeepLinkController::completeAcceptedInviteFlow()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     MainMenuController *mainMenu = _mainMenu();
     if (!mainMenu || !AppSession::sessionRegistrationFinished() || AppSession::sessionAuthToken().isEmpty())
         co_return;
@@ -269,7 +270,7 @@ QCoro::Task<> DeepLinkController::completeAcceptedInviteFlow()
     } else {
         co_await mainMenu->fetchAllData();
     }
-    if (!guard)
+    if (!alive())
         co_return;
     Navigator *navigator = Navigator::instance();
     if (!navigator)

@@ -23,9 +23,9 @@
 #include "main_menu/presentation/role/pop_up/role_dialogs.h"
 #include "notification/presentation/notifications_side_sheet_content.h"
 #include "platform/async/clock.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
-#include "platform/overlay/overlay_entry.h"
 #include "platform/overlay/overlay_layer.h"
 #include "wizard/growing_area_changes.h"
 
@@ -33,17 +33,6 @@
 
 namespace {
 
-std::optional<QString> companyIdOf(const std::optional<MeRoleEntry> &entry)
-{
-    if (!entry || !entry->companyBase)
-        return std::nullopt;
-    return entry->companyBase->id;
-}
-
-QString companyIdOrEmpty(const std::optional<MeRoleEntry> &entry)
-{
-    return companyIdOf(entry).value_or(QString());
-}
 
 Navigator *navigator()
 {
@@ -73,7 +62,18 @@ MainMenuHooks &MainMenuHooks::installed()
 }
 
 MainMenuController::MainMenuController(RetryOptions retryOptions)
-    : _retryOptions(std::move(retryOptions))
+    : _selection([this] { emit selectedCompanyChanged(); })
+    , _recovery(*this, [this] { return _probeUserAndGrowingAreas(); })
+    , _leaving(*this, _selection, retryOptions,
+               {
+                   .reloadRoles = [this](QSet<QString> excluded, std::optional<QString> preferred) {
+                       return _reloadUserRolesFromServer(std::move(excluded), std::move(preferred));
+                   },
+                   .leavePage = [this] { _goBackAfterLeaveSuccessIfNeeded(); },
+                   .showSelectedCompany = [this] { return _showSelectedCompanyAfterLeaving(); },
+                   .stopLoading = [this] { isLoading = false; },
+               })
+    , _retryOptions(std::move(retryOptions))
     , _userIntake(std::make_unique<MainMenuUserIntake>(*this))
 {
 }
@@ -90,26 +90,15 @@ GrowingAreasRepository MainMenuController::_growingAreasRepository() const
     return GrowingAreasRepository(GrowingAreasProvider(ApiClient::instance().httpClient(), _retryOptions));
 }
 
-QString MainMenuController::selectedCompanyId() const
-{
-    return companyIdOrEmpty(selectedCompanyRole.value());
-}
-
-bool MainMenuController::isServerRecoveryTimerRunning() const
-{
-    return _serverRecoveryTimer && _serverRecoveryTimer->isActive();
-}
-
 // ---------------------------------------------------------------------------------------
 // Lifecycle
 
 void MainMenuController::onInit()
 {
     _networkStatusNotifier = new NetworkStatusNotifier(this);
-    _selectionWatcher = selectedCompanyRole.addNotifier([this] { _updateUserEmployeeFlag(); });
     _followGrowingAreaChanges();
     isLoading = true;
-    _start();
+    launch(_start(), QStringLiteral("main menu start"));
 }
 
 void MainMenuController::_followGrowingAreaChanges()
@@ -121,27 +110,29 @@ void MainMenuController::_followGrowingAreaChanges()
             [this](const GrowingAreaModel &model) { updateGrowingArea(model.toSimple()); });
     connect(&changes, &GrowingAreaChanges::created, this, [this](const GrowingAreaModel &) {
         if (!isClosed())
-            requestForNewWarmhouse();
+            launch(requestForNewWarmhouse(), QStringLiteral("reload after a new growing area"));
     });
 }
 
 QCoro::Task<> MainMenuController::_start()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     const bool online = co_await NetworkStatusProbe::hasUsableInternet();
-    if (!guard || isClosed())
+    if (!alive())
         co_return;
     NetworkStatusGetter::setOnlineStatus(online);
     co_await ensureMainMenuDataLoaded();
-    if (!guard)
+    if (!alive())
         co_return;
     isLoading = false;
 }
 
 void MainMenuController::onClose()
 {
+    // Cancelling resumes the waiting steps at once, inside this close; they see it closed.
     _cancelGrowingAreasRequest(QStringLiteral("MainMenuController.onClose"));
-    _stopServerRecoveryTimer();
+    _leaving.cancel(QStringLiteral("MainMenuController.onClose"));
+    _recovery.stop();
     _innerPageReadyTimer.reset();
     if (_networkStatusNotifier)
         _networkStatusNotifier->dispose();
@@ -152,12 +143,12 @@ void MainMenuController::onClose()
 
 QCoro::Task<MainMenuLoadStatus> MainMenuController::fetchUserData()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     MainMenuLoadStatus status = MainMenuLoadStatus::serverUnavailable;
     try {
         const MeRepository repository = _meRepository();
         const auto result = co_await repository.getMe();
-        if (!guard)
+        if (!alive())
             co_return MainMenuLoadStatus::failed;
         if (result.isSuccess()) {
             setUserData(result.value());
@@ -165,14 +156,17 @@ QCoro::Task<MainMenuLoadStatus> MainMenuController::fetchUserData()
         } else if (result.failure().is(MeFailureKind::forbiddenAccess)) {
             // No session (or a refused one): the session end deletes this controller.
             co_await LogOut::logout();
+            if (!alive())
+                co_return MainMenuLoadStatus::failed;
             status = MainMenuLoadStatus::failed;
         }
     } catch (const std::exception &error) {
         qCWarning(lcMainMenu) << "User request failed:" << error.what();
         status = MainMenuLoadStatus::serverUnavailable;
     }
-    if (guard)
-        isUserLoaded = true;
+    if (!alive())
+        co_return MainMenuLoadStatus::failed;
+    isUserLoaded = true;
     co_return status;
 }
 
@@ -184,127 +178,48 @@ void MainMenuController::setUserData(const Me &user, const QSet<QString> &exclud
     userId = user.id;
     userEmail = user.email;
     userAvatarUrl = user.avatarUrl.value_or(QString());
-    companyRoles = user.roles;
-    loadSelectedCompany(excludedCompanyIds, preferredCompanyId);
-}
-
-void MainMenuController::loadSelectedCompany(const QSet<QString> &excludedCompanyIds,
-                                             const std::optional<QString> &preferredCompanyId)
-{
-    const std::optional<QString> preferred = preferredCompanyId ? preferredCompanyId
-                                                                : Preferences::getString(selectedCompanyIdKey);
-    selectedCompanyRole = _resolvePreferredCompanyRole(excludedCompanyIds, preferred);
-    _persistSelectedCompanyId(companyIdOf(selectedCompanyRole.value()));
-    _publishSelection();
-}
-
-std::optional<MeRoleEntry> MainMenuController::_resolvePreferredCompanyRole(
-    const QSet<QString> &excludedCompanyIds, const std::optional<QString> &preferredCompanyId) const
-{
-    QList<MeRoleEntry> candidates;
-    for (const MeRoleEntry &entry : companyRoles.value()) {
-        if (entry.companyBase && !entry.companyBase->id.isEmpty() && !excludedCompanyIds.contains(entry.companyBase->id))
-            candidates << entry;
-    }
-    if (preferredCompanyId && !preferredCompanyId->isEmpty()) {
-        for (const MeRoleEntry &entry : candidates) {
-            if (entry.companyBase->id == *preferredCompanyId)
-                return entry;
-        }
-    }
-    for (const MeRoleEntry &entry : candidates) {
-        if (RoleType::isOwner(entry.type))
-            return entry;
-    }
-    if (candidates.isEmpty())
-        return std::nullopt;
-    return candidates.first();
+    _selection.takeRoles(user.roles, excludedCompanyIds, preferredCompanyId);
 }
 
 void MainMenuController::ensureSelectedCompanyRole()
 {
-    if (!selectedCompanyRole.value())
-        selectedCompanyRole = _resolvePreferredCompanyRole();
-    _publishSelection();
-}
-
-void MainMenuController::_updateUserEmployeeFlag()
-{
-    const std::optional<MeRoleEntry> selected = selectedCompanyRole.value();
-    const QString role = selected ? RoleType::normalized(selected->type) : QString();
-    isEmployee = selected && role == RolesConst::employee;
-    isExpert = selected && role == RolesConst::expert;
-}
-
-void MainMenuController::_persistSelectedCompanyId(const std::optional<QString> &id)
-{
-    if (id && !id->isEmpty())
-        Preferences::setString(selectedCompanyIdKey, *id);
-    else
-        Preferences::remove(selectedCompanyIdKey);
-}
-
-void MainMenuController::_publishSelection()
-{
-    NetworkStatusGetter::currentCompanyId() = selectedCompanyId();
-    _updateUserEmployeeFlag();
-    emit selectedCompanyChanged();
+    _selection.ensureSelected();
 }
 
 void MainMenuController::_clearSelection()
 {
-    selectedCompanyRole = std::nullopt;
-    NetworkStatusGetter::currentCompanyId() = QString();
     growingAreas = QList<SimpleGrowingAreaModel>();
-    Preferences::remove(selectedCompanyIdKey);
-    _updateUserEmployeeFlag();
-    emit selectedCompanyChanged();
+    _selection.clear();
 }
 
 QCoro::Task<> MainMenuController::saveSelectedCompany(MeRoleEntry entry)
 {
-    QPointer guard(this);
-    const std::optional<QString> newId = companyIdOf(entry);
-    if (newId == companyIdOf(selectedCompanyRole.value())) {
-        _persistSelectedCompanyId(newId);
+    if (_selection.isSelected(entry)) {
+        _selection.persist();
         co_return;
     }
-    _bumpCompanySelectionVersion();
+    // The version goes up before the running request is cancelled, so its reply is dropped.
+    _selection.bumpVersion();
     _prepareCompanySwitchLoadingState();
-    _persistSelectedCompanyId(newId);
-    selectedCompanyRole = entry;
-    _publishSelection();
-    if (MainMenuHooks::installed().clearTaskRelatedCaches)
-        MainMenuHooks::installed().clearTaskRelatedCaches();
+    _selection.select(entry);
     co_await updateData();
 }
 
 void MainMenuController::_prepareCompanySwitchLoadingState()
 {
     _cancelGrowingAreasRequest(QStringLiteral("company switch"));
-    // The recovery timer keeps running; the next successful load or probe stops it.
-    isServerUnavailable = false;
+    _recovery.hideUntilNextSuccess();
     isLoading = true;
     growingAreas = QList<SimpleGrowingAreaModel>();
 }
 
-void MainMenuController::_setSelectedCompanyLocally(const std::optional<MeRoleEntry> &entry)
+QCoro::Task<> MainMenuController::_selectNextCompany()
 {
-    _bumpCompanySelectionVersion();
-    selectedCompanyRole = entry;
-    _publishSelection();
-    _persistSelectedCompanyId(companyIdOf(entry));
-    if (MainMenuHooks::installed().clearTaskRelatedCaches)
-        MainMenuHooks::installed().clearTaskRelatedCaches();
-}
-
-QCoro::Task<> MainMenuController::selectNextCompany()
-{
-    QPointer guard(this);
-    if (const std::optional<MeRoleEntry> next = _resolvePreferredCompanyRole()) {
+    const auto alive = aliveGuard();
+    if (const std::optional<MeRoleEntry> next = _selection.resolvePreferred()) {
         MeRoleEntry chosen = *next;
         co_await saveSelectedCompany(std::move(chosen));
-        if (!guard)
+        if (!alive())
             co_return;
     } else {
         _clearSelection();
@@ -314,16 +229,11 @@ QCoro::Task<> MainMenuController::selectNextCompany()
 
 QCoro::Task<> MainMenuController::deleteCompanyFromList(MeRoleEntry entry)
 {
-    QPointer guard(this);
     const QString removedId = companyIdOrEmpty(entry);
-    QList<MeRoleEntry> roles = companyRoles.value();
-    roles.removeIf([&](const MeRoleEntry &role) {
-        return companyIdOrEmpty(role) == removedId && role.type == entry.type;
-    });
-    companyRoles = roles;
-    if (!roles.isEmpty()) {
+    _selection.removeRole(entry);
+    if (!companyRoles.value().isEmpty()) {
         if (selectedCompanyId() == removedId)
-            co_await selectNextCompany();
+            co_await _selectNextCompany();
         co_return;
     }
     _clearSelection();
@@ -332,28 +242,12 @@ QCoro::Task<> MainMenuController::deleteCompanyFromList(MeRoleEntry entry)
 
 void MainMenuController::updateCompany(const CompanyBase &company, const MeRoleEntry &entry)
 {
-    const MeRoleEntry updated = entry.copyWith(company.toCompanyShort());
-    const QString id = companyIdOrEmpty(updated);
-    QList<MeRoleEntry> roles = companyRoles.value();
-    for (MeRoleEntry &role : roles) {
-        if (companyIdOrEmpty(role) == id)
-            role = updated;
-    }
-    companyRoles = roles;
-    if (selectedCompanyId() == id)
-        selectedCompanyRole = updated;
+    _selection.updateCompany(company, entry);
 }
 
 void MainMenuController::addNewCompanyRole(const MeRoleEntry &entry)
 {
-    const QString id = companyIdOrEmpty(entry);
-    QList<MeRoleEntry> roles = companyRoles.value();
-    for (const MeRoleEntry &role : roles) {
-        if (companyIdOrEmpty(role) == id)
-            return;
-    }
-    roles << entry;
-    companyRoles = roles;
+    _selection.addRole(entry);
 }
 
 QCoro::Task<> MainMenuController::_navigateToMainMenuIfNeeded()
@@ -368,7 +262,7 @@ QCoro::Task<> MainMenuController::_navigateToMainMenuIfNeeded()
 
 QCoro::Task<> MainMenuController::ensureMainMenuDataLoaded(bool force, bool forceOnlineAfterSuccess)
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     if (_mainMenuLoad && _mainMenuLoad->isRunning() && !force) {
         const auto running = _mainMenuLoad;
         co_await running->run([]() -> QCoro::Task<> { co_return; });
@@ -382,11 +276,11 @@ QCoro::Task<> MainMenuController::ensureMainMenuDataLoaded(bool force, bool forc
     try {
         co_await load->run([this, forceOnlineAfterSuccess] { return _loadMainMenuData(forceOnlineAfterSuccess); });
     } catch (...) {
-        if (guard && _mainMenuLoad == load)
+        if (alive() && _mainMenuLoad == load)
             _mainMenuLoad.reset();
         throw;
     }
-    if (!guard || _mainMenuLoad != load)
+    if (!alive() || _mainMenuLoad != load)
         co_return;
     _isMainMenuDataLoaded = true;
     _mainMenuLoad.reset();
@@ -394,24 +288,24 @@ QCoro::Task<> MainMenuController::ensureMainMenuDataLoaded(bool force, bool forc
 
 QCoro::Task<> MainMenuController::_loadMainMenuData(bool forceOnlineAfterSuccess)
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     const MainMenuLoadStatus user = co_await fetchUserData();
-    if (!guard || user == MainMenuLoadStatus::failed)
+    if (!alive() || user == MainMenuLoadStatus::failed)
         co_return;
     MainMenuLoadStatus areas = user;
     if (user == MainMenuLoadStatus::success) {
         areas = co_await selectRadavivuvuFromServer();
-        if (!guard)
+        if (!alive())
             co_return;
     }
     if (areas == MainMenuLoadStatus::serverUnavailable) {
-        co_await _enterServerUnavailableMode();
-        if (guard && forceOnlineAfterSuccess)
+        _recovery.enter();
+        if (forceOnlineAfterSuccess)
             isLoading = false;
         co_return;
     }
     if (areas == MainMenuLoadStatus::success) {
-        _clearServerUnavailableState();
+        _recovery.leave();
         if (forceOnlineAfterSuccess)
             NetworkStatusGetter::setOnlineStatus(true);
     }
@@ -426,10 +320,10 @@ void MainMenuController::_cancelGrowingAreasRequest(const QString &reason)
 
 QCoro::Task<MainMenuLoadStatus> MainMenuController::selectRadavivuvuFromServer(bool allowForbiddenRecovery)
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     ensureSelectedCompanyRole();
     const QString companyId = selectedCompanyId();
-    const int version = _companySelectionVersion;
+    const int version = _selection.version();
     if (companyId.isEmpty()) {
         growingAreas = QList<SimpleGrowingAreaModel>();
         co_return MainMenuLoadStatus::success;
@@ -442,14 +336,14 @@ QCoro::Task<MainMenuLoadStatus> MainMenuController::selectRadavivuvuFromServer(b
     const GrowingAreasRepository repository = _growingAreasRepository();
     QString requestedId = companyId;
     const auto result = co_await repository.getGrowingAreasByCompany(std::move(requestedId), token);
-    if (!guard)
-        co_return MainMenuLoadStatus::success;
+    if (!alive())
+        co_return MainMenuLoadStatus::failed;
     if (_growingAreasRequest == request)
         _growingAreasCancelToken.reset();
 
     // A reply for a company that is no longer selected (or was selected again meanwhile,
     // with a newer version) must not fill the list.
-    if (version != _companySelectionVersion || companyId != selectedCompanyId())
+    if (version != _selection.version() || companyId != selectedCompanyId())
         co_return MainMenuLoadStatus::success;
     if (result.isSuccess()) {
         growingAreas = result.value();
@@ -475,12 +369,12 @@ QCoro::Task<MainMenuLoadStatus> MainMenuController::selectRadavivuvuFromServer(b
 
 QCoro::Task<MainMenuLoadStatus> MainMenuController::_recoverFromGrowingAreasForbidden(QString forbiddenCompanyId)
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     const QString noted = selectedCompanyId();
     QSet<QString> excluded{forbiddenCompanyId};
     std::optional<QString> preferred = noted;
     const bool reloaded = co_await _reloadUserRolesFromServer(std::move(excluded), std::move(preferred));
-    if (!guard)
+    if (!alive())
         co_return MainMenuLoadStatus::failed;
     if (!reloaded) {
         showFailureOverlay();
@@ -496,90 +390,32 @@ QCoro::Task<MainMenuLoadStatus> MainMenuController::_recoverFromGrowingAreasForb
 QCoro::Task<bool> MainMenuController::_reloadUserRolesFromServer(QSet<QString> excludedCompanyIds,
                                                                  std::optional<QString> preferredCompanyId)
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     const MeRepository repository = _meRepository();
     const auto result = co_await repository.getMe();
-    if (!guard || result.isFailure())
+    if (!alive() || result.isFailure())
         co_return false;
     setUserData(result.value(), excludedCompanyIds, preferredCompanyId);
     co_return true;
 }
 
-// ---------------------------------------------------------------------------------------
-// Server-unavailable mode
-
-QCoro::Task<> MainMenuController::_enterServerUnavailableMode()
+QCoro::Task<bool> MainMenuController::_probeUserAndGrowingAreas()
 {
-    isServerUnavailable = true;
-    _startServerRecoveryTimer();
-    co_return;
-}
-
-void MainMenuController::_startServerRecoveryTimer()
-{
-    if (isServerRecoveryTimerRunning())
-        return;
-    QPointer guard(this);
-    _serverRecoveryTimer = Clock::instance().startRepeating(serverRecoveryPeriod, [guard] {
-        if (guard)
-            guard->_tryRecoverServerAvailability();
-    });
-}
-
-void MainMenuController::_stopServerRecoveryTimer()
-{
-    _serverRecoveryTimer.reset();
-    _isServerRecoveryProbeRunning = false;
-}
-
-void MainMenuController::_clearServerUnavailableState()
-{
-    isServerUnavailable = false;
-    _stopServerRecoveryTimer();
-}
-
-QCoro::Task<> MainMenuController::_tryRecoverServerAvailability()
-{
-    if (_isServerRecoveryProbeRunning)
-        co_return;
-    _isServerRecoveryProbeRunning = true;
-    QPointer guard(this);
-    // Cleared at every end; a probe that outlives a stopped timer clears its own mark only.
-    auto finish = [guard] {
-        if (guard)
-            guard->_isServerRecoveryProbeRunning = false;
-    };
-    try {
-        const bool online = co_await NetworkStatusProbe::hasUsableInternet(serverRecoveryProbeTimeout);
-        if (!guard || isClosed() || !online) {
-            finish();
-            co_return;
-        }
-        if (co_await fetchUserData() != MainMenuLoadStatus::success || !guard) {
-            finish();
-            co_return;
-        }
-        if (co_await selectRadavivuvuFromServer() != MainMenuLoadStatus::success || !guard) {
-            finish();
-            co_return;
-        }
-        NetworkStatusGetter::setOnlineStatus(true);
-        _clearServerUnavailableState();
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    const auto alive = aliveGuard();
+    if (co_await fetchUserData() != MainMenuLoadStatus::success || !alive())
+        co_return false;
+    const MainMenuLoadStatus areas = co_await selectRadavivuvuFromServer();
+    co_return alive() && areas == MainMenuLoadStatus::success;
 }
 
 QCoro::Task<> MainMenuController::retryMainMenuServerRequest()
 {
-    QPointer guard(this);
-    _clearServerUnavailableState();
+    const auto alive = aliveGuard();
+    _recovery.leave();
     growingAreas = QList<SimpleGrowingAreaModel>();
     isLoading = true;
     co_await ensureMainMenuDataLoaded(true, true);
-    if (guard)
+    if (alive())
         isLoading = false;
 }
 
@@ -593,18 +429,18 @@ QCoro::Task<> MainMenuController::reloadPage()
 
 QCoro::Task<> MainMenuController::requestForNewWarmhouse()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     isLoading = true;
     co_await ensureMainMenuDataLoaded(true);
-    if (guard)
+    if (alive())
         isLoading = false;
 }
 
 QCoro::Task<> MainMenuController::fetchAllData()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     const bool online = co_await NetworkStatusProbe::hasUsableInternet();
-    if (!guard)
+    if (!alive())
         co_return;
     NetworkStatusGetter::setOnlineStatus(online);
     if (online)
@@ -613,29 +449,29 @@ QCoro::Task<> MainMenuController::fetchAllData()
 
 QCoro::Task<> MainMenuController::updateData()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     closeDrawer();
     const bool online = co_await NetworkStatusProbe::hasUsableInternet();
-    if (!guard)
+    if (!alive())
         co_return;
     NetworkStatusGetter::setOnlineStatus(online);
     if (online)
         co_await ensureMainMenuDataLoaded(true, true);
     else
         co_await selectRadavivuvuFromServer();
-    if (guard)
+    if (alive())
         isLoading = false;
 }
 
 QCoro::Task<> MainMenuController::handleMainMenuPageOpened()
 {
-    QPointer guard(this);
+    const auto alive = aliveGuard();
     const bool refresh = std::exchange(_needsRefreshOnNextPageOpen, false);
     if (!refresh && _isMainMenuDataLoaded)
         co_return;
     isLoading = true;
     co_await ensureMainMenuDataLoaded(refresh);
-    if (guard)
+    if (alive())
         isLoading = false;
 }
 
@@ -708,23 +544,9 @@ void MainMenuController::noAccessForThisRolePopUp(const std::optional<QString> &
 void MainMenuController::leaveCompany(const MeRoleEntry &entry)
 {
     QPointer guard(this);
-    OverlayEntry *dialog = showKitDialog([guard, entry]() -> DialogFrame * {
+    _leaving.setDialog(showKitDialog([guard, entry]() -> DialogFrame * {
         return guard ? new LeaveCompanyDialog(*guard, entry) : nullptr;
-    });
-    _leaveDialog = dialog;
-}
-
-void MainMenuController::cancelLeaveCompanyRequest()
-{
-    if (_leaveCompanyCancelToken)
-        _leaveCompanyCancelToken->cancel(QStringLiteral("Cancelled by user"));
-}
-
-void MainMenuController::_closeLeaveCompanyDialogIfOpen()
-{
-    if (auto *dialog = qobject_cast<OverlayEntry *>(_leaveDialog.data()))
-        dialog->close();
-    _leaveDialog.clear();
+    }));
 }
 
 void MainMenuController::_goBackAfterLeaveSuccessIfNeeded()
@@ -737,86 +559,21 @@ void MainMenuController::_goBackAfterLeaveSuccessIfNeeded()
     navigator()->back();
 }
 
-QCoro::Task<> MainMenuController::leaveCompanyRequest(MeRoleEntry entry)
+QCoro::Task<> MainMenuController::_showSelectedCompanyAfterLeaving()
 {
-    QPointer guard(this);
-    cancelLeaveCompanyRequest();
-    const CancelToken token;
-    _leaveCompanyCancelToken = token;
-    isPopUpRequest = true;
-    const QString leftId = companyIdOrEmpty(entry);
-    const QString selectedId = selectedCompanyId();
-    std::optional<QString> preferred = selectedId == leftId ? std::nullopt : std::optional<QString>(selectedId);
-
-    auto failed = [this] {
-        isPopUpRequest = false;
-        _closeLeaveCompanyDialogIfOpen();
-        isLoading = false;
-        showFailureOverlay();
-    };
-    try {
-        const MeRepository repository = _meRepository();
-        QString companyId = leftId;
-        const auto result = co_await repository.leaveCompany(std::move(companyId), token);
-        if (!guard)
-            co_return;
-        if (result.isSuccess()) {
-            co_await ApiClient::instance().refreshNow();
-            if (!guard)
-                co_return;
-            QSet<QString> excluded{leftId};
-            std::optional<QString> keep = preferred;
-            const bool reloaded = co_await _reloadUserRolesFromServer(std::move(excluded), std::move(keep));
-            if (!guard)
-                co_return;
-            isPopUpRequest = false;
-            _closeLeaveCompanyDialogIfOpen();
-            _goBackAfterLeaveSuccessIfNeeded();
-            showAnimatedContainer(true);
-            if (!reloaded) {
-                co_await _applyLocalLeaveCompanyState(entry);
-                if (!guard)
-                    co_return;
-            }
-            if (selectedCompanyId().isEmpty()) {
-                growingAreas = QList<SimpleGrowingAreaModel>();
-                isLoading = false;
-            } else {
-                _prepareCompanySwitchLoadingState();
-                const MainMenuLoadStatus status = co_await selectRadavivuvuFromServer();
-                if (!guard)
-                    co_return;
-                if (status == MainMenuLoadStatus::serverUnavailable)
-                    co_await _enterServerUnavailableMode();
-                isLoading = false;
-            }
-        } else if (!(result.failure().is(MeFailureKind::serverError)
-                     && result.failure().message() == MeFailure::cancelled)) {
-            failed();
-        }
-    } catch (const std::exception &error) {
-        qCWarning(lcMainMenu) << "Leaving the company failed:" << error.what();
-        if (guard)
-            failed();
-    }
-    if (!guard)
-        co_return;
-    _leaveCompanyCancelToken.reset();
-    isPopUpRequest = false;
-}
-
-QCoro::Task<> MainMenuController::_applyLocalLeaveCompanyState(MeRoleEntry entry)
-{
-    const QString leftId = companyIdOrEmpty(entry);
-    const QString selectedId = selectedCompanyId();
-    QList<MeRoleEntry> roles = companyRoles.value();
-    roles.removeIf([&](const MeRoleEntry &role) { return companyIdOrEmpty(role) == leftId && role.type == entry.type; });
-    companyRoles = roles;
-    const std::optional<MeRoleEntry> chosen = _resolvePreferredCompanyRole({leftId}, selectedId);
-    _setSelectedCompanyLocally(chosen);
-    if (!chosen)
+    const auto alive = aliveGuard();
+    if (selectedCompanyId().isEmpty()) {
         growingAreas = QList<SimpleGrowingAreaModel>();
-    co_return;
+        isLoading = false;
+        co_return;
+    }
+    _prepareCompanySwitchLoadingState();
+    const MainMenuLoadStatus status = co_await selectRadavivuvuFromServer();
+    if (!alive())
+        co_return;
+    if (status == MainMenuLoadStatus::serverUnavailable)
+        _recovery.enter();
+    isLoading = false;
 }
 
 // ---------------------------------------------------------------------------------------

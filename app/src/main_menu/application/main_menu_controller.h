@@ -2,6 +2,9 @@
 
 #include "common/models/company_user_model.h"
 #include "common/models/growing_area_model.h"
+#include "main_menu/application/company_leaving.h"
+#include "main_menu/application/company_selection.h"
+#include "main_menu/application/server_recovery_probe.h"
 #include "main_menu/models/main_menu_load_status.h"
 #include "platform/async/retry.h"
 #include "platform/async/shared_result.h"
@@ -41,22 +44,29 @@ class QWidget;
 // Main-menu state: growingAreas of the selected company, isLoading, isServerUnavailable,
 // isUserLoaded, isWarmhouseListScrolled, isPopUpRequest (the leave request runs).
 //
-// Every change of the selected company goes through saveSelectedCompany (or, without a
-// request, _setSelectedCompanyLocally): the selection version goes up first, so a
-// growing-area reply for a company that is no longer selected is dropped.
+// The concerns live in parts of their own: the companies and the selection
+// (CompanySelection), the server-unavailable mode and its probe (ServerRecoveryProbe),
+// leaving a company (CompanyLeaving). Their observables are reached here under the names
+// the rest of the application reads.
 class MainMenuController : public Controller {
     Q_OBJECT
+
+    // Before the public members: the references among them point into these.
+    CompanySelection _selection;
+    ServerRecoveryProbe _recovery;
+    CompanyLeaving _leaving;
+
 public:
     // Repositories are built on ApiClient's client with these retry options.
     explicit MainMenuController(RetryOptions retryOptions = {});
     ~MainMenuController() override;
 
-    static inline const QString selectedCompanyIdKey = QStringLiteral("selected_company_id");
-    static constexpr std::chrono::seconds serverRecoveryPeriod{15};
-    static constexpr std::chrono::seconds serverRecoveryProbeTimeout{5};
+    static inline const QString &selectedCompanyIdKey = CompanySelection::preferenceKey;
+    static constexpr std::chrono::seconds serverRecoveryPeriod = ServerRecoveryProbe::period;
+    static constexpr std::chrono::seconds serverRecoveryProbeTimeout = ServerRecoveryProbe::connectionTimeout;
 
     QProperty<QList<SimpleGrowingAreaModel>> growingAreas;
-    QProperty<bool> isServerUnavailable{false};
+    QProperty<bool> &isServerUnavailable = _recovery.isServerUnavailable;
     QProperty<bool> isLoading{true};
     QProperty<bool> isWarmhouseListScrolled{false};
     QProperty<QString> userName;
@@ -64,18 +74,18 @@ public:
     QProperty<QString> userPhone;
     QProperty<QString> userId;
     QProperty<QString> userAvatarUrl;
-    QProperty<bool> isEmployee{false};
-    QProperty<bool> isExpert{false};
+    QProperty<bool> &isEmployee = _selection.isEmployee;
+    QProperty<bool> &isExpert = _selection.isExpert;
     QProperty<bool> isUserLoaded{false};
-    QProperty<QList<MeRoleEntry>> companyRoles;
-    QProperty<std::optional<MeRoleEntry>> selectedCompanyRole;
-    QProperty<bool> isPopUpRequest{false};
+    QProperty<QList<MeRoleEntry>> &companyRoles = _selection.companyRoles;
+    QProperty<std::optional<MeRoleEntry>> &selectedCompanyRole = _selection.selectedCompanyRole;
+    QProperty<bool> &isPopUpRequest = _leaving.isPopUpRequest;
 
     // The selected company's id, "" when none.
-    QString selectedCompanyId() const;
-    int companySelectionVersion() const { return _companySelectionVersion; }
-    bool isServerRecoveryTimerRunning() const;
-    bool isServerRecoveryProbeRunning() const { return _isServerRecoveryProbeRunning; }
+    QString selectedCompanyId() const { return _selection.selectedCompanyId(); }
+    int companySelectionVersion() const { return _selection.version(); }
+    bool isServerRecoveryTimerRunning() const { return _recovery.isTimerRunning(); }
+    bool isServerRecoveryProbeRunning() const { return _recovery.isProbeRunning(); }
 
     // --- user and selection ---
     QCoro::Task<MainMenuLoadStatus> fetchUserData();
@@ -83,13 +93,9 @@ public:
     // else the first owner, else the first usable entry; excluded companies never win.
     void setUserData(const Me &user, const QSet<QString> &excludedCompanyIds = {},
                      const std::optional<QString> &preferredCompanyId = std::nullopt);
-    void loadSelectedCompany(const QSet<QString> &excludedCompanyIds = {},
-                             const std::optional<QString> &preferredCompanyId = std::nullopt);
-    std::optional<MeRoleEntry> _resolvePreferredCompanyRole(const QSet<QString> &excludedCompanyIds = {},
-                                                            const std::optional<QString> &preferredCompanyId = std::nullopt) const;
     void ensureSelectedCompanyRole();
+    // The only way to change the company with a reload.
     QCoro::Task<> saveSelectedCompany(MeRoleEntry entry);
-    QCoro::Task<> selectNextCompany();
     QCoro::Task<> deleteCompanyFromList(MeRoleEntry entry);
     void updateCompany(const CompanyBase &company, const MeRoleEntry &entry);
     void addNewCompanyRole(const MeRoleEntry &entry);
@@ -119,8 +125,8 @@ public:
 
     // --- leaving a company ---
     void leaveCompany(const MeRoleEntry &entry);
-    QCoro::Task<> leaveCompanyRequest(MeRoleEntry entry);
-    void cancelLeaveCompanyRequest();
+    QCoro::Task<> leaveCompanyRequest(MeRoleEntry entry) { return _leaving.request(std::move(entry)); }
+    void cancelLeaveCompanyRequest() { _leaving.cancel(); }
     void setIsPopUpRequest(bool value) { isPopUpRequest = value; }
 
     // --- navigation ---
@@ -140,13 +146,6 @@ public:
     void refreshKey(QWidget *scaffold, std::function<void(bool open)> setDrawerOpen);
     void setWarmhouseListScrolled(bool scrolled);
 
-    // Steps exposed for the tests of their rules.
-    void _bumpCompanySelectionVersion() { ++_companySelectionVersion; }
-    void _setSelectedCompanyLocally(const std::optional<MeRoleEntry> &entry);
-    QCoro::Task<> _applyLocalLeaveCompanyState(MeRoleEntry entry);
-    QCoro::Task<> _tryRecoverServerAvailability();
-    void _runWhenInnerPageReady(std::function<void()> action, int attempt = 0);
-
 signals:
     // A switch, a removal or an edit changed the selection.
     void selectedCompanyChanged();
@@ -158,22 +157,18 @@ protected:
 private:
     QCoro::Task<> _start();
     QCoro::Task<> _loadMainMenuData(bool forceOnlineAfterSuccess);
+    QCoro::Task<bool> _probeUserAndGrowingAreas();
     QCoro::Task<MainMenuLoadStatus> _recoverFromGrowingAreasForbidden(QString forbiddenCompanyId);
     QCoro::Task<bool> _reloadUserRolesFromServer(QSet<QString> excludedCompanyIds,
                                                  std::optional<QString> preferredCompanyId);
-    QCoro::Task<> _enterServerUnavailableMode();
+    QCoro::Task<> _selectNextCompany();
+    QCoro::Task<> _showSelectedCompanyAfterLeaving();
     QCoro::Task<> _navigateToMainMenuIfNeeded();
     QCoro::Task<> _openTasksForGrowingArea(QDateTime day, QString growingAreaId);
-    void _startServerRecoveryTimer();
-    void _stopServerRecoveryTimer();
-    void _clearServerUnavailableState();
+    void _runWhenInnerPageReady(std::function<void()> action, int attempt = 0);
     void _cancelGrowingAreasRequest(const QString &reason);
     void _prepareCompanySwitchLoadingState();
-    void _updateUserEmployeeFlag();
-    void _persistSelectedCompanyId(const std::optional<QString> &id);
-    void _publishSelection();
     void _clearSelection();
-    void _closeLeaveCompanyDialogIfOpen();
     void _goBackAfterLeaveSuccessIfNeeded();
     void _followGrowingAreaChanges();
 
@@ -183,18 +178,12 @@ private:
     RetryOptions _retryOptions;
     std::optional<CancelToken> _growingAreasCancelToken;
     quint64 _growingAreasRequest = 0;
-    int _companySelectionVersion = 0;
     NetworkStatusNotifier *_networkStatusNotifier = nullptr;
-    std::unique_ptr<ClockTimer> _serverRecoveryTimer;
     std::unique_ptr<MainMenuUserIntake> _userIntake;
-    bool _isServerRecoveryProbeRunning = false;
     std::shared_ptr<SharedResult<void>> _mainMenuLoad;
     bool _needsRefreshOnNextPageOpen = false;
     bool _isMainMenuDataLoaded = false;
-    std::optional<CancelToken> _leaveCompanyCancelToken;
     QPointer<QWidget> _scaffold;
     std::function<void(bool)> _setDrawerOpen;
-    QPropertyNotifier _selectionWatcher;
-    QPointer<QObject> _leaveDialog;
     std::unique_ptr<ClockTimer> _innerPageReadyTimer;
 };

@@ -27,10 +27,38 @@ QString Translations::localeKey(const QLocale &locale)
 
 void Translations::addTable(const QString &localeKey, Table table)
 {
-    if (!_tables.contains(localeKey))
+    if (!_tables.contains(localeKey) && !_unread.contains(localeKey))
         _order.append(localeKey);
+    _unread.remove(localeKey);
     _tables.insert(localeKey, std::move(table));
     _revision = _revision.value() + 1;
+}
+
+void Translations::addTableSource(const QString &localeKey, TableReader read)
+{
+    if (!_tables.contains(localeKey) && !_unread.contains(localeKey))
+        _order.append(localeKey);
+    _tables.remove(localeKey);
+    _unread.insert(localeKey, std::move(read));
+    readTablesFor(_locale.value(), _fallback.value());
+    _revision = _revision.value() + 1;
+}
+
+void Translations::readTablesFor(const QString &localeKey, const QString &fallbackKey)
+{
+    // What text() can reach: the table of the locale, the tables of its language and the
+    // fallback locale's table.
+    const QString language = localeKey.isEmpty() ? QString() : languageOf(localeKey);
+    for (const QString &key : std::as_const(_order)) {
+        const auto reader = _unread.constFind(key);
+        if (reader == _unread.cend())
+            continue;
+        if (key != fallbackKey && (language.isEmpty() || languageOf(key) != language))
+            continue;
+        Table table = (*reader)(); // may raise; the reader stays for another try
+        _unread.remove(key);
+        _tables.insert(key, std::move(table));
+    }
 }
 
 void Translations::setLocale(const QLocale &locale)
@@ -38,6 +66,7 @@ void Translations::setLocale(const QLocale &locale)
     const QString key = localeKey(locale);
     if (key == _locale.value())
         return;
+    readTablesFor(key, _fallback.value());
     _locale = key;
     emit localeChanged();
 }
@@ -62,7 +91,9 @@ QLocale Translations::locale() const
 
 void Translations::setFallbackLocale(const QLocale &locale)
 {
-    _fallback = localeKey(locale);
+    const QString key = localeKey(locale);
+    readTablesFor(_locale.value(), key);
+    _fallback = key;
 }
 
 QString Translations::text(const QString &key) const

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The translation store: one table per locale key ("en_US": language code, underscore,
 // country code), each mapping a text key to its text. Lookups read the current locale
 // through a bindable property, so a view rendered by an Effect rebuilds by itself when
@@ -29,6 +31,12 @@ public:
 
     // A table replaces an earlier one under the same locale key.
     void addTable(const QString &localeKey, Table table);
+    // A table read only when a lookup can reach it: at once when the current or fallback
+    // locale needs it, else on the switch to a locale that does. Start-up reads one
+    // language instead of all. A table that cannot be read raises from here, setLocale or
+    // setFallbackLocale, never from a lookup; it replaces an earlier table like addTable.
+    using TableReader = std::function<Table()>;
+    void addTableSource(const QString &localeKey, TableReader read);
 
     void setLocale(const QLocale &locale);
     void clearLocale();
@@ -48,6 +56,10 @@ signals:
 private:
     const QString *lookup(const QString &localeKey, const QString &key) const;
     const QString *lookupByLanguage(const QString &language, const QString &key) const;
+    // Reads every table still unread that a lookup under these locale keys can reach.
+    void readTablesFor(const QString &localeKey, const QString &fallbackKey);
+
+    QHash<QString, TableReader> _unread; // locale key -> reader of a table not read yet
 
     QHash<QString, Table> _tables;
     QStringList _order; // locale keys in the order their tables were first added

@@ -41,7 +41,8 @@ WizardStepFrame::WizardStepFrame(QWidget *content, QWidget *bottomButton, Wizard
     layout->addWidget(scroll, 1);
     if (options.dividerAboveButton)
         layout->addWidget(new CustomDividerBottomButton);
-    layout->addWidget(new BottomContainer(bottomButton, 20));
+    // The button keeps the side space of the step's fields, so their edges line up.
+    layout->addWidget(withPageSidePadding(new BottomContainer(bottomButton)));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

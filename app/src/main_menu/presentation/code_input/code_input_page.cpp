@@ -13,6 +13,7 @@
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "main_menu/application/code_input_bottom_sheet_controller.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
 #include <QApplication>
@@ -118,7 +119,7 @@ void CodeInputFieldBottomSheet::renderHint()
     QPointer<CodeInputBottomSheetController> guard(&_controller);
     auto askAgain = [guard] {
         if (guard)
-            guard->linkRequest();
+            launch(guard->linkRequest(), QStringLiteral("new code request"));
     };
     QWidget *line = nullptr;
     switch (_controller.hintState.value()) {
@@ -208,7 +209,7 @@ CodeInputPage::CodeInputPage(CodeInputBottomSheetController &controller, QWidget
     QPointer<CodeInputBottomSheetController> guard(&controller);
     _next = new BlackButton({.onPressed = [guard] {
                                  if (guard)
-                                     guard->trySubmit();
+                                     launch(guard->trySubmit(), QStringLiteral("code confirmation"));
                              },
                              .label = translate(QStringLiteral("next_warmhouse_iteration")),
                              .isActive = false});

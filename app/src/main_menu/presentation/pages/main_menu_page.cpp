@@ -16,6 +16,7 @@
 #include "main_menu/presentation/rounded_block.h"
 #include "main_menu/presentation/side_menu/left_menu_body.h"
 #include "main_menu/presentation/views/warmhouse_vertical_list.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 
 #include <QHBoxLayout>
@@ -257,7 +258,7 @@ void MainMenuPage::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, [guard, controller] {
         if (!guard || !controller)
             return;
-        controller->handleMainMenuPageOpened();
+        launch(controller->handleMainMenuPageOpened(), QStringLiteral("main menu opened"));
         ControllerRegistry &registry = ControllerRegistry::instance();
         if (registry.isRegistered<DeepLinkController>())
             registry.find<DeepLinkController>()->processPendingInviteIfPossible();

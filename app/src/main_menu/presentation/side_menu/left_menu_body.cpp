@@ -12,6 +12,7 @@
 #include "main_menu/presentation/main_menu_icons.h"
 #include "main_menu/presentation/main_menu_styles.h"
 #include "main_menu/presentation/rounded_block.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
 #include <QFontMetrics>
@@ -367,7 +368,7 @@ void LeftMenuBody::rebuild()
         if (!unavailable)
             onTap = [guard, entry] {
                 if (guard)
-                    guard->saveSelectedCompany(entry);
+                    launch(guard->saveSelectedCompany(entry), QStringLiteral("company switch"));
             };
         column->addWidget(new CompanyCard(selected, entry, compact, std::move(onTap), companies),
                           0, compact ? Qt::AlignHCenter : Qt::Alignment());

@@ -8,6 +8,7 @@
 #include "main_menu/presentation/video_guides/main_menu_video_guides_section.h"
 #include "main_menu/presentation/views/server_unavailable_state.h"
 #include "main_menu/presentation/views/warmhouse_cards.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
 #include <QGridLayout>
@@ -84,7 +85,7 @@ void WarmhouseVerticalList::rebuild()
         QPointer<MainMenuController> guard(&_controller);
         content = new ServerUnavailableState([guard] {
             if (guard)
-                guard->retryMainMenuServerRequest();
+                launch(guard->retryMainMenuServerRequest(), QStringLiteral("main menu retry"));
         });
     } else if (_controller.isLoading.value() && _controller.growingAreas.value().isEmpty()) {
         content = new QWidget;
@@ -137,11 +138,11 @@ QWidget *WarmhouseVerticalList::buildCards(const WarmhouseCardLayout &layout, do
             id, area.name.value_or(QString()), layout,
             [guard, id] {
                 if (guard)
-                    guard->goToInnerGrowingAreaPage(id);
+                    launch(guard->goToInnerGrowingAreaPage(id), QStringLiteral("open growing area"));
             },
             [guard, id] {
                 if (guard)
-                    guard->openTodayTasksForGrowingArea(id);
+                    launch(guard->openTodayTasksForGrowingArea(id), QStringLiteral("open tasks of today"));
             });
     }
     const bool mayAdd = NetworkStatusGetter::isOnline().value() && !_controller.isEmployee.value()
@@ -149,7 +150,7 @@ QWidget *WarmhouseVerticalList::buildCards(const WarmhouseCardLayout &layout, do
     if (mayAdd)
         cards << new WarmhouseAddCard(!areas.isEmpty(), layout, [guard] {
             if (guard)
-                guard->addGrowingArea();
+                launch(guard->addGrowingArea(), QStringLiteral("add growing area"));
         });
 
     auto *holder = new QWidget;

@@ -131,7 +131,8 @@ CodePage::CodePage(CodeValidator &controller, QWidget *parent)
 
     _effect = std::make_unique<Effect>(this, [this] {
         const TextHelperState state = _controller.textHelperState.value();
-        qCDebug(lcSignIn).noquote() << QStringLiteral("controller.textHelperState.value ") + textHelperStateText(state);
+        if (std::exchange(_loggedState, state) != state)
+            qCDebug(lcSignIn).noquote() << QStringLiteral("controller.textHelperState.value ") + textHelperStateText(state);
         int index = 0;
         switch (state) {
         case TextHelperState::firstState:

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "login/presentation/widgets/sign_in_page.h"
+#include "registration/application/code_state/code_states.h"
 
 #include <memory>
+#include <optional>
 
 class BlackButton;
 class CodeValidator;
@@ -38,5 +40,8 @@ private:
     StyledLabel *_countdown;
     BlackButton *_submit;
     QWidget *_support;
+    // The render runs on every change it reads (each countdown tick among them); the state
+    // is logged only when it is not the one logged last.
+    std::optional<TextHelperState> _loggedState;
     std::unique_ptr<Effect> _effect; // last
 };

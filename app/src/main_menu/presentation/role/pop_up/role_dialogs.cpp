@@ -5,6 +5,7 @@
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/main_menu_log.h"
 #include "main_menu/models/role_type.h"
+#include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
 
@@ -31,7 +32,7 @@ TwoButtonDialogParams leaveParams(MainMenuController &controller, const MeRoleEn
         },
         .onConfirm = [guard, entry] {
             if (guard)
-                guard->leaveCompanyRequest(entry);
+                launch(guard->leaveCompanyRequest(entry), QStringLiteral("leave company"));
         },
         .cancelLabel = text("cancellation"),
         .confirmLabel = text("logout_button"),

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "async_test.h"
 #include "fake_backend.h"
+#include "log_capture.h"
 #include "temp_app_dir.h"
 
 #include "common/data/api_client.h"
@@ -27,15 +29,6 @@ inline QString secret(const QString &name)
 {
     return name + u'-' + secretMark;
 }
-
-// Every log line written while a test class runs, for the check that no credential reached
-// the log. Each class starts the capture in initTestCase and stops it in cleanupTestCase.
-class LogCapture {
-public:
-    static void start();
-    static void stop();
-    static const QStringList &lines();
-};
 
 // What a request looked like when it left through the client, after ApiClient's own
 // handler: recorded by an interceptor added behind ApiClient's.
@@ -69,8 +62,9 @@ public:
     int sessionEnds = 0;
 };
 
-// The common frame of the test classes: the log capture around the class, a fresh fixture
-// around each test (signed in when the class says so).
+// The common frame of the test classes: a log capture around the class (so that whoever
+// captures around all classes sees their lines too), a fresh fixture around each test
+// (signed in when the class says so).
 class BackendTestCase : public QObject {
     Q_OBJECT
 
@@ -84,8 +78,8 @@ protected:
     std::unique_ptr<BackendFixture> _fixture;
 
 private slots:
-    void initTestCase() { LogCapture::start(); }
-    void cleanupTestCase() { LogCapture::stop(); }
+    void initTestCase() { _classLog = std::make_unique<LogCapture>(); }
+    void cleanupTestCase() { _classLog.reset(); }
     void init()
     {
         _fixture = std::make_unique<BackendFixture>(_options);
@@ -95,6 +89,7 @@ private slots:
     void cleanup() { _fixture.reset(); }
 
 private:
+    std::unique_ptr<LogCapture> _classLog;
     bool _signedIn;
     ApiClientOptions _options;
 };
@@ -120,73 +115,4 @@ inline QJsonObject withoutKey(QJsonObject object, const QString &key)
 inline FakeReply reply(int status, const QJsonValue &body)
 {
     return FakeReply::json(status, body);
-}
-
-// A task started now and left running; the test spins the event loop until it is done.
-template<typename T>
-class Started {
-public:
-    explicit Started(QCoro::Task<T> task)
-        : _state(std::make_shared<State>())
-    {
-        drive(_state, std::move(task));
-    }
-
-    bool done() const { return _state->done; }
-    // Spins the event loop until the task is done (fails the test after the timeout).
-    bool wait(int timeoutMs = 10000) const
-    {
-        return QTest::qWaitFor([this] { return done(); }, timeoutMs);
-    }
-    T &value() const
-    {
-        if (_state->error)
-            std::rethrow_exception(_state->error);
-        return *_state->value;
-    }
-
-private:
-    struct State {
-        bool done = false;
-        std::optional<T> value{};
-        std::exception_ptr error{};
-    };
-
-    static QCoro::Task<> drive(std::shared_ptr<State> state, QCoro::Task<T> task)
-    {
-        try {
-            state->value.emplace(co_await std::move(task));
-        } catch (...) {
-            state->error = std::current_exception();
-        }
-        state->done = true;
-    }
-
-    std::shared_ptr<State> _state;
-};
-
-// "Success" with a detail of the value, or the failure's kind and message.
-template<typename T, typename F, typename Detail>
-QString describe(const Result<T, F> &result, Detail detail)
-{
-    if (result.isFailure())
-        return result.failure().kindName() + u' ' + result.failure().message();
-    if constexpr (std::is_void_v<T>)
-        return QStringLiteral("Success");
-    else
-        return QStringLiteral("Success ") + detail(result.value());
-}
-
-template<typename F>
-QString describe(const Result<void, F> &result)
-{
-    return describe(result, [] { return QString(); });
-}
-
-// The outcome of a repository call in one line, without the value's detail.
-template<typename T, typename F>
-QCoro::Task<QString> described(QCoro::Task<Result<T, F>> call)
-{
-    const Result<T, F> result = co_await std::move(call);
-    co_return describe(result, [](const auto &) { return QString(); });
 }

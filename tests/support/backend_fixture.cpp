@@ -1,6 +1,7 @@
 #include "backend_fixture.h"
 
 #include "async_test.h"
+#include "widget_helpers.h"
 
 #include "common/session/preferences.h"
 #include "common/data/token_storage.h"
@@ -9,25 +10,6 @@
 
 namespace {
 
-QStringList &captured()
-{
-    static QStringList lines;
-    return lines;
-}
-
-QtMessageHandler &previousHandler()
-{
-    static QtMessageHandler handler = nullptr;
-    return handler;
-}
-
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    captured().append(message);
-    if (QtMessageHandler previous = previousHandler())
-        previous(type, context, message);
-}
-
 QCoro::Task<> countSessionEnd(int *counter)
 {
     ++*counter;
@@ -35,22 +17,6 @@ QCoro::Task<> countSessionEnd(int *counter)
 }
 
 } // namespace
-
-void LogCapture::start()
-{
-    previousHandler() = qInstallMessageHandler(capture);
-}
-
-void LogCapture::stop()
-{
-    qInstallMessageHandler(previousHandler());
-    previousHandler() = nullptr;
-}
-
-const QStringList &LogCapture::lines()
-{
-    return captured();
-}
 
 QCoro::Task<RequestStep> SentRequestJournal::onRequest(HttpRequest request)
 {
@@ -73,7 +39,7 @@ BackendFixture::BackendFixture(ApiClientOptions options)
 BackendFixture::~BackendFixture()
 {
     // Let queued steps (a scheduled session end) run out before their objects go.
-    QTest::qWait(5);
+    widget_helpers::settle();
     ApiClient::install(nullptr);
     TokenStorage::useSecretStore(std::make_shared<InMemorySecretStore>());
     qunsetenv("ZELVANE_BACKEND_URL");

@@ -1,0 +1,396 @@
+// The whole application against the demo backend: sign in with the code the backend prints,
+// pick the company, see its growing areas, change the user's name, then start the
+// application again and find the session and the name kept. The tokens go through the
+// desktop keychain: a private session bus with the keyring daemon, unlocked for the test.
+//
+// The test runs the application twice, each time in a process of its own (this executable
+// started again with ZELVANE_E2E_RUN naming the run), so the second start is a real restart
+// with nothing kept in memory. The parent starts the backend, the bus and the keyring, hands
+// the printed codes on and checks what each run reports.
+
+#include "test_main.h"
+#include "widget_helpers.h"
+
+#include "common/data/token_storage.h"
+#include "common/widgets/checkbox/zelv_radio.h"
+#include "common/widgets/text/clamped_text.h"
+#include "language_and_region/first_time_language/presentation/first_time_language_page.h"
+#include "login/application/email_validator.h"
+#include "login/application/login_page_controller.h"
+#include "main_menu/application/main_menu_controller.h"
+#include "main_menu/presentation/pages/main_menu_page.h"
+#include "main_window.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/host/engine.h"
+#include "platform/navigation/navigator.h"
+#include "registration/application/code_validator.h"
+#include "user_profile/user_form/application/user_data_controller.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+const char *runVariable = "ZELVANE_E2E_RUN";
+const char *codesVariable = "ZELVANE_E2E_CODES";
+const QString email = QStringLiteral("grower@farm.test");
+const QString newName = QStringLiteral("Alex Renamed");
+const QStringList farmAreas{QStringLiteral("North Greenhouse"), QStringLiteral("Herb Grow Box"),
+                            QStringLiteral("Rooftop City Farm")};
+constexpr int slow = 30000; // a sanitised build on a busy machine
+
+// --- the application's side ---------------------------------------------------------------
+
+ControllerRegistry &registry()
+{
+    return ControllerRegistry::instance();
+}
+
+QString route()
+{
+    Navigator *navigator = Navigator::instance();
+    return navigator ? navigator->currentRoute() : QString();
+}
+
+QStringList areaNames(const MainMenuController &menu)
+{
+    QStringList names;
+    for (const SimpleGrowingAreaModel &area : menu.growingAreas.value())
+        names.append(area.name.value_or(QString()));
+    return names;
+}
+
+// Whether a shown text of the window (a label or a clamped text) holds the text.
+bool showsText(QWidget &window, const QString &text)
+{
+    const auto labels = window.findChildren<QLabel *>();
+    const auto clamped = window.findChildren<ClampedText *>();
+    return std::any_of(labels.begin(), labels.end(),
+                       [&](const QLabel *label) { return label->isVisibleTo(&window) && label->text().contains(text); })
+        || std::any_of(clamped.begin(), clamped.end(),
+                       [&](const ClampedText *label) { return label->isVisibleTo(&window) && label->text().contains(text); });
+}
+
+// The code the backend printed for the address, handed on by the parent.
+QString printedCode()
+{
+    QFile file(qEnvironmentVariable(codesVariable));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString code;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2 && parts.first() == email.toUtf8())
+            code = QString::fromLatin1(parts.last());
+    }
+    return code;
+}
+
+// The application as the host program starts it.
+struct RunningApp {
+    MainWindow window;
+
+    RunningApp()
+    {
+        QObject::connect(&window.engine(), &Engine::firstFrameReleased, &window, [this] {
+            window.resize(1280, 800);
+            window.show();
+        });
+        window.engine().run();
+    }
+
+    ~RunningApp()
+    {
+        window.close();
+        widget_helpers::settle();
+    }
+};
+
+} // namespace
+
+class ApplicationRuns : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A first start: language, sign-in with the printed code, the company, its growing
+    // areas, and a new name for the user.
+    void firstStart()
+    {
+        RunningApp app;
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<FirstTimeLanguagePage *>(), slow);
+        auto *languages = app.window.findChild<FirstTimeLanguagePage *>();
+        ChoiceRow *english = nullptr;
+        for (ChoiceRow *row : languages->list()->rows()) {
+            if (row->name() == u"English")
+                english = row;
+        }
+        QVERIFY(english);
+        QTest::mouseClick(english->radio(), Qt::LeftButton, {}, english->radio()->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/LoginPage"), slow);
+
+        auto *login = registry().find<LoginPageController>();
+        QVERIFY(login);
+        auto opening = login->loginButtonClick();
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/emailInputLoginPage"), slow);
+        auto *emailPage = registry().find<EmailValidator>();
+        QVERIFY(emailPage);
+        emailPage->emailController.setText(email);
+        emailPage->onEmailChanged(email);
+        emailPage->sendCodeToEmail();
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/codePage"), slow);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!printedCode().isEmpty(), slow);
+        auto *codePage = registry().find<CodeValidator>();
+        QVERIFY(codePage);
+        codePage->codeController.setText(printedCode());
+        codePage->onCodeChanged(codePage->codeController.text());
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/mainMenuPage"), slow);
+
+        auto *menu = registry().find<MainMenuController>();
+        QVERIFY(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->isUserLoaded.value() && menu->companyRoles.value().size() == 2, slow);
+        const QList<MeRoleEntry> roles = menu->companyRoles.value();
+        const auto farm = std::find_if(roles.begin(), roles.end(), [](const MeRoleEntry &role) {
+            return role.companyBase && role.companyBase->name == u"Green Valley Farm";
+        });
+        QVERIFY(farm != roles.end());
+        auto picking = menu->saveSelectedCompany(*farm);
+        QTRY_COMPARE_WITH_TIMEOUT(areaNames(*menu), farmAreas, slow);
+        for (const QString &name : farmAreas)
+            QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, name), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(app.window, QStringLiteral("main-menu-demo-backend-1280x800"));
+
+        menu->showProfile();
+        QTRY_VERIFY_WITH_TIMEOUT(registry().find<UserDataController>(), slow);
+        // The page (and its controller) goes once the save is done.
+        QPointer<UserDataController> profile = registry().find<UserDataController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!profile->nameController.text().isEmpty(), slow);
+        profile->onUsernameChanged(newName, true);
+        profile->trySubmit();
+        QTRY_COMPARE_WITH_TIMEOUT(menu->userName.value(), newName, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!profile || !profile->isLoading.value(), slow);
+        QCOMPARE(TokenStorage::isMemoryOnly(), qEnvironmentVariableIsSet("ZELVANE_E2E_NO_KEYCHAIN"));
+    }
+
+    // A second start on the same machine: signed in from the keychain, on the company picked
+    // before, with the name changed before.
+    void restart()
+    {
+        RunningApp app;
+        // The first page (route "/") is the main menu: no language page, no login page.
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<MainMenuPage *>(), slow);
+        QVERIFY(!app.window.findChild<FirstTimeLanguagePage *>());
+        QVERIFY(!TokenStorage::isMemoryOnly());
+        auto *menu = registry().find<MainMenuController>();
+        QVERIFY(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->isUserLoaded.value(), slow);
+        QCOMPARE(menu->userName.value(), newName);
+        QTRY_COMPARE_WITH_TIMEOUT(areaNames(*menu), farmAreas, slow);
+        for (const QString &name : farmAreas)
+            QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, name), slow);
+        QVERIFY(menu->selectedCompanyRole.value() && menu->selectedCompanyRole.value()->companyBase->name == u"Green Valley Farm");
+    }
+};
+
+// --- the parent's side ---------------------------------------------------------------------
+
+namespace {
+
+// Runs the event loop until the condition holds or the time is up.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+// A process of the test, stopped (by its own id) when the test ends.
+struct Helper {
+    QProcess process;
+
+    ~Helper()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(5000))
+                process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+};
+
+} // namespace
+
+class EndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _root;
+    Helper _backend;
+    Helper _bus;
+    Helper _keyring;
+    QString _backendUrl;
+    QString _busAddress;
+    QString _whyNoKeychain;
+
+    QString path(const QString &name) const { return _root.filePath(name); }
+
+    void startBackend()
+    {
+        _backend.process.setProcessChannelMode(QProcess::SeparateChannels);
+        connect(&_backend.process, &QProcess::readyReadStandardOutput, this, [this] {
+            static const QRegularExpression codeLine(QStringLiteral(R"(^One-time code for (\S+) \(([^)]*)\): (\d{4})$)"));
+            while (_backend.process.canReadLine()) {
+                const QString line = QString::fromUtf8(_backend.process.readLine()).trimmed();
+                const auto match = codeLine.match(line);
+                if (!match.hasMatch())
+                    continue;
+                QFile codes(path("codes.txt"));
+                if (codes.open(QIODevice::Append))
+                    codes.write((match.captured(1) + u' ' + match.captured(3) + u'\n').toUtf8());
+            }
+        });
+        // Short-lived access tokens, so the runs go through the refresh road too.
+        _backend.process.start(QStringLiteral(ZELVANE_DEMO_BACKEND),
+                               {"--data-dir", path("backend"), "--url-file", path("url"), "--access-token-lifetime", "20",
+                                "--log-file", path("requests.log")});
+        QVERIFY2(waitUntil([this] { return QFile::exists(path("url")) || _backend.process.state() == QProcess::NotRunning; }, 60000),
+                 "the demo backend did not start");
+        QFile url(path("url"));
+        QVERIFY2(url.open(QIODevice::ReadOnly), _backend.process.readAllStandardError().constData());
+        _backendUrl = QString::fromUtf8(url.readAll()).trimmed();
+    }
+
+    // The private session bus and the keyring daemon on it; a reason when either is missing.
+    void startKeychain()
+    {
+        QDir(_root.path()).mkpath("run");
+        QFile::setPermissions(path("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        _bus.process.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1",
+                                                           "--address=unix:path=" + path("bus")});
+        if (!_bus.process.waitForStarted(10000) || !waitUntil([this] { return _bus.process.canReadLine(); }, 10000)) {
+            _whyNoKeychain = QStringLiteral("dbus-daemon could not start a session bus");
+            return;
+        }
+        _busAddress = QString::fromUtf8(_bus.process.readLine()).trimmed();
+
+        QProcessEnvironment environment = childEnvironment();
+        _keyring.process.setProcessEnvironment(environment);
+        _keyring.process.start(QStringLiteral("gnome-keyring-daemon"), {"--foreground", "--unlock", "--components=secrets"});
+        if (!_keyring.process.waitForStarted(10000)) {
+            _whyNoKeychain = QStringLiteral("gnome-keyring-daemon could not start");
+            return;
+        }
+        _keyring.process.write("end-to-end");
+        _keyring.process.closeWriteChannel();
+        QDBusConnection bus = QDBusConnection::connectToBus(_busAddress, QStringLiteral("end-to-end"));
+        const bool secrets = waitUntil(
+            [&bus] { return bus.isConnected() && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")); },
+            15000);
+        QDBusConnection::disconnectFromBus(QStringLiteral("end-to-end"));
+        if (!secrets)
+            _whyNoKeychain = QStringLiteral("the keyring daemon offered no secret service on the session bus");
+    }
+
+    QProcessEnvironment childEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", path("home"));
+        environment.insert("XDG_RUNTIME_DIR", path("run"));
+        environment.insert("XDG_CURRENT_DESKTOP", "GNOME");
+        environment.remove("XDG_CONFIG_HOME");
+        environment.remove("XDG_DATA_HOME");
+        environment.remove("XDG_CACHE_HOME");
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", _busAddress.isEmpty() ? "unix:path=" + path("no-bus") : _busAddress);
+        environment.insert("ZELVANE_BACKEND_URL", _backendUrl);
+        environment.insert("ZELVANE_BACKEND_CA", path("backend/tls/ca.pem"));
+        environment.insert(codesVariable, path("codes.txt"));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        return environment;
+    }
+
+    // This executable again, running one of ApplicationRuns' functions in a new process.
+    void runTheApplication(const QString &run)
+    {
+        QProcess child;
+        QProcessEnvironment environment = childEnvironment();
+        environment.insert(runVariable, run);
+        if (!_whyNoKeychain.isEmpty())
+            environment.insert("ZELVANE_E2E_NO_KEYCHAIN", "1");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {run});
+        QVERIFY(child.waitForStarted(10000));
+        QEventLoop loop; // the backend's codes are handed on meanwhile
+        connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(240000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.state() == QProcess::NotRunning, "the application run did not end in time");
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            QFAIL(("The application run \"" + run.toUtf8() + "\" failed:\n" + output.right(60000)).constData());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_root.isValid());
+        QDir(_root.path()).mkpath("home");
+        startBackend();
+        startKeychain();
+        if (!_whyNoKeychain.isEmpty())
+            qWarning().noquote() << "No keychain for this test:" << _whyNoKeychain << "- the restart step is skipped.";
+    }
+
+    void signInPickTheCompanyAndRename()
+    {
+        runTheApplication(QStringLiteral("firstStart"));
+    }
+
+    void restartKeepsTheSessionAndTheName()
+    {
+        if (!_whyNoKeychain.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No keychain (%1): a restart would start signed out.").arg(_whyNoKeychain)));
+        runTheApplication(QStringLiteral("restart"));
+        QFile log(path("requests.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray lines = log.readAll();
+        // The restart signed in with the stored tokens, not with a new code.
+        QVERIFY2(lines.count("POST /auth/api/v1/users/login 201") == 1, lines.constData());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    if (qEnvironmentVariableIsSet(runVariable)) {
+        QApplication::setOrganizationName(QStringLiteral("Zelvane"));
+        QApplication::setApplicationName(QStringLiteral("Zelvane"));
+        ApplicationRuns runs;
+        return QTest::qExec(&runs, argc, argv);
+    }
+    EndToEndTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "end_to_end_test.moc"
