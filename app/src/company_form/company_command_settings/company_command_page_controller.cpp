@@ -11,6 +11,7 @@
 #include "company_form/company_command_settings/staff_log.h"
 #include "company_form/company_command_settings/staff_page_hooks.h"
 #include "company_form/company_command_settings/staff_rules.h"
+#include "platform/async/launch.h"
 #include "platform/http/http_error.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
