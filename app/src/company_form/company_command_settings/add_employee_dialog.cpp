@@ -183,7 +183,7 @@ void AddEmployeeDialog::finishCopy()
     _loading = false;
     _showCopied = true;
     _linkCopied = true;
-    _copiedTimer = Clock::instance().startSingleShot(copiedBadge, [this] {
+    _copiedTimer = Clock::instance().startSingleShot(copiedBadgeTime, [this] {
         _showCopied = false;
         render();
     });

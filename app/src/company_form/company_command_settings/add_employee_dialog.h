@@ -22,7 +22,7 @@ class QStackedLayout;
 class AddEmployeeDialog : public DialogFrame {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds copiedBadge{4000};
+    static constexpr std::chrono::milliseconds copiedBadgeTime{4000};
 
     AddEmployeeDialog(QString companyId, QString companyName, RetryOptions retryOptions = {}, QWidget *parent = nullptr);
     ~AddEmployeeDialog() override;

@@ -94,7 +94,7 @@ QWidget *nameBlock(const RoleCompanyEntry &entry, QWidget *parent)
     return block;
 }
 
-IconBoxButton *profileButton(const std::function<void()> &onTap, QWidget *parent)
+IconBoxButton *makeProfileButton(const std::function<void()> &onTap, QWidget *parent)
 {
     auto *button = new IconBoxButton(onTap, KitIcon{StaffIcons::profile, KitColors::black},
                                      {.size = 34, .border = KitColors::border, .radius = 8, .iconSize = 18}, parent);
@@ -102,7 +102,7 @@ IconBoxButton *profileButton(const std::function<void()> &onTap, QWidget *parent
     return button;
 }
 
-IconBoxButton *deleteButton(const std::function<void()> &onTap, QWidget *parent)
+IconBoxButton *makeDeleteButton(const std::function<void()> &onTap, QWidget *parent)
 {
     auto *button = new IconBoxButton(onTap, KitIcon{KitIcons::trash, KitColors::destructiveRed},
                                      {.size = 34, .fill = QColor(0xFFFFF1F1u), .radius = 8, .iconSize = 16}, parent);
@@ -168,7 +168,7 @@ EmployeeRow::EmployeeRow(const MemberRowData &data, CompanyCommandLayout layout,
     nameRow->addWidget(avatarOf(data.entry, name));
     nameRow->addWidget(nameBlock(data.entry, name), 1);
     if (data.entry.type != RolesConst::owner) {
-        _profile = profileButton([actions, data] { actions.openProfile(data); }, name);
+        _profile = makeProfileButton([actions, data] { actions.openProfile(data); }, name);
         nameRow->addWidget(_profile);
     }
     row->addWidget(name);
@@ -200,7 +200,7 @@ EmployeeRow::EmployeeRow(const MemberRowData &data, CompanyCommandLayout layout,
     auto *actionRow = new QHBoxLayout(action);
     actionRow->setContentsMargins(0, 0, 0, 0);
     if (data.mayDelete) {
-        _delete = deleteButton([actions, data] { actions.deleteOrLeave(data); }, action);
+        _delete = makeDeleteButton([actions, data] { actions.deleteOrLeave(data); }, action);
         actionRow->addWidget(_delete, 0, Qt::AlignCenter);
     } else {
         actionRow->addWidget(emptyBox(action), 0, Qt::AlignCenter);
@@ -251,13 +251,13 @@ MobileEmployeeRow::MobileEmployeeRow(const MemberRowData &data, const MemberRowA
     buttonRow->setContentsMargins(12, 0, 0, 0);
     buttonRow->setSpacing(6);
     if (data.entry.type != RolesConst::owner) {
-        _profile = profileButton([actions, data] { actions.openProfile(data); }, buttons);
+        _profile = makeProfileButton([actions, data] { actions.openProfile(data); }, buttons);
         buttonRow->addWidget(_profile);
     } else {
         buttonRow->addWidget(emptyBox(buttons));
     }
     if (data.mayDelete) {
-        _delete = deleteButton([actions, data] { actions.deleteOrLeave(data); }, buttons);
+        _delete = makeDeleteButton([actions, data] { actions.deleteOrLeave(data); }, buttons);
         buttonRow->addWidget(_delete);
     } else {
         buttonRow->addWidget(emptyBox(buttons));

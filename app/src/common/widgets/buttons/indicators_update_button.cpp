@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr qreal height = 36;
+constexpr qreal buttonHeight = 36;
 constexpr qreal iconSize = 18;
 constexpr qreal horizontalPadding = 16;
 constexpr qreal gap = 8;
@@ -50,15 +50,15 @@ void IndicatorsUpdateButton::setLoading(bool loading)
 QSize IndicatorsUpdateButton::sizeHint() const
 {
     if (_iconOnly)
-        return {int(height), int(height)};
+        return {int(buttonHeight), int(buttonHeight)};
     const qreal label = KitText::width(labelStyle(), translate(QStringLiteral("update")));
-    return {int(std::ceil(horizontalPadding * 2 + iconSize + gap + label)), int(height)};
+    return {int(std::ceil(horizontalPadding * 2 + iconSize + gap + label)), int(buttonHeight)};
 }
 
 QRectF IndicatorsUpdateButton::iconRect() const
 {
     const qreal left = _iconOnly ? (width() - iconSize) / 2 : horizontalPadding;
-    return {left, (height - iconSize) / 2, iconSize, iconSize};
+    return {left, (buttonHeight - iconSize) / 2, iconSize, iconSize};
 }
 
 void IndicatorsUpdateButton::paintEvent(QPaintEvent *)
@@ -72,7 +72,7 @@ void IndicatorsUpdateButton::paintEvent(QPaintEvent *)
     if (!_loading)
         KitIcon{KitIcons::arrowClockwise, KitColors::black}.paint(painter, iconRect());
     if (!_iconOnly) {
-        const QRectF label(horizontalPadding + iconSize + gap, 0, width() - horizontalPadding * 2 - iconSize - gap, height);
+        const QRectF label(horizontalPadding + iconSize + gap, 0, width() - horizontalPadding * 2 - iconSize - gap, buttonHeight);
         KitText::drawLine(painter, label, labelStyle(), translate(QStringLiteral("update")), Qt::AlignLeft | Qt::AlignVCenter);
     }
 }
