@@ -43,12 +43,18 @@ QJsonObject staff()
 
 MeRoleEntry viewer(const QString &role)
 {
-    return {.type = role, .companyBase = CompanyShortBase{.id = companyId, .name = "Green Valley Farm", .logoUrl = {}}};
+    CompanyShortBase company;
+    company.id = companyId;
+    company.name = QStringLiteral("Green Valley Farm");
+    MeRoleEntry entry;
+    entry.type = role;
+    entry.companyBase = company;
+    return entry;
 }
 
 RoleCompanyEntry employee()
 {
-    return RoleCompanyEntry::fromJson(staff().value("items").toArray().at(2).toObject());
+    return CompanyStaffItem::fromJson(staff().value("items").toArray().at(2).toObject()).toRoleCompanyEntry();
 }
 
 RetryOptions once()
@@ -60,12 +66,13 @@ RetryOptions once()
 
 } // namespace StaffData
 
-StaffScreen::StaffScreen(FakeBackend &backend, const QString &viewerRole, QSize size, bool withPage)
+StaffScreen::StaffScreen(FakeBackend &backend, const QString &viewerRole, QSize size, bool withPage,
+                         std::optional<FakeReply> staffReply)
 {
     Clock::setInstance(&clock);
     StaffPageHooks::installed().currentUserId = [] { return QStringLiteral("u-me"); };
     backend.on("GET", "/auth/api/v1/companies/" + StaffData::companyId, FakeReply::json(200, StaffData::company()));
-    backend.on("GET", "/auth/api/v1/companies/" + StaffData::companyId + "/staff", FakeReply::json(200, StaffData::staff()));
+    backend.on("GET", "/auth/api/v1/companies/" + StaffData::companyId + "/staff", staffReply.value_or(FakeReply::json(200, StaffData::staff())));
     widget_helpers::showOffscreen(_host, size);
     const QVariantMap arguments = CompanyPageArguments{.meRoleEntry = StaffData::viewer(viewerRole)}.toMap();
     _navigator.toPage({.name = RouteName::companyCommandPage,

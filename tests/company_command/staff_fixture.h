@@ -30,7 +30,8 @@ RetryOptions once();
 class StaffScreen {
 public:
     explicit StaffScreen(FakeBackend &backend, const QString &viewerRole = RolesConst::owner,
-                         QSize size = QSize(1280, 800), bool withPage = false);
+                         QSize size = QSize(1280, 800), bool withPage = false,
+                         std::optional<FakeReply> staffReply = std::nullopt);
     ~StaffScreen();
 
     CompanyCommandPageController &controller() const { return *_controller; }

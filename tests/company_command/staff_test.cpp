@@ -69,8 +69,8 @@ private slots:
     {
         int popups = 0;
         NoAccessPopup::install(std::make_unique<CountingNoAccess>(popups));
-        backend().on("GET", "/auth/api/v1/companies/c-1/staff", FakeReply::json(403, QJsonObject{{"detail", "no"}}));
-        StaffScreen screen(backend(), RolesConst::employee);
+        StaffScreen screen(backend(), RolesConst::employee, QSize(1280, 800), false,
+                           FakeReply::json(403, QJsonObject{{"detail", "no"}}));
         QVERIFY(screen.waitUntil([&] { return !screen.controller().isLoading.value(); }));
         QVERIFY(screen.controller().company.value().has_value());
         QVERIFY(screen.controller().company.value()->roles.isEmpty());
@@ -88,8 +88,8 @@ private slots:
                      QList<FakeReply>{FakeReply::json(200, StaffData::company()).delayed(400ms), FakeReply::json(200, renamed)});
         launch(screen.controller().fetchCompany(), "first");
         launch(screen.controller().fetchCompany(), "second");
-        QVERIFY(screen.waitUntil([&] { return backend().requestsTo("GET", "/auth/api/v1/companies/c-1/staff").size() >= 3; }));
-        QTest::qWait(600);
+        QVERIFY(screen.waitUntil([&] { return screen.controller().company.value()->name == u"Renamed"; }));
+        QTest::qWait(600); // the older reply arrives meanwhile and is dropped
         QCOMPARE(screen.controller().company.value()->name, QStringLiteral("Renamed"));
         QVERIFY(!screen.controller().isLoading.value());
     }
@@ -223,7 +223,12 @@ private slots:
         dialog.selectRole("expert");
         dialog.createInviteAndCopyLink();
         QVERIFY(screen.waitUntil([&] { return dialog.showsCopied(); }));
-        QVERIFY(QGuiApplication::clipboard()->text().contains("code=inv-1-"));
+        const auto messageFor = [](int call) {
+            const QString link = InviteLink::build(InviteLink::base(), QStringLiteral("inv-%1-%2").arg(call).arg(secretMark),
+                                                   "expert", "Green Valley Farm");
+            return InviteLink::message("Green Valley Farm", link);
+        };
+        QCOMPARE(QGuiApplication::clipboard()->text(), messageFor(1));
         const QJsonObject body = backend().requestsTo("POST", "/auth/api/v1/invitations").first().json().toObject();
         QCOMPARE(body.value("expiration_date").toString(), InviteLink::expirationDate(screen.clock.now().toLocalTime()));
         QCOMPARE(body.value("invitee_role_type").toString(), QStringLiteral("expert"));
@@ -232,7 +237,7 @@ private slots:
         QVERIFY(!dialog.showsCopied() && dialog.linkCopied());
         dialog.createInviteAndCopyLink();
         QVERIFY(screen.waitUntil([&] { return dialog.showsCopied(); }));
-        QVERIFY(QGuiApplication::clipboard()->text().contains("code=inv-2-"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), messageFor(2));
         QCOMPARE(calls, 2);
         QVERIFY(!log.contains(secretMark));
         QVERIFY(!log.contains("zelvane.app/invite"));

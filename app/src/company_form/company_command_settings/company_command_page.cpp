@@ -169,7 +169,24 @@ CompanyCommandPage::CompanyCommandPage(CompanyCommandPageController &controller,
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     buildFrame();
-    _effect = std::make_unique<Effect>(this, [this] { render(); });
+    // The effect only watches; the widgets are rebuilt on the next turn, outside the
+    // property notification (building views inside it would add observers to the very
+    // properties being notified).
+    _effect = std::make_unique<Effect>(this, [this] {
+        (void)_controller.company.value();
+        (void)_controller.isLoading.value();
+        (void)_controller.searchQuery.value();
+        (void)_controller.isMobileAppBarScrolled.value();
+        (void)_controller.roleDialogUserId.value();
+        if (_renderQueued)
+            return;
+        _renderQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            _renderQueued = false;
+            render();
+        }, Qt::QueuedConnection);
+    });
+    render();
 }
 
 CompanyCommandPage::~CompanyCommandPage()

@@ -53,6 +53,7 @@ private:
 
     CompanyCommandPageController &_controller;
     bool _wide = true;
+    bool _renderQueued = false;
     double _builtForWidth = -1;
     QWidget *_frame = nullptr;
     EmployeeSearchField *_search = nullptr;
