@@ -1,11 +1,18 @@
 #include "staff_fixture.h"
 
+#include "common/utils/custom_size_selection.h"
 #include "common/utils/routes/company_page_arguments.h"
 #include "common/utils/routes/route_names.h"
 #include "company_form/company_command_settings/company_command_page.h"
 #include "company_form/company_command_settings/company_command_page_controller.h"
 #include "company_form/company_command_settings/staff_page_hooks.h"
 
+#include "common/styles/app_theme.h"
+#include "common/utils/translation_lookup.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
+
+#include <QApplication>
 #include <QElapsedTimer>
 
 namespace StaffData {
@@ -57,6 +64,15 @@ RoleCompanyEntry employee()
     return CompanyStaffItem::fromJson(staff().value("items").toArray().at(2).toObject()).toRoleCompanyEntry();
 }
 
+void useEnglishScreens()
+{
+    AppFonts::load();
+    QApplication::setPalette(AppTheme::_buildThemeMobile().palette());
+    Language().installInto(Translations::instance());
+    Translations::instance().setLocale(QLocale("en_US"));
+    TranslationLookup::install([](const QString &key) { return translate(key); });
+}
+
 RetryOptions once()
 {
     RetryOptions options;
@@ -74,6 +90,7 @@ StaffScreen::StaffScreen(FakeBackend &backend, const QString &viewerRole, QSize 
     backend.on("GET", "/auth/api/v1/companies/" + StaffData::companyId, FakeReply::json(200, StaffData::company()));
     backend.on("GET", "/auth/api/v1/companies/" + StaffData::companyId + "/staff", staffReply.value_or(FakeReply::json(200, StaffData::staff())));
     widget_helpers::showOffscreen(_host, size);
+    CustomSizeSelection::setNavigatorContext(&_host);
     const QVariantMap arguments = CompanyPageArguments{.meRoleEntry = StaffData::viewer(viewerRole)}.toMap();
     _navigator.toPage({.name = RouteName::companyCommandPage,
                        .page =
@@ -94,6 +111,7 @@ StaffScreen::~StaffScreen()
     _registry.clear();
     widget_helpers::settle();
     StaffPageHooks::installed() = {};
+    CustomSizeSelection::setNavigatorContext(nullptr);
     Clock::setInstance(nullptr);
 }
 

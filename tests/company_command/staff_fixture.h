@@ -23,6 +23,8 @@ QJsonObject staff();
 MeRoleEntry viewer(const QString &role);
 RoleCompanyEntry employee();
 RetryOptions once();
+// The fonts, the palette and the English texts the screens are shown with.
+void useEnglishScreens();
 } // namespace StaffData
 
 // The staff page's controller on its route, over a fake backend that serves the company,

@@ -6,7 +6,11 @@
 #include "company_form/company_command_settings/change_employee_role_dialog.h"
 #include "company_form/company_command_settings/company_command_page.h"
 #include "company_form/company_command_settings/company_command_page_controller.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/text_fields/input_field.h"
 #include "company_form/company_command_settings/employee_profile_dialog.h"
+#include "company_form/company_command_settings/employee_profile_mobile_page.h"
+#include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
 #include "company_form/company_command_settings/employee_search_field.h"
 #include "platform/overlay/overlay_entry.h"
 
@@ -25,6 +29,7 @@ public:
     StaffScreensTest()
         : BackendTestCase(true)
     {
+        StaffData::useEnglishScreens();
     }
 
 private slots:
@@ -94,6 +99,30 @@ private slots:
         QCOMPARE(int(_fixture->backend.requestsTo("GET", "/auth/api/v1/companies/c-1").size()), before + 1);
     }
 
+    void profilePage()
+    {
+        StaffScreen screen(_fixture->backend, "owner", QSize(500, 800));
+        QVERIFY(screen.waitUntil([&] { return screen.controller().company.value().has_value(); }));
+        CompanyCommandPageController *staff = &screen.controller();
+        ControllerRegistry *registry = &screen.registry();
+        const RoleCompanyEntry member = staff->company.value()->roles.at(1);
+        screen.navigator().toPage({.name = "/employeeProfileMobilePage",
+                                   .page =
+                                       [registry, staff]() -> QWidget * {
+                                           auto *controller = registry->put(
+                                               std::make_unique<EmployeeProfileMobilePageController>(staff));
+                                           return new EmployeeProfileMobilePage(*controller);
+                                       },
+                                   .transition = RouteTransition::None},
+                                  {{"companyId", "c-1"}, {"item", member.toJson().toVariantMap()}});
+        widget_helpers::settle();
+        auto *page = screen.host().findChild<EmployeeProfileMobilePage *>();
+        QVERIFY(page);
+        QCOMPARE(page->linkField()->editor()->text(), QStringLiteral("https://t.me/maria"));
+        QVERIFY(page->callButton()->isActive() && page->writeButton()->isActive());
+        widget_helpers::grabPng(screen.host(), "profile-page-500");
+    }
+
     void dialogs()
     {
         _fixture->backend.on("POST", "/auth/api/v1/invitations",
@@ -105,7 +134,8 @@ private slots:
         CompanyCommandPageController *staff = &screen.controller();
         const RoleCompanyEntry member = screen.controller().company.value()->roles.at(1);
 
-        OverlayEntry *profile = showKitDialog([staff, member] { return new EmployeeProfileDialog(*staff, "c-1", member); }, false);
+        OverlayEntry *profile = showKitDialog([staff, member] { return new EmployeeProfileDialog(*staff, "c-1", member); },
+                                              false, QColor(0, 0, 0, 51));
         widget_helpers::settle();
         widget_helpers::grabPng(screen.host(), "profile-dialog");
         profile->close();
@@ -131,7 +161,7 @@ private slots:
             auto *dialog = new ChangeEmployeeRoleDialog(*staff, "c-1", employee);
             dialog->selectRole("expert");
             return dialog;
-        }, false);
+        }, false, QColor(0, 0, 0, 51));
         widget_helpers::settle();
         widget_helpers::grabPng(screen.host(), "role-dialog");
         role->close();

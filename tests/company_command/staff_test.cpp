@@ -49,6 +49,7 @@ public:
     StaffTest()
         : BackendTestCase(true)
     {
+        StaffData::useEnglishScreens();
     }
 
 private:

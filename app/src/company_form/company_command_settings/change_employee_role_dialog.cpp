@@ -121,7 +121,7 @@ QCoro::Task<> showChangeEmployeeRoleDialog(CompanyCommandPageController &staffPa
             [staff, companyId, member]() -> DialogFrame * {
                 return staff ? new ChangeEmployeeRoleDialog(*staff, companyId, member) : nullptr;
             },
-            false);
+            false, QColor(0, 0, 0, 51));
     } catch (...) {
         if (staff)
             staff->setRoleDialogUserId(std::nullopt);

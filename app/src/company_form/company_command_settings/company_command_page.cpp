@@ -360,7 +360,7 @@ void CompanyCommandPage::buildNarrow()
     _mobileScroll->setWidgetResizable(true);
     _mobileScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _mobileScroll->viewport()->installEventFilter(this);
-    _mobileScroll->viewport()->setAutoFillBackground(false);
+    _mobileScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto *content = new QWidget(_mobileScroll);
     content->setAutoFillBackground(false);
     auto *list = new QVBoxLayout(content);
@@ -408,6 +408,19 @@ MemberRowActions CompanyCommandPage::rowActions() const
     };
 }
 
+MemberRowData CompanyCommandPage::rowData(const CompanyBase &company, const QList<RoleCompanyEntry> &members,
+                                          qsizetype index) const
+{
+    const RoleCompanyEntry &entry = members.at(index);
+    return {.companyId = company.id,
+            .companyName = company.name,
+            .entry = entry,
+            .mayEditRole = _controller.canEditMemberRole(entry),
+            .mayDelete = _controller.canDeleteMember(entry),
+            .roleDialogOpen = _controller.isRoleDialogOpenFor(StaffRules::userIdOf(entry)),
+            .divider = index + 1 < members.size()};
+}
+
 void CompanyCommandPage::render()
 {
     // Everything the page shows is read here, in every layout, so the effect keeps watching
@@ -452,7 +465,7 @@ void CompanyCommandPage::renderWideList()
         auto *scroll = new QScrollArea(_frame);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(false);
-        scroll->viewport()->setAutoFillBackground(false);
+        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         auto *rows = new QWidget(scroll);
         rows->setAutoFillBackground(false);
         auto *column = new QVBoxLayout(rows);
@@ -462,24 +475,20 @@ void CompanyCommandPage::renderWideList()
         const QList<RoleCompanyEntry> members = _controller.filteredRoles();
         const MemberRowActions actions = rowActions();
         for (qsizetype i = 0; i < members.size(); ++i) {
-            const RoleCompanyEntry &entry = members.at(i);
-            const MemberRowData data{.companyId = company->id,
-                                     .companyName = company->name,
-                                     .entry = entry,
-                                     .mayEditRole = _controller.canEditMemberRole(entry),
-                                     .mayDelete = _controller.canDeleteMember(entry),
-                                     .roleDialogOpen = _controller.isRoleDialogOpenFor(StaffRules::userIdOf(entry)),
-                                     .divider = i + 1 < members.size()};
-            column->addWidget(new EmployeeRow(data, table, actions, rows));
+            column->addWidget(new EmployeeRow(rowData(*company, members, i), table, actions, rows));
         }
         rows->setFixedSize(int(table.tableWidth()), 40 + int(members.size()) * 50);
         scroll->setWidget(rows);
         content = scroll;
     }
-    if (content)
-        _listHost->addWidget(content, 1, Qt::AlignTop | Qt::AlignLeft);
-    else
+    if (qobject_cast<QScrollArea *>(content)) {
+        _listHost->addWidget(content, 1);
+    } else if (content) {
+        _listHost->addWidget(content, 0, Qt::AlignTop | Qt::AlignLeft);
         _listHost->addStretch(1);
+    } else {
+        _listHost->addStretch(1);
+    }
     _listContent = content;
 }
 
@@ -490,36 +499,10 @@ void CompanyCommandPage::renderNarrowList()
     clearLayout(_listHost);
     const std::optional<CompanyBase> company = _controller.company.value();
     const bool loading = _controller.isLoading.value();
-    const double width = _builtForWidth;
     QWidget *content = nullptr;
-    if (CompanyCommandLayout::listIsWide(width)) {
-        // At 550 the list still has room for the table; it scrolls sideways inside the page.
-        if (loading) {
-            content = makeStaffSkeleton(width, _frame);
-        } else if (company && !company->roles.isEmpty()) {
-            const CompanyCommandLayout table = CompanyCommandLayout::of(width);
-            auto *rows = new QWidget(_frame);
-            auto *column = new QVBoxLayout(rows);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(0);
-            column->addWidget(new EmployeesTableHeader(table, rows));
-            const QList<RoleCompanyEntry> members = _controller.filteredRoles();
-            const MemberRowActions actions = rowActions();
-            for (qsizetype i = 0; i < members.size(); ++i) {
-                const RoleCompanyEntry &entry = members.at(i);
-                const MemberRowData data{.companyId = company->id,
-                                         .companyName = company->name,
-                                         .entry = entry,
-                                         .mayEditRole = _controller.canEditMemberRole(entry),
-                                         .mayDelete = _controller.canDeleteMember(entry),
-                                         .roleDialogOpen = _controller.isRoleDialogOpenFor(StaffRules::userIdOf(entry)),
-                                         .divider = i + 1 < members.size()};
-                column->addWidget(new EmployeeRow(data, table, actions, rows));
-            }
-            content = rows;
-        }
-    } else if (loading && !company) {
-        content = makeStaffSkeleton(width, _frame);
+    // The table (630 wide) does not fit the narrow page, even at 550: the compact rows do.
+    if (loading && !company) {
+        content = new SkeletonShimmer(makeMobileSkeletonRows(), 1500ms, _frame);
     } else if (loading) {
         content = makeMobileSkeletonRows(_frame);
     } else if (company) {
@@ -530,15 +513,7 @@ void CompanyCommandPage::renderNarrowList()
         const QList<RoleCompanyEntry> members = _controller.filteredRoles();
         const MemberRowActions actions = rowActions();
         for (qsizetype i = 0; i < members.size(); ++i) {
-            const RoleCompanyEntry &entry = members.at(i);
-            const MemberRowData data{.companyId = company->id,
-                                     .companyName = company->name,
-                                     .entry = entry,
-                                     .mayEditRole = _controller.canEditMemberRole(entry),
-                                     .mayDelete = _controller.canDeleteMember(entry),
-                                     .roleDialogOpen = _controller.isRoleDialogOpenFor(StaffRules::userIdOf(entry)),
-                                     .divider = i + 1 < members.size()};
-            column->addWidget(new MobileEmployeeRow(data, actions, rows));
+            column->addWidget(new MobileEmployeeRow(rowData(*company, members, i), actions, rows));
         }
         content = rows;
     }

@@ -13,7 +13,10 @@ class EmployeeSearchField;
 class IndicatorsUpdateButton;
 class QScrollArea;
 class QVBoxLayout;
+struct CompanyBase;
 struct MemberRowActions;
+struct MemberRowData;
+struct RoleCompanyEntry;
 
 // The staff page ("/companyCommandPage"): in wide windows a card with the header (title,
 // search, update and invite) over the member table; at 550 px and below an app bar over a
@@ -47,6 +50,7 @@ private:
     void renderWideList();
     void renderNarrowList();
     MemberRowActions rowActions() const;
+    MemberRowData rowData(const CompanyBase &company, const QList<RoleCompanyEntry> &members, qsizetype index) const;
     void applyPull(bool changed);
     void releasePull();
     void refreshFromPull();

@@ -104,16 +104,8 @@ EmployeeProfileDialog::EmployeeProfileDialog(CompanyCommandPageController &staff
     // Avatar.
     const QString displayName = StaffRules::displayNameOf(_member);
     const int avatarSize = _compact ? 80 : 90;
-    auto *avatar = new AvatarImage({.imageUrl = _member.user ? _member.user->avatarUrl : std::nullopt,
-                                    .name = displayName,
-                                    .size = qreal(avatarSize),
-                                    .colorKey = StaffRules::userIdOf(_member).isEmpty()
-                                                    ? std::nullopt
-                                                    : std::optional<QString>(StaffRules::userIdOf(_member)),
-                                    .isSquare = true,
-                                    .cornerRadius = 24},
-                                   card());
-    avatar->setFixedSize(avatarSize, avatarSize);
+    QWidget *avatar = ProfileFields::avatar(_member.user ? _member.user->avatarUrl : std::nullopt, displayName,
+                                            StaffRules::userIdOf(_member), QSize(avatarSize, avatarSize), card());
     body->addWidget(avatar, 0, _compact ? Qt::AlignHCenter : Qt::AlignLeft);
 
     const auto pair = [this](QWidget *first, QWidget *second) -> QLayout * {
@@ -137,12 +129,21 @@ EmployeeProfileDialog::EmployeeProfileDialog(CompanyCommandPageController &staff
 
     // The editable pair.
     const auto changed = [this](const QString &) { _autosave->fieldsChanged(_phoneText->text(), _linkText->text()); };
-    _phone = new InputField({.title = translate(QStringLiteral("phone_number_title")),
-                             .controller = _phoneText,
+    auto *phoneBlock = new QWidget(card());
+    auto *phoneColumn = new QVBoxLayout(phoneBlock);
+    phoneColumn->setContentsMargins(0, 0, 0, 0);
+    phoneColumn->setSpacing(8);
+    auto *phoneTitle = new StyledLabel(translate(QStringLiteral("phone_number_title")),
+                                       KitText::style(KitColors::black, 14, 500), phoneBlock);
+    phoneTitle->setMinimumHeight(20);
+    phoneColumn->addWidget(phoneTitle);
+    _phone = new InputField({.controller = _phoneText,
                              .keyboardType = KeyboardType::phone,
                              .onChanged = changed,
                              .hint = translate(QStringLiteral("enter_phone_number_hint"))},
-                            card());
+                            phoneBlock);
+    phoneColumn->addWidget(_phone);
+    phoneColumn->addStretch(1);
     auto *linkBlock = new QWidget(card());
     auto *linkColumn = new QVBoxLayout(linkBlock);
     linkColumn->setContentsMargins(0, 0, 0, 0);
@@ -151,7 +152,9 @@ EmployeeProfileDialog::EmployeeProfileDialog(CompanyCommandPageController &staff
     linkTitle->setSpacing(8);
     linkTitle->addWidget(new StyledLabel(translate(QStringLiteral("messenger_link_title")),
                                          KitText::style(KitColors::black, 14, 500), linkBlock));
-    linkTitle->addWidget(ProfileFields::guideLink(linkBlock));
+    QWidget *guide = ProfileFields::guideLink(linkBlock);
+    guide->setFixedHeight(20);
+    linkTitle->addWidget(guide);
     linkTitle->addStretch(1);
     linkColumn->addLayout(linkTitle);
     _link = new InputField({.controller = _linkText,
@@ -163,7 +166,7 @@ EmployeeProfileDialog::EmployeeProfileDialog(CompanyCommandPageController &staff
     linkColumn->addWidget(_link);
     _linkError = ProfileFields::linkErrorLabel(linkBlock);
     linkColumn->addWidget(_linkError);
-    body->addLayout(pair(_phone, linkBlock));
+    body->addLayout(pair(phoneBlock, linkBlock));
 
     // Contact.
     auto *contactContent = new QWidget(card());
@@ -263,7 +266,7 @@ QCoro::Task<> showEmployeeProfileDialog(CompanyCommandPageController &staffPage,
         [staff, companyId, member]() -> DialogFrame * {
             return staff ? new EmployeeProfileDialog(*staff, companyId, member) : nullptr;
         },
-        false);
+        false, QColor(0, 0, 0, 51));
     if (!entry)
         co_return;
     PendingResult closed = entry->result();

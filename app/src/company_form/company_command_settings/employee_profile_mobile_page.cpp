@@ -4,7 +4,6 @@
 #include "common/utils/text_input_formatter.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/app_bars/offline_titles.h"
-#include "common/widgets/avatars/avatar_image.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
@@ -63,15 +62,8 @@ EmployeeProfileMobilePage::EmployeeProfileMobilePage(EmployeeProfileMobilePageCo
     const QString name = item.user ? item.user->name.value_or(QString()) : QString();
     const QString email = item.user ? item.user->email : QString();
     const QString displayName = name.trimmed().isEmpty() ? email : name;
-    auto *avatar = new AvatarImage({.imageUrl = item.user ? item.user->avatarUrl : std::nullopt,
-                                    .name = displayName,
-                                    .size = 105,
-                                    .colorKey = controller.userId.isEmpty() ? std::nullopt
-                                                                           : std::optional<QString>(controller.userId),
-                                    .isSquare = true,
-                                    .cornerRadius = 24},
-                                   body);
-    avatar->setFixedSize(105, 99);
+    QWidget *avatar = ProfileFields::avatar(item.user ? item.user->avatarUrl : std::nullopt, displayName,
+                                            controller.userId, QSize(105, 99), body);
     fields->addWidget(avatar, 0, Qt::AlignHCenter);
     fields->addWidget(new StyledLabel(translate(QStringLiteral("your_photo")), KitText::style(KitColors::secondaryText, 14, 400), body),
                       0, Qt::AlignHCenter);

@@ -147,7 +147,11 @@ EmployeesTableHeader::EmployeesTableHeader(CompanyCommandLayout layout, QWidget 
     row->addWidget(cell(QStringLiteral("your_name"), layout.nameColumnWidth));
     row->addWidget(cell(QStringLiteral("employee_role_label"), layout.roleColumnWidth));
     row->addWidget(cell(QString(), layout.actionColumnWidth));
-    setAutoFillBackground(false);
+}
+
+void EmployeesTableHeader::paintEvent(QPaintEvent *)
+{
+    paintDivider(*this);
 }
 
 EmployeeRow::EmployeeRow(const MemberRowData &data, CompanyCommandLayout layout, const MemberRowActions &actions,

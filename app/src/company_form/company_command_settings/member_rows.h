@@ -31,6 +31,9 @@ class EmployeesTableHeader : public QWidget {
     Q_OBJECT
 public:
     explicit EmployeesTableHeader(CompanyCommandLayout layout, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // One row of the wide table, 50 high: avatar, name and e-mail, the profile button (not

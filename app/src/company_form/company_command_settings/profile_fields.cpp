@@ -1,5 +1,7 @@
 #include "company_form/company_command_settings/profile_fields.h"
 
+#include "common/widgets/avatars/avatar_image.h"
+#include "common/widgets/avatars/user_avatar_placeholder.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
@@ -11,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace ProfileFields {
@@ -53,7 +56,51 @@ protected:
     }
 };
 
+class InitialAvatar final : public QWidget {
+public:
+    InitialAvatar(QString name, QString key, QSize size, QWidget *parent)
+        : QWidget(parent)
+        , _name(std::move(name))
+        , _key(std::move(key))
+    {
+        setFixedSize(size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 24, 24);
+        painter.setClipPath(shape);
+        UserAvatarPlaceholder::paintInto(painter, QRectF(rect()), _name,
+                                         _key.isEmpty() ? std::nullopt : std::optional<QString>(_key),
+                                         KitText::style(KitColors::white, 50, 500));
+    }
+
+private:
+    QString _name;
+    QString _key;
+};
+
 } // namespace
+
+QWidget *avatar(const std::optional<QString> &url, const QString &displayName, const QString &userId, QSize size,
+                QWidget *parent)
+{
+    if (url.value_or(QString()).trimmed().isEmpty())
+        return new InitialAvatar(displayName, userId, size, parent);
+    auto *picture = new AvatarImage({.imageUrl = url,
+                                     .name = displayName,
+                                     .size = qreal(std::max(size.width(), size.height())),
+                                     .colorKey = userId.isEmpty() ? std::nullopt : std::optional<QString>(userId),
+                                     .isSquare = true,
+                                     .cornerRadius = 24},
+                                    parent);
+    picture->setFixedSize(size);
+    return picture;
+}
 
 QWidget *icon(const QString &path, const QColor &color, int size, QWidget *parent)
 {

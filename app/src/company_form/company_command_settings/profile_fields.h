@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QSize>
+
+#include <optional>
 #include <QWidget>
 
 class StyledLabel;
@@ -16,6 +19,10 @@ QWidget *readOnlyField(const QString &titleKey, const QString &text, QWidget *pa
 QWidget *guideLink(QWidget *parent);
 // The red line under an invalid messenger link.
 StyledLabel *linkErrorLabel(QWidget *parent);
+// The member's picture in the profile (corners of 24), or the initial in white on the
+// member's gradient when there is none.
+QWidget *avatar(const std::optional<QString> &url, const QString &displayName, const QString &userId, QSize size,
+                QWidget *parent);
 // A small icon painted in one colour.
 QWidget *icon(const QString &path, const QColor &color, int size, QWidget *parent);
 
