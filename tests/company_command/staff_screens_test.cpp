@@ -7,11 +7,13 @@
 #include "company_form/company_command_settings/company_command_page.h"
 #include "company_form/company_command_settings/company_command_page_controller.h"
 #include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/kit_colors.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "company_form/company_command_settings/employee_profile_dialog.h"
 #include "company_form/company_command_settings/employee_profile_mobile_page.h"
 #include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
 #include "company_form/company_command_settings/employee_search_field.h"
+#include "platform/async/launch.h"
 #include "platform/overlay/overlay_entry.h"
 
 #include <QLineEdit>
@@ -145,27 +147,29 @@ private slots:
         OverlayEntry *inviting = showKitDialog([&invite] {
             invite = new AddEmployeeDialog("c-1", "Green Valley Farm", StaffData::once());
             return invite;
-        });
+        }, true, KitColors::dimmedBarrier);
         widget_helpers::settle();
         widget_helpers::grabPng(screen.host(), "invitation-dialog");
         invite->selectRole("admin");
         invite->createInviteAndCopyLink();
         QVERIFY(screen.waitUntil([&] { return invite->showsCopied(); }));
-        widget_helpers::settle();
+        QTest::qWait(400);
         widget_helpers::grabPng(screen.host(), "invitation-dialog-copied");
         inviting->close();
         widget_helpers::settle();
 
         const RoleCompanyEntry employee = screen.controller().company.value()->roles.at(2);
-        OverlayEntry *role = showKitDialog([staff, employee] {
-            auto *dialog = new ChangeEmployeeRoleDialog(*staff, "c-1", employee);
-            dialog->selectRole("expert");
-            return dialog;
-        }, false, QColor(0, 0, 0, 51));
+        launch(showChangeEmployeeRoleDialog(*staff, "c-1", employee), "role dialog");
         widget_helpers::settle();
+        QVERIFY(staff->isRoleDialogOpenFor("u-sam"));
+        auto *role = screen.host().findChild<ChangeEmployeeRoleDialog *>();
+        QVERIFY(role);
+        role->selectRole("expert");
+        QTest::qWait(400);
         widget_helpers::grabPng(screen.host(), "role-dialog");
         role->close();
         widget_helpers::settle();
+        QVERIFY(screen.waitUntil([&] { return !staff->roleDialogUserId.value().has_value(); }));
     }
 };
 

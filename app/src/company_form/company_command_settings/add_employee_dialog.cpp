@@ -216,7 +216,8 @@ void AddEmployeeDialog::render()
 
 QCoro::Task<> showAddEmployeeDialog(QString companyId, QString companyName)
 {
-    OverlayEntry *entry = showKitDialog([companyId, companyName] { return new AddEmployeeDialog(companyId, companyName); });
+    OverlayEntry *entry = showKitDialog([companyId, companyName] { return new AddEmployeeDialog(companyId, companyName); },
+                                        true, KitColors::dimmedBarrier);
     if (!entry)
         co_return;
     PendingResult closed = entry->result();

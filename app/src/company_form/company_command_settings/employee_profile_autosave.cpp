@@ -71,7 +71,7 @@ void EmployeeProfileAutosave::updateLinkError()
 
 void EmployeeProfileAutosave::startSave()
 {
-    if (_userId.isEmpty() || !_staff)
+    if (_userId.isEmpty() || !_staff || !_staff->managesStaff())
         return;
     const QString phone = _phone.trimmed();
     const QString chatUrl = _chatUrl.trimmed();

@@ -191,6 +191,11 @@ EmployeeProfileDialog::EmployeeProfileDialog(CompanyCommandPageController &staff
     _contact->setCursor(Qt::PointingHandCursor);
     body->addWidget(_contact, 0, _compact ? Qt::Alignment() : Qt::AlignLeft);
 
+    // A viewer who does not manage the staff reads the contacts; the backend would refuse a save.
+    if (!staff.managesStaff()) {
+        _phone->setReadOnly(true);
+        _link->setReadOnly(true);
+    }
     _effect = std::make_unique<Effect>(this, [this] { renderState(); });
 }
 

@@ -92,6 +92,10 @@ EmployeeProfileMobilePage::EmployeeProfileMobilePage(EmployeeProfileMobilePageCo
     fields->addStretch(1);
     _scroll->setWidget(body);
     column->addWidget(_scroll, 1);
+    if (!controller.canEdit()) {
+        _phone->setReadOnly(true);
+        _link->setReadOnly(true);
+    }
     _phone->editor()->installEventFilter(this);
     _link->editor()->installEventFilter(this);
 

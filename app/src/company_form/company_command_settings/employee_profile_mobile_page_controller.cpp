@@ -25,6 +25,11 @@ bool EmployeeProfileMobilePageController::isMessengerLinkValid(const QString &li
     return StaffRules::isMessengerLinkValid(link);
 }
 
+bool EmployeeProfileMobilePageController::canEdit() const
+{
+    return _staff && _staff->managesStaff();
+}
+
 void EmployeeProfileMobilePageController::onInit()
 {
     const Navigator *navigator = Navigator::instance();
@@ -108,7 +113,7 @@ QCoro::Task<> EmployeeProfileMobilePageController::writeEmployee()
 
 void EmployeeProfileMobilePageController::saveProfileIfChanged()
 {
-    if (userId.isEmpty() || !_staff)
+    if (userId.isEmpty() || !canEdit())
         return;
     const QString trimmedPhone = phone.trimmed();
     const QString trimmedLink = messengerLink.trimmed();

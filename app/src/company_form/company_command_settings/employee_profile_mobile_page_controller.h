@@ -35,6 +35,8 @@ public:
     QString messengerLink;
 
     static bool isMessengerLinkValid(const QString &link);
+    // Only a viewer who manages the staff edits the contacts.
+    bool canEdit() const;
     bool hasMessengerValidationError() const { return messengerValidationError.value(); }
 
     // The fields report their texts and their focus.
