@@ -9,6 +9,7 @@
 #include "common/widgets/containers/base_containers.h"
 #include "common/widgets/containers/tinted_container.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
@@ -21,6 +22,7 @@
 #include "company_form/company_command_settings/employee_profile_dialog.h"
 #include "company_form/company_command_settings/employee_search_field.h"
 #include "company_form/company_command_settings/member_rows.h"
+#include "company_form/company_command_settings/profile_fields.h"
 #include "company_form/company_command_settings/staff_icons.h"
 #include "company_form/company_command_settings/staff_skeleton.h"
 #include "company_form/company_command_settings/staff_rules.h"
@@ -73,38 +75,13 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), KitColors::page); }
 };
 
-QWidget *iconWidget(const KitIcon &icon, int size, QWidget *parent)
-{
-    class Icon final : public QWidget {
-    public:
-        Icon(KitIcon icon, int size, QWidget *parent)
-            : QWidget(parent)
-            , _icon(std::move(icon))
-        {
-            setFixedSize(size, size);
-        }
-
-    protected:
-        void paintEvent(QPaintEvent *) override
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            _icon.paint(painter, QRectF(rect()));
-        }
-
-    private:
-        KitIcon _icon;
-    };
-    return new Icon(icon, size, parent);
-}
-
 QWidget *inviteLabel(QWidget *parent)
 {
     auto *content = new QWidget(parent);
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(iconWidget(KitIcon{StaffIcons::add, KitColors::white}, 16, content));
+    row->addWidget(ProfileFields::icon(StaffIcons::add, KitColors::white, 16, content));
     row->addWidget(new StyledLabel(translate(QStringLiteral("add_employee")), KitText::style(KitColors::white, 14, 500), content));
     return content;
 }
@@ -147,6 +124,13 @@ private:
     std::function<void()> _onTap;
     bool _active = false;
 };
+
+// A scroll area that paints nothing of its own, so the card or page shows through.
+void showThePageThrough(QScrollArea *scroll)
+{
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+}
 
 void clearLayout(QVBoxLayout *layout)
 {
@@ -349,9 +333,7 @@ void CompanyCommandPage::buildNarrow()
     auto *appBar = new CustomAppBarWithTitle(new OfflineAppBarTitle(translate(QStringLiteral("employees"))), true,
                                              [] { goBack(); }, actions, padding, _frame);
     column->addWidget(appBar);
-    _appBarLine = new QWidget(_frame);
-    _appBarLine->setFixedHeight(1);
-    _appBarLine->setStyleSheet(QStringLiteral("background: %1;").arg(KitColors::border.name()));
+    _appBarLine = new CustomDivider(0, 1, KitColors::border, _frame);
     _appBarLine->hide();
     column->addWidget(_appBarLine);
 
@@ -360,7 +342,7 @@ void CompanyCommandPage::buildNarrow()
     _mobileScroll->setWidgetResizable(true);
     _mobileScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _mobileScroll->viewport()->installEventFilter(this);
-    _mobileScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    showThePageThrough(_mobileScroll);
     auto *content = new QWidget(_mobileScroll);
     content->setAutoFillBackground(false);
     auto *list = new QVBoxLayout(content);
@@ -465,7 +447,7 @@ void CompanyCommandPage::renderWideList()
         auto *scroll = new QScrollArea(_frame);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(false);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        showThePageThrough(scroll);
         auto *rows = new QWidget(scroll);
         rows->setAutoFillBackground(false);
         auto *column = new QVBoxLayout(rows);

@@ -6,6 +6,7 @@
 #include "common/widgets/app_bars/offline_titles.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
@@ -45,9 +46,7 @@ EmployeeProfileMobilePage::EmployeeProfileMobilePage(EmployeeProfileMobilePageCo
     column->setSpacing(0);
     column->addWidget(new CustomAppBarWithTitle(
         new OfflineAppBarTitle(translate(QStringLiteral("employee_profile_data_title"))), true, {}, {}, padding, this));
-    _line = new QWidget(this);
-    _line->setFixedHeight(1);
-    _line->setStyleSheet(QStringLiteral("background: %1;").arg(KitColors::border.name()));
+    _line = new CustomDivider(0, 1, KitColors::border, this);
     column->addWidget(_line);
 
     _scroll = new QScrollArea(this);
@@ -99,9 +98,7 @@ EmployeeProfileMobilePage::EmployeeProfileMobilePage(EmployeeProfileMobilePageCo
     _phone->editor()->installEventFilter(this);
     _link->editor()->installEventFilter(this);
 
-    auto *divider = new QWidget(this);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(KitColors::border.name()));
+    auto *divider = new CustomDivider(0, 1, KitColors::border, this);
     column->addWidget(divider);
     auto *buttons = new QWidget(this);
     auto *row = new QHBoxLayout(buttons);

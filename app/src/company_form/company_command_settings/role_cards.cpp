@@ -4,6 +4,7 @@
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/translations/translations.h"
@@ -68,9 +69,7 @@ RoleCards::RoleCards(std::optional<QString> selected, std::function<void(const Q
         _cards.append(card);
         _radios.append(radio);
         if (i + 1 < roles().size()) {
-            auto *divider = new QWidget(this);
-            divider->setFixedHeight(1);
-            divider->setStyleSheet(QStringLiteral("background: %1;").arg(KitColors::border.name()));
+            auto *divider = new CustomDivider(0, 1, KitColors::border, this);
             column->addWidget(divider);
         }
     }
