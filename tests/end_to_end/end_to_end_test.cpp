@@ -15,6 +15,7 @@
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/text/clamped_text.h"
 #include "company_form/company_command_settings/company_command_page_controller.h"
+#include "company_form/company_command_settings/member_avatar.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/email_validator.h"
 #include "login/application/login_page_controller.h"
@@ -217,6 +218,13 @@ private slots:
         QVERIFY(std::any_of(members.begin(), members.end(), [](const RoleCompanyEntry &member) {
             return member.user && member.user->name == u"Maria Ortega" && member.profile && member.profile->chatUrl;
         }));
+        // Maria's picture comes from the backend's file host; the run ends once it is there (a
+        // picture still on its way when the application quits is left to the image cache).
+        const auto showsPicture = [&app](AvatarImage::Shows look) {
+            const QList<MemberAvatar *> avatars = app.window.findChildren<MemberAvatar *>();
+            return std::any_of(avatars.begin(), avatars.end(), [look](const MemberAvatar *avatar) { return avatar->shows() == look; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(AvatarImage::Shows::Picture), slow);
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(app.window, QStringLiteral("staff-demo-backend-1280x800"));
     }
