@@ -1,6 +1,8 @@
 #include "common/models/json_fields.h"
 
 #include <QCborMap>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 JsonKeys::JsonKeys(std::initializer_list<QLatin1StringView> keys)
 {
@@ -15,6 +17,28 @@ JsonKeys::JsonKeys(std::initializer_list<QLatin1StringView> keys)
         _ordered.append(QCborValue(it.key()));
         _fieldOf.append(int(_names.indexOf(it.key())));
     }
+    // Every object keeps its keys in one order (its lookups are a binary search), the order
+    // the keys were just put in; so a walk that meets the wanted keys in that order misses
+    // none that is there. That is relied on for keys of plain ASCII, on which every order by
+    // the characters agrees, and once a parsed object has shown the same order.
+    bool ascii = true;
+    for (const QString &name : std::as_const(_names)) {
+        for (const QChar c : name)
+            ascii = ascii && c.unicode() < 0x80;
+    }
+    // The keys written last to first: the parser has to sort them.
+    QByteArray text = "{";
+    const QStringList inOrder = order.keys();
+    for (qsizetype i = inOrder.size() - 1; i >= 0; --i) {
+        const QByteArray quoted = QJsonDocument(QJsonArray{inOrder.at(i)}).toJson(QJsonDocument::Compact);
+        text += quoted.mid(1, quoted.size() - 2) + (i > 0 ? ":0," : ":0");
+    }
+    text += '}';
+    const QJsonObject parsed = QJsonDocument::fromJson(text).object();
+    QStringList parsedOrder;
+    for (auto it = parsed.constBegin(); it != parsed.constEnd(); ++it)
+        parsedOrder.append(it.key());
+    _walkMissesNone = ascii && parsedOrder == inOrder;
 }
 
 JsonFields::JsonFields(const QJsonObject &json, const JsonKeys &keys)
@@ -35,7 +59,8 @@ JsonFields::JsonFields(const QJsonObject &json, const JsonKeys &keys)
             }
         }
     }
-    // A key the walk passed may still be there if the object keeps another order.
+    if (keys._walkMissesNone)
+        return;
     for (qsizetype field = 0; field < _at.size(); ++field) {
         if (_at[field] < 0) {
             const auto found = json.constFind(keys._names.at(field));

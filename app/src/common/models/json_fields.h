@@ -31,6 +31,8 @@ private:
     // The same keys in the order an object keeps its keys, and each one's field number.
     QList<QCborValue> _ordered;
     QList<int> _fieldOf;
+    // False: a key the walk does not meet is looked up.
+    bool _walkMissesNone = false;
 };
 
 // The values of one object under a reader's keys, taken in one walk over the object.
@@ -39,8 +41,8 @@ private:
 // one by one; a reader that takes most of an object's fields pays it for every field,
 // which costs more than parsing the field did. An object keeps its keys sorted, so a walk
 // that meets them in the order of the reader's keys matches nearly every key with one
-// comparison. A key the walk does not meet is looked up with QJsonObject::value, so every
-// value is exactly the one QJsonObject::value gives (undefined for a missing key).
+// comparison, and a wanted key it does not meet is not there. Every value is exactly the one
+// QJsonObject::value gives (undefined for a missing key).
 //
 // The readers of JsonRead are here with the field's key in their failures.
 class JsonFields
