@@ -48,7 +48,10 @@ private:
 class JsonFields
 {
 public:
+    // The object and the keys are referred to, not copied: both must outlive the fields.
     JsonFields(const QJsonObject &json, const JsonKeys &keys);
+    JsonFields(QJsonObject &&, const JsonKeys &) = delete;
+    JsonFields(const QJsonObject &, JsonKeys &&) = delete;
 
     QJsonValue value(int field) const
     {
