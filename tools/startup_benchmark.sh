@@ -7,7 +7,8 @@
 # it). Each run starts the program with ZELVANE_EXIT_AFTER_FIRST_PAGE=1, so it quits as soon
 # as the first page has been painted and prints how long that took from the library's entry
 # point and its resident memory at that moment. The script adds the wall time of the whole
-# process, from exec to exit. One warm-up run is not counted. All runs share one fresh home
+# process, from exec to exit, and from /usr/bin/time its cpu time (user + system) and its
+# peak resident memory. One warm-up run is not counted. All runs share one fresh home
 # directory, so every counted run is the start of an installation that has started before.
 # Without a display the runs go to one virtual X server started for the purpose (Xvfb);
 # --offscreen uses Qt's offscreen platform instead. --baseline runs BASELINE (the empty
@@ -57,11 +58,13 @@ run_once() { # [PROGRAM]
     start=$(date +%s%N)
     line=$(env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
         XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM="$platform" ZELVANE_EXIT_AFTER_FIRST_PAGE=1 \
-        timeout 60 "$run" 2>/dev/null | grep '^first page painted' || true)
+        /usr/bin/time -f '%U %S %M' -o "$work/time" timeout 60 "$run" 2>/dev/null | grep '^first page painted' || true)
     end=$(date +%s%N)
     [ -n "$line" ] || { echo "run failed: no first page" >&2; exit 1; }
-    # wall ms, in-app ms, resident kB
-    echo "$(( (end - start) / 1000000 )) $(echo "$line" | sed -E 's/.* after ([0-9]+) ms; resident memory ([0-9]+) kB/\1 \2/')"
+    # wall ms, in-app ms, resident kB, cpu ms, peak resident kB (timeout's child is the
+    # program; time reports the largest resident set of the processes it waited for)
+    echo "$(( (end - start) / 1000000 )) $(echo "$line" | sed -E 's/.* after ([0-9]+) ms; resident memory ([0-9]+) kB/\1 \2/')" \
+        "$(awk '{ printf "%d %d", ($1 + $2) * 1000, $3 }' "$work/time")"
 }
 
 mkdir -p "$work/home" "$work/runtime"
@@ -91,13 +94,23 @@ if [ -z "$baseline" ]; then
     summary "$work/results" 1 "process start to exit (wall)" ms
     summary "$work/results" 2 "entry point to first page painted" ms
     summary "$work/results" 3 "resident memory at first page" kB
+    summary "$work/results" 4 "cpu time (user + system)" ms
+    summary "$work/results" 5 "peak resident memory" kB
 else
     echo "$runs pairs of $program and $baseline on platform $platform"
-    awk '{ print $1, $2, $3, $4, $5, $6, $1 / $4, $3 / $6 }' "$work/pairs" >"$work/results"
+    # program: $1-$5, baseline: $6-$10; then the ratios of wall, resident at first paint,
+    # cpu and peak resident memory
+    awk '{ print $0, $1 / $6, $3 / $8, $4 / ($9 > 0 ? $9 : 1), $5 / $10 }' "$work/pairs" >"$work/results"
     summary "$work/results" 1 "program: start to exit (wall)" ms
+    summary "$work/results" 4 "program: cpu time (user + system)" ms
     summary "$work/results" 3 "program: resident memory at first page" kB
-    summary "$work/results" 4 "baseline: start to exit (wall)" ms
-    summary "$work/results" 6 "baseline: resident memory at first paint" kB
-    summary "$work/results" 7 "ratio of the wall times" x
-    summary "$work/results" 8 "ratio of the resident memory" x
+    summary "$work/results" 5 "program: peak resident memory" kB
+    summary "$work/results" 6 "baseline: start to exit (wall)" ms
+    summary "$work/results" 9 "baseline: cpu time (user + system)" ms
+    summary "$work/results" 8 "baseline: resident memory at first paint" kB
+    summary "$work/results" 10 "baseline: peak resident memory" kB
+    summary "$work/results" 11 "ratio of the wall times" x
+    summary "$work/results" 12 "ratio of the resident memory at first paint" x
+    summary "$work/results" 13 "ratio of the cpu times" x
+    summary "$work/results" 14 "ratio of the peak resident memory" x
 fi

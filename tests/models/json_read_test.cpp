@@ -1,9 +1,15 @@
 #include "models_test.h"
 
 #include "common/data/result.h"
+#include "common/models/json_fields.h"
 #include "common/models/json_read.h"
+#include "common/models/measurement_model.h"
+#include "common/models/section_model.h"
 #include "common/models/wire_enum.h"
+#include "model_fixtures.h"
+#include "record_fixtures.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -151,4 +157,113 @@ void ModelsTest::resultHoldsValueOrFailure()
     QCOMPARE(failed.failure(), QString("boom"));
     auto done = Result<void, QString>::ok();
     QVERIFY(done.isSuccess());
+}
+
+void ModelsTest::fieldsWalkGivesTheLookedUpValues_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("the wanted keys only") << QByteArray(R"({"": 0, "id": 1, "id_": 2, "name": 3, "nam\u00e9": 4, "type": 5, "z": 6})");
+    QTest::newRow("empty") << QByteArray("{}");
+    QTest::newRow("other keys only") << QByteArray(R"({"a": 1, "i": 2, "idx": 3, "nam": 4, "zz": 5})");
+    QTest::newRow("other keys between") << QByteArray(
+        R"({"a": 1, "id": "x", "i": 2, "id__": 3, "name": null, "namf": 4, "type": [1], "y": {}, "z": true, "zz": 5})");
+    QTest::newRow("some missing") << QByteArray(R"({"id": "x", "z": false})");
+    QTest::newRow("escaped keys") << QByteArray(R"({"\u0069d": "x", "n\u0061me": "y", "\u0074ype": 1})");
+    QTest::newRow("non-ASCII neighbours") << QByteArray(R"({"namè": 2, "naмe": 3, "ñame": 4, "namé": 1, "name": 5})");
+    QTest::newRow("a key twice") << QByteArray(R"({"id": "first", "name": 1, "id": "second"})");
+    QTest::newRow("other case") << QByteArray(R"({"ID": 1, "Name": 2, "TYPE": 3, "Z": 4})");
+}
+
+// The walk must give for every field exactly what looking the key up gives, for a parsed
+// object and for one built key by key.
+void ModelsTest::fieldsWalkGivesTheLookedUpValues()
+{
+    QFETCH(QByteArray, json);
+    // Not in the order the objects keep their keys, with an empty key; the second with a
+    // non-ASCII key, for which a key the walk misses is looked up.
+    static const JsonKeys ascii{QLatin1StringView("name"), QLatin1StringView("id"), QLatin1StringView(""),
+                                QLatin1StringView("id_"), QLatin1StringView("z"), QLatin1StringView("type")};
+    static const JsonKeys latin1{QLatin1StringView("name"), QLatin1StringView("id"), QLatin1StringView(""),
+                                 QLatin1StringView("id_"), QLatin1StringView("z"), QLatin1StringView("nam\xe9"),
+                                 QLatin1StringView("type")};
+    QJsonParseError error;
+    const QJsonObject parsed = QJsonDocument::fromJson(json, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QJsonObject built;
+    for (auto it = parsed.begin(); it != parsed.end(); ++it)
+        built.insert(it.key(), it.value());
+    for (const JsonKeys *keys : {&ascii, &latin1}) {
+        for (const QJsonObject &object : {parsed, built}) {
+            const JsonFields fields(object, *keys);
+            for (int field = 0; field < keys->size(); ++field) {
+                const QJsonValue expected = object.value(keys->name(field));
+                QVERIFY2(fields.value(field).type() == expected.type() && fields.value(field) == expected,
+                         qPrintable(keys->name(field)));
+            }
+        }
+    }
+}
+
+namespace {
+
+// A copy of a JSON value in which every object also holds keys no reader takes: before,
+// between and after the real ones. Objects under a key of mapKeys are maps whose keys are
+// data; only their values get the extra keys.
+QJsonValue withKeysNobodyReads(const QJsonValue &value, const QStringList &mapKeys, bool isMap = false)
+{
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue &element : value.toArray())
+            array.append(withKeysNobodyReads(element, mapKeys));
+        return array;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject object;
+    const QJsonObject original = value.toObject();
+    for (auto it = original.begin(); it != original.end(); ++it)
+        object.insert(it.key(), withKeysNobodyReads(it.value(), mapKeys, mapKeys.contains(it.key())));
+    if (!isMap) {
+        for (const char *key : {"", "a", "i", "id_", "nam", "namé", "status_", "zz"})
+            object.insert(QString::fromUtf8(key), QStringLiteral("noise"));
+    }
+    return object;
+}
+
+QJsonObject parsedAgain(const QJsonValue &value)
+{
+    return QJsonDocument::fromJson(QJsonDocument(value.toObject()).toJson()).object();
+}
+
+} // namespace
+
+// The readers that walk an object's keys read the same records whatever else the objects
+// hold, and read keys written with escapes as the keys they are.
+void ModelsTest::walkingReadersIgnoreOtherKeys()
+{
+    const QJsonObject section = QJsonDocument::fromJson(sectionReply).object();
+    const QJsonObject crowdedSection = parsedAgain(withKeysNobodyReads(section, {"stage_intervals"}));
+    QCOMPARE(SectionModel::fromJson(crowdedSection).toJson(), SectionModel::fromJson(section).toJson());
+    QByteArray escaped = sectionReply;
+    escaped.replace("\"id\"", "\"\\u0069d\"").replace("\"name\"", "\"n\\u0061me\"");
+    QCOMPARE(SectionModel::fromJson(QJsonDocument::fromJson(escaped).object()).toJson(),
+             SectionModel::fromJson(section).toJson());
+
+    const QJsonObject plot = QJsonDocument::fromJson(R"({
+        "indicator": "air_humidity",
+        "indicator_limits": [{"start": "2024-05-01T00:00:00Z", "end": "2024-05-02T00:00:00Z", "min": 60, "max": null}],
+        "measurements": [{"source_type": " sensor ", "sensor_id": 4, "sensor_name": "North", "value": 71.5,
+                          "measured_at": "2024-05-01T06:00:00Z", "status": "ok"},
+                         {"source_type": "manual", "value": null, "measured_at": "2024-05-01T07:00:00.25Z"}]
+    })").object();
+    QCOMPARE(MeasurementPlotItem::fromJson(parsedAgain(withKeysNobodyReads(plot, {}))).toJson(),
+             MeasurementPlotItem::fromJson(plot).toJson());
+    // A wrong value under a key read by the walk still fails the record.
+    QJsonObject badPoint = plot;
+    QJsonArray points = badPoint.value("measurements").toArray();
+    QJsonObject point = points.at(1).toObject();
+    point.insert("value", "3");
+    points.replace(1, point);
+    badPoint.insert("measurements", points);
+    QVERIFY(!readError([&] { MeasurementPlotItem::fromJson(parsedAgain(withKeysNobodyReads(badPoint, {}))); }).isNull());
 }

@@ -19,6 +19,9 @@ private slots:
     void decimalTexts();
     void wireEnumTable();
     void resultHoldsValueOrFailure();
+    void fieldsWalkGivesTheLookedUpValues_data();
+    void fieldsWalkGivesTheLookedUpValues();
+    void walkingReadersIgnoreOtherKeys();
 
     // Day/night interval
     void daytimeRawTimes_data();

@@ -1,5 +1,6 @@
 #include "common/models/daytime_interval.h"
 
+#include "common/models/json_fields.h"
 #include "common/models/json_read.h"
 
 #include <QRegularExpression>
@@ -7,6 +8,15 @@
 #include <cstdlib>
 
 namespace {
+
+// Every section may carry one: its fields are taken in one walk.
+enum DaytimeField { daytimeRawStart, daytimeRawEnd, daytimeType };
+
+const JsonKeys &daytimeKeys()
+{
+    static const JsonKeys keys{QLatin1StringView("raw_start"), QLatin1StringView("raw_end"), QLatin1StringView("type")};
+    return keys;
+}
 
 const QRegularExpression &clockPattern()
 {
@@ -68,12 +78,13 @@ QString rawOf(DaytimeAnchorKind kind, const QString &time, int offset)
 
 DaytimeInterval DaytimeInterval::fromJson(const QJsonObject &json)
 {
+    const JsonFields fields(json, daytimeKeys());
     DaytimeInterval interval;
-    interval.rawStart = JsonRead::optionalString(json, QStringLiteral("raw_start"));
-    interval.rawEnd = JsonRead::optionalString(json, QStringLiteral("raw_end"));
-    DaytimeRawTimeValidator::validateOrThrow(interval.rawStart, QStringLiteral("raw_start"));
-    DaytimeRawTimeValidator::validateOrThrow(interval.rawEnd, QStringLiteral("raw_end"));
-    const QString type = JsonRead::requiredString(json, QStringLiteral("type"));
+    interval.rawStart = fields.optionalString(daytimeRawStart);
+    interval.rawEnd = fields.optionalString(daytimeRawEnd);
+    DaytimeRawTimeValidator::validateOrThrow(interval.rawStart, fields.key(daytimeRawStart));
+    DaytimeRawTimeValidator::validateOrThrow(interval.rawEnd, fields.key(daytimeRawEnd));
+    const QString type = fields.requiredString(daytimeType);
     interval.type = enumFromWire<DaytimeIntervalType>(type).value_or(DaytimeIntervalType::flexible);
     return interval;
 }

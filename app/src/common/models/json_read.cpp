@@ -73,7 +73,11 @@ void JsonRead::fail(const QString &key, const QString &expected)
 
 QString JsonRead::requiredString(const QJsonObject &json, const QString &key)
 {
-    const QJsonValue value = json.value(key);
+    return requiredString(json.value(key), key);
+}
+
+QString JsonRead::requiredString(const QJsonValue &value, const QString &key)
+{
     if (!value.isString())
         fail(key, QStringLiteral("a text"));
     return value.toString();
@@ -81,7 +85,11 @@ QString JsonRead::requiredString(const QJsonObject &json, const QString &key)
 
 std::optional<QString> JsonRead::optionalString(const QJsonObject &json, const QString &key)
 {
-    const QJsonValue value = json.value(key);
+    return optionalString(json.value(key), key);
+}
+
+std::optional<QString> JsonRead::optionalString(const QJsonValue &value, const QString &key)
+{
     if (isAbsent(value))
         return std::nullopt;
     if (!value.isString())
@@ -91,12 +99,22 @@ std::optional<QString> JsonRead::optionalString(const QJsonObject &json, const Q
 
 QString JsonRead::stringOrEmpty(const QJsonObject &json, const QString &key)
 {
-    return optionalString(json, key).value_or(QString());
+    return stringOrEmpty(json.value(key), key);
+}
+
+QString JsonRead::stringOrEmpty(const QJsonValue &value, const QString &key)
+{
+    return optionalString(value, key).value_or(QString());
 }
 
 int JsonRead::requiredInt(const QJsonObject &json, const QString &key)
 {
-    const auto number = integralInt(json.value(key));
+    return requiredInt(json.value(key), key);
+}
+
+int JsonRead::requiredInt(const QJsonValue &value, const QString &key)
+{
+    const auto number = integralInt(value);
     if (!number)
         fail(key, QStringLiteral("an integer"));
     return *number;
@@ -104,7 +122,11 @@ int JsonRead::requiredInt(const QJsonObject &json, const QString &key)
 
 std::optional<int> JsonRead::optionalInt(const QJsonObject &json, const QString &key)
 {
-    const QJsonValue value = json.value(key);
+    return optionalInt(json.value(key), key);
+}
+
+std::optional<int> JsonRead::optionalInt(const QJsonValue &value, const QString &key)
+{
     if (isAbsent(value))
         return std::nullopt;
     const auto number = integralInt(value);
@@ -115,7 +137,11 @@ std::optional<int> JsonRead::optionalInt(const QJsonObject &json, const QString 
 
 double JsonRead::requiredDouble(const QJsonObject &json, const QString &key)
 {
-    const QJsonValue value = json.value(key);
+    return requiredDouble(json.value(key), key);
+}
+
+double JsonRead::requiredDouble(const QJsonValue &value, const QString &key)
+{
     if (!value.isDouble())
         fail(key, QStringLiteral("a number"));
     return value.toDouble();
@@ -123,7 +149,11 @@ double JsonRead::requiredDouble(const QJsonObject &json, const QString &key)
 
 std::optional<double> JsonRead::optionalDouble(const QJsonObject &json, const QString &key)
 {
-    const QJsonValue value = json.value(key);
+    return optionalDouble(json.value(key), key);
+}
+
+std::optional<double> JsonRead::optionalDouble(const QJsonValue &value, const QString &key)
+{
     if (isAbsent(value))
         return std::nullopt;
     if (!value.isDouble())
@@ -133,7 +163,11 @@ std::optional<double> JsonRead::optionalDouble(const QJsonObject &json, const QS
 
 bool JsonRead::requiredBool(const QJsonObject &json, const QString &key)
 {
-    const QJsonValue value = json.value(key);
+    return requiredBool(json.value(key), key);
+}
+
+bool JsonRead::requiredBool(const QJsonValue &value, const QString &key)
+{
     if (!value.isBool())
         fail(key, QStringLiteral("a boolean"));
     return value.toBool();
@@ -141,7 +175,11 @@ bool JsonRead::requiredBool(const QJsonObject &json, const QString &key)
 
 std::optional<bool> JsonRead::optionalBool(const QJsonObject &json, const QString &key)
 {
-    const QJsonValue value = json.value(key);
+    return optionalBool(json.value(key), key);
+}
+
+std::optional<bool> JsonRead::optionalBool(const QJsonValue &value, const QString &key)
+{
     if (isAbsent(value))
         return std::nullopt;
     if (!value.isBool())
@@ -151,13 +189,21 @@ std::optional<bool> JsonRead::optionalBool(const QJsonObject &json, const QStrin
 
 bool JsonRead::isTrue(const QJsonObject &json, const QString &key)
 {
-    const QJsonValue value = json.value(key);
+    return isTrue(json.value(key));
+}
+
+bool JsonRead::isTrue(const QJsonValue &value)
+{
     return value.isBool() && value.toBool();
 }
 
 QJsonObject JsonRead::requiredObject(const QJsonObject &json, const QString &key)
 {
-    const QJsonValue value = json.value(key);
+    return requiredObject(json.value(key), key);
+}
+
+QJsonObject JsonRead::requiredObject(const QJsonValue &value, const QString &key)
+{
     if (!value.isObject())
         fail(key, QStringLiteral("an object"));
     return value.toObject();
@@ -165,7 +211,11 @@ QJsonObject JsonRead::requiredObject(const QJsonObject &json, const QString &key
 
 std::optional<QJsonObject> JsonRead::optionalObject(const QJsonObject &json, const QString &key)
 {
-    const QJsonValue value = json.value(key);
+    return optionalObject(json.value(key), key);
+}
+
+std::optional<QJsonObject> JsonRead::optionalObject(const QJsonValue &value, const QString &key)
+{
     if (isAbsent(value))
         return std::nullopt;
     if (!value.isObject())
@@ -175,12 +225,21 @@ std::optional<QJsonObject> JsonRead::optionalObject(const QJsonObject &json, con
 
 QJsonArray JsonRead::arrayOrEmpty(const QJsonObject &json, const QString &key)
 {
-    return optionalArray(json, key).value_or(QJsonArray());
+    return arrayOrEmpty(json.value(key), key);
+}
+
+QJsonArray JsonRead::arrayOrEmpty(const QJsonValue &value, const QString &key)
+{
+    return optionalArray(value, key).value_or(QJsonArray());
 }
 
 std::optional<QJsonArray> JsonRead::optionalArray(const QJsonObject &json, const QString &key)
 {
-    const QJsonValue value = json.value(key);
+    return optionalArray(json.value(key), key);
+}
+
+std::optional<QJsonArray> JsonRead::optionalArray(const QJsonValue &value, const QString &key)
+{
     if (isAbsent(value))
         return std::nullopt;
     if (!value.isArray())

@@ -12,7 +12,9 @@
 
 // Small readers shared by every record. "Required" readers throw JsonReadError when the
 // key is missing or of another JSON type; "optional" readers give absent for a missing
-// key or JSON null and throw for any other wrong type.
+// key or JSON null and throw for any other wrong type. Each reads either the value under
+// key in an object or a value already taken from under key (JsonFields), key then naming
+// the field in the failure.
 //
 // Text form of a value (textForm): a text as it stands; a number that is integral and
 // exactly representable (|n| < 2^53) without a fraction ("3" for 3 and for 3.0), any other
@@ -31,27 +33,41 @@ public:
     static std::optional<QString> textFormOrAbsent(const QJsonValue &value);
 
     static QString requiredString(const QJsonObject &json, const QString &key);
+    static QString requiredString(const QJsonValue &value, const QString &key);
     static std::optional<QString> optionalString(const QJsonObject &json, const QString &key);
+    static std::optional<QString> optionalString(const QJsonValue &value, const QString &key);
     // A text, or the empty text for a missing key or null; another type throws.
     static QString stringOrEmpty(const QJsonObject &json, const QString &key);
+    static QString stringOrEmpty(const QJsonValue &value, const QString &key);
 
     // Integers: a JSON number without a fraction within the range of int.
     static int requiredInt(const QJsonObject &json, const QString &key);
+    static int requiredInt(const QJsonValue &value, const QString &key);
     static std::optional<int> optionalInt(const QJsonObject &json, const QString &key);
+    static std::optional<int> optionalInt(const QJsonValue &value, const QString &key);
 
     static double requiredDouble(const QJsonObject &json, const QString &key);
+    static double requiredDouble(const QJsonValue &value, const QString &key);
     static std::optional<double> optionalDouble(const QJsonObject &json, const QString &key);
+    static std::optional<double> optionalDouble(const QJsonValue &value, const QString &key);
 
     static bool requiredBool(const QJsonObject &json, const QString &key);
+    static bool requiredBool(const QJsonValue &value, const QString &key);
     static std::optional<bool> optionalBool(const QJsonObject &json, const QString &key);
+    static std::optional<bool> optionalBool(const QJsonValue &value, const QString &key);
     // True exactly when the value is the JSON value true (a text "true" is false).
     static bool isTrue(const QJsonObject &json, const QString &key);
+    static bool isTrue(const QJsonValue &value);
 
     static QJsonObject requiredObject(const QJsonObject &json, const QString &key);
+    static QJsonObject requiredObject(const QJsonValue &value, const QString &key);
     static std::optional<QJsonObject> optionalObject(const QJsonObject &json, const QString &key);
+    static std::optional<QJsonObject> optionalObject(const QJsonValue &value, const QString &key);
     // A list, or the empty list for a missing key or null; another type throws.
     static QJsonArray arrayOrEmpty(const QJsonObject &json, const QString &key);
+    static QJsonArray arrayOrEmpty(const QJsonValue &value, const QString &key);
     static std::optional<QJsonArray> optionalArray(const QJsonObject &json, const QString &key);
+    static std::optional<QJsonArray> optionalArray(const QJsonValue &value, const QString &key);
     // One element of a list that must be an object.
     static QJsonObject objectElement(const QJsonValue &element, const QString &key);
 
@@ -60,9 +76,14 @@ public:
     template<typename Reader>
     static auto listOf(const QJsonObject &json, const QString &key, Reader reader)
     {
+        return listOf(json.value(key), key, reader);
+    }
+    template<typename Reader>
+    static auto listOf(const QJsonValue &value, const QString &key, Reader reader)
+    {
         using T = decltype(reader(QJsonObject()));
         QList<T> result;
-        const QJsonArray array = arrayOrEmpty(json, key);
+        const QJsonArray array = arrayOrEmpty(value, key);
         result.reserve(array.size());
         for (const QJsonValue &element : array)
             result.append(reader(objectElement(element, key)));

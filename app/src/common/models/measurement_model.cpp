@@ -1,5 +1,6 @@
 #include "common/models/measurement_model.h"
 
+#include "common/models/json_fields.h"
 #include "common/models/json_read.h"
 #include "common/models/json_time.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
@@ -35,14 +36,25 @@ QJsonValue utcTextOrNull(const std::optional<DateTime> &time)
 }
 
 // A plot number: null or missing 0, a number as it is, anything else fails.
-double plotNumber(const QJsonObject &json, const QString &key)
+double plotNumber(const QJsonValue &value, const QString &key)
 {
-    return JsonRead::optionalDouble(json, key).value_or(0.0);
+    return JsonRead::optionalDouble(value, key).value_or(0.0);
 }
 
-DateTime plotTime(const QJsonObject &json, const QString &key)
+DateTime plotTime(const QJsonValue &value, const QString &key)
 {
-    return JsonTime::backendUtc(JsonRead::textForm(json.value(key)), key);
+    return JsonTime::backendUtc(JsonRead::textForm(value), key);
+}
+
+// The points are the bulk of the largest replies: their fields are taken in one walk.
+enum PointField { pointSourceType, pointSensorId, pointSensorName, pointValue, pointMeasuredAt, pointStatus };
+
+const JsonKeys &pointKeys()
+{
+    static const JsonKeys keys{QLatin1StringView("source_type"), QLatin1StringView("sensor_id"),
+                               QLatin1StringView("sensor_name"), QLatin1StringView("value"),
+                               QLatin1StringView("measured_at"), QLatin1StringView("status")};
+    return keys;
 }
 
 QString utcQueryText(const DateTime &time)
@@ -141,8 +153,12 @@ QString MeasurementsPlotRequest::debugText() const
 
 MeasurementIndicatorLimit MeasurementIndicatorLimit::fromJson(const QJsonObject &json)
 {
-    return {plotTime(json, QStringLiteral("start")), plotTime(json, QStringLiteral("end")),
-            plotNumber(json, QStringLiteral("min")), plotNumber(json, QStringLiteral("max"))};
+    const QString start = QStringLiteral("start");
+    const QString end = QStringLiteral("end");
+    const QString min = QStringLiteral("min");
+    const QString max = QStringLiteral("max");
+    return {plotTime(json.value(start), start), plotTime(json.value(end), end), plotNumber(json.value(min), min),
+            plotNumber(json.value(max), max)};
 }
 
 QJsonObject MeasurementIndicatorLimit::toJson() const
@@ -155,13 +171,14 @@ QJsonObject MeasurementIndicatorLimit::toJson() const
 
 MeasurementPlotPoint MeasurementPlotPoint::fromJson(const QJsonObject &json)
 {
+    const JsonFields fields(json, pointKeys());
     MeasurementPlotPoint point;
-    point.sourceType = SourceTypeX::tryParse(JsonRead::textFormOrAbsent(json.value(QStringLiteral("source_type"))));
-    point.sensorId = JsonRead::textFormOrAbsent(json.value(QStringLiteral("sensor_id")));
-    point.sensorName = JsonRead::textFormOrAbsent(json.value(QStringLiteral("sensor_name")));
-    point.value = plotNumber(json, QStringLiteral("value"));
-    point.measuredAt = plotTime(json, QStringLiteral("measured_at"));
-    point.status = JsonRead::textFormOrAbsent(json.value(QStringLiteral("status")));
+    point.sourceType = SourceTypeX::tryParse(JsonRead::textFormOrAbsent(fields.value(pointSourceType)));
+    point.sensorId = JsonRead::textFormOrAbsent(fields.value(pointSensorId));
+    point.sensorName = JsonRead::textFormOrAbsent(fields.value(pointSensorName));
+    point.value = plotNumber(fields.value(pointValue), fields.key(pointValue));
+    point.measuredAt = plotTime(fields.value(pointMeasuredAt), fields.key(pointMeasuredAt));
+    point.status = JsonRead::textFormOrAbsent(fields.value(pointStatus));
     return point;
 }
 

@@ -1,5 +1,6 @@
 #include "common/models/section_model.h"
 
+#include "common/models/json_fields.h"
 #include "common/models/json_read.h"
 #include "common/models/json_time.h"
 #include "common/models/models_log.h"
@@ -19,11 +20,55 @@ DateTime inAreaClock(const DateTime &time)
     return time.isUtc() ? GrowingAreaTimeConverter::fromBackendUtc(time) : time;
 }
 
+// Fifty sections come in one reply of the inner page: their fields are taken in one walk.
+enum SectionField {
+    sectionId,
+    sectionGrowingAreaId,
+    sectionName,
+    sectionVariety,
+    sectionStage,
+    sectionTechmap,
+    sectionYieldDate,
+    sectionSubstrate,
+    sectionStageIntervals,
+    sectionStageTransitions,
+    sectionSectors,
+    sectionDaytimeInterval,
+    sectionHasGeneratedTasks,
+};
+
+const JsonKeys &sectionKeys()
+{
+    static const JsonKeys keys{QLatin1StringView("id"),
+                               QLatin1StringView("growing_area_id"),
+                               QLatin1StringView("name"),
+                               QLatin1StringView("variety"),
+                               QLatin1StringView("stage"),
+                               QLatin1StringView("techmap"),
+                               QLatin1StringView("yield_date"),
+                               QLatin1StringView("substrate"),
+                               QLatin1StringView("stage_intervals"),
+                               QLatin1StringView("stage_transitions"),
+                               QLatin1StringView("sectors"),
+                               QLatin1StringView("daytime_interval"),
+                               QLatin1StringView("has_generated_tasks")};
+    return keys;
+}
+
+enum SectorField { sectorId, sectorName };
+
+const JsonKeys &sectorKeys()
+{
+    static const JsonKeys keys{QLatin1StringView("id"), QLatin1StringView("name")};
+    return keys;
+}
+
 } // namespace
 
 SectionSectorModel SectionSectorModel::fromJson(const QJsonObject &json)
 {
-    return {JsonRead::textOrEmpty(json.value(QStringLiteral("id"))), JsonRead::textOrEmpty(json.value(QStringLiteral("name")))};
+    const JsonFields fields(json, sectorKeys());
+    return {JsonRead::textOrEmpty(fields.value(sectorId)), JsonRead::textOrEmpty(fields.value(sectorName))};
 }
 
 QJsonObject SectionSectorModel::toJson() const
@@ -33,11 +78,12 @@ QJsonObject SectionSectorModel::toJson() const
 
 SectionModel SectionModel::fromJson(const QJsonObject &json)
 {
-    const auto intervals = JsonRead::optionalObject(json, QStringLiteral("stage_intervals")).value_or(QJsonObject());
-    const QJsonArray transitions = JsonRead::arrayOrEmpty(json, QStringLiteral("stage_transitions"));
-    qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRead::textForm(json.value(QStringLiteral("id")))
-            + " name=" + JsonRead::textForm(json.value(QStringLiteral("name")))
-            + " stage=" + JsonRead::textForm(json.value(QStringLiteral("stage")))
+    const JsonFields fields(json, sectionKeys());
+    const auto intervals = fields.optionalObject(sectionStageIntervals).value_or(QJsonObject());
+    const QJsonArray transitions = fields.arrayOrEmpty(sectionStageTransitions);
+    qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRead::textForm(fields.value(sectionId))
+            + " name=" + JsonRead::textForm(fields.value(sectionName))
+            + " stage=" + JsonRead::textForm(fields.value(sectionStage))
             + " stage_intervals_raw=" + JsonRead::textForm(intervals)
             + " stage_transitions_raw=" + JsonRead::textForm(transitions);
 
@@ -48,23 +94,24 @@ SectionModel SectionModel::fromJson(const QJsonObject &json)
     for (const QJsonValue &element : transitions)
         section.stageTransitions.append(
             StageTransition::fromJson(JsonRead::objectElement(element, QStringLiteral("stage_transitions"))));
-    section.sectors = JsonRead::listOf(json, QStringLiteral("sectors"), &SectionSectorModel::fromJson);
-    qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRead::textForm(json.value(QStringLiteral("id")))
+    section.sectors = fields.listOf(sectionSectors, &SectionSectorModel::fromJson);
+    qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRead::textForm(fields.value(sectionId))
             + " stage_intervals_keys=[" + section.stageIntervals.keys().join(QStringLiteral(", "))
             + "] stage_transitions_count=" + QString::number(section.stageTransitions.size());
 
-    section.id = JsonRead::requiredString(json, QStringLiteral("id"));
-    section.growingAreaId = JsonRead::requiredString(json, QStringLiteral("growing_area_id"));
-    section.name = JsonRead::optionalString(json, QStringLiteral("name"));
-    section.variety = VarietyModel::fromJsonSecondForm(JsonRead::requiredObject(json, QStringLiteral("variety")));
-    section.stage = SimpleStage::fromJson(JsonRead::requiredObject(json, QStringLiteral("stage")));
-    section.techmap = TechmapSimple::fromJson(JsonRead::requiredObject(json, QStringLiteral("techmap")));
-    if (const auto yieldDate = JsonRead::optionalString(json, QStringLiteral("yield_date")))
-        section.yieldDate = JsonTime::asWritten(*yieldDate, QStringLiteral("yield_date"));
-    if (const auto substrate = JsonRead::optionalString(json, QStringLiteral("substrate")))
+    section.id = fields.requiredString(sectionId);
+    section.growingAreaId = fields.requiredString(sectionGrowingAreaId);
+    section.name = fields.optionalString(sectionName);
+    section.variety = VarietyModel::fromJsonSecondForm(fields.requiredObject(sectionVariety));
+    section.stage = SimpleStage::fromJson(fields.requiredObject(sectionStage));
+    section.techmap = TechmapSimple::fromJson(fields.requiredObject(sectionTechmap));
+    if (const auto yieldDate = fields.optionalString(sectionYieldDate))
+        section.yieldDate = JsonTime::asWritten(*yieldDate, fields.key(sectionYieldDate));
+    if (const auto substrate = fields.optionalString(sectionSubstrate))
         section.substrate = SubstrateExtension::fromJson(*substrate);
-    section.daytimeInterval = optionalRecord<DaytimeInterval>(json, QStringLiteral("daytime_interval"));
-    section.hasGeneratedTasks = JsonRead::isTrue(json, QStringLiteral("has_generated_tasks"));
+    if (const auto interval = fields.optionalObject(sectionDaytimeInterval))
+        section.daytimeInterval = DaytimeInterval::fromJson(*interval);
+    section.hasGeneratedTasks = fields.isTrue(sectionHasGeneratedTasks);
     return section;
 }
 

@@ -1,11 +1,37 @@
 #include "common/models/stage_model.h"
 
+#include "common/models/json_fields.h"
 #include "common/models/json_read.h"
 #include "common/models/json_time.h"
 
 #include <QJsonArray>
 
 namespace {
+
+// A section carries a few stages and transitions: their fields are taken in one walk.
+enum SimpleStageField { simpleStageId, simpleStageName, simpleStageLightHours, simpleStageType };
+
+const JsonKeys &simpleStageKeys()
+{
+    static const JsonKeys keys{QLatin1StringView("id"), QLatin1StringView("name"), QLatin1StringView("light_hours"), QLatin1StringView("type")};
+    return keys;
+}
+
+enum IntervalField { intervalStart, intervalEnd };
+
+const JsonKeys &intervalKeys()
+{
+    static const JsonKeys keys{QLatin1StringView("start"), QLatin1StringView("end")};
+    return keys;
+}
+
+enum TransitionField { transitionId, transitionName, transitionStart, transitionEnd };
+
+const JsonKeys &transitionKeys()
+{
+    static const JsonKeys keys{QLatin1StringView("id"), QLatin1StringView("name"), QLatin1StringView("start"), QLatin1StringView("end")};
+    return keys;
+}
 
 QJsonValue decimalText(const std::optional<double> &value)
 {
@@ -163,11 +189,12 @@ bool StageModelComparison::isEqualWithoutId(const StageModel &a, const StageMode
 
 SimpleStage SimpleStage::fromJson(const QJsonObject &json)
 {
+    const JsonFields fields(json, simpleStageKeys());
     SimpleStage stage;
-    stage.id = JsonRead::requiredString(json, QStringLiteral("id"));
-    stage.name = JsonRead::stringOrEmpty(json, QStringLiteral("name"));
-    stage.lightHours = JsonRead::optionalInt(json, QStringLiteral("light_hours"));
-    stage.type = StageTypeExtension::fromJson(JsonRead::optionalString(json, QStringLiteral("type")));
+    stage.id = fields.requiredString(simpleStageId);
+    stage.name = fields.stringOrEmpty(simpleStageName);
+    stage.lightHours = fields.optionalInt(simpleStageLightHours);
+    stage.type = StageTypeExtension::fromJson(fields.optionalString(simpleStageType));
     return stage;
 }
 
@@ -190,8 +217,9 @@ SimpleStage SimpleStage::fromStageModel(const StageModel &stage)
 
 StageInterval StageInterval::fromJson(const QJsonObject &json)
 {
-    return {JsonTime::asWritten(JsonRead::requiredString(json, QStringLiteral("start")), QStringLiteral("start")),
-            JsonTime::asWritten(JsonRead::requiredString(json, QStringLiteral("end")), QStringLiteral("end"))};
+    const JsonFields fields(json, intervalKeys());
+    const DateTime start = JsonTime::asWritten(fields.requiredString(intervalStart), fields.key(intervalStart));
+    return {start, JsonTime::asWritten(fields.requiredString(intervalEnd), fields.key(intervalEnd))};
 }
 
 QJsonObject StageInterval::toJson() const
@@ -206,13 +234,14 @@ QString StageInterval::formatMMDD() const
 
 StageTransition StageTransition::fromJson(const QJsonObject &json)
 {
+    const JsonFields fields(json, transitionKeys());
     StageTransition transition;
-    transition.id = JsonRead::stringOrEmpty(json, QStringLiteral("id"));
-    transition.name = JsonRead::stringOrEmpty(json, QStringLiteral("name"));
-    transition.start = JsonTime::backendUtcRaw(JsonRead::textOrEmpty(json.value(QStringLiteral("start"))), QStringLiteral("start"));
-    const QJsonValue end = json.value(QStringLiteral("end"));
+    transition.id = fields.stringOrEmpty(transitionId);
+    transition.name = fields.stringOrEmpty(transitionName);
+    transition.start = JsonTime::backendUtcRaw(JsonRead::textOrEmpty(fields.value(transitionStart)), fields.key(transitionStart));
+    const QJsonValue end = fields.value(transitionEnd);
     if (!JsonRead::isAbsent(end))
-        transition.end = JsonTime::backendUtcRaw(JsonRead::textForm(end), QStringLiteral("end"));
+        transition.end = JsonTime::backendUtcRaw(JsonRead::textForm(end), fields.key(transitionEnd));
     return transition;
 }
 

@@ -1,10 +1,20 @@
 #include "common/models/techmap_model.h"
 
+#include "common/models/json_fields.h"
 #include "common/models/json_read.h"
 
 #include <QJsonArray>
 
 namespace {
+
+// Every section carries its map: its fields are taken in one walk.
+enum SimpleMapField { simpleMapId, simpleMapName, simpleMapIsPublished, simpleMapCompanyId, simpleMapOriginalCompanyId, simpleMapStages };
+
+const JsonKeys &simpleMapKeys()
+{
+    static const JsonKeys keys{QLatin1StringView("id"), QLatin1StringView("name"), QLatin1StringView("is_published"), QLatin1StringView("company_id"), QLatin1StringView("original_company_id"), QLatin1StringView("stages")};
+    return keys;
+}
 
 QJsonArray stagesJson(const QList<StageModel> &stages)
 {
@@ -77,13 +87,14 @@ TechmapModel TechmapModel::copyWith(const Changes &changes) const
 
 TechmapSimple TechmapSimple::fromJson(const QJsonObject &json)
 {
+    const JsonFields fields(json, simpleMapKeys());
     TechmapSimple map;
-    map.id = JsonRead::requiredString(json, QStringLiteral("id"));
-    map.name = JsonRead::requiredString(json, QStringLiteral("name"));
-    map.isPublished = JsonRead::requiredBool(json, QStringLiteral("is_published"));
-    map.companyId = JsonRead::optionalString(json, QStringLiteral("company_id"));
-    map.originalCompanyId = JsonRead::optionalString(json, QStringLiteral("original_company_id"));
-    map.stages = JsonRead::listOf(json, QStringLiteral("stages"), &SimpleStage::fromJson);
+    map.id = fields.requiredString(simpleMapId);
+    map.name = fields.requiredString(simpleMapName);
+    map.isPublished = fields.requiredBool(simpleMapIsPublished);
+    map.companyId = fields.optionalString(simpleMapCompanyId);
+    map.originalCompanyId = fields.optionalString(simpleMapOriginalCompanyId);
+    map.stages = fields.listOf(simpleMapStages, &SimpleStage::fromJson);
     return map;
 }
 

@@ -1,14 +1,32 @@
 #include "common/models/variety_model.h"
 
+#include "common/models/json_fields.h"
 #include "common/models/json_read.h"
 #include "common/utils/translation_lookup.h"
 
 namespace {
 
-VarietyModel readVariety(const QJsonObject &json, const QString &titleKey)
+// The two forms name the title differently; every section carries the second.
+enum VarietyField { varietyId, varietyCropId, varietyTitle };
+
+const JsonKeys &varietyKeys()
 {
-    return {JsonRead::requiredString(json, QStringLiteral("id")),
-            JsonRead::optionalString(json, QStringLiteral("crop_id")), JsonRead::requiredString(json, titleKey)};
+    static const JsonKeys keys{QLatin1StringView("id"), QLatin1StringView("crop_id"), QLatin1StringView("title")};
+    return keys;
+}
+
+const JsonKeys &varietySecondFormKeys()
+{
+    static const JsonKeys keys{QLatin1StringView("id"), QLatin1StringView("crop_id"), QLatin1StringView("full_name")};
+    return keys;
+}
+
+VarietyModel readVariety(const QJsonObject &json, const JsonKeys &keys)
+{
+    const JsonFields fields(json, keys);
+    QString id = fields.requiredString(varietyId);
+    std::optional<QString> cropId = fields.optionalString(varietyCropId);
+    return {std::move(id), std::move(cropId), fields.requiredString(varietyTitle)};
 }
 
 QJsonObject rangeJson(const std::optional<double> &min, const std::optional<double> &max)
@@ -20,12 +38,12 @@ QJsonObject rangeJson(const std::optional<double> &min, const std::optional<doub
 
 VarietyModel VarietyModel::fromJson(const QJsonObject &json)
 {
-    return readVariety(json, QStringLiteral("title"));
+    return readVariety(json, varietyKeys());
 }
 
 VarietyModel VarietyModel::fromJsonSecondForm(const QJsonObject &json)
 {
-    return readVariety(json, QStringLiteral("full_name"));
+    return readVariety(json, varietySecondFormKeys());
 }
 
 QJsonObject VarietyModel::toJson() const
