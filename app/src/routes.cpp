@@ -3,6 +3,7 @@
 #include "common/utils/routes/route_names.h"
 #include "platform/navigation/page_on.h"
 #include "common/widgets/placeholder_page.h"
+#include "inner_page/inner_page_pages.h"
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/presentation/language_page.h"
 #include "language_and_region/region/application/region_page_controller.h"
@@ -114,8 +115,8 @@ QList<AppRoute> buildRoutes()
         route(RouteName::employeeProfileMobilePage, page("EmployeeProfileMobilePage"),
               {lazy("EmployeeProfileMobilePageController")}),
         route(RouteName::addCompanyPage, page("AddCompanyPage"), {lazy("AddCompanyPageController")}),
-        route(RouteName::innerPage, page("InnerPage"),
-              {lazy("InnerGrowingAreaPageController"), lazy("InnerHousekindPageController"),
+        route(RouteName::innerPage, innerPageSpec(),
+              {innerGrowingAreaPageController(Mode::Lazy), lazy("InnerHousekindPageController"),
                lazy("JournalPageController"), lazy("JournalPageCalendarController"), lazy("ControlPageController"),
                lazy("HouseholdRegistryPageController"), lazy("HouseholdRegistryTablePageController"),
                lazy("HouseholdRegistrySettingsPageController"), lazy("MonitoringTableController")}),

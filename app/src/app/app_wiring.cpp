@@ -1,5 +1,6 @@
 #include "app/app_wiring.h"
 
+#include "app/inner_page_wiring.h"
 #include "app/backend_trust.h"
 #include "app/session_end_steps.h"
 #include "common/session/app_session.h"
@@ -20,6 +21,7 @@
 #include "common/widgets/video/qt_video_player_controller.h"
 #include "company_form/application/logout/log_out.h"
 #include "device_position/device_position.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/application/main_menu_no_access.h"
 #include "main_menu/application/main_menu_user_intake.h"
@@ -52,6 +54,16 @@ QCoro::Task<> reloadMainMenu(ControllerRegistry *registry)
     co_await menu->reloadPage();
 }
 
+// The open inner page reloads after a network change while it is the visible page.
+void reloadVisibleInnerPage(ControllerRegistry *registry)
+{
+    if (!registry->isCreated<InnerGrowingAreaPageController>())
+        return;
+    InnerGrowingAreaPageController *page = registry->find<InnerGrowingAreaPageController>();
+    if (!page->isClosed() && page->isPageVisible.value())
+        page->reloadPage();
+}
+
 } // namespace
 
 void installAppServices(Engine &engine, ControllerRegistry &registry)
@@ -73,9 +85,10 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     MainMenuNoAccess::install(registry);
     MainMenuUserIntake::install(registry);
     MainMenuAccess::install(std::make_unique<RegisteredMainMenuAccess>(registry));
+    installInnerPageHooks(registry);
     NetworkStatusNotifier::setReloadTargets({
         .registrationFinished = [] { return AppSession::sessionRegistrationFinished(); },
-        .reloadVisibleInnerPage = {},
+        .reloadVisibleInnerPage = [controllers = &registry] { reloadVisibleInnerPage(controllers); },
         .reloadMainMenu = [controllers = &registry] { return reloadMainMenu(controllers); },
     });
 

@@ -4,13 +4,11 @@ const QStringList &missingControllers()
 {
     static const QStringList names{
         // registered at start
-        QStringLiteral("InnerPageController"),
         QStringLiteral("AddSensorPageController"),
         QStringLiteral("ConnectionWithDataPageController"),
         QStringLiteral("AdditionalUserDataCacheController"),
         QStringLiteral("AdditionalTechmapDataCacheController"),
         // growing-area inner page
-        QStringLiteral("InnerGrowingAreaPageController"),
         QStringLiteral("InnerHousekindPageController"),
         QStringLiteral("RadavivuvUettingsPageController"),
         QStringLiteral("IndicatorsSettingsPageController"),
