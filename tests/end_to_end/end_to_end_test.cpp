@@ -19,6 +19,7 @@
 #include "login/application/login_page_controller.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/presentation/pages/main_menu_page.h"
+#include "main.h"
 #include "main_window.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
@@ -109,7 +110,7 @@ struct RunningApp {
             window.resize(1280, 800);
             window.show();
         });
-        window.engine().run();
+        window.engine().run(appMain);
     }
 
     ~RunningApp()
