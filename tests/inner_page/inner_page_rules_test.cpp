@@ -31,7 +31,11 @@ MeasurementLastItem item(const QString &text, const QString &source = QStringLit
         result.measuredAt = DateTime::utc(2024, 5, 1, 10, parts.last().toInt());
     result.value = parts.size() > 1 ? parts.last().toDouble() : -1;
     for (int i = 0; i < sensors; ++i)
-        result.sensors.append(MeasurementLastSensorValue{.sensorId = QString::number(i)});
+        {
+        MeasurementLastSensorValue value;
+        value.sensorId = QString::number(i);
+        result.sensors.append(value);
+    }
     return result;
 }
 
@@ -45,7 +49,11 @@ QList<MeasurementLastItem> items(const QString &spec)
 
 MeasurementLastSensorValue sensorValue(std::optional<QString> sensorStatus, std::optional<QString> status)
 {
-    return {.sensorId = QStringLiteral("x"), .sensorStatus = sensorStatus, .status = status};
+    MeasurementLastSensorValue value;
+    value.sensorId = QStringLiteral("x");
+    value.sensorStatus = sensorStatus;
+    value.status = status;
+    return value;
 }
 
 BackendSensor sensor(const QString &id, const QString &indicator, std::optional<double> value, const QString &status)

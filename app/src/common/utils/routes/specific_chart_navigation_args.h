@@ -18,16 +18,16 @@
 // application's own objects (it never leaves memory); only the source types and the focus
 // date become texts.
 struct SpecificChartNavigationArgs {
-    GrowingAreaModel growingArea;
-    std::optional<SectionModel> section;
-    QString mark;
-    std::optional<Sensors> sensor;
-    std::optional<QList<Sensors>> sensors;
-    std::optional<QList<SourceType>> sourceTypes;
-    std::optional<QList<QString>> sensorIds;
+    GrowingAreaModel growingArea = {};
+    std::optional<SectionModel> section = {};
+    QString mark = {};
+    std::optional<Sensors> sensor = {};
+    std::optional<QList<Sensors>> sensors = {};
+    std::optional<QList<SourceType>> sourceTypes = {};
+    std::optional<QList<QString>> sensorIds = {};
     bool hasSectionSensors = false;
-    std::optional<QDateTime> focusDate;
-    std::optional<QString> monitoringParameterKey;
+    std::optional<QDateTime> focusDate = {};
+    std::optional<QString> monitoringParameterKey = {};
     bool allowMonitoringManualEdit = false;
 
     // Always the eleven keys; an absent value is a null QVariant.

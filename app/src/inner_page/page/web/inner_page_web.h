@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inner_page/page/web/inner_page_side_menu.h"
 #include "platform/state/effect.h"
 
 #include <QPointer>
@@ -9,7 +10,6 @@
 
 class InnerGrowingAreaPageController;
 class InnerPageController;
-class InnerPageSideMenu;
 class QHBoxLayout;
 class QStackedWidget;
 class QVBoxLayout;

@@ -226,7 +226,7 @@ QCoro::Task<> InnerGrowingAreaPageController::getFullGrowingArea(std::optional<S
             co_return;
         initialSectionId.reset();
     } else {
-        sectionSensorsByIndicator = {};
+        sectionSensorsByIndicator = QHash<QString, QList<BackendSensor>>();
         co_await fetchLastMeasurementsForSelectedSectionIfNeeded();
         if (!current())
             co_return;
@@ -327,7 +327,7 @@ QCoro::Task<> InnerGrowingAreaPageController::setSelectedSection(SectionModel se
         if (!alive())
             co_return;
     }
-    sectionSensorsByIndicator = {};
+    sectionSensorsByIndicator = QHash<QString, QList<BackendSensor>>();
     co_await fetchLastMeasurementsForSelectedSectionIfNeeded();
     if (!alive() || !_isCurrentLoad(generation))
         co_return;
@@ -370,7 +370,7 @@ void InnerGrowingAreaPageController::getDataFromServer()
 {
     if (areaPageHooks().generateTechmapLists)
         areaPageHooks().generateTechmapLists(int(sections.value().size()));
-    sections.notify();
+    sections = QList<SectionModel>(sections.value());
 }
 
 QList<SimpleGrowingAreaModel> InnerGrowingAreaPageController::getListOfGrowingAreas() const
@@ -462,23 +462,23 @@ QCoro::Task<> InnerGrowingAreaPageController::fetchLastMeasurementsForSelectedSe
 {
     const auto alive = aliveGuard();
     if (!selectedSection.value()) {
-        lastMeasurementByIndicator = {};
-        seededLastMeasurementByIndicator = {};
-        lastMeasurementsByIndicator = {};
+        lastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
+        seededLastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
+        lastMeasurementsByIndicator = OrderedMap<QList<MeasurementLastItem>>();
         co_return;
     }
     const quint64 request = ++_lastMeasurementsRequestCounter;
-    lastMeasurementByIndicator = {};
-    seededLastMeasurementByIndicator = {};
-    lastMeasurementsByIndicator = {};
+    lastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
+    seededLastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
+    lastMeasurementsByIndicator = OrderedMap<QList<MeasurementLastItem>>();
     const MeasurementsRepository repository = _measurementsRepository();
     const auto result = co_await repository.getMeasurementsLast(selectedSection.value()->id);
     if (!alive() || request != _lastMeasurementsRequestCounter)
         co_return;
     if (result.isFailure()) {
-        lastMeasurementByIndicator = {};
-        seededLastMeasurementByIndicator = {};
-        lastMeasurementsByIndicator = {};
+        lastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
+        seededLastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
+        lastMeasurementsByIndicator = OrderedMap<QList<MeasurementLastItem>>();
         co_return;
     }
     LastMeasurementRules::Grouped grouped = LastMeasurementRules::group(result.value(), areaPageIsWide());
@@ -711,7 +711,6 @@ QCoro::Task<> InnerGrowingAreaPageController::fetchControlUnits()
     if (!alive() || !_isCurrentLoad(generation))
         co_return;
     connectedControlUnit = result.isSuccess() ? result.value() : std::nullopt;
-    connectedControlUnit.notify();
     isControlUnitsLoading = false;
     co_await Clock::instance().sleep(areaPageSettleAfterControlUnits);
 }
