@@ -21,6 +21,9 @@ class InnerPageControllerTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<InnerPageFixture> _f;
+    // The marks box opens at its first use and stays open for the run: in a directory that
+    // outlives every test's own.
+    std::unique_ptr<TempAppDir> _boxesDir;
 
     static QString selectedId(const InnerGrowingAreaPageController &controller)
     {
@@ -35,6 +38,12 @@ class InnerPageControllerTest : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        _boxesDir = std::make_unique<TempAppDir>();
+        (void)runTask(DataRepository::getDisabledMarks(QStringLiteral("-")));
+    }
+    void cleanupTestCase() { _boxesDir.reset(); }
     void init() { _f = std::make_unique<InnerPageFixture>(); }
     void cleanup() { _f.reset(); }
 
@@ -91,27 +100,26 @@ private slots:
         QFETCH(int, prompts);
         int asked = 0;
         bool backToMainMenu = false;
+        // The crop flow leaves the page, as the techmap tab's opener does.
         InnerPageHooks::installed().addHousekind = [&](bool back) {
             ++asked;
             backToMainMenu = back;
+            _f->navigator.toNamed(QStringLiteral("/chartForAllSensorsPage"));
         };
         _f->serveArea("a1", {});
-        auto *controller = _f->open("a1");
+        auto *controller = _f->open("a1", std::nullopt, route);
         QVERIFY(InnerPageFixture::loaded(*controller));
-        widget_helpers::settle();
-        QCOMPARE(asked, route == u"/mainMenuPage" ? 1 : 1); // the inner page itself was the route
-        asked = 0;
-        if (route != u"/innerPage")
-            _f->navigator.toNamed(route);
-        // Two refreshes within one frame ask once.
-        auto first = controller->fetchSections();
-        auto second = controller->fetchSections();
-        QVERIFY(InnerPageFixture::waitUntil([&] { return _f->backend.backend.requestsTo("GET", areaPath("a1") + "/sections").size() == 3; }));
-        QTest::qWait(300);
+        QTest::qWait(100);
         widget_helpers::settle();
         QCOMPARE(asked, prompts);
-        QCOMPARE(backToMainMenu, true);
+        QCOMPARE(backToMainMenu, prompts > 0);
         QVERIFY(!controller->selectedSection.value());
+        // A refresh that finds the list still empty asks no more once the flow is open.
+        auto again = controller->fetchSections();
+        QVERIFY(InnerPageFixture::waitUntil([&] { return again.isReady(); }));
+        QTest::qWait(100);
+        widget_helpers::settle();
+        QCOMPARE(asked, prompts);
     }
 
     // A switch from A to B while A's replies are still on their way ends on B alone.

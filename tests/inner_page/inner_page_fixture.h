@@ -132,9 +132,11 @@ struct InnerPageFixture {
     }
 
     // Opens "/innerPage" and registers its controller there, as the route's binding does.
-    InnerGrowingAreaPageController *open(const QString &areaId, std::optional<QString> sectionId = std::nullopt)
+    // `route` stands for the day-task page of narrow windows, which creates it too.
+    InnerGrowingAreaPageController *open(const QString &areaId, std::optional<QString> sectionId = std::nullopt,
+                                         const QString &route = QStringLiteral("/innerPage"))
     {
-        navigator.toNamed(QStringLiteral("/innerPage"), InnerPageArguments{.growingAreaId = areaId, .sectionId = sectionId}.toMap());
+        navigator.toNamed(route, InnerPageArguments{.growingAreaId = areaId, .sectionId = sectionId}.toMap());
         RetryOptions once;
         once.maxAttempts = 1;
         return registry().put(std::make_unique<InnerGrowingAreaPageController>(once));
