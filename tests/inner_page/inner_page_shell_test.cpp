@@ -7,6 +7,9 @@
 
 #include "common/models/indicator.h"
 #include "inner_page/page/inner_page.h"
+#include "common/utils/translation_lookup.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
 #include "inner_page/page/inner_page_layout.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
@@ -37,17 +40,17 @@ class InnerPageShellTest : public QObject {
         _tabs = InnerPageFixture::registry().put(std::make_unique<InnerPageController>());
         _controller = _f->open("a1");
         QVERIFY(InnerPageFixture::loaded(*_controller));
-        _page = new InnerPage(*_tabs, *_controller, &_f->host);
-        _page->setGeometry(_f->host.rect());
-        _page->show();
-        _page->raise();
+        // A page of the navigator, so its dialogs and sheets open above it.
+        _f->navigator.toPage({.name = QStringLiteral("/innerPageShown"),
+                              .page = [this] { return _page = new InnerPage(*_tabs, *_controller); },
+                              .transition = RouteTransition::None});
         widget_helpers::settle();
+        QVERIFY(_page);
     }
 
     void resizeWindow(QSize size)
     {
         _f->host.resize(size);
-        _page->setGeometry(QRect(QPoint(), size));
         widget_helpers::settle();
     }
 
@@ -61,11 +64,15 @@ class InnerPageShellTest : public QObject {
     bool shootsPictures() const { return !qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"); }
 
 private slots:
-    void cleanup()
+    // The English texts, as the application shows them.
+    void initTestCase()
     {
-        delete _page;
-        _f.reset();
+        Language().installInto(Translations::instance());
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
     }
+
+    void cleanup() { _f.reset(); }
 
     void frameByWindowSize_data()
     {

@@ -14,6 +14,7 @@
 InnerPage::InnerPage(InnerPageController &controller, InnerGrowingAreaPageController &growingArea, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _controllerGuard(&controller)
     , _growingArea(&growingArea)
 {
     auto *column = new QVBoxLayout(this);
@@ -24,7 +25,8 @@ InnerPage::InnerPage(InnerPageController &controller, InnerGrowingAreaPageContro
 InnerPage::~InnerPage()
 {
     // Leaving the page: the tasks' requests and caches go, and so do the snack bars.
-    _controller.clearTaskRelatedCaches();
+    if (_controllerGuard)
+        _controllerGuard->clearTaskRelatedCaches();
     if (_growingArea && !_growingArea->isClosed()) {
         if (_growingArea->isErrorSnackBarVisible.value()) {
             _growingArea->dismissErrorSnackBar();

@@ -26,6 +26,8 @@ private:
     void chooseFrame();
 
     InnerPageController &_controller;
+    // The destructor may run after the session end deleted the controllers.
+    QPointer<InnerPageController> _controllerGuard;
     QPointer<InnerGrowingAreaPageController> _growingArea;
     QPointer<QWidget> _frame;
     bool _wide = false;

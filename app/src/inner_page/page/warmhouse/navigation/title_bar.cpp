@@ -24,6 +24,8 @@
 #include <QPainterPath>
 #include <QScrollArea>
 
+#include <cmath>
+
 namespace {
 
 const QString updateIconPath = QStringLiteral(":/assets/images/inner_warmhouse_page/update_icon_v2.svg");
@@ -107,7 +109,7 @@ QSize IndicatorsUpdateButton::sizeHint() const
     if (_iconOnly)
         return {34, 34};
     const TextStyle style = KitText::style(KitColors::black, 14, 400);
-    return {int(12 + 16 + 8 + KitText::width(style, translate(QStringLiteral("update"))) + 12), 34};
+    return {int(std::ceil(12 + 16 + 8 + KitText::width(style, translate(QStringLiteral("update"))) + 16)), 34};
 }
 
 void IndicatorsUpdateButton::setLoading(bool loading)
@@ -129,7 +131,7 @@ void IndicatorsUpdateButton::paintEvent(QPaintEvent *)
     if (!_loading)
         KitIcon{updateIconPath, KitColors::black}.paint(painter, iconBox);
     if (!_iconOnly)
-        KitText::drawLine(painter, QRectF(iconBox.right() + 8, 0, width() - iconBox.right() - 20, height()),
+        KitText::drawLine(painter, QRectF(iconBox.right() + 8, 0, width() - iconBox.right() - 8, height()),
                           KitText::style(KitColors::black, 14, 400), translate(QStringLiteral("update")), Qt::AlignVCenter | Qt::AlignLeft);
 }
 
@@ -156,7 +158,7 @@ QSize GrowingAreaSettingsButton::sizeHint() const
     if (_iconOnly)
         return {_size, _size};
     const TextStyle style = KitText::style(KitColors::black, 14, 400);
-    return {int(12 + 18 + 8 + KitText::width(style, translate(QStringLiteral("settings"))) + 12), _size};
+    return {int(std::ceil(12 + 18 + 8 + KitText::width(style, translate(QStringLiteral("settings"))) + 16)), _size};
 }
 
 void GrowingAreaSettingsButton::paintEvent(QPaintEvent *)
@@ -169,7 +171,7 @@ void GrowingAreaSettingsButton::paintEvent(QPaintEvent *)
     const QRectF iconBox(_iconOnly ? (width() - 18) / 2.0 : 12, (height() - 18) / 2.0, 18, 18);
     KitIcon{settingsIconPath, KitColors::black}.paint(painter, iconBox);
     if (!_iconOnly)
-        KitText::drawLine(painter, QRectF(iconBox.right() + 8, 0, width() - iconBox.right() - 20, height()),
+        KitText::drawLine(painter, QRectF(iconBox.right() + 8, 0, width() - iconBox.right() - 8, height()),
                           KitText::style(KitColors::black, 14, 400), translate(QStringLiteral("settings")),
                           Qt::AlignVCenter | Qt::AlignLeft);
 }

@@ -80,19 +80,39 @@ QVBoxLayout *sheetFrame(QWidget *sheet, bool wide, QVBoxLayout **body)
     outer->setSpacing(0);
     if (!wide)
         outer->addWidget(dragHandle(sheet), 0, Qt::AlignHCenter);
+    // The wide dialog of the kit scrolls its card itself; the narrow sheet scrolls its body.
+    if (wide) {
+        *body = new QVBoxLayout;
+        (*body)->setContentsMargins(0, 6, 0, 6);
+        (*body)->setSpacing(0);
+        outer->addLayout(*body, 1);
+        return outer;
+    }
     auto *scroll = new QScrollArea(sheet);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
-    content->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(true);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, KitColors::page);
+    content->setPalette(palette);
+    scroll->viewport()->setPalette(palette);
     *body = new QVBoxLayout(content);
     (*body)->setContentsMargins(0, 6, 0, 6);
     (*body)->setSpacing(0);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
     return outer;
+}
+
+// The scrolling body asks for the height of its texts, up to what a sheet may take.
+void fitBody(QWidget &sheet)
+{
+    if (auto *scroll = sheet.findChild<QScrollArea *>()) {
+        const int wanted = scroll->widget()->sizeHint().height();
+        scroll->setMinimumHeight(std::min(wanted, 460));
+    }
 }
 
 void paintSheet(QWidget &sheet, bool wide)
@@ -163,6 +183,7 @@ IndicatorInstructionBottomSheet::IndicatorInstructionBottomSheet(const QString &
     body->addStretch(1);
     outer->addSpacing(24);
     outer->addWidget(goButton(this));
+    fitBody(*this);
 }
 
 void IndicatorInstructionBottomSheet::paintEvent(QPaintEvent *)
@@ -219,6 +240,7 @@ FormulaNoValueBottomSheet::FormulaNoValueBottomSheet(bool wide, QWidget *parent)
     body->addStretch(1);
     outer->addSpacing(24);
     outer->addWidget(goButton(this));
+    fitBody(*this);
 }
 
 void FormulaNoValueBottomSheet::paintEvent(QPaintEvent *)
@@ -247,6 +269,7 @@ FormulaBottomSheet::FormulaBottomSheet(bool wide, QWidget *parent)
     body->addStretch(1);
     outer->addSpacing(24);
     outer->addWidget(goButton(this));
+    fitBody(*this);
 }
 
 void FormulaBottomSheet::paintEvent(QPaintEvent *)

@@ -58,9 +58,15 @@ IndicatorsOverview::IndicatorsOverview(InnerGrowingAreaPageController &controlle
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
+    // The card's own near-white, not the grey of a plain window.
+    content->setAutoFillBackground(true);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, KitColors::page);
+    content->setPalette(palette);
+    scroll->viewport()->setPalette(palette);
     _rows = new QVBoxLayout(content);
-    const int side = wide ? 0 : 20;
-    _rows->setContentsMargins(side, 0, side, 24);
+    // On wide windows the rows keep clear of the scroll bar at their right.
+    _rows->setContentsMargins(wide ? 0 : 20, 0, wide ? 16 : 20, 24);
     _rows->setSpacing(0);
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
