@@ -1,3 +1,4 @@
+#include "log_capture.h"
 #include "sign_in_fixture.h"
 
 #include "async_test.h"
@@ -138,10 +139,10 @@ private slots:
         f.navigator().toNamed(QStringLiteral("/codePage"), codeArguments(AuthPageAction::login, "Log in"));
         shown<CodePage>(f);
         auto *code = f.controller<CodeValidator>();
-        const qsizetype before = LogCapture::lines().size();
-        const auto logged = [before](const char *state) {
+        const LogCapture log;
+        const auto logged = [&log](const char *state) {
             const QString line = QStringLiteral("controller.textHelperState.value TextHelperState.") + QLatin1String(state);
-            return LogCapture::lines().mid(before).count(line);
+            return log.lines().count(line);
         };
 
         code->codeController.setText(QStringLiteral("1234"));
