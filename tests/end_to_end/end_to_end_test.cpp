@@ -180,7 +180,7 @@ private slots:
 
         // A growing area's card opens its inner page: the sections and their latest values.
         const QList<SimpleGrowingAreaModel> areas = menu->growingAreas.value();
-        auto opening = menu->goToInnerGrowingAreaPage(areas.first().id);
+        auto openingArea = menu->goToInnerGrowingAreaPage(areas.first().id);
         QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
         auto *inner = registry().find<InnerGrowingAreaPageController>();
