@@ -163,13 +163,7 @@ struct InnerPageFixture {
         return list;
     }
 
-    int resultOverlays() const
-    {
-        int shown = 0;
-        for (ResultBox *box : host.findChildren<ResultBox *>())
-            shown += box->isVisibleTo(&host) ? 1 : 0;
-        return shown;
-    }
+    int resultOverlays() const { return widget_helpers::visibleResultOverlays(host); }
 
     BackendFixture backend;
     QWidget host;

@@ -181,13 +181,7 @@ struct MainMenuFixture {
     }
 
     // Result overlays now shown (success and failure alike).
-    int resultOverlays() const
-    {
-        int shown = 0;
-        for (ResultBox *box : host.findChildren<ResultBox *>())
-            shown += box->isVisibleTo(&host) ? 1 : 0;
-        return shown;
-    }
+    int resultOverlays() const { return widget_helpers::visibleResultOverlays(host); }
 
     BackendFixture backend;
     ManualClock clock;

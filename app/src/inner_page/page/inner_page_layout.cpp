@@ -189,10 +189,7 @@ InnerPageLayout::InnerPageLayout(InnerPageController &controller, InnerGrowingAr
     , _controller(controller)
     , _growingArea(growingArea)
 {
-    const InnerPageHooks &hooks = InnerPageHooks::installed();
-    _employee = hooks.isEmployee && hooks.isEmployee();
-    if (_employee && hooks.ensureTaskForDayController)
-        hooks.ensureTaskForDayController();
+    _employee = InnerPageTabs::prepareRole();
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, KitColors::page);

@@ -1,5 +1,6 @@
 #include "inner_page/page/inner_page_tabs.h"
 
+#include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/inner_page_tab_placeholder.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/views/indicators_overview.h"
@@ -78,6 +79,15 @@ void InnerPageTabs::uninstallAll()
 bool InnerPageTabs::isInstalled(Layout layout, bool employee, int index)
 {
     return installedTabs().contains(tabKey(layout, employee, index));
+}
+
+bool InnerPageTabs::prepareRole()
+{
+    const InnerPageHooks &hooks = InnerPageHooks::installed();
+    const bool employee = hooks.isEmployee && hooks.isEmployee();
+    if (employee && hooks.ensureTaskForDayController)
+        hooks.ensureTaskForDayController();
+    return employee;
 }
 
 QWidget *InnerPageTabs::build(Layout layout, bool employee, int index)

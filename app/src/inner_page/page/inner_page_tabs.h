@@ -33,4 +33,7 @@ public:
     // A new view of the entry: the installed builder's, else the placeholder.
     static QWidget *build(Layout layout, bool employee, int index);
     static bool isInstalled(Layout layout, bool employee, int index);
+    // Whether a frame built now uses the employee's tables; the employee's day-task tab has
+    // its controller registered first.
+    static bool prepareRole();
 };

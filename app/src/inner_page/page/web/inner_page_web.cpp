@@ -67,10 +67,7 @@ InnerPageWeb::InnerPageWeb(InnerPageController &controller, InnerGrowingAreaPage
     , _controller(controller)
     , _growingArea(growingArea)
 {
-    const InnerPageHooks &hooks = InnerPageHooks::installed();
-    _employee = hooks.isEmployee && hooks.isEmployee();
-    if (_employee && hooks.ensureTaskForDayController)
-        hooks.ensureTaskForDayController();
+    _employee = InnerPageTabs::prepareRole();
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0xFFF6F6F6u));

@@ -964,34 +964,54 @@ void InnerGrowingAreaPageController::openVpdFormulaBottomSheet()
 
 // --- selectors and settings ------------------------------------------------------------
 
+namespace {
+
+// One of the two 350-wide menus: the flag is up while it is open; a choice lowers it and
+// takes the focus from the anchor's window.
+template<typename T>
+void areaPageOpenMenu(InnerGrowingAreaPageController &owner, QProperty<bool> InnerGrowingAreaPageController::*flag,
+                      QWidget *anchor, const QList<T> &items, std::function<bool(const T &)> isSelected,
+                      std::function<QString(const T &)> label,
+                      std::function<void(InnerGrowingAreaPageController &, const T &)> choose)
+{
+    owner.*flag = true;
+    const QPointer<InnerGrowingAreaPageController> self(&owner);
+    const QPointer<QWidget> anchorGuard(anchor);
+    DropdownOptions options;
+    options.dialogWidth = 350;
+    options.onDismissed = [self, flag] {
+        if (self)
+            (*self).*flag = false;
+    };
+    buildCustomDropdownDialogBuilder<T>(
+        anchor, std::move(isSelected), [items](int i) { return items[i]; }, int(items.size()),
+        [items, label](int i) { return label(items[i]); },
+        [self, anchorGuard, flag, choose](const T &item) {
+            if (!self)
+                return;
+            choose(*self, item);
+            (*self).*flag = false;
+            if (anchorGuard && anchorGuard->window() && anchorGuard->window()->focusWidget())
+                anchorGuard->window()->focusWidget()->clearFocus();
+        },
+        options);
+}
+
+} // namespace
+
 void InnerGrowingAreaPageController::buildGrowingAreaDropdownDialog(QWidget *anchor)
 {
     const QList<SimpleGrowingAreaModel> areas = getListOfGrowingAreas();
     if (!currentGrowingAreaOrNull() || areas.isEmpty())
         return;
-    isGrowingAreaMenuOpen = true;
     const QString openId = currentGrowingAreaIdOrEmpty();
-    const QPointer<InnerGrowingAreaPageController> self(this);
-    const QPointer<QWidget> anchorGuard(anchor);
-    DropdownOptions options;
-    options.dialogWidth = 350;
-    options.onDismissed = [self] {
-        if (self)
-            self->isGrowingAreaMenuOpen = false;
-    };
-    buildCustomDropdownDialogBuilder<SimpleGrowingAreaModel>(
-        anchor, [openId](const SimpleGrowingAreaModel &area) { return area.id == openId; },
-        [areas](int i) { return areas[i]; }, int(areas.size()),
-        [areas](int i) { return areas[i].name.value_or(QString()); },
-        [self, anchorGuard](const SimpleGrowingAreaModel &area) {
-            if (!self)
-                return;
-            launch(self->updateWarmhouseData(area), QStringLiteral("InnerGrowingAreaPageController.updateWarmhouseData"));
-            self->isGrowingAreaMenuOpen = false;
-            if (anchorGuard && anchorGuard->window() && anchorGuard->window()->focusWidget())
-                anchorGuard->window()->focusWidget()->clearFocus();
-        },
-        options);
+    areaPageOpenMenu<SimpleGrowingAreaModel>(
+        *this, &InnerGrowingAreaPageController::isGrowingAreaMenuOpen, anchor, areas,
+        [openId](const SimpleGrowingAreaModel &area) { return area.id == openId; },
+        [](const SimpleGrowingAreaModel &area) { return area.name.value_or(QString()); },
+        [](InnerGrowingAreaPageController &self, const SimpleGrowingAreaModel &area) {
+            launch(self.updateWarmhouseData(area), QStringLiteral("InnerGrowingAreaPageController.updateWarmhouseData"));
+        });
 }
 
 void InnerGrowingAreaPageController::buildSectionDropdownDialog(QWidget *anchor)
@@ -999,28 +1019,14 @@ void InnerGrowingAreaPageController::buildSectionDropdownDialog(QWidget *anchor)
     const QList<SectionModel> held = sections.value();
     if (held.isEmpty())
         return;
-    isSectionMenuOpen = true;
     const QString selectedId = selectedSection.value() ? selectedSection.value()->id : QString();
-    const QPointer<InnerGrowingAreaPageController> self(this);
-    const QPointer<QWidget> anchorGuard(anchor);
-    DropdownOptions options;
-    options.dialogWidth = 350;
-    options.onDismissed = [self] {
-        if (self)
-            self->isSectionMenuOpen = false;
-    };
-    buildCustomDropdownDialogBuilder<SectionModel>(
-        anchor, [selectedId](const SectionModel &section) { return section.id == selectedId; },
-        [held](int i) { return held[i]; }, int(held.size()), [held](int i) { return held[i].displayName(); },
-        [self, anchorGuard](const SectionModel &section) {
-            if (!self)
-                return;
-            launch(self->setSelectedSection(section), QStringLiteral("InnerGrowingAreaPageController.setSelectedSection"));
-            self->isSectionMenuOpen = false;
-            if (anchorGuard && anchorGuard->window() && anchorGuard->window()->focusWidget())
-                anchorGuard->window()->focusWidget()->clearFocus();
-        },
-        options);
+    areaPageOpenMenu<SectionModel>(
+        *this, &InnerGrowingAreaPageController::isSectionMenuOpen, anchor, held,
+        [selectedId](const SectionModel &section) { return section.id == selectedId; },
+        [](const SectionModel &section) { return section.displayName(); },
+        [](InnerGrowingAreaPageController &self, const SectionModel &section) {
+            launch(self.setSelectedSection(section), QStringLiteral("InnerGrowingAreaPageController.setSelectedSection"));
+        });
 }
 
 void InnerGrowingAreaPageController::openSettings()

@@ -10,6 +10,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
+#include "inner_page/page/page_scroll_area.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
@@ -88,20 +89,8 @@ QVBoxLayout *sheetFrame(QWidget *sheet, bool wide, QVBoxLayout **body)
         outer->addLayout(*body, 1);
         return outer;
     }
-    auto *scroll = new QScrollArea(sheet);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget(scroll);
-    content->setAutoFillBackground(true);
-    QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, KitColors::page);
-    content->setPalette(palette);
-    scroll->viewport()->setPalette(palette);
-    *body = new QVBoxLayout(content);
+    QScrollArea *scroll = pageScrollArea(sheet, body);
     (*body)->setContentsMargins(0, 6, 0, 6);
-    (*body)->setSpacing(0);
-    scroll->setWidget(content);
     outer->addWidget(scroll, 1);
     return outer;
 }

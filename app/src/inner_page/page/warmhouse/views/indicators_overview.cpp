@@ -9,6 +9,7 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
+#include "inner_page/page/page_scroll_area.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
@@ -53,22 +54,9 @@ IndicatorsOverview::IndicatorsOverview(InnerGrowingAreaPageController &controlle
         column->addWidget(new SectionChips(controller, this));
     }
     column->addSpacing(24);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget(scroll);
-    // The card's own near-white, not the grey of a plain window.
-    content->setAutoFillBackground(true);
-    QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, KitColors::page);
-    content->setPalette(palette);
-    scroll->viewport()->setPalette(palette);
-    _rows = new QVBoxLayout(content);
+    QScrollArea *scroll = pageScrollArea(this, &_rows);
     // On wide windows the rows keep clear of the scroll bar at their right.
     _rows->setContentsMargins(wide ? 0 : 20, 0, wide ? 16 : 20, 24);
-    _rows->setSpacing(0);
-    scroll->setWidget(content);
     column->addWidget(scroll, 1);
     _effect = std::make_unique<Effect>(this, [this] { render(); });
 }
