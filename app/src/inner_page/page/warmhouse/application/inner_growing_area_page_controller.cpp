@@ -472,7 +472,8 @@ QCoro::Task<> InnerGrowingAreaPageController::fetchLastMeasurementsForSelectedSe
     seededLastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
     lastMeasurementsByIndicator = OrderedMap<QList<MeasurementLastItem>>();
     const MeasurementsRepository repository = _measurementsRepository();
-    const auto result = co_await repository.getMeasurementsLast(selectedSection.value()->id);
+    const QString sectionId = selectedSection.value()->id;
+    const auto result = co_await repository.getMeasurementsLast(sectionId);
     if (!alive() || request != _lastMeasurementsRequestCounter)
         co_return;
     if (result.isFailure()) {
@@ -567,7 +568,9 @@ QCoro::Task<> InnerGrowingAreaPageController::fetchSectionSensorsForCurrentIndic
     }
     isSectionSensorsLoading = true;
     const SensorsRepository repository = _sensorsRepository();
-    const auto result = co_await repository.retrieveSensorsSection(currentIndicator.value(), selectedSection.value()->id);
+    const QString indicator = currentIndicator.value();
+    const QString sectionId = selectedSection.value()->id;
+    const auto result = co_await repository.retrieveSensorsSection(indicator, sectionId);
     if (!alive() || request != _sectionSensorsRequestCounter)
         co_return;
     if (result.isSuccess()) {
@@ -611,7 +614,8 @@ QCoro::Task<bool> InnerGrowingAreaPageController::detachSectionSensor(QString se
     if (!alive())
         co_return false;
     isDetachingSectionSensor = false;
-    co_await showAnimatedContainerWithText(translate(QStringLiteral("sensor_detached_successfully")));
+    const QString detached = translate(QStringLiteral("sensor_detached_successfully"));
+    co_await showAnimatedContainerWithText(detached);
     co_return true;
 }
 
