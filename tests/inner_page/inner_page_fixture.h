@@ -2,6 +2,7 @@
 
 #include "../models/record_fixtures.h"
 #include "backend_fixture.h"
+#include "result_overlays.h"
 #include "widget_helpers.h"
 
 #include "app/inner_page_wiring.h"
@@ -163,7 +164,7 @@ struct InnerPageFixture {
         return list;
     }
 
-    int resultOverlays() const { return widget_helpers::visibleResultOverlays(host); }
+    int resultOverlays() const { return visibleResultOverlays(host); }
 
     BackendFixture backend;
     QWidget host;

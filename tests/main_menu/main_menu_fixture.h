@@ -2,6 +2,7 @@
 
 #include "backend_fixture.h"
 #include "async_test.h"
+#include "result_overlays.h"
 #include "widget_helpers.h"
 
 #include "common/session/app_session.h"
@@ -181,7 +182,7 @@ struct MainMenuFixture {
     }
 
     // Result overlays now shown (success and failure alike).
-    int resultOverlays() const { return widget_helpers::visibleResultOverlays(host); }
+    int resultOverlays() const { return visibleResultOverlays(host); }
 
     BackendFixture backend;
     ManualClock clock;

@@ -1,7 +1,5 @@
 #include "widget_helpers.h"
 
-#include "common/response_dialogs/result_box.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
@@ -33,14 +31,6 @@ QString grabPng(QWidget &widget, const QString &name)
     directory.mkpath(QStringLiteral("."));
     const QString path = directory.filePath(name + QStringLiteral(".png"));
     return widget.grab().save(path) ? path : QString();
-}
-
-int visibleResultOverlays(const QWidget &window)
-{
-    int shown = 0;
-    for (ResultBox *box : window.findChildren<ResultBox *>())
-        shown += box->isVisibleTo(&window) ? 1 : 0;
-    return shown;
 }
 
 } // namespace widget_helpers

@@ -18,7 +18,4 @@ void settle();
 // is ZELVANE_SCREENSHOT_DIR when set, else "screenshots" in the working directory.
 QString grabPng(QWidget &widget, const QString &name);
 
-// How many success or failure overlays (result boxes) the window shows now.
-int visibleResultOverlays(const QWidget &window);
-
 } // namespace widget_helpers
