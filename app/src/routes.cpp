@@ -74,6 +74,16 @@ QList<AppRoute> buildRoutes()
     const auto sizeFill = ControllerRegistration::of<SizeFillController>(Mode::AtOnceReplacing,
                                                                         QString::fromLatin1(SizeFillController::routeTag));
     const auto mainMenuFirst = QList{mainMenuController(Mode::Lazy)};
+    // The inner page's tabs that are not built yet stand for views that use their
+    // controllers, so the page creates them as those views will.
+    const QList<ControllerRegistration> innerPageBinding{
+        innerGrowingAreaPageController(Mode::Lazy),      lazy("InnerHousekindPageController"),
+        lazy("JournalPageController"),                   lazy("JournalPageCalendarController"),
+        lazy("ControlPageController"),                   lazy("HouseholdRegistryPageController"),
+        lazy("HouseholdRegistryTablePageController"),    lazy("HouseholdRegistrySettingsPageController"),
+        lazy("MonitoringTableController")};
+    PageSpec innerPage = innerPageSpec();
+    innerPage.lookUpFirst = innerPageBinding;
     // The wide profile is the whole profile: its language, region and log-out parts start
     // with the page.
     PageSpec wideProfile = userDataPage();
@@ -115,11 +125,7 @@ QList<AppRoute> buildRoutes()
         route(RouteName::employeeProfileMobilePage, page("EmployeeProfileMobilePage"),
               {lazy("EmployeeProfileMobilePageController")}),
         route(RouteName::addCompanyPage, page("AddCompanyPage"), {lazy("AddCompanyPageController")}),
-        route(RouteName::innerPage, innerPageSpec(),
-              {innerGrowingAreaPageController(Mode::Lazy), lazy("InnerHousekindPageController"),
-               lazy("JournalPageController"), lazy("JournalPageCalendarController"), lazy("ControlPageController"),
-               lazy("HouseholdRegistryPageController"), lazy("HouseholdRegistryTablePageController"),
-               lazy("HouseholdRegistrySettingsPageController"), lazy("MonitoringTableController")}),
+        route(RouteName::innerPage, innerPage, innerPageBinding),
         route(RouteName::warmhousePage, page("WarmhouseLayout")),
         route(RouteName::sensorsPage, page("SensorsLayout"), {lazy("SensorPageController")}),
         route(RouteName::addSensorPage, page("AddSensorPage")),
