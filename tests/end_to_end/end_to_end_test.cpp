@@ -195,8 +195,10 @@ private slots:
         });
         QVERIFY(shown != values.cend());
         QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, IndicatorsOverview::valueText(shown->indicator, shown->value)), slow);
-        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500); // the rows' layout, before the picture
             widget_helpers::grabPng(app.window, QStringLiteral("inner-page-demo-backend-1280x800"));
+        }
         registry().find<InnerPageController>()->back();
         QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/mainMenuPage"), slow);
 
