@@ -3,6 +3,10 @@
 #include "common/utils/routes/route_names.h"
 #include "platform/navigation/page_on.h"
 #include "common/widgets/placeholder_page.h"
+#include "company_form/company_command_settings/company_command_page.h"
+#include "company_form/company_command_settings/company_command_page_controller.h"
+#include "company_form/company_command_settings/employee_profile_mobile_page.h"
+#include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
 #include "inner_page/inner_page_pages.h"
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/presentation/language_page.h"
@@ -69,6 +73,14 @@ AppRoute route(const QString &name, PageSpec page, QList<ControllerRegistration>
     return {name, std::move(page), std::move(binding), transition};
 }
 
+// The staff page; the main menu is looked up first (the page reads the signed-in user).
+PageSpec staffPage(QList<ControllerRegistration> lookUpFirst)
+{
+    PageSpec spec = pageOn<CompanyCommandPage, CompanyCommandPageController>("CompanyCommandPage");
+    spec.lookUpFirst = std::move(lookUpFirst);
+    return spec;
+}
+
 QList<AppRoute> buildRoutes()
 {
     const auto sizeFill = ControllerRegistration::of<SizeFillController>(Mode::AtOnceReplacing,
@@ -121,9 +133,11 @@ QList<AppRoute> buildRoutes()
         route(RouteName::sectionNamePage, page("SectionNamePage"), {fresh("SectionNamePageController")}),
         route(RouteName::mainMenuPage, mainMenuPage(), {mainMenuController(Mode::Lazy)}),
         route(RouteName::companyFormPage, page("CompanyFormPage", mainMenuFirst), {lazy("CompanyFormController")}),
-        route(RouteName::companyCommandPage, page("CompanyCommandPage", mainMenuFirst), {lazy("CompanyCommandPageController")}),
-        route(RouteName::employeeProfileMobilePage, page("EmployeeProfileMobilePage"),
-              {lazy("EmployeeProfileMobilePageController")}),
+        route(RouteName::companyCommandPage, staffPage(mainMenuFirst),
+              {ControllerRegistration::of<CompanyCommandPageController>(Mode::Lazy)}),
+        route(RouteName::employeeProfileMobilePage,
+              pageOn<EmployeeProfileMobilePage, EmployeeProfileMobilePageController>("EmployeeProfileMobilePage"),
+              {ControllerRegistration::of<EmployeeProfileMobilePageController>(Mode::Lazy)}),
         route(RouteName::addCompanyPage, page("AddCompanyPage"), {lazy("AddCompanyPageController")}),
         route(RouteName::innerPage, innerPage, innerPageBinding),
         route(RouteName::warmhousePage, page("WarmhouseLayout")),

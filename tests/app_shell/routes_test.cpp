@@ -188,7 +188,6 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("way");
         const QList<std::pair<const char *, QString>> pages{{"sensors", RouteName::sensorsPage},
-                                                             {"employees", RouteName::companyCommandPage},
                                                              {"organization setup", RouteName::companyFormPage},
                                                              {"add organization", RouteName::addCompanyPage}};
         for (const auto &[page, name] : pages) {
@@ -257,7 +256,7 @@ private slots:
         ShellFixture shell;
         shell.startSignedIn();
         shell.engine.view()->window()->resize(size);
-        shell.navigator().toNamed(RouteName::companyCommandPage);
+        shell.navigator().toNamed(RouteName::companyFormPage);
         QVERIFY(QTest::qWaitFor([&] { return shell.currentPage() && shell.currentPage()->pos().x() == 0; }));
         settle();
         const QString name = QStringLiteral("frame_placeholder_") + QString::fromLatin1(QTest::currentDataTag());

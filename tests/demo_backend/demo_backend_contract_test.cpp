@@ -175,6 +175,13 @@ private slots:
         SUCCESS_INTO(staff, runTask(companies.getCompanyStaff(_coopId)));
         QCOMPARE(staff.size(), 3);
         SUCCEEDS(runTask(companies.getStaffProfile(_farmId, me.id)));
+        // The staff page's list: one colleague with a picture at a web address and a messenger link.
+        SUCCESS_INTO(farmStaff, runTask(companies.getCompanyStaff(_farmId)));
+        const auto maria = std::find_if(farmStaff.begin(), farmStaff.end(),
+                                        [](const CompanyStaffItem &item) { return item.user.name == u"Maria Ortega"; });
+        QVERIFY(maria != farmStaff.end());
+        QVERIFY(maria->user.avatarUrl.value_or(QString()).startsWith("https://127.0.0.1:"));
+        QVERIFY(maria->profile && maria->profile->chatUrl);
 
         QList<QString> userIds;
         for (const CompanyStaffItem &item : staff)

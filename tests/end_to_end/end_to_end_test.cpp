@@ -14,6 +14,8 @@
 #include "common/data/token_storage.h"
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/text/clamped_text.h"
+#include "company_form/company_command_settings/company_command_page_controller.h"
+#include "company_form/company_command_settings/member_avatar.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/views/indicators_overview.h"
@@ -231,6 +233,27 @@ private slots:
         for (const QString &name : farmAreas)
             QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, name), slow);
         QVERIFY(menu->selectedCompanyRole.value() && menu->selectedCompanyRole.value()->companyBase->name == u"Green Valley Farm");
+
+        // The staff of the farm, as its owner sees it.
+        menu->openCompanyCommandSettings();
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/companyCommandPage"), slow);
+        auto *staff = registry().find<CompanyCommandPageController>();
+        QVERIFY(staff);
+        QTRY_VERIFY_WITH_TIMEOUT(staff->company.value() && staff->company.value()->roles.size() == 4, slow);
+        QVERIFY(staff->managesStaff());
+        const QList<RoleCompanyEntry> members = staff->filteredRoles();
+        QVERIFY(std::any_of(members.begin(), members.end(), [](const RoleCompanyEntry &member) {
+            return member.user && member.user->name == u"Maria Ortega" && member.profile && member.profile->chatUrl;
+        }));
+        // Maria's picture comes from the backend's file host; the run ends once it is there (a
+        // picture still on its way when the application quits is left to the image cache).
+        const auto showsPicture = [&app](AvatarImage::Shows look) {
+            const QList<MemberAvatar *> avatars = app.window.findChildren<MemberAvatar *>();
+            return std::any_of(avatars.begin(), avatars.end(), [look](const MemberAvatar *avatar) { return avatar->shows() == look; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(showsPicture(AvatarImage::Shows::Picture), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(app.window, QStringLiteral("staff-demo-backend-1280x800"));
     }
 };
 

@@ -295,8 +295,17 @@ void addAuthRoutes(DemoRouter &router)
     router.add("GET", auth(QStringLiteral("/companies/{}/staff")), Access::signedIn, [](DemoCall &call) {
         requireMember(call.context.store, call.arg(0), call.userId);
         QJsonArray items;
-        for (const QJsonObject &member : call.context.store.children(kind::membership, call.arg(0)))
-            items.append(staffItemJson(call.context.store, member));
+        for (const QJsonObject &member : call.context.store.children(kind::membership, call.arg(0))) {
+            QJsonObject item = staffItemJson(call.context.store, member);
+            // Seeded pictures are stored with a relative address; the app loads web addresses.
+            QJsonObject person = item.value(QStringLiteral("user")).toObject();
+            const QString avatar = person.value(QStringLiteral("avatar_url")).toString();
+            if (avatar.startsWith(QStringLiteral("/media/"))) {
+                person.insert(QStringLiteral("avatar_url"), call.context.baseUrl + avatar);
+                item.insert(QStringLiteral("user"), person);
+            }
+            items.append(item);
+        }
         return DemoReply::json(200, QJsonObject{{QStringLiteral("items"), items}});
     });
 

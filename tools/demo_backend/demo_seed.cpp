@@ -42,15 +42,16 @@ struct Person {
     const char *name;
     const char *email;
     const char *phone;
+    const char *chat; // the messenger link the companies keep for the person
 };
 
 const Person people[] = {
-    {"alex", "Alex Morgan", "alex.morgan@example.com", "+1 555 0100"},
-    {"maria", "Maria Ortega", "maria.ortega@example.com", "+1 555 0101"},
-    {"sam", "Sam Lee", "sam.lee@example.com", "+1 555 0102"},
-    {"lena", "Lena Fischer", "lena.fischer@example.com", nullptr},
-    {"oliver", "Oliver Brandt", "oliver.brandt@example.com", "+1 555 0104"},
-    {"priya", "Priya Nair", "priya.nair@example.com", nullptr},
+    {"alex", "Alex Morgan", "alex.morgan@example.com", "+1 555 0100", nullptr},
+    {"maria", "Maria Ortega", "maria.ortega@example.com", "+1 555 0101", "https://t.me/maria_ortega_demo"},
+    {"sam", "Sam Lee", "sam.lee@example.com", "+1 555 0102", "https://wa.me/15550102"},
+    {"lena", "Lena Fischer", "lena.fischer@example.com", nullptr, nullptr},
+    {"oliver", "Oliver Brandt", "oliver.brandt@example.com", "+1 555 0104", nullptr},
+    {"priya", "Priya Nair", "priya.nair@example.com", nullptr, nullptr},
 };
 
 struct Limit {
@@ -170,6 +171,16 @@ private:
                                                                          : QJsonValue(QJsonValue::Null)},
                                    {QStringLiteral("avatar_url"), QJsonValue::Null}});
         }
+        // One colleague with a picture, so the staff list shows both kinds of avatar. The
+        // address is relative: the backend's own address is known only when it listens.
+        const QString picture = _id(QStringLiteral("media/avatar-maria"));
+        _store.putMedia(picture, "image/svg+xml",
+                        "<svg xmlns='http://www.w3.org/2000/svg' width='96' height='96' viewBox='0 0 96 96'>"
+                        "<rect width='96' height='96' fill='#7FB77E'/><circle cx='48' cy='38' r='18' fill='#F6E7D8'/>"
+                        "<rect x='18' y='62' width='60' height='40' rx='20' fill='#F6E7D8'/></svg>");
+        QJsonObject maria = _store.record(kind::user, user("maria")).value_or(QJsonObject());
+        maria.insert(QStringLiteral("avatar_url"), QStringLiteral("/media/") + picture);
+        _store.put(kind::user, user("maria"), {}, maria);
         _store.setMeta(QStringLiteral("demo_user_id"), user("alex"));
     }
 
@@ -186,12 +197,13 @@ private:
             const Person *person = std::find_if(std::begin(people), std::end(people),
                                                 [&](const Person &p) { return qstrcmp(p.key, key) == 0; });
             const QJsonValue phone = person->phone ? QJsonValue(QLatin1String(person->phone)) : QJsonValue(QJsonValue::Null);
+            const QJsonValue chat = person->chat ? QJsonValue(QLatin1String(person->chat)) : QJsonValue(QJsonValue::Null);
             _store.put(kind::membership, id + u':' + user(key), id,
                        QJsonObject{{QStringLiteral("company_id"), id},
                                    {QStringLiteral("user_id"), user(key)},
                                    {QStringLiteral("type"), QLatin1String(role)},
                                    {QStringLiteral("profile"),
-                                    QJsonObject{{QStringLiteral("phone"), phone}, {QStringLiteral("chat_url"), QJsonValue::Null}}}});
+                                    QJsonObject{{QStringLiteral("phone"), phone}, {QStringLiteral("chat_url"), chat}}}});
         }
     }
 

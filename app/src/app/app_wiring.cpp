@@ -20,15 +20,20 @@
 #include "common/utils/translation_lookup.h"
 #include "common/widgets/video/qt_video_player_controller.h"
 #include "company_form/application/logout/log_out.h"
+#include "company_form/company_command_settings/add_employee_dialog.h"
+#include "company_form/company_command_settings/staff_page_hooks.h"
 #include "device_position/device_position.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "main_menu/application/main_menu_controller.h"
+#include "main_menu/application/main_menu_hooks.h"
 #include "main_menu/application/main_menu_no_access.h"
 #include "main_menu/application/main_menu_user_intake.h"
 #include "main_menu/application/registered_main_menu_access.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
 #include "platform/translations/translations.h"
+#include "platform/async/launch.h"
+#include "wizard/location_video_guide_dialog.h"
 
 #include "build_settings.h"
 
@@ -64,6 +69,26 @@ void reloadVisibleInnerPage(ControllerRegistry *registry)
         page->reloadPage();
 }
 
+// The staff pages read the signed-in user and leave a company through the main menu; the
+// main menu's "add employee" opens the staff area's invitation dialog.
+void installStaffHooks(ControllerRegistry &registry)
+{
+    StaffPageHooks &staff = StaffPageHooks::installed();
+    staff.currentUserId = [controllers = &registry]() -> QString {
+        if (!controllers->isCreated<MainMenuController>())
+            return {};
+        return controllers->find<MainMenuController>()->userId.value();
+    };
+    staff.leaveCompany = [controllers = &registry](const MeRoleEntry &entry) {
+        if (controllers->isCreated<MainMenuController>())
+            controllers->find<MainMenuController>()->leaveCompany(entry);
+    };
+    staff.showVideoGuide = [](const QString &asset) { LocationVideoGuideDialog::show(asset); };
+    MainMenuHooks::installed().showAddEmployeeDialog = [](const QString &companyId, const QString &companyName) {
+        launch(showAddEmployeeDialog(companyId, companyName), QStringLiteral("show the invitation dialog"));
+    };
+}
+
 } // namespace
 
 void installAppServices(Engine &engine, ControllerRegistry &registry)
@@ -86,6 +111,7 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     MainMenuUserIntake::install(registry);
     MainMenuAccess::install(std::make_unique<RegisteredMainMenuAccess>(registry));
     installInnerPageHooks(registry);
+    installStaffHooks(registry);
     NetworkStatusNotifier::setReloadTargets({
         .registrationFinished = [] { return AppSession::sessionRegistrationFinished(); },
         .reloadVisibleInnerPage = [controllers = &registry] { reloadVisibleInnerPage(controllers); },

@@ -75,8 +75,6 @@ const QStringList &missingControllers()
         QStringLiteral("HouseholdRegistrySettingsPageController"),
         // company and staff
         QStringLiteral("CompanyFormController"),
-        QStringLiteral("CompanyCommandPageController"),
-        QStringLiteral("EmployeeProfileMobilePageController"),
         QStringLiteral("AddCompanyPageController"),
         QStringLiteral("CompanyDeleteConfirmPageController"),
     };

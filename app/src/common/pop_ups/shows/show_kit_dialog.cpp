@@ -4,12 +4,13 @@
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_layer.h"
 
-OverlayEntry *showKitDialog(const std::function<DialogFrame *()> &build, bool barrierDismissible)
+OverlayEntry *showKitDialog(const std::function<DialogFrame *()> &build, bool barrierDismissible,
+                            const QColor &barrierColor)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)
         return nullptr;
-    OverlayOptions options{.kind = OverlayKind::Dialog, .barrierDismissible = barrierDismissible};
+    OverlayOptions options{.kind = OverlayKind::Dialog, .barrierDismissible = barrierDismissible, .barrierColor = barrierColor};
     options.placement = [](const QRect &area, const QWidget &content) {
         if (const auto *frame = qobject_cast<const DialogFrame *>(&content))
             return frame->placementIn(area);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 #include <functional>
 
 class DialogFrame;
@@ -8,4 +10,6 @@ class OverlayEntry;
 // Opens a dialog of the kit as a dialog route of the application's navigator, its column
 // placed by the frame's width rule. Returns the dialog's layer (null without a navigator);
 // keep it in a QPointer.
-OverlayEntry *showKitDialog(const std::function<DialogFrame *()> &build, bool barrierDismissible = true);
+// `barrierColor` dims the page below (transparent: not at all).
+OverlayEntry *showKitDialog(const std::function<DialogFrame *()> &build, bool barrierDismissible = true,
+                            const QColor &barrierColor = Qt::transparent);

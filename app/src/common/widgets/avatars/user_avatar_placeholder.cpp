@@ -46,7 +46,9 @@ QString UserAvatarPlaceholder::letterOf(const QString &name)
     if (trimmed.isEmpty())
         return QStringLiteral("?");
     const QString firstWord = trimmed.split(spaces).first();
-    return firstWord.left(1).toUpper();
+    // A whole code point: a letter beyond the basic plane is two UTF-16 units.
+    const qsizetype length = firstWord.size() > 1 && firstWord.at(0).isHighSurrogate() ? 2 : 1;
+    return firstWord.left(length).toUpper();
 }
 
 void UserAvatarPlaceholder::paintInto(QPainter &painter, const QRectF &box, const QString &name,

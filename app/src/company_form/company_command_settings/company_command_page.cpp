@@ -1,0 +1,576 @@
+#include "company_form/company_command_settings/company_command_page.h"
+
+#include "analytics/analytics_events.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/screen_padding.h"
+#include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/app_bars/offline_titles.h"
+#include "common/widgets/buttons/indicators_update_button.h"
+#include "common/widgets/containers/base_containers.h"
+#include "common/widgets/containers/tinted_container.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/page_frames/custom_divider.h"
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/loaders/skeleton_shimmer.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/text/styled_label.h"
+#include "company_form/company_command_settings/add_employee_dialog.h"
+#include "company_form/company_command_settings/change_employee_role_dialog.h"
+#include "company_form/company_command_settings/company_command_layout.h"
+#include "company_form/company_command_settings/company_command_page_controller.h"
+#include "company_form/company_command_settings/employee_profile_dialog.h"
+#include "company_form/company_command_settings/employee_search_field.h"
+#include "company_form/company_command_settings/member_rows.h"
+#include "company_form/company_command_settings/profile_fields.h"
+#include "company_form/company_command_settings/staff_icons.h"
+#include "company_form/company_command_settings/staff_skeleton.h"
+#include "company_form/company_command_settings/staff_rules.h"
+#include "platform/async/clock.h"
+#include "platform/async/launch.h"
+#include "platform/navigation/navigator.h"
+#include "platform/translations/translations.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+void goBack()
+{
+    if (Navigator *navigator = Navigator::instance())
+        navigator->back();
+}
+
+// The white card of the wide layout, its top corners rounded.
+class StaffCard final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(KitColors::white);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 16), 16, 16);
+        painter.drawPath(path);
+    }
+};
+
+class PageBackground final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), KitColors::page); }
+};
+
+QWidget *inviteLabel(QWidget *parent)
+{
+    auto *content = new QWidget(parent);
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(ProfileFields::icon(StaffIcons::add, KitColors::white, 16, content));
+    row->addWidget(new StyledLabel(translate(QStringLiteral("add_employee")), KitText::style(KitColors::white, 14, 500), content));
+    return content;
+}
+
+// The app bar's invite square: purple and tappable once the company is there, grey and
+// inert before.
+class MobileInviteButton final : public QWidget {
+public:
+    MobileInviteButton(std::function<void()> onTap, QWidget *parent)
+        : QWidget(parent)
+        , _onTap(std::move(onTap))
+    {
+        setFixedSize(34, 34);
+    }
+    bool isActive() const { return _active; }
+    void setActive(bool active)
+    {
+        _active = active;
+        setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(_active ? KitColors::purple : KitColors::border);
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        KitIcon{StaffIcons::add, KitColors::white}.paint(painter, QRectF(9, 9, 16, 16));
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (_active && _onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+    bool _active = false;
+};
+
+// A scroll area that paints nothing of its own, so the card or page shows through.
+void showThePageThrough(QScrollArea *scroll)
+{
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+}
+
+void clearLayout(QVBoxLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+}
+
+} // namespace
+
+CompanyCommandPage::CompanyCommandPage(CompanyCommandPageController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+{
+    setObjectName(QStringLiteral("CompanyCommandPage"));
+    // Once per opening, not on every layout change.
+    AnalyticsRolesRepository::send(AnalyticsRolesRepository::organizationSettingsPageOpen);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    buildFrame();
+    // The effect only watches; the widgets are rebuilt on the next turn, outside the
+    // property notification (building views inside it would add observers to the very
+    // properties being notified).
+    _effect = std::make_unique<Effect>(this, [this] {
+        (void)_controller.company.value();
+        (void)_controller.isLoading.value();
+        (void)_controller.searchQuery.value();
+        (void)_controller.isMobileAppBarScrolled.value();
+        (void)_controller.roleDialogUserId.value();
+        if (_renderQueued)
+            return;
+        _renderQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            _renderQueued = false;
+            render();
+        }, Qt::QueuedConnection);
+    });
+    render();
+}
+
+CompanyCommandPage::~CompanyCommandPage()
+{
+    _effect.reset();
+}
+
+void CompanyCommandPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const double width = CustomSizeSelection::getWidth(this);
+    const bool wide = CustomSizeSelection::isMoreThen550(this);
+    // The frame depends on the width bands only; rebuild when one of them changes.
+    const auto band = [](double w) {
+        return (w >= 1200 ? 4 : w >= 1024 ? 3 : w >= 900 ? 2 : w > 770 ? 1 : 0) * 2 + (w >= 550 ? 1 : 0);
+    };
+    if (wide != _wide || _builtForWidth < 0 || band(width) != band(_builtForWidth)) {
+        buildFrame();
+        render();
+    }
+}
+
+void CompanyCommandPage::mousePressEvent(QMouseEvent *event)
+{
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    QWidget::mousePressEvent(event);
+}
+
+void CompanyCommandPage::buildFrame()
+{
+    if (_frame) {
+        _frame->hide();
+        _frame->deleteLater();
+    }
+    _search = nullptr;
+    _invite = nullptr;
+    _update = nullptr;
+    _appBarLine = nullptr;
+    _listHost = nullptr;
+    _mobileScroll = nullptr;
+    _indicator = nullptr;
+    _listContent = nullptr;
+    _pull = PullToRefreshState();
+    _dragStartY.reset();
+    _wheelEnd.reset();
+    _builtForWidth = CustomSizeSelection::getWidth(this);
+    _wide = CustomSizeSelection::isMoreThen550(this);
+    _frame = new PageBackground(this);
+    layout()->addWidget(_frame);
+    if (_wide)
+        buildWide();
+    else
+        buildNarrow();
+}
+
+void CompanyCommandPage::buildWide()
+{
+    const double width = _builtForWidth;
+    const CompanyCommandLayout table = CompanyCommandLayout::of(width);
+    const double padding = CompanyCommandLayout::cardPadding(width);
+    auto *column = new QVBoxLayout(_frame);
+    column->setContentsMargins(0, 20, 0, 0);
+    column->setSpacing(0);
+
+    auto *logo = new StyledLabel(QStringLiteral("Zelvane"), KitText::style(KitColors::secondaryText, 18, 700), _frame);
+    logo->setFixedSize(130, 20);
+    auto *topBar = new QHBoxLayout;
+    const int logoMargin = int(CompanyCommandLayout::topBarMargin(width));
+    topBar->setContentsMargins(logoMargin, 0, logoMargin, 0);
+    topBar->addWidget(logo);
+    topBar->addStretch(1);
+    column->addLayout(topBar);
+    column->addSpacing(22);
+
+    auto *body = new QHBoxLayout;
+    const int side = int(CompanyCommandLayout::sideMargin(width));
+    body->setContentsMargins(side, 0, side, 20);
+    body->setSpacing(16);
+    body->addStretch(1);
+    auto *backColumn = new QVBoxLayout;
+    backColumn->setContentsMargins(0, 24, 0, 0);
+    backColumn->addWidget(new AppBackButton([] { goBack(); }, std::nullopt, _frame));
+    backColumn->addStretch(1);
+    body->addLayout(backColumn);
+
+    auto *card = new StaffCard(_frame);
+    card->setFixedWidth(int(table.tableWidth() + 2 * padding));
+    auto *cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(int(padding), 24, int(padding), 24);
+    cardColumn->setSpacing(24);
+
+    auto *title = new StyledLabel(translate(QStringLiteral("employees")), KitText::style(KitColors::black, 24, 600), card);
+    _search = new EmployeeSearchField(_controller.searchQuery.value(),
+                                      [this](const QString &text) { _controller.searchQuery = text; }, card);
+    _search->setFixedWidth(int(table.searchFieldWidth()));
+    if (_controller.managesStaff()) {
+        _invite = new BaseDoneContainerDark(inviteLabel(card), [this] {
+            if (const auto company = _controller.company.value())
+                showAddEmployeeDialog(company->id, company->name);
+        }, QMargins(16, 8, 16, 8), card);
+        _invite->setObjectName(QStringLiteral("inviteEmployeeButton"));
+        _invite->setCursor(Qt::PointingHandCursor);
+    }
+    if (CompanyCommandLayout::headerInOneRow(width)) {
+        auto *header = new QHBoxLayout;
+        header->setSpacing(0);
+        header->addWidget(title, 1);
+        header->addSpacing(16);
+        header->addWidget(_search);
+        header->addSpacing(12);
+        _update = new IndicatorsUpdateButton([this] { launch(_controller.fetchCompany(), QStringLiteral("reload the staff")); },
+                                             _controller.isLoading.value(), false, card);
+        header->addWidget(_update);
+        if (_invite) {
+            header->addSpacing(12);
+            header->addWidget(_invite);
+        }
+        cardColumn->addLayout(header);
+    } else {
+        auto *header = new QVBoxLayout;
+        header->setSpacing(16);
+        header->addWidget(title);
+        auto *controls = new QHBoxLayout;
+        controls->setSpacing(12);
+        controls->addWidget(_search);
+        if (_invite)
+            controls->addWidget(_invite);
+        controls->addStretch(1);
+        header->addLayout(controls);
+        cardColumn->addLayout(header);
+    }
+    _listHost = new QVBoxLayout;
+    _listHost->setContentsMargins(0, 0, 0, 0);
+    cardColumn->addLayout(_listHost, 1);
+    body->addWidget(card);
+    // The back button's width on the right too, so the card stays centred.
+    body->addSpacing(34);
+    body->addStretch(1);
+    column->addLayout(body, 1);
+}
+
+void CompanyCommandPage::buildNarrow()
+{
+    const double padding = ScreenPadding::getScreenPadding(this);
+    auto *column = new QVBoxLayout(_frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    if (_controller.managesStaff()) {
+        _invite = new MobileInviteButton([this] {
+            if (const auto company = _controller.company.value())
+                showAddEmployeeDialog(company->id, company->name);
+        }, _frame);
+        _invite->setObjectName(QStringLiteral("inviteEmployeeButton"));
+    }
+    QList<QWidget *> actions;
+    if (_invite)
+        actions.append(_invite);
+    auto *appBar = new CustomAppBarWithTitle(new OfflineAppBarTitle(translate(QStringLiteral("employees"))), true,
+                                             [] { goBack(); }, actions, padding, _frame);
+    column->addWidget(appBar);
+    _appBarLine = new CustomDivider(0, 1, KitColors::border, _frame);
+    _appBarLine->hide();
+    column->addWidget(_appBarLine);
+
+    _mobileScroll = new QScrollArea(_frame);
+    _mobileScroll->setFrameShape(QFrame::NoFrame);
+    _mobileScroll->setWidgetResizable(true);
+    _mobileScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _mobileScroll->viewport()->installEventFilter(this);
+    showThePageThrough(_mobileScroll);
+    auto *content = new QWidget(_mobileScroll);
+    content->setAutoFillBackground(false);
+    auto *list = new QVBoxLayout(content);
+    list->setContentsMargins(int(padding), 0, int(padding), 0);
+    list->setSpacing(0);
+    _indicator = new MobileRefreshIndicator(content);
+    list->addWidget(_indicator);
+    list->addSpacing(24);
+    _search = new EmployeeSearchField(_controller.searchQuery.value(),
+                                      [this](const QString &text) { _controller.searchQuery = text; }, content);
+    _search->setFixedWidth(250);
+    list->addWidget(_search, 0, Qt::AlignLeft);
+    list->addSpacing(32);
+    _listHost = new QVBoxLayout;
+    _listHost->setContentsMargins(0, 0, 0, 0);
+    list->addLayout(_listHost);
+    list->addStretch(1);
+    _mobileScroll->setWidget(content);
+    column->addWidget(_mobileScroll, 1);
+
+    QScrollBar *bar = _mobileScroll->verticalScrollBar();
+    const auto report = [this, bar] { _controller.setMobileListScrolled(bar->maximum() > 0 && bar->value() > bar->minimum()); };
+    connect(bar, &QScrollBar::valueChanged, this, report);
+    connect(bar, &QScrollBar::rangeChanged, this, report);
+}
+
+MemberRowActions CompanyCommandPage::rowActions() const
+{
+    CompanyCommandPageController *controller = &_controller;
+    return {
+        .openProfile = [controller, alive = controller->aliveGuard()](const MemberRowData &row) {
+            if (alive())
+                launch(showEmployeeProfileDialog(*controller, row.companyId, row.entry),
+                       QStringLiteral("show an employee's profile"));
+        },
+        .changeRole = [controller, alive = controller->aliveGuard()](const MemberRowData &row) {
+            if (alive())
+                launch(showChangeEmployeeRoleDialog(*controller, row.companyId, row.entry),
+                       QStringLiteral("show the role dialog"));
+        },
+        .deleteOrLeave = [controller, alive = controller->aliveGuard()](const MemberRowData &row) {
+            if (alive())
+                controller->handleMemberAction(row.companyId, row.companyName, row.entry);
+        },
+    };
+}
+
+MemberRowData CompanyCommandPage::rowData(const CompanyBase &company, const QList<RoleCompanyEntry> &members,
+                                          qsizetype index) const
+{
+    const RoleCompanyEntry &entry = members.at(index);
+    return {.companyId = company.id,
+            .companyName = company.name,
+            .entry = entry,
+            .mayEditRole = _controller.canEditMemberRole(entry),
+            .mayDelete = _controller.canDeleteMember(entry),
+            .roleDialogOpen = _controller.isRoleDialogOpenFor(StaffRules::userIdOf(entry)),
+            .divider = index + 1 < members.size()};
+}
+
+void CompanyCommandPage::render()
+{
+    // Everything the page shows is read here, in every layout, so the effect keeps watching
+    // all of it whichever frame is built.
+    const std::optional<CompanyBase> company = _controller.company.value();
+    const bool loading = _controller.isLoading.value();
+    const QString query = _controller.searchQuery.value();
+    const bool scrolled = _controller.isMobileAppBarScrolled.value();
+    const std::optional<QString> roleDialog = _controller.roleDialogUserId.value();
+    Q_UNUSED(roleDialog)
+
+    if (_search)
+        _search->setText(query);
+    if (_update)
+        _update->setLoading(loading);
+    if (_invite) {
+        if (_wide) {
+            _invite->setVisible(company.has_value());
+        } else if (auto *button = dynamic_cast<MobileInviteButton *>(_invite)) {
+            button->setActive(company.has_value());
+        }
+    }
+    if (_appBarLine)
+        _appBarLine->setVisible(scrolled);
+    if (_wide)
+        renderWideList();
+    else
+        renderNarrowList();
+}
+
+void CompanyCommandPage::renderWideList()
+{
+    if (!_listHost)
+        return;
+    clearLayout(_listHost);
+    const std::optional<CompanyBase> company = _controller.company.value();
+    const CompanyCommandLayout table = CompanyCommandLayout::of(_builtForWidth);
+    QWidget *content = nullptr;
+    if (_controller.isLoading.value()) {
+        content = makeStaffSkeleton(_builtForWidth, _frame);
+    } else if (company && !company->roles.isEmpty()) {
+        auto *scroll = new QScrollArea(_frame);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(false);
+        showThePageThrough(scroll);
+        auto *rows = new QWidget(scroll);
+        rows->setAutoFillBackground(false);
+        auto *column = new QVBoxLayout(rows);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(new EmployeesTableHeader(table, rows));
+        const QList<RoleCompanyEntry> members = _controller.filteredRoles();
+        const MemberRowActions actions = rowActions();
+        for (qsizetype i = 0; i < members.size(); ++i) {
+            column->addWidget(new EmployeeRow(rowData(*company, members, i), table, actions, rows));
+        }
+        rows->setFixedSize(int(table.tableWidth()), 40 + int(members.size()) * 50);
+        scroll->setWidget(rows);
+        content = scroll;
+    }
+    if (qobject_cast<QScrollArea *>(content)) {
+        _listHost->addWidget(content, 1);
+    } else if (content) {
+        _listHost->addWidget(content, 0, Qt::AlignTop | Qt::AlignLeft);
+        _listHost->addStretch(1);
+    } else {
+        _listHost->addStretch(1);
+    }
+    _listContent = content;
+}
+
+void CompanyCommandPage::renderNarrowList()
+{
+    if (!_listHost)
+        return;
+    clearLayout(_listHost);
+    const std::optional<CompanyBase> company = _controller.company.value();
+    const bool loading = _controller.isLoading.value();
+    QWidget *content = nullptr;
+    // The table (630 wide) does not fit the narrow page, even at 550: the compact rows do.
+    if (loading && !company) {
+        content = new SkeletonShimmer(makeMobileSkeletonRows(), 1500ms, _frame);
+    } else if (loading) {
+        content = makeMobileSkeletonRows(_frame);
+    } else if (company) {
+        auto *rows = new QWidget(_frame);
+        auto *column = new QVBoxLayout(rows);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        const QList<RoleCompanyEntry> members = _controller.filteredRoles();
+        const MemberRowActions actions = rowActions();
+        for (qsizetype i = 0; i < members.size(); ++i) {
+            column->addWidget(new MobileEmployeeRow(rowData(*company, members, i), actions, rows));
+        }
+        content = rows;
+    }
+    if (content)
+        _listHost->addWidget(content);
+    _listContent = content;
+}
+
+bool CompanyCommandPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!_mobileScroll || watched != _mobileScroll->viewport())
+        return QWidget::eventFilter(watched, event);
+    QScrollBar *bar = _mobileScroll->verticalScrollBar();
+    const bool atTop = bar->value() <= bar->minimum();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (atTop)
+            _dragStartY = static_cast<QMouseEvent *>(event)->position().y();
+        break;
+    case QEvent::MouseMove:
+        if (_dragStartY && atTop)
+            applyPull(_pull.dragged(static_cast<QMouseEvent *>(event)->position().y() - *_dragStartY));
+        break;
+    case QEvent::MouseButtonRelease:
+        if (_dragStartY) {
+            _dragStartY.reset();
+            releasePull();
+        }
+        break;
+    case QEvent::Wheel: {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const double delta = wheel->pixelDelta().isNull() ? wheel->angleDelta().y() / 8.0 : wheel->pixelDelta().y();
+        if (atTop && delta > 0) {
+            applyPull(_pull.overscrolled(-delta));
+            // The wheel has no release: a pause ends the gesture.
+            _wheelEnd = Clock::instance().startSingleShot(250ms, [this] { releasePull(); });
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CompanyCommandPage::applyPull(bool changed)
+{
+    if (changed && _indicator)
+        _indicator->setProgress(_pull.progress());
+}
+
+void CompanyCommandPage::releasePull()
+{
+    if (_pull.isArmed())
+        refreshFromPull();
+    else
+        applyPull(_pull.ended());
+}
+
+void CompanyCommandPage::refreshFromPull()
+{
+    _pull.startRefresh();
+    if (_indicator)
+        _indicator->setProgress(1);
+    QPointer<CompanyCommandPage> self(this);
+    launch(
+        [](QPointer<CompanyCommandPage> page, QPointer<CompanyCommandPageController> controller) -> QCoro::Task<> {
+            if (controller)
+                co_await controller->fetchCompany();
+            if (!page)
+                co_return;
+            page->_pull.finishRefresh();
+            if (page->_indicator)
+                page->_indicator->setProgress(0);
+        }(self, QPointer<CompanyCommandPageController>(&_controller)),
+        QStringLiteral("refresh the staff from the pull"));
+}
