@@ -3,6 +3,7 @@
 #include "common/styles/text_style_selector.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
+#include "common/widgets/buttons/indicators_update_button.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-const QString updateIconPath = QStringLiteral(":/assets/images/inner_warmhouse_page/update_icon_v2.svg");
 const QString settingsIconPath = QStringLiteral(":/assets/images/side_menu/settings.svg");
 const QString switcherIconPath = QStringLiteral(":/assets/images/inner_warmhouse_page/warmhouse_selector_icon.svg");
 
@@ -91,55 +91,6 @@ private:
 };
 
 } // namespace
-
-IndicatorsUpdateButton::IndicatorsUpdateButton(std::function<void()> onPressed, bool iconOnly, QWidget *parent)
-    : QWidget(parent)
-    , _onPressed(std::move(onPressed))
-    , _iconOnly(iconOnly)
-{
-    setCursor(Qt::PointingHandCursor);
-    setFixedHeight(34);
-    _spinner = new CupertinoLoader(7, this);
-    _spinner->setGeometry(9, 9, 16, 16);
-    _spinner->hide();
-}
-
-QSize IndicatorsUpdateButton::sizeHint() const
-{
-    if (_iconOnly)
-        return {34, 34};
-    const TextStyle style = KitText::style(KitColors::black, 14, 400);
-    return {int(std::ceil(12 + 16 + 8 + KitText::width(style, translate(QStringLiteral("update"))) + 16)), 34};
-}
-
-void IndicatorsUpdateButton::setLoading(bool loading)
-{
-    _loading = loading;
-    _spinner->setVisible(loading);
-    update();
-}
-
-void IndicatorsUpdateButton::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath pill;
-    pill.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(pill, KitColors::inactive);
-    const QRectF iconBox(_iconOnly ? (width() - 16) / 2.0 : 12, 9, 16, 16);
-    _spinner->move(iconBox.topLeft().toPoint());
-    if (!_loading)
-        KitIcon{updateIconPath, KitColors::black}.paint(painter, iconBox);
-    if (!_iconOnly)
-        KitText::drawLine(painter, QRectF(iconBox.right() + 8, 0, width() - iconBox.right() - 8, height()),
-                          KitText::style(KitColors::black, 14, 400), translate(QStringLiteral("update")), Qt::AlignVCenter | Qt::AlignLeft);
-}
-
-void IndicatorsUpdateButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (isTap(*this, event) && !_loading && _onPressed)
-        _onPressed();
-}
 
 GrowingAreaSettingsButton::GrowingAreaSettingsButton(InnerGrowingAreaPageController &controller, bool iconOnly, int size,
                                                      QWidget *parent)
@@ -327,7 +278,7 @@ GrowingAreaAdditionalAppBar::GrowingAreaAdditionalAppBar(InnerGrowingAreaPageCon
             if (owner)
                 launch(owner->updateIndicatorsLastValues(), QStringLiteral("IndicatorsUpdateButton.updateIndicatorsLastValues"));
         },
-        compact, this);
+        false, compact, this);
     row->addWidget(_update);
     row->addSpacing(12);
     row->addWidget(new GrowingAreaSettingsButton(controller, compact, 34, this));

@@ -10,31 +10,10 @@
 
 class InnerGrowingAreaPageController;
 class IconBoxButton;
+class IndicatorsUpdateButton;
 class KitButton;
 class OverlayEntry;
 class QLabel;
-
-// The "update" button of the indicators: a light-grey pill with the icon and "update", or
-// the icon alone; a spinner instead of the icon while loading, when a press does nothing.
-class IndicatorsUpdateButton : public QWidget {
-    Q_OBJECT
-public:
-    IndicatorsUpdateButton(std::function<void()> onPressed, bool iconOnly, QWidget *parent = nullptr);
-
-    void setLoading(bool loading);
-    bool isLoading() const { return _loading; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    QSize sizeHint() const override;
-
-private:
-    std::function<void()> _onPressed;
-    bool _iconOnly;
-    bool _loading = false;
-    QWidget *_spinner;
-};
 
 // The settings button of the headers: bordered, with the settings icon and "settings", or a
 // square icon button of `size` when icon-only. A tap runs openSettings.
