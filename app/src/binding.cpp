@@ -4,6 +4,7 @@
 #include "common/application/direct_marketing_socket_controller.h"
 #include "common/application/lifecycle_controller.h"
 #include "common/models/device_kinds.h"
+#include "inner_page/inner_page_controller.h"
 #include "main_menu/application/deep_link_controller.h"
 #include "tech_maps/application/additional_techmap_data_cache_controller.h"
 
@@ -27,7 +28,7 @@ const QList<ControllerRegistration> &Binding::registrations()
         mainMenuController(Mode::AtOnce),
         ControllerRegistration::of<DirectMarketingSocketController>(Mode::AtOnce),
         ControllerRegistration::of<DeepLinkController>(Mode::AtOnce),
-        atOnce("InnerPageController"),
+        ControllerRegistration::of<InnerPageController>(Mode::AtOnce),
         atOnce("AddSensorPageController"),
         atOnce("ConnectionWithDataPageController"),
         atOnce("AdditionalUserDataCacheController", Mode::AtOncePermanent),

@@ -7,6 +7,7 @@
 #include "company_form/company_command_settings/company_command_page_controller.h"
 #include "company_form/company_command_settings/employee_profile_mobile_page.h"
 #include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
+#include "inner_page/inner_page_pages.h"
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/presentation/language_page.h"
 #include "language_and_region/region/application/region_page_controller.h"
@@ -87,6 +88,16 @@ QList<AppRoute> buildRoutes()
     const auto sizeFill = ControllerRegistration::of<SizeFillController>(Mode::AtOnceReplacing,
                                                                         QString::fromLatin1(SizeFillController::routeTag));
     const auto mainMenuFirst = QList{mainMenuController(Mode::Lazy)};
+    // The inner page's tabs that are not built yet stand for views that use their
+    // controllers, so the page creates them as those views will.
+    const QList<ControllerRegistration> innerPageBinding{
+        innerGrowingAreaPageController(Mode::Lazy),      lazy("InnerHousekindPageController"),
+        lazy("JournalPageController"),                   lazy("JournalPageCalendarController"),
+        lazy("ControlPageController"),                   lazy("HouseholdRegistryPageController"),
+        lazy("HouseholdRegistryTablePageController"),    lazy("HouseholdRegistrySettingsPageController"),
+        lazy("MonitoringTableController")};
+    PageSpec innerPage = innerPageSpec();
+    innerPage.lookUpFirst = innerPageBinding;
     // The wide profile is the whole profile: its language, region and log-out parts start
     // with the page.
     PageSpec wideProfile = userDataPage();
@@ -131,11 +142,7 @@ QList<AppRoute> buildRoutes()
               pageOn<EmployeeProfileMobilePage, EmployeeProfileMobilePageController>("EmployeeProfileMobilePage"),
               {ControllerRegistration::of<EmployeeProfileMobilePageController>(Mode::Lazy)}),
         route(RouteName::addCompanyPage, page("AddCompanyPage"), {lazy("AddCompanyPageController")}),
-        route(RouteName::innerPage, page("InnerPage"),
-              {lazy("InnerGrowingAreaPageController"), lazy("InnerHousekindPageController"),
-               lazy("JournalPageController"), lazy("JournalPageCalendarController"), lazy("ControlPageController"),
-               lazy("HouseholdRegistryPageController"), lazy("HouseholdRegistryTablePageController"),
-               lazy("HouseholdRegistrySettingsPageController"), lazy("MonitoringTableController")}),
+        route(RouteName::innerPage, innerPage, innerPageBinding),
         route(RouteName::warmhousePage, page("WarmhouseLayout")),
         route(RouteName::sensorsPage, page("SensorsLayout"), {lazy("SensorPageController")}),
         route(RouteName::addSensorPage, page("AddSensorPage")),

@@ -187,7 +187,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("way");
-        const QList<std::pair<const char *, QString>> pages{{"growing-area card", RouteName::innerPage},
+        const QList<std::pair<const char *, QString>> pages{{"sensors", RouteName::sensorsPage},
                                                              {"organization setup", RouteName::companyFormPage},
                                                              {"add organization", RouteName::addCompanyPage}};
         for (const auto &[page, name] : pages) {
@@ -233,14 +233,14 @@ private slots:
     {
         ShellFixture shell;
         shell.startSignedIn();
-        shell.navigator().toNamed(RouteName::innerPage);
+        shell.navigator().toNamed(RouteName::sensorsPage);
         settle();
         PlaceholderPage *page = shell.currentPage();
         QVERIFY(page);
         QTest::keyClick(page, Qt::Key_Left);
         QTest::keyClick(page, Qt::Key_Escape, Qt::ShiftModifier);
         settle();
-        QCOMPARE(shell.navigator().currentRoute(), RouteName::innerPage);
+        QCOMPARE(shell.navigator().currentRoute(), RouteName::sensorsPage);
     }
 
     void placeholderScreenshots_data()

@@ -21,6 +21,9 @@
 #include "common/widgets/text/clamped_text.h"
 #include "company_form/company_command_settings/company_command_page_controller.h"
 #include "company_form/company_command_settings/member_avatar.h"
+#include "inner_page/inner_page_controller.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/views/indicators_overview.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/email_validator.h"
 #include "login/application/login_page_controller.h"
@@ -183,6 +186,30 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, name), slow);
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(app.window, QStringLiteral("main-menu-demo-backend-1280x800"));
+
+        // A growing area's card opens its inner page: the sections and their latest values.
+        const QList<SimpleGrowingAreaModel> areas = menu->growingAreas.value();
+        auto openingArea = menu->goToInnerGrowingAreaPage(areas.first().id);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(), slow);
+        QCOMPARE(inner->currentGrowingAreaNameOrEmpty(), farmAreas.first());
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->lastMeasurementByIndicator.value().isEmpty(), slow);
+        QVERIFY(inner->selectedSection.value());
+        // The indicators tab shows a value of the section.
+        const auto values = inner->lastMeasurementByIndicator.value();
+        const auto shown = std::find_if(values.cbegin(), values.cend(), [&](const MeasurementLastItem &item) {
+            return item.value && inner->visibleMarks.value().contains(item.indicator);
+        });
+        QVERIFY(shown != values.cend());
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, IndicatorsOverview::valueText(shown->indicator, shown->value)), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500); // the rows' layout, before the picture
+            widget_helpers::grabPng(app.window, QStringLiteral("inner-page-demo-backend-1280x800"));
+        }
+        registry().find<InnerPageController>()->back();
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/mainMenuPage"), slow);
 
         menu->showProfile();
         QTRY_VERIFY_WITH_TIMEOUT(registry().find<UserDataController>(), slow);

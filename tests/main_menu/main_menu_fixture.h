@@ -2,6 +2,7 @@
 
 #include "backend_fixture.h"
 #include "async_test.h"
+#include "result_overlays.h"
 #include "widget_helpers.h"
 
 #include "common/session/app_session.h"
@@ -181,13 +182,7 @@ struct MainMenuFixture {
     }
 
     // Result overlays now shown (success and failure alike).
-    int resultOverlays() const
-    {
-        int shown = 0;
-        for (ResultBox *box : host.findChildren<ResultBox *>())
-            shown += box->isVisibleTo(&host) ? 1 : 0;
-        return shown;
-    }
+    int resultOverlays() const { return visibleResultOverlays(host); }
 
     BackendFixture backend;
     ManualClock clock;

@@ -1,5 +1,6 @@
 #include "app/app_wiring.h"
 
+#include "app/inner_page_wiring.h"
 #include "app/backend_trust.h"
 #include "app/session_end_steps.h"
 #include "app/tech_map_wiring.h"
@@ -23,6 +24,7 @@
 #include "company_form/company_command_settings/add_employee_dialog.h"
 #include "company_form/company_command_settings/staff_page_hooks.h"
 #include "device_position/device_position.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/application/main_menu_hooks.h"
 #include "main_menu/application/main_menu_no_access.h"
@@ -56,6 +58,16 @@ QCoro::Task<> reloadMainMenu(ControllerRegistry *registry)
     if (menu->isClosed())
         co_return;
     co_await menu->reloadPage();
+}
+
+// The open inner page reloads after a network change while it is the visible page.
+void reloadVisibleInnerPage(ControllerRegistry *registry)
+{
+    if (!registry->isCreated<InnerGrowingAreaPageController>())
+        return;
+    InnerGrowingAreaPageController *page = registry->find<InnerGrowingAreaPageController>();
+    if (!page->isClosed() && page->isPageVisible.value())
+        page->reloadPage();
 }
 
 // The staff pages read the signed-in user and leave a company through the main menu; the
@@ -99,11 +111,12 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     MainMenuNoAccess::install(registry);
     MainMenuUserIntake::install(registry);
     MainMenuAccess::install(std::make_unique<RegisteredMainMenuAccess>(registry));
+    installInnerPageHooks(registry);
     installTechMapHooks(registry);
     installStaffHooks(registry);
     NetworkStatusNotifier::setReloadTargets({
         .registrationFinished = [] { return AppSession::sessionRegistrationFinished(); },
-        .reloadVisibleInnerPage = {},
+        .reloadVisibleInnerPage = [controllers = &registry] { reloadVisibleInnerPage(controllers); },
         .reloadMainMenu = [controllers = &registry] { return reloadMainMenu(controllers); },
     });
 

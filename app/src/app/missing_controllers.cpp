@@ -4,12 +4,10 @@ const QStringList &missingControllers()
 {
     static const QStringList names{
         // registered at start
-        QStringLiteral("InnerPageController"),
         QStringLiteral("AddSensorPageController"),
         QStringLiteral("ConnectionWithDataPageController"),
         QStringLiteral("AdditionalUserDataCacheController"),
         // growing-area inner page
-        QStringLiteral("InnerGrowingAreaPageController"),
         QStringLiteral("InnerHousekindPageController"),
         QStringLiteral("RadavivuvUettingsPageController"),
         QStringLiteral("IndicatorsSettingsPageController"),

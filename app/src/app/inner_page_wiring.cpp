@@ -1,0 +1,82 @@
+#include "app/inner_page_wiring.h"
+
+#include "inner_page/inner_page_controller.h"
+#include "inner_page/inner_page_hooks.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "main_menu/application/main_menu_controller.h"
+#include "main_menu/application/main_menu_hooks.h"
+#include "main_menu/presentation/views/warmhouse_list.h"
+#include "platform/controllers/controller_registry.h"
+#include "wizard/growing_area_changes.h"
+
+namespace {
+
+// The main menu that exists and is open; looking one up must not create it.
+MainMenuController *openMainMenu(ControllerRegistry &registry)
+{
+    if (!registry.isCreated<MainMenuController>())
+        return nullptr;
+    MainMenuController *menu = registry.find<MainMenuController>();
+    return menu->isClosed() ? nullptr : menu;
+}
+
+InnerPageController *innerPageController(ControllerRegistry &registry)
+{
+    return registry.isRegistered<InnerPageController>() ? registry.find<InnerPageController>() : nullptr;
+}
+
+} // namespace
+
+void installInnerPageHooks(ControllerRegistry &registry)
+{
+    InnerPageHooks &inner = InnerPageHooks::installed();
+    inner.isEmployee = [&registry] {
+        const MainMenuController *menu = openMainMenu(registry);
+        return menu && menu->isEmployee.value();
+    };
+    inner.isExpert = [&registry] {
+        const MainMenuController *menu = openMainMenu(registry);
+        return menu && menu->isExpert.value();
+    };
+    inner.growingAreas = [&registry] {
+        const MainMenuController *menu = openMainMenu(registry);
+        return menu ? menu->growingAreas.value() : QList<SimpleGrowingAreaModel>();
+    };
+    inner.hasAccessWithPopUp = [&registry] {
+        MainMenuController *menu = openMainMenu(registry);
+        return menu && menu->hasAccessToThisFunctionalityWithPopUp();
+    };
+    inner.buildGrowingAreaList = [](const QList<SimpleGrowingAreaModel> &areas, std::function<void(const QString &)> onPick) {
+        return static_cast<QWidget *>(new WarmhouseList(areas, std::move(onPick)));
+    };
+    inner.rememberGrowingArea = [](const GrowingAreaModel &model) { GrowingAreaChanges::instance().remember(model); };
+    inner.followStoredGrowingAreas = [](QObject *context, std::function<void(const GrowingAreaModel &)> onStored) {
+        return QObject::connect(&GrowingAreaChanges::instance(), &GrowingAreaChanges::stored, context, std::move(onStored));
+    };
+
+    MainMenuHooks &menu = MainMenuHooks::installed();
+    menu.preselectInnerPageTab = [&registry](bool isEmployee) {
+        InnerPageController *controller = innerPageController(registry);
+        if (!controller)
+            return;
+        if (isEmployee)
+            controller->setSecondPage();
+        else
+            controller->setDefaultObjectPage();
+    };
+    menu.isInnerPageReady = [&registry] { return registry.isRegistered<InnerGrowingAreaPageController>(); };
+    menu.clearTaskRelatedCaches = [&registry] {
+        if (InnerPageController *controller = innerPageController(registry))
+            controller->clearTaskRelatedCaches();
+    };
+    menu.showTasksOfDay = [&registry](const QDateTime &, bool isEmployee) {
+        // The journal shows the day once it exists; until then the tab is chosen.
+        InnerPageController *controller = innerPageController(registry);
+        if (!controller)
+            return;
+        if (isEmployee)
+            controller->onTabClick(1);
+        else
+            controller->setThirdPage();
+    };
+}

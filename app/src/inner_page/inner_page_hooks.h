@@ -1,0 +1,77 @@
+#pragma once
+
+#include "common/models/growing_area_model.h"
+#include "common/models/sensors.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QMetaObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+// What the inner page asks of the rest of the application: the main menu's session, the
+// growing areas the wizard stores, and the controllers of the tabs and pages that other
+// areas own (techmap tab, journal, day tasks, charts, sensor pages). The composition root
+// installs each hook once its owner exists; a hook that is not installed is skipped, exactly
+// as when the controller behind it is not registered.
+struct InnerPageHooks {
+    // --- the main menu's session (false / empty without a main menu) ---
+    std::function<bool()> isEmployee;
+    std::function<bool()> isExpert;
+    // The growing areas of the selected company, in the main menu's order.
+    std::function<QList<SimpleGrowingAreaModel>()> growingAreas;
+    // The owner/admin check; shows the no-access dialog when it answers false.
+    std::function<bool()> hasAccessWithPopUp;
+
+    // The growing-area list of the page header's switcher; a tap picks an id.
+    std::function<QWidget *(const QList<SimpleGrowingAreaModel> &areas, std::function<void(const QString &id)> onPick)>
+        buildGrowingAreaList;
+
+    // --- growing areas stored by the wizard and the settings ---
+    std::function<void(const GrowingAreaModel &model)> rememberGrowingArea;
+    // Calls back with each record the backend stored, while `context` lives.
+    std::function<QMetaObject::Connection(QObject *context, std::function<void(const GrowingAreaModel &)> onStored)>
+        followStoredGrowingAreas;
+
+    // --- the techmap tab ---
+    std::function<void(int sectionCount)> generateTechmapLists;
+    std::function<void()> resetTechmapSubPage;
+    // Opens the crop planting flow (registering the tab's controller when needed).
+    std::function<void(bool backToMainMenuOnPop)> addHousekind;
+    // The map editor is open inside the techmap tab.
+    std::function<bool()> isTechmapCustomizationOpen;
+
+    // --- journal, day tasks and the user cache ---
+    std::function<void()> generateJournalTasks;
+    std::function<void(const QString &reason)> cancelJournalTaskRequests;
+    std::function<void(const QString &reason)> cancelDayTaskRequests;
+    std::function<void()> clearUserDataCache;
+    // The day-task tab of an employee needs its controller registered.
+    std::function<void()> ensureTaskForDayController;
+    // The journal shows one date (the narrow layout then skips the top inset).
+    std::function<bool()> isJournalOnDatePage;
+
+    // --- charts ---
+    // The charts of all indicators: a growing-area switch starts.
+    std::function<void()> startAllSensorsChartsReload;
+    // The charts of all indicators follow the selected section.
+    std::function<QCoro::Task<>()> updateAllSensorsCharts;
+    std::function<void(const QVariantMap &arguments)> initialiseAllSensorsCharts;
+    // The chart of one indicator (created when absent), and its removal.
+    std::function<void(const QVariantMap &arguments)> initialiseSpecificChart;
+    std::function<void()> removeSpecificChart;
+    // The content of the wide chart overlay; a placeholder chart page when not installed.
+    std::function<QWidget *()> buildSpecificChartPage;
+    // The analytics tab refreshes for the open growing area.
+    std::function<void()> refreshAnalytics;
+
+    // --- the sensor pages ---
+    std::function<void(const QList<Sensors> &sensors)> updateSensorsByHousekind;
+
+    static InnerPageHooks &installed();
+};

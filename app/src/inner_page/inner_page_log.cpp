@@ -1,0 +1,3 @@
+#include "inner_page/inner_page_log.h"
+
+Q_LOGGING_CATEGORY(lcInnerPage, "zelvane.innerpage")

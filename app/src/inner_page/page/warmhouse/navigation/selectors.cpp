@@ -1,0 +1,222 @@
+#include "inner_page/page/warmhouse/navigation/selectors.h"
+
+#include "common/models/section_model.h"
+#include "common/styles/text_style_selector.h"
+#include "common/utils/screen_padding.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/loaders/skeleton_shimmer.h"
+#include "common/widgets/text/middle_ellipsis_text.h"
+#include "common/widgets/text/styled_label.h"
+#include "common/widgets/text_fields/selection_field_icons.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "platform/async/launch.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+void paintSelectorBorder(QWidget &widget, bool open)
+{
+    QPainter painter(&widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(open ? KitColors::black : KitColors::border, 1));
+    painter.drawRoundedRect(QRectF(widget.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+TextStyle selectorText()
+{
+    return KitText::style(KitColors::black, 14, 300);
+}
+
+} // namespace
+
+GrowingAreaPicker::GrowingAreaPicker(InnerGrowingAreaPageController &controller, int width, std::optional<int> minHeight,
+                                     QMargins padding, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+{
+    setFixedWidth(width);
+    if (minHeight)
+        setMinimumHeight(*minHeight);
+    setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(padding);
+    row->setSpacing(8);
+    _name = new StyledLabel(QString(), selectorText(), this);
+    _name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(_name, 1);
+    _icon = new CupertinoSelectionFieldIconUpDown(false, 14, std::nullopt, this);
+    row->addWidget(_icon);
+    _effect = std::make_unique<Effect>(this, [this] { render(); });
+}
+
+QString GrowingAreaPicker::buildDisplay(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    return trimmed.size() > 25 ? trimmed.left(25) + QStringLiteral("...") : trimmed;
+}
+
+QString GrowingAreaPicker::shownText() const
+{
+    return _name->text();
+}
+
+void GrowingAreaPicker::render()
+{
+    (void)_controller.currentGrowingAreaNullable.value();
+    (void)_controller.currentGrowingAreaModel.value();
+    const QString full = buildDisplay(_controller.currentGrowingAreaNameOrEmpty());
+    // One line, cut with an ellipsis when the field is too narrow even for the short form.
+    _name->setText(_name->fontMetrics().elidedText(full, Qt::ElideRight, std::max(20, width() - 48)));
+    _name->setToolTip(full);
+    _open = _controller.isGrowingAreaMenuOpen.value();
+    _icon->setOpen(_open);
+    update();
+}
+
+void GrowingAreaPicker::paintEvent(QPaintEvent *)
+{
+    paintSelectorBorder(*this, _open);
+}
+
+void GrowingAreaPicker::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+        && _controller.hasCurrentGrowingAreaModel())
+        _controller.buildGrowingAreaDropdownDialog(this);
+}
+
+SectionDropdownField::SectionDropdownField(InnerGrowingAreaPageController &controller, std::optional<int> minHeight,
+                                           QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _minHeight(minHeight)
+{
+    setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(8);
+    _name = new MiddleEllipsisText(QString(), selectorText(), Qt::AlignLeft, this);
+    row->addWidget(_name, 1);
+    _icon = new CupertinoSelectionFieldIconUpDown(false, 14, std::nullopt, this);
+    row->addWidget(_icon);
+    _effect = std::make_unique<Effect>(this, [this] { render(); });
+}
+
+QString SectionDropdownField::shownText() const
+{
+    return _name->shownText();
+}
+
+void SectionDropdownField::render()
+{
+    const bool empty = _controller.sections.value().isEmpty();
+    if (empty) {
+        setFixedSize(0, 0);
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setFixedWidth(200);
+        if (_minHeight)
+            setMinimumHeight(*_minHeight);
+    }
+    const auto selected = _controller.selectedSection.value();
+    _name->setText(selected ? selected->displayName() : QString());
+    _open = _controller.isSectionMenuOpen.value();
+    _icon->setOpen(_open);
+    update();
+}
+
+void SectionDropdownField::paintEvent(QPaintEvent *)
+{
+    if (width() > 0)
+        paintSelectorBorder(*this, _open);
+}
+
+void SectionDropdownField::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+        && !_controller.sections.value().isEmpty())
+        _controller.buildSectionDropdownDialog(this);
+}
+
+HousekindSelectorElement::HousekindSelectorElement(InnerGrowingAreaPageController &controller, const SectionModel &section,
+                                                   bool selected, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _sectionId(section.id)
+    , _selected(selected)
+{
+    setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 8, 12, 8);
+    auto *name = new MiddleEllipsisText(section.displayName(),
+                                        selected ? TextStyleSelector::getDescriptionStyle()
+                                                 : TextStyleSelector::getDescriptionNotSelectedStyle(),
+                                        Qt::AlignLeft, this);
+    name->setMaximumWidth(200);
+    row->addWidget(name);
+}
+
+void HousekindSelectorElement::paintEvent(QPaintEvent *)
+{
+    paintSelectorBorder(*this, _selected);
+}
+
+void HousekindSelectorElement::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+        return;
+    // Ignored while values load, and on the chip already selected.
+    if (_controller.isIndicatorsLoading.value() || _selected)
+        return;
+    for (const SectionModel &section : _controller.sections.value()) {
+        if (section.id == _sectionId) {
+            launch(_controller.setSelectedSection(section), QStringLiteral("HousekindSelectorElement.setSelectedSection"));
+            return;
+        }
+    }
+}
+
+SectionChips::SectionChips(InnerGrowingAreaPageController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+{
+    _row = new QHBoxLayout(this);
+    const int side = int(ScreenPadding::getInnerPageScreenPadding(parent));
+    _row->setContentsMargins(side, 0, side, 0);
+    _row->setSpacing(6);
+    _effect = std::make_unique<Effect>(this, [this] { render(); });
+}
+
+QList<HousekindSelectorElement *> SectionChips::chips() const
+{
+    return findChildren<HousekindSelectorElement *>(Qt::FindDirectChildrenOnly);
+}
+
+void SectionChips::render()
+{
+    while (QLayoutItem *item = _row->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    const bool pageLoading = _controller.isPageLoading.value();
+    const QList<SectionModel> sections = _controller.sections.value();
+    const auto selected = _controller.selectedSection.value();
+    (void)_controller.isIndicatorsLoading.value();
+    if (pageLoading) {
+        auto *bar = new QWidget;
+        bar->setFixedSize(160, 30);
+        _row->addWidget(new SkeletonShimmer(bar, std::chrono::milliseconds(1500), this));
+        _row->addStretch(1);
+        return;
+    }
+    for (const SectionModel &section : sections)
+        _row->addWidget(new HousekindSelectorElement(_controller, section, selected && selected->id == section.id, this));
+    _row->addStretch(1);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/state/effect.h"
+
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class CupertinoSelectionFieldIconUpDown;
+class InnerGrowingAreaPageController;
+class MiddleEllipsisText;
+class QHBoxLayout;
+class QLabel;
+struct SectionModel;
+
+// The selectors of the open growing area and its sections. They hold no state: each reads
+// the registered InnerGrowingAreaPageController and re-renders when what it read changes.
+
+// The field naming the open growing area; a tap opens the growing-area menu once an area
+// is loaded. Its border is black while the menu is open.
+class GrowingAreaPicker : public QWidget {
+    Q_OBJECT
+public:
+    GrowingAreaPicker(InnerGrowingAreaPageController &controller, int width, std::optional<int> minHeight,
+                      QMargins padding, QWidget *parent = nullptr);
+
+    // The name trimmed; beyond 25 characters its first 25 and "...".
+    static QString buildDisplay(const QString &name);
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void render();
+
+    InnerGrowingAreaPageController &_controller;
+    QLabel *_name;
+    CupertinoSelectionFieldIconUpDown *_icon;
+    bool _open = false;
+    std::unique_ptr<Effect> _effect;
+};
+
+// The drop-down field of the selected section, 200 wide; nothing while there are no
+// sections. A tap opens the section menu.
+class SectionDropdownField : public QWidget {
+    Q_OBJECT
+public:
+    SectionDropdownField(InnerGrowingAreaPageController &controller, std::optional<int> minHeight,
+                         QWidget *parent = nullptr);
+
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void render();
+
+    InnerGrowingAreaPageController &_controller;
+    std::optional<int> _minHeight;
+    MiddleEllipsisText *_name;
+    CupertinoSelectionFieldIconUpDown *_icon;
+    bool _open = false;
+    std::unique_ptr<Effect> _effect;
+};
+
+// One section chip: its display name, a black border when selected.
+class HousekindSelectorElement : public QWidget {
+    Q_OBJECT
+public:
+    HousekindSelectorElement(InnerGrowingAreaPageController &controller, const SectionModel &section, bool selected,
+                             QWidget *parent = nullptr);
+
+    bool isSelected() const { return _selected; }
+    const QString &sectionId() const { return _sectionId; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    InnerGrowingAreaPageController &_controller;
+    QString _sectionId;
+    bool _selected;
+};
+
+// The row of section chips (a skeleton while the page switches growing area). A chip is
+// selected when it is the selected section, compared by id: the list and the selection
+// are separate copies.
+class SectionChips : public QWidget {
+    Q_OBJECT
+public:
+    explicit SectionChips(InnerGrowingAreaPageController &controller, QWidget *parent = nullptr);
+
+    QList<HousekindSelectorElement *> chips() const;
+
+private:
+    void render();
+
+    InnerGrowingAreaPageController &_controller;
+    QHBoxLayout *_row;
+    std::unique_ptr<Effect> _effect;
+};

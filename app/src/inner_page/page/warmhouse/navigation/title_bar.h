@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/state/effect.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class InnerGrowingAreaPageController;
+class IconBoxButton;
+class IndicatorsUpdateButton;
+class KitButton;
+class OverlayEntry;
+class QLabel;
+
+// The settings button of the headers: bordered, with the settings icon and "settings", or a
+// square icon button of `size` when icon-only. A tap runs openSettings.
+class GrowingAreaSettingsButton : public QWidget {
+    Q_OBJECT
+public:
+    GrowingAreaSettingsButton(InnerGrowingAreaPageController &controller, bool iconOnly, int size = 34,
+                              QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    QSize sizeHint() const override;
+
+private:
+    InnerGrowingAreaPageController &_controller;
+    bool _iconOnly;
+    int _size;
+};
+
+// The bordered square that opens the growing-area switcher over the page.
+class GrowingAreaSwitcherButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit GrowingAreaSwitcherButton(InnerGrowingAreaPageController &controller, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    InnerGrowingAreaPageController &_controller;
+};
+
+// The switcher: a transparent layer over the window with a card 170 px from the top,
+// centred and at most 250 wide, listing the company's growing areas. A tap beside the list
+// closes it; picking an area closes it first, then switches (the open one reloads).
+class WarmhouseListOverlay {
+public:
+    WarmhouseListOverlay() = delete;
+
+    static void show(InnerGrowingAreaPageController &controller);
+    // Removes the shown switcher; nothing when none is mounted.
+    static void closeOverlay();
+    static bool isShown();
+};
+
+// The header naming the open growing area (techmap tab on narrow windows, control page):
+// the name (two lines at most), the switcher button and, on wide windows, the settings
+// button. A label skeleton while values load.
+class GrowingAreaSelection : public QWidget {
+    Q_OBJECT
+public:
+    explicit GrowingAreaSelection(InnerGrowingAreaPageController &controller, QWidget *parent = nullptr);
+
+    // The name trimmed; beyond 40 characters its first 40 and "...".
+    static QString headerName(const QString &name);
+    QString shownName() const;
+
+private:
+    void render();
+
+    InnerGrowingAreaPageController &_controller;
+    QLabel *_name;
+    QWidget *_skeleton;
+    std::unique_ptr<Effect> _effect;
+};
+
+// The desktop header of the indicators tab: "Indicators", the growing-area picker, the
+// section field, then the update and settings buttons at the right.
+class GrowingAreaAdditionalAppBar : public QWidget {
+    Q_OBJECT
+public:
+    GrowingAreaAdditionalAppBar(InnerGrowingAreaPageController &controller, double windowWidth,
+                                QWidget *parent = nullptr);
+
+    IndicatorsUpdateButton *updateButton() const { return _update; }
+
+private:
+    InnerGrowingAreaPageController &_controller;
+    IndicatorsUpdateButton *_update;
+    std::unique_ptr<Effect> _effect;
+};

@@ -1,0 +1,273 @@
+// The inner page's shell in a window: which frame each window size gets, what a resize
+// keeps, the side menu and bottom bar, the drawer's entries, the section chips, and the
+// pictures of the page (written when ZELVANE_SCREENSHOT_DIR is set).
+
+#include "inner_page_fixture.h"
+#include "test_main.h"
+
+#include "common/models/indicator.h"
+#include "inner_page/page/inner_page.h"
+#include "common/utils/translation_lookup.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
+#include "inner_page/page/inner_page_layout.h"
+#include "inner_page/page/warmhouse/navigation/selectors.h"
+#include "inner_page/page/warmhouse/navigation/title_bar.h"
+#include "inner_page/page/web/inner_page_side_menu.h"
+#include "inner_page/page/web/inner_page_web.h"
+#include "platform/overlay/overlay_layer.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+
+using namespace std::chrono_literals;
+
+class InnerPageShellTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<InnerPageFixture> _f;
+    InnerPageController *_tabs = nullptr;
+    InnerGrowingAreaPageController *_controller = nullptr;
+    QPointer<InnerPage> _page;
+
+    // The page of a loaded growing area, filling a window of the size.
+    void openPage(QSize window, bool employee = false)
+    {
+        _f = std::make_unique<InnerPageFixture>(window);
+        if (employee)
+            InnerPageHooks::installed().isEmployee = [] { return true; };
+        _f->serveArea("a1", {"s1", "s2", "s3"}, {"air_temperature_outside"});
+        _tabs = InnerPageFixture::registry().put(std::make_unique<InnerPageController>());
+        _controller = _f->open("a1");
+        QVERIFY(InnerPageFixture::loaded(*_controller));
+        // A page of the navigator, so its dialogs and sheets open above it.
+        _f->navigator.toPage({.name = QStringLiteral("/innerPageShown"),
+                              .page = [this] { return _page = new InnerPage(*_tabs, *_controller); },
+                              .transition = RouteTransition::None});
+        widget_helpers::settle();
+        QVERIFY(_page);
+    }
+
+    void resizeWindow(QSize size)
+    {
+        _f->host.resize(size);
+        widget_helpers::settle();
+    }
+
+    static void tap(QWidget *widget)
+    {
+        QVERIFY(widget);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        widget_helpers::settle();
+    }
+
+    bool shootsPictures() const { return !qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"); }
+
+private slots:
+    // The English texts, as the application shows them.
+    void initTestCase()
+    {
+        Language().installInto(Translations::instance());
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
+
+    void cleanup() { _f.reset(); }
+
+    void frameByWindowSize_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("1300 x 850") << QSize(1300, 850) << true;
+        QTest::newRow("551 x 501") << QSize(551, 501) << true;
+        QTest::newRow("600 x 450") << QSize(600, 450) << false;
+        QTest::newRow("500 x 850") << QSize(500, 850) << false;
+    }
+    void frameByWindowSize()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, wide);
+        openPage(window);
+        QCOMPARE(_page->isWideFrame(), wide);
+        QCOMPARE(qobject_cast<InnerPageWeb *>(_page->frame()) != nullptr, wide);
+    }
+
+    // A resize inside the wide layout re-lays out the same frame (the tabs live on); only a
+    // change to narrow replaces it, and the tab stays.
+    void resizeKeepsTheFrameUntilTheLayoutChanges()
+    {
+        openPage(QSize(1300, 850));
+        _tabs->onTabClick(5);
+        QPointer<QWidget> frame = _page->frame();
+        QPointer<QWidget> climate = qobject_cast<InnerPageWeb *>(frame.data())->tabs()->currentWidget();
+        QCOMPARE(qobject_cast<InnerPageWeb *>(frame.data())->sideMenu()->width(), 240);
+        resizeWindow(QSize(1000, 850));
+        QCOMPARE(_page->frame(), frame.data());
+        QVERIFY(climate);
+        QCOMPARE(qobject_cast<InnerPageWeb *>(frame.data())->sideMenu()->width(), 60);
+        resizeWindow(QSize(500, 850));
+        QVERIFY(_page->frame() != frame.data());
+        auto *narrow = qobject_cast<InnerPageLayout *>(_page->frame());
+        QVERIFY(narrow);
+        QCOMPARE(narrow->tabs()->currentIndex(), 5);
+        QCOMPARE(_tabs->tabIndex.value(), 5);
+    }
+
+    void sideMenu_data()
+    {
+        QTest::addColumn<bool>("employee");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("trackerTab");
+        QTest::newRow("owner") << false << 9 << 2;
+        QTest::newRow("employee") << true << 3 << 1;
+    }
+    void sideMenu()
+    {
+        QFETCH(bool, employee);
+        QFETCH(int, items);
+        QFETCH(int, trackerTab);
+        openPage(QSize(1300, 850), employee);
+        auto *web = qobject_cast<InnerPageWeb *>(_page->frame());
+        QVERIFY(web);
+        const QList<WebSideMenuElement *> elements = web->sideMenu()->elements();
+        QCOMPARE(elements.size(), items);
+        tap(elements[2]);
+        QCOMPARE(_tabs->tabIndex.value(), trackerTab);
+        QVERIFY(elements[2]->isSelected());
+        QVERIFY(!elements[1]->isSelected());
+        QCOMPARE(web->tabs()->count(), employee ? 2 : 9);
+        _tabs->onTabClick(8);
+        QCOMPARE(web->tabs()->currentIndex(), employee ? 1 : 8);
+    }
+
+    void drawerActions_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("drawerOpen");
+        QTest::addColumn<bool>("sheet");
+        QTest::newRow("equipment") << int(InnerPageSideMenuAction::equipment) << 4 << false << false;
+        QTest::newRow("lighting") << int(InnerPageSideMenuAction::lighting) << 0 << false << false;
+        QTest::newRow("ppp journal") << int(InnerPageSideMenuAction::pppJournal) << 0 << false << false;
+        QTest::newRow("analytics") << int(InnerPageSideMenuAction::analytics) << 0 << true << true;
+        QTest::newRow("registry") << int(InnerPageSideMenuAction::objectRegistry) << 0 << true << true;
+    }
+    void drawerActions()
+    {
+        QFETCH(int, action);
+        QFETCH(int, tab);
+        QFETCH(bool, drawerOpen);
+        QFETCH(bool, sheet);
+        openPage(QSize(500, 850));
+        auto *narrow = qobject_cast<InnerPageLayout *>(_page->frame());
+        QVERIFY(narrow);
+        narrow->openDrawer();
+        QVERIFY(narrow->isDrawerOpen());
+        auto *drawerSheet = narrow->drawer()->findChild<InnerPageSideMenuSheet *>();
+        QVERIFY(drawerSheet);
+        const auto &entries = InnerPageSideMenuSheet::entries();
+        const auto found = std::find_if(entries.begin(), entries.end(),
+                                        [&](const auto &entry) { return int(entry.action) == action; });
+        tap(drawerSheet->rows()[int(found - entries.begin())]);
+        QCOMPARE(_tabs->tabIndex.value(), tab);
+        QCOMPARE(narrow->isDrawerOpen(), drawerOpen);
+        QCOMPARE(_f->navigator.overlay().isBottomSheetOpen(), sheet);
+    }
+
+    void bottomBarAndDrawerFollowTheRole()
+    {
+        openPage(QSize(500, 850), true);
+        auto *narrow = qobject_cast<InnerPageLayout *>(_page->frame());
+        QVERIFY(narrow);
+        narrow->openDrawer();
+        QVERIFY(!narrow->isDrawerOpen());
+        QCOMPARE(narrow->tabs()->count(), 2);
+    }
+
+    // Chips compare by id; the selected chip and any chip while values load do nothing.
+    void sectionChips()
+    {
+        openPage(QSize(500, 850));
+        auto *chips = _page->findChild<SectionChips *>();
+        QVERIFY(chips);
+        QCOMPARE(chips->chips().size(), 3);
+        QVERIFY(chips->chips()[0]->isSelected());
+        const int requests = int(_f->backend.backend.requests().size());
+        tap(chips->chips()[0]);
+        QCOMPARE(int(_f->backend.backend.requests().size()), requests);
+        _controller->isIndicatorsLoading = true;
+        tap(chips->chips()[1]);
+        QCOMPARE(int(_f->backend.backend.requests().size()), requests);
+        _controller->isIndicatorsLoading = false;
+        widget_helpers::settle();
+        tap(chips->chips()[1]);
+        QVERIFY(InnerPageFixture::waitUntil([&] { return _controller->selectedSection.value()->id == u"s2"; }));
+        QVERIFY(InnerPageFixture::loaded(*_controller));
+        QVERIFY(chips->chips()[1]->isSelected());
+    }
+
+    void switcherClosesBeforeTheSwitch()
+    {
+        openPage(QSize(1300, 850));
+        InnerPageHooks::installed().growingAreas = [] {
+            SimpleGrowingAreaModel a, b;
+            a.id = "a1";
+            a.name = "Area a1";
+            b.id = "b1";
+            b.name = "Area b1";
+            return QList<SimpleGrowingAreaModel>{a, b};
+        };
+        _f->serveArea("b1", {"t1"});
+        WarmhouseListOverlay::closeOverlay();
+        WarmhouseListOverlay::show(*_controller);
+        widget_helpers::settle();
+        QVERIFY(WarmhouseListOverlay::isShown());
+        if (shootsPictures())
+            widget_helpers::grabPng(_f->host, "inner-page-switcher-1300x850");
+        WarmhouseListOverlay::closeOverlay();
+        WarmhouseListOverlay::closeOverlay();
+        QVERIFY(!WarmhouseListOverlay::isShown());
+    }
+
+    // The pictures of docs/screenshots/inner-page/.
+    void pictures()
+    {
+        if (!shootsPictures())
+            QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
+        for (const int width : {1000, 1150, 1300}) {
+            openPage(QSize(width, 850));
+            widget_helpers::grabPng(_f->host, QStringLiteral("inner-page-wide-%1x850").arg(width));
+            cleanup();
+        }
+        openPage(QSize(500, 850));
+        widget_helpers::grabPng(_f->host, "inner-page-narrow-500x850");
+        qobject_cast<InnerPageLayout *>(_page->frame())->openDrawer();
+        widget_helpers::settle();
+        widget_helpers::grabPng(_f->host, "inner-page-narrow-drawer-500x850");
+        cleanup();
+
+        openPage(QSize(1300, 850));
+        auto dialog = _controller->userSensorDataInput("air_temperature");
+        widget_helpers::settle();
+        QTest::qWait(400);
+        widget_helpers::grabPng(_f->host, "inner-page-manual-value-1300x850");
+        _f->navigator.overlay().closeTopmost();
+        QVERIFY(InnerPageFixture::waitUntil([&] { return dialog.isReady(); }));
+        _controller->openVpdInfoBottomSheet();
+        widget_helpers::settle();
+        widget_helpers::grabPng(_f->host, "inner-page-vpd-sheet-1300x850");
+        _f->navigator.overlay().closeTopmost();
+        widget_helpers::settle();
+        cleanup();
+
+        openPage(QSize(500, 850));
+        _controller->openVpdInfoBottomSheet();
+        widget_helpers::settle();
+        QTest::qWait(300);
+        widget_helpers::grabPng(_f->host, "inner-page-vpd-sheet-500x850");
+    }
+};
+
+ZELVANE_TEST_MAIN(InnerPageShellTest)
+
+#include "inner_page_shell_test.moc"
