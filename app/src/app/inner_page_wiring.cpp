@@ -3,6 +3,7 @@
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "app/open_main_menu.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/application/main_menu_hooks.h"
 #include "main_menu/presentation/views/warmhouse_list.h"
@@ -10,15 +11,6 @@
 #include "wizard/growing_area_changes.h"
 
 namespace {
-
-// The main menu that exists and is open; looking one up must not create it.
-MainMenuController *openMainMenu(ControllerRegistry &registry)
-{
-    if (!registry.isCreated<MainMenuController>())
-        return nullptr;
-    MainMenuController *menu = registry.find<MainMenuController>();
-    return menu->isClosed() ? nullptr : menu;
-}
 
 InnerPageController *innerPageController(ControllerRegistry &registry)
 {

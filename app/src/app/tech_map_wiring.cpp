@@ -1,19 +1,11 @@
 #include "app/tech_map_wiring.h"
 
+#include "app/open_main_menu.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "platform/controllers/controller_registry.h"
 #include "tech_maps/application/tech_map_hooks.h"
 
 namespace {
-
-// The main menu's controller while it exists and is open.
-MainMenuController *openMainMenu(ControllerRegistry &registry)
-{
-    if (!registry.isCreated<MainMenuController>())
-        return nullptr;
-    MainMenuController *menu = registry.find<MainMenuController>();
-    return menu->isClosed() ? nullptr : menu;
-}
 
 QCoro::Task<> requestForNewWarmhouse(ControllerRegistry *registry)
 {
