@@ -25,9 +25,13 @@
 #include "common/utils/links/url_launcher.h"
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/app_bars/zelvane_title.h"
+#include "company_form/company_command_settings/staff_page_hooks.h"
 #include "device_position/device_position.h"
+#include "inner_page/inner_page_hooks.h"
 #include "main.h"
 #include "main_menu/application/main_menu_controller.h"
+#include "main_menu/application/main_menu_hooks.h"
+#include "tech_maps/application/tech_map_hooks.h"
 #include "main_menu/application/main_menu_user_intake.h"
 #include "main_menu/presentation/pages/main_menu_page.h"
 #include "main_menu/presentation/role/pop_up/role_dialogs.h"
@@ -173,6 +177,28 @@ private slots:
         QCOMPARE(MainMenuUserHandover::registered(), &mainMenu()->userIntake());
         QVERIFY(MainMenuAccess::instance().isRegistered());
         QCOMPARE(MainMenuAccess::instance().user().name, QStringLiteral("Ann"));
+    }
+
+    // The inner page, the map editor and the staff pages reach the signed-in main menu
+    // through their hooks, and the main menu opens the screens built elsewhere through its own.
+    void theScreensReachTheMainMenuThroughTheirHooks()
+    {
+        const StaffPageHooks &staff = StaffPageHooks::installed();
+        QVERIFY(staff.currentUserId && staff.leaveCompany && staff.showVideoGuide);
+        QCOMPARE(staff.currentUserId(), QStringLiteral("u1"));
+
+        const TechMapHooks &maps = TechMapHooks::installed();
+        QVERIFY(maps.selectedCompanyId && maps.isEmployee && maps.userId && maps.requestForNewWarmhouse);
+        QCOMPARE(maps.userId(), QStringLiteral("u1"));
+        QCOMPARE(maps.selectedCompanyId(), mainMenu()->selectedCompanyId());
+
+        const InnerPageHooks &inner = InnerPageHooks::installed();
+        QVERIFY(inner.isEmployee && inner.growingAreas && inner.hasAccessWithPopUp && inner.rememberGrowingArea);
+        QCOMPARE(inner.growingAreas().size(), mainMenu()->growingAreas.value().size());
+        QCOMPARE(inner.isEmployee(), mainMenu()->isEmployee.value());
+
+        const MainMenuHooks &menu = MainMenuHooks::installed();
+        QVERIFY(menu.showAddEmployeeDialog && menu.preselectInnerPageTab && menu.isInnerPageReady);
     }
 
     // The connection coming back after it was lost reloads the main menu.
