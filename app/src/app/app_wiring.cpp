@@ -2,6 +2,7 @@
 
 #include "app/inner_page_wiring.h"
 #include "app/backend_trust.h"
+#include "app/open_main_menu.h"
 #include "app/session_end_steps.h"
 #include "app/tech_map_wiring.h"
 #include "common/session/app_session.h"
@@ -52,12 +53,8 @@ public:
 // The registry travels into the frame by value, so nothing of the caller must outlive it.
 QCoro::Task<> reloadMainMenu(ControllerRegistry *registry)
 {
-    if (!registry->isCreated<MainMenuController>())
-        co_return;
-    MainMenuController *menu = registry->find<MainMenuController>();
-    if (menu->isClosed())
-        co_return;
-    co_await menu->reloadPage();
+    if (MainMenuController *menu = openMainMenu(*registry))
+        co_await menu->reloadPage();
 }
 
 // The open inner page reloads after a network change while it is the visible page.
@@ -76,13 +73,12 @@ void installStaffHooks(ControllerRegistry &registry)
 {
     StaffPageHooks &staff = StaffPageHooks::installed();
     staff.currentUserId = [controllers = &registry]() -> QString {
-        if (!controllers->isCreated<MainMenuController>())
-            return {};
-        return controllers->find<MainMenuController>()->userId.value();
+        const MainMenuController *menu = openMainMenu(*controllers);
+        return menu ? menu->userId.value() : QString();
     };
     staff.leaveCompany = [controllers = &registry](const MeRoleEntry &entry) {
-        if (controllers->isCreated<MainMenuController>())
-            controllers->find<MainMenuController>()->leaveCompany(entry);
+        if (MainMenuController *menu = openMainMenu(*controllers))
+            menu->leaveCompany(entry);
     };
     staff.showVideoGuide = [](const QString &asset) { LocationVideoGuideDialog::show(asset); };
     MainMenuHooks::installed().showAddEmployeeDialog = [](const QString &companyId, const QString &companyName) {
