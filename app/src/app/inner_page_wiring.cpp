@@ -2,6 +2,10 @@
 
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/inner_page_hooks.h"
+#include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
+#include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "platform/async/launch.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "app/open_main_menu.h"
 #include "main_menu/application/main_menu_controller.h"
@@ -15,6 +19,46 @@ namespace {
 InnerPageController *innerPageController(ControllerRegistry &registry)
 {
     return registry.isRegistered<InnerPageController>() ? registry.find<InnerPageController>() : nullptr;
+}
+
+JournalPageController *journalController(ControllerRegistry &registry)
+{
+    return registry.isRegistered<JournalPageController>() ? registry.find<JournalPageController>() : nullptr;
+}
+
+// The journal's session answers and the inner page's hooks into the journal and the user cache.
+void installJournalHooks(ControllerRegistry &registry)
+{
+    JournalHooks &journal = JournalHooks::installed();
+    journal.userId = [&registry] {
+        const MainMenuController *menu = openMainMenu(registry);
+        return menu ? menu->userId.value() : QString();
+    };
+    journal.isEmployee = [&registry] {
+        const MainMenuController *menu = openMainMenu(registry);
+        return menu && menu->isEmployee.value();
+    };
+    journal.selectedCompany = [&registry]() -> std::optional<CompanyShortBase> {
+        const MainMenuController *menu = openMainMenu(registry);
+        if (!menu || !menu->selectedCompanyRole.value())
+            return std::nullopt;
+        return menu->selectedCompanyRole.value()->companyBase;
+    };
+
+    InnerPageHooks &inner = InnerPageHooks::installed();
+    inner.generateJournalTasks = [&registry] {
+        // The route's binding registers the journal; this look-up creates it when no tab has.
+        if (JournalPageController *journal = journalController(registry))
+            launch(journal->generateListOfTasks(), QStringLiteral("generateListOfTasks"));
+    };
+    inner.cancelJournalTaskRequests = [&registry](const QString &reason) {
+        if (JournalPageController *journal = journalController(registry))
+            journal->cancelActiveTaskRequests(reason);
+    };
+    inner.clearUserDataCache = [&registry] {
+        if (registry.isRegistered<AdditionalUserDataCacheController>())
+            registry.find<AdditionalUserDataCacheController>()->clearCache();
+    };
 }
 
 } // namespace
@@ -45,6 +89,8 @@ void installInnerPageHooks(ControllerRegistry &registry)
     inner.followStoredGrowingAreas = [](QObject *context, std::function<void(const GrowingAreaModel &)> onStored) {
         return QObject::connect(&GrowingAreaChanges::instance(), &GrowingAreaChanges::stored, context, std::move(onStored));
     };
+
+    installJournalHooks(registry);
 
     MainMenuHooks &menu = MainMenuHooks::installed();
     menu.preselectInnerPageTab = [&registry](bool isEmployee) {
