@@ -153,11 +153,10 @@ private slots:
     {
         _f->employee = true;
         auto *journal = _f->openJournal(twoSections());
-        bool dialogOpened = false;
-        journal->openGenerateDialog = [&] { dialogOpened = true; };
         journal->generateTasksFromTechmapDialog();
+        widget_helpers::settle();
         runTask(journal->generateTasksFromTechmap());
-        QVERIFY(!dialogOpened);
+        QVERIFY(!_f->host.findChild<QWidget *>(QStringLiteral("GenerateTasksFromTechmapDialog")));
         QVERIFY(_f->requestsTo(tasksPath()).isEmpty());
         QVERIFY(!JournalPageController::mayChangeTasks());
     }

@@ -5,6 +5,8 @@
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/presentation/tasks_layout.h"
+#include "inner_page/page/inner_page_tabs.h"
 #include "platform/async/launch.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "app/open_main_menu.h"
@@ -59,6 +61,17 @@ void installJournalHooks(ControllerRegistry &registry)
         if (registry.isRegistered<AdditionalUserDataCacheController>())
             registry.find<AdditionalUserDataCacheController>()->clearCache();
     };
+
+    // The journal's tab: the owner's third tab, the employee's second on wide windows.
+    // The inner-page route's binding registers both controllers; a page without them shows nothing.
+    const auto journalTab = [&registry](bool wide) -> QWidget * {
+        if (!registry.isRegistered<JournalPageController>() || !registry.isRegistered<InnerGrowingAreaPageController>())
+            return new QWidget;
+        return wide ? static_cast<QWidget *>(new TaskLargeScreenLayout) : new TasksLayout;
+    };
+    InnerPageTabs::install(InnerPageTabs::Layout::wide, false, 2, [journalTab] { return journalTab(true); });
+    InnerPageTabs::install(InnerPageTabs::Layout::wide, true, 1, [journalTab] { return journalTab(true); });
+    InnerPageTabs::install(InnerPageTabs::Layout::narrow, false, 2, [journalTab] { return journalTab(false); });
 }
 
 } // namespace

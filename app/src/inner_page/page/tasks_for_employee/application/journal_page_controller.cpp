@@ -15,6 +15,7 @@
 #include "inner_page/page/tasks_for_employee/application/last_selected_executor_cache_repository.h"
 #include "inner_page/page/tasks_for_employee/application/task_page_arguments.h"
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
+#include "inner_page/page/tasks_for_employee/presentation/journal_dialogs.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/async/launch.h"
@@ -112,8 +113,6 @@ void JournalPageController::onClose()
     _notesNotifier = {};
     _notesSearchNotifier = {};
     movePager = {};
-    openExecutorDialog = {};
-    openGenerateDialog = {};
 }
 
 // --- loading ---
@@ -472,8 +471,7 @@ void JournalPageController::executorPicking()
     pendingExecutors = taskFilter.selectedExecutors();
     isExecutorPickerOpen = true;
     isFetchCompanyLoading = true;
-    if (openExecutorDialog)
-        openExecutorDialog();
+    JournalDialogs::showExecutorDialog(*this);
     launch(fetchCompany(), QStringLiteral("fetchCompany"));
 }
 
@@ -754,8 +752,8 @@ bool JournalPageController::canGenerateTasksFromSections() const
 
 void JournalPageController::generateTasksFromTechmapDialog()
 {
-    if (mayChangeTasks() && openGenerateDialog)
-        openGenerateDialog();
+    if (mayChangeTasks())
+        JournalDialogs::showGenerateDialog(*this);
 }
 
 QList<Task> JournalPageController::mergeTasksPreservingExisting(const QList<Task> &generated) const

@@ -105,9 +105,8 @@ public:
     // The stage picker's choices over the sections in view.
     QList<SectionStageSelection> stageChoices() const;
     void setStepPickerOpen(bool open) { isStepPickerOpen = open; }
-    // Opens the executor dialog (through openExecutorDialog) and loads the company's staff.
+    // Opens the executor dialog and loads the company's staff.
     void executorPicking();
-    std::function<void()> openExecutorDialog;
     void togglePendingExecutor(const Me &user);
     void chooseExecutor();
     void cancelExecutorSelection();
@@ -141,7 +140,6 @@ public:
     // --- generation ---
     bool canGenerateTasksFromSections() const;
     void generateTasksFromTechmapDialog();
-    std::function<void()> openGenerateDialog;
     QCoro::Task<> generateTasksFromTechmap();
 
     // --- calendar ---
