@@ -22,6 +22,7 @@
 #include "company_form/company_command_settings/company_command_page_controller.h"
 #include "company_form/company_command_settings/member_avatar.h"
 #include "inner_page/inner_page_controller.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/views/indicators_overview.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
@@ -285,6 +286,30 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             QTest::qWait(1000); // the page's slide-in
             widget_helpers::grabPng(app.window, QStringLiteral("tech-map-editor-demo-backend-1280x800"));
+        }
+        openJournal(app, *menu);
+    }
+
+private:
+    // The journal of North Greenhouse (tab 2 of its inner page) lists a task the backend seeded.
+    void openJournal(RunningApp &app, MainMenuController &menu)
+    {
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto north = std::find_if(areas.cbegin(), areas.cend(),
+                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
+        QVERIFY(north != areas.cend());
+        auto opening = menu.goToInnerGrowingAreaPage(north->id);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        registry().find<InnerPageController>()->onTabClick(2);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<JournalPageController>(), slow);
+        auto *journal = registry().find<JournalPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!journal->isTasksLoading.value() && !journal->filteredTasks.value().isEmpty(), slow);
+        const QString seeded = journal->filteredTasks.value().first().description;
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, seeded), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("journal-demo-backend-1280x800"));
         }
     }
 };

@@ -90,7 +90,8 @@ inline QStringList ids(const QList<Task> &tasks)
 // The inner page's controller of area "a1" (no load of its own: the sections are set by the
 // test) and the journal on it, with the session answers a test chooses.
 struct JournalFixture : InnerPageFixture {
-    JournalFixture()
+    explicit JournalFixture(QSize window = QSize(1300, 850))
+        : InnerPageFixture(window)
     {
         RetryOptions once;
         once.maxAttempts = 1;
