@@ -294,8 +294,8 @@ private slots:
     {
         auto *journal = _f->openJournal(twoSections());
         runTask(journal->applyRefreshedTasksFromServer({task("t1", {}, {}, {}, "Prune the vines")}));
-        NoteModel older{.description = "Older", .sectionId = "s1", .updatedAt = DateTime::wallClock(2024, 5, 1)};
-        NoteModel newer{.description = "Newer", .taskId = "t1", .updatedAt = DateTime::wallClock(2024, 5, 2)};
+        const NoteModel older = note("Older", DateTime::wallClock(2024, 5, 1), QStringLiteral("s1"));
+        const NoteModel newer = note("Newer", DateTime::wallClock(2024, 5, 2), std::nullopt, QStringLiteral("t1"));
         journal->addNote(newer);
         journal->addNote(older);
         const auto descriptions = [&] {

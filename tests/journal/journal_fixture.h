@@ -64,6 +64,18 @@ inline Task task(const QString &id, const QString &section = {}, const QString &
     return Task::fromJson(taskJson(id, section, stage, schedule, description));
 }
 
+inline NoteModel note(const QString &text, const DateTime &updatedAt, std::optional<QString> sectionId = {},
+                      std::optional<QString> taskId = {})
+{
+    NoteModel note;
+    note.description = text;
+    note.updatedAt = updatedAt;
+    note.sectionId = std::move(sectionId);
+    note.taskId = std::move(taskId);
+    note.authorId = QStringLiteral("Alex");
+    return note;
+}
+
 inline QJsonObject tasksReply(const QList<QJsonObject> &tasks)
 {
     QJsonArray list;

@@ -39,13 +39,16 @@ class JournalViewsTest : public QObject {
             {task("t1", {}, {}, {{"2024-05-01", "u1", true}}, "Check the drip lines"),
              task("t2", "s1", "st2", {{"2030-05-02", "u2"}, {"2030-05-04"}}, "Tie up the tomatoes"),
              task("t3", "s2", "st5", {}, "Pinch the basil tips")}));
-        journal->addNote({.description = "Leaves look pale on the east side", .sectionId = "s1", .authorId = "Alex",
-                          .taskId = "t2", .updatedAt = DateTime::wallClock(2024, 5, 2, 9, 30)});
-        auto *layout = new QVBoxLayout(&_f->host);
-        layout->setContentsMargins(0, 0, 0, 0);
+        journal->addNote(note("Leaves look pale on the east side", DateTime::wallClock(2024, 5, 2, 9, 30), QStringLiteral("s1"),
+                              QStringLiteral("t2")));
+        // Over the navigator's pages, as the inner page's tab would stand.
         _layout = CustomSizeSelection::isMoreThen550(&_f->host) ? static_cast<QWidget *>(new TaskLargeScreenLayout)
                                                                 : new TasksLayout;
-        layout->addWidget(_layout);
+        _layout->setParent(&_f->host);
+        _layout->setAutoFillBackground(true);
+        _layout->setGeometry(QRect(QPoint(0, 0), window));
+        _layout->show();
+        _layout->raise();
         settleViews();
     }
 

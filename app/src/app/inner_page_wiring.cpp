@@ -31,16 +31,16 @@ JournalPageController *journalController(ControllerRegistry &registry)
 // The journal's session answers and the inner page's hooks into the journal and the user cache.
 void installJournalHooks(ControllerRegistry &registry)
 {
-    JournalHooks &journal = JournalHooks::installed();
-    journal.userId = [&registry] {
+    JournalHooks &session = JournalHooks::installed();
+    session.userId = [&registry] {
         const MainMenuController *menu = openMainMenu(registry);
         return menu ? menu->userId.value() : QString();
     };
-    journal.isEmployee = [&registry] {
+    session.isEmployee = [&registry] {
         const MainMenuController *menu = openMainMenu(registry);
         return menu && menu->isEmployee.value();
     };
-    journal.selectedCompany = [&registry]() -> std::optional<CompanyShortBase> {
+    session.selectedCompany = [&registry]() -> std::optional<CompanyShortBase> {
         const MainMenuController *menu = openMainMenu(registry);
         if (!menu || !menu->selectedCompanyRole.value())
             return std::nullopt;

@@ -23,6 +23,16 @@
 
 namespace {
 
+// Closes the dialog's layer once it is known (the builder runs before the layer exists).
+struct DialogCloser {
+    std::shared_ptr<QPointer<OverlayEntry>> entry = std::make_shared<QPointer<OverlayEntry>>();
+    void operator()() const
+    {
+        if (*entry)
+            (*entry)->close();
+    }
+};
+
 // Keeps an effect for as long as its view lives.
 class EffectOwner : public QObject {
 public:
@@ -99,11 +109,7 @@ void openStagePicker(JournalPageController &journal, QWidget *anchor)
 OverlayEntry *showExecutorDialog(JournalPageController &journal)
 {
     QPointer<JournalPageController> owner(&journal);
-    auto entryRef = std::make_shared<QPointer<OverlayEntry>>();
-    const auto close = [entryRef] {
-        if (*entryRef)
-            (*entryRef)->close();
-    };
+    const DialogCloser close;
     OverlayEntry *entry = showKitDialog([owner, close]() -> DialogFrame * {
         DialogFrame::Options options;
         options.width = 500;
@@ -146,7 +152,7 @@ OverlayEntry *showExecutorDialog(JournalPageController &journal)
         });
         return frame;
     });
-    *entryRef = entry;
+    *close.entry = entry;
     if (!entry) {
         journal.executorDialogClosed();
         return nullptr;
@@ -163,11 +169,7 @@ OverlayEntry *showExecutorDialog(JournalPageController &journal)
 OverlayEntry *showGenerateDialog(JournalPageController &journal)
 {
     QPointer<JournalPageController> owner(&journal);
-    auto entryRef = std::make_shared<QPointer<OverlayEntry>>();
-    const auto close = [entryRef] {
-        if (*entryRef)
-            (*entryRef)->close();
-    };
+    const DialogCloser close;
     OverlayEntry *entry = showKitDialog([owner, close]() -> DialogFrame * {
         auto *dialog = new PurpleButtonCustomDialog(
             {.onCancel = close,
@@ -189,7 +191,7 @@ OverlayEntry *showGenerateDialog(JournalPageController &journal)
         dialog->setObjectName(QStringLiteral("GenerateTasksFromTechmapDialog"));
         return dialog;
     });
-    *entryRef = entry;
+    *close.entry = entry;
     return entry;
 }
 

@@ -105,7 +105,9 @@ QWidget *journalSkeletonBar(int width, int height)
     return bar;
 }
 
-QWidget *journalSkeletonTasks(QWidget *context)
+} // namespace
+
+QWidget *buildSkeletonTasks(QWidget *context)
 {
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("SkeletonTasks"));
@@ -115,8 +117,11 @@ QWidget *journalSkeletonTasks(QWidget *context)
     layout->setSpacing(12);
     layout->addWidget(journalSkeletonBar(0, 130));
     layout->addWidget(journalSkeletonBar(0, 130));
+    layout->addStretch(1);
     return box;
 }
+
+namespace {
 
 QWidget *journalSkeletonFilters(QWidget *context)
 {
@@ -456,15 +461,29 @@ void JournalPart::start()
     });
 }
 
-void JournalPart::rebuild()
+namespace {
+
+// Takes every item out of the layout; widgets go on the next turn (a tap may still be on its
+// way through one), nested layouts and spacers at once.
+void clearLayout(QLayout *layout)
 {
-    while (QLayoutItem *item = _layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
-        else if (QLayout *inner = item->layout())
-            delete inner;
+        } else if (QLayout *nested = item->layout()) {
+            clearLayout(nested);
+        }
+        // A nested layout is its own item.
         delete item;
     }
+}
+
+} // namespace
+
+void JournalPart::rebuild()
+{
+    clearLayout(_layout);
     build(_layout);
 }
 
@@ -576,7 +595,7 @@ QWidget *buildTaskTitle(JournalPageController &journal, InnerGrowingAreaPageCont
     auto *line = new QWidget;
     line->setObjectName(QStringLiteral("TaskTitle"));
     auto *layout = new QHBoxLayout(line);
-    const double w = CustomSizeSelection::getWidth(line);
+    const double w = CustomSizeSelection::getWidth();
     const int p = int(journalInnerPadding(line));
     layout->setContentsMargins(p, 0, p, 0);
     layout->setSpacing(0);
@@ -671,7 +690,7 @@ void JournalAppBarWebButtonsRow::build(QVBoxLayout *layout)
     }
     if (mayChange) {
         auto *add = new JournalButton(JournalButton::Kind::lavender, JournalButton::Icon::plus,
-                                      w <= 1080 || _compact ? QString() : translate(QStringLiteral("add_task")), [owner] {
+                                      w <= 1080 ? QString() : translate(QStringLiteral("add_task")), [owner] {
                                           if (owner)
                                               launch(owner->toAddTaskPage(), QStringLiteral("toAddTaskPage"));
                                       });
@@ -845,7 +864,7 @@ void TasksPageContent::build(QVBoxLayout *layout)
     column->addWidget(journalStepAndExecutorRow(journal, *_inner, _wide, this));
     const QList<Task> tasks = journal.filteredTasks.value();
     if (loading) {
-        column->addWidget(journalSkeletonTasks(this));
+        column->addWidget(buildSkeletonTasks(this));
     } else if (tasks.isEmpty()) {
         column->addWidget(journalEmptyTasks(journal, (_wide ? 0.5 : 0.4) * window()->height()));
     } else if (_wide) {

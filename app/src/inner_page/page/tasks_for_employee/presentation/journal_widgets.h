@@ -84,6 +84,9 @@ private:
 // One line of text in a style; struck through and grey for a closed task.
 QWidget *journalText(const QString &text, double size, bool closed, int maxLines = 1, bool grey = false);
 
+// The placeholder of the task rows while they load: two bars 130 high.
+QWidget *buildSkeletonTasks(QWidget *context);
+
 // The title line of the wide journal: "Tracker", the growing-area picker and the action buttons.
 QWidget *buildTaskTitle(JournalPageController &journal, InnerGrowingAreaPageController &inner);
 // The narrow title: "Tracker." while loading or without an area, else the area's name.

@@ -15,27 +15,6 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-namespace {
-
-QWidget *journalSkeleton()
-{
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("SkeletonTasks"));
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(20, 12, 20, 0);
-    layout->setSpacing(12);
-    for (int i = 0; i < 2; ++i) {
-        auto *bar = new QWidget;
-        bar->setFixedHeight(130);
-        bar->setStyleSheet(QStringLiteral("background: #EFEFEF; border-radius: 8px;"));
-        layout->addWidget(bar);
-    }
-    layout->addStretch(1);
-    return box;
-}
-
-} // namespace
-
 JournalTabLayout::JournalTabLayout(bool wide, QWidget *parent)
     : QWidget(parent)
     , _wide(wide)
@@ -70,7 +49,7 @@ JournalTabLayout::JournalTabLayout(bool wide, QWidget *parent)
     layout->addWidget(new JournalPageViewHeader(*_journal));
     layout->addWidget(new AdditionalListHeader(*_journal));
     _body = new QStackedLayout;
-    _body->addWidget(journalSkeleton());
+    _body->addWidget(buildSkeletonTasks(this));
     layout->addLayout(_body, 1);
     _effect = std::make_unique<Effect>(this, [this] {
         if (_inner)
