@@ -35,11 +35,13 @@ class JournalViewsTest : public QObject {
         _f->inner->isIndicatorsLoading = false;
         auto *journal = _f->openJournal({section("s1", "st2", {"st1", "st2", "st3"}, false, "Tomato bed"),
                                          section("s2", "st5", {"st4", "st5"}, true, "Basil row")});
+        // Deadlines around today, so that the calendar shows its dots.
+        const auto day = [](int fromToday) { return QDate::currentDate().addDays(fromToday).toString(Qt::ISODate); };
         runTask(journal->applyRefreshedTasksFromServer(
-            {task("t1", {}, {}, {{"2024-05-01", "u1", true}}, "Check the drip lines"),
-             task("t2", "s1", "st2", {{"2030-05-02", "u2"}, {"2030-05-04"}}, "Tie up the tomatoes"),
+            {task("t1", {}, {}, {{day(-2), "u1", true}}, "Check the drip lines"),
+             task("t2", "s1", "st2", {{day(1), "u2"}, {day(3)}, {day(-3)}}, "Tie up the tomatoes"),
              task("t3", "s2", "st5", {}, "Pinch the basil tips")}));
-        journal->addNote(note("Leaves look pale on the east side", DateTime::wallClock(2024, 5, 2, 9, 30), QStringLiteral("s1"),
+        journal->addNote(note("Leaves look pale on the east side", DateTime::wallClock(2026, 12, 14, 9, 30), QStringLiteral("s1"),
                               QStringLiteral("t2")));
         // Over the navigator's pages, as the inner page's tab would stand.
         _layout = CustomSizeSelection::isMoreThen550(&_f->host) ? static_cast<QWidget *>(new TaskLargeScreenLayout)

@@ -254,6 +254,7 @@ QWidget *journalDueDates(JournalPageController &journal, const Task &task, bool 
                                       KitText::style(table ? KitColors::black : KitColors::secondaryText, 14, 300));
         if (table) {
             label->setStyleSheet(QStringLiteral("border: 1px solid #DCDCDC; border-radius: 8px; padding: 4px 10px;"));
+            label->setFixedHeight(30);
         }
         layout->addWidget(label);
     } else {
@@ -397,9 +398,18 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         if (maxLines > 1)
             setMaximumHeight(int(QFontMetricsF(font).lineSpacing() * maxLines + 2));
-        else
-            setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        _singleLine = maxLines <= 1;
     }
+
+    // One line gives way in a narrow cell instead of widening it.
+    QSize minimumSizeHint() const override
+    {
+        const QSize hint = QLabel::minimumSizeHint();
+        return _singleLine ? QSize(0, hint.height()) : hint;
+    }
+
+private:
+    bool _singleLine = true;
 };
 
 QWidget *journalNoteWidget(JournalPageController &journal, const NoteModel &note, QWidget *context)
@@ -928,11 +938,8 @@ QWidget *buildCalendarPageContent(JournalPageController &journal)
         layout->addWidget(column);
         layout->addStretch(1);
     } else {
-        auto *column = new QVBoxLayout;
-        column->setSpacing(0);
-        column->addWidget(new CalendarHeader);
-        column->addWidget(list, 1);
-        layout->addLayout(column);
+        // The weekday header stands above the pager (AdditionalListHeader).
+        layout->addWidget(list, 1);
     }
     return page;
 }

@@ -20,6 +20,10 @@ JournalTabLayout::JournalTabLayout(bool wide, QWidget *parent)
     , _wide(wide)
     , _showBody(this, [this] { showBody(); })
 {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, KitColors::page);
+    setPalette(palette);
     ControllerRegistry &registry = ControllerRegistry::instance();
     _inner = registry.find<InnerGrowingAreaPageController>();
     _journal = registry.find<JournalPageController>();
