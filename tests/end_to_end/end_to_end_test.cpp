@@ -222,6 +222,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(menu->userName.value(), newName, slow);
         QTRY_VERIFY_WITH_TIMEOUT(!profile || !profile->isLoading.value(), slow);
         QCOMPARE(TokenStorage::isMemoryOnly(), qEnvironmentVariableIsSet("ZELVANE_E2E_NO_KEYCHAIN"));
+        openJournal(app, *menu);
     }
 
     // A second start on the same machine: signed in from the keychain, on the company picked
@@ -287,11 +288,11 @@ private slots:
             QTest::qWait(1000); // the page's slide-in
             widget_helpers::grabPng(app.window, QStringLiteral("tech-map-editor-demo-backend-1280x800"));
         }
-        openJournal(app, *menu);
     }
 
 private:
-    // The journal of North Greenhouse (tab 2 of its inner page) lists a task the backend seeded.
+    // The journal of North Greenhouse (tab 2 of its inner page) lists a task the backend seeded;
+    // the run goes back to the main menu, as a user leaving the page would.
     void openJournal(RunningApp &app, MainMenuController &menu)
     {
         const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
@@ -311,6 +312,8 @@ private:
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("journal-demo-backend-1280x800"));
         }
+        registry().find<InnerPageController>()->back();
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/mainMenuPage"), slow);
     }
 };
 
