@@ -8,6 +8,7 @@
 #include "company_form/company_command_settings/employee_profile_mobile_page.h"
 #include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
 #include "inner_page/inner_page_pages.h"
+#include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/presentation/language_page.h"
 #include "language_and_region/region/application/region_page_controller.h"
@@ -91,7 +92,7 @@ QList<AppRoute> buildRoutes()
     // The inner page's tabs that are not built yet stand for views that use their
     // controllers, so the page creates them as those views will.
     const QList<ControllerRegistration> innerPageBinding{
-        innerGrowingAreaPageController(Mode::Lazy),      lazy("InnerHousekindPageController"),
+        innerGrowingAreaPageController(Mode::Lazy),      ControllerRegistration::of<InnerHousekindPageController>(Mode::Lazy),
         lazy("JournalPageController"),                   lazy("JournalPageCalendarController"),
         lazy("ControlPageController"),                   lazy("HouseholdRegistryPageController"),
         lazy("HouseholdRegistryTablePageController"),    lazy("HouseholdRegistrySettingsPageController"),
