@@ -9,6 +9,8 @@
 #include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
 #include "inner_page/inner_page_pages.h"
 #include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
+#include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
+#include "inner_page/page/warmhouse_settings_page/views/settings_pages.h"
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/presentation/language_page.h"
 #include "language_and_region/region/application/region_page_controller.h"
@@ -164,11 +166,14 @@ QList<AppRoute> buildRoutes()
         route(RouteName::innerDeviceByTypePage, page("InnerDeviceByTypePage"), {lazy("InnerDeviceByTypePageController")}),
         route(RouteName::settingsPageForDeviceByTypePage, page("SettingsPageForDeviceByTypePage"),
               {lazy("SettingsPageForDeviceByTypePageController")}),
-        route(RouteName::radavivuvUettingsPage, page("RadavivuvUettingsPage"), {lazy("RadavivuvUettingsPageController")}),
+        route(RouteName::radavivuvUettingsPage,
+              pageOn<RadavivuvUettingsPage, RadavivuvUettingsPageController>("RadavivuvUettingsPage"),
+              {ControllerRegistration::of<RadavivuvUettingsPageController>(Mode::Lazy)}),
         route(RouteName::controlUnitSettingsPage, page("ControlUnitSettingsPage")),
         route(RouteName::sectionSensorsSettingsPage, page("SectionSensorsSettingsPage")),
-        route(RouteName::weatherServiceSettingsPage, page("WeatherServiceSettingsPage"),
-              {lazy("RadavivuvUettingsPageController")}),
+        route(RouteName::weatherServiceSettingsPage,
+              pageOn<WeatherServiceSettingsPage, RadavivuvUettingsPageController>("WeatherServiceSettingsPage"),
+              {ControllerRegistration::of<RadavivuvUettingsPageController>(Mode::Lazy)}),
         route(RouteName::taskModulePage, page("TaskModulePage"), {lazy("TaskModulePageController")}),
         route(RouteName::taskModuleLoadingPage, page("TaskModuleLoadingPage"), {lazy("TaskModuleLoadingPageController")}),
         route(RouteName::companyConfirmationCodePage, page("CompanyConfirmationCodePage"),

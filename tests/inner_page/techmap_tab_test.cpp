@@ -391,6 +391,41 @@ private slots:
         widget_helpers::settle();
         QVERIFY(!_tab->isUpdateDialogOpen.value());
     }
+
+    // Pictures of the tab at both widths, when asked for.
+    void pictures_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(500, 800);
+    }
+    void pictures()
+    {
+        if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            QSKIP("ZELVANE_SCREENSHOT_DIR not set");
+        QFETCH(QSize, window);
+        _f->host.resize(window);
+        openArea();
+        backend().on("GET", "/auth/api/v1/companies", reply(200, QJsonArray{}));
+        QList<SectionModel> list{sectionAt("s1", "st1", "initial"), sectionAt("s2", "st2"), sectionAt("s3", "st3")};
+        _inner->sections = list;
+        const bool wide = window.width() > 550;
+        auto *layout = new TechmapLayout(*_tab, *_inner, wide, &_f->host);
+        layout->setGeometry(QRect(QPoint(0, 0), window));
+        layout->show();
+        QVERIFY(QTest::qWaitFor([&] { return layout->innerPage()->sectionsView() && layout->innerPage()->sectionsView()->cards().size() == 3; }));
+        QTest::qWait(200);
+        widget_helpers::grabPng(*layout, QStringLiteral("techmap-tab-%1x%2").arg(window.width()).arg(window.height()));
+        if (wide) {
+            click(layout->innerPage()->sectionsView()->cards().at(1)->changeButton());
+            widget_helpers::grabPng(_f->host, QStringLiteral("techmap-update-dialog-%1x%2").arg(window.width()).arg(window.height()));
+            _f->navigator.back();
+            widget_helpers::settle();
+            _tab->showToNextStepDialog(StageModel{}, StageModel{.id = "st3", .name = "Ripe"}, list.at(1));
+            widget_helpers::settle();
+            widget_helpers::grabPng(_f->host, QStringLiteral("techmap-next-stage-dialog-%1x%2").arg(window.width()).arg(window.height()));
+        }
+    }
 };
 
 ZELVANE_TEST_MAIN(TechmapTabTest)

@@ -84,6 +84,10 @@ void installInnerPageHooks(ControllerRegistry &registry)
         if (MainMenuController *menu = openMainMenu(registry))
             menu->showNoAccessDialog();
     };
+    inner.removeGrowingAreaFromMainMenu = [&registry](const QString &growingAreaId) {
+        if (MainMenuController *menu = openMainMenu(registry))
+            menu->deleteWarmhouseFromTheListById(growingAreaId);
+    };
     inner.buildGrowingAreaList = [](const QList<SimpleGrowingAreaModel> &areas, std::function<void(const QString &)> onPick) {
         return static_cast<QWidget *>(new WarmhouseList(areas, std::move(onPick)));
     };

@@ -31,6 +31,8 @@ struct InnerPageHooks {
     // The same check without the dialog; none when no session can answer.
     std::function<std::optional<bool>()> hasAccess;
     std::function<void()> showNoAccessDialog;
+    // A deleted growing area leaves the main menu's list.
+    std::function<void(const QString &growingAreaId)> removeGrowingAreaFromMainMenu;
 
     // The growing-area list of the page header's switcher; a tap picks an id.
     std::function<QWidget *(const QList<SimpleGrowingAreaModel> &areas, std::function<void(const QString &id)> onPick)>

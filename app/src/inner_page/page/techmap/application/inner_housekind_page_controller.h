@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/models/growing_area_model.h"
 #include "common/models/section_model.h"
 #include "common/models/stage_model.h"
 #include "platform/async/retry.h"
