@@ -7,6 +7,8 @@
 #include "company_form/company_command_settings/company_command_page_controller.h"
 #include "company_form/company_command_settings/employee_profile_mobile_page.h"
 #include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
+#include "inner_page/indicators_settings_page/application/indicators_settings_page_controller.h"
+#include "inner_page/indicators_settings_page/views/indicators_settings_list.h"
 #include "inner_page/inner_page_pages.h"
 #include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
@@ -226,7 +228,9 @@ QList<AppRoute> buildRoutes()
         route(RouteName::taskDetail, page("TaskDetailPage"), {lazy("TaskDetailPageController")}),
         route(RouteName::dayTaskDetail, page("DayTaskDetailPage"), {lazy("DayTaskDetailPageController")}),
         route(RouteName::fastNotePage, page("FastNotePage"), {lazy("FastNotePageController")}),
-        route(RouteName::indicatorsSettingsPage, page("IndicatorsSettingsPage"), {lazy("IndicatorsSettingsPageController")}),
+        route(RouteName::indicatorsSettingsPage,
+              pageOn<IndicatorsSettingsPage, IndicatorsSettingsPageController>("IndicatorsSettingsPage"),
+              {ControllerRegistration::of<IndicatorsSettingsPageController>(Mode::Lazy)}),
         route(RouteName::notificationPage, pageOn<NotificationPage, NotificationPageController>("NotificationPage"),
               {ControllerRegistration::of<NotificationPageController>(Mode::Lazy)}),
         route(RouteName::changeTechmapNamePage, page("ChangeTechmapNamePage"), {lazy("ChangeTechmapNamePageController")}),

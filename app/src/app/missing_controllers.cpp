@@ -8,7 +8,6 @@ const QStringList &missingControllers()
         QStringLiteral("ConnectionWithDataPageController"),
         QStringLiteral("AdditionalUserDataCacheController"),
         // growing-area inner page
-        QStringLiteral("IndicatorsSettingsPageController"),
         // technological maps, stages, crops and the assistant
         QStringLiteral("CultivationTechnologyPageController"),
         QStringLiteral("KindsSearchController"),

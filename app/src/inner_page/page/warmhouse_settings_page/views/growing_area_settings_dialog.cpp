@@ -8,6 +8,8 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/placeholder_page.h"
 #include "common/widgets/text/styled_label.h"
+#include "inner_page/indicators_settings_page/application/indicators_settings_page_controller.h"
+#include "inner_page/indicators_settings_page/views/indicators_settings_list.h"
 #include "inner_page/page/page_scroll_area.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/views/settings_pages.h"
@@ -320,9 +322,21 @@ void GrowingAreaSettingsDialog::_buildRight()
         _rightColumn->addWidget(scroll, 1);
         return;
     }
-    // The screens whose controllers belong to other parts of the application (the indicator
-    // order, the wizard's name, location and size steps, the day/night page) show their
-    // placeholder until those parts embed them here.
+    if (screen == SettingsScreen::root || screen == SettingsScreen::indicators) {
+        // The indicator list works on a controller of its own, kept for the dialog's life.
+        ControllerRegistry &registry = ControllerRegistry::instance();
+        const QString tag = IndicatorsSettingsPageController::dialogTag(controller->growingArea.value().id);
+        IndicatorsSettingsPageController *indicators =
+            registry.isRegistered<IndicatorsSettingsPageController>(tag)
+                ? registry.find<IndicatorsSettingsPageController>(tag)
+                : registry.put(std::make_unique<IndicatorsSettingsPageController>(controller->growingArea.value()), {.tag = tag});
+        _rightColumn->addSpacing(8);
+        _rightColumn->addWidget(new IndicatorsSettingsPage(*indicators, false, _right), 1);
+        return;
+    }
+    // The screens whose controllers belong to other parts of the application (the wizard's
+    // name, location and size steps, the day/night page) show their placeholder until those
+    // parts embed them here.
     const auto pending = [](SettingsScreen shown) {
         switch (shown) {
         case SettingsScreen::objectName:
@@ -334,7 +348,7 @@ void GrowingAreaSettingsDialog::_buildRight()
         case SettingsScreen::objectDaytime:
             return QStringLiteral("ObjectDaytimeLayout");
         default:
-            return QStringLiteral("IndicatorsSettingsLayout");
+            return QString();
         }
     };
     _rightColumn->addWidget(new PlaceholderPage(pending(screen), toText(screen), _right), 1);
@@ -354,13 +368,16 @@ OverlayEntry *showGrowingAreaSettingsDialog(const GrowingAreaModel &growingArea,
          .name = growingAreaSettingsDialogName,
          .barrierColor = QColor(0, 0, 0, 70),
          .placement = [](const QRect &area, const QWidget &) { return area; }});
+    const QString indicatorsTag = IndicatorsSettingsPageController::dialogTag(growingArea.id);
     if (entry)
-        QObject::connect(entry, &OverlayEntry::closed, entry, [] {
+        QObject::connect(entry, &OverlayEntry::closed, entry, [indicatorsTag] {
             // Nothing the dialog registered may outlive it: a later dialog or page would
-            // otherwise find this one's controller, with its screen and growing area.
+            // otherwise find this one's controllers, with their screen and growing area.
             ControllerRegistry &registry = ControllerRegistry::instance();
             if (registry.isRegistered<RadavivuvUettingsPageController>())
                 registry.remove<RadavivuvUettingsPageController>(QString(), Removal::Forced);
+            if (registry.isRegistered<IndicatorsSettingsPageController>(indicatorsTag))
+                registry.remove<IndicatorsSettingsPageController>(indicatorsTag, Removal::Forced);
         });
     return entry;
 }
