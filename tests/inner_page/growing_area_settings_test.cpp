@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(settings->isObjectParamsMode(), false);
         // Without condition for everybody.
         settings->openWeatherServiceSettings();
-        QCOMPARE(settings->activeScreen.value(), SettingsScreen::weatherServiceSettings);
+        QVERIFY(settings->activeScreen.value() == SettingsScreen::weatherServiceSettings);
         // Restricted pages do not open, and no access check is even asked.
         int checks = 0;
         InnerPageHooks::installed().hasAccessWithPopUp = [&checks] {
@@ -369,7 +369,7 @@ private slots:
         RadavivuvUettingsPageController *controller = dialog->controller();
         QCOMPARE(InnerPageFixture::registry().find<RadavivuvUettingsPageController>(), controller);
         // An employee's dialog starts on the indicators.
-        QCOMPARE(controller->activeScreen.value(), SettingsScreen::indicators);
+        QVERIFY(controller->activeScreen.value() == SettingsScreen::indicators);
         QCOMPARE(controller->meteoIndicators.value(), QStringList{"wind_direction"});
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             controller->openWeatherServiceSettings();
@@ -388,7 +388,7 @@ private slots:
         // A second dialog gets a controller of its own, and its closing removes it too.
         OverlayEntry *second = showGrowingAreaSettingsDialog(model, _inner->sections.value(), {}, false, false);
         widget_helpers::settle();
-        QCOMPARE(InnerPageFixture::registry().find<RadavivuvUettingsPageController>()->activeScreen.value(), SettingsScreen::root);
+        QVERIFY(InnerPageFixture::registry().find<RadavivuvUettingsPageController>()->activeScreen.value() == SettingsScreen::root);
         second->close();
         widget_helpers::settle();
         QVERIFY(!InnerPageFixture::registry().isRegistered<RadavivuvUettingsPageController>());

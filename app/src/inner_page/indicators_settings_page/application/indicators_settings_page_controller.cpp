@@ -8,7 +8,9 @@
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -85,9 +87,9 @@ QCoro::Task<> IndicatorsSettingsPageController::reorderMarks(int oldIndex, int n
     if (_inner)
         launch(_inner->updateMarksOrder(id, after), QStringLiteral("showing the new indicator order"));
     // All positions are written together; one failure undoes the move.
-    QList<QCoro::Task<>> writes;
+    std::vector<QCoro::Task<>> writes;
     for (int i = 0; i < after.size(); ++i)
-        writes.append(_store.updatePosition(id, after[i], i + 1));
+        writes.push_back(_store.updatePosition(id, after[i], i + 1));
     bool failed = false;
     for (QCoro::Task<> &write : writes) {
         try {

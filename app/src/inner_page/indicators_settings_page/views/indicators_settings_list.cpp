@@ -3,16 +3,15 @@
 #include "common/models/indicator.h"
 #include "common/styles/text_style_selector.h"
 #include "common/utils/screen_padding.h"
-#include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/checkbox/custom_check_box.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_text.h"
-#include "common/widgets/page_frames/inner_app_bar_wrapper.h"
-#include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/indicators_settings_page/application/indicators_settings_page_controller.h"
 #include "inner_page/page/page_scroll_area.h"
+#include "inner_page/page/warmhouse_settings_page/views/settings_pages.h"
 #include "platform/async/clock.h"
 #include "platform/async/launch.h"
 #include "platform/state/effect.h"
@@ -78,17 +77,6 @@ private:
     bool _dragging = false;
 };
 
-QWidget *marksDivider(QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, KitColors::border);
-    line->setPalette(palette);
-    return line;
-}
-
 } // namespace
 
 // --- EdgeAutoScroller ---
@@ -147,11 +135,7 @@ IndicatorsSettingsList::~IndicatorsSettingsList() = default;
 
 void IndicatorsSettingsList::_build()
 {
-    while (QLayoutItem *item = _column->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    clearRows(_column);
     _rowWidgets.clear();
     const QStringList marks = _controller.marks.value();
     const QStringList off = _controller.disabledMarks.value();
@@ -181,7 +165,7 @@ void IndicatorsSettingsList::_build()
         _column->addWidget(row);
         _rowWidgets.append(row);
         if (i + 1 < marks.size())
-            _column->addWidget(marksDivider(this));
+            _column->addWidget(new CustomDivider(0, 1, KitColors::border, this));
     }
 }
 
@@ -240,19 +224,13 @@ IndicatorsSettingsPage::IndicatorsSettingsPage(IndicatorsSettingsPageController 
             [this](QPoint global) { _scroller->start(_scroll->mapFromGlobal(global)); });
     connect(_list, &IndicatorsSettingsList::dragEnded, this, [this] { _scroller->stop(); });
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    if (!framed) {
-        outer->addWidget(_scroll);
+    if (framed) {
+        frameSettingsPage(this, _scroll);
         return;
     }
-    auto *column = new QWidget;
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new InnerAppBarWrapper(new CustomAppBar()));
-    layout->addWidget(_scroll, 1);
-    outer->addWidget(new PageWrapper(column, PageWrapperOptions{.maxWidth = 550, .height = 640}));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(_scroll);
 }
 
 IndicatorsSettingsPage::~IndicatorsSettingsPage() = default;

@@ -4,6 +4,7 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
@@ -18,6 +19,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,17 +29,6 @@ const QColor cardFill{0xFFFDFDFDu};
 TextStyle greyCaption()
 {
     return KitText::style(KitColors::secondaryText, 12, 300);
-}
-
-QWidget *cardDivider(QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, KitColors::border);
-    line->setPalette(palette);
-    return line;
 }
 
 // A grey bar in place of a text while the page loads.
@@ -253,7 +244,7 @@ SectionCard::SectionCard(InnerHousekindPageController *controller, const Section
     }
     column->addWidget(_upper);
     column->addSpacing(12);
-    column->addWidget(cardDivider(this));
+    column->addWidget(new CustomDivider(0, 1, KitColors::border, this));
     column->addSpacing(16);
     _bottom = new StepBottomElement(controller, section, index, wide, this);
     column->addWidget(_bottom, wide ? 1 : 0);

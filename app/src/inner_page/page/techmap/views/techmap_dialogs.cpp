@@ -5,15 +5,16 @@
 #include "common/pop_ups/dialog_frame.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
 #include "inner_page/page/techmap/views/section_card.h"
+#include "inner_page/page/warmhouse_settings_page/views/settings_dialogs.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/overlay/overlay_layer.h"
-#include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
@@ -21,34 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Keeps the confirm button's loading state in step with the request for as long as the
-// dialog lives.
-class NextStageLoadingFollower final : public QObject {
-public:
-    NextStageLoadingFollower(TwoButtonDialog *dialog, QPointer<InnerHousekindPageController> owner)
-        : QObject(dialog)
-        , _effect(this, [dialog, owner] {
-            if (owner)
-                dialog->setLoading(owner->isNextStageLoading.value());
-        })
-    {
-    }
-
-private:
-    Effect _effect;
-};
-
-QWidget *dialogDivider(QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, KitColors::border);
-    line->setPalette(palette);
-    return line;
-}
 
 // One row of the update dialog: a grey label over the content, a small change button at
 // the right; a tap anywhere on the row runs the action.
@@ -63,7 +36,7 @@ QWidget *updateRow(const QString &labelKey, QWidget *content, std::function<void
     content->setParent(row);
     column->addWidget(content);
     line->addLayout(column, 1);
-    line->addWidget(new SmallChangeButton(std::move(action), row), 0, Qt::AlignVCenter);
+    line->addWidget(smallChangeButton(std::move(action), row), 0, Qt::AlignVCenter);
     return row;
 }
 
@@ -88,7 +61,7 @@ QWidget *buildUpdateDialog(QPointer<InnerHousekindPageController> owner, const S
                                       owner->updateKind(section);
                               },
                               frame->card()));
-    body->addWidget(dialogDivider(frame->card()));
+    body->addWidget(new CustomDivider(0, 1, KitColors::border, frame->card()));
     body->addWidget(updateRow(QStringLiteral("techmap_editing_dialog"), new InnerTechmapElement(section.techmap, 0),
                               [owner, section, index] {
                                   if (owner)
@@ -113,7 +86,7 @@ QWidget *buildNextStepDialog(QPointer<InnerHousekindPageController> owner, const
          .description = nextStepDescription(next, section),
          .isLoading = owner && owner->isNextStageLoading.value(),
          .cancelLoading = false});
-    new NextStageLoadingFollower(dialog, owner);
+    followLoading(dialog, [owner] { return owner && owner->isNextStageLoading.value(); });
     return dialog;
 }
 

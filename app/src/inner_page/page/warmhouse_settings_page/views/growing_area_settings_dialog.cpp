@@ -103,15 +103,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
 };
 
-void clearColumn(QVBoxLayout *column)
-{
-    while (QLayoutItem *item = column->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-}
-
 QWidget *closeHeader(QWidget *parent)
 {
     auto *header = new QWidget(parent);
@@ -230,7 +221,7 @@ void GrowingAreaSettingsDialog::mouseReleaseEvent(QMouseEvent *event)
 
 void GrowingAreaSettingsDialog::_buildLeft()
 {
-    clearColumn(_leftColumn);
+    clearRows(_leftColumn);
     RadavivuvUettingsPageController *controller = _controller;
     if (!controller)
         return;
@@ -285,7 +276,7 @@ void GrowingAreaSettingsDialog::_buildLeft()
 
 void GrowingAreaSettingsDialog::_buildRight()
 {
-    clearColumn(_rightColumn);
+    clearRows(_rightColumn);
     RadavivuvUettingsPageController *controller = _controller;
     if (!controller)
         return;

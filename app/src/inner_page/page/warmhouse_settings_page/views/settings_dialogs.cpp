@@ -13,23 +13,6 @@
 
 namespace {
 
-// Keeps the confirm button's loading state in step with the deletion for as long as the
-// dialog lives.
-class DeletingFollower final : public QObject {
-public:
-    DeletingFollower(TwoButtonDialog *dialog, QPointer<RadavivuvUettingsPageController> owner)
-        : QObject(dialog)
-        , _effect(this, [dialog, owner] {
-            if (owner)
-                dialog->setLoading(owner->isDeleting.value());
-        })
-    {
-    }
-
-private:
-    Effect _effect;
-};
-
 OverlayEntry *showDeletion(QPointer<RadavivuvUettingsPageController> owner, const QString &name, QString title,
                            QString description, std::function<void()> confirm)
 {
@@ -51,7 +34,7 @@ OverlayEntry *showDeletion(QPointer<RadavivuvUettingsPageController> owner, cons
                                                         .title = title,
                                                         .description = description,
                                                         .isLoading = owner && owner->isDeleting.value()});
-            new DeletingFollower(dialog, owner);
+            followLoading(dialog, [owner] { return owner && owner->isDeleting.value(); });
             return static_cast<QWidget *>(dialog);
         },
         {.kind = OverlayKind::Dialog,
@@ -63,6 +46,23 @@ OverlayEntry *showDeletion(QPointer<RadavivuvUettingsPageController> owner, cons
 }
 
 } // namespace
+
+void followLoading(TwoButtonDialog *dialog, std::function<bool()> isLoading)
+{
+    // Lives as the dialog's child, so it ends with it.
+    class Follower final : public QObject {
+    public:
+        Follower(TwoButtonDialog *owner, std::function<bool()> loading)
+            : QObject(owner)
+            , _effect(this, [owner, loading = std::move(loading)] { owner->setLoading(loading()); })
+        {
+        }
+
+    private:
+        Effect _effect;
+    };
+    new Follower(dialog, std::move(isLoading));
+}
 
 OverlayEntry *showDeleteWarmhouseDialog(RadavivuvUettingsPageController &controller, const QString &growingAreaName)
 {

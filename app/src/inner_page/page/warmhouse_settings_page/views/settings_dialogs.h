@@ -4,8 +4,15 @@
 
 #include <QString>
 
+#include <functional>
+
 class OverlayEntry;
 class RadavivuvUettingsPageController;
+class TwoButtonDialog;
+
+// Keeps the dialog's confirm button loading in step with `isLoading` (an observable read) for
+// as long as the dialog lives.
+void followLoading(TwoButtonDialog *dialog, std::function<bool()> isLoading);
 
 // The red confirmations of the deletions; the confirm button closes the dialog and starts
 // the deletion, loading while one runs.

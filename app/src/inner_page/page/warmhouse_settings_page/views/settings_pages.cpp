@@ -7,6 +7,7 @@
 #include "common/widgets/checkbox/custom_check_box.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/inner_app_bar_wrapper.h"
 #include "common/widgets/page_frames/page_wrapper.h"
@@ -24,17 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QWidget *settingsDivider(QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, KitColors::border);
-    line->setPalette(palette);
-    return line;
-}
 
 // A white bordered card the rows sit in.
 class SettingsCard : public QWidget {
@@ -77,7 +67,18 @@ QWidget *settingsRow(const QString &text, QList<QWidget *> buttons, QWidget *par
     return row;
 }
 
-QWidget *pageFrame(QWidget *content, QWidget *page)
+} // namespace
+
+void clearRows(QBoxLayout *column)
+{
+    while (QLayoutItem *item = column->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+}
+
+void frameSettingsPage(QWidget *page, QWidget *content)
 {
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -88,10 +89,7 @@ QWidget *pageFrame(QWidget *content, QWidget *page)
     layout->addWidget(new InnerAppBarWrapper(new CustomAppBar()));
     layout->addWidget(content, 1);
     outer->addWidget(new PageWrapper(column, PageWrapperOptions{.maxWidth = 550, .height = 640}));
-    return column;
 }
-
-} // namespace
 
 // --- WeatherServiceSettingsList ---
 
@@ -114,11 +112,7 @@ WeatherServiceSettingsList::~WeatherServiceSettingsList() = default;
 
 void WeatherServiceSettingsList::_build()
 {
-    while (QLayoutItem *item = _rows->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    clearRows(_rows);
     const QStringList on = _controller.meteoIndicators.value();
     const QStringList codes = _controller.availableWeatherServiceMarks();
     QPointer<RadavivuvUettingsPageController> owner(&_controller);
@@ -135,7 +129,7 @@ void WeatherServiceSettingsList::_build()
         toggle->setObjectName(QStringLiteral("weatherSwitch_") + code);
         _rows->addWidget(settingsRow(title, {toggle}, this));
         if (i + 1 < codes.size())
-            _rows->addWidget(settingsDivider(this));
+            _rows->addWidget(new CustomDivider(0, 1, KitColors::border, this));
     }
 }
 
@@ -149,7 +143,7 @@ RadavivuvUettingsPage::RadavivuvUettingsPage(RadavivuvUettingsPageController &co
     QScrollArea *scroll = pageScrollArea(nullptr, &content);
     content->setContentsMargins(20, 8, 20, 24);
     content->setSpacing(0);
-    pageFrame(scroll, this);
+    frameSettingsPage(this, scroll);
     QWidget *body = scroll->widget();
 
     auto *title = new StyledLabel(QString(), TextStyleSelector::getHeaderInnerPageStyle(this), body);
@@ -180,7 +174,7 @@ RadavivuvUettingsPage::RadavivuvUettingsPage(RadavivuvUettingsPageController &co
         if (!row.always && restricted)
             continue;
         if (!first)
-            card->rows()->addWidget(settingsDivider(card));
+            card->rows()->addWidget(new CustomDivider(0, 1, KitColors::border, card));
         first = false;
         QWidget *line = settingsRow(translate(QString::fromLatin1(row.key)), {smallChangeButton(action(row.operation))}, card);
         line->setObjectName(QStringLiteral("settingsRow_") + QString::fromLatin1(row.key));
@@ -231,11 +225,7 @@ SectionSettingsList::~SectionSettingsList() = default;
 
 void SectionSettingsList::_build()
 {
-    while (QLayoutItem *item = _rows->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    clearRows(_rows);
     const QList<SectionModel> list = _controller.sections.value();
     QPointer<RadavivuvUettingsPageController> owner(&_controller);
     for (int i = 0; i < list.size(); ++i) {
@@ -256,7 +246,7 @@ void SectionSettingsList::_build()
                                       remove},
                                      this));
         if (i + 1 < list.size())
-            _rows->addWidget(settingsDivider(this));
+            _rows->addWidget(new CustomDivider(0, 1, KitColors::border, this));
     }
 }
 
@@ -299,7 +289,7 @@ WeatherServiceSettingsPage::WeatherServiceSettingsPage(RadavivuvUettingsPageCont
     QScrollArea *scroll = pageScrollArea(nullptr, &content);
     content->setContentsMargins(20, 8, 20, 24);
     content->setSpacing(0);
-    pageFrame(scroll, this);
+    frameSettingsPage(this, scroll);
     QWidget *body = scroll->widget();
     auto *header = new QHBoxLayout;
     header->addWidget(new StyledLabel(translate(QStringLiteral("weather_service_settings")),
