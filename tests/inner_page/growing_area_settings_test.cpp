@@ -186,9 +186,10 @@ private slots:
 
     void aBurstOfChangesIsOneSave()
     {
+        openInnerPage();
+        // The load waits on the clock too: the manual one comes after it.
         _clock = std::make_unique<ManualClock>();
         Clock::setInstance(_clock.get());
-        openInnerPage();
         backend().on("PUT", settingsMeteoPath("a1"), reply(200, codes({"precipitation", "wind_direction"})));
         auto *settings = openSettings({{"meteoIndicators", QStringList{}}});
         widget_helpers::settle();
@@ -211,9 +212,10 @@ private slots:
 
     void overlappingSaves()
     {
+        openInnerPage();
+        // The load waits on the clock too: the manual one comes after it.
         _clock = std::make_unique<ManualClock>();
         Clock::setInstance(_clock.get());
-        openInnerPage();
         backend().on("PUT", settingsMeteoPath("a1"), reply(200, codes({"precipitation"})).delayed(400ms));
         auto *settings = openSettings({{"meteoIndicators", QStringList{}}});
         widget_helpers::settle();
@@ -248,9 +250,10 @@ private slots:
 
     void failedSaveKeepsTheSwitches()
     {
+        openInnerPage();
+        // The load waits on the clock too: the manual one comes after it.
         _clock = std::make_unique<ManualClock>();
         Clock::setInstance(_clock.get());
-        openInnerPage();
         backend().on("PUT", settingsMeteoPath("a1"), reply(500, QJsonObject{}));
         auto *settings = openSettings({{"meteoIndicators", QStringList{"wind_direction"}}});
         widget_helpers::settle();
@@ -264,9 +267,10 @@ private slots:
 
     void closingWithinTheWaitStillSends()
     {
+        openInnerPage();
+        // The load waits on the clock too: the manual one comes after it.
         _clock = std::make_unique<ManualClock>();
         Clock::setInstance(_clock.get());
-        openInnerPage();
         backend().on("PUT", settingsMeteoPath("a1"), reply(200, codes({"precipitation"})).delayed(200ms));
         auto *settings = openSettings({{"meteoIndicators", QStringList{}}});
         widget_helpers::settle();
@@ -408,7 +412,8 @@ private slots:
         openInnerPage();
         auto *settings = openSettings({{"meteoIndicators", QStringList{"wind_direction"}}, {"expertRestricted", expert}},
                                       {.sections = _inner->sections.value()});
-        auto *page = new RadavivuvUettingsPage(*settings, &_f->host);
+        // The pages go before the controller they show.
+        const std::unique_ptr<RadavivuvUettingsPage> page(new RadavivuvUettingsPage(*settings, &_f->host));
         page->setGeometry(0, 0, 500, 800);
         page->show();
         widget_helpers::settle();
@@ -419,7 +424,7 @@ private slots:
         QVERIFY(page->findChild<QWidget *>("deleteWarmhouse"));
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR") && !expert) {
             widget_helpers::grabPng(*page, QStringLiteral("settings-page-500x800"));
-            auto *weather = new WeatherServiceSettingsPage(*settings, &_f->host);
+            const std::unique_ptr<WeatherServiceSettingsPage> weather(new WeatherServiceSettingsPage(*settings, &_f->host));
             weather->setGeometry(0, 0, 500, 800);
             weather->show();
             widget_helpers::settle();

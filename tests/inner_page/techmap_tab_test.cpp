@@ -147,7 +147,10 @@ private slots:
         _f->serveArea("a2", {"s5"});
         _tab->toSelectStepPage(_inner->sections.value().at(0));
         QVERIFY(_tab->isCustomizationOpen());
-        auto switching = _inner->updateWarmhouseData(SimpleGrowingAreaModel{.id = "a2", .name = "Area a2"});
+        SimpleGrowingAreaModel other;
+        other.id = "a2";
+        other.name = QStringLiteral("Area a2");
+        auto switching = _inner->updateWarmhouseData(other);
         runTask(std::move(switching));
         QVERIFY(InnerPageFixture::loaded(*_inner));
         QCOMPARE(_tab->subPageStack.value().size(), 1);
@@ -410,7 +413,9 @@ private slots:
         QList<SectionModel> list{sectionAt("s1", "st1", "initial"), sectionAt("s2", "st2"), sectionAt("s3", "st3")};
         _inner->sections = list;
         const bool wide = window.width() > 550;
-        auto *layout = new TechmapLayout(*_tab, *_inner, wide, &_f->host);
+        // Goes before the controllers it shows.
+        const std::unique_ptr<TechmapLayout> owned(new TechmapLayout(*_tab, *_inner, wide, &_f->host));
+        TechmapLayout *layout = owned.get();
         layout->setGeometry(QRect(QPoint(0, 0), window));
         layout->show();
         QVERIFY(QTest::qWaitFor([&] { return layout->innerPage()->sectionsView() && layout->innerPage()->sectionsView()->cards().size() == 3; }));
@@ -421,7 +426,10 @@ private slots:
             widget_helpers::grabPng(_f->host, QStringLiteral("techmap-update-dialog-%1x%2").arg(window.width()).arg(window.height()));
             _f->navigator.back();
             widget_helpers::settle();
-            _tab->showToNextStepDialog(StageModel{}, StageModel{.id = "st3", .name = "Ripe"}, list.at(1));
+            StageModel ripe;
+            ripe.id = "st3";
+            ripe.name = "Ripe";
+            _tab->showToNextStepDialog(StageModel{}, ripe, list.at(1));
             widget_helpers::settle();
             widget_helpers::grabPng(_f->host, QStringLiteral("techmap-next-stage-dialog-%1x%2").arg(window.width()).arg(window.height()));
         }

@@ -109,7 +109,8 @@ QCoro::Task<> IndicatorsSettingsPageController::reorderMarks(int oldIndex, int n
 void IndicatorsSettingsPageController::onSwitchChanged(const QString &code, bool on)
 {
     QStringList off = disabledMarks.value();
-    if (!on && !off.contains(code))
+    const bool wasOff = off.contains(code);
+    if (!on && !wasOff)
         off.append(code);
     else if (on)
         off.removeAll(code);
@@ -117,10 +118,10 @@ void IndicatorsSettingsPageController::onSwitchChanged(const QString &code, bool
     qCInfo(lcInnerPage).noquote() << marksTag << "switch" << _growingArea.id << code << on << off.join(u',');
     if (_inner)
         _inner->updateDisabledMarks(off);
-    launch(_storeSwitch(code, on), QStringLiteral("storing an indicator switch"));
+    launch(_storeSwitch(code, on, wasOff), QStringLiteral("storing an indicator switch"));
 }
 
-QCoro::Task<> IndicatorsSettingsPageController::_storeSwitch(QString code, bool on)
+QCoro::Task<> IndicatorsSettingsPageController::_storeSwitch(QString code, bool on, bool wasOff)
 {
     const auto alive = aliveGuard();
     bool failed = false;
@@ -133,10 +134,10 @@ QCoro::Task<> IndicatorsSettingsPageController::_storeSwitch(QString code, bool 
     }
     if (!failed || !alive())
         co_return;
+    // Back to how it stood before the switch (a switch to the state it had changes nothing).
     QStringList off = disabledMarks.value();
-    if (!on)
-        off.removeAll(code);
-    else if (!off.contains(code))
+    off.removeAll(code);
+    if (wasOff)
         off.append(code);
     disabledMarks = off;
     if (_inner)

@@ -51,7 +51,7 @@ protected:
     void onReady() override;
 
 private:
-    QCoro::Task<> _storeSwitch(QString code, bool on);
+    QCoro::Task<> _storeSwitch(QString code, bool on, bool wasOff);
 
     std::optional<GrowingAreaModel> _growingAreaArg;
     GrowingAreaModel _growingArea;

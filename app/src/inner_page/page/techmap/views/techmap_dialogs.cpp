@@ -3,6 +3,7 @@
 #include "common/pop_ups/confirmation_dialogs.h"
 #include "common/pop_ups/dialog_card.h"
 #include "common/pop_ups/dialog_frame.h"
+#include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/page_frames/custom_divider.h"

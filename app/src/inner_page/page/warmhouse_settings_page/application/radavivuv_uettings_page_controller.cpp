@@ -15,6 +15,7 @@
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
+#include "platform/overlay/overlay_entry.h"
 #include "platform/translations/translations.h"
 
 #include <QSet>
@@ -320,13 +321,13 @@ bool RadavivuvUettingsPageController::_hasAccess() const
 void RadavivuvUettingsPageController::openDeleteWarmhouseDialog()
 {
     if (_hasAccess())
-        showDeleteWarmhouseDialog(*this, growingArea.value().name.value_or(QString()));
+        _deleteDialog = showDeleteWarmhouseDialog(*this, growingArea.value().name.value_or(QString()));
 }
 
 void RadavivuvUettingsPageController::openDeleteHousekindDialog(const SectionModel &section)
 {
     if (_hasAccess())
-        showDeleteHousekindDialog(*this, section, growingArea.value().name.value_or(QString()));
+        _deleteDialog = showDeleteHousekindDialog(*this, section, growingArea.value().name.value_or(QString()));
 }
 
 QCoro::Task<> RadavivuvUettingsPageController::deleteSection(SectionModel section)
@@ -341,8 +342,10 @@ QCoro::Task<> RadavivuvUettingsPageController::deleteSection(SectionModel sectio
     if (deleted.isSuccess()) {
         _sectionDeleteSuccess(section);
     } else {
-        if (Navigator *nav = Navigator::instance())
-            nav->back();
+        // Only the confirmation may go, never the settings page under it: the grower stays
+        // where the deletion failed and is told so.
+        if (_deleteDialog && !_deleteDialog->isClosed())
+            _deleteDialog->close();
         showAnimatedContainer(false);
     }
     if (alive())

@@ -19,6 +19,7 @@
 
 class ClockTimer;
 class GrowingAreasRepository;
+class OverlayEntry;
 class SectionsRepository;
 
 // The screen the settings show: on wide windows the right panel of the dialog.
@@ -139,4 +140,5 @@ private:
     quint64 _marksRevision = 0;
     std::optional<QStringList> _inFlightMarks;
     QMetaObject::Connection _storedConnection;
+    QPointer<OverlayEntry> _deleteDialog;
 };
