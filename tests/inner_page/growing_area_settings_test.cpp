@@ -39,6 +39,7 @@ class GrowingAreaSettingsTest : public QObject {
     InnerGrowingAreaPageController *_inner = nullptr;
 
     FakeBackend &backend() { return _f->backend.backend; }
+    QStringList stack() const { return _f->navigator.stack(); }
 
     void openInnerPage(const QStringList &sectionIds = {"s1", "s2"})
     {
@@ -365,7 +366,8 @@ private slots:
     {
         openInnerPage();
         const GrowingAreaModel model = *_inner->currentGrowingAreaModel.value();
-        OverlayEntry *first = showGrowingAreaSettingsDialog(model, _inner->sections.value(), {"wind_direction"}, true, false);
+        // The entry goes once it is closed.
+        QPointer<OverlayEntry> first = showGrowingAreaSettingsDialog(model, _inner->sections.value(), {"wind_direction"}, true, false);
         widget_helpers::settle();
         QVERIFY(first);
         auto *dialog = _f->host.findChild<GrowingAreaSettingsDialog *>();
@@ -383,10 +385,11 @@ private slots:
         // A tap on a panel keeps it; one on the dark area around closes it.
         QTest::mouseClick(dialog->rightPanel(), Qt::LeftButton, {}, QPoint(10, dialog->rightPanel()->height() - 10));
         widget_helpers::settle();
-        QVERIFY(!first->isClosed());
+        QVERIFY(first && !first->isClosed());
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(2, 2));
         widget_helpers::settle();
-        QVERIFY(first->isClosed());
+        QVERIFY(!first || first->isClosed());
+        QVERIFY(!stack().contains(growingAreaSettingsDialogName));
         QVERIFY(!InnerPageFixture::registry().isRegistered<RadavivuvUettingsPageController>());
 
         // A second dialog gets a controller of its own, and its closing removes it too.
