@@ -5,6 +5,10 @@
 #include "inner_page_fixture.h"
 #include "test_main.h"
 
+#include "common/utils/translation_lookup.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
+
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/views/growing_area_settings_dialog.h"
 #include "inner_page/page/warmhouse_settings_page/views/settings_pages.h"
@@ -90,7 +94,14 @@ class GrowingAreaSettingsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { _boxesDir = std::make_unique<TempAppDir>(); }
+    // The English texts, as the application shows them.
+    void initTestCase()
+    {
+        _boxesDir = std::make_unique<TempAppDir>();
+        Language().installInto(Translations::instance());
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
     void cleanupTestCase() { _boxesDir.reset(); }
     void init() { _f = std::make_unique<InnerPageFixture>(); }
     void cleanup()
@@ -377,11 +388,6 @@ private slots:
         // An employee's dialog starts on the indicators.
         QVERIFY(controller->activeScreen.value() == SettingsScreen::indicators);
         QCOMPARE(controller->meteoIndicators.value(), QStringList{"wind_direction"});
-        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
-            controller->openWeatherServiceSettings();
-            widget_helpers::settle();
-            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-weather-1300x850"));
-        }
         // A tap on a panel keeps it; one on the dark area around closes it.
         QTest::mouseClick(dialog->rightPanel(), Qt::LeftButton, {}, QPoint(10, dialog->rightPanel()->height() - 10));
         widget_helpers::settle();
@@ -395,7 +401,18 @@ private slots:
         // A second dialog gets a controller of its own, and its closing removes it too.
         OverlayEntry *second = showGrowingAreaSettingsDialog(model, _inner->sections.value(), {}, false, false);
         widget_helpers::settle();
-        QVERIFY(InnerPageFixture::registry().find<RadavivuvUettingsPageController>()->activeScreen.value() == SettingsScreen::root);
+        auto *owners = InnerPageFixture::registry().find<RadavivuvUettingsPageController>();
+        QVERIFY(owners->activeScreen.value() == SettingsScreen::root);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(100);
+            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-indicators-1300x850"));
+            owners->openWeatherServiceSettings();
+            widget_helpers::settle();
+            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-weather-1300x850"));
+            owners->openCultures();
+            widget_helpers::settle();
+            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-crops-1300x850"));
+        }
         second->close();
         widget_helpers::settle();
         QVERIFY(!InnerPageFixture::registry().isRegistered<RadavivuvUettingsPageController>());

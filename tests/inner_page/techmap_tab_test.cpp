@@ -6,6 +6,10 @@
 #include "tech_maps_fixture.h"
 #include "test_main.h"
 
+#include "common/utils/translation_lookup.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
+
 #include "app/tech_map_wiring.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "inner_page/page/inner_page_tabs.h"
@@ -13,7 +17,6 @@
 #include "inner_page/page/techmap/views/section_card.h"
 #include "inner_page/page/techmap/views/techmap_dialogs.h"
 #include "inner_page/page/techmap/views/techmap_layout.h"
-#include "platform/translations/translations.h"
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/tech_map_hooks.h"
 
@@ -90,7 +93,14 @@ class TechmapTabTest : public QObject {
     QStringList stack() const { return _f->navigator.stack(); }
 
 private slots:
-    void initTestCase() { _boxesDir = std::make_unique<TempAppDir>(); }
+    // The English texts, as the application shows them.
+    void initTestCase()
+    {
+        _boxesDir = std::make_unique<TempAppDir>();
+        Language().installInto(Translations::instance());
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
     void cleanupTestCase() { _boxesDir.reset(); }
     void init()
     {
@@ -418,6 +428,7 @@ private slots:
         TechmapLayout *layout = owned.get();
         layout->setGeometry(QRect(QPoint(0, 0), window));
         layout->show();
+        layout->lower(); // under the navigator's overlay layer, as a page is
         QVERIFY(QTest::qWaitFor([&] { return layout->innerPage()->sectionsView() && layout->innerPage()->sectionsView()->cards().size() == 3; }));
         QTest::qWait(200);
         widget_helpers::grabPng(*layout, QStringLiteral("techmap-tab-%1x%2").arg(window.width()).arg(window.height()));
