@@ -274,7 +274,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
         auto *inner = registry().find<InnerGrowingAreaPageController>();
-        QTRY_VERIFY_WITH_TIMEOUT(!inner->isPageLoading.value() && !inner->sections.value().isEmpty(), slow);
+        // The whole load, to the latest values (nothing of it is left running when the run ends).
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->lastMeasurementByIndicator.value().isEmpty(), slow);
         QCOMPARE(inner->currentGrowingAreaNameOrEmpty(), farmAreas.first());
         registry().find<InnerPageController>()->onTabClick(1);
         const SectionModel first = inner->sections.value().first();
