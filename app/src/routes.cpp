@@ -7,10 +7,15 @@
 #include "company_form/company_command_settings/company_command_page_controller.h"
 #include "company_form/company_command_settings/employee_profile_mobile_page.h"
 #include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
+#include "inner_page/indicators_settings_page/application/indicators_settings_page_controller.h"
+#include "inner_page/indicators_settings_page/views/indicators_settings_list.h"
 #include "inner_page/inner_page_pages.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_calendar_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/note_inner_page.h"
+#include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
+#include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
+#include "inner_page/page/warmhouse_settings_page/views/settings_pages.h"
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/presentation/language_page.h"
 #include "language_and_region/region/application/region_page_controller.h"
@@ -94,7 +99,7 @@ QList<AppRoute> buildRoutes()
     // The inner page's tabs that are not built yet stand for views that use their
     // controllers, so the page creates them as those views will.
     const QList<ControllerRegistration> innerPageBinding{
-        innerGrowingAreaPageController(Mode::Lazy),      lazy("InnerHousekindPageController"),
+        innerGrowingAreaPageController(Mode::Lazy),      ControllerRegistration::of<InnerHousekindPageController>(Mode::Lazy),
         ControllerRegistration::of<JournalPageController>(Mode::Lazy),
         ControllerRegistration::of<JournalPageCalendarController>(Mode::Lazy),
         lazy("ControlPageController"),                   lazy("HouseholdRegistryPageController"),
@@ -167,11 +172,14 @@ QList<AppRoute> buildRoutes()
         route(RouteName::innerDeviceByTypePage, page("InnerDeviceByTypePage"), {lazy("InnerDeviceByTypePageController")}),
         route(RouteName::settingsPageForDeviceByTypePage, page("SettingsPageForDeviceByTypePage"),
               {lazy("SettingsPageForDeviceByTypePageController")}),
-        route(RouteName::radavivuvUettingsPage, page("RadavivuvUettingsPage"), {lazy("RadavivuvUettingsPageController")}),
+        route(RouteName::radavivuvUettingsPage,
+              pageOn<RadavivuvUettingsPage, RadavivuvUettingsPageController>("RadavivuvUettingsPage"),
+              {ControllerRegistration::of<RadavivuvUettingsPageController>(Mode::Lazy)}),
         route(RouteName::controlUnitSettingsPage, page("ControlUnitSettingsPage")),
         route(RouteName::sectionSensorsSettingsPage, page("SectionSensorsSettingsPage")),
-        route(RouteName::weatherServiceSettingsPage, page("WeatherServiceSettingsPage"),
-              {lazy("RadavivuvUettingsPageController")}),
+        route(RouteName::weatherServiceSettingsPage,
+              pageOn<WeatherServiceSettingsPage, RadavivuvUettingsPageController>("WeatherServiceSettingsPage"),
+              {ControllerRegistration::of<RadavivuvUettingsPageController>(Mode::Lazy)}),
         route(RouteName::taskModulePage, page("TaskModulePage"), {lazy("TaskModulePageController")}),
         route(RouteName::taskModuleLoadingPage, page("TaskModuleLoadingPage"), {lazy("TaskModuleLoadingPageController")}),
         route(RouteName::companyConfirmationCodePage, page("CompanyConfirmationCodePage"),
@@ -224,7 +232,9 @@ QList<AppRoute> buildRoutes()
         route(RouteName::taskDetail, page("TaskDetailPage"), {lazy("TaskDetailPageController")}),
         route(RouteName::dayTaskDetail, page("DayTaskDetailPage"), {lazy("DayTaskDetailPageController")}),
         route(RouteName::fastNotePage, page("FastNotePage"), {lazy("FastNotePageController")}),
-        route(RouteName::indicatorsSettingsPage, page("IndicatorsSettingsPage"), {lazy("IndicatorsSettingsPageController")}),
+        route(RouteName::indicatorsSettingsPage,
+              pageOn<IndicatorsSettingsPage, IndicatorsSettingsPageController>("IndicatorsSettingsPage"),
+              {ControllerRegistration::of<IndicatorsSettingsPageController>(Mode::Lazy)}),
         route(RouteName::notificationPage, pageOn<NotificationPage, NotificationPageController>("NotificationPage"),
               {ControllerRegistration::of<NotificationPageController>(Mode::Lazy)}),
         route(RouteName::changeTechmapNamePage, page("ChangeTechmapNamePage"), {lazy("ChangeTechmapNamePageController")}),

@@ -31,6 +31,7 @@
 #include "main.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/application/main_menu_hooks.h"
+#include "inner_page/page/inner_page_tabs.h"
 #include "tech_maps/application/tech_map_hooks.h"
 #include "main_menu/application/main_menu_user_intake.h"
 #include "main_menu/presentation/pages/main_menu_page.h"
@@ -196,6 +197,13 @@ private slots:
         QVERIFY(inner.isEmployee && inner.growingAreas && inner.hasAccessWithPopUp && inner.rememberGrowingArea);
         QCOMPARE(inner.growingAreas().size(), mainMenu()->growingAreas.value().size());
         QCOMPARE(inner.isEmployee(), mainMenu()->isEmployee.value());
+        QVERIFY(inner.hasAccess && inner.showNoAccessDialog && inner.removeGrowingAreaFromMainMenu);
+        QCOMPARE(inner.hasAccess(), std::optional<bool>(mainMenu()->hasAccessToThisFunctionality()));
+        // The techmap tab (tab 1 of everybody but the employee) with the map editor in place.
+        QVERIFY(inner.addHousekind && inner.generateTechmapLists && inner.buildTechmapEditor && inner.fetchCompanyName);
+        QVERIFY(maps.backNavigation && maps.isEditorSubPageOpen && maps.syncInnerPageSection);
+        for (const auto layout : {InnerPageTabs::Layout::wide, InnerPageTabs::Layout::narrow})
+            QVERIFY(InnerPageTabs::isInstalled(layout, false, 1));
 
         const MainMenuHooks &menu = MainMenuHooks::installed();
         QVERIFY(menu.showAddEmployeeDialog && menu.preselectInnerPageTab && menu.isInnerPageReady);

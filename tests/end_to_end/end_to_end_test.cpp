@@ -23,6 +23,7 @@
 #include "company_form/company_command_settings/member_avatar.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/techmap/views/section_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/views/indicators_overview.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
@@ -264,24 +265,43 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(app.window, QStringLiteral("staff-demo-backend-1280x800"));
 
-        // The map editor on the first section's own map: stages, limits and kind signs come
-        // from the backend.
-        const GrowingAreasRepository areas{GrowingAreasProvider(ApiClient::instance().httpClient())};
-        const QString areaId = menu->growingAreas.value().first().id;
-        const auto area = runTask(areas.getGrowingArea(areaId), slow);
-        const auto sections = runTask(areas.getSections(areaId), slow);
-        QVERIFY(area.isSuccess() && sections.isSuccess() && !sections.value().isEmpty());
-        const SectionModel section = sections.value().first();
-        const ChooseStepArguments editor{.techmapId = section.techmap.id,
-                                         .navigationType = WarmhouseNavigation::fromInnerPage,
-                                         .sectionNavigation = SectionNavigation::update,
-                                         .growingArea = area.value(),
-                                         .variety = section.variety,
-                                         .section = section};
-        Navigator::instance()->toNamed(RouteName::chooseStepTechMapPage, editor.toMap());
+        openTechmapTab(app, *menu);
+    }
+
+    // Tab 1 of North Greenhouse: the section cards, and the first card's map in the editor
+    // inside the tab (stages, limits and kind signs from the backend).
+    void openTechmapTab(RunningApp &app, MainMenuController &menu)
+    {
+        auto openingArea = menu.goToInnerGrowingAreaPage(menu.growingAreas.value().first().id);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        // The whole load, to the latest values (nothing of it is left running when the run ends).
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->lastMeasurementByIndicator.value().isEmpty(), slow);
+        QCOMPARE(inner->currentGrowingAreaNameOrEmpty(), farmAreas.first());
+        registry().find<InnerPageController>()->onTabClick(1);
+        const SectionModel first = inner->sections.value().first();
+        const auto firstCard = [&app, &first]() -> SectionCard * {
+            for (SectionCard *card : app.window.findChildren<SectionCard *>())
+                if (card->isVisible() && card->section().id == first.id)
+                    return card;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(firstCard() != nullptr, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, first.techmap.name), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("techmap-tab-demo-backend-1280x800"));
+        }
+        QWidget *upper = firstCard()->upperPart();
+        QTest::mouseClick(upper, Qt::LeftButton, {}, QPoint(upper->width() / 3, upper->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<ChooseStepController>(), slow);
         auto *controller = registry().find<ChooseStepController>();
+        QVERIFY(controller->isEmbedded());
         QTRY_VERIFY_WITH_TIMEOUT(controller->techmap.value() && controller->techmap.value()->stages
                                      && !controller->techmap.value()->stages->isEmpty(), slow);
+        QCOMPARE(controller->techmap.value()->id, first.techmap.id);
         QTRY_VERIFY_WITH_TIMEOUT(!controller->isPageLoading.value(), slow);
         QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<StepCard *>() != nullptr, slow);
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {

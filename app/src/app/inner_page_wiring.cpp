@@ -8,6 +8,8 @@
 #include "inner_page/page/tasks_for_employee/presentation/tasks_layout.h"
 #include "inner_page/page/inner_page_tabs.h"
 #include "platform/async/launch.h"
+#include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
+#include "inner_page/page/techmap/views/techmap_layout.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "app/open_main_menu.h"
 #include "main_menu/application/main_menu_controller.h"
@@ -74,6 +76,41 @@ void installJournalHooks(ControllerRegistry &registry)
     InnerPageTabs::install(InnerPageTabs::Layout::narrow, false, 2, [journalTab] { return journalTab(false); });
 }
 
+// The techmap tab's controller; `create` registers one when none is.
+InnerHousekindPageController *techmapTab(ControllerRegistry &registry, bool create = false)
+{
+    if (registry.isRegistered<InnerHousekindPageController>())
+        return registry.find<InnerHousekindPageController>();
+    return create ? registry.put(std::make_unique<InnerHousekindPageController>()) : nullptr;
+}
+
+void installTechmapTab(ControllerRegistry &registry)
+{
+    InnerPageHooks &inner = InnerPageHooks::installed();
+    inner.generateTechmapLists = [&registry](int sectionCount) {
+        if (InnerHousekindPageController *tab = techmapTab(registry))
+            tab->generateLists(sectionCount);
+    };
+    inner.resetTechmapSubPage = [&registry] {
+        if (InnerHousekindPageController *tab = techmapTab(registry))
+            tab->defaultSubpage();
+    };
+    inner.addHousekind = [&registry](bool backToMainMenuOnPop) {
+        techmapTab(registry, true)->addHousekind(backToMainMenuOnPop);
+    };
+    inner.isTechmapCustomizationOpen = [&registry] {
+        const InnerHousekindPageController *tab = techmapTab(registry);
+        return tab && tab->isCustomizationOpen();
+    };
+    // The employee's tab 1 is the day tasks; everybody else's is the techmap tab.
+    for (const auto layout : {InnerPageTabs::Layout::wide, InnerPageTabs::Layout::narrow}) {
+        InnerPageTabs::install(layout, false, 1, [&registry, layout]() -> QWidget * {
+            return new TechmapLayout(*techmapTab(registry, true), *registry.find<InnerGrowingAreaPageController>(),
+                                     layout == InnerPageTabs::Layout::wide);
+        });
+    }
+}
+
 } // namespace
 
 void installInnerPageHooks(ControllerRegistry &registry)
@@ -95,6 +132,18 @@ void installInnerPageHooks(ControllerRegistry &registry)
         MainMenuController *menu = openMainMenu(registry);
         return menu && menu->hasAccessToThisFunctionalityWithPopUp();
     };
+    inner.hasAccess = [&registry]() -> std::optional<bool> {
+        const MainMenuController *menu = openMainMenu(registry);
+        return menu ? std::optional<bool>(menu->hasAccessToThisFunctionality()) : std::nullopt;
+    };
+    inner.showNoAccessDialog = [&registry] {
+        if (MainMenuController *menu = openMainMenu(registry))
+            menu->showNoAccessDialog();
+    };
+    inner.removeGrowingAreaFromMainMenu = [&registry](const QString &growingAreaId) {
+        if (MainMenuController *menu = openMainMenu(registry))
+            menu->deleteWarmhouseFromTheListById(growingAreaId);
+    };
     inner.buildGrowingAreaList = [](const QList<SimpleGrowingAreaModel> &areas, std::function<void(const QString &)> onPick) {
         return static_cast<QWidget *>(new WarmhouseList(areas, std::move(onPick)));
     };
@@ -104,6 +153,7 @@ void installInnerPageHooks(ControllerRegistry &registry)
     };
 
     installJournalHooks(registry);
+    installTechmapTab(registry);
 
     MainMenuHooks &menu = MainMenuHooks::installed();
     menu.preselectInnerPageTab = [&registry](bool isEmployee) {

@@ -7,9 +7,6 @@ const QStringList &missingControllers()
         QStringLiteral("AddSensorPageController"),
         QStringLiteral("ConnectionWithDataPageController"),
         // growing-area inner page
-        QStringLiteral("InnerHousekindPageController"),
-        QStringLiteral("RadavivuvUettingsPageController"),
-        QStringLiteral("IndicatorsSettingsPageController"),
         // technological maps, stages, crops and the assistant
         QStringLiteral("CultivationTechnologyPageController"),
         QStringLiteral("KindsSearchController"),

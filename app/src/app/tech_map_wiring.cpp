@@ -1,9 +1,16 @@
 #include "app/tech_map_wiring.h"
 
 #include "app/open_main_menu.h"
+#include "inner_page/inner_page_hooks.h"
+#include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
+#include "inner_page/page/techmap/application/techmap_section_sync.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "platform/controllers/controller_registry.h"
+#include "tech_maps/application/additional_techmap_data_cache_controller.h"
+#include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/tech_map_hooks.h"
+#include "tech_maps/presentation/choose_step_tech_map_page.h"
 
 namespace {
 
@@ -11,6 +18,69 @@ QCoro::Task<> requestForNewWarmhouse(ControllerRegistry *registry)
 {
     if (MainMenuController *menu = openMainMenu(*registry))
         co_await menu->requestForNewWarmhouse();
+}
+
+InnerHousekindPageController *techmapTabOf(ControllerRegistry &registry)
+{
+    return registry.isRegistered<InnerHousekindPageController>() ? registry.find<InnerHousekindPageController>() : nullptr;
+}
+
+AdditionalTechmapDataCacheController *companyCache(ControllerRegistry &registry)
+{
+    return registry.isRegistered<AdditionalTechmapDataCacheController>() ? registry.find<AdditionalTechmapDataCacheController>()
+                                                                        : nullptr;
+}
+
+QCoro::Task<std::optional<QString>> fetchCompanyName(ControllerRegistry *registry, QString companyId)
+{
+    AdditionalTechmapDataCacheController *cache = companyCache(*registry);
+    if (!cache)
+        co_return std::nullopt;
+    std::optional<QString> id(std::move(companyId));
+    auto fetching = cache->fetchCompany(std::move(id));
+    const std::optional<AdditionalCompanyDataShort> company = co_await std::move(fetching);
+    if (!company)
+        co_return std::nullopt;
+    co_return std::optional<QString>(company->name.value_or(QString()));
+}
+
+// The map editor inside the inner page's techmap tab, and the tab's side of the editor.
+void installEmbeddedEditor(ControllerRegistry &registry)
+{
+    ControllerRegistry *controllers = &registry;
+    InnerPageHooks &inner = InnerPageHooks::installed();
+    inner.buildTechmapEditor = [controllers](const QVariantMap &arguments, QWidget *parent) -> QWidget * {
+        // An editor already registered serves; the tab never removes it itself (leaving the
+        // sub-page does).
+        ChooseStepController *editor = controllers->isRegistered<ChooseStepController>()
+                                           ? controllers->find<ChooseStepController>()
+                                           : controllers->put(std::make_unique<ChooseStepController>(arguments));
+        return new TechmapChooseStepLayoutSelection(*editor, false, parent);
+    };
+    inner.removeTechmapEditor = [controllers] {
+        if (controllers->isRegistered<ChooseStepController>())
+            controllers->remove<ChooseStepController>();
+    };
+    inner.cachedCompanyName = [controllers](const QString &companyId) -> std::optional<QString> {
+        const AdditionalTechmapDataCacheController *cache = companyCache(*controllers);
+        const auto company = cache ? cache->getCachedCompany(companyId) : std::nullopt;
+        return company ? std::optional<QString>(company->name.value_or(QString())) : std::nullopt;
+    };
+    inner.fetchCompanyName = [controllers](QString companyId) { return fetchCompanyName(controllers, std::move(companyId)); };
+
+    TechMapHooks &hooks = TechMapHooks::installed();
+    hooks.backNavigation = [controllers] {
+        if (InnerHousekindPageController *tab = techmapTabOf(*controllers))
+            tab->backNavigation();
+    };
+    hooks.isEditorSubPageOpen = [controllers] {
+        const InnerHousekindPageController *tab = techmapTabOf(*controllers);
+        return tab && tab->isCustomizationOpen();
+    };
+    hooks.syncInnerPageSection = [controllers](const SectionModel &section) {
+        if (controllers->isRegistered<InnerGrowingAreaPageController>())
+            replaceSectionOnInnerPage(*controllers->find<InnerGrowingAreaPageController>(), section);
+    };
 }
 
 } // namespace
@@ -32,4 +102,5 @@ void installTechMapHooks(ControllerRegistry &registry)
         return menu ? menu->userId.value() : QString();
     };
     hooks.requestForNewWarmhouse = [controllers] { return requestForNewWarmhouse(controllers); };
+    installEmbeddedEditor(registry);
 }

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 class QWidget;
@@ -27,6 +28,11 @@ struct InnerPageHooks {
     std::function<QList<SimpleGrowingAreaModel>()> growingAreas;
     // The owner/admin check; shows the no-access dialog when it answers false.
     std::function<bool()> hasAccessWithPopUp;
+    // The same check without the dialog; none when no session can answer.
+    std::function<std::optional<bool>()> hasAccess;
+    std::function<void()> showNoAccessDialog;
+    // A deleted growing area leaves the main menu's list.
+    std::function<void(const QString &growingAreaId)> removeGrowingAreaFromMainMenu;
 
     // The growing-area list of the page header's switcher; a tap picks an id.
     std::function<QWidget *(const QList<SimpleGrowingAreaModel> &areas, std::function<void(const QString &id)> onPick)>
@@ -45,10 +51,22 @@ struct InnerPageHooks {
     std::function<void(bool backToMainMenuOnPop)> addHousekind;
     // The map editor is open inside the techmap tab.
     std::function<bool()> isTechmapCustomizationOpen;
+    // The map editor the tab shows in place, for the arguments of its sub-page entry: its
+    // controller is registered when none is (one already registered serves), and the view
+    // shows its skeleton while the map loads.
+    std::function<QWidget *(const QVariantMap &arguments, QWidget *parent)> buildTechmapEditor;
+    // The embedded editor's controller goes when the tab leaves the editor.
+    std::function<void()> removeTechmapEditor;
+    // The owner of a map on the section cards: the cached name at once, then the fetched
+    // one (none for an empty id or a failed request).
+    std::function<std::optional<QString>(const QString &companyId)> cachedCompanyName;
+    std::function<QCoro::Task<std::optional<QString>>(QString companyId)> fetchCompanyName;
 
     // --- journal, day tasks and the user cache ---
     std::function<void()> generateJournalTasks;
     std::function<void(const QString &reason)> cancelJournalTaskRequests;
+    // The journal's and the day list's filters follow changed sections.
+    std::function<void()> syncTaskFiltersAfterSectionsChanged;
     std::function<void(const QString &reason)> cancelDayTaskRequests;
     std::function<void()> clearUserDataCache;
     // The day-task tab of an employee needs its controller registered.

@@ -1,4 +1,5 @@
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse_settings_page/views/growing_area_settings_dialog.h"
 
 #include "common/data/api_client.h"
 #include "common/database/data_repository.h"
@@ -1041,8 +1042,10 @@ void InnerGrowingAreaPageController::openSettings()
         return;
     const bool employee = areaPageHookFlag(areaPageHooks().isEmployee);
     const bool expert = areaPageHookFlag(areaPageHooks().isExpert);
-    // The wide two-panel dialog comes with the settings screens; until then both layouts
-    // open the settings pages.
+    if (CustomSizeSelection::isMoreThen550()) {
+        showGrowingAreaSettingsDialog(*area, sections.value(), meteoIndicators.value(), employee, expert);
+        return;
+    }
     if (employee) {
         navigator->toNamed(RouteName::indicatorsSettingsPage, {{QStringLiteral("growingArea"), QVariant::fromValue(*area)}});
         return;

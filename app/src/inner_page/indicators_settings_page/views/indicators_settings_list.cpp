@@ -1,0 +1,236 @@
+#include "inner_page/indicators_settings_page/views/indicators_settings_list.h"
+
+#include "common/models/indicator.h"
+#include "common/styles/text_style_selector.h"
+#include "common/utils/screen_padding.h"
+#include "common/widgets/checkbox/custom_check_box.h"
+#include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/page_frames/custom_divider.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/text/styled_label.h"
+#include "inner_page/indicators_settings_page/application/indicators_settings_page_controller.h"
+#include "inner_page/page/page_scroll_area.h"
+#include "inner_page/page/warmhouse_settings_page/views/settings_pages.h"
+#include "platform/async/clock.h"
+#include "platform/async/launch.h"
+#include "platform/state/effect.h"
+#include "platform/translations/translations.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The handle a row is dragged by; it reports the drag to its list.
+class DragHandle : public QWidget {
+public:
+    DragHandle(IndicatorsSettingsList *list, int row, QWidget *parent)
+        : QWidget(parent)
+        , _list(list)
+        , _row(row)
+    {
+        setObjectName(QStringLiteral("dragHandle"));
+        setFixedSize(24, 24);
+        setCursor(Qt::OpenHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(KitColors::inactive);
+        painter.drawRoundedRect(rect(), 4, 4);
+        // Three short bars: the grip.
+        painter.setPen(QPen(KitColors::secondaryText, 1.5, Qt::SolidLine, Qt::RoundCap));
+        for (const double y : {8.0, 12.0, 16.0})
+            painter.drawLine(QPointF(7, y), QPointF(17, y));
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        _dragging = true;
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (_dragging && _list)
+            _list->dragMovedTo(event->globalPosition().toPoint());
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (!_dragging)
+            return;
+        _dragging = false;
+        if (_list)
+            _list->dragEndedAt(_row, event->globalPosition().toPoint());
+    }
+
+private:
+    QPointer<IndicatorsSettingsList> _list;
+    int _row;
+    bool _dragging = false;
+};
+
+} // namespace
+
+// --- EdgeAutoScroller ---
+
+EdgeAutoScroller::EdgeAutoScroller(QScrollArea *area)
+    : _area(area)
+{
+}
+
+EdgeAutoScroller::~EdgeAutoScroller() = default;
+
+void EdgeAutoScroller::start(QPoint position)
+{
+    stop();
+    _position = position;
+    _timer = Clock::instance().startRepeating(std::chrono::milliseconds(16), [this] { _tick(); });
+}
+
+void EdgeAutoScroller::stop()
+{
+    if (_timer)
+        _timer->stop();
+    _timer.reset();
+}
+
+void EdgeAutoScroller::_tick()
+{
+    if (!_area)
+        return;
+    QScrollBar *bar = _area->verticalScrollBar();
+    const int offset = bar->value();
+    if (_position.y() < edgeBand && offset > bar->minimum())
+        bar->setValue(std::max(bar->minimum(), offset - step));
+    else if (_position.y() > _area->height() - edgeBand && offset < bar->maximum())
+        bar->setValue(std::min(bar->maximum(), offset + step));
+}
+
+// --- IndicatorsSettingsList ---
+
+IndicatorsSettingsList::IndicatorsSettingsList(IndicatorsSettingsPageController &controller, int sidePadding, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+{
+    _column = new QVBoxLayout(this);
+    _column->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    _column->setSpacing(0);
+    _rebuild = std::make_unique<DeferredRebuild>(this, [this] { _build(); });
+    _effect = std::make_unique<Effect>(this, [this] {
+        (void)_controller.marks.value();
+        (void)_controller.disabledMarks.value();
+        _rebuild->schedule();
+    });
+}
+
+IndicatorsSettingsList::~IndicatorsSettingsList() = default;
+
+void IndicatorsSettingsList::_build()
+{
+    clearRows(_column);
+    _rowWidgets.clear();
+    const QStringList marks = _controller.marks.value();
+    const QStringList off = _controller.disabledMarks.value();
+    QPointer<IndicatorsSettingsPageController> owner(&_controller);
+    for (int i = 0; i < marks.size(); ++i) {
+        const QString code = marks[i];
+        auto *row = new QWidget(this);
+        row->setObjectName(QStringLiteral("markRow_") + code);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 16, 0, 16);
+        line->setSpacing(10);
+        line->addWidget(new DragHandle(this, i, row));
+        QString title = IndicatorHelper::getTitle(code);
+        const QString unit = IndicatorHelper::getSymbolNoSpaceWithBracket(code);
+        if (!unit.isEmpty())
+            title += u' ' + unit;
+        auto *label = new StyledLabel(title, KitText::style(KitColors::black, 16, 300), row);
+        label->setWordWrap(true);
+        label->setMaximumHeight(int(2 * KitText::lineHeight(label->textStyle())) + 2);
+        line->addWidget(label, 1);
+        auto *toggle = new CustomCheckBoxGray(!off.contains(code), [owner, code](bool on) {
+            if (owner)
+                owner->onSwitchChanged(code, on);
+        });
+        toggle->setObjectName(QStringLiteral("markSwitch"));
+        line->addWidget(toggle);
+        _column->addWidget(row);
+        _rowWidgets.append(row);
+        if (i + 1 < marks.size())
+            _column->addWidget(new CustomDivider(0, 1, KitColors::border, this));
+    }
+}
+
+int IndicatorsSettingsList::dropIndexAt(int y) const
+{
+    int index = 0;
+    for (const QWidget *row : _rowWidgets)
+        if (row->geometry().center().y() < y)
+            ++index;
+    return index;
+}
+
+void IndicatorsSettingsList::dragMovedTo(QPoint globalPosition)
+{
+    emit dragMoved(globalPosition);
+}
+
+void IndicatorsSettingsList::dragEndedAt(int row, QPoint globalPosition)
+{
+    emit dragEnded();
+    const int target = dropIndexAt(mapFromGlobal(globalPosition).y());
+    if (target != row && target != row + 1)
+        launch(_controller.reorderMarks(row, target), QStringLiteral("moving an indicator"));
+}
+
+// --- IndicatorsSettingsPage ---
+
+IndicatorsSettingsPage::IndicatorsSettingsPage(IndicatorsSettingsPageController &controller, QWidget *parent)
+    : IndicatorsSettingsPage(controller, true, parent)
+{
+}
+
+IndicatorsSettingsPage::IndicatorsSettingsPage(IndicatorsSettingsPageController &controller, bool framed, QWidget *parent)
+    : QWidget(parent)
+{
+    QVBoxLayout *content = nullptr;
+    _scroll = pageScrollArea(nullptr, &content);
+    content->setContentsMargins(0, framed ? 18 : 0, 0, 24);
+    content->setSpacing(0);
+    QWidget *body = _scroll->widget();
+    const int padding = framed ? int(ScreenPadding::getInnerPageScreenPadding(this)) : 0;
+    if (framed) {
+        auto *title = new StyledLabel(translate(QStringLiteral("indicators_settings")) + QStringLiteral(". ")
+                                          + controller.growingArea().name.value_or(QString()),
+                                      TextStyleSelector::getHeaderInnerPageStyle(this), body);
+        title->setWordWrap(true);
+        title->setContentsMargins(padding, 0, padding, 0);
+        content->addWidget(title);
+        content->addSpacing(8);
+    }
+    _list = new IndicatorsSettingsList(controller, padding, body);
+    content->addWidget(_list);
+    content->addStretch(1);
+    _scroller = std::make_unique<EdgeAutoScroller>(_scroll);
+    connect(_list, &IndicatorsSettingsList::dragMoved, this,
+            [this](QPoint global) { _scroller->start(_scroll->mapFromGlobal(global)); });
+    connect(_list, &IndicatorsSettingsList::dragEnded, this, [this] { _scroller->stop(); });
+
+    if (framed) {
+        frameSettingsPage(this, _scroll);
+        return;
+    }
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(_scroll);
+}
+
+IndicatorsSettingsPage::~IndicatorsSettingsPage() = default;

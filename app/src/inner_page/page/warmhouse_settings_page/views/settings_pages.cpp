@@ -1,0 +1,312 @@
+#include "inner_page/page/warmhouse_settings_page/views/settings_pages.h"
+
+#include "common/models/indicator.h"
+#include "common/styles/text_style_selector.h"
+#include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/checkbox/custom_check_box.h"
+#include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/page_frames/custom_divider.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/inner_app_bar_wrapper.h"
+#include "common/widgets/page_frames/page_wrapper.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/text/styled_label.h"
+#include "inner_page/page/page_scroll_area.h"
+#include "inner_page/page/techmap/views/section_card.h"
+#include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
+#include "platform/state/effect.h"
+#include "platform/translations/translations.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// A white bordered card the rows sit in.
+class SettingsCard : public QWidget {
+public:
+    explicit SettingsCard(QWidget *parent)
+        : QWidget(parent)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 4, 16, 4);
+        column->setSpacing(0);
+    }
+    QVBoxLayout *rows() const { return static_cast<QVBoxLayout *>(layout()); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(KitColors::border, 1));
+        painter.setBrush(KitColors::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+};
+
+QWidget *settingsRow(const QString &text, QList<QWidget *> buttons, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 12, 0, 12);
+    line->setSpacing(8);
+    auto *label = new StyledLabel(text, KitText::style(KitColors::black, 16, 400), row);
+    label->setMinimumWidth(1);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setToolTip(text);
+    line->addWidget(label, 1);
+    for (QWidget *button : buttons) {
+        button->setParent(row);
+        line->addWidget(button);
+    }
+    return row;
+}
+
+} // namespace
+
+void clearRows(QBoxLayout *column)
+{
+    while (QLayoutItem *item = column->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+}
+
+void frameSettingsPage(QWidget *page, QWidget *content)
+{
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new InnerAppBarWrapper(new CustomAppBar()));
+    layout->addWidget(content, 1);
+    outer->addWidget(new PageWrapper(column, PageWrapperOptions{.maxWidth = 550, .height = 640}));
+}
+
+// --- WeatherServiceSettingsList ---
+
+WeatherServiceSettingsList::WeatherServiceSettingsList(RadavivuvUettingsPageController &controller, int sidePadding,
+                                                       QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+{
+    _rows = new QVBoxLayout(this);
+    _rows->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    _rows->setSpacing(0);
+    _rebuild = std::make_unique<DeferredRebuild>(this, [this] { _build(); });
+    _effect = std::make_unique<Effect>(this, [this] {
+        (void)_controller.meteoIndicators.value();
+        _rebuild->schedule();
+    });
+}
+
+WeatherServiceSettingsList::~WeatherServiceSettingsList() = default;
+
+void WeatherServiceSettingsList::_build()
+{
+    clearRows(_rows);
+    const QStringList on = _controller.meteoIndicators.value();
+    const QStringList codes = _controller.availableWeatherServiceMarks();
+    QPointer<RadavivuvUettingsPageController> owner(&_controller);
+    for (int i = 0; i < codes.size(); ++i) {
+        const QString code = codes[i];
+        QString title = IndicatorHelper::getTitle(code);
+        const QString unit = IndicatorHelper::getSymbolNoSpaceWithBracket(code);
+        if (!unit.isEmpty())
+            title += u' ' + unit;
+        auto *toggle = new CustomCheckBoxGray(on.contains(code), [owner, code](bool value) {
+            if (owner)
+                owner->onWeatherServiceMarkChanged(code, value);
+        });
+        toggle->setObjectName(QStringLiteral("weatherSwitch_") + code);
+        _rows->addWidget(settingsRow(title, {toggle}, this));
+        if (i + 1 < codes.size())
+            _rows->addWidget(new CustomDivider(0, 1, KitColors::border, this));
+    }
+}
+
+// --- RadavivuvUettingsPage ---
+
+RadavivuvUettingsPage::RadavivuvUettingsPage(RadavivuvUettingsPageController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+{
+    QVBoxLayout *content = nullptr;
+    QScrollArea *scroll = pageScrollArea(nullptr, &content);
+    content->setContentsMargins(20, 8, 20, 24);
+    content->setSpacing(0);
+    frameSettingsPage(this, scroll);
+    QWidget *body = scroll->widget();
+
+    auto *title = new StyledLabel(QString(), TextStyleSelector::getHeaderInnerPageStyle(this), body);
+    title->setWordWrap(true);
+    content->addWidget(title);
+    content->addSpacing(20);
+
+    QPointer<RadavivuvUettingsPageController> owner(&controller);
+    const auto action = [owner](void (RadavivuvUettingsPageController::*operation)()) {
+        return [owner, operation] {
+            if (owner)
+                (owner.data()->*operation)();
+        };
+    };
+    auto *card = new SettingsCard(body);
+    const bool restricted = controller.isRestricted();
+    struct Row {
+        const char *key;
+        void (RadavivuvUettingsPageController::*operation)();
+        bool always;
+    };
+    const QList<Row> rows{{"indicators_settings", &RadavivuvUettingsPageController::toIndicatorsSettingsPage, true},
+                          {"warmhouse_params", &RadavivuvUettingsPageController::toSettingsPage, false},
+                          {"Setting up day and night_header", &RadavivuvUettingsPageController::toDaytimeSettingsPage, false},
+                          {"weather_service_settings", &RadavivuvUettingsPageController::toWeatherServiceSettingsPage, true}};
+    bool first = true;
+    for (const Row &row : rows) {
+        if (!row.always && restricted)
+            continue;
+        if (!first)
+            card->rows()->addWidget(new CustomDivider(0, 1, KitColors::border, card));
+        first = false;
+        QWidget *line = settingsRow(translate(QString::fromLatin1(row.key)), {smallChangeButton(action(row.operation))}, card);
+        line->setObjectName(QStringLiteral("settingsRow_") + QString::fromLatin1(row.key));
+        card->rows()->addWidget(line);
+    }
+    content->addWidget(card);
+
+    if (!restricted) {
+        auto *sectionsCard = new SettingsCard(body);
+        sectionsCard->rows()->addWidget(new SectionSettingsList(controller, sectionsCard));
+        content->addSpacing(16);
+        content->addWidget(sectionsCard);
+    }
+    content->addStretch(1);
+    content->addSpacing(24);
+    auto *remove = new WhiteButton(ButtonOptions{.onPressed = action(&RadavivuvUettingsPageController::openDeleteWarmhouseDialog),
+                                                 .label = translate(QStringLiteral("delete_warmhouse"))},
+                                   body);
+    remove->setObjectName(QStringLiteral("deleteWarmhouse"));
+    remove->setTextStyle(KitText::style(KitColors::errorRed, 16, 400));
+    content->addWidget(remove);
+
+    _effect = std::make_unique<Effect>(this, [this, title] {
+        title->setText(translate(QStringLiteral("settings")) + QStringLiteral(". ")
+                       + _controller.growingArea.value().name.value_or(QString()));
+    });
+}
+
+RadavivuvUettingsPage::~RadavivuvUettingsPage() = default;
+
+// --- SectionSettingsList ---
+
+SectionSettingsList::SectionSettingsList(RadavivuvUettingsPageController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+{
+    _rows = new QVBoxLayout(this);
+    _rows->setContentsMargins(0, 0, 0, 0);
+    _rows->setSpacing(0);
+    _rebuild = std::make_unique<DeferredRebuild>(this, [this] { _build(); });
+    _effect = std::make_unique<Effect>(this, [this] {
+        (void)_controller.sections.value();
+        _rebuild->schedule();
+    });
+}
+
+SectionSettingsList::~SectionSettingsList() = default;
+
+void SectionSettingsList::_build()
+{
+    clearRows(_rows);
+    const QList<SectionModel> list = _controller.sections.value();
+    QPointer<RadavivuvUettingsPageController> owner(&_controller);
+    for (int i = 0; i < list.size(); ++i) {
+        const SectionModel section = list[i];
+        auto *remove = new IconBoxButton(
+            [owner, section] {
+                if (owner)
+                    owner->openDeleteHousekindDialog(section);
+            },
+            KitIcon{QStringLiteral(":/assets/images/main_menu/delete_icon.svg"), KitColors::errorRed},
+            IconBoxButton::Box{.size = 28, .fill = KitColors::inactive, .radius = 8, .innerSpace = 6});
+        remove->setObjectName(QStringLiteral("deleteSection"));
+        _rows->addWidget(settingsRow(section.displayName(),
+                                     {smallChangeButton([owner, section] {
+                                          if (owner)
+                                              owner->openSectionNameEditor(section);
+                                      }),
+                                      remove},
+                                     this));
+        if (i + 1 < list.size())
+            _rows->addWidget(new CustomDivider(0, 1, KitColors::border, this));
+    }
+}
+
+// --- WeatherSaveStatus ---
+
+WeatherSaveStatus::WeatherSaveStatus(RadavivuvUettingsPageController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    _label = new StyledLabel(QString(), KitText::style(KitColors::secondaryText, 14, 300), this);
+    row->addWidget(_label);
+    _effect = std::make_unique<Effect>(this, [this] {
+        if (_controller.isSaveFailed.value()) {
+            _label->setText(translate(QStringLiteral("not_saved")));
+            _label->setTextStyle(KitText::style(KitColors::errorRed, 14, 300));
+        } else {
+            _label->setText(_controller.isSaving.value()         ? QStringLiteral("…")
+                            : _controller.isSavedVisible.value() ? translate(QStringLiteral("changes_saved"))
+                                                                 : QString());
+            _label->setTextStyle(KitText::style(KitColors::secondaryText, 14, 300));
+        }
+    });
+}
+
+WeatherSaveStatus::~WeatherSaveStatus() = default;
+
+QString WeatherSaveStatus::text() const
+{
+    return _label->text();
+}
+
+// --- WeatherServiceSettingsPage ---
+
+WeatherServiceSettingsPage::WeatherServiceSettingsPage(RadavivuvUettingsPageController &controller, QWidget *parent)
+    : QWidget(parent)
+{
+    QVBoxLayout *content = nullptr;
+    QScrollArea *scroll = pageScrollArea(nullptr, &content);
+    content->setContentsMargins(20, 8, 20, 24);
+    content->setSpacing(0);
+    frameSettingsPage(this, scroll);
+    QWidget *body = scroll->widget();
+    auto *header = new QHBoxLayout;
+    header->addWidget(new StyledLabel(translate(QStringLiteral("weather_service_settings")),
+                                      TextStyleSelector::getHeaderInnerPageStyle(this), body),
+                      1);
+    header->addWidget(new WeatherSaveStatus(controller, body));
+    content->addLayout(header);
+    content->addSpacing(8);
+    auto *description = new StyledLabel(translate(QStringLiteral("weather_service_settings_description")),
+                                        KitText::style(KitColors::secondaryText, 14, 300), body);
+    description->setWordWrap(true);
+    content->addWidget(description);
+    content->addSpacing(16);
+    auto *card = new SettingsCard(body);
+    card->rows()->addWidget(new WeatherServiceSettingsList(controller, 0, card));
+    content->addWidget(card);
+    content->addStretch(1);
+}
+
+WeatherServiceSettingsPage::~WeatherServiceSettingsPage() = default;

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class DeferredRebuild;
+class QBoxLayout;
+class Effect;
+class QVBoxLayout;
+class RadavivuvUettingsPageController;
+class StyledLabel;
+
+// Deletes every row of the column (their widgets on the next turn of the event loop).
+void clearRows(QBoxLayout *column);
+// The frame of the settings pages: the back bar above the content, the whole framed as a page
+// (a card on wide windows).
+void frameSettingsPage(QWidget *page, QWidget *content);
+
+// The weather-service codes with a switch each (on while the code is on); a change is
+// applied at once and stored shortly after.
+class WeatherServiceSettingsList : public QWidget {
+    Q_OBJECT
+public:
+    explicit WeatherServiceSettingsList(RadavivuvUettingsPageController &controller, int sidePadding = 0,
+                                        QWidget *parent = nullptr);
+    ~WeatherServiceSettingsList() override;
+
+private:
+    void _build();
+
+    RadavivuvUettingsPageController &_controller;
+    QVBoxLayout *_rows;
+    std::unique_ptr<DeferredRebuild> _rebuild;
+    std::unique_ptr<Effect> _effect;
+};
+
+// The sections of the growing area, one row each with its rename and delete buttons.
+class SectionSettingsList : public QWidget {
+    Q_OBJECT
+public:
+    explicit SectionSettingsList(RadavivuvUettingsPageController &controller, QWidget *parent = nullptr);
+    ~SectionSettingsList() override;
+
+private:
+    void _build();
+
+    RadavivuvUettingsPageController &_controller;
+    QVBoxLayout *_rows;
+    std::unique_ptr<DeferredRebuild> _rebuild;
+    std::unique_ptr<Effect> _effect;
+};
+
+// The save status of the weather-service indicators: saving, "changes_saved" for a while, or
+// "not_saved".
+class WeatherSaveStatus : public QWidget {
+    Q_OBJECT
+public:
+    explicit WeatherSaveStatus(RadavivuvUettingsPageController &controller, QWidget *parent = nullptr);
+    ~WeatherSaveStatus() override;
+    QString text() const;
+
+private:
+    RadavivuvUettingsPageController &_controller;
+    StyledLabel *_label;
+    std::unique_ptr<Effect> _effect;
+};
+
+// "/radavivuvUettingsPage": the settings of a growing area on narrow windows, one row a
+// setting, the sections (unless restricted) and the deletion of the growing area.
+class RadavivuvUettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit RadavivuvUettingsPage(RadavivuvUettingsPageController &controller, QWidget *parent = nullptr);
+    ~RadavivuvUettingsPage() override;
+
+private:
+    RadavivuvUettingsPageController &_controller;
+    std::unique_ptr<Effect> _effect;
+};
+
+// "/weatherServiceSettingsPage": the description, the switches and the save status.
+class WeatherServiceSettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit WeatherServiceSettingsPage(RadavivuvUettingsPageController &controller, QWidget *parent = nullptr);
+    ~WeatherServiceSettingsPage() override;
+};

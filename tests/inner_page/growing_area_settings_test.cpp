@@ -1,0 +1,471 @@
+// The settings of a growing area against a backend on 127.0.0.1: the inputs and the first
+// screen by role, the weather-service indicators (load, debounced save, overlapping saves,
+// closing) and the deletions of sections and of the growing area.
+
+#include "inner_page_fixture.h"
+#include "test_main.h"
+
+#include "common/utils/translation_lookup.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
+
+#include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
+#include "inner_page/page/warmhouse_settings_page/views/growing_area_settings_dialog.h"
+#include "inner_page/page/warmhouse_settings_page/views/settings_pages.h"
+#include "platform/async/manual_clock.h"
+#include "platform/overlay/overlay_entry.h"
+
+#include <QJsonDocument>
+
+using namespace std::chrono_literals;
+using namespace inner_replies;
+
+namespace {
+
+QString settingsMeteoPath(const QString &id)
+{
+    return meteoPath(id);
+}
+
+QJsonObject codes(const QStringList &list)
+{
+    return {{"indicators", QJsonArray::fromStringList(list)}};
+}
+
+} // namespace
+
+class GrowingAreaSettingsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<InnerPageFixture> _f;
+    std::unique_ptr<TempAppDir> _boxesDir;
+    std::unique_ptr<ManualClock> _clock;
+    InnerGrowingAreaPageController *_inner = nullptr;
+
+    FakeBackend &backend() { return _f->backend.backend; }
+    QStringList stack() const { return _f->navigator.stack(); }
+
+    void openInnerPage(const QStringList &sectionIds = {"s1", "s2"})
+    {
+        _f->serveArea("a1", sectionIds, {"wind_direction"});
+        _inner = _f->open("a1");
+        QVERIFY(InnerPageFixture::loaded(*_inner));
+    }
+
+    // Opens "/radavivuvUettingsPage" with the route arguments and registers its controller
+    // there, as the route's binding does.
+    RadavivuvUettingsPageController *openSettings(QVariantMap arguments,
+                                                  RadavivuvUettingsPageController::Arguments given = {})
+    {
+        if (!arguments.contains("growingArea") && !given.growingArea)
+            arguments.insert("growingArea", QVariant::fromValue(GrowingAreaModel::fromJson(area("a1", "Area a1"))));
+        _f->navigator.toNamed(QStringLiteral("/radavivuvUettingsPage"), arguments);
+        RetryOptions once;
+        once.maxAttempts = 1;
+        return InnerPageFixture::registry().put(std::make_unique<RadavivuvUettingsPageController>(std::move(given), once));
+    }
+
+    int meteoRequests(const QByteArray &method) const
+    {
+        int count = 0;
+        for (const RecordedRequest &request : _f->backend.backend.requests())
+            if (request.method == method && request.path == settingsMeteoPath("a1"))
+                ++count;
+        return count;
+    }
+
+    QStringList lastPutCodes() const
+    {
+        const QList<RecordedRequest> requests = _f->backend.backend.requests();
+        for (auto it = requests.crbegin(); it != requests.crend(); ++it)
+            if (it->method == "PUT" && it->path == settingsMeteoPath("a1")) {
+                QStringList list;
+                for (const QJsonValue &value : QJsonDocument::fromJson(it->body).object().value("indicators").toArray())
+                    list.append(value.toString());
+                return list;
+            }
+        return {};
+    }
+
+    void advance(std::chrono::milliseconds by)
+    {
+        _clock->advance(by);
+        widget_helpers::settle();
+    }
+
+private slots:
+    // The English texts, as the application shows them.
+    void initTestCase()
+    {
+        _boxesDir = std::make_unique<TempAppDir>();
+        Language().installInto(Translations::instance());
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
+    void cleanupTestCase() { _boxesDir.reset(); }
+    void init() { _f = std::make_unique<InnerPageFixture>(); }
+    void cleanup()
+    {
+        _f.reset();
+        if (_clock) {
+            Clock::setInstance(nullptr);
+            _clock.reset();
+        }
+        _inner = nullptr;
+    }
+
+    void routeCodesAreSanitizedWithoutARequest()
+    {
+        auto *settings = openSettings(
+            {{"meteoIndicators", QStringList{"precipitation", "", "co2", "precipitation", "wind_direction"}}});
+        widget_helpers::settle();
+        QCOMPARE(settings->meteoIndicators.value(), (QStringList{"precipitation", "wind_direction"}));
+        QCOMPARE(meteoRequests("GET"), 0);
+        // Offered: the seven codes in their order; nothing else was on.
+        QCOMPARE(settings->availableWeatherServiceMarks(), RadavivuvUettingsPageController::allowedWeatherMarks);
+    }
+
+    void firstScreenAndRestrictions_data()
+    {
+        QTest::addColumn<bool>("employee");
+        QTest::addColumn<QVariant>("expertArgument"); // the route's "expertRestricted"
+        QTest::addColumn<int>("firstScreen");
+        QTest::addColumn<bool>("openersWork");
+        QTest::newRow("owner") << false << QVariant() << int(SettingsScreen::root) << true;
+        QTest::newRow("employee") << true << QVariant() << int(SettingsScreen::indicators) << false;
+        QTest::newRow("expert") << false << QVariant(true) << int(SettingsScreen::root) << false;
+        QTest::newRow("expert as text is ignored") << false << QVariant(QStringLiteral("true")) << int(SettingsScreen::root) << true;
+    }
+    void firstScreenAndRestrictions()
+    {
+        QFETCH(bool, employee);
+        QFETCH(QVariant, expertArgument);
+        QFETCH(int, firstScreen);
+        QFETCH(bool, openersWork);
+        QVariantMap arguments{{"meteoIndicators", QStringList{}}};
+        if (expertArgument.isValid())
+            arguments.insert("expertRestricted", expertArgument);
+        auto *settings = openSettings(arguments, {.employeeIndicatorsOnly = employee});
+        QCOMPARE(int(settings->activeScreen.value()), firstScreen);
+        using Opener = void (RadavivuvUettingsPageController::*)();
+        const QList<std::pair<Opener, SettingsScreen>> openers{
+            {&RadavivuvUettingsPageController::openObjectParams, SettingsScreen::objectName},
+            {&RadavivuvUettingsPageController::openObjectLocation, SettingsScreen::objectLocation},
+            {&RadavivuvUettingsPageController::openObjectType, SettingsScreen::objectType},
+            {&RadavivuvUettingsPageController::openCultures, SettingsScreen::cultures},
+            {&RadavivuvUettingsPageController::openObjectDaytime, SettingsScreen::objectDaytime}};
+        for (const auto &[open, screen] : openers) {
+            (settings->*open)();
+            QCOMPARE(settings->activeScreen.value() == screen, openersWork);
+        }
+        QCOMPARE(settings->isObjectParamsMode(), false);
+        // Without condition for everybody.
+        settings->openWeatherServiceSettings();
+        QVERIFY(settings->activeScreen.value() == SettingsScreen::weatherServiceSettings);
+        // Restricted pages do not open, and no access check is even asked.
+        int checks = 0;
+        InnerPageHooks::installed().hasAccessWithPopUp = [&checks] {
+            ++checks;
+            return false;
+        };
+        settings->toSettingsPage();
+        QCOMPARE(checks, openersWork ? 1 : 0);
+    }
+
+    void loadKeepsOfferedCodesAndTellsTheInnerPage()
+    {
+        openInnerPage();
+        backend().on("GET", settingsMeteoPath("a1"), reply(200, codes({"co2", "precipitation", "precipitation"})));
+        auto *settings = openSettings({});
+        QVERIFY(InnerPageFixture::waitUntil([&] { return meteoRequests("GET") == 2; }));
+        QVERIFY(InnerPageFixture::waitUntil([&] { return settings->meteoIndicators.value() == QStringList{"precipitation"}; }));
+        QCOMPARE(_inner->meteoIndicators.value(), QStringList{"precipitation"});
+    }
+
+    void lateLoadReplyIsDroppedAfterASwitchChange()
+    {
+        openInnerPage();
+        backend().on("GET", settingsMeteoPath("a1"), reply(200, codes({"precipitation"})).delayed(300ms));
+        backend().on("PUT", settingsMeteoPath("a1"), reply(200, codes({"wind_direction"})));
+        auto *settings = openSettings({});
+        widget_helpers::settle();
+        settings->onWeatherServiceMarkChanged("wind_direction", true);
+        QTest::qWait(600); // the delayed reply of the real server
+        widget_helpers::settle();
+        QCOMPARE(settings->meteoIndicators.value(), QStringList{"wind_direction"});
+        QCOMPARE(_inner->meteoIndicators.value(), QStringList{"wind_direction"});
+    }
+
+    void aBurstOfChangesIsOneSave()
+    {
+        openInnerPage();
+        // The load waits on the clock too: the manual one comes after it.
+        _clock = std::make_unique<ManualClock>();
+        Clock::setInstance(_clock.get());
+        backend().on("PUT", settingsMeteoPath("a1"), reply(200, codes({"precipitation", "wind_direction"})));
+        auto *settings = openSettings({{"meteoIndicators", QStringList{}}});
+        widget_helpers::settle();
+        settings->onWeatherServiceMarkChanged("precipitation", true);
+        advance(200ms);
+        settings->onWeatherServiceMarkChanged("air_velocity_outside", true);
+        advance(200ms);
+        settings->onWeatherServiceMarkChanged("air_velocity_outside", false);
+        settings->onWeatherServiceMarkChanged("wind_direction", true);
+        // Shown at once on the inner page, before anything is stored.
+        QCOMPARE(_inner->meteoIndicators.value(), (QStringList{"precipitation", "wind_direction"}));
+        QCOMPARE(meteoRequests("PUT"), 0);
+        advance(300ms);
+        QVERIFY(InnerPageFixture::waitUntil([&] { return !settings->isSaving.value() && meteoRequests("PUT") == 1; }));
+        QCOMPARE(lastPutCodes(), (QStringList{"precipitation", "wind_direction"}));
+        QVERIFY(settings->isSavedVisible.value());
+        advance(RadavivuvUettingsPageController::savedMarkDuration);
+        QVERIFY(!settings->isSavedVisible.value());
+    }
+
+    void overlappingSaves()
+    {
+        openInnerPage();
+        // The load waits on the clock too: the manual one comes after it.
+        _clock = std::make_unique<ManualClock>();
+        Clock::setInstance(_clock.get());
+        backend().on("PUT", settingsMeteoPath("a1"), reply(200, codes({"precipitation"})).delayed(400ms));
+        auto *settings = openSettings({{"meteoIndicators", QStringList{}}});
+        widget_helpers::settle();
+        settings->onWeatherServiceMarkChanged("precipitation", true);
+        advance(300ms);
+        QVERIFY(InnerPageFixture::waitUntil([&] { return meteoRequests("PUT") == 1; }));
+        QVERIFY(settings->isSaving.value());
+
+        // A change made while A is on its way: A's (stale) success keeps the grower's codes.
+        settings->onWeatherServiceMarkChanged("wind_direction", true);
+        QTest::qWait(600);
+        widget_helpers::settle();
+        QCOMPARE(settings->meteoIndicators.value(), (QStringList{"precipitation", "wind_direction"}));
+
+        // B is sent after its wait and is the one that applies.
+        backend().on("PUT", settingsMeteoPath("a1"), reply(200, codes({"wind_direction", "precipitation"})).delayed(300ms));
+        settings->onWeatherServiceMarkChanged("air_humidity_outside", true);
+        advance(300ms);
+        QVERIFY(InnerPageFixture::waitUntil([&] { return meteoRequests("PUT") == 2; }));
+        // C before B's reply: B is cancelled and C applies.
+        backend().on("PUT", settingsMeteoPath("a1"), reply(200, codes({"wind_direction"})));
+        settings->onWeatherServiceMarkChanged("air_humidity_outside", false);
+        settings->onWeatherServiceMarkChanged("precipitation", false);
+        advance(300ms);
+        QVERIFY(InnerPageFixture::waitUntil([&] { return meteoRequests("PUT") == 3 && !settings->isSaving.value(); }));
+        QTest::qWait(400); // B's delayed reply would have come by now
+        widget_helpers::settle();
+        QCOMPARE(settings->meteoIndicators.value(), QStringList{"wind_direction"});
+        QCOMPARE(_inner->meteoIndicators.value(), QStringList{"wind_direction"});
+        QVERIFY(!settings->isSaveFailed.value());
+    }
+
+    void failedSaveKeepsTheSwitches()
+    {
+        openInnerPage();
+        // The load waits on the clock too: the manual one comes after it.
+        _clock = std::make_unique<ManualClock>();
+        Clock::setInstance(_clock.get());
+        backend().on("PUT", settingsMeteoPath("a1"), reply(500, QJsonObject{}));
+        auto *settings = openSettings({{"meteoIndicators", QStringList{"wind_direction"}}});
+        widget_helpers::settle();
+        settings->onWeatherServiceMarkChanged("precipitation", true);
+        advance(300ms);
+        QVERIFY(InnerPageFixture::waitUntil([&] { return meteoRequests("PUT") == 1 && !settings->isSaving.value(); }));
+        QVERIFY(settings->isSaveFailed.value());
+        QVERIFY(!settings->isSavedVisible.value());
+        QCOMPARE(settings->meteoIndicators.value(), (QStringList{"wind_direction", "precipitation"}));
+    }
+
+    void closingWithinTheWaitStillSends()
+    {
+        openInnerPage();
+        // The load waits on the clock too: the manual one comes after it.
+        _clock = std::make_unique<ManualClock>();
+        Clock::setInstance(_clock.get());
+        backend().on("PUT", settingsMeteoPath("a1"), reply(200, codes({"precipitation"})).delayed(200ms));
+        auto *settings = openSettings({{"meteoIndicators", QStringList{}}});
+        widget_helpers::settle();
+        settings->onWeatherServiceMarkChanged("precipitation", true);
+        advance(100ms);
+        _inner->setEnabledMeteoIndicators({}); // so the reply is seen arriving on the inner page
+        InnerPageFixture::registry().remove<RadavivuvUettingsPageController>();
+        widget_helpers::settle();
+        QVERIFY(InnerPageFixture::waitUntil([&] { return meteoRequests("PUT") == 1; }));
+        QCOMPARE(lastPutCodes(), QStringList{"precipitation"});
+        QVERIFY(InnerPageFixture::waitUntil([&] { return _inner->meteoIndicators.value() == QStringList{"precipitation"}; }));
+    }
+
+    void deletingSections_data()
+    {
+        QTest::addColumn<QStringList>("settingsSections");
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<QString>("selectedAfter"); // "" : left for the main menu
+        QTest::newRow("the selected one: the first remaining is selected") << QStringList{"s1", "s2", "s3"} << "s1" << "s2";
+        QTest::newRow("another one: the selection stays") << QStringList{"s1", "s2", "s3"} << "s3" << "s1";
+        QTest::newRow("the last one: back to the main menu") << QStringList{"s1"} << "s1" << "";
+    }
+    void deletingSections()
+    {
+        QFETCH(QStringList, settingsSections);
+        QFETCH(QString, deleted);
+        QFETCH(QString, selectedAfter);
+        openInnerPage({"s1", "s2", "s3"});
+        backend().on("DELETE", QStringLiteral("/farm/api/v1/sections/") + deleted, reply(204, QJsonObject{}));
+        QList<SectionModel> list;
+        for (const QString &id : settingsSections)
+            list.append(SectionModel::fromJson(section(id, "a1", "Bed " + id)));
+        auto *settings = openSettings({{"meteoIndicators", QStringList{}}}, {.sections = list});
+        const SectionModel target = list.at(settingsSections.indexOf(deleted));
+        runTask(settings->deleteSection(target));
+        widget_helpers::settle();
+        if (selectedAfter.isEmpty()) {
+            // The settings page went with the route; the grower is on the main menu.
+            QCOMPARE(_f->navigator.currentRoute(), QStringLiteral("/"));
+            return;
+        }
+        QVERIFY(!settings->isDeleting.value());
+        QCOMPARE(settings->sections.value().size(), settingsSections.size() - 1);
+        QVERIFY(InnerPageFixture::waitUntil([&] { return _inner->selectedSection.value() && _inner->selectedSection.value()->id == selectedAfter; }));
+        for (const SectionModel &held : _inner->sections.value())
+            QVERIFY(held.id != deleted);
+        QCOMPARE(_f->resultOverlays(), 1);
+    }
+
+    void failedSectionDeletionShowsTheFailure()
+    {
+        openInnerPage();
+        backend().on("DELETE", QStringLiteral("/farm/api/v1/sections/s1"), reply(500, QJsonObject{}));
+        QList<SectionModel> list{SectionModel::fromJson(section("s1", "a1", "Bed s1"))};
+        auto *settings = openSettings({{"meteoIndicators", QStringList{}}}, {.sections = list});
+        runTask(settings->deleteSection(list.first()));
+        widget_helpers::settle();
+        QCOMPARE(settings->sections.value().size(), 1);
+        QCOMPARE(_inner->sections.value().size(), 2);
+        QCOMPARE(_f->resultOverlays(), 1);
+        QVERIFY(!settings->isDeleting.value());
+    }
+
+    void dialogSizes_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("leftPanel");
+        QTest::newRow("1441") << 1441 << 900 << 1000 << 764 << 400;
+        QTest::newRow("1440") << 1440 << 900 << 764 << 764 << 300;
+        QTest::newRow("1024") << 1024 << 900 << 712 << 764 << 300;
+        QTest::newRow("short: the room there is") << 1280 << 700 << 764 << 604 << 300;
+        QTest::newRow("too short: never below 420") << 1280 << 510 << 764 << 420 << 300;
+        QTest::newRow("555 x 505: the lower bounds win") << 555 << 505 << 475 << 420 << 240;
+    }
+    void dialogSizes()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, windowHeight);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, leftPanel);
+        const SettingsDialogSize size = settingsDialogSize(windowWidth, windowWidth - 80, windowHeight - 96);
+        QCOMPARE(size.width, width);
+        QCOMPARE(size.height, height);
+        QCOMPARE(size.leftPanel, leftPanel);
+    }
+
+    void dialogOwnsItsControllerAndLeavesNothingBehind()
+    {
+        openInnerPage();
+        const GrowingAreaModel model = *_inner->currentGrowingAreaModel.value();
+        // The entry goes once it is closed.
+        QPointer<OverlayEntry> first = showGrowingAreaSettingsDialog(model, _inner->sections.value(), {"wind_direction"}, true, false);
+        widget_helpers::settle();
+        QVERIFY(first);
+        auto *dialog = _f->host.findChild<GrowingAreaSettingsDialog *>();
+        QVERIFY(dialog);
+        RadavivuvUettingsPageController *controller = dialog->controller();
+        QCOMPARE(InnerPageFixture::registry().find<RadavivuvUettingsPageController>(), controller);
+        // An employee's dialog starts on the indicators.
+        QVERIFY(controller->activeScreen.value() == SettingsScreen::indicators);
+        QCOMPARE(controller->meteoIndicators.value(), QStringList{"wind_direction"});
+        // A tap on a panel keeps it; one on the dark area around closes it.
+        QTest::mouseClick(dialog->rightPanel(), Qt::LeftButton, {}, QPoint(10, dialog->rightPanel()->height() - 10));
+        widget_helpers::settle();
+        QVERIFY(first && !first->isClosed());
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(2, 2));
+        widget_helpers::settle();
+        QVERIFY(!first || first->isClosed());
+        QVERIFY(!stack().contains(growingAreaSettingsDialogName));
+        QVERIFY(!InnerPageFixture::registry().isRegistered<RadavivuvUettingsPageController>());
+
+        // A second dialog gets a controller of its own, and its closing removes it too.
+        OverlayEntry *second = showGrowingAreaSettingsDialog(model, _inner->sections.value(), {}, false, false);
+        widget_helpers::settle();
+        auto *owners = InnerPageFixture::registry().find<RadavivuvUettingsPageController>();
+        QVERIFY(owners->activeScreen.value() == SettingsScreen::root);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(100);
+            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-indicators-1300x850"));
+            owners->openWeatherServiceSettings();
+            widget_helpers::settle();
+            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-weather-1300x850"));
+            owners->openCultures();
+            widget_helpers::settle();
+            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-crops-1300x850"));
+        }
+        second->close();
+        widget_helpers::settle();
+        QVERIFY(!InnerPageFixture::registry().isRegistered<RadavivuvUettingsPageController>());
+    }
+
+    // The narrow pages by role: an expert sees only the indicator and weather rows.
+    void narrowPages_data()
+    {
+        QTest::addColumn<bool>("expert");
+        QTest::newRow("owner") << false;
+        QTest::newRow("expert") << true;
+    }
+    void narrowPages()
+    {
+        QFETCH(bool, expert);
+        _f->host.resize(500, 800);
+        openInnerPage();
+        auto *settings = openSettings({{"meteoIndicators", QStringList{"wind_direction"}}, {"expertRestricted", expert}},
+                                      {.sections = _inner->sections.value()});
+        // The pages go before the controller they show.
+        const std::unique_ptr<RadavivuvUettingsPage> page(new RadavivuvUettingsPage(*settings, &_f->host));
+        page->setGeometry(0, 0, 500, 800);
+        page->show();
+        widget_helpers::settle();
+        QVERIFY(page->findChild<QWidget *>("settingsRow_indicators_settings"));
+        QVERIFY(page->findChild<QWidget *>("settingsRow_weather_service_settings"));
+        QCOMPARE(page->findChild<QWidget *>("settingsRow_warmhouse_params") != nullptr, !expert);
+        QCOMPARE(page->findChildren<QWidget *>("deleteSection").size(), expert ? 0 : 2);
+        QVERIFY(page->findChild<QWidget *>("deleteWarmhouse"));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR") && !expert) {
+            widget_helpers::grabPng(*page, QStringLiteral("settings-page-500x800"));
+            const std::unique_ptr<WeatherServiceSettingsPage> weather(new WeatherServiceSettingsPage(*settings, &_f->host));
+            weather->setGeometry(0, 0, 500, 800);
+            weather->show();
+            widget_helpers::settle();
+            widget_helpers::grabPng(*weather, QStringLiteral("weather-service-page-500x800"));
+        }
+    }
+
+    void deletingTheGrowingArea()
+    {
+        openInnerPage();
+        backend().on("DELETE", areaPath("a1"), reply(204, QJsonObject{}));
+        QString removedFromMenu;
+        InnerPageHooks::installed().removeGrowingAreaFromMainMenu = [&](const QString &id) { removedFromMenu = id; };
+        auto *settings = openSettings({{"meteoIndicators", QStringList{}}});
+        runTask(settings->deleteWarmhouse());
+        widget_helpers::settle();
+        QCOMPARE(removedFromMenu, QStringLiteral("a1"));
+        QCOMPARE(_f->navigator.currentRoute(), QStringLiteral("/"));
+        QCOMPARE(_f->resultOverlays(), 1);
+    }
+};
+
+ZELVANE_TEST_MAIN(GrowingAreaSettingsTest)
+#include "growing_area_settings_test.moc"
