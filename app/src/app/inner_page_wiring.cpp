@@ -38,6 +38,14 @@ void installInnerPageHooks(ControllerRegistry &registry)
         MainMenuController *menu = openMainMenu(registry);
         return menu && menu->hasAccessToThisFunctionalityWithPopUp();
     };
+    inner.hasAccess = [&registry] {
+        const MainMenuController *menu = openMainMenu(registry);
+        return menu && menu->hasAccessToThisFunctionality();
+    };
+    inner.showNoAccessDialog = [&registry] {
+        if (MainMenuController *menu = openMainMenu(registry))
+            menu->showNoAccessDialog();
+    };
     inner.buildGrowingAreaList = [](const QList<SimpleGrowingAreaModel> &areas, std::function<void(const QString &)> onPick) {
         return static_cast<QWidget *>(new WarmhouseList(areas, std::move(onPick)));
     };

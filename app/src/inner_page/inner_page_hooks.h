@@ -27,6 +27,9 @@ struct InnerPageHooks {
     std::function<QList<SimpleGrowingAreaModel>()> growingAreas;
     // The owner/admin check; shows the no-access dialog when it answers false.
     std::function<bool()> hasAccessWithPopUp;
+    // The same check without a dialog, and the no-access dialog alone.
+    std::function<bool()> hasAccess;
+    std::function<void()> showNoAccessDialog;
 
     // The growing-area list of the page header's switcher; a tap picks an id.
     std::function<QWidget *(const QList<SimpleGrowingAreaModel> &areas, std::function<void(const QString &id)> onPick)>
