@@ -2,7 +2,9 @@
 
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/inner_page_hooks.h"
+#include "inner_page/page/inner_page_tabs.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/indicators/warmhouse_layout.h"
 #include "app/open_main_menu.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/application/main_menu_hooks.h"
@@ -53,6 +55,16 @@ void installInnerPageHooks(ControllerRegistry &registry)
     inner.followStoredGrowingAreas = [](QObject *context, std::function<void(const GrowingAreaModel &)> onStored) {
         return QObject::connect(&GrowingAreaChanges::instance(), &GrowingAreaChanges::stored, context, std::move(onStored));
     };
+
+    // Tab 0, the indicators, in both layouts and for both roles.
+    for (const bool employee : {false, true}) {
+        InnerPageTabs::install(InnerPageTabs::Layout::wide, employee, 0, [&registry] {
+            return static_cast<QWidget *>(new WarmhouseLayoutWeb(*registry.find<InnerGrowingAreaPageController>()));
+        });
+        InnerPageTabs::install(InnerPageTabs::Layout::narrow, employee, 0, [&registry] {
+            return static_cast<QWidget *>(new WarmhouseLayout(*registry.find<InnerGrowingAreaPageController>()));
+        });
+    }
 
     MainMenuHooks &menu = MainMenuHooks::installed();
     menu.preselectInnerPageTab = [&registry](bool isEmployee) {
