@@ -46,9 +46,9 @@ QJsonArray latestValues()
 QJsonArray sectionSensorsReply()
 {
     return {QJsonObject{{"id", "b1"}, {"name", "Probe north"}, {"indicator", "air_temperature"}, {"status", "online"},
-                        {"section_ids", QJsonArray{"s1"}}, {"last_measurement", QJsonObject{{"value", 21.4}, {"status", "normal"}}}},
+                        {"section_ids", QJsonArray{"s1"}}, {"measurement", QJsonObject{{"value", 21.4}, {"status", "normal"}}}},
             QJsonObject{{"id", "b2"}, {"name", "Probe south"}, {"indicator", "air_temperature"}, {"status", "warning"},
-                        {"section_ids", QJsonArray{"s1"}}, {"last_measurement", QJsonObject{{"value", 21.4}, {"status", "normal"}}}}};
+                        {"section_ids", QJsonArray{"s1"}}, {"measurement", QJsonObject{{"value", 21.4}, {"status", "normal"}}}}};
 }
 
 } // namespace
