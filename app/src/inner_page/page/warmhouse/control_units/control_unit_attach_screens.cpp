@@ -17,6 +17,7 @@
 #include "common/utils/custom_size_selection.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/control_units/control_unit_screens.h"
+#include "inner_page/page/warmhouse/indicators/tab_view_parts.h"
 #include "platform/async/clock.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
@@ -41,17 +42,6 @@ StyledLabel *stepText(const QString &text, double size, int weight, const QColor
     auto *label = new StyledLabel(text, KitText::style(colour, size, weight), parent);
     label->setWordWrap(true);
     return label;
-}
-
-void clearColumn(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        else if (QLayout *inner = item->layout())
-            delete inner;
-        delete item;
-    }
 }
 
 // The 136 x 136 tinted box with jumping dots of a step that loads.
@@ -151,6 +141,39 @@ void loadAfterFirstFrame(Screen *screen, Load load, Act act)
     });
 }
 
+QCoro::Task<ControlUnitAttachLoadResult> loadUnits(QPointer<InnerGrowingAreaPageController> owner)
+{
+    if (!owner)
+        co_return ControlUnitAttachLoadResult::error;
+    co_return co_await owner->loadControlUnitsForAttachFlow();
+}
+
+QCoro::Task<ControlUnitAttachLoadResult> loadZones(QPointer<InnerGrowingAreaPageController> owner)
+{
+    if (!owner)
+        co_return ControlUnitAttachLoadResult::error;
+    co_return co_await owner->loadAvailableZonesForAttachFlow();
+}
+
+// A narrow step page: the ground, the back arrow that pops it and the step with the side
+// margins; the footer follows in the returned column.
+QVBoxLayout *attachPageFrame(QWidget *page, QWidget *step)
+{
+    TabViewParts::paintPageGround(page);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new CustomAppBar([] {
+        if (Navigator *navigator = Navigator::instance())
+            navigator->back();
+    }));
+    auto *middle = new QVBoxLayout;
+    middle->setContentsMargins(20, 0, 20, 0);
+    middle->addWidget(step, 1);
+    column->addLayout(middle, 1);
+    return column;
+}
+
 QCoro::Task<> afterUnitsLoad(ControlUnitAttachLoadResult result, QPointer<InnerGrowingAreaPageController> owner)
 {
     if (result == ControlUnitAttachLoadResult::success)
@@ -200,7 +223,7 @@ ControlUnitSelectionStep::ControlUnitSelectionStep(InnerGrowingAreaPageControlle
 
 void ControlUnitSelectionStep::rebuild()
 {
-    clearColumn(_list);
+    TabViewParts::clearColumn(_list);
     if (_controller.isControlUnitsLoading.value()) {
         _list->addWidget(loadingPlaceholder(this), 0, Qt::AlignCenter);
         if (!_isDialog)
@@ -262,28 +285,14 @@ ControlUnitSelectionDialog::ControlUnitSelectionDialog(InnerGrowingAreaPageContr
     body->addLayout(buttons);
     _effect = std::make_unique<Effect>(this, [this, &controller] { _next->setActive(controller.canContinueControlUnitAttach()); });
     loadAfterFirstFrame(
-        this, [owner] { return owner ? owner->loadControlUnitsForAttachFlow() : QCoro::Task<ControlUnitAttachLoadResult>(); },
+        this, [owner] { return loadUnits(owner); },
         [owner](ControlUnitSelectionDialog *, ControlUnitAttachLoadResult result) { return afterUnitsLoad(result, owner); });
 }
 
 ControlUnitSelectionPage::ControlUnitSelectionPage(InnerGrowingAreaPageController &controller, QWidget *parent)
     : QWidget(parent)
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, KitColors::page);
-    setPalette(palette);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new CustomAppBar([] {
-        if (Navigator *navigator = Navigator::instance())
-            navigator->back();
-    }));
-    auto *middle = new QVBoxLayout;
-    middle->setContentsMargins(20, 0, 20, 0);
-    middle->addWidget(new ControlUnitSelectionStep(controller, false, this), 1);
-    column->addLayout(middle, 1);
+    QVBoxLayout *column = attachPageFrame(this, new ControlUnitSelectionStep(controller, false, this));
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     _next = footerButton(column, translate(QStringLiteral("next_warmhouse_iteration")),
                          [owner] {
@@ -293,7 +302,7 @@ ControlUnitSelectionPage::ControlUnitSelectionPage(InnerGrowingAreaPageControlle
                          this);
     _effect = std::make_unique<Effect>(this, [this, &controller] { _next->setActive(controller.canContinueControlUnitAttach()); });
     loadAfterFirstFrame(
-        this, [owner] { return owner ? owner->loadControlUnitsForAttachFlow() : QCoro::Task<ControlUnitAttachLoadResult>(); },
+        this, [owner] { return loadUnits(owner); },
         [owner](ControlUnitSelectionPage *, ControlUnitAttachLoadResult result) { return afterUnitsLoad(result, owner); });
 }
 
@@ -331,7 +340,7 @@ bool ControlUnitZoneStep::showsNoZones() const
 
 void ControlUnitZoneStep::rebuild()
 {
-    clearColumn(_column);
+    TabViewParts::clearColumn(_column);
     const bool noZones = showsNoZones();
     if (noZones != _shownNoZones) {
         _shownNoZones = noZones;
@@ -405,7 +414,7 @@ void loadZonesAfterFirstFrame(Screen *screen, ControlUnitZoneStep *step, QPointe
 {
     const QPointer<ControlUnitZoneStep> stepGuard(step);
     loadAfterFirstFrame(
-        screen, [owner] { return owner ? owner->loadAvailableZonesForAttachFlow() : QCoro::Task<ControlUnitAttachLoadResult>(); },
+        screen, [owner] { return loadZones(owner); },
         [stepGuard](Screen *, ControlUnitAttachLoadResult result) -> QCoro::Task<> {
             if (result == ControlUnitAttachLoadResult::error) {
                 if (Navigator *navigator = Navigator::instance())
@@ -466,22 +475,8 @@ ControlUnitZoneSelectionDialog::ControlUnitZoneSelectionDialog(InnerGrowingAreaP
 ControlUnitZoneSelectionPage::ControlUnitZoneSelectionPage(InnerGrowingAreaPageController &controller, QWidget *parent)
     : QWidget(parent)
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, KitColors::page);
-    setPalette(palette);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new CustomAppBar([] {
-        if (Navigator *navigator = Navigator::instance())
-            navigator->back();
-    }));
-    auto *middle = new QVBoxLayout;
-    middle->setContentsMargins(20, 0, 20, 0);
     auto *step = new ControlUnitZoneStep(controller, false, this);
-    middle->addWidget(step, 1);
-    column->addLayout(middle, 1);
+    QVBoxLayout *column = attachPageFrame(this, step);
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     auto *footer = new QWidget(this);
     auto *footerColumn = new QVBoxLayout(footer);

@@ -135,7 +135,7 @@ void openSelectionStep(InnerGrowingAreaPageController &controller, bool wide)
         return;
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     if (wide) {
-        showKitDialog([owner]() -> DialogFrame * { return owner ? new ControlUnitSelectionDialog(*owner) : nullptr; }, true,
+        showKitDialog([&controller]() -> DialogFrame * { return new ControlUnitSelectionDialog(controller); }, true,
                       attachBarrier);
         return;
     }
@@ -150,7 +150,7 @@ void openZoneStep(InnerGrowingAreaPageController &controller, bool wide)
         return;
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     if (wide) {
-        showKitDialog([owner]() -> DialogFrame * { return owner ? new ControlUnitZoneSelectionDialog(*owner) : nullptr; },
+        showKitDialog([&controller]() -> DialogFrame * { return new ControlUnitZoneSelectionDialog(controller); },
                       true, attachBarrier);
         return;
     }
@@ -161,10 +161,7 @@ void openZoneStep(InnerGrowingAreaPageController &controller, bool wide)
 
 void openConsultationDialog(InnerGrowingAreaPageController &controller, const QString &message)
 {
-    const QPointer<InnerGrowingAreaPageController> owner(&controller);
-    showKitDialog([owner, message]() -> DialogFrame * {
-        return owner ? new NoControlUnitConsultationDialog(*owner, message) : nullptr;
-    });
+    showKitDialog([&controller, message]() -> DialogFrame * { return new NoControlUnitConsultationDialog(controller, message); });
 }
 
 OverlayEntry *openControlUnitsOverlay(InnerGrowingAreaPageController &controller)
@@ -186,9 +183,7 @@ void openDetachDialog(InnerGrowingAreaPageController &controller, const QString 
 {
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     const QString name = controller.currentGrowingAreaNameOrEmpty();
-    OverlayEntry *entry = showKitDialog([owner, name]() -> DialogFrame * {
-        if (!owner)
-            return nullptr;
+    OverlayEntry *entry = showKitDialog([&controller, owner, name]() -> DialogFrame * {
         TwoButtonDialogParams params{
             .onCancel =
                 [owner] {
@@ -207,7 +202,7 @@ void openDetachDialog(InnerGrowingAreaPageController &controller, const QString 
             .description = translate(QStringLiteral("detach_control_unit_confirmation"),
                                      {{QStringLiteral("growingAreaName"), name}}),
         };
-        return new DetachControlUnitDialog(*owner, std::move(params));
+        return new DetachControlUnitDialog(controller, std::move(params));
     });
     if (entry) {
         QObject::connect(entry, &OverlayEntry::closed, &controller, [owner](const QVariant &) {

@@ -16,6 +16,7 @@
 #include "inner_page/page/page_scroll_area.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/control_units/control_unit_screens.h"
+#include "inner_page/page/warmhouse/indicators/tab_view_parts.h"
 #include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
@@ -96,15 +97,6 @@ protected:
 StyledLabel *pageTitle(const QString &prefix, const QString &name, QWidget *parent)
 {
     return unitText(prefix + QStringLiteral(".\n") + name, KitColors::black, 24, 400, parent);
-}
-
-void clearLayout(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
 }
 
 } // namespace
@@ -301,19 +293,10 @@ ControlUnitsPage::ControlUnitsPage(InnerGrowingAreaPageController &controller, Q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
-    auto *settings = new IconBoxButton(
-        [owner] {
-            if (owner)
-                owner->openControlUnitSettingsPage();
-        },
-        KitIcon{ControlUnitIcons::settings, KitColors::black},
-        IconBoxButton::Box{.size = 34, .border = KitColors::border, .radius = 8, .innerSpace = 8}, nullptr);
-    column->addWidget(new CustomAppBar(
-        [owner] {
-            if (owner)
-                owner->backNavigation();
-        },
-        {settings}));
+    column->addWidget(TabViewParts::subPageAppBar(controller, [owner] {
+        if (owner)
+            owner->openControlUnitSettingsPage();
+    }));
     QScrollArea *scroll = pageScrollArea(this, &_list);
     _list->setContentsMargins(20, 20, 20, 24);
     _list->setSpacing(0);
@@ -323,7 +306,7 @@ ControlUnitsPage::ControlUnitsPage(InnerGrowingAreaPageController &controller, Q
 
 void ControlUnitsPage::render()
 {
-    clearLayout(_list);
+    TabViewParts::clearColumn(_list);
     QWidget *content = _list->parentWidget();
     _list->addWidget(pageTitle(translate(QStringLiteral("control_unit")), _controller.currentGrowingAreaNameOrEmpty(), content));
     _list->addSpacing(32);
@@ -420,7 +403,7 @@ ControlUnitSettingsPage::ControlUnitSettingsPage(InnerGrowingAreaPageController 
 
 void ControlUnitSettingsPage::render()
 {
-    clearLayout(_list);
+    TabViewParts::clearColumn(_list);
     QWidget *content = _list->parentWidget();
     _list->addWidget(pageTitle(translate(QStringLiteral("setting")) + QStringLiteral(". ") + translate(QStringLiteral("control_unit")),
                                _controller.currentGrowingAreaNameOrEmpty(), content));

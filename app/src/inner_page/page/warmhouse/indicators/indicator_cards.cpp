@@ -17,6 +17,7 @@
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/control_units/control_unit_views.h"
 #include "inner_page/page/warmhouse/indicators/sensor_matrix.h"
+#include "inner_page/page/warmhouse/indicators/tab_view_parts.h"
 #include "inner_page/page/warmhouse/pop_ups/indicator_sheets.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
@@ -122,17 +123,6 @@ protected:
     }
 };
 
-void clearColumn(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        else if (QLayout *inner = item->layout())
-            delete inner;
-        delete item;
-    }
-}
-
 } // namespace
 
 IndicatorCardRules::ValueBlockInput indicatorCardInput(const InnerGrowingAreaPageController &controller, const QString &code)
@@ -216,19 +206,8 @@ GrowingAreaIndicatorCardWeb::GrowingAreaIndicatorCardWeb(InnerGrowingAreaPageCon
     titleRow->addWidget(title, 1, Qt::AlignTop);
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     const auto indicator = IndicatorHelper::getIndicatorByCode(code);
-    if (indicator && IndicatorExtension::hasInstruction(*indicator)) {
-        titleRow->addWidget(new IconBoxButton(
-                                [owner, code] {
-                                    if (!owner)
-                                        return;
-                                    if (code == u"vpd")
-                                        owner->openVpdInfoBottomSheet();
-                                    else
-                                        showIndicatorInformation(code);
-                                },
-                                KitIcon{IndicatorIcons::info, QColor()}, IconBoxButton::Box{.size = 22, .innerSpace = 3}, this),
-                            0, Qt::AlignTop);
-    }
+    if (indicator && IndicatorExtension::hasInstruction(*indicator))
+        titleRow->addWidget(TabViewParts::indicatorInfoButton(controller, code, 22, QColor(), this), 0, Qt::AlignTop);
     column->addLayout(titleRow);
     column->addStretch(1);
     _value = new IndicatorValueBlockWeb(indicatorCardInput(controller, code), GrowingAreaTimeConverter::now(), this);
@@ -362,7 +341,7 @@ void IndicatorsListWeb::resizeEvent(QResizeEvent *event)
 
 void IndicatorsListWeb::rebuild()
 {
-    clearColumn(_column);
+    TabViewParts::clearColumn(_column);
     _builtWidth = width();
     if (_controller.isIndicatorsLoading.value()) {
         _column->addWidget(new SkeletonShimmer(new CardsSkeleton(nullptr), std::chrono::milliseconds(1500), this));

@@ -17,6 +17,7 @@
 #include "inner_page/page/warmhouse/control_units/control_unit_views.h"
 #include "inner_page/page/warmhouse/indicators/indicator_cards.h"
 #include "inner_page/page/warmhouse/indicators/sensor_matrix.h"
+#include "inner_page/page/warmhouse/indicators/tab_view_parts.h"
 #include "inner_page/page/warmhouse/pop_ups/indicator_sheets.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
@@ -33,15 +34,6 @@ bool rowsForEmployee()
 {
     const auto &hook = InnerPageHooks::installed().isEmployee;
     return hook && hook();
-}
-
-void clearRows(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
 }
 
 // The placeholder rows while values load.
@@ -113,21 +105,9 @@ IndicatorTitle::IndicatorTitle(InnerGrowingAreaPageController &controller, const
         title = tap;
     }
     row->addWidget(title, 1);
-    if (indicator && IndicatorExtension::hasInstruction(*indicator)) {
-        const QPointer<InnerGrowingAreaPageController> owner(&controller);
-        row->addWidget(new IconBoxButton(
-                           [owner, code] {
-                               if (!owner)
-                                   return;
-                               if (code == u"vpd")
-                                   owner->openVpdInfoBottomSheet();
-                               else
-                                   showIndicatorInformation(code);
-                           },
-                           KitIcon{IndicatorIcons::info, KitColors::secondaryText},
-                           IconBoxButton::Box{.size = 20, .innerSpace = 4}, this),
-                       0, Qt::AlignVCenter);
-    }
+    if (indicator && IndicatorExtension::hasInstruction(*indicator))
+        row->addWidget(TabViewParts::indicatorInfoButton(controller, code, 20, KitColors::secondaryText, this), 0,
+                       Qt::AlignVCenter);
 }
 
 ConnectButton::ConnectButton(const QString &label, int maxWidth, std::function<void()> onTap, QWidget *parent)
@@ -312,7 +292,7 @@ QList<IndicatorUnifiedElement *> IndicatorsList::rows() const
 
 void IndicatorsList::rebuild()
 {
-    clearRows(_column);
+    TabViewParts::clearColumn(_column);
     if (_controller.isIndicatorsLoading.value()) {
         _column->addWidget(new RowsSkeleton(this));
         return;

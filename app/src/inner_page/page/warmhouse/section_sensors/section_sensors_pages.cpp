@@ -19,6 +19,7 @@
 #include "inner_page/page/warmhouse/indicators/indicator_card_rules.h"
 #include "inner_page/page/warmhouse/indicators/indicator_cards.h"
 #include "inner_page/page/warmhouse/indicators/indicator_rows.h"
+#include "inner_page/page/warmhouse/indicators/tab_view_parts.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
@@ -30,15 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void clearSensorRows(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-}
 
 StyledLabel *sensorsTitle(const QString &text, QWidget *parent)
 {
@@ -122,19 +114,10 @@ SectionSensorsPage::SectionSensorsPage(InnerGrowingAreaPageController &controlle
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
-    auto *settings = new IconBoxButton(
-        [owner] {
-            if (owner)
-                owner->openSectionSensorsSettingsPage();
-        },
-        KitIcon{ControlUnitIcons::settings, KitColors::black},
-        IconBoxButton::Box{.size = 34, .border = KitColors::border, .radius = 8, .innerSpace = 8}, nullptr);
-    outer->addWidget(new CustomAppBar(
-        [owner] {
-            if (owner)
-                owner->backNavigation();
-        },
-        {settings}));
+    outer->addWidget(TabViewParts::subPageAppBar(controller, [owner] {
+        if (owner)
+            owner->openSectionSensorsSettingsPage();
+    }));
     QVBoxLayout *column = nullptr;
     QScrollArea *scroll = pageScrollArea(this, &column);
     column->setContentsMargins(0, 20, 0, 24);
@@ -177,8 +160,8 @@ SectionSensorsPage::SectionSensorsPage(InnerGrowingAreaPageController &controlle
 
 void SectionSensorsPage::rebuild()
 {
-    clearSensorRows(_title);
-    clearSensorRows(_list);
+    TabViewParts::clearColumn(_title);
+    TabViewParts::clearColumn(_list);
     QWidget *content = parentWidget() ? _list->parentWidget() : nullptr;
     _title->addWidget(sensorsTitle(_controller.sectionSensorsIndicatorTitleWithUnit() + QStringLiteral(". ")
                                        + _controller.currentGrowingAreaNameOrEmpty(),
@@ -221,7 +204,7 @@ SectionSensorsSettingsPage::SectionSensorsSettingsPage(InnerGrowingAreaPageContr
 
 void SectionSensorsSettingsPage::rebuild()
 {
-    clearSensorRows(_list);
+    TabViewParts::clearColumn(_list);
     QWidget *content = _list->parentWidget();
     _list->addWidget(sensorsTitle(translate(QStringLiteral("sensor_settings_title")) + QStringLiteral(".\n")
                                       + _controller.sectionSensorsIndicatorTitleWithUnit() + QStringLiteral(". ")
