@@ -62,7 +62,7 @@ QWidget *statusLine(bool offline, QWidget *parent)
     return line;
 }
 
-bool isOffline(const std::optional<ControlUnit> &unit)
+bool unitIsOffline(const std::optional<ControlUnit> &unit)
 {
     return unit && unit->status == ControlUnitStatus::offline;
 }
@@ -175,7 +175,7 @@ BoxInWarmhouseElement::BoxInWarmhouseElement(InnerGrowingAreaPageController &con
     label->setMaximumWidth(labelWidth);
     line->addWidget(label);
     line->addStretch(1);
-    line->addWidget(statusLine(isOffline(controller.connectedControlUnit.value()), row));
+    line->addWidget(statusLine(unitIsOffline(controller.connectedControlUnit.value()), row));
     row->setCursor(Qt::PointingHandCursor);
     column->addWidget(row);
     column->addSpacing(23);
@@ -203,14 +203,14 @@ BoxInWarmhouseElementWeb::BoxInWarmhouseElementWeb(InnerGrowingAreaPageControlle
     line->addWidget(new StyledLabel(translate(QStringLiteral("control_unit")), KitText::style(KitColors::black, 16, 300),
                                     content));
     line->addStretch(1);
-    line->addWidget(statusLine(isOffline(controller.connectedControlUnit.value()), content));
+    line->addWidget(statusLine(unitIsOffline(controller.connectedControlUnit.value()), content));
     auto *card = new TintedContainer(content,
                                      TintedContainer::Look{.fill = KitColors::inactive, .radius = 12,
                                                            .padding = QMargins(16, 16, 16, 16)},
                                      [owner] {
                                          if (!owner)
                                              return;
-                                         if (isOffline(owner->connectedControlUnit.value()))
+                                         if (unitIsOffline(owner->connectedControlUnit.value()))
                                              owner->showControlUnitOfflineDialog();
                                          else
                                              owner->openControlUnitsPage();

@@ -58,7 +58,7 @@ bool controlUnitOffline(const InnerGrowingAreaPageController &controller)
     return unit && unit->status == ControlUnitStatus::offline;
 }
 
-bool isEmployee()
+bool cardsForEmployee()
 {
     const auto &hook = InnerPageHooks::installed().isEmployee;
     return hook && hook();
@@ -295,7 +295,7 @@ GrowingAreaBoxAndChartsBlockWeb::GrowingAreaBoxAndChartsBlockWeb(InnerGrowingAre
 {
     const std::optional<ControlUnit> unit = controller.connectedControlUnit.value();
     _showsUnit = IndicatorCardRules::showsControlUnitPart(NetworkStatusGetter::isOnline().value(), unit.has_value(),
-                                                          isEmployee());
+                                                          cardsForEmployee());
     _width = IndicatorCardRules::blockWidth(_showsUnit, int(CustomSizeSelection::getWidth(parent)), available);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
