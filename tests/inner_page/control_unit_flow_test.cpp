@@ -287,14 +287,16 @@ private slots:
 
     void consultationWithoutAreaIdSendsNothing()
     {
-        auto *controller = _f->open(QString());
-        widget_helpers::settle();
+        auto *controller = openArea();
+        QVERIFY(InnerPageFixture::waitUntil([&] { return _f->resultOverlays() == 0; }));
         controller->growingAreaId.clear();
         controller->currentGrowingAreaModel = std::nullopt;
+        controller->currentGrowingAreaNullable = std::nullopt;
         runTask(controller->requestControlUnitConsultation());
         QVERIFY(InnerPageFixture::waitUntil([&] { return _f->resultOverlays() == 1; }));
         for (const RecordedRequest &request : _f->backend.backend.requests())
             QVERIFY(!request.path.endsWith(QStringLiteral("/consultation-request")));
+        QVERIFY(!controller->isConsultationRequestInProgress.value());
     }
 
     void consultationSent()

@@ -4,6 +4,7 @@
 #include "common/pop_ups/support/support_appbar_button.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/containers/tap_area.h"
 #include "common/widgets/containers/text_containers.h"
 #include "common/widgets/containers/tinted_container.h"
 #include "common/widgets/kit_colors.h"
@@ -165,7 +166,7 @@ BoxInWarmhouseElement::BoxInWarmhouseElement(InnerGrowingAreaPageController &con
     column->setContentsMargins(0, 23, 0, 0);
     column->setSpacing(0);
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
-    auto *row = new TintedContainer(nullptr, TintedContainer::Look{}, [owner] {
+    auto *row = new TapArea([owner] {
         if (owner)
             owner->openControlUnitsPage();
     });
