@@ -10,7 +10,10 @@
 #include "inner_page/page/warmhouse/control_units/control_unit_views.h"
 #include "inner_page/page/warmhouse/pop_ups/error_snack_bar_body.h"
 #include "platform/async/launch.h"
+#include "common/utils/routes/route_names.h"
+#include "localisation/language.h"
 #include "platform/overlay/overlay_layer.h"
+#include "platform/translations/translations.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -96,6 +99,9 @@ private slots:
     void initTestCase()
     {
         _boxesDir = std::make_unique<TempAppDir>();
+        // The English texts, so a message shows its filled-in placeholders.
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
     }
     void cleanupTestCase() { _boxesDir.reset(); }
     void init()

@@ -256,6 +256,8 @@ private slots:
             row.isControlUnitOffline = offline;
             return row;
         };
+        QTest::newRow("offline unit, no sensors: the value") << input(item(t, 20), true) << int(Rules::RowKind::automatic)
+                                                             << true << false << true << QString();
         QTest::newRow("sensor value") << input(item(t, 20)) << int(Rules::RowKind::automatic) << true << false << true << QString();
         QTest::newRow("status OK in capitals") << input(item(t, 20, {}, QStringLiteral("OK "))) << int(Rules::RowKind::automatic)
                                                << true << false << true << QString();
@@ -265,7 +267,7 @@ private slots:
             << input(std::nullopt, false, {backendSensor("", 1, "ok")}) << int(Rules::RowKind::automatic) << true << false
             << false << QString();
         QTest::newRow("offline unit with sensors: red dash")
-            << input(item(t, 20), true) << int(Rules::RowKind::automatic) << true << true << true
+            << input(item(t, 20, {sensorValue("")}), true) << int(Rules::RowKind::automatic) << true << true << true
             << QStringLiteral("—") + IndicatorHelper::getSymbol(t);
         QTest::newRow("manual value without sensors") << input(item(t, 20, {}, "normal", "manual"))
                                                       << int(Rules::RowKind::manual) << false << false << false << QString();
