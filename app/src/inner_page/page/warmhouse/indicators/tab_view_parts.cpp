@@ -12,14 +12,14 @@
 
 namespace TabViewParts {
 
-void clearColumn(QVBoxLayout *layout)
+void clearColumn(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *widget = item->widget())
             widget->deleteLater();
         else if (QLayout *inner = item->layout())
-            delete inner;
-        delete item;
+            clearColumn(inner); // its widgets belong to the column's owner, not to it
+        delete item;            // a nested layout is its own item
     }
 }
 
