@@ -112,6 +112,13 @@ QScrollArea *stepList(bool isDialog, QWidget **content, QWidget *parent)
     return scroll;
 }
 
+// A dialog's list is as tall as its rows, up to the limit, and scrolls beyond it.
+void fitDialogList(QScrollArea *scroll, QWidget *content, bool isDialog)
+{
+    if (isDialog)
+        scroll->setMinimumHeight(std::min(dialogListHeight, content->sizeHint().height()));
+}
+
 KitButton *footerButton(QVBoxLayout *page, const QString &label, std::function<void()> action, QWidget *parent)
 {
     page->addWidget(new CustomDivider(0, 1, KitColors::inactive, parent));
@@ -252,6 +259,7 @@ void ControlUnitSelectionStep::rebuild()
         rows->addWidget(listItemShell(tile, i + 1 < units.size(), content));
     }
     rows->addStretch(1);
+    fitDialogList(scroll, content, _isDialog);
     _list->addWidget(scroll, _isDialog ? 0 : 1);
 }
 
@@ -404,6 +412,7 @@ void ControlUnitZoneStep::rebuild()
         rows->addWidget(listItemShell(tile, i + 1 < zones.size(), content));
     }
     rows->addStretch(1);
+    fitDialogList(scroll, content, _isDialog);
     _column->addWidget(scroll, _isDialog ? 0 : 1);
 }
 

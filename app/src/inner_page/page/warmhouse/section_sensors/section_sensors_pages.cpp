@@ -97,7 +97,8 @@ SectionSensorEntry::SectionSensorEntry(InnerGrowingAreaPageController &controlle
     auto *row = new QHBoxLayout(tap);
     row->setContentsMargins(0, 16, 0, 16);
     row->setSpacing(4);
-    row->addLayout(sensorNameColumn(sensor, tap), 1);
+    row->addLayout(sensorNameColumn(sensor, tap));
+    row->addStretch(1);
     auto *value = new StyledLabel(entry.valueText,
                                   KitText::style(entry.isRed ? KitColors::destructiveRed : KitColors::black, 18, 300), tap);
     value->setObjectName(QStringLiteral("sensorValue"));
@@ -221,7 +222,8 @@ void SectionSensorsSettingsPage::rebuild()
         auto *row = new QHBoxLayout(item);
         row->setContentsMargins(0, 16, 0, 16);
         row->setSpacing(0);
-        row->addLayout(sensorNameColumn(sensor, item), 1);
+        row->addLayout(sensorNameColumn(sensor, item));
+        row->addStretch(1);
         row->addSpacing(issue ? 44 : 12);
         row->addWidget(controlUnitUntieButton(
                            [owner, sensor] {
