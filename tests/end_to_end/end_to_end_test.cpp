@@ -223,6 +223,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(menu->userName.value(), newName, slow);
         QTRY_VERIFY_WITH_TIMEOUT(!profile || !profile->isLoading.value(), slow);
         QCOMPARE(TokenStorage::isMemoryOnly(), qEnvironmentVariableIsSet("ZELVANE_E2E_NO_KEYCHAIN"));
+        openIndicatorsTab(app, *menu);
     }
 
     // A second start on the same machine: signed in from the keychain, on the company picked
@@ -288,7 +289,6 @@ private slots:
             QTest::qWait(1000); // the page's slide-in
             widget_helpers::grabPng(app.window, QStringLiteral("tech-map-editor-demo-backend-1280x800"));
         }
-        openIndicatorsTab(app, *menu);
     }
 
     // Tab 0 of North Greenhouse: a value card and the block of its attached control unit.
