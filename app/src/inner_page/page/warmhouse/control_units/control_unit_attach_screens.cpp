@@ -44,6 +44,14 @@ StyledLabel *stepText(const QString &text, double size, int weight, const QColor
     return label;
 }
 
+// A dialog is placed once, when it opens: its list (and the placeholder before it) keeps the
+// list's full height, so the rows never come in clipped.
+void fitDialogList(QWidget *list, bool isDialog)
+{
+    if (isDialog)
+        list->setFixedHeight(dialogListHeight);
+}
+
 // The 136 x 136 tinted box with jumping dots of a step that loads.
 QWidget *loadingPlaceholder(QWidget *parent)
 {
@@ -52,6 +60,17 @@ QWidget *loadingPlaceholder(QWidget *parent)
                                                                 .padding = QMargins(40, 60, 40, 60)},
                                     {}, parent);
     box->setFixedSize(136, 136);
+    return box;
+}
+
+// The placeholder centred in the room the list will take.
+QWidget *placeholderBox(bool isDialog, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(loadingPlaceholder(box), 0, Qt::AlignCenter);
+    fitDialogList(box, isDialog);
     return box;
 }
 
@@ -101,6 +120,7 @@ QScrollArea *stepList(bool isDialog, QWidget **content, QWidget *parent)
 {
     auto *scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     *content = new QWidget;
@@ -113,12 +133,6 @@ QScrollArea *stepList(bool isDialog, QWidget **content, QWidget *parent)
 }
 
 // A dialog's list is as tall as its rows, up to the limit, and scrolls beyond it.
-void fitDialogList(QScrollArea *scroll, QWidget *content, bool isDialog)
-{
-    if (isDialog)
-        scroll->setMinimumHeight(std::min(dialogListHeight, content->sizeHint().height()));
-}
-
 KitButton *footerButton(QVBoxLayout *page, const QString &label, std::function<void()> action, QWidget *parent)
 {
     page->addWidget(new CustomDivider(0, 1, KitColors::inactive, parent));
@@ -232,7 +246,7 @@ void ControlUnitSelectionStep::rebuild()
 {
     TabViewParts::clearColumn(_list);
     if (_controller.isControlUnitsLoading.value()) {
-        _list->addWidget(loadingPlaceholder(this), 0, Qt::AlignCenter);
+        _list->addWidget(placeholderBox(_isDialog, this));
         if (!_isDialog)
             _list->addStretch(1);
         return;
@@ -259,7 +273,7 @@ void ControlUnitSelectionStep::rebuild()
         rows->addWidget(listItemShell(tile, i + 1 < units.size(), content));
     }
     rows->addStretch(1);
-    fitDialogList(scroll, content, _isDialog);
+    fitDialogList(scroll, _isDialog);
     _list->addWidget(scroll, _isDialog ? 0 : 1);
 }
 
@@ -391,7 +405,7 @@ void ControlUnitZoneStep::rebuild()
         _column->addSpacing(32);
     }
     if (loading) {
-        _column->addWidget(loadingPlaceholder(this), 0, Qt::AlignCenter);
+        _column->addWidget(placeholderBox(_isDialog, this));
         _column->addStretch(1);
         return;
     }
@@ -412,7 +426,7 @@ void ControlUnitZoneStep::rebuild()
         rows->addWidget(listItemShell(tile, i + 1 < zones.size(), content));
     }
     rows->addStretch(1);
-    fitDialogList(scroll, content, _isDialog);
+    fitDialogList(scroll, _isDialog);
     _column->addWidget(scroll, _isDialog ? 0 : 1);
 }
 
