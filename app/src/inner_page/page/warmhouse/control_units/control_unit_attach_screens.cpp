@@ -239,7 +239,8 @@ ControlUnitSelectionStep::ControlUnitSelectionStep(InnerGrowingAreaPageControlle
         (void)_controller.companyControlUnits.value();
         (void)_controller.selectedControlUnitForAttach.value();
         _rebuild.schedule();
-    });
+    });    // Built at once too: a dialog takes its height from its content when it opens.
+    rebuild();
 }
 
 void ControlUnitSelectionStep::rebuild()
@@ -344,7 +345,7 @@ ControlUnitZoneStep::ControlUnitZoneStep(InnerGrowingAreaPageController &control
         (void)_controller.availableControlUnitZones.value();
         (void)_controller.selectedZoneForAttach.value();
         _rebuild.schedule();
-    });
+    });    rebuild();
 }
 
 void ControlUnitZoneStep::markLoaded(bool empty)
