@@ -120,13 +120,16 @@ QScrollArea *stepList(bool isDialog, QWidget **content, QWidget *parent)
 {
     auto *scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     *content = new QWidget;
     (*content)->setAutoFillBackground(false);
     scroll->setWidget(*content);
-    scroll->viewport()->setAutoFillBackground(false);
+    // The list lies on the card's own white, not the grey of a plain window.
+    QPalette ground = scroll->palette();
+    ground.setColor(QPalette::Window, KitColors::page);
+    scroll->setPalette(ground);
+    scroll->viewport()->setPalette(ground);
     if (isDialog)
         scroll->setMaximumHeight(dialogListHeight);
     return scroll;
