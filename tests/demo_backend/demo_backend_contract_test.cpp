@@ -39,6 +39,7 @@
 #include "common/domain/varieties/varieties_repository.h"
 #include "platform/http/http_client.h"
 
+#include <algorithm>
 #include <QApplication>
 
 using namespace std::chrono_literals;
@@ -305,7 +306,8 @@ private slots:
         SUCCESS_INTO(noUnit, runTask(units.getControlUnitByGrowingArea(_herbBoxId)));
         QVERIFY(!noUnit);
         SUCCESS_INTO(list, runTask(units.listControlUnits(_farmId)));
-        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.size(), 3); // the attached one and two spare ones, one of them offline
+        QVERIFY(std::any_of(list.cbegin(), list.cend(), [](const ControlUnit &unit) { return unit.status == ControlUnitStatus::offline; }));
         SUCCESS_INTO(zonesOfUnit, runTask(units.retrieveAvailableZones(attached->mac)));
         QCOMPARE(zonesOfUnit.size(), 2);
         SUCCESS_INTO(available, runTask(units.retrieveAvailableSensors(_greenhouseId)));

@@ -25,7 +25,8 @@
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/techmap/views/section_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
-#include "inner_page/page/warmhouse/views/indicators_overview.h"
+#include "inner_page/page/warmhouse/control_units/control_unit_views.h"
+#include "inner_page/page/warmhouse/indicators/indicator_cards.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/email_validator.h"
 #include "login/application/login_page_controller.h"
@@ -205,7 +206,8 @@ private slots:
             return item.value && inner->visibleMarks.value().contains(item.indicator);
         });
         QVERIFY(shown != values.cend());
-        QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, IndicatorsOverview::valueText(shown->indicator, shown->value)), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            showsText(app.window, IndicatorCardRules::valueBlock(indicatorCardInput(*inner, shown->indicator)).mainText), slow);
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             QTest::qWait(500); // the rows' layout, before the picture
             widget_helpers::grabPng(app.window, QStringLiteral("inner-page-demo-backend-1280x800"));
@@ -224,6 +226,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!profile || !profile->isLoading.value(), slow);
         QCOMPARE(TokenStorage::isMemoryOnly(), qEnvironmentVariableIsSet("ZELVANE_E2E_NO_KEYCHAIN"));
         openJournal(app, *menu);
+        openIndicatorsTab(app, *menu);
     }
 
     // A second start on the same machine: signed in from the keychain, on the company picked
@@ -334,6 +337,27 @@ private:
         }
         registry().find<InnerPageController>()->back();
         QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/mainMenuPage"), slow);
+    }
+
+    // Tab 0 of North Greenhouse: a value card and the block of its attached control unit.
+    void openIndicatorsTab(RunningApp &app, MainMenuController &menu)
+    {
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto north = std::find_if(areas.cbegin(), areas.cend(),
+                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
+        QVERIFY(north != areas.cend());
+        registry().find<InnerPageController>()->setDefaultObjectPage();
+        auto opening = menu.goToInnerGrowingAreaPage(north->id);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && inner->connectedControlUnit.value(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<GrowingAreaIndicatorCardWeb *>() != nullptr, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<BoxInWarmhouseElementWeb *>() != nullptr, slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("indicators-tab-demo-backend-1280x800"));
+        }
     }
 };
 

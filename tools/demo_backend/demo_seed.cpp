@@ -563,6 +563,28 @@ private:
                                                        {QStringLiteral("device_name"), QStringLiteral("Climate probe")},
                                                        {QStringLiteral("device_element_id"), _id(QStringLiteral("control-unit/1/element/probe"))},
                                                        {QStringLiteral("device_element_name"), QStringLiteral("Input 1")}}}}});
+        // Two more units of the farm, attached nowhere, so the attach flow of another growing
+        // area has a choice: one online with a free zone, one offline.
+        const QString spareId = _id(QStringLiteral("control-unit/2"));
+        _store.put(kind::controlUnit, spareId, _farm,
+                   QJsonObject{{QStringLiteral("id"), spareId},
+                               {QStringLiteral("name"), QStringLiteral("Spare controller")},
+                               {QStringLiteral("mac"), QStringLiteral("A4:CF:12:9E:00:02")},
+                               {QStringLiteral("status"), QStringLiteral("online")},
+                               {QStringLiteral("growing_area_ids"), QJsonArray{}},
+                               {QStringLiteral("zones"),
+                                QJsonArray{QJsonObject{{QStringLiteral("id"), _id(QStringLiteral("control-unit/2/zone/1"))},
+                                                       {QStringLiteral("name"), QStringLiteral("Propagation bench")}}}},
+                               {QStringLiteral("devices"), QJsonArray{}}});
+        const QString offlineId = _id(QStringLiteral("control-unit/3"));
+        _store.put(kind::controlUnit, offlineId, _farm,
+                   QJsonObject{{QStringLiteral("id"), offlineId},
+                               {QStringLiteral("name"), QStringLiteral("Old controller")},
+                               {QStringLiteral("mac"), QStringLiteral("A4:CF:12:9E:00:03")},
+                               {QStringLiteral("status"), QStringLiteral("offline")},
+                               {QStringLiteral("growing_area_ids"), QJsonArray{}},
+                               {QStringLiteral("zones"), QJsonArray{}},
+                               {QStringLiteral("devices"), QJsonArray{}}});
         const auto indicator = [&](const char *code, double day, double night, double up, double down) {
             return QJsonObject{{QStringLiteral("indicator"), QLatin1String(code)},
                                {QStringLiteral("day_target"), day},

@@ -11,6 +11,7 @@
 #include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
 #include "inner_page/page/techmap/views/techmap_layout.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/indicators/warmhouse_layout.h"
 #include "app/open_main_menu.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/application/main_menu_hooks.h"
@@ -154,6 +155,15 @@ void installInnerPageHooks(ControllerRegistry &registry)
 
     installJournalHooks(registry);
     installTechmapTab(registry);
+    // Tab 0, the indicators, in both layouts and for both roles.
+    for (const bool employee : {false, true}) {
+        InnerPageTabs::install(InnerPageTabs::Layout::wide, employee, 0, [&registry] {
+            return static_cast<QWidget *>(new WarmhouseLayoutWeb(*registry.find<InnerGrowingAreaPageController>()));
+        });
+        InnerPageTabs::install(InnerPageTabs::Layout::narrow, employee, 0, [&registry] {
+            return static_cast<QWidget *>(new WarmhouseLayout(*registry.find<InnerGrowingAreaPageController>()));
+        });
+    }
 
     MainMenuHooks &menu = MainMenuHooks::installed();
     menu.preselectInnerPageTab = [&registry](bool isEmployee) {

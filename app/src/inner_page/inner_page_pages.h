@@ -5,3 +5,9 @@
 // The page of "/innerPage" and the controller its binding registers.
 PageSpec innerPageSpec();
 ControllerRegistration innerGrowingAreaPageController(ControllerRegistration::Mode mode);
+// The pages that show the open growing area's controller: the narrow indicators tab as a
+// page, the control-unit settings and the section sensors' settings. Their routes register
+// the controller lazily, so an open inner page's controller stays theirs.
+PageSpec warmhousePageSpec();
+PageSpec controlUnitSettingsPageSpec();
+PageSpec sectionSensorsSettingsPageSpec();

@@ -173,6 +173,8 @@ void InnerGrowingAreaPageController::onClose()
 {
     ++_loadGeneration; // no load writes after the close
     removeCustomChartOverlay();
+    removeControlUnitsOverlay();
+    cancelDetachControlUnit();
     dismissErrorSnackBar();
     _guideTimer.reset();
 }
@@ -701,24 +703,6 @@ QCoro::Task<> InnerGrowingAreaPageController::fetchMeteoIndicators()
 }
 
 // --- control unit ----------------------------------------------------------------------
-
-QCoro::Task<> InnerGrowingAreaPageController::fetchControlUnits()
-{
-    const auto alive = aliveGuard();
-    const quint64 generation = _loadGeneration;
-    if (areaPageHookFlag(areaPageHooks().isEmployee) || !hasCurrentGrowingAreaModel()) {
-        connectedControlUnit = std::nullopt;
-        co_return;
-    }
-    isControlUnitsLoading = true;
-    const ControlUnitBackendRepository repository = _controlUnitRepository();
-    const auto result = co_await repository.getControlUnitByGrowingArea(currentGrowingAreaModel.value()->id);
-    if (!alive() || !_isCurrentLoad(generation))
-        co_return;
-    connectedControlUnit = result.isSuccess() ? result.value() : std::nullopt;
-    isControlUnitsLoading = false;
-    co_await Clock::instance().sleep(areaPageSettleAfterControlUnits);
-}
 
 // --- charts and sub-pages --------------------------------------------------------------
 

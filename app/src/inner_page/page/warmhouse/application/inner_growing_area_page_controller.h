@@ -10,6 +10,8 @@
 #include "common/widgets/text/text_editing_controller.h"
 #include "inner_page/page/warmhouse/application/last_measurement_rules.h"
 #include "platform/async/retry.h"
+#include "platform/async/shared_result.h"
+#include "platform/http/cancel_token.h"
 #include "platform/controllers/controller.h"
 
 #include <QCoroTask>
@@ -32,6 +34,10 @@ class MeasurementsRepository;
 class OverlayEntry;
 class QWidget;
 class SensorsRepository;
+
+// How a load of the control-unit attach flow ended: a non-empty list, an empty one, or a
+// failure.
+enum class ControlUnitAttachLoadResult { success, empty, error };
 
 // The page of one growing area ("/innerPage"): the open growing area, its sections and the
 // selected one, the latest values of that section, the indicator order and visibility, the
@@ -106,9 +112,20 @@ public:
     QProperty<bool> isGrowingAreaMenuOpen{false};
     QProperty<bool> isSectionMenuOpen{false};
 
-    // --- control unit ---
+    // --- control unit (inner_growing_area_page_controller_control_units.cpp) ---
     QProperty<std::optional<ControlUnit>> connectedControlUnit;
+    QProperty<QList<AvailableControlUnitChannel>> availableEquipmentChannels;
+    QProperty<bool> isEquipmentChannelsLoading{false};
+    // The attach flow: step 1 (the company's units) and step 2 (the chosen unit's zones).
+    QProperty<QList<ControlUnit>> companyControlUnits;
+    QProperty<QList<AvailableControlUnitZone>> availableControlUnitZones;
+    QProperty<std::optional<ControlUnit>> selectedControlUnitForAttach;
+    QProperty<std::optional<AvailableControlUnitZone>> selectedZoneForAttach;
     QProperty<bool> isControlUnitsLoading{false};
+    QProperty<bool> isZonesLoading{false};
+    QProperty<bool> isAttachingControlUnit{false};
+    QProperty<bool> isConsultationRequestInProgress{false};
+    QProperty<bool> isDetachingControlUnit{false};
 
     // --- manual value input ---
     QProperty<bool> isManualInputDialogOpen{false};
@@ -168,6 +185,36 @@ public:
 
     // --- control unit ---
     QCoro::Task<> fetchControlUnits();
+    QCoro::Task<> fetchAvailableEquipmentChannels();
+    // A load asked while one runs joins it and answers its result.
+    QCoro::Task<ControlUnitAttachLoadResult> loadControlUnitsForAttachFlow();
+    QCoro::Task<ControlUnitAttachLoadResult> loadAvailableZonesForAttachFlow();
+    void selectControlUnitForAttach(const ControlUnit &unit);
+    void selectControlUnitZoneForAttach(const AvailableControlUnitZone &zone);
+    bool canContinueControlUnitAttach() const;
+    bool canCompleteControlUnitAttach() const;
+    void proceedToControlUnitZoneSelection();
+    QCoro::Task<> attachSelectedControlUnit();
+    void resetControlUnitAttachFlow();
+    QCoro::Task<> requestControlUnitConsultation();
+    void openControlUnitZonesSupportDialog();
+    // Resets the flow and opens step 1: a dialog on wide windows, a page on narrow ones.
+    void goToConnectionBoxFlowDialog();
+    // The attached unit, or nothing.
+    QList<ControlUnit> connectedControlUnits() const;
+    // The overlay on wide windows, the "control_units" sub-page on narrow ones.
+    void openControlUnitsPage();
+    void showControlUnitsOverlay();
+    void removeControlUnitsOverlay();
+    bool isControlUnitsOverlayOpen() const { return !_controlUnitsOverlayEntry.isNull(); }
+    void openControlUnitSettingsPage();
+    void showDetachControlUnitDialog(const QString &mac);
+    void showControlUnitOfflineDialog();
+    QCoro::Task<> detachControlUnit();
+    void cancelDetachControlUnit();
+    // The consultation dialog without a unit, else the sensor-adding page.
+    void addSensor(const QString &indicator, const QString &origin);
+    void getToSectionSensorChartPage(const BackendSensor &sensor);
 
     // --- charts and sub-pages ---
     QCoro::Task<> openGroupSensorChartPageWeb(QString indicator);
@@ -227,6 +274,11 @@ private:
     void _openSpecificChart(const QVariantMap &arguments);
     QCoro::Task<QList<BackendSensor>> _retrieveSectionSensorsForIndicator(QString indicator);
     void _resetSubPages();
+    QCoro::Task<ControlUnitAttachLoadResult> _loadCompanyControlUnits();
+    QCoro::Task<ControlUnitAttachLoadResult> _loadAvailableZones();
+    QCoro::Task<> _refreshWarmhouseDataAfterControlUnitDetach();
+    void _showAttachSensorsHint();
+    void _showConsultationRequestSent();
 
     GrowingAreasRepository _growingAreasRepository() const;
     MeasurementsRepository _measurementsRepository() const;
@@ -245,4 +297,9 @@ private:
     QPointer<OverlayEntry> _errorSnackBarEntry;
     std::function<void()> _errorSnackBarAction;
     QPointer<OverlayEntry> _chartOverlayEntry;
+    QPointer<OverlayEntry> _controlUnitsOverlayEntry;
+    SharedResult<ControlUnitAttachLoadResult> _controlUnitsLoad;
+    SharedResult<ControlUnitAttachLoadResult> _zonesLoad;
+    std::optional<CancelToken> _detachCancelToken;
+    quint64 _detachRequestId = 0;
 };

@@ -1,0 +1,498 @@
+// The control unit of the open growing area: the attached unit and its free channels, the
+// attach flow (the company's units, the chosen unit's zones, the binding request), the
+// consultation request, the control-unit pages and detaching.
+
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+
+#include "analytics/analytics_events.h"
+#include "common/connectivity/network_status_getter.h"
+#include "common/domain/growing_areas/growing_areas_repository.h"
+#include "common/domain/scada/control_unit_backend_repository.h"
+#include "common/response_dialogs/result_overlays.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/routes/route_names.h"
+#include "inner_page/inner_page_hooks.h"
+#include "inner_page/inner_page_log.h"
+#include "inner_page/page/warmhouse/control_units/control_unit_screens.h"
+#include "platform/async/clock.h"
+#include "platform/async/launch.h"
+#include "platform/navigation/navigator.h"
+#include "platform/overlay/overlay_entry.h"
+#include "platform/overlay/overlay_layer.h"
+#include "platform/translations/translations.h"
+
+#include <QScopeGuard>
+#include <QSet>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// After the unit and its channels are in, the page's next load step waits this long.
+constexpr auto controlUnitFetchSettle = 200ms;
+// The snack bar after a failed attach follows the failure overlay.
+constexpr auto attachFailureSnackBarDelay = 400ms;
+// The success overlay after a detach follows the page's refresh.
+constexpr auto detachSuccessDelay = 120ms;
+
+bool controlUnitsIsEmployee()
+{
+    const auto &hook = InnerPageHooks::installed().isEmployee;
+    return hook && hook();
+}
+
+void closeOpenDialog()
+{
+    Navigator *navigator = Navigator::instance();
+    if (navigator && navigator->overlay().isDialogOpen())
+        navigator->back();
+}
+
+// Pops the navigator up to `count` times, each only when it can.
+void popPages(int count)
+{
+    Navigator *navigator = Navigator::instance();
+    for (int i = 0; navigator && i < count; ++i) {
+        if (navigator->canPop())
+            navigator->back();
+    }
+}
+
+} // namespace
+
+// --- the attached unit -----------------------------------------------------------------
+
+QCoro::Task<> InnerGrowingAreaPageController::fetchControlUnits()
+{
+    const auto alive = aliveGuard();
+    const quint64 generation = loadGeneration();
+    const auto clear = [this] {
+        connectedControlUnit = std::nullopt;
+        availableEquipmentChannels = QList<AvailableControlUnitChannel>();
+        isEquipmentChannelsLoading = false;
+    };
+    if (controlUnitsIsEmployee() || !hasCurrentGrowingAreaModel()) {
+        clear();
+        co_return;
+    }
+    const ControlUnitBackendRepository repository = _controlUnitRepository();
+    const auto result = co_await repository.getControlUnitByGrowingArea(currentGrowingAreaModel.value()->id);
+    // A reply for a growing area that is no longer open is dropped.
+    if (!alive() || !_isCurrentLoad(generation))
+        co_return;
+    if (result.isSuccess()) {
+        // ControlUnit has no equality, so watchers hear of every store, an unchanged one too.
+        connectedControlUnit.setValue(result.value());
+        co_await fetchAvailableEquipmentChannels();
+        if (!alive() || !_isCurrentLoad(generation))
+            co_return;
+    } else {
+        clear();
+    }
+    co_await Clock::instance().sleep(controlUnitFetchSettle);
+}
+
+QCoro::Task<> InnerGrowingAreaPageController::fetchAvailableEquipmentChannels()
+{
+    const auto alive = aliveGuard();
+    const quint64 generation = loadGeneration();
+    const QString areaId = currentGrowingAreaIdOrEmpty();
+    if (!connectedControlUnit.value() || areaId.isEmpty()) {
+        availableEquipmentChannels = QList<AvailableControlUnitChannel>();
+        isEquipmentChannelsLoading = false;
+        co_return;
+    }
+    isEquipmentChannelsLoading = true;
+    const ControlUnitBackendRepository repository = _controlUnitRepository();
+    const auto result = co_await repository.retrieveAvailableChannels(areaId);
+    if (!alive() || !_isCurrentLoad(generation))
+        co_return;
+    QList<AvailableControlUnitChannel> channels;
+    if (result.isSuccess()) {
+        QSet<QString> seen;
+        for (const AvailableControlUnitChannel &channel : result.value()) {
+            const QString name = channel.deviceName.trimmed();
+            const QString id = channel.deviceId.trimmed();
+            const QString key = channel.deviceId + u'|' + name;
+            if (seen.contains(key) || (name.isEmpty() && id.isEmpty()))
+                continue;
+            seen.insert(key);
+            channels.append({.deviceId = channel.deviceId, .deviceName = name.isEmpty() ? id : name});
+        }
+    }
+    availableEquipmentChannels = channels;
+    isEquipmentChannelsLoading = false;
+}
+
+QList<ControlUnit> InnerGrowingAreaPageController::connectedControlUnits() const
+{
+    const std::optional<ControlUnit> unit = connectedControlUnit.value();
+    return unit ? QList<ControlUnit>{*unit} : QList<ControlUnit>();
+}
+
+// --- the attach flow ------------------------------------------------------------------
+
+QCoro::Task<ControlUnitAttachLoadResult> InnerGrowingAreaPageController::loadControlUnitsForAttachFlow()
+{
+    // A second screen asking while the list loads gets the answer of that load, not a
+    // guess from the list held so far.
+    const auto operation = [this] { return _loadCompanyControlUnits(); };
+    co_return co_await _controlUnitsLoad.run(operation);
+}
+
+QCoro::Task<ControlUnitAttachLoadResult> InnerGrowingAreaPageController::_loadCompanyControlUnits()
+{
+    const auto alive = aliveGuard();
+    const QString companyId = NetworkStatusGetter::currentCompanyId().value();
+    if (companyId.isEmpty() || currentGrowingAreaIdOrEmpty().isEmpty())
+        co_return ControlUnitAttachLoadResult::error;
+    isControlUnitsLoading = true;
+    const auto lowerFlag = qScopeGuard([this, &alive] {
+        if (alive())
+            isControlUnitsLoading = false;
+    });
+    const ControlUnitBackendRepository repository = _controlUnitRepository();
+    const auto result = co_await repository.listControlUnits(companyId);
+    if (!alive())
+        co_return ControlUnitAttachLoadResult::error;
+    if (!result.isSuccess()) {
+        companyControlUnits = QList<ControlUnit>();
+        co_return ControlUnitAttachLoadResult::error;
+    }
+    companyControlUnits = result.value();
+    co_return result.value().isEmpty() ? ControlUnitAttachLoadResult::empty : ControlUnitAttachLoadResult::success;
+}
+
+QCoro::Task<ControlUnitAttachLoadResult> InnerGrowingAreaPageController::loadAvailableZonesForAttachFlow()
+{
+    const auto operation = [this] { return _loadAvailableZones(); };
+    co_return co_await _zonesLoad.run(operation);
+}
+
+QCoro::Task<ControlUnitAttachLoadResult> InnerGrowingAreaPageController::_loadAvailableZones()
+{
+    const auto alive = aliveGuard();
+    const std::optional<ControlUnit> unit = selectedControlUnitForAttach.value();
+    if (!unit || unit->mac.isEmpty())
+        co_return ControlUnitAttachLoadResult::error;
+    isZonesLoading = true;
+    const auto lowerFlag = qScopeGuard([this, &alive] {
+        if (alive())
+            isZonesLoading = false;
+    });
+    const ControlUnitBackendRepository repository = _controlUnitRepository();
+    const auto result = co_await repository.retrieveAvailableZones(unit->mac);
+    if (!alive())
+        co_return ControlUnitAttachLoadResult::error;
+    if (!result.isSuccess()) {
+        availableControlUnitZones = QList<AvailableControlUnitZone>();
+        co_return ControlUnitAttachLoadResult::error;
+    }
+    availableControlUnitZones = result.value();
+    co_return result.value().isEmpty() ? ControlUnitAttachLoadResult::empty : ControlUnitAttachLoadResult::success;
+}
+
+void InnerGrowingAreaPageController::selectControlUnitForAttach(const ControlUnit &unit)
+{
+    if (unit.status != ControlUnitStatus::online)
+        return;
+    const std::optional<ControlUnit> chosen = selectedControlUnitForAttach.value();
+    if (chosen && chosen->mac == unit.mac)
+        selectedControlUnitForAttach = std::nullopt;
+    else
+        selectedControlUnitForAttach = unit;
+    selectedZoneForAttach = std::nullopt;
+}
+
+void InnerGrowingAreaPageController::selectControlUnitZoneForAttach(const AvailableControlUnitZone &zone)
+{
+    const std::optional<AvailableControlUnitZone> chosen = selectedZoneForAttach.value();
+    if (chosen && chosen->id == zone.id)
+        selectedZoneForAttach = std::nullopt;
+    else
+        selectedZoneForAttach = zone;
+}
+
+bool InnerGrowingAreaPageController::canContinueControlUnitAttach() const
+{
+    const std::optional<ControlUnit> chosen = selectedControlUnitForAttach.value();
+    return chosen && chosen->status == ControlUnitStatus::online && !isControlUnitsLoading.value();
+}
+
+bool InnerGrowingAreaPageController::canCompleteControlUnitAttach() const
+{
+    return selectedZoneForAttach.value().has_value() && !isZonesLoading.value();
+}
+
+void InnerGrowingAreaPageController::proceedToControlUnitZoneSelection()
+{
+    if (!canContinueControlUnitAttach())
+        return;
+    selectedZoneForAttach = std::nullopt;
+    availableControlUnitZones = QList<AvailableControlUnitZone>();
+    const bool wide = CustomSizeSelection::isMoreThen550();
+    if (wide)
+        closeOpenDialog();
+    ControlUnitScreens::openZoneStep(*this, wide);
+}
+
+QCoro::Task<> InnerGrowingAreaPageController::attachSelectedControlUnit()
+{
+    if (isAttachingControlUnit.value() || !canCompleteControlUnitAttach())
+        co_return;
+    const auto alive = aliveGuard();
+    const QString areaId = currentGrowingAreaIdOrEmpty();
+    const std::optional<ControlUnit> unit = selectedControlUnitForAttach.value();
+    const std::optional<AvailableControlUnitZone> zone = selectedZoneForAttach.value();
+    if (areaId.isEmpty() || !unit || !zone) {
+        showAnimatedContainer(false);
+        co_return;
+    }
+    isAttachingControlUnit = true;
+    const auto lowerFlag = qScopeGuard([this, &alive] {
+        if (alive())
+            isAttachingControlUnit = false;
+    });
+    const ControlUnitBackendRepository repository = _controlUnitRepository();
+    const auto result = co_await repository.setControlUnit(zone->id, areaId, unit->mac);
+    if (!alive())
+        co_return;
+    const bool wide = CustomSizeSelection::isMoreThen550();
+    if (result.isSuccess()) {
+        if (wide)
+            closeOpenDialog();
+        else
+            popPages(2);
+        resetControlUnitAttachFlow();
+        co_await fetchControlUnits();
+        if (!alive())
+            co_return;
+        const PendingResult attached =
+            showAnimatedContainerWithTextAndConfetti(translate(QStringLiteral("control_unit_and_equipment_attached")));
+        co_await attached;
+        if (!alive())
+            co_return;
+        ControlUnitScreens::showAttachSensorsHint(wide);
+        co_return;
+    }
+    qCWarning(lcInnerPage) << "[GrowingArea][Inner] attach control unit failed";
+    showAnimatedContainer(false);
+    co_await Clock::instance().sleep(attachFailureSnackBarDelay);
+    if (!alive())
+        co_return;
+    showErrorSnackBar(translate(QStringLiteral("failed_to_attach_control_unit_to_growing_area"),
+                                {{QStringLiteral("growingAreaName"), currentGrowingAreaNameOrEmpty()}}));
+}
+
+void InnerGrowingAreaPageController::resetControlUnitAttachFlow()
+{
+    companyControlUnits = QList<ControlUnit>();
+    availableControlUnitZones = QList<AvailableControlUnitZone>();
+    selectedControlUnitForAttach = std::nullopt;
+    selectedZoneForAttach = std::nullopt;
+    isControlUnitsLoading = false;
+    isZonesLoading = false;
+    isAttachingControlUnit = false;
+}
+
+QCoro::Task<> InnerGrowingAreaPageController::requestControlUnitConsultation()
+{
+    if (isConsultationRequestInProgress.value())
+        co_return;
+    const auto alive = aliveGuard();
+    const std::optional<GrowingAreaModel> area = currentGrowingAreaOrNull();
+    const QString areaId = area ? area->id : growingAreaId;
+    if (areaId.isEmpty()) {
+        showAnimatedContainer(false);
+        co_return;
+    }
+    isConsultationRequestInProgress = true;
+    const auto lowerFlag = qScopeGuard([this, &alive] {
+        if (alive())
+            isConsultationRequestInProgress = false;
+    });
+    const GrowingAreasRepository repository = _growingAreasRepository();
+    const auto result = co_await repository.requestConsultation(areaId);
+    if (!alive())
+        co_return;
+    if (!result.isSuccess()) {
+        showAnimatedContainer(false);
+        co_return;
+    }
+    closeOpenDialog();
+    ControlUnitScreens::showConsultationRequestSent(CustomSizeSelection::isMoreThen550());
+}
+
+void InnerGrowingAreaPageController::openControlUnitZonesSupportDialog()
+{
+    ControlUnitScreens::openSupportChooser();
+}
+
+void InnerGrowingAreaPageController::goToConnectionBoxFlowDialog()
+{
+    AnalyticsAddBoxRepository::send(AnalyticsAddBoxRepository::connectButtonClickEvent);
+    resetControlUnitAttachFlow();
+    ControlUnitScreens::openSelectionStep(*this, CustomSizeSelection::isMoreThen550());
+}
+
+// --- the control-unit pages ------------------------------------------------------------
+
+void InnerGrowingAreaPageController::openControlUnitsPage()
+{
+    if (CustomSizeSelection::isMoreThen550())
+        showControlUnitsOverlay();
+    else
+        setNewNavigation(controlUnitsSubPage);
+}
+
+void InnerGrowingAreaPageController::showControlUnitsOverlay()
+{
+    // A second call rebuilds the open overlay (one overlay at most).
+    removeControlUnitsOverlay();
+    _controlUnitsOverlayEntry = ControlUnitScreens::openControlUnitsOverlay(*this);
+}
+
+void InnerGrowingAreaPageController::removeControlUnitsOverlay()
+{
+    if (_controlUnitsOverlayEntry && !_controlUnitsOverlayEntry->isClosed())
+        _controlUnitsOverlayEntry->close();
+    _controlUnitsOverlayEntry = nullptr;
+}
+
+void InnerGrowingAreaPageController::openControlUnitSettingsPage()
+{
+    const auto &check = InnerPageHooks::installed().hasAccessWithPopUp;
+    if (!check || !check())
+        return;
+    if (Navigator *navigator = Navigator::instance())
+        navigator->toNamed(RouteName::controlUnitSettingsPage);
+}
+
+void InnerGrowingAreaPageController::showDetachControlUnitDialog(const QString &mac)
+{
+    const InnerPageHooks &hooks = InnerPageHooks::installed();
+    const std::optional<bool> access = hooks.hasAccess ? hooks.hasAccess() : std::nullopt;
+    if (!access)
+        return;
+    const bool allowed = *access;
+    removeControlUnitsOverlay();
+    if (!allowed) {
+        if (hooks.showNoAccessDialog)
+            hooks.showNoAccessDialog();
+        return;
+    }
+    ControlUnitScreens::openDetachDialog(*this, mac);
+}
+
+void InnerGrowingAreaPageController::showControlUnitOfflineDialog()
+{
+    ControlUnitScreens::openOfflineDialog(currentGrowingAreaNameOrEmpty());
+}
+
+// --- detaching -------------------------------------------------------------------------
+
+QCoro::Task<> InnerGrowingAreaPageController::detachControlUnit()
+{
+    if (isDetachingControlUnit.value())
+        co_return;
+    const auto alive = aliveGuard();
+    const std::optional<GrowingAreaModel> area = currentGrowingAreaOrNull();
+    const QString areaId = area ? area->id : growingAreaId;
+    if (areaId.isEmpty()) {
+        showAnimatedContainer(false);
+        co_return;
+    }
+    isDetachingControlUnit = true;
+    const CancelToken token;
+    _detachCancelToken = token;
+    const quint64 request = ++_detachRequestId;
+    const ControlUnitBackendRepository repository = _controlUnitRepository();
+    const auto result = co_await repository.unsetControlUnit(token, areaId);
+    if (!alive())
+        co_return;
+    // Only this request's token is forgotten; a later request keeps its own.
+    if (_detachRequestId == request)
+        _detachCancelToken.reset();
+    if (!result.isSuccess()) {
+        isDetachingControlUnit = false;
+        const ControlUnitFailure &failure = result.failure();
+        if (failure.is(ControlUnitFailureKind::serverError) && failure.message() == ControlUnitFailure::requestCancelled)
+            co_return;
+        qCWarning(lcInnerPage) << "[GrowingArea][Inner] detach control unit failed";
+        showAnimatedContainer(false);
+        co_return;
+    }
+    closeOpenDialog();
+    connectedControlUnit.setValue(std::nullopt);
+    availableEquipmentChannels = QList<AvailableControlUnitChannel>();
+    isEquipmentChannelsLoading = false;
+    co_await _refreshWarmhouseDataAfterControlUnitDetach();
+    if (!alive())
+        co_return;
+    if (subPage.value() != innerPageSubPage)
+        _resetSubPages();
+    Navigator *navigator = Navigator::instance();
+    if (navigator && navigator->currentRoute() == RouteName::controlUnitSettingsPage)
+        navigator->back();
+    isDetachingControlUnit = false;
+    co_await Clock::instance().sleep(detachSuccessDelay);
+    if (!alive())
+        co_return;
+    showAnimatedContainerWithText(translate(QStringLiteral("control_unit_detached_successfully")));
+}
+
+void InnerGrowingAreaPageController::cancelDetachControlUnit()
+{
+    if (_detachCancelToken) {
+        _detachCancelToken->cancel(ControlUnitFailure::requestCancelled.toString());
+        _detachCancelToken.reset();
+    }
+    isDetachingControlUnit = false;
+}
+
+QCoro::Task<> InnerGrowingAreaPageController::_refreshWarmhouseDataAfterControlUnitDetach()
+{
+    const auto alive = aliveGuard();
+    co_await fetchLastMeasurementsForSelectedSectionIfNeeded();
+    if (!alive())
+        co_return;
+    if (subPage.value() == indicatorSensorsSubPage && !currentIndicator.value().isEmpty()) {
+        co_await fetchSectionSensorsForCurrentIndicator();
+        if (!alive())
+            co_return;
+    }
+    const InnerPageHooks &hooks = InnerPageHooks::installed();
+    if (hooks.updateSensorsByHousekind) {
+        sensors = QList<Sensors>();
+        hooks.updateSensorsByHousekind(sensors.value());
+    }
+    if (hooks.updateAllSensorsCharts)
+        launch(hooks.updateAllSensorsCharts(), QStringLiteral("InnerGrowingAreaPageController.updateAllSensorsCharts"));
+    emit subPageUpdated();
+}
+
+// --- sensors of a section --------------------------------------------------------------
+
+void InnerGrowingAreaPageController::addSensor(const QString &indicator, const QString &)
+{
+    const auto &check = InnerPageHooks::installed().hasAccessWithPopUp;
+    if (!check || !check())
+        return;
+    if (!connectedControlUnit.value()) {
+        ControlUnitScreens::openConsultationDialog(*this,
+                                                   translate(QStringLiteral("attach_sensors_requires_control_unit_description")));
+        return;
+    }
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return;
+    navigator->overlay().closeAllSnackBars();
+    navigator->toNamed(RouteName::addSensorPage, {{QStringLiteral("displayName"), indicator}});
+}
+
+void InnerGrowingAreaPageController::getToSectionSensorChartPage(const BackendSensor &sensor)
+{
+    getToOneSensorChartPage(Sensors::fromBackendSensor(sensor));
+}

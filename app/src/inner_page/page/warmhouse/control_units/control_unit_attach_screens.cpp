@@ -1,0 +1,577 @@
+#include "inner_page/page/warmhouse/control_units/control_unit_attach_screens.h"
+
+#include "common/pop_ups/dialog_card.h"
+#include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/buttons/animated_dots.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/checkbox/custom_check_box.h"
+#include "common/widgets/containers/tap_area.h"
+#include "common/widgets/containers/text_containers.h"
+#include "common/widgets/containers/tinted_container.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/bottom_container.h"
+#include "common/widgets/page_frames/custom_divider.h"
+#include "common/widgets/text/styled_label.h"
+#include "common/response_dialogs/result_overlays.h"
+#include "common/utils/custom_size_selection.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/control_units/control_unit_screens.h"
+#include "inner_page/page/warmhouse/indicators/tab_view_parts.h"
+#include "platform/async/clock.h"
+#include "platform/async/launch.h"
+#include "platform/navigation/navigator.h"
+#include "platform/translations/translations.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int dialogListHeight = 220;
+
+StyledLabel *stepText(const QString &text, double size, int weight, const QColor &colour, QWidget *parent)
+{
+    auto *label = new StyledLabel(text, KitText::style(colour, size, weight), parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+// A dialog is placed once, when it opens: its list (and the placeholder before it) keeps the
+// list's full height, so the rows never come in clipped.
+void fitDialogList(QWidget *list, bool isDialog)
+{
+    if (isDialog)
+        list->setFixedHeight(dialogListHeight);
+}
+
+// The 136 x 136 tinted box with jumping dots of a step that loads.
+QWidget *loadingPlaceholder(QWidget *parent)
+{
+    auto *dots = new AnimatedDots(KitColors::purple);
+    auto *box = new TintedContainer(dots, TintedContainer::Look{.fill = QColor(0xE5F4F4FDu), .radius = 16,
+                                                                .padding = QMargins(40, 60, 40, 60)},
+                                    {}, parent);
+    box->setFixedSize(136, 136);
+    return box;
+}
+
+// The placeholder centred in the room the list will take.
+QWidget *placeholderBox(bool isDialog, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(loadingPlaceholder(box), 0, Qt::AlignCenter);
+    fitDialogList(box, isDialog);
+    return box;
+}
+
+// A tile row with 12 above and below and the light line under every row but the last.
+QWidget *listItemShell(QWidget *item, bool bottomLine, QWidget *parent)
+{
+    auto *shell = new QWidget(parent);
+    auto *column = new QVBoxLayout(shell);
+    column->setContentsMargins(0, 12, 0, bottomLine ? 11 : 12);
+    column->setSpacing(0);
+    item->setParent(shell);
+    column->addWidget(item);
+    if (bottomLine) {
+        column->addSpacing(12);
+        column->addWidget(new CustomDivider(0, 1, QColor(0xFFF1F1F1u), shell));
+    }
+    return shell;
+}
+
+// A check box, 12 of space and the texts; a tap on the row selects only when allowed.
+QWidget *selectionTile(bool selected, bool tappable, const QString &title, const QColor &titleColour,
+                       const QString &status, const QColor &statusColour, std::function<void()> select)
+{
+    auto *tile = new TapArea(tappable ? select : std::function<void()>{});
+    auto *row = new QHBoxLayout(tile);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto *box = new CustomCheckBox(CheckBoxOptions{.value = selected,
+                                                   .onChanged = [select](bool) { select(); },
+                                                   .uncheckedBorderColor = KitColors::border},
+                                   tile);
+    row->addWidget(box, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(new StyledLabel(title, KitText::style(titleColour, 16, 300), tile));
+    if (!status.isEmpty())
+        texts->addWidget(new StyledLabel(status, KitText::style(statusColour, 14, 300), tile));
+    row->addLayout(texts, 1);
+    if (tappable)
+        tile->setCursor(Qt::PointingHandCursor);
+    return tile;
+}
+
+// The list of a step: it scrolls within 220 in a dialog, within the rest of the page
+// otherwise.
+QScrollArea *stepList(bool isDialog, QWidget **content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    *content = new QWidget;
+    (*content)->setAutoFillBackground(false);
+    scroll->setWidget(*content);
+    // The list lies on the card's own white, not the grey of a plain window.
+    QPalette ground = scroll->palette();
+    ground.setColor(QPalette::Window, KitColors::page);
+    scroll->setPalette(ground);
+    scroll->viewport()->setPalette(ground);
+    if (isDialog)
+        scroll->setMaximumHeight(dialogListHeight);
+    return scroll;
+}
+
+// A dialog's list is as tall as its rows, up to the limit, and scrolls beyond it.
+KitButton *footerButton(QVBoxLayout *page, const QString &label, std::function<void()> action, QWidget *parent)
+{
+    page->addWidget(new CustomDivider(0, 1, KitColors::inactive, parent));
+    page->addSpacing(10);
+    auto *button = new DonePurpleButton(ButtonOptions{.onPressed = std::move(action), .label = label});
+    button->setFixedHeight(48);
+    page->addWidget(new BottomContainer(button, 20, 10, parent));
+    return button;
+}
+
+// Runs a step's load once after its first frame; `act` only while the screen is shown.
+template<typename Screen, typename Load, typename Act>
+void loadAfterFirstFrame(Screen *screen, Load load, Act act)
+{
+    const QPointer<Screen> guard(screen);
+    QTimer::singleShot(0, screen, [guard, load, act] {
+        if (!guard)
+            return;
+        launch(
+            [](QPointer<Screen> shown, Load run, Act then) -> QCoro::Task<> {
+                const ControlUnitAttachLoadResult result = co_await run();
+                if (!shown || !shown->isVisible())
+                    co_return;
+                co_await then(shown.data(), result);
+            }(guard, load, act),
+            QStringLiteral("ControlUnitAttachScreen.load"));
+    });
+}
+
+QCoro::Task<ControlUnitAttachLoadResult> loadUnits(QPointer<InnerGrowingAreaPageController> owner)
+{
+    if (!owner)
+        co_return ControlUnitAttachLoadResult::error;
+    co_return co_await owner->loadControlUnitsForAttachFlow();
+}
+
+QCoro::Task<ControlUnitAttachLoadResult> loadZones(QPointer<InnerGrowingAreaPageController> owner)
+{
+    if (!owner)
+        co_return ControlUnitAttachLoadResult::error;
+    co_return co_await owner->loadAvailableZonesForAttachFlow();
+}
+
+// A narrow step page: the ground, the back arrow that pops it and the step with the side
+// margins; the footer follows in the returned column.
+QVBoxLayout *attachPageFrame(QWidget *page, QWidget *step)
+{
+    TabViewParts::paintPageGround(page);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new CustomAppBar([] {
+        if (Navigator *navigator = Navigator::instance())
+            navigator->back();
+    }));
+    auto *middle = new QVBoxLayout;
+    middle->setContentsMargins(20, 0, 20, 0);
+    middle->addWidget(step, 1);
+    column->addLayout(middle, 1);
+    return column;
+}
+
+QCoro::Task<> afterUnitsLoad(ControlUnitAttachLoadResult result, QPointer<InnerGrowingAreaPageController> owner)
+{
+    if (result == ControlUnitAttachLoadResult::success)
+        co_return;
+    Navigator *navigator = Navigator::instance();
+    if (navigator)
+        navigator->back();
+    if (result == ControlUnitAttachLoadResult::error) {
+        showAnimatedContainer(false);
+        co_return;
+    }
+    co_await Clock::instance().sleep(50ms);
+    if (owner)
+        ControlUnitScreens::openConsultationDialog(*owner);
+}
+
+} // namespace
+
+// --- step 1 ----------------------------------------------------------------------------
+
+ControlUnitSelectionStep::ControlUnitSelectionStep(InnerGrowingAreaPageController &controller, bool isDialog,
+                                                   QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _isDialog(isDialog)
+    , _rebuild(this, [this] { rebuild(); })
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, isDialog ? 0 : 20, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(stepText(translate(QStringLiteral("select_control_unit_title")), 24, 400, KitColors::black, this));
+    column->addSpacing(isDialog ? 6 : 12);
+    column->addWidget(stepText(translate(QStringLiteral("select_control_unit_description"),
+                                         {{QStringLiteral("growingAreaName"), controller.currentGrowingAreaNameOrEmpty()}}),
+                               isDialog ? 14 : 16, 300, KitColors::black, this));
+    column->addSpacing(isDialog ? 24 : 32);
+    _list = new QVBoxLayout;
+    _list->setSpacing(0);
+    column->addLayout(_list, 1);
+    _effect = std::make_unique<Effect>(this, [this] {
+        (void)_controller.isControlUnitsLoading.value();
+        (void)_controller.companyControlUnits.value();
+        (void)_controller.selectedControlUnitForAttach.value();
+        _rebuild.schedule();
+    });    // Built at once too: a dialog takes its height from its content when it opens.
+    rebuild();
+}
+
+void ControlUnitSelectionStep::rebuild()
+{
+    TabViewParts::clearColumn(_list);
+    if (_controller.isControlUnitsLoading.value()) {
+        _list->addWidget(placeholderBox(_isDialog, this));
+        if (!_isDialog)
+            _list->addStretch(1);
+        return;
+    }
+    QWidget *content = nullptr;
+    QScrollArea *scroll = stepList(_isDialog, &content, this);
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    const QList<ControlUnit> units = _controller.companyControlUnits.value();
+    const std::optional<ControlUnit> chosen = _controller.selectedControlUnitForAttach.value();
+    const QPointer<InnerGrowingAreaPageController> owner(&_controller);
+    for (int i = 0; i < units.size(); ++i) {
+        const ControlUnit unit = units[i];
+        const bool online = unit.status == ControlUnitStatus::online;
+        QWidget *tile = selectionTile(
+            chosen && chosen->mac == unit.mac, online, unit.mac, online ? KitColors::black : KitColors::secondaryText,
+            translate(online ? QStringLiteral("control_unit_online_status") : QStringLiteral("control_unit_is_not_connected")),
+            online ? KitColors::purple : KitColors::secondaryText, [owner, unit] {
+                if (owner)
+                    owner->selectControlUnitForAttach(unit);
+            });
+        tile->setObjectName(QStringLiteral("unitTile_") + unit.mac);
+        rows->addWidget(listItemShell(tile, i + 1 < units.size(), content));
+    }
+    rows->addStretch(1);
+    fitDialogList(scroll, _isDialog);
+    _list->addWidget(scroll, _isDialog ? 0 : 1);
+}
+
+ControlUnitSelectionDialog::ControlUnitSelectionDialog(InnerGrowingAreaPageController &controller, QWidget *parent)
+    : DialogFrame(Options{.width = 640, .fillsHeight = false}, parent)
+{
+    QVBoxLayout *body = card()->body();
+    body->setContentsMargins(18, 18, 18, 18);
+    body->setSpacing(0);
+    card()->setMinimumHeight(280);
+    card()->setMaximumHeight(520);
+    body->addWidget(new ControlUnitSelectionStep(controller, true, card()), 1);
+    body->addSpacing(24);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    auto *cancel = new WhiteButton(ButtonOptions{.onPressed = [] { DialogFrame::closeTopmostRoute(); },
+                                                 .label = translate(QStringLiteral("cancellation"))},
+                                   card());
+    const QPointer<InnerGrowingAreaPageController> owner(&controller);
+    _next = new DonePurpleButton(ButtonOptions{.onPressed =
+                                                   [owner] {
+                                                       if (owner)
+                                                           owner->proceedToControlUnitZoneSelection();
+                                                   },
+                                               .label = translate(QStringLiteral("next_warmhouse_iteration"))},
+                                 card());
+    for (KitButton *button : {static_cast<KitButton *>(cancel), _next}) {
+        button->setFixedHeight(48);
+        buttons->addWidget(button, 1);
+    }
+    body->addLayout(buttons);
+    _effect = std::make_unique<Effect>(this, [this, &controller] { _next->setActive(controller.canContinueControlUnitAttach()); });
+    loadAfterFirstFrame(
+        this, [owner] { return loadUnits(owner); },
+        [owner](ControlUnitSelectionDialog *, ControlUnitAttachLoadResult result) { return afterUnitsLoad(result, owner); });
+}
+
+ControlUnitSelectionPage::ControlUnitSelectionPage(InnerGrowingAreaPageController &controller, QWidget *parent)
+    : QWidget(parent)
+{
+    QVBoxLayout *column = attachPageFrame(this, new ControlUnitSelectionStep(controller, false, this));
+    const QPointer<InnerGrowingAreaPageController> owner(&controller);
+    _next = footerButton(column, translate(QStringLiteral("next_warmhouse_iteration")),
+                         [owner] {
+                             if (owner)
+                                 owner->proceedToControlUnitZoneSelection();
+                         },
+                         this);
+    _effect = std::make_unique<Effect>(this, [this, &controller] { _next->setActive(controller.canContinueControlUnitAttach()); });
+    loadAfterFirstFrame(
+        this, [owner] { return loadUnits(owner); },
+        [owner](ControlUnitSelectionPage *, ControlUnitAttachLoadResult result) { return afterUnitsLoad(result, owner); });
+}
+
+// --- step 2 ----------------------------------------------------------------------------
+
+ControlUnitZoneStep::ControlUnitZoneStep(InnerGrowingAreaPageController &controller, bool isDialog, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _isDialog(isDialog)
+    , _rebuild(this, [this] { rebuild(); })
+{
+    _column = new QVBoxLayout(this);
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(0);
+    _effect = std::make_unique<Effect>(this, [this] {
+        (void)_controller.isZonesLoading.value();
+        (void)_controller.availableControlUnitZones.value();
+        (void)_controller.selectedZoneForAttach.value();
+        _rebuild.schedule();
+    });    rebuild();
+}
+
+void ControlUnitZoneStep::markLoaded(bool empty)
+{
+    _zonesLoaded = true;
+    _zonesLoadedEmpty = empty;
+    _rebuild.schedule();
+}
+
+bool ControlUnitZoneStep::showsNoZones() const
+{
+    const bool loadedEmpty = _isDialog ? (_zonesLoaded && _zonesLoadedEmpty) : _zonesLoaded;
+    return loadedEmpty && !_controller.isZonesLoading.value() && _controller.availableControlUnitZones.value().isEmpty();
+}
+
+void ControlUnitZoneStep::rebuild()
+{
+    TabViewParts::clearColumn(_column);
+    const bool noZones = showsNoZones();
+    if (noZones != _shownNoZones) {
+        _shownNoZones = noZones;
+        emit noZonesChanged(noZones);
+    }
+    if (!_isDialog)
+        _column->addSpacing(20);
+    if (noZones) {
+        _column->addWidget(
+            stepText(translate(QStringLiteral("no_available_control_unit_zones_title")), 24, 400, KitColors::black, this));
+        _column->addSpacing(12);
+        _column->addWidget(stepText(translate(QStringLiteral("no_available_control_unit_zones_description")),
+                                    _isDialog ? 14 : 16, 300, KitColors::black, this));
+        _column->addSpacing(24);
+        const QPointer<InnerGrowingAreaPageController> owner(&_controller);
+        auto *support = new TintedContainer(
+            new StyledLabel(translate(QStringLiteral("write_to_support")), KitText::style(KitColors::black, 14, 400)),
+            TintedContainer::Look{.fill = KitColors::inactive, .radius = 8, .padding = QMargins(16, 8, 16, 8)},
+            [owner] {
+                if (owner)
+                    owner->openControlUnitZonesSupportDialog();
+            },
+            this);
+        support->setFixedHeight(34);
+        support->setCursor(Qt::PointingHandCursor);
+        _column->addWidget(support, 0, Qt::AlignLeft);
+        _column->addStretch(1);
+        return;
+    }
+    const QList<AvailableControlUnitZone> zones = _controller.availableControlUnitZones.value();
+    const bool loading = _controller.isZonesLoading.value() || (!_zonesLoaded && zones.isEmpty());
+    _column->addWidget(stepText(translate(QStringLiteral("bind_zone_to_object_title")), 24, 400, KitColors::black, this));
+    if (loading || !zones.isEmpty()) {
+        _column->addSpacing(_isDialog ? 6 : 12);
+        _column->addWidget(stepText(translate(QStringLiteral("bind_zone_to_object_description"),
+                                              {{QStringLiteral("growingAreaName"), _controller.currentGrowingAreaNameOrEmpty()}}),
+                                    _isDialog ? 14 : 16, 300, KitColors::black, this));
+        _column->addSpacing(_isDialog ? 24 : 32);
+    } else {
+        _column->addSpacing(32);
+    }
+    if (loading) {
+        _column->addWidget(placeholderBox(_isDialog, this));
+        _column->addStretch(1);
+        return;
+    }
+    QWidget *content = nullptr;
+    QScrollArea *scroll = stepList(_isDialog, &content, this);
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    const std::optional<AvailableControlUnitZone> chosen = _controller.selectedZoneForAttach.value();
+    const QPointer<InnerGrowingAreaPageController> owner(&_controller);
+    for (int i = 0; i < zones.size(); ++i) {
+        const AvailableControlUnitZone zone = zones[i];
+        QWidget *tile = selectionTile(chosen && chosen->id == zone.id, true, zone.name, KitColors::black, {}, {}, [owner, zone] {
+            if (owner)
+                owner->selectControlUnitZoneForAttach(zone);
+        });
+        tile->setObjectName(QStringLiteral("zoneTile_") + zone.id);
+        rows->addWidget(listItemShell(tile, i + 1 < zones.size(), content));
+    }
+    rows->addStretch(1);
+    fitDialogList(scroll, _isDialog);
+    _column->addWidget(scroll, _isDialog ? 0 : 1);
+}
+
+namespace {
+
+template<typename Screen>
+void loadZonesAfterFirstFrame(Screen *screen, ControlUnitZoneStep *step, QPointer<InnerGrowingAreaPageController> owner)
+{
+    const QPointer<ControlUnitZoneStep> stepGuard(step);
+    loadAfterFirstFrame(
+        screen, [owner] { return loadZones(owner); },
+        [stepGuard](Screen *, ControlUnitAttachLoadResult result) -> QCoro::Task<> {
+            if (result == ControlUnitAttachLoadResult::error) {
+                if (Navigator *navigator = Navigator::instance())
+                    navigator->back();
+                showAnimatedContainer(false);
+                co_return;
+            }
+            if (stepGuard)
+                stepGuard->markLoaded(result == ControlUnitAttachLoadResult::empty);
+        });
+}
+
+} // namespace
+
+ControlUnitZoneSelectionDialog::ControlUnitZoneSelectionDialog(InnerGrowingAreaPageController &controller, QWidget *parent)
+    : DialogFrame(Options{.width = 640, .fillsHeight = false}, parent)
+{
+    QVBoxLayout *body = card()->body();
+    body->setContentsMargins(18, 18, 18, 18);
+    body->setSpacing(0);
+    card()->setMinimumHeight(280);
+    card()->setMaximumHeight(520);
+    auto *step = new ControlUnitZoneStep(controller, true, card());
+    body->addWidget(step, 1);
+    _buttons = new QWidget(card());
+    auto *buttons = new QHBoxLayout(_buttons);
+    buttons->setContentsMargins(0, 24, 0, 0);
+    buttons->setSpacing(12);
+    auto *cancel = new WhiteButton(ButtonOptions{.onPressed = [] { DialogFrame::closeTopmostRoute(); },
+                                                 .label = translate(QStringLiteral("cancellation"))},
+                                   _buttons);
+    const QPointer<InnerGrowingAreaPageController> owner(&controller);
+    _finish = new DonePurpleButton(
+        ButtonOptions{.onPressed =
+                          [owner] {
+                              if (owner)
+                                  launch(owner->attachSelectedControlUnit(), QStringLiteral("attachSelectedControlUnit"));
+                          },
+                      .label = translate(QStringLiteral("finish_control_unit_zone_binding"))},
+        _buttons);
+    for (KitButton *button : {static_cast<KitButton *>(cancel), _finish}) {
+        button->setFixedHeight(48);
+        buttons->addWidget(button, 1);
+    }
+    body->addWidget(_buttons);
+    // Without free zones the dialog is the message alone, sized to it.
+    connect(step, &ControlUnitZoneStep::noZonesChanged, this, [this](bool noZones) {
+        _buttons->setVisible(!noZones);
+        card()->setMinimumHeight(noZones ? 0 : 280);
+    });
+    _effect = std::make_unique<Effect>(this, [this, &controller] {
+        _finish->setActive(controller.canCompleteControlUnitAttach());
+        _finish->setLoading(controller.isAttachingControlUnit.value());
+    });
+    loadZonesAfterFirstFrame(this, step, owner);
+}
+
+ControlUnitZoneSelectionPage::ControlUnitZoneSelectionPage(InnerGrowingAreaPageController &controller, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *step = new ControlUnitZoneStep(controller, false, this);
+    QVBoxLayout *column = attachPageFrame(this, step);
+    const QPointer<InnerGrowingAreaPageController> owner(&controller);
+    auto *footer = new QWidget(this);
+    auto *footerColumn = new QVBoxLayout(footer);
+    footerColumn->setContentsMargins(0, 0, 0, 0);
+    footerColumn->setSpacing(0);
+    _finish = footerButton(footerColumn, translate(QStringLiteral("finish_control_unit_zone_binding")),
+                           [owner] {
+                               if (owner)
+                                   launch(owner->attachSelectedControlUnit(), QStringLiteral("attachSelectedControlUnit"));
+                           },
+                           footer);
+    auto *backFooter = new QWidget(this);
+    auto *backColumn = new QVBoxLayout(backFooter);
+    backColumn->setContentsMargins(0, 0, 0, 0);
+    backColumn->setSpacing(0);
+    // Back to the inner page: this page and step 1 go, and the flow starts empty next time.
+    _back = footerButton(backColumn, translate(QStringLiteral("back_to_indicators")),
+                         [owner] {
+                             for (int i = 0; i < 2; ++i) {
+                                 Navigator *navigator = Navigator::instance();
+                                 if (navigator && navigator->canPop())
+                                     navigator->back();
+                             }
+                             if (owner)
+                                 owner->resetControlUnitAttachFlow();
+                         },
+                         backFooter);
+    backFooter->hide();
+    column->addWidget(footer);
+    column->addWidget(backFooter);
+    connect(step, &ControlUnitZoneStep::noZonesChanged, this, [footer, backFooter](bool noZones) {
+        footer->setVisible(!noZones);
+        backFooter->setVisible(noZones);
+    });
+    _effect = std::make_unique<Effect>(this, [this, &controller] {
+        _finish->setActive(controller.canCompleteControlUnitAttach());
+        _finish->setLoading(controller.isAttachingControlUnit.value());
+    });
+    loadZonesAfterFirstFrame(this, step, owner);
+}
+
+// --- consultation ----------------------------------------------------------------------
+
+NoControlUnitConsultationDialog::NoControlUnitConsultationDialog(InnerGrowingAreaPageController &controller,
+                                                                 const QString &message, QWidget *parent)
+    : DialogFrame(Options{.width = 570, .fillsHeight = false}, parent)
+{
+    QVBoxLayout *body = card()->body();
+    body->setContentsMargins(18, 18, 18, 18);
+    body->setSpacing(0);
+    body->addWidget(stepText(message.isEmpty() ? translate(QStringLiteral("no_connected_control_unit_description")) : message,
+                             16, 300, KitColors::black, card()));
+    body->addSpacing(24);
+    const QPointer<InnerGrowingAreaPageController> owner(&controller);
+    _request = new DonePurpleButton(
+        ButtonOptions{.onPressed =
+                          [owner] {
+                              if (owner)
+                                  launch(owner->requestControlUnitConsultation(), QStringLiteral("requestControlUnitConsultation"));
+                          },
+                      .label = translate(QStringLiteral("request_consultation"))},
+        card());
+    _request->setFixedHeight(48);
+    if (CustomSizeSelection::isMoreThen550())
+        body->addWidget(_request, 0, Qt::AlignLeft);
+    else
+        body->addWidget(_request);
+    _effect = std::make_unique<Effect>(this, [this, &controller] {
+        _request->setLoading(controller.isConsultationRequestInProgress.value());
+    });
+}

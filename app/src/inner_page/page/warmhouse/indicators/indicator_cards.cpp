@@ -1,0 +1,364 @@
+#include "inner_page/page/warmhouse/indicators/indicator_cards.h"
+
+#include "common/connectivity/network_status_getter.h"
+#include "common/models/indicator.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/widgets/containers/tinted_container.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/loaders/skeleton_shimmer.h"
+#include "common/widgets/sensor_issues/sensor_issue_data.h"
+#include "common/widgets/sensor_issues/sensor_issue_label.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/text/styled_label.h"
+#include "inner_page/inner_page_hooks.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/control_units/control_unit_views.h"
+#include "inner_page/page/warmhouse/indicators/sensor_matrix.h"
+#include "inner_page/page/warmhouse/indicators/tab_view_parts.h"
+#include "inner_page/page/warmhouse/pop_ups/indicator_sheets.h"
+#include "platform/async/launch.h"
+#include "platform/translations/translations.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace {
+
+constexpr int cardWidth = 260;
+constexpr int cardHeight = 195;
+constexpr int cardSpacing = 16;
+
+QColor toneColour(IndicatorCardRules::Tone tone)
+{
+    switch (tone) {
+    case IndicatorCardRules::Tone::black:
+        return KitColors::black;
+    case IndicatorCardRules::Tone::red:
+        return KitColors::errorRed;
+    case IndicatorCardRules::Tone::orange:
+        return KitColors::warningOrange;
+    case IndicatorCardRules::Tone::grey:
+        break;
+    }
+    return KitColors::secondaryText;
+}
+
+bool controlUnitOffline(const InnerGrowingAreaPageController &controller)
+{
+    const std::optional<ControlUnit> unit = controller.connectedControlUnit.value();
+    return unit && unit->status == ControlUnitStatus::offline;
+}
+
+bool cardsForEmployee()
+{
+    const auto &hook = InnerPageHooks::installed().isEmployee;
+    return hook && hook();
+}
+
+// A 34-high grey button of a card: an optional icon and the label.
+QWidget *cardButton(const QString &iconPath, const QString &label, std::function<void()> onTap, QWidget *parent)
+{
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addStretch(1);
+    if (!iconPath.isEmpty()) {
+        auto *icon = new QLabel(content);
+        icon->setPixmap(KitIcon{iconPath, KitColors::black}.pixmap(QSize(16, 16)));
+        row->addWidget(icon);
+    }
+    row->addWidget(new StyledLabel(label, KitText::style(KitColors::black, 14, 300), content));
+    row->addStretch(1);
+    auto *button = new TintedContainer(content, TintedContainer::Look{.fill = KitColors::inactive, .radius = 8,
+                                                                      .padding = QMargins(8, 0, 8, 0)},
+                                       std::move(onTap), parent);
+    button->setFixedHeight(34);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+// The grey bars of the loading cards.
+class CardsSkeleton : public QWidget {
+public:
+    explicit CardsSkeleton(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(24 + 12 + 2 * cardHeight + cardSpacing);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(KitColors::inactive);
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(0, 0, 180, 24), 8, 8);
+        const int columns = std::max(1, (width() + cardSpacing) / (cardWidth + cardSpacing));
+        for (int i = 0; i < 6; ++i) {
+            const QPointF origin((i % columns) * (cardWidth + cardSpacing), 36 + (i / columns) * (cardHeight + cardSpacing));
+            if (origin.y() + cardHeight > height())
+                break;
+            painter.setPen(QPen(KitColors::border, 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(origin, QSizeF(cardWidth, cardHeight)).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(KitColors::inactive);
+            painter.drawRoundedRect(QRectF(origin + QPointF(16, 16), QSizeF(140, 16)), 6, 6);
+            painter.drawRoundedRect(QRectF(origin + QPointF(16, 100), QSizeF(100, 20)), 6, 6);
+            const qreal half = (cardWidth - 32 - 8) / 2.0;
+            painter.drawRoundedRect(QRectF(origin + QPointF(16, cardHeight - 48), QSizeF(half, 32)), 8, 8);
+            painter.drawRoundedRect(QRectF(origin + QPointF(24 + half, cardHeight - 48), QSizeF(half, 32)), 8, 8);
+        }
+    }
+};
+
+} // namespace
+
+IndicatorCardRules::ValueBlockInput indicatorCardInput(const InnerGrowingAreaPageController &controller, const QString &code)
+{
+    const std::optional<MeasurementLastItem> last = controller.getEffectiveLastMeasurementByIndicator(code);
+    const QList<BackendSensor> section = controller.getSectionSensorsForIndicator(code);
+    const QList<Sensors> byName = controller.getListOfSensorsByDisplayName(code);
+    IndicatorCardRules::ValueBlockInput input;
+    input.code = code;
+    input.hasValue = last && last->value;
+    input.value = last ? last->value : std::nullopt;
+    input.unitSymbol = IndicatorHelper::getSymbolNoSpace(code).trimmed();
+    input.lastMeasurement = last;
+    input.isControlUnitOffline = controlUnitOffline(controller) && IndicatorCardRules::hasSensors(last, section, byName);
+    input.sensorCount = IndicatorCardRules::sensorCount(last, section, byName);
+    return input;
+}
+
+void watchIndicatorValues(const InnerGrowingAreaPageController &controller)
+{
+    (void)controller.isIndicatorsLoading.value();
+    (void)controller.visibleMarks.value();
+    (void)controller.lastMeasurementByIndicator.value();
+    (void)controller.seededLastMeasurementByIndicator.value();
+    (void)controller.sectionSensorsByIndicator.value();
+    (void)controller.connectedControlUnit.value();
+    (void)controller.selectedSection.value();
+    (void)NetworkStatusGetter::isOnline().value();
+}
+
+IndicatorValueBlockWeb::IndicatorValueBlockWeb(const IndicatorCardRules::ValueBlockInput &input, const DateTime &now,
+                                               QWidget *parent)
+    : QWidget(parent)
+    , _block(IndicatorCardRules::valueBlock(input))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *main = new QHBoxLayout;
+    main->setSpacing(16);
+    auto *value = new StyledLabel(_block.mainText, KitText::style(toneColour(_block.tone), _block.fontSize, 300), this);
+    value->setObjectName(QStringLiteral("indicatorValue"));
+    main->addWidget(value);
+    if (_block.matrix)
+        main->addWidget(new SensorMatrix(SensorMatrix::Form::wide, *_block.matrix, this));
+    main->addStretch(1);
+    column->addLayout(main);
+    switch (_block.secondLine) {
+    case IndicatorCardRules::SecondLine::issue:
+        if (const auto issue = sensorIssueFromStatus(_block.issueStatus))
+            column->addWidget(new SensorIssueLabel(*issue, this), 0, Qt::AlignLeft);
+        break;
+    case IndicatorCardRules::SecondLine::updated:
+        column->addWidget(new StyledLabel(IndicatorCardRules::updatedLabel(input.lastMeasurement, now),
+                                          KitText::style(KitColors::secondaryText, 12, 300), this));
+        break;
+    case IndicatorCardRules::SecondLine::noData:
+        column->addWidget(new StyledLabel(translate(QStringLiteral("no_data_header")),
+                                          KitText::style(KitColors::secondaryText, 12, 300), this));
+        break;
+    case IndicatorCardRules::SecondLine::none:
+        break;
+    }
+}
+
+GrowingAreaIndicatorCardWeb::GrowingAreaIndicatorCardWeb(InnerGrowingAreaPageController &controller, const QString &code,
+                                                         QWidget *parent)
+    : QWidget(parent)
+    , _code(code)
+{
+    setFixedSize(cardWidth, cardHeight);
+    setObjectName(QStringLiteral("indicatorCard_") + code);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(4);
+    auto *title = new StyledLabel(IndicatorHelper::getTitle(code), KitText::style(KitColors::black, 16, 300, 1.4), this);
+    title->setWordWrap(true);
+    title->setMaximumHeight(int(16 * 1.4 * 2) + 2);
+    titleRow->addWidget(title, 1, Qt::AlignTop);
+    const QPointer<InnerGrowingAreaPageController> owner(&controller);
+    const auto indicator = IndicatorHelper::getIndicatorByCode(code);
+    if (indicator && IndicatorExtension::hasInstruction(*indicator))
+        titleRow->addWidget(TabViewParts::indicatorInfoButton(controller, code, 22, QColor(), this), 0, Qt::AlignTop);
+    column->addLayout(titleRow);
+    column->addStretch(1);
+    _value = new IndicatorValueBlockWeb(indicatorCardInput(controller, code), GrowingAreaTimeConverter::now(), this);
+    column->addWidget(_value);
+    column->addSpacing(12);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    if (IndicatorHelper::isFormulaBased(code)) {
+        buttons->addWidget(cardButton(IndicatorIcons::chart, translate(QStringLiteral("chart")),
+                                      [owner, code] {
+                                          if (owner)
+                                              owner->getToCalculatedIndicatorChartPageWeb(code);
+                                      },
+                                      this));
+    } else {
+        buttons->addWidget(cardButton(IndicatorIcons::chart, translate(QStringLiteral("chart")),
+                                      [owner, code] {
+                                          if (owner)
+                                              launch(owner->openGroupSensorChartPageWeb(code),
+                                                     QStringLiteral("IndicatorCard.openGroupSensorChartPageWeb"));
+                                      },
+                                      this),
+                           1);
+        buttons->addWidget(cardButton({}, translate(QStringLiteral("manually")),
+                                      [owner, code] {
+                                          if (owner)
+                                              launch(owner->userSensorDataInput(code),
+                                                     QStringLiteral("IndicatorCard.userSensorDataInput"));
+                                      },
+                                      this),
+                           1);
+    }
+    column->addLayout(buttons);
+}
+
+void GrowingAreaIndicatorCardWeb::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(KitColors::border, 1));
+    painter.setBrush(KitColors::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
+
+ChartAllSensorsRouteButton::ChartAllSensorsRouteButton(InnerGrowingAreaPageController &controller, int maxWidth,
+                                                       QWidget *parent)
+    : TapArea(
+          [owner = QPointer<InnerGrowingAreaPageController>(&controller)] {
+              if (!owner)
+                  return;
+              if (!CustomSizeSelection::isMoreThen550()
+                  && owner->subPage.value() == InnerGrowingAreaPageController::indicatorSensorsSubPage)
+                  owner->getToSectionSensorsChartPage(owner->currentIndicator.value());
+              else
+                  owner->openAllSensorsCharts();
+          },
+          parent)
+{
+    setObjectName(QStringLiteral("allChartsButton"));
+    setFixedHeight(58);
+    if (maxWidth > 0)
+        setMaximumWidth(maxWidth);
+    setMinimumWidth(std::min(maxWidth > 0 ? maxWidth : 200, 200));
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ChartAllSensorsRouteButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(KitColors::inactive);
+    painter.drawRoundedRect(QRectF(rect()), 12, 12);
+    KitText::drawLine(painter, QRectF(16, 0, width() - 16 - 34 - 24, height()), KitText::style(KitColors::black, 16, 300),
+                      translate(QStringLiteral("all_chart_title")), Qt::AlignLeft | Qt::AlignVCenter);
+    const QRectF square(width() - 12 - 34, (height() - 34) / 2.0, 34, 34);
+    painter.setBrush(KitColors::black);
+    painter.drawRoundedRect(square, 8, 8);
+    KitIcon{IndicatorIcons::rightArrow, KitColors::white}.paint(painter, square.adjusted(7, 7, -7, -7));
+}
+
+GrowingAreaBoxAndChartsBlockWeb::GrowingAreaBoxAndChartsBlockWeb(InnerGrowingAreaPageController &controller, int available,
+                                                                 QWidget *parent)
+    : QWidget(parent)
+{
+    const std::optional<ControlUnit> unit = controller.connectedControlUnit.value();
+    _showsUnit = IndicatorCardRules::showsControlUnitPart(NetworkStatusGetter::isOnline().value(), unit.has_value(),
+                                                          cardsForEmployee());
+    _width = IndicatorCardRules::blockWidth(_showsUnit, int(CustomSizeSelection::getWidth(parent)), available);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    if (_showsUnit) {
+        if (unit)
+            row->addWidget(new BoxInWarmhouseElementWeb(controller, _width, this));
+        else
+            row->addWidget(new NoBoxInWarmhouseElement(controller, _width, this));
+    }
+    auto *charts = new ChartAllSensorsRouteButton(controller, _width, this);
+    charts->setMinimumWidth(_width);
+    row->addWidget(charts);
+    row->addStretch(1);
+}
+
+IndicatorsListWeb::IndicatorsListWeb(InnerGrowingAreaPageController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _rebuild(this, [this] { rebuild(); })
+{
+    _column = new QVBoxLayout(this);
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(0);
+    _effect = std::make_unique<Effect>(this, [this] {
+        watchIndicatorValues(_controller);
+        _rebuild.schedule();
+    });
+}
+
+QList<GrowingAreaIndicatorCardWeb *> IndicatorsListWeb::cards() const
+{
+    return findChildren<GrowingAreaIndicatorCardWeb *>();
+}
+
+void IndicatorsListWeb::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const auto columnsFor = [](int width) { return std::max(1, (width + cardSpacing) / (cardWidth + cardSpacing)); };
+    if (_builtWidth < 0 || columnsFor(_builtWidth) != columnsFor(width()))
+        _rebuild.schedule();
+}
+
+void IndicatorsListWeb::rebuild()
+{
+    TabViewParts::clearColumn(_column);
+    _builtWidth = width();
+    if (_controller.isIndicatorsLoading.value()) {
+        _column->addWidget(new SkeletonShimmer(new CardsSkeleton(nullptr), std::chrono::milliseconds(1500), this));
+        _column->addStretch(1);
+        return;
+    }
+    _column->addWidget(new GrowingAreaBoxAndChartsBlockWeb(_controller, std::max(0, width()), this));
+    _column->addSpacing(24);
+    const QStringList marks = _controller.selectedSection.value() ? _controller.visibleMarks.value() : QStringList();
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(cardSpacing);
+    grid->setVerticalSpacing(cardSpacing);
+    const int columns = std::max(1, (std::max(0, width()) + cardSpacing) / (cardWidth + cardSpacing));
+    for (int i = 0; i < marks.size(); ++i)
+        grid->addWidget(new GrowingAreaIndicatorCardWeb(_controller, marks[i], this), i / columns, i % columns);
+    grid->setColumnStretch(columns, 1);
+    _column->addLayout(grid);
+    _column->addSpacing(24);
+    _column->addStretch(1);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "common/widgets/containers/tap_area.h"
+#include "common/widgets/deferred_rebuild.h"
+#include "inner_page/page/warmhouse/indicators/indicator_card_rules.h"
+#include "platform/state/effect.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class InnerGrowingAreaPageController;
+class QVBoxLayout;
+
+// The desktop form of the indicators tab: the control-unit block with the charts button
+// above a wrap of 260 x 195 cards, one per visible indicator of the selected section.
+
+namespace IndicatorIcons {
+inline const QString plus = QStringLiteral(":/assets/icons/plus-lg.svg");
+inline const QString chart = QStringLiteral(":/assets/icons/graph-up.svg");
+inline const QString info = QStringLiteral(":/assets/images/inner_warmhouse_page/grey_info_icon.svg");
+inline const QString rightArrow = QStringLiteral(":/assets/icons/arrow-right.svg");
+} // namespace IndicatorIcons
+
+// What the card of one indicator is given, from the controller's values.
+IndicatorCardRules::ValueBlockInput indicatorCardInput(const InnerGrowingAreaPageController &controller,
+                                                       const QString &code);
+// Reads (and so watches) every value the indicator lists draw from.
+void watchIndicatorValues(const InnerGrowingAreaPageController &controller);
+
+// The value of a card: the main line with its matrix, and the issue, the age or "No data".
+class IndicatorValueBlockWeb : public QWidget {
+    Q_OBJECT
+public:
+    IndicatorValueBlockWeb(const IndicatorCardRules::ValueBlockInput &input, const DateTime &now,
+                           QWidget *parent = nullptr);
+
+    const IndicatorCardRules::ValueBlock &block() const { return _block; }
+
+private:
+    IndicatorCardRules::ValueBlock _block;
+};
+
+class GrowingAreaIndicatorCardWeb : public QWidget {
+    Q_OBJECT
+public:
+    GrowingAreaIndicatorCardWeb(InnerGrowingAreaPageController &controller, const QString &code, QWidget *parent = nullptr);
+
+    const QString &code() const { return _code; }
+    IndicatorValueBlockWeb *valueBlock() const { return _value; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString _code;
+    IndicatorValueBlockWeb *_value;
+};
+
+// "All charts" with its arrow: the section sensors' chart on the narrow sensors sub-page,
+// the charts of all indicators otherwise.
+class ChartAllSensorsRouteButton : public TapArea {
+    Q_OBJECT
+public:
+    ChartAllSensorsRouteButton(InnerGrowingAreaPageController &controller, int maxWidth = 0, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The control-unit part (when shown) and the charts button, both `width` wide.
+class GrowingAreaBoxAndChartsBlockWeb : public QWidget {
+    Q_OBJECT
+public:
+    GrowingAreaBoxAndChartsBlockWeb(InnerGrowingAreaPageController &controller, int available, QWidget *parent = nullptr);
+
+    bool showsControlUnitPart() const { return _showsUnit; }
+    int partWidth() const { return _width; }
+
+private:
+    bool _showsUnit = false;
+    int _width = 366;
+};
+
+// The wide list: the block and the cards, a skeleton while the values load.
+class IndicatorsListWeb : public QWidget {
+    Q_OBJECT
+public:
+    explicit IndicatorsListWeb(InnerGrowingAreaPageController &controller, QWidget *parent = nullptr);
+
+    QList<GrowingAreaIndicatorCardWeb *> cards() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuild();
+
+    InnerGrowingAreaPageController &_controller;
+    QVBoxLayout *_column;
+    int _builtWidth = -1;
+    DeferredRebuild _rebuild;
+    std::unique_ptr<Effect> _effect;
+};

@@ -1,0 +1,312 @@
+#include "inner_page/page/warmhouse/indicators/indicator_rows.h"
+
+#include "common/connectivity/network_status_getter.h"
+#include "common/models/indicator.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/sensor_value_formatter.h"
+#include "common/widgets/containers/tap_area.h"
+#include "common/widgets/containers/tinted_container.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/custom_divider.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/text/styled_label.h"
+#include "inner_page/inner_page_hooks.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/control_units/control_unit_views.h"
+#include "inner_page/page/warmhouse/indicators/indicator_cards.h"
+#include "inner_page/page/warmhouse/indicators/sensor_matrix.h"
+#include "inner_page/page/warmhouse/indicators/tab_view_parts.h"
+#include "inner_page/page/warmhouse/pop_ups/indicator_sheets.h"
+#include "platform/async/launch.h"
+#include "platform/translations/translations.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+bool rowsForEmployee()
+{
+    const auto &hook = InnerPageHooks::installed().isEmployee;
+    return hook && hook();
+}
+
+// The placeholder rows while values load.
+class RowsSkeleton : public QWidget {
+public:
+    explicit RowsSkeleton(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(13 * 58 + 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < 13; ++i) {
+            const qreal top = i * 58;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(KitColors::inactive);
+            painter.drawRoundedRect(QRectF(0, top + 18, 140, 20), 6, 6);
+            painter.drawRoundedRect(QRectF(width() - 90, top + 14, 90, 28), 8, 8);
+            if (i < 12)
+                painter.fillRect(QRectF(0, top + 57, width(), 1), KitColors::inactive);
+        }
+    }
+};
+
+} // namespace
+
+IndicatorCardRules::RowInput indicatorRowInput(const InnerGrowingAreaPageController &controller, const QString &code)
+{
+    IndicatorCardRules::RowInput input;
+    input.code = code;
+    input.isFormulaBased = IndicatorHelper::isFormulaBased(code);
+    input.lastMeasurement = controller.getEffectiveLastMeasurementByIndicator(code);
+    input.sensorsByDisplayName = controller.getListOfSensorsByDisplayName(code);
+    input.sectionSensors = controller.getSectionSensorsForIndicator(code);
+    input.averageValue = controller.getAverageSensorValue(code);
+    input.allSensorsOffline = controller.areAllSensorsWithMarkOffline(code);
+    const std::optional<ControlUnit> unit = controller.connectedControlUnit.value();
+    input.isControlUnitOffline = unit && unit->status == ControlUnitStatus::offline;
+    return input;
+}
+
+IndicatorTitle::IndicatorTitle(InnerGrowingAreaPageController &controller, const QString &code, std::function<void()> onTap,
+                               QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedWidth(160);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    const auto indicator = IndicatorHelper::getIndicatorByCode(code);
+    QString text = indicator ? IndicatorExtension::title(*indicator) : IndicatorHelper::getTitle(code);
+    const QString bracket = IndicatorHelper::getSymbolNoSpaceWithBracket(code);
+    if (!bracket.isEmpty())
+        text += u' ' + bracket;
+    auto *label = new StyledLabel(text, KitText::style(KitColors::black, 16, 300, 1.4), this);
+    label->setWordWrap(true);
+    QWidget *title = label;
+    if (onTap) {
+        auto *tap = new TapArea(std::move(onTap), this);
+        auto *inner = new QHBoxLayout(tap);
+        inner->setContentsMargins(0, 0, 0, 0);
+        label->setParent(tap);
+        inner->addWidget(label);
+        tap->setCursor(Qt::PointingHandCursor);
+        title = tap;
+    }
+    row->addWidget(title, 1);
+    if (indicator && IndicatorExtension::hasInstruction(*indicator))
+        row->addWidget(TabViewParts::indicatorInfoButton(controller, code, 20, KitColors::secondaryText, this), 0,
+                       Qt::AlignVCenter);
+}
+
+ConnectButton::ConnectButton(const QString &label, int maxWidth, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto *plus = new QLabel(content);
+    plus->setPixmap(KitIcon{IndicatorIcons::plus, KitColors::black}.pixmap(QSize(18, 18)));
+    row->addWidget(plus);
+    auto *text = new StyledLabel(label, KitText::style(KitColors::black, 14, 300), content);
+    row->addWidget(text, 1);
+    auto *box = new TintedContainer(content, TintedContainer::Look{.fill = KitColors::inactive, .radius = 8,
+                                                                   .padding = QMargins(16, 8, 16, 8)},
+                                    std::move(onTap), this);
+    box->setCursor(Qt::PointingHandCursor);
+    outer->addWidget(box);
+    if (maxWidth > 0)
+        setMaximumWidth(maxWidth);
+}
+
+SensorsAddElementButton::SensorsAddElementButton(InnerGrowingAreaPageController &controller, const QString &indicator,
+                                                 const QString &origin, const QString &label, int maxWidth, QWidget *parent)
+    : ConnectButton(
+          label, maxWidth,
+          [owner = QPointer<InnerGrowingAreaPageController>(&controller), indicator, origin] {
+              if (owner)
+                  owner->addSensor(indicator, origin);
+          },
+          parent)
+{
+}
+
+IndicatorUnifiedElement::IndicatorUnifiedElement(InnerGrowingAreaPageController &controller, const QString &code,
+                                                 bool showDivider, QWidget *parent)
+    : QWidget(parent)
+    , _code(code)
+    , _row(IndicatorCardRules::row(indicatorRowInput(controller, code)))
+{
+    setObjectName(QStringLiteral("indicatorRow_") + code);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *body = new QWidget(this);
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 16, 0, 16);
+    row->setSpacing(0);
+    const QPointer<InnerGrowingAreaPageController> owner(&controller);
+    const QString symbol = IndicatorHelper::getSymbol(code);
+    switch (_row.kind) {
+    case IndicatorCardRules::RowKind::automatic: {
+        row->addWidget(new IndicatorTitle(controller, code, {}, body));
+        row->addSpacing(4);
+        row->addStretch(1);
+        auto *slot = new QWidget(body);
+        slot->setFixedSize(33, 50);
+        if (_row.showMatrix) {
+            const auto counts = controller.matrixCounts(code);
+            auto *slotLayout = new QHBoxLayout(slot);
+            slotLayout->setContentsMargins(0, 0, 0, 0);
+            slotLayout->addWidget(new SensorMatrix(SensorMatrix::Form::narrow,
+                                                   counts ? IndicatorCardRules::MatrixInput{.warnings = counts->warningDots,
+                                                                                           .errors = counts->errorDots,
+                                                                                           .crosses = counts->errorCrosses}
+                                                          : IndicatorCardRules::MatrixInput{},
+                                                   slot));
+        }
+        row->addWidget(slot);
+        row->addSpacing(8);
+        _valueText = _row.overrideText ? *_row.overrideText : SensorValueFormatter::formatNum(code, _row.value) + symbol;
+        auto *value = new StyledLabel(_valueText,
+                                      KitText::style(_row.isError ? KitColors::destructiveRed : KitColors::black, 18, 300), body);
+        value->setObjectName(QStringLiteral("indicatorValue"));
+        value->setMinimumWidth(108);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(value);
+        auto *tap = new TapArea(
+            [owner, code] {
+                if (owner)
+                    launch(owner->moveToSensorPage(code), QStringLiteral("IndicatorRow.moveToSensorPage"));
+            },
+            this);
+        tap->setCursor(Qt::PointingHandCursor);
+        auto *tapLayout = new QVBoxLayout(tap);
+        tapLayout->setContentsMargins(0, 0, 0, 0);
+        body->setParent(tap);
+        tapLayout->addWidget(body);
+        column->addWidget(tap);
+        break;
+    }
+    case IndicatorCardRules::RowKind::formula: {
+        row->addWidget(new IndicatorTitle(controller, code, {}, body));
+        row->addStretch(1);
+        if (_row.hasValue) {
+            _valueText = SensorValueFormatter::formatNum(code, _row.value) + symbol;
+            auto *value = new StyledLabel(_valueText, KitText::style(KitColors::black, 18, 300), body);
+            value->setObjectName(QStringLiteral("indicatorValue"));
+            row->addWidget(value);
+            auto *tap = new TapArea(
+                [owner, code] {
+                    if (owner)
+                        owner->getToCalculatedIndicatorChartPage(code);
+                },
+                this);
+            auto *tapLayout = new QVBoxLayout(tap);
+            tapLayout->setContentsMargins(0, 0, 0, 0);
+            body->setParent(tap);
+            tapLayout->addWidget(body);
+            column->addWidget(tap);
+        } else {
+            auto *info = new StyledLabel(IndicatorHelper::getInfoText(code), KitText::style(KitColors::secondaryText, 12, 300));
+            info->setWordWrap(true);
+            row->addWidget(new TintedContainer(info, TintedContainer::Look{.fill = KitColors::inactive, .radius = 8,
+                                                                           .padding = QMargins(6, 6, 6, 6)},
+                                               {}, body),
+                           1);
+            column->addWidget(body);
+        }
+        break;
+    }
+    case IndicatorCardRules::RowKind::manual: {
+        row->addWidget(new IndicatorTitle(
+            controller, code,
+            [owner, code] {
+                if (!owner)
+                    return;
+                if (CustomSizeSelection::isMoreThen550())
+                    launch(owner->openGroupSensorChartPageWeb(code), QStringLiteral("IndicatorRow.openGroupSensorChartPageWeb"));
+                else
+                    owner->getToGroupSensorChartPage(code);
+            },
+            body));
+        row->addSpacing(8);
+        row->addStretch(1);
+        const auto manual = [owner, code] {
+            if (owner)
+                launch(owner->userSensorDataInput(code), QStringLiteral("IndicatorRow.userSensorDataInput"));
+        };
+        if (rowsForEmployee()) {
+            row->addWidget(new ConnectButton(translate(QStringLiteral("manually")), 140, manual, body));
+        } else {
+            auto *add = new IconBoxButton(manual, KitIcon{IndicatorIcons::plus, KitColors::black},
+                                          IconBoxButton::Box{.size = 34, .fill = KitColors::inactive, .radius = 8,
+                                                             .innerSpace = 8},
+                                          body);
+            add->setObjectName(QStringLiteral("addManualData"));
+            row->addWidget(add);
+            row->addSpacing(8);
+            row->addWidget(new SensorsAddElementButton(controller, code, QStringLiteral("warmhouse_page"),
+                                                       translate(QStringLiteral("sensor")), 110, body));
+        }
+        column->addWidget(body);
+        break;
+    }
+    }
+    if (showDivider)
+        column->addWidget(new CustomDivider(0, 1, KitColors::inactive, this));
+}
+
+IndicatorsList::IndicatorsList(InnerGrowingAreaPageController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _rebuild(this, [this] { rebuild(); })
+{
+    _column = new QVBoxLayout(this);
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(0);
+    _effect = std::make_unique<Effect>(this, [this] {
+        watchIndicatorValues(_controller);
+        _rebuild.schedule();
+    });
+}
+
+QList<IndicatorUnifiedElement *> IndicatorsList::rows() const
+{
+    return findChildren<IndicatorUnifiedElement *>();
+}
+
+void IndicatorsList::rebuild()
+{
+    TabViewParts::clearColumn(_column);
+    if (_controller.isIndicatorsLoading.value()) {
+        _column->addWidget(new RowsSkeleton(this));
+        return;
+    }
+    _column->addWidget(new ChartAllSensorsRouteButton(_controller, 0, this));
+    _column->addSpacing(12);
+    if (NetworkStatusGetter::isOnline().value()) {
+        if (_controller.connectedControlUnit.value())
+            _column->addWidget(new BoxInWarmhouseElement(_controller, true, 150, this));
+        else if (!rowsForEmployee())
+            _column->addWidget(new NoBoxInWarmhouseElement(_controller, 0, this));
+    }
+    const QStringList marks = _controller.selectedSection.value() ? _controller.visibleMarks.value() : QStringList();
+    for (int i = 0; i < marks.size(); ++i)
+        _column->addWidget(new IndicatorUnifiedElement(_controller, marks[i], i + 1 < marks.size(), this));
+    _column->addSpacing(24);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "common/widgets/deferred_rebuild.h"
+#include "inner_page/page/warmhouse/indicators/indicator_card_rules.h"
+#include "platform/state/effect.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class InnerGrowingAreaPageController;
+class QVBoxLayout;
+
+// The narrow form of the indicators tab: the charts button, the control-unit block and one
+// row per visible indicator, in one of three kinds (computed, with data, without data).
+
+// The row's input from the controller's values.
+IndicatorCardRules::RowInput indicatorRowInput(const InnerGrowingAreaPageController &controller, const QString &code);
+
+// The indicator's title with its bracketed unit and, when it has an explanation, the info
+// picture that opens it.
+class IndicatorTitle : public QWidget {
+    Q_OBJECT
+public:
+    IndicatorTitle(InnerGrowingAreaPageController &controller, const QString &code, std::function<void()> onTap = {},
+                   QWidget *parent = nullptr);
+};
+
+// A light-grey button with a plus and a label on one line.
+class ConnectButton : public QWidget {
+    Q_OBJECT
+public:
+    ConnectButton(const QString &label, int maxWidth, std::function<void()> onTap, QWidget *parent = nullptr);
+};
+
+// Adds a sensor for an indicator (the consultation offer without a control unit).
+class SensorsAddElementButton : public ConnectButton {
+    Q_OBJECT
+public:
+    SensorsAddElementButton(InnerGrowingAreaPageController &controller, const QString &indicator, const QString &origin,
+                            const QString &label, int maxWidth, QWidget *parent = nullptr);
+};
+
+class IndicatorUnifiedElement : public QWidget {
+    Q_OBJECT
+public:
+    IndicatorUnifiedElement(InnerGrowingAreaPageController &controller, const QString &code, bool showDivider,
+                            QWidget *parent = nullptr);
+
+    const IndicatorCardRules::Row &row() const { return _row; }
+    const QString &code() const { return _code; }
+    // The value text of a row with data or a computed row with a value.
+    QString valueText() const { return _valueText; }
+
+private:
+    QString _code;
+    IndicatorCardRules::Row _row;
+    QString _valueText;
+};
+
+// The narrow list with the skeleton while values load.
+class IndicatorsList : public QWidget {
+    Q_OBJECT
+public:
+    explicit IndicatorsList(InnerGrowingAreaPageController &controller, QWidget *parent = nullptr);
+
+    QList<IndicatorUnifiedElement *> rows() const;
+
+private:
+    void rebuild();
+
+    InnerGrowingAreaPageController &_controller;
+    QVBoxLayout *_column;
+    DeferredRebuild _rebuild;
+    std::unique_ptr<Effect> _effect;
+};

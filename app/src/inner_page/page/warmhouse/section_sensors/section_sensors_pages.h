@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/models/sensor_model.h"
+#include "common/widgets/deferred_rebuild.h"
+#include "platform/state/effect.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class InnerGrowingAreaPageController;
+class QVBoxLayout;
+
+// The sensors of the selected section that measure one indicator: the narrow sub-page
+// "indicator_sensors" with their values and faults, and "/sectionSensorsSettingsPage", where
+// a sensor is detached.
+
+// One sensor with its value (or a dash when it is faulty) and a tap to its chart.
+class SectionSensorEntry : public QWidget {
+    Q_OBJECT
+public:
+    SectionSensorEntry(InnerGrowingAreaPageController &controller, const BackendSensor &sensor, const QString &listCode,
+                       QWidget *parent = nullptr);
+
+    QString valueText() const { return _valueText; }
+
+private:
+    QString _valueText;
+};
+
+class SectionSensorsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SectionSensorsPage(InnerGrowingAreaPageController &controller, QWidget *parent = nullptr);
+
+private:
+    void rebuild();
+
+    InnerGrowingAreaPageController &_controller;
+    QVBoxLayout *_title;
+    QVBoxLayout *_list;
+    DeferredRebuild _rebuild;
+    std::unique_ptr<Effect> _effect;
+};
+
+class SectionSensorsSettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SectionSensorsSettingsPage(InnerGrowingAreaPageController &controller, QWidget *parent = nullptr);
+
+private:
+    void rebuild();
+
+    InnerGrowingAreaPageController &_controller;
+    QVBoxLayout *_list;
+    DeferredRebuild _rebuild;
+    std::unique_ptr<Effect> _effect;
+};
+
+// Asks before a sensor is detached; the confirmation closes it and then detaches.
+void showDetachSectionSensorDialog(InnerGrowingAreaPageController &controller, const BackendSensor &sensor);

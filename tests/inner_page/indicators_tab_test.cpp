@@ -1,0 +1,241 @@
+// Tab 0 of the inner page as a grower sees it: the desktop cards with the control-unit
+// block, the mobile rows, the sensors sub-page and the control-unit screens, on a loaded
+// growing area of the fake backend. Pictures of each go to ZELVANE_SCREENSHOT_DIR.
+
+#include "inner_page_fixture.h"
+#include "test_main.h"
+
+#include "common/connectivity/network_status_getter.h"
+#include "common/utils/translation_lookup.h"
+#include "inner_page/page/inner_page.h"
+#include "inner_page/page/warmhouse/control_units/control_unit_attach_screens.h"
+#include "inner_page/page/warmhouse/control_units/control_unit_views.h"
+#include "inner_page/page/warmhouse/indicators/indicator_cards.h"
+#include "inner_page/page/warmhouse/indicators/indicator_rows.h"
+#include "inner_page/page/warmhouse/section_sensors/section_sensors_pages.h"
+#include "localisation/language.h"
+#include "platform/overlay/overlay_layer.h"
+#include "platform/translations/translations.h"
+
+#include <QJsonArray>
+#include <QLabel>
+
+using namespace std::chrono_literals;
+using namespace inner_replies;
+
+namespace {
+
+QJsonObject sensorOf(const QString &id, const QString &sensorStatus, const QString &status = QStringLiteral("normal"))
+{
+    return {{"sensor_id", id}, {"sensor_status", sensorStatus}, {"value", 20.0}, {"status", status}};
+}
+
+// The latest values of the section: a temperature of three sensors (one with a warning),
+// a humidity whose sensors all fail, a CO2 value, a computed VPD and nothing for the rest.
+QJsonArray latestValues()
+{
+    QJsonObject temperature = last(QStringLiteral("air_temperature"), 21.46);
+    temperature.insert("sensors", QJsonArray{sensorOf("t1", "online"), sensorOf("t2", "online", "warning"),
+                                             sensorOf("t3", "online")});
+    QJsonObject humidity = last(QStringLiteral("air_humidity"), 64);
+    humidity.insert("sensors", QJsonArray{sensorOf("h1", "error"), sensorOf("h2", "error"), sensorOf("h3", "error")});
+    return {temperature, humidity, last(QStringLiteral("co2_concentration"), 812.9),
+            last(QStringLiteral("vpd"), 1.12, QStringLiteral("calculated"))};
+}
+
+QJsonArray sectionSensorsReply()
+{
+    return {QJsonObject{{"id", "b1"}, {"name", "Probe north"}, {"indicator", "air_temperature"}, {"status", "online"},
+                        {"section_ids", QJsonArray{"s1"}}, {"measurement", QJsonObject{{"value", 21.4}, {"status", "normal"}}}},
+            QJsonObject{{"id", "b2"}, {"name", "Probe south"}, {"indicator", "air_temperature"}, {"status", "warning"},
+                        {"section_ids", QJsonArray{"s1"}}, {"measurement", QJsonObject{{"value", 21.4}, {"status", "normal"}}}}};
+}
+
+} // namespace
+
+class IndicatorsTabTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<InnerPageFixture> _f;
+    std::unique_ptr<TempAppDir> _boxesDir;
+    InnerPageController *_tabs = nullptr;
+    InnerGrowingAreaPageController *_controller = nullptr;
+    QPointer<InnerPage> _page;
+
+    // The page of a loaded growing area; `unitStatus` empty: no unit attached.
+    void openPage(QSize window, const QString &unitStatus = QStringLiteral("online"))
+    {
+        _f = std::make_unique<InnerPageFixture>(window);
+        NetworkStatusGetter::currentCompanyId() = QStringLiteral("c1");
+        NetworkStatusGetter::isOnline() = true;
+        _f->serveArea("a1", {"s1", "s2"});
+        _f->backend.backend.on("GET", lastPath("s1"), reply(200, latestValues()));
+        if (!unitStatus.isEmpty()) {
+            _f->backend.backend.on("GET", unitPath("a1"),
+                                   reply(200, QJsonObject{{"control_unit", QJsonObject{{"mac", "A4:CF:12:9E:00:01"},
+                                                                                       {"status", unitStatus}}}}));
+            _f->backend.backend.on("GET", QStringLiteral("/scada/api/v1/growing-areas/a1/available-channels"),
+                                   reply(200, QJsonArray{}));
+        }
+        _f->backend.backend.on("GET", QStringLiteral("/scada/api/v1/sections/s1/sensors"), reply(200, sectionSensorsReply()));
+        _tabs = InnerPageFixture::registry().put(std::make_unique<InnerPageController>());
+        _controller = _f->open("a1");
+        QVERIFY(InnerPageFixture::loaded(*_controller));
+        _f->navigator.toPage({.name = QStringLiteral("/innerPageShown"),
+                              .page = [this] { return _page = new InnerPage(*_tabs, *_controller); },
+                              .transition = RouteTransition::None});
+        widget_helpers::settle();
+        QTest::qWait(100);
+        widget_helpers::settle();
+        QVERIFY(_page);
+    }
+
+    void picture(const QString &name)
+    {
+        if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            return;
+        QTest::qWait(150);
+        widget_helpers::settle();
+        widget_helpers::grabPng(_f->host, name);
+    }
+
+    template<typename T>
+    T *shown() const
+    {
+        for (T *widget : _f->host.findChildren<T *>()) {
+            if (widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        _boxesDir = std::make_unique<TempAppDir>();
+        Language().installInto(Translations::instance());
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
+    void cleanupTestCase() { _boxesDir.reset(); }
+    void cleanup()
+    {
+        _page = nullptr;
+        _f.reset();
+        NetworkStatusGetter::currentCompanyId() = QString();
+    }
+
+    // One card per visible indicator; the faulty humidity reads as a red dash with crosses.
+    void desktopCardsAndBlock()
+    {
+        openPage(QSize(1280, 800));
+        QVERIFY(InnerPageFixture::waitUntil([&] { return shown<GrowingAreaIndicatorCardWeb>() != nullptr; }));
+        const auto cards = _f->host.findChildren<GrowingAreaIndicatorCardWeb *>();
+        QCOMPARE(cards.size(), _controller->visibleMarks.value().size());
+        const auto humidity = std::find_if(cards.cbegin(), cards.cend(), [](auto *card) { return card->code() == u"air_humidity"; });
+        QVERIFY(humidity != cards.cend());
+        QCOMPARE((*humidity)->valueBlock()->block().tone, IndicatorCardRules::Tone::red);
+        QCOMPARE((*humidity)->valueBlock()->block().matrix->crosses, 3);
+        QVERIFY(shown<BoxInWarmhouseElementWeb>());
+        picture(QStringLiteral("indicators-tab-1280x800"));
+    }
+
+    void desktopWithoutUnitInvitesToAttach()
+    {
+        openPage(QSize(1280, 800), QString());
+        QVERIFY(InnerPageFixture::waitUntil([&] { return shown<NoBoxInWarmhouseElement>() != nullptr; }));
+        QVERIFY(!shown<BoxInWarmhouseElementWeb>());
+    }
+
+    void mobileRows()
+    {
+        openPage(QSize(500, 800));
+        QVERIFY(InnerPageFixture::waitUntil([&] { return shown<IndicatorUnifiedElement>() != nullptr; }));
+        const auto rows = _f->host.findChildren<IndicatorUnifiedElement *>();
+        QCOMPARE(rows.size(), _controller->visibleMarks.value().size());
+        for (const IndicatorUnifiedElement *row : rows) {
+            if (row->code() == u"air_temperature") {
+                QCOMPARE(row->row().kind, IndicatorCardRules::RowKind::automatic);
+                QVERIFY(row->valueText().startsWith(QStringLiteral("21.5")));
+            }
+            if (row->code() == u"soil_pH_level")
+                QCOMPARE(row->row().kind, IndicatorCardRules::RowKind::manual);
+        }
+        QVERIFY(shown<BoxInWarmhouseElement>());
+        picture(QStringLiteral("indicators-tab-500x800"));
+    }
+
+    // A tap on a row with data opens the indicator's sensors.
+    void sensorsSubPage()
+    {
+        openPage(QSize(500, 800));
+        QVERIFY(InnerPageFixture::waitUntil([&] { return shown<IndicatorUnifiedElement>() != nullptr; }));
+        runTask(_controller->openIndicatorSensorsPage(QStringLiteral("air_temperature")));
+        QVERIFY(InnerPageFixture::waitUntil([&] { return shown<SectionSensorEntry>() != nullptr; }));
+        const auto entries = _f->host.findChildren<SectionSensorEntry *>();
+        QCOMPARE(entries.size(), 2);
+        const QString unit = IndicatorHelper::getSymbol(QStringLiteral("air_temperature")).trimmed();
+        QCOMPARE(entries[1]->valueText(), QStringLiteral("— ") + unit); // the faulty sensor shows no value
+        picture(QStringLiteral("indicators-sensors-500x800"));
+    }
+
+    void offlineUnit()
+    {
+        openPage(QSize(1280, 800), QStringLiteral("offline"));
+        QVERIFY(InnerPageFixture::waitUntil([&] { return shown<BoxInWarmhouseElementWeb>() != nullptr; }));
+        picture(QStringLiteral("indicators-offline-unit-1280x800"));
+        _controller->showControlUnitOfflineDialog();
+        widget_helpers::settle();
+        QVERIFY(shown<ControlUnitOfflineDialog>());
+        picture(QStringLiteral("control-unit-offline-dialog-1280x800"));
+    }
+
+    void controlUnitOverlay()
+    {
+        openPage(QSize(1280, 800));
+        _controller->openControlUnitsPage();
+        widget_helpers::settle();
+        QVERIFY(shown<ControlUnitsOverlayDialog>());
+        picture(QStringLiteral("control-unit-overlay-1280x800"));
+    }
+
+    void attachDialogs()
+    {
+        openPage(QSize(1280, 800), QString());
+        _f->backend.backend.on("GET", QStringLiteral("/scada/api/v1/companies/c1/control-units"),
+                               reply(200, QJsonArray{QJsonObject{{"mac", "A4:CF:12:9E:00:02"}, {"status", "online"}},
+                                                     QJsonObject{{"mac", "A4:CF:12:9E:00:03"}, {"status", "offline"}}}));
+        _f->backend.backend.on("GET", QStringLiteral("/scada/api/v1/control-units/A4:CF:12:9E:00:02/available-zones"),
+                               reply(200, QJsonArray{QJsonObject{{"id", "z1"}, {"name", "Propagation bench"}},
+                                                     QJsonObject{{"id", "z2"}, {"name", "Tomato rows"}}}));
+        _controller->goToConnectionBoxFlowDialog();
+        QVERIFY(InnerPageFixture::waitUntil([&] { return _controller->companyControlUnits.value().size() == 2; }));
+        QVERIFY(shown<ControlUnitSelectionDialog>());
+        _controller->selectControlUnitForAttach({.mac = "A4:CF:12:9E:00:02", .status = ControlUnitStatus::online});
+        picture(QStringLiteral("control-unit-attach-step-1-1280x800"));
+        _controller->proceedToControlUnitZoneSelection();
+        QVERIFY(InnerPageFixture::waitUntil([&] { return _controller->availableControlUnitZones.value().size() == 2; }));
+        QVERIFY(shown<ControlUnitZoneSelectionDialog>());
+        QVERIFY(!shown<ControlUnitSelectionDialog>());
+        _controller->selectControlUnitZoneForAttach({"z1", "Propagation bench"});
+        picture(QStringLiteral("control-unit-attach-step-2-1280x800"));
+    }
+
+    void noFreeZones()
+    {
+        openPage(QSize(1280, 800), QString());
+        _controller->selectedControlUnitForAttach = ControlUnit{.mac = "A4:CF:12:9E:00:02", .status = ControlUnitStatus::online};
+        _f->backend.backend.on("GET", QStringLiteral("/scada/api/v1/control-units/A4:CF:12:9E:00:02/available-zones"),
+                               reply(200, QJsonArray{}));
+        _controller->proceedToControlUnitZoneSelection();
+        QVERIFY(InnerPageFixture::waitUntil([&] {
+            auto *step = shown<ControlUnitZoneStep>();
+            return step && step->showsNoZones();
+        }));
+        picture(QStringLiteral("control-unit-no-free-zones-1280x800"));
+    }
+};
+
+ZELVANE_TEST_MAIN(IndicatorsTabTest)
+
+#include "indicators_tab_test.moc"
