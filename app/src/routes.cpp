@@ -8,6 +8,7 @@
 #include "company_form/company_command_settings/employee_profile_mobile_page.h"
 #include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
 #include "inner_page/inner_page_pages.h"
+#include "inner_page/monitoring_table/monitoring_table_pages.h"
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/presentation/language_page.h"
 #include "language_and_region/region/application/region_page_controller.h"
@@ -95,7 +96,7 @@ QList<AppRoute> buildRoutes()
         lazy("JournalPageController"),                   lazy("JournalPageCalendarController"),
         lazy("ControlPageController"),                   lazy("HouseholdRegistryPageController"),
         lazy("HouseholdRegistryTablePageController"),    lazy("HouseholdRegistrySettingsPageController"),
-        lazy("MonitoringTableController")};
+        monitoringTableController(Mode::Lazy)};
     PageSpec innerPage = innerPageSpec();
     innerPage.lookUpFirst = innerPageBinding;
     // The wide profile is the whole profile: its language, region and log-out parts start
