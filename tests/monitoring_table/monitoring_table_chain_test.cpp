@@ -236,8 +236,10 @@ private slots:
         const QJsonObject create =
             CreateMonitoringTableRequest{u"s1"_qs, {u"a"_qs}, {}, u""_qs}.toJson();
         QVERIFY(!create.contains(u"sector_id"));
-        QCOMPARE(CreateMonitoringTableRequest{u"s1"_qs, {}, {}, u"sc1"_qs}.toJson().value(u"sector_id").toString(), u"sc1"_qs);
-        QCOMPARE(UpdateMonitoringTableKeyDateRequest{QDate(2025, 1, 2), {QDate(2025, 12, 29), QDate(2026, 1, 4)}}.toJson(),
+        const CreateMonitoringTableRequest withSector{u"s1"_qs, {}, {}, u"sc1"_qs};
+        QCOMPARE(withSector.toJson().value(u"sector_id").toString(), u"sc1"_qs);
+        const UpdateMonitoringTableKeyDateRequest overNewYear{QDate(2025, 1, 2), {QDate(2025, 12, 29), QDate(2026, 1, 4)}};
+        QCOMPARE(overNewYear.toJson(),
                  (QJsonObject{{"value", "2025-01-02"}, {"from_date", "2025-12-29"}, {"to_date", "2026-01-05"}}));
     }
 
