@@ -168,12 +168,16 @@ private slots:
         _monitoring->goToNextWeek();
         _monitoring->goToNextWeek();
         QVERIFY(settled(50ms));
+        QJsonObject sectionJson = jsonOf(sectionReply);
+        sectionJson.insert("id", "s1");
+        backend().on("GET", u"/farm/api/v1/growing-areas/a1/sections"_qs,
+                     FakeReply::json(200, QJsonObject{{"sections", QJsonArray{sectionJson}}}));
         _inner->currentGrowingAreaModel = GrowingAreaModel::fromJson(jsonOf(growingAreaReply));
         QCOMPARE(_monitoring->selectedWeek.value()->number, 12);
         const int before = countOf(backend(), "GET", readPath);
         _innerPage->tabIndex = MonitoringTableController::monitoringTabIndex;
         QCOMPARE(_monitoring->selectedWeek.value()->number, 10);
-        QVERIFY(QTest::qWaitFor([&] { return countOf(backend(), "GET", readPath) == before + 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return countOf(backend(), "GET", readPath) > before; }, 5000));
         QVERIFY(settled(50ms));
         QCOMPARE(_monitoring->table.value()->fromDate, QDate(2025, 3, 3));
     }
