@@ -1,23 +1,12 @@
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_rows.h"
 
+#include "common/models/json_read.h"
 #include "inner_page/monitoring_table/models/monitoring_definitions.h"
 
-#include <QLocale>
-
-#include <cmath>
 
 std::optional<double> MonitoringRows::tryParseNumber(const QString &text)
 {
-    QString candidate = text;
-    candidate.replace(u',', u'.');
-    candidate = candidate.trimmed();
-    if (candidate.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double number = QLocale::c().toDouble(candidate, &ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return number;
+    return JsonRead::parseDecimalWithComma(text);
 }
 
 bool MonitoringRows::isManualSource(const std::optional<QString> &sourceType)

@@ -1,8 +1,8 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/cells/monitoring_formatters.h"
 
 #include "common/models/daytime_interval.h"
+#include "common/models/json_read.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -412,13 +412,10 @@ QString formatMonitoringValueText(const QString &text)
     if (trimmed.isEmpty())
         return QString();
     const bool comma = trimmed.contains(u',');
-    QString candidate = trimmed;
-    candidate.replace(u',', u'.');
-    bool ok = false;
-    const double number = QLocale::c().toDouble(candidate, &ok);
-    if (!ok || !std::isfinite(number))
+    const std::optional<double> number = JsonRead::parseDecimalWithComma(trimmed);
+    if (!number)
         return trimmed;
-    QString shown = formatMonitoringNumber(number);
+    QString shown = formatMonitoringNumber(*number);
     if (comma)
         shown.replace(u'.', u',');
     return shown;
