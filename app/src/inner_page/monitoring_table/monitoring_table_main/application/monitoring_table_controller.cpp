@@ -310,7 +310,8 @@ QCoro::Task<> MonitoringTableController::loadForCurrentSection()
     if (result.isSuccess()) {
         const MonitoringTableModel loaded = result.value();
         applyMonitoringTable(loaded);
-        co_await syncWeatherForecastForTable(loaded);
+        auto weather = syncWeatherForecastForTable(loaded);
+        co_await std::move(weather);
         if (!alive() || generation != _loadGeneration)
             co_return;
         uiState = resolveUiStateForTable(loaded);
@@ -1333,7 +1334,8 @@ QCoro::Task<> MonitoringTableController::updateMonitoringConfiguration(QStringLi
             co_return;
         }
         applyMonitoringTable(saved);
-        co_await syncWeatherForecastForTable(saved);
+        auto weather = syncWeatherForecastForTable(saved);
+        co_await std::move(weather);
         if (!alive())
             co_return;
         uiState = resolveUiStateForTable(saved);
