@@ -9,6 +9,7 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/cells/monitoring_formatters.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QJsonDocument>
 
 using namespace monitoring_fixtures;
@@ -165,6 +166,30 @@ private slots:
         QCOMPARE(MonitoringDefinitions::categoryFromPrefix(u" growth_parameters__x"_qs),
                  MonitoringDefinitionCategory::growthParameters);
         QVERIFY(!MonitoringDefinitions::categoryFromPrefix(u"custom_parameters__x"_qs));
+    }
+
+    // Every title of the catalogue is a key the translation tables hold, so no catalogue
+    // row falls back to its spelled-out key.
+    void titlesAreInTheCatalogueOfTexts()
+    {
+        QFile file(u":/assets/translations/catalogue.txt"_qs);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        const QSet<QString> keys(lines.begin(), lines.end());
+        QStringList missing;
+        for (const auto &definition : MonitoringDefinitions::parameters()) {
+            if (!keys.contains(definition.titleKey))
+                missing.append(definition.titleKey);
+        }
+        for (const auto &definition : MonitoringDefinitions::keyDates()) {
+            if (!keys.contains(definition.titleKey))
+                missing.append(definition.titleKey);
+        }
+        for (MonitoringDefinitionCategory category : MonitoringDefinitions::categories()) {
+            if (!keys.contains(MonitoringDefinitions::categoryTitleKey(category)))
+                missing.append(MonitoringDefinitions::categoryTitleKey(category));
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
     }
 
     void labels_data()

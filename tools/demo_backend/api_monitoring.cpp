@@ -163,10 +163,12 @@ void seedMonitoringTables(DemoStore &store, const QList<QJsonObject> &sections, 
         QStringLiteral("irrigation_end_time_hh_mm"), QStringLiteral("solution_ec_average_mscm_cm"),
         QStringLiteral("leaf_length_cm"),          QStringLiteral("bush_height_cm"),
         QStringLiteral("daily_yield_kg_per_m2"),   QStringLiteral("custom_parameters__Truss pruning")};
-    const QDate today = now.toUTC().addSecs(3600).date();
     int phase = 0;
     for (const QJsonObject &section : sections) {
         const QString sectionId = section.value(QStringLiteral("id")).toString();
+        const auto area = store.record(kind::growingArea, section.value(QStringLiteral("growing_area_id")).toString());
+        const int offset = area ? demo_readings::offsetSeconds(area->value(QStringLiteral("tz_offset")).toString()) : 0;
+        const QDate today = now.toUTC().addSecs(offset).date();
         QJsonObject table{{QStringLiteral("id"), id(sectionId + QStringLiteral("/monitoring"))},
                           {QStringLiteral("section_id"), sectionId},
                           {QStringLiteral("sector_id"), QString()},
