@@ -241,7 +241,7 @@ private slots:
     void monitoringTables()
     {
         const MonitoringTableRepository monitoring{MonitoringTableProvider(client())};
-        const QDate today = QDateTime::currentDateTimeUtc().addSecs(3600).date();
+        const QDate today = _demo.now().addSecs(3600).date();
         const QDate monday = today.addDays(1 - today.dayOfWeek());
         const MonitoringRange week{monday, monday.addDays(6)};
         SUCCESS_INTO(table, runTask(monitoring.retrieveMonitoringTable(week.from, _tomatoes.id, std::nullopt, week.to)));
