@@ -93,7 +93,10 @@ MonitoringTableController::~MonitoringTableController()
 
 void MonitoringTableController::onInit()
 {
-    _inner = monitoringRegistry().find<InnerGrowingAreaPageController>();
+    // The inner page registers it before this one; without it (a registry of its own in a
+    // test of the route table) the tab has nothing to watch.
+    if (monitoringRegistry().isRegistered<InnerGrowingAreaPageController>())
+        _inner = monitoringRegistry().find<InnerGrowingAreaPageController>();
     if (monitoringRegistry().isRegistered<InnerPageController>())
         _innerPage = monitoringRegistry().find<InnerPageController>();
     selectedParameterKeys = QStringList();
