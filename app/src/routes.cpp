@@ -16,6 +16,7 @@
 #include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/views/settings_pages.h"
+#include "inner_page/monitoring_table/monitoring_table_pages.h"
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/presentation/language_page.h"
 #include "language_and_region/region/application/region_page_controller.h"
@@ -104,7 +105,7 @@ QList<AppRoute> buildRoutes()
         ControllerRegistration::of<JournalPageCalendarController>(Mode::Lazy),
         lazy("ControlPageController"),                   lazy("HouseholdRegistryPageController"),
         lazy("HouseholdRegistryTablePageController"),    lazy("HouseholdRegistrySettingsPageController"),
-        lazy("MonitoringTableController")};
+        monitoringTableController(Mode::Lazy)};
     PageSpec innerPage = innerPageSpec();
     innerPage.lookUpFirst = innerPageBinding;
     // The wide profile is the whole profile: its language, region and log-out parts start

@@ -37,6 +37,7 @@
 #include "common/domain/tasks/tasks_repository.h"
 #include "common/domain/techmaps/techmaps_repository.h"
 #include "common/domain/varieties/varieties_repository.h"
+#include "inner_page/monitoring_table/domain/monitoring_table_repository.h"
 #include "platform/http/http_client.h"
 
 #include <algorithm>
@@ -234,6 +235,52 @@ private slots:
 
         SUCCESS_INTO(found, runTask(VarietiesRepository(VarietiesProvider(client())).getVarieties("tomato", 0)));
         QCOMPARE(found.size(), 2);
+    }
+
+    // The monitoring tables of North Greenhouse's sections: read, the cell and key-date writes,
+    // the parameter change, a cell's comment and pictures, and a new table elsewhere.
+    void monitoringTables()
+    {
+        const MonitoringTableRepository monitoring{MonitoringTableProvider(client())};
+        const QDate today = _demo.now().addSecs(3600).date();
+        const QDate monday = today.addDays(1 - today.dayOfWeek());
+        const MonitoringRange week{monday, monday.addDays(6)};
+        SUCCESS_INTO(table, runTask(monitoring.retrieveMonitoringTable(week.from, _tomatoes.id, std::nullopt, week.to)));
+        QVERIFY(table.parameters.contains(u"weather_forecast"_qs) && table.parameters.contains(u"leaf_length_cm"_qs));
+        QVERIFY(!table.parameterEntries.value(u"air_temperature_average_c"_qs).isEmpty());
+        QVERIFY(table.keyDate(u"sowing_date"_qs).has_value() && table.hasKeyDate(u"first_harvest_date"_qs));
+        QVERIFY(!table.stageTransitions.isEmpty());
+
+        SUCCESS_INTO(written, runTask(monitoring.updateMonitoringTableParameterValue(
+                                  today, table.id, u"custom_parameters__Truss pruning"_qs,
+                                  UpdateMonitoringTableParameterValueRequest{u"half"_qs, week, u"manual"_qs})));
+        const auto pruning = written.parameterEntries.value(u"custom_parameters__Truss pruning"_qs);
+        QVERIFY(std::any_of(pruning.begin(), pruning.end(), [&](const MonitoringTableParameterEntry &entry) {
+            return entry.day == today && entry.value == u"half" && entry.sourceType == u"manual"_qs;
+        }));
+        SUCCESS_INTO(dated, runTask(monitoring.updateMonitoringTableKeyDate(
+                                table.id, u"first_harvest_date"_qs, UpdateMonitoringTableKeyDateRequest{today, week})));
+        QCOMPARE(dated.keyDate(u"first_harvest_date"_qs), today);
+        UpdateMonitoringTableParameterEntryRequest photos;
+        photos.comment = QStringLiteral("Leaves curl at the top.");
+        photos.range = week;
+        SUCCESS_INTO(commented, runTask(monitoring.updateMonitoringTableParameterEntry(table.id, u"leaf_length_cm"_qs,
+                                                                                       today, photos)));
+        QVERIFY(commented.parameterEntries.value(u"leaf_length_cm"_qs).last().comment.startsWith(u"Leaves"));
+        SUCCESS_INTO(reconfigured, runTask(monitoring.updateMonitoringTableParameters(
+                                       table.id, UpdateMonitoringTableParametersRequest{
+                                                     {u"leaf_length_cm"_qs}, {u"sowing_date"_qs}, week})));
+        QCOMPARE(reconfigured.parameters, QStringList{u"leaf_length_cm"_qs});
+
+        const GrowingAreasRepository areas{GrowingAreasProvider(client())};
+        SUCCESS_INTO(boxSections, runTask(areas.getSections(_herbBoxId)));
+        const QString basil = boxSections.first().id;
+        const auto none = runTask(monitoring.retrieveMonitoringTable(week.from, basil, std::nullopt, week.to));
+        QVERIFY(none.isFailure() && none.failure().is(MonitoringTableFailureKind::notFound));
+        SUCCESS_INTO(created, runTask(monitoring.createMonitoringTable(
+                                  CreateMonitoringTableRequest{basil, {u"bush_height_cm"_qs}, {}, std::nullopt})));
+        QCOMPARE(created.sectionId, basil);
+        QCOMPARE(created.fromDate, monday);
     }
 
     void registry()

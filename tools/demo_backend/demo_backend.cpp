@@ -105,6 +105,7 @@ struct DemoBackend::State {
     {
         addAuthRoutes(router);
         addFarmRoutes(router);
+        addMonitoringRoutes(router);
         addScadaRoutes(router);
         addNotificationRoutes(router);
     }

@@ -347,4 +347,25 @@ QString decimalText(double value)
     return QString::number(value, 'f', 2);
 }
 
+QJsonArray storedImages(DemoCall &call, const QString &fieldOfFiles)
+{
+    const QList<DemoFormPart> parts = multipartParts(call.request);
+    QJsonArray images;
+    for (const DemoFormPart &part : parts) {
+        QString address;
+        if (part.name == "image_urls") {
+            address = QString::fromUtf8(part.body);
+        } else if (part.name == fieldOfFiles.toLatin1() && !part.body.isEmpty()) {
+            const QString id = newId();
+            call.context.store.putMedia(id, part.contentType.isEmpty() ? QByteArray("application/octet-stream") : part.contentType,
+                                        part.body);
+            address = call.context.baseUrl + QStringLiteral("/media/") + id;
+        } else {
+            continue;
+        }
+        images.append(QJsonObject{{QStringLiteral("original_url"), address}, {QStringLiteral("thumbnail_url"), address}});
+    }
+    return images;
+}
+
 } // namespace demo_resources

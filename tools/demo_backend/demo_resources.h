@@ -100,4 +100,13 @@ StageTimeline stageTimeline(const DemoStore &store, const QString &techmapId, co
 // A decimal as the backend writes sizes and limits: a text with two decimals.
 QString decimalText(double value);
 
+// The pictures of an images form: each "image_urls" kept, each file part under fieldOfFiles
+// stored as media; as {original_url, thumbnail_url} in the form's order.
+QJsonArray storedImages(DemoCall &call, const QString &fieldOfFiles);
+
+// The monitoring tables of the given sections (api_monitoring.cpp), with a fortnight of
+// entries up to today and the crop's key dates.
+void seedMonitoringTables(DemoStore &store, const QList<QJsonObject> &sections, const QDateTime &now,
+                          const std::function<QString(const QString &key)> &id);
+
 } // namespace demo_resources

@@ -65,5 +65,6 @@ private:
 // The route tables of the backend's services.
 void addAuthRoutes(DemoRouter &router);
 void addFarmRoutes(DemoRouter &router);
+void addMonitoringRoutes(DemoRouter &router);
 void addScadaRoutes(DemoRouter &router);
 void addNotificationRoutes(DemoRouter &router);

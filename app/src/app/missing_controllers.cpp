@@ -32,8 +32,6 @@ const QStringList &missingControllers()
         QStringLiteral("TaskDetailPageController"),
         QStringLiteral("DayTaskDetailPageController"),
         QStringLiteral("FastNotePageController"),
-        // monitoring table
-        QStringLiteral("MonitoringTableController"),
         // control unit, climate, devices and sensors
         QStringLiteral("ControlPageController"),
         QStringLiteral("SensorPageController"),

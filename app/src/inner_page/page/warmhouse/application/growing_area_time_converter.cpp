@@ -167,6 +167,11 @@ DateTime GrowingAreaTimeConverter::dateOnly(const DateTime &value)
     return value.startOfDay().withUtcFlag(false);
 }
 
+qint64 GrowingAreaTimeConverter::offsetMicroseconds(const std::optional<QString> &offset)
+{
+    return _offsetDuration(_normalizeOffset(offset));
+}
+
 DateTime GrowingAreaTimeConverter::now()
 {
     return fromBackendUtc(DateTime::currentUtc());

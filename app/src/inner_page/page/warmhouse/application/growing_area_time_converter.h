@@ -59,6 +59,9 @@ public:
     static DateTime dateOnly(const DateTime &value);
     // The current moment as area wall clock.
     static DateTime now();
+    // The signed offset of an offset text in microseconds (blank or malformed: 0), by the
+    // same rules as the configured area's.
+    static qint64 offsetMicroseconds(const std::optional<QString> &offset);
     // Whether the year, month and day fields are equal, compared as they stand.
     static bool isSameDay(const DateTime &a, const DateTime &b);
     static bool isToday(const DateTime &value);

@@ -1,0 +1,296 @@
+#pragma once
+
+#include "common/models/section_model.h"
+#include "common/models/task_model.h"
+#include "common/models/weather_forecast.h"
+#include "common/domain/scada/weather_forecast_failure.h"
+#include "inner_page/monitoring_table/application/use_cases/monitoring_table_use_cases.h"
+#include "inner_page/monitoring_table/models/monitoring_definitions.h"
+#include "inner_page/monitoring_table/models/monitoring_table_model.h"
+#include "inner_page/monitoring_table/models/monitoring_week.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_pending_cell_update_tracker.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_rows.h"
+#include "platform/controllers/controller.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QProperty>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class InnerGrowingAreaPageController;
+class InnerPageController;
+class TextEditingController;
+
+struct MonitoringSettingsSection
+{
+    QString id;
+    QString title;
+    QStringList keys;
+    bool isKeyDates = false;
+};
+
+// One key-date field of the header or of the all-dates dialog; the text controller is the
+// controller's, one per key, shared by every field of that key.
+struct MonitoringDateFieldData
+{
+    QString key;
+    QString label;
+    TextEditingController *controller = nullptr;
+};
+
+// Where an item of the settings list stands in its viewport (fractions of its height).
+struct MonitoringSettingsItemPosition
+{
+    int index = 0;
+    double leadingEdge = 0;
+    double trailingEdge = 0;
+};
+
+// The monitoring tab (tab 8 of the growing area's page): one week of one section (or
+// sector) against the parameters growers fill in, with key dates, cell photos and
+// comments and a weather-forecast row.
+//
+// Loads carry a generation number: only the newest applies its reply. Cell edits are shown
+// at once and sent one request each; a tracker of the edits on their way keeps them shown
+// over any table that arrives meanwhile, and lets only the newest edit of a cell roll the
+// cell back. A settings save or a photo save applies its reply (or its rollback) only
+// while the shown table is still the one of its request (same load, table and days).
+// Errors go to the log and show the failure overlay.
+class MonitoringTableController : public Controller {
+    Q_OBJECT
+public:
+    static constexpr int monitoringTabIndex = 8;
+
+    // Use cases take the given retry options; without them the provider's own.
+    explicit MonitoringTableController(std::optional<RetryOptions> retryOptions = std::nullopt);
+    ~MonitoringTableController() override;
+
+    // --- state the views read ---
+    QProperty<QList<QDate>> days;
+    QProperty<QList<MonitoringRow>> rows;
+    QProperty<std::optional<MonitoringTableModel>> table;
+    QProperty<std::optional<MonitoringTableFailure>> loadFailure;
+    QProperty<std::optional<WeatherForecastFailure>> weatherForecastFailure;
+    QProperty<MonitoringUiState> uiState{MonitoringUiState::loading};
+    QProperty<bool> isLoading{false};
+    QProperty<bool> isSavingConfiguration{false};
+    QProperty<QSet<QString>> manualValueKeys;
+    QProperty<QStringList> selectedParameterKeys;
+    QProperty<QStringList> selectedKeyDateKeys;
+    QProperty<int> activeSettingsCategoryIndex{0};
+    QProperty<bool> isCustomKeyDateDraftOpen{false};
+    QProperty<bool> isCustomParameterDraftOpen{false};
+    QProperty<bool> customKeyDateDraftSelected{true};
+    QProperty<bool> customParameterDraftSelected{true};
+    QProperty<QStringList> customParameterKeys;
+    QProperty<QStringList> customKeyDateKeys;
+    QProperty<std::optional<SectionSectorModel>> selectedSector;
+    QProperty<bool> isSectorMenuOpen{false};
+    QProperty<bool> isWeekDropdownOpen{false};
+    QProperty<int> stageRedrawCounter{0};
+    QProperty<std::optional<MonitoringWeek>> selectedWeek;
+    QProperty<MonitoringPage> page{MonitoringPage::mainTable};
+    QProperty<int> hoveredRowIndex{-1};
+    QProperty<int> selectedRowIndex{-1};
+    QProperty<std::optional<QString>> focusedPhotoCellKey;
+    QProperty<std::optional<QString>> focusedChartCellKey;
+    // Raised whenever the grid should redraw (values, focus, hover).
+    QProperty<int> viewVersion{0};
+    // The layout widths of the views.
+    QProperty<double> dayColumnWidth{80};
+    QProperty<double> leftColumnWidth{400};
+
+    TextEditingController &customParameterDraftText() { return *_customParameterDraftText; }
+    TextEditingController &customKeyDateDraftText() { return *_customKeyDateDraftText; }
+
+    const QList<MonitoringWeek> &weeks() const { return _weeks; }
+    bool isWeekChosenByUser() const { return _isWeekChosenByUser; }
+    quint64 loadGeneration() const { return _loadGeneration; }
+    const MonitoringPendingCellUpdateTracker &pendingCellUpdates() const { return _pendingCellUpdates; }
+    const QHash<QString, DailyWeatherForecast> &weatherForecastByDate() const { return _weatherForecastByDate; }
+
+    // --- loading ---
+    QCoro::Task<> loadForCurrentSection();
+    void redrawStageVisualizationsFromScratch(const QString &sectionId);
+    QString loadFailureMessage() const;
+    QList<SectionSectorModel> availableSectors() const;
+    std::optional<QString> monitoringTzOffset() const;
+    DateTime monitoringNow() const;
+    QDate monitoringToday() const;
+
+    // --- weeks and sectors ---
+    void goToNextWeek();
+    void goToPrevWeek();
+    void selectWeek(const MonitoringWeek &week);
+    // The week menu rebuilds the year's weeks first, keeping the shown one.
+    void openWeekMenu();
+    void closeWeekMenu() { isWeekDropdownOpen = false; }
+    // Nothing opens for a section without sectors.
+    bool openSectorMenu();
+    void closeSectorMenu() { isSectorMenuOpen = false; }
+    // None: all rows (the whole section).
+    void selectSector(const std::optional<SectionSectorModel> &sector);
+
+    // --- cells ---
+    static QString valueKey(const QString &parameterKey, const QDate &day);
+    std::optional<MonitoringValue> getValue(const QString &parameterKey, const QDate &day) const;
+    QCoro::Task<bool> setValueFromRaw(QString parameterKey, QDate day, QString text, bool markAsManual = false);
+    bool isManualValue(const QString &parameterKey, const QDate &day) const;
+    bool hasManualValueForIndicator(const QString &parameterKey) const;
+    bool shouldShowAutomaticMarker(const QString &parameterKey, const QDate &day) const;
+    bool shouldShowAutomaticAverageMarker(const QString &parameterKey) const;
+    std::optional<double> getAverageForIndicator(const QString &parameterKey) const;
+    std::optional<MonitoringTableParameterEntry> getParameterEntry(const QString &parameterKey, const QDate &day) const;
+    QString getCellComment(const QString &parameterKey, const QDate &day) const;
+    QList<TaskPhoto> getCellPhotos(const QString &parameterKey, const QDate &day) const;
+    std::optional<DailyWeatherForecast> getWeatherForecast(const QDate &day) const;
+    QCoro::Task<bool> saveCellPhotoEntry(std::optional<CancelToken> cancelToken, QString comment, QDate day,
+                                         QString parameterKey, QList<TaskPhoto> photos);
+
+    // --- focus and rows ---
+    void focusPhotoCell(const QString &parameterKey, const QDate &day);
+    bool isFocusedPhotoCell(const QString &parameterKey, const QDate &day) const;
+    bool isFocusedChartCell(const QString &parameterKey, const QDate &day) const;
+    void clearFocusedPhotoCellIfMatches(const QString &parameterKey, const QDate &day);
+    void clearFocusedChartCellIfMatches(const QString &parameterKey, const QDate &day);
+    void clearFocusedPhotoCell();
+    void clearFocusedChartCell();
+    void clearCellFocus();
+    void setHoveredRow(int index);
+    void clearHoveredRow(int index);
+    void toggleRowSelection(int index);
+
+    // --- charts ---
+    static std::optional<QString> resolveChartMark(const QString &parameterKey);
+    static bool canOpenAutomaticChart(const QString &parameterKey);
+    bool canOpenAutomaticChartForDay(const QString &parameterKey, const QDate &day) const;
+    void openAutomaticIndicatorChart(const QString &parameterKey, const QDate &day);
+
+    // --- key dates ---
+    QCoro::Task<bool> saveKeyDateValues(QList<std::pair<QString, QString>> texts);
+    static std::optional<QDate> parseKeyDateInput(const QString &text);
+    // The key's text controller (made when missing).
+    TextEditingController &keyDateTextController(const QString &key);
+    bool hasKeyDateTextController(const QString &key) const { return _keyDateTextControllers.contains(key); }
+    bool hasAnyKeyDateFields() const;
+    QList<MonitoringDateFieldData> headerDateFields();
+    QList<MonitoringDateFieldData> allDateFields();
+
+    // --- settings ---
+    QStringList availableParameters() const;
+    QStringList availableKeyDates() const;
+    QList<MonitoringSettingsSection> settingsSections() const;
+    void toggleParameterSelection(const QString &key, bool selected);
+    void toggleKeyDateSelection(const QString &key, bool selected);
+    bool isParameterSelected(const QString &key) const { return selectedParameterKeys.value().contains(key); }
+    bool isKeyDateSelected(const QString &key) const { return selectedKeyDateKeys.value().contains(key); }
+    void startCustomParameterDraft();
+    void startCustomKeyDateDraft();
+    void commitCustomParameterDraft();
+    void commitCustomKeyDateDraft();
+    void cancelCustomParameterDraft();
+    void cancelCustomKeyDateDraft();
+    // The view tells the controller when a draft field lost its focus: an open draft commits.
+    void customParameterFocusLost();
+    void customKeyDateFocusLost();
+    void syncActiveSettingsCategory(const QList<MonitoringSettingsItemPosition> &positions);
+    void openCreateSettings();
+    void openSettingsDialog();
+    void backFromSettings();
+    bool canSubmitSettings() const;
+    QCoro::Task<> saveSettingsFromPage();
+    QCoro::Task<> updateMonitoringConfiguration(QStringList keyDateKeys, QStringList parameterKeys);
+
+    // --- labels ---
+    static QString resolveMonitoringLabel(const QString &key);
+
+signals:
+    // A draft's field should take the keyboard focus (sent right after the current event).
+    void customParameterFocusRequested();
+    void customKeyDateFocusRequested();
+
+protected:
+    void onInit() override;
+    void onClose() override;
+
+private:
+    struct Snapshot
+    {
+        quint64 generation = 0;
+        QString tableId;
+        QDate from;
+        QDate to;
+        friend bool operator==(const Snapshot &, const Snapshot &) = default;
+    };
+
+    void applyMonitoringTable(const MonitoringTableModel &table);
+    static MonitoringUiState resolveUiStateForTable(const MonitoringTableModel &table);
+    MonitoringRange currentRange() const;
+    Snapshot snapshot() const;
+    void syncCurrentWeekWithTable(const MonitoringTableModel &table);
+    void syncDaysWithWeek();
+    void resetMonitoringData(bool keepSelections = false);
+    void clearTransientState();
+    void applyDefaultSelectionsForEmptyState();
+    void syncSelectedSectorForSection();
+    void syncWeeksWithCurrentDate(bool resetToToday);
+    void syncKeyDateControllers(const MonitoringTableModel &table);
+    void syncManualValueKeys(const MonitoringTableModel &table);
+    void reapplyPendingCellUpdates();
+    void applyLocalCellValue(const QString &parameterKey, const QDate &day, const QString &text, bool manual);
+    void restoreLocalCellValue(const QString &key, const std::optional<MonitoringValue> &previous, bool previousManual);
+    bool hasLabelConflict(const QString &text, const QStringList &available) const;
+    void setManualKey(const QString &key, bool manual);
+    void updateView() { viewVersion = viewVersion.value() + 1; }
+    void showError(const QString &message);
+    void requestFocusLater(bool parameter);
+    void onSectionChanged();
+    void onGrowingAreaChanged();
+    void onTabChanged();
+    QCoro::Task<> refreshSectionsAndLoad();
+    std::optional<SectionModel> selectedSection() const;
+    void selectWeekByUser(const MonitoringWeek &week);
+
+    // Weather row.
+    QCoro::Task<> syncWeatherForecastForTable(MonitoringTableModel table);
+    void clearWeatherForecast(bool clearFailure = true);
+
+    CreateMonitoringTableUseCase _createUseCase;
+    GetMonitoringTableUseCase _getUseCase;
+    GetSectionDailyForecastUseCase _forecastUseCase;
+    UpdateMonitoringTableKeyDateUseCase _updateKeyDateUseCase;
+    UpdateMonitoringTableParametersUseCase _updateParametersUseCase;
+    UpdateMonitoringTableParameterValueUseCase _updateValueUseCase;
+    UpdateMonitoringTableParameterEntryUseCase _updateEntryUseCase;
+
+    QPointer<InnerGrowingAreaPageController> _inner;
+    QPointer<InnerPageController> _innerPage;
+    QPropertyNotifier _sectionWatcher;
+    QPropertyNotifier _areaWatcher;
+    QPropertyNotifier _tabWatcher;
+
+    QList<MonitoringWeek> _weeks;
+    bool _isWeekChosenByUser = false;
+    quint64 _loadGeneration = 0;
+    QHash<QString, MonitoringValue> _values;
+    MonitoringPendingCellUpdateTracker _pendingCellUpdates;
+    std::optional<QString> _manualKeysTableId;
+    QMap<QString, TextEditingController *> _keyDateTextControllers;
+    std::unique_ptr<TextEditingController> _customParameterDraftText;
+    std::unique_ptr<TextEditingController> _customKeyDateDraftText;
+
+    QHash<QString, DailyWeatherForecast> _weatherForecastByDate;
+    std::optional<QString> _weatherCacheSectionId;
+    std::optional<QString> _weatherCacheStartDate;
+    int _weatherCacheDays = 0;
+    std::optional<QString> _weatherRequestKey;
+};
