@@ -19,6 +19,8 @@
 
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(TextHelperState)
+
 namespace {
 
 QJsonObject companyReply(const QString &name, const QJsonValue &logo = QJsonValue::Null)
@@ -408,8 +410,6 @@ private slots:
         QCOMPARE(visibleResultOverlays(window.host), 1);
     }
 };
-
-Q_DECLARE_METATYPE(TextHelperState)
 
 ZELVANE_TEST_MAIN(CompanySettingsTest)
 #include "company_settings_test.moc"
