@@ -1,5 +1,6 @@
 #include "company_fixture.h"
 
+#include "common/connectivity/network_status_getter.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/routes/company_page_arguments.h"
 #include "common/utils/routes/route_names.h"
@@ -45,6 +46,7 @@ FakeMainMenu::~FakeMainMenu()
 CompanyWindow::CompanyWindow(QSize size)
 {
     Clock::setInstance(&clock);
+    NetworkStatusGetter::setOnlineStatus(true);
     QList<RouteDefinition> routes;
     for (const QString &name : {RouteName::mainMenuPage, RouteName::companyConfirmationCodePage})
         routes.append({.name = name, .page = [] { return new QWidget; }, .transition = RouteTransition::None});
@@ -68,13 +70,6 @@ void CompanyWindow::openRoute(const QString &route, const MeRoleEntry &entry, st
     navigator.toPage({.name = route, .page = std::move(page), .transition = RouteTransition::None},
                      CompanyPageArguments{.meRoleEntry = entry}.toMap());
     widget_helpers::settle();
-}
-
-RetryOptions CompanyWindow::onceRetry()
-{
-    RetryOptions options;
-    options.maxAttempts = 1;
-    return options;
 }
 
 bool CompanyWindow::waitUntil(const std::function<bool()> &condition)

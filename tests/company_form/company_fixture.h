@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend_fixture.h"
+#include "staff_fixture.h"
 #include "widget_helpers.h"
 
 #include "common/models/company_user_model.h"
@@ -42,7 +43,8 @@ struct FakeMainMenu {
 };
 
 // A window with a navigator whose every route is an empty page, "/mainMenuPage" open
-// first; the page under test is opened over it. Time stands on a manual clock.
+// first; the page under test is opened over it. Time stands on a manual clock; the
+// application is online.
 class CompanyWindow {
 public:
     explicit CompanyWindow(QSize size = QSize(1280, 800));
@@ -55,13 +57,12 @@ public:
     {
         C *created = nullptr;
         openRoute(route, entry, [this, &created, page]() -> QWidget * {
-            created = registry.put(std::make_unique<C>(onceRetry()));
+            created = registry.put(std::make_unique<C>(StaffData::once()));
             return page ? page(*created) : new QWidget;
         });
         return *created;
     }
 
-    static RetryOptions onceRetry();
     // Spins the event loop until the condition holds (at most three seconds).
     static bool waitUntil(const std::function<bool()> &condition);
     template<typename T>

@@ -1,6 +1,5 @@
 #include "company_fixture.h"
 #include "test_main.h"
-#include "../company_command/staff_fixture.h"
 
 #include "common/connectivity/network_status_getter.h"
 #include "common/data/url.h"
@@ -8,6 +7,7 @@
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/avatars/avatar_image_source.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "company_form/company_delete_confirm/company_confirmation_code_page.h"
@@ -40,8 +40,6 @@ private:
     FakeBackend &backend() { return _fixture->backend; }
 
 private slots:
-    void init() { NetworkStatusGetter::setOnlineStatus(true); }
-
     void settingsPageFollowsTheRole_data()
     {
         QTest::addColumn<QString>("role");
@@ -81,8 +79,8 @@ private slots:
         QCOMPARE(form->nameField()->editor()->text(), QStringLiteral("Green Valley Farm"));
 
         const bool owner = role == RolesConst::owner;
-        QCOMPARE(form->nameField()->editor()->isReadOnly(), !owner);
-        QTest::mouseClick(form->nameField()->editor(), Qt::LeftButton);
+        QCOMPARE(form->nameField()->editor()->isEnabled(), owner);
+        QTest::mouseClick(form->nameField(), Qt::LeftButton, {}, form->nameField()->editor()->geometry().center());
         widget_helpers::settle();
         QCOMPARE(menu.ownerPopUps, owner ? 0 : 1);
         widget_helpers::grabPng(window.host, QTest::currentDataTag());
@@ -179,8 +177,8 @@ private slots:
         QTest::newRow("picked plain path") << picked << false << Source{Kind::pickedFile, picked};
         QTest::newRow("foreign file:// online") << "file://" + foreign << true << Source{Kind::placeholder, {}};
         QTest::newRow("foreign file:// offline") << "file://" + foreign << false << Source{Kind::storedPhoto, {}};
-        QTest::newRow("backend path") << "/media/x.png" << true << Source{Kind::network, Url::baseUrl() + "/media/x.png"};
-        QTest::newRow("foreign absolute path") << foreign << true << Source{Kind::network, Url::baseUrl() + foreign};
+        QTest::newRow("backend path") << "/media/x.png" << true << Source{Kind::network, "BASE/media/x.png"};
+        QTest::newRow("foreign absolute path") << foreign << true << Source{Kind::network, "BASE" + foreign};
         QTest::newRow("web address") << "https://cdn.example/a.png" << false << Source{Kind::network, "https://cdn.example/a.png"};
         QTest::newRow("bare name online") << "x.png" << true << Source{Kind::placeholder, {}};
         QTest::newRow("bare name offline") << "x.png" << false << Source{Kind::storedPhoto, {}};
@@ -194,7 +192,8 @@ private slots:
         QFETCH(Source, expected);
         const Source source = UserServerImage::sourceFor(address, online);
         QCOMPARE(int(source.kind), int(expected.kind));
-        QCOMPARE(source.location, expected.location);
+        // The backend's address is the fake backend's, known only inside the test function.
+        QCOMPARE(source.location, QString(expected.location).replace("BASE", Url::baseUrl()));
     }
 };
 

@@ -1,7 +1,6 @@
 #include "company_fixture.h"
 #include "result_overlays.h"
 #include "test_main.h"
-#include "../company_command/staff_fixture.h"
 
 #include "common/connectivity/network_status_getter.h"
 #include "common/models/universal_file.h"
@@ -47,6 +46,15 @@ void submitOrchard(AddCompanyPageController &controller)
     widget_helpers::settle();
 }
 
+// The pages of the navigator's stack, bottom first, without the dialog layers (the
+// overlays) above them.
+QStringList pages(const Navigator &navigator)
+{
+    QStringList names = navigator.stack();
+    names.removeIf([](const QString &name) { return !name.startsWith(u'/'); });
+    return names;
+}
+
 QStringList methodsAndPaths(const FakeBackend &backend)
 {
     QStringList sent;
@@ -81,8 +89,6 @@ private:
     }
 
 private slots:
-    void init() { NetworkStatusGetter::setOnlineStatus(true); }
-
     void ownerSavesTheLogoAndThenTheTrimmedName()
     {
         FakeMainMenu menu;
@@ -171,11 +177,11 @@ private slots:
         // A second page stands below the main menu's, so a stray back step would show.
         controller.nameController.setText("Valley Farm");
         page->leave();
-        QCOMPARE(window.navigator.stack(), QStringList{RouteName::mainMenuPage});
+        QCOMPARE(pages(window.navigator), QStringList{RouteName::mainMenuPage});
         QVERIFY(CompanyWindow::waitUntil([&] { return !menu.saved.isEmpty(); }));
         widget_helpers::settle();
         QCOMPARE(backend().requestsTo("PUT", CompanyPaths::company).size(), 1);
-        QCOMPARE(window.navigator.stack(), QStringList{RouteName::mainMenuPage});
+        QCOMPARE(pages(window.navigator), QStringList{RouteName::mainMenuPage});
         QCOMPARE(visibleResultOverlays(window.host), 1);
     }
 
@@ -369,7 +375,7 @@ private slots:
                  inReloadedRoles ? QStringLiteral("Orchard (from the backend)") : QStringLiteral("Orchard"));
         QCOMPARE(menu.selected.first().type, QStringLiteral("owner"));
         QCOMPARE(menu.added.size(), inReloadedRoles ? 0 : 1);
-        QCOMPARE(window.navigator.stack(), QStringList{RouteName::mainMenuPage});
+        QCOMPARE(pages(window.navigator), QStringList{RouteName::mainMenuPage});
     }
 
     void aRetryAfterAFailedRefreshCreatesNoSecondCompany()
@@ -405,7 +411,7 @@ private slots:
         QCOMPARE(window.navigator.stack().size(), 3);
         submitOrchard(controller);
         QCOMPARE(menu.selected.size(), 1);
-        QCOMPARE(window.navigator.stack(), QStringList{RouteName::mainMenuPage});
+        QCOMPARE(pages(window.navigator), QStringList{RouteName::mainMenuPage});
         QVERIFY(!window.visible<NoInternetConnectionPopUp>());
         QCOMPARE(visibleResultOverlays(window.host), 1);
     }
