@@ -346,7 +346,8 @@ CompanyFormLayout::CompanyFormLayout(CompanyFormController &controller, std::fun
     _effect = std::make_unique<Effect>(this, [this, guarded] {
         if (!guarded)
             return;
-        _save->setActive(guarded->isValid.value());
+        // Every role sees the button; only the owner's can save.
+        _save->setActive(guarded->isValid.value() && guarded->isOwner());
         _save->setLoading(guarded->isLoading.value());
     });
     // Wide windows: the bottom bar holds the delete or leave control.
