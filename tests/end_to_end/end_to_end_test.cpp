@@ -306,8 +306,10 @@ private:
         auto *page = app.window.findChild<CompanyFormPage *>();
         QVERIFY(page);
         QTRY_COMPARE_WITH_TIMEOUT(page->form()->nameField()->editor()->text(), QStringLiteral("Green Valley Farm"), slow);
-        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(1000); // the page's slide-in
             widget_helpers::grabPng(app.window, QStringLiteral("company-settings-demo-backend-1280x800"));
+        }
     }
 };
 
