@@ -16,6 +16,10 @@
 #include "company_form/company_settings/company_form_page.h"
 #include "registration/add_company/add_company_page.h"
 #include "registration/add_company/add_company_page_controller.h"
+#include "common/data/api_client.h"
+#include "common/domain/me/me_repository.h"
+#include "user_profile/user_form/application/user_data_controller.h"
+#include "user_profile/user_form/presentation/widgets/image_selector.h"
 #include "user_profile/user_form/presentation/widgets/user_server_image.h"
 
 #include <QFile>
@@ -162,6 +166,33 @@ private slots:
         widget_helpers::settle();
         QVERIFY(page->nextButton()->isActive());
         widget_helpers::grabPng(window.host, "add-company-550");
+    }
+
+    // The user's photo tile shows a picked picture at once, offline too, and refuses one it
+    // cannot decode.
+    void thePhotoTileShowsAPickedPictureAtOnce()
+    {
+        CompanyWindow window;
+        NetworkStatusGetter::setOnlineStatus(false);
+        UserDataController controller{MeRepository(MeProvider(ApiClient::instance().httpClient()))};
+        ImageSelector tile(controller, QStringLiteral("Your photo"), &window.host);
+        tile.show();
+        QVERIFY(!tile.showsPickedImage());
+
+        const QString unreadable = _fixture->appDir.path() + "/photo.heic";
+        QFile file(unreadable);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+        file.close();
+        tile.takePickedFile(unreadable);
+        widget_helpers::settle();
+        QVERIFY(!controller.selectedAvatarFile);
+        QVERIFY(window.visible<OneButtonCustomDialogWithWhiteButton>());
+
+        tile.takePickedFile(writePicture(_fixture->appDir.path(), "me.png"));
+        QVERIFY(tile.showsPickedImage());
+        QVERIFY(controller.isImageSelected.value());
+        QCOMPARE(controller.selectedAvatarFile->name(), QStringLiteral("me.png"));
     }
 
     void avatarAddresses_data()
