@@ -12,6 +12,9 @@
 #include "company_form/company_settings/company_form_controller.h"
 #include "company_form/company_settings/company_form_page.h"
 #include "inner_page/inner_page_pages.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_calendar_controller.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/note_inner_page.h"
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/presentation/language_page.h"
 #include "language_and_region/region/application/region_page_controller.h"
@@ -100,7 +103,8 @@ QList<AppRoute> buildRoutes()
     // controllers, so the page creates them as those views will.
     const QList<ControllerRegistration> innerPageBinding{
         innerGrowingAreaPageController(Mode::Lazy),      lazy("InnerHousekindPageController"),
-        lazy("JournalPageController"),                   lazy("JournalPageCalendarController"),
+        ControllerRegistration::of<JournalPageController>(Mode::Lazy),
+        ControllerRegistration::of<JournalPageCalendarController>(Mode::Lazy),
         lazy("ControlPageController"),                   lazy("HouseholdRegistryPageController"),
         lazy("HouseholdRegistryTablePageController"),    lazy("HouseholdRegistrySettingsPageController"),
         lazy("MonitoringTableController")};
@@ -162,8 +166,8 @@ QList<AppRoute> buildRoutes()
         route(RouteName::calendarDatePickerPage, page("CalendarDatePickerPage"), {lazy("CalendarDatePickerPageController")}),
         route(RouteName::taskForDayPage, page("TaskForDayPage", {lazy("TaskForDayPageController")}),
               {lazy("TaskForDayPageController")}),
-        route(RouteName::noteInnerPage, page("NoteInnerPage", {lazy("NoteInnerPageController")}),
-              {lazy("NoteInnerPageController")}),
+        route(RouteName::noteInnerPage, pageOn<NoteInnerPage, NoteInnerPageController>("NoteInnerPage"),
+              {ControllerRegistration::of<NoteInnerPageController>(Mode::Lazy)}),
         route(RouteName::addControlDevicePage, page("AddControlDevicePage"), {lazy("AddControlDevicePageController")}),
         route(RouteName::deviceGeneratingPage, page("DeviceGeneratingPage"), {lazy("DeviceGeneratingPageController")}),
         route(RouteName::scheduledBasedSettingsPage, page("ScheduledBasedSettingsPage"),

@@ -25,6 +25,7 @@
 #include "company_form/company_settings/company_form_page.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "inner_page/inner_page_controller.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/views/indicators_overview.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
@@ -225,6 +226,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(menu->userName.value(), newName, slow);
         QTRY_VERIFY_WITH_TIMEOUT(!profile || !profile->isLoading.value(), slow);
         QCOMPARE(TokenStorage::isMemoryOnly(), qEnvironmentVariableIsSet("ZELVANE_E2E_NO_KEYCHAIN"));
+        openJournal(app, *menu);
     }
 
     // A second start on the same machine: signed in from the keychain, on the company picked
@@ -310,6 +312,31 @@ private:
             QTest::qWait(1000); // the page's slide-in
             widget_helpers::grabPng(app.window, QStringLiteral("company-settings-demo-backend-1280x800"));
         }
+    }
+
+    // The journal of North Greenhouse (tab 2 of its inner page) lists a task the backend seeded;
+    // the run goes back to the main menu, as a user leaving the page would.
+    void openJournal(RunningApp &app, MainMenuController &menu)
+    {
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto north = std::find_if(areas.cbegin(), areas.cend(),
+                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
+        QVERIFY(north != areas.cend());
+        auto opening = menu.goToInnerGrowingAreaPage(north->id);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        registry().find<InnerPageController>()->onTabClick(2);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<JournalPageController>(), slow);
+        auto *journal = registry().find<JournalPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!journal->isTasksLoading.value() && !journal->filteredTasks.value().isEmpty(), slow);
+        const QString seeded = journal->filteredTasks.value().first().description;
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, seeded), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("journal-demo-backend-1280x800"));
+        }
+        registry().find<InnerPageController>()->back();
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/mainMenuPage"), slow);
     }
 };
 

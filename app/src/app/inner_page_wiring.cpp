@@ -2,6 +2,12 @@
 
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/inner_page_hooks.h"
+#include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
+#include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/presentation/tasks_layout.h"
+#include "inner_page/page/inner_page_tabs.h"
+#include "platform/async/launch.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "app/open_main_menu.h"
 #include "main_menu/application/main_menu_controller.h"
@@ -15,6 +21,57 @@ namespace {
 InnerPageController *innerPageController(ControllerRegistry &registry)
 {
     return registry.isRegistered<InnerPageController>() ? registry.find<InnerPageController>() : nullptr;
+}
+
+JournalPageController *journalController(ControllerRegistry &registry)
+{
+    return registry.isRegistered<JournalPageController>() ? registry.find<JournalPageController>() : nullptr;
+}
+
+// The journal's session answers and the inner page's hooks into the journal and the user cache.
+void installJournalHooks(ControllerRegistry &registry)
+{
+    JournalHooks &session = JournalHooks::installed();
+    session.userId = [&registry] {
+        const MainMenuController *menu = openMainMenu(registry);
+        return menu ? menu->userId.value() : QString();
+    };
+    session.isEmployee = [&registry] {
+        const MainMenuController *menu = openMainMenu(registry);
+        return menu && menu->isEmployee.value();
+    };
+    session.selectedCompany = [&registry]() -> std::optional<CompanyShortBase> {
+        const MainMenuController *menu = openMainMenu(registry);
+        if (!menu || !menu->selectedCompanyRole.value())
+            return std::nullopt;
+        return menu->selectedCompanyRole.value()->companyBase;
+    };
+
+    InnerPageHooks &inner = InnerPageHooks::installed();
+    inner.generateJournalTasks = [&registry] {
+        // The route's binding registers the journal; this look-up creates it when no tab has.
+        if (JournalPageController *journal = journalController(registry))
+            launch(journal->generateListOfTasks(), QStringLiteral("generateListOfTasks"));
+    };
+    inner.cancelJournalTaskRequests = [&registry](const QString &reason) {
+        if (JournalPageController *journal = journalController(registry))
+            journal->cancelActiveTaskRequests(reason);
+    };
+    inner.clearUserDataCache = [&registry] {
+        if (registry.isRegistered<AdditionalUserDataCacheController>())
+            registry.find<AdditionalUserDataCacheController>()->clearCache();
+    };
+
+    // The journal's tab: the owner's third tab, the employee's second on wide windows.
+    // The inner-page route's binding registers both controllers; a page without them shows nothing.
+    const auto journalTab = [&registry](bool wide) -> QWidget * {
+        if (!registry.isRegistered<JournalPageController>() || !registry.isRegistered<InnerGrowingAreaPageController>())
+            return new QWidget;
+        return wide ? static_cast<QWidget *>(new TaskLargeScreenLayout) : new TasksLayout;
+    };
+    InnerPageTabs::install(InnerPageTabs::Layout::wide, false, 2, [journalTab] { return journalTab(true); });
+    InnerPageTabs::install(InnerPageTabs::Layout::wide, true, 1, [journalTab] { return journalTab(true); });
+    InnerPageTabs::install(InnerPageTabs::Layout::narrow, false, 2, [journalTab] { return journalTab(false); });
 }
 
 } // namespace
@@ -45,6 +102,8 @@ void installInnerPageHooks(ControllerRegistry &registry)
     inner.followStoredGrowingAreas = [](QObject *context, std::function<void(const GrowingAreaModel &)> onStored) {
         return QObject::connect(&GrowingAreaChanges::instance(), &GrowingAreaChanges::stored, context, std::move(onStored));
     };
+
+    installJournalHooks(registry);
 
     MainMenuHooks &menu = MainMenuHooks::installed();
     menu.preselectInnerPageTab = [&registry](bool isEmployee) {

@@ -6,7 +6,6 @@ const QStringList &missingControllers()
         // registered at start
         QStringLiteral("AddSensorPageController"),
         QStringLiteral("ConnectionWithDataPageController"),
-        QStringLiteral("AdditionalUserDataCacheController"),
         // growing-area inner page
         QStringLiteral("InnerHousekindPageController"),
         QStringLiteral("RadavivuvUettingsPageController"),
@@ -30,10 +29,7 @@ const QStringList &missingControllers()
         QStringLiteral("PppDetailedPageController"),
         QStringLiteral("PppSettingsPageController"),
         // journal, day tasks, task editor and task detail
-        QStringLiteral("JournalPageController"),
-        QStringLiteral("JournalPageCalendarController"),
         QStringLiteral("TaskForDayPageController"),
-        QStringLiteral("NoteInnerPageController"),
         QStringLiteral("CalendarDatePickerPageController"),
         QStringLiteral("AddTaskPageController"),
         QStringLiteral("TaskDetailPageController"),

@@ -248,3 +248,7 @@ private:
 };
 
 size_t qHash(const DayTask &dayTask, size_t seed = 0);
+
+// The task pages hand tasks over in route arguments and results.
+Q_DECLARE_METATYPE(Task)
+Q_DECLARE_METATYPE(TaskCreate)

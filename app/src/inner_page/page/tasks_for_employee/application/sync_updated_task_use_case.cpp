@@ -1,0 +1,16 @@
+#include "inner_page/page/tasks_for_employee/application/sync_updated_task_use_case.h"
+
+#include "common/domain/tasks/tasks_repository.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "platform/controllers/controller_registry.h"
+
+void SyncUpdatedTaskUseCase::call(const TaskUpdateResult &result) const
+{
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    if (!registry.isRegistered<JournalPageController>())
+        return;
+    JournalPageController *journal = registry.find<JournalPageController>();
+    journal->updateTask(result.task);
+    if (result.copiedTask)
+        journal->addTask(*result.copiedTask);
+}

@@ -1,0 +1,43 @@
+#include "inner_page/page/tasks_for_employee/application/task_page_arguments.h"
+
+namespace TaskPageArguments {
+
+namespace {
+
+QVariantMap forArea(const std::optional<GrowingAreaModel> &area, const QList<SectionModel> &sections, const QString &source)
+{
+    QVariantMap map{{QStringLiteral("sections"), QVariant::fromValue(sections)}, {QStringLiteral("source"), source}};
+    map.insert(QStringLiteral("growingArea"), area ? QVariant::fromValue(*area) : QVariant());
+    return map;
+}
+
+} // namespace
+
+QVariantMap forNewTask(const std::optional<GrowingAreaModel> &area, const QList<SectionModel> &sections)
+{
+    return forArea(area, sections, addTaskSourceCreate);
+}
+
+QVariantMap forNewNote(const std::optional<GrowingAreaModel> &area, const QList<SectionModel> &sections)
+{
+    return forArea(area, sections, addNoteSourceFastCreate);
+}
+
+QVariantMap forTask(const Task &task)
+{
+    return {{QStringLiteral("task"), QVariant::fromValue(task)}};
+}
+
+QVariantMap forDatePicker(const TaskCreate &task)
+{
+    return {{QStringLiteral("taskCreate"), QVariant::fromValue(task)}, {QStringLiteral("saveOnConfirmForMobile"), true}};
+}
+
+std::optional<Task> taskOf(const QVariant &result)
+{
+    if (result.metaType() != QMetaType::fromType<Task>())
+        return std::nullopt;
+    return result.value<Task>();
+}
+
+} // namespace TaskPageArguments

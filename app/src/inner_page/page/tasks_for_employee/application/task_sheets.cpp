@@ -1,0 +1,36 @@
+#include "inner_page/page/tasks_for_employee/application/task_sheets.h"
+
+#include "common/widgets/placeholder_page.h"
+#include "common/widgets/side_sheets/side_sheets.h"
+#include "platform/async/launch.h"
+
+namespace TaskSheets {
+
+namespace {
+
+void show(const QString &pageName, const QString &id, SideSheetDirection direction)
+{
+    SideSheetOptions options;
+    options.direction = direction;
+    launch(showCustomSideSheetWithControllerDeleteEvent(new PlaceholderPage(pageName, id), {}, id, options),
+           QStringLiteral("journal side sheet ") + id);
+}
+
+} // namespace
+
+void showAddTask(JournalPageController *)
+{
+    show(QStringLiteral("AddTaskPageContent"), addTaskId, SideSheetDirection::right);
+}
+
+void showTaskDetail(JournalPageController *, const Task &)
+{
+    show(QStringLiteral("TaskDetailPageLarge"), detailTaskId, SideSheetDirection::right);
+}
+
+void showCalendar(JournalPageController *, const TaskCreate &)
+{
+    show(QStringLiteral("CalendarDatePickerPageContent"), calendarId, SideSheetDirection::left);
+}
+
+} // namespace TaskSheets

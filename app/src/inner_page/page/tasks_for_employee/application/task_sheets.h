@@ -1,0 +1,20 @@
+#pragma once
+
+#include "common/models/task_model.h"
+
+class JournalPageController;
+
+// The wide journal's side sheets over the inner page's content area: the task editor and the
+// task detail from the right, the schedule date picker from the left. Each shows the page
+// placeholder until the task pages exist; a tap beside the sheet closes it.
+namespace TaskSheets {
+
+inline const QString addTaskId = QStringLiteral("addTask");
+inline const QString detailTaskId = QStringLiteral("detailTask");
+inline const QString calendarId = QStringLiteral("calendar");
+
+void showAddTask(JournalPageController *journal);
+void showTaskDetail(JournalPageController *journal, const Task &task);
+void showCalendar(JournalPageController *journal, const TaskCreate &task);
+
+} // namespace TaskSheets

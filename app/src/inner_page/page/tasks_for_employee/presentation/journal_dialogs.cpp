@@ -1,0 +1,198 @@
+#include "inner_page/page/tasks_for_employee/presentation/journal_dialogs.h"
+
+#include "common/pop_ups/confirmation_dialogs.h"
+#include "common/pop_ups/dialog_card.h"
+#include "common/pop_ups/dialog_frame.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/custom_vibrate.h"
+#include "common/widgets/dropdowns/cupertino_picker_dialog.h"
+#include "common/widgets/dropdowns/custom_dropdown.h"
+#include "common/widgets/dropdowns/wheel_picker.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/date_picker/select_executor_dialog_body.h"
+#include "platform/async/launch.h"
+#include "platform/overlay/overlay_entry.h"
+#include "platform/state/effect.h"
+#include "platform/translations/translations.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// Closes the dialog's layer once it is known (the builder runs before the layer exists).
+struct DialogCloser {
+    std::shared_ptr<QPointer<OverlayEntry>> entry = std::make_shared<QPointer<OverlayEntry>>();
+    void operator()() const
+    {
+        if (*entry)
+            (*entry)->close();
+    }
+};
+
+// Keeps an effect for as long as its view lives.
+class EffectOwner : public QObject {
+public:
+    EffectOwner(QWidget *view, std::function<void()> render)
+        : QObject(view)
+        , _effect(view, std::move(render))
+    {
+    }
+
+private:
+    Effect _effect;
+};
+
+} // namespace
+
+namespace JournalDialogs {
+
+void openStagePicker(JournalPageController &journal, QWidget *anchor)
+{
+    QPointer<JournalPageController> owner(&journal);
+    const QList<SectionStageSelection> choices = journal.stageChoices();
+    if (choices.isEmpty()) {
+        // Nothing to choose: the field does not stay in its open look.
+        journal.setStepPickerOpen(false);
+        return;
+    }
+    journal.setStepPickerOpen(true);
+    const auto closed = [owner] {
+        if (owner)
+            owner->setStepPickerOpen(false);
+    };
+    const std::optional<SectionStageSelection> current = journal.selectedStage.value();
+    if (CustomSizeSelection::isMoreThen550()) {
+        DropdownOptions options;
+        options.dialogWidth = 350;
+        options.onDismissed = closed;
+        OverlayEntry *menu = buildCustomDropdownDialogBuilder<SectionStageSelection>(
+            anchor, [current](const SectionStageSelection &choice) { return current && choice == *current; },
+            [choices](int i) { return choices.at(i); }, int(choices.size()),
+            [choices](int i) { return choices.at(i).label(); },
+            [owner](const SectionStageSelection &choice) {
+                if (owner)
+                    owner->updateSelectedStep(choice);
+                if (QWidget *focused = QApplication::focusWidget())
+                    focused->clearFocus();
+            },
+            options);
+        if (!menu)
+            closed();
+        return;
+    }
+    QStringList titles;
+    int start = 0;
+    for (int i = 0; i < choices.size(); ++i) {
+        titles.append(choices[i].label());
+        if (current && choices[i] == *current)
+            start = i;
+    }
+    auto noted = std::make_shared<int>(start);
+    auto *wheel = new WheelPicker(titles, start, [noted](int index) { *noted = index; });
+    OverlayEntry *picker = showCustomCupertinoPickerDialog(
+        wheel,
+        [owner, choices, noted] {
+            if (!owner)
+                return;
+            owner->setStepPickerOpen(false);
+            owner->updateSelectedStep(choices.at(*noted));
+        },
+        closed);
+    if (!picker)
+        closed();
+}
+
+OverlayEntry *showExecutorDialog(JournalPageController &journal)
+{
+    QPointer<JournalPageController> owner(&journal);
+    const DialogCloser close;
+    OverlayEntry *entry = showKitDialog([owner, close]() -> DialogFrame * {
+        DialogFrame::Options options;
+        options.width = 500;
+        options.fillsHeight = false;
+        options.onClose = close;
+        auto *frame = new DialogFrame(options);
+        frame->setObjectName(QStringLiteral("SelectExecutorDialogFilter"));
+        SelectExecutorDialogBody::Actions actions;
+        actions.onMemberTap = [owner](const Me &user) {
+            launch(CustomVibrate::vibrate(), QStringLiteral("vibrate"));
+            if (owner)
+                owner->togglePendingExecutor(user);
+        };
+        actions.onCancel = [owner, close] {
+            if (owner)
+                owner->cancelExecutorSelection();
+            close();
+        };
+        actions.onConfirm = [owner, close] {
+            if (owner)
+                owner->chooseExecutor();
+            close();
+        };
+        actions.cancelText = translate(QStringLiteral("cancel_choose_step_dialog"));
+        actions.confirmText = translate(QStringLiteral("select_amount_of_greenhouses"));
+        auto *body = new SelectExecutorDialogBody(owner ? &owner->executorSearchController : nullptr, std::move(actions));
+        frame->card()->body()->addWidget(body);
+        // The list follows the staff, the marks and the search.
+        new EffectOwner(body, [owner, body] {
+            if (!owner)
+                return;
+            SelectExecutorDialogBody::State state;
+            const QList<Me> candidates = owner->executorCandidates();
+            for (const Me &user : candidates)
+                state.members.append(RoleCompanyEntry{.type = {}, .user = user, .profile = {}});
+            const QList<Me> pending = owner->pendingExecutors.value();
+            state.isSelected = [pending](const Me &user) { return pending.contains(user); };
+            state.isLoading = owner->isFetchCompanyLoading.value();
+            body->update(state);
+        });
+        return frame;
+    });
+    *close.entry = entry;
+    if (!entry) {
+        journal.executorDialogClosed();
+        return nullptr;
+    }
+    QObject::connect(entry, &OverlayEntry::closed, [owner] {
+        if (owner)
+            owner->executorDialogClosed();
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+    });
+    return entry;
+}
+
+OverlayEntry *showGenerateDialog(JournalPageController &journal)
+{
+    QPointer<JournalPageController> owner(&journal);
+    const DialogCloser close;
+    OverlayEntry *entry = showKitDialog([owner, close]() -> DialogFrame * {
+        auto *dialog = new PurpleButtonCustomDialog(
+            {.onCancel = close,
+             .onConfirm =
+                 [owner, close] {
+                     if (!owner || owner->isGeneratingTasks.value())
+                         return;
+                     // The dialog goes first; the generation shows its own overlay.
+                     close();
+                     launch(owner->generateTasksFromTechmap(), QStringLiteral("generateTasksFromTechmap"));
+                 },
+             .cancelLabel = translate(QStringLiteral("cancel_choose_step_dialog")),
+             .confirmLabel = translate(QStringLiteral("generate_tasks_start")),
+             .title = translate(QStringLiteral("generate_tasks_title")),
+             .description = translate(QStringLiteral("generate_tasks_body")),
+             .isLoading = owner && owner->isGeneratingTasks.value(),
+             .onClose = close,
+             .cancelLoading = false});
+        dialog->setObjectName(QStringLiteral("GenerateTasksFromTechmapDialog"));
+        return dialog;
+    });
+    *close.entry = entry;
+    return entry;
+}
+
+} // namespace JournalDialogs

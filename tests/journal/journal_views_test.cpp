@@ -1,0 +1,209 @@
+// The journal's screens in a window: the action buttons at the widths where they change,
+// the tabs of each role, the executor dialog's cancel and confirm, and the pictures of the
+// table, the list, the calendar and the notes (written when ZELVANE_SCREENSHOT_DIR is set).
+
+#include "journal_fixture.h"
+#include "test_main.h"
+
+#include "common/database/data_repository.h"
+#include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/swipe_pager.h"
+#include "common/utils/translation_lookup.h"
+#include "inner_page/page/tasks_for_employee/date_picker/select_executor_dialog_body.h"
+#include "inner_page/page/tasks_for_employee/presentation/journal_widgets.h"
+#include "inner_page/page/tasks_for_employee/presentation/tasks_layout.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
+
+#include <QVBoxLayout>
+
+using namespace std::chrono_literals;
+using namespace journal_records;
+
+class JournalViewsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<JournalFixture> _f;
+    std::unique_ptr<TempAppDir> _boxesDir;
+    QPointer<QWidget> _layout;
+
+    // The journal of two sections with a few tasks, in a window of that size.
+    void open(QSize window, bool employee = false)
+    {
+        _f = std::make_unique<JournalFixture>(window);
+        _f->employee = employee;
+        _f->inner->isIndicatorsLoading = false;
+        auto *journal = _f->openJournal({section("s1", "st2", {"st1", "st2", "st3"}, false, "Tomato bed"),
+                                         section("s2", "st5", {"st4", "st5"}, true, "Basil row")});
+        // Deadlines around today, so that the calendar shows its dots.
+        const auto day = [](int fromToday) { return QDate::currentDate().addDays(fromToday).toString(Qt::ISODate); };
+        runTask(journal->applyRefreshedTasksFromServer(
+            {task("t1", {}, {}, {{day(-2), "u1", true}}, "Check the drip lines"),
+             task("t2", "s1", "st2", {{day(1), "u2"}, {day(3)}, {day(-3)}}, "Tie up the tomatoes"),
+             task("t3", "s2", "st5", {}, "Pinch the basil tips")}));
+        journal->addNote(note("Leaves look pale on the east side", DateTime::wallClock(2026, 12, 14, 9, 30), QStringLiteral("s1"),
+                              QStringLiteral("t2")));
+        // Over the navigator's pages, as the inner page's tab would stand.
+        _layout = CustomSizeSelection::isMoreThen550(&_f->host) ? static_cast<QWidget *>(new TaskLargeScreenLayout)
+                                                                : new TasksLayout;
+        _layout->setParent(&_f->host);
+        _layout->setAutoFillBackground(true);
+        _layout->setGeometry(QRect(QPoint(0, 0), window));
+        _layout->show();
+        _layout->raise();
+        settleViews();
+    }
+
+    static void settleViews()
+    {
+        for (int i = 0; i < 4; ++i)
+            widget_helpers::settle();
+    }
+
+    JournalButton *button(const char *name) const
+    {
+        return _f->host.findChild<JournalButton *>(QString::fromLatin1(name));
+    }
+
+    QList<int> visibleTabs() const
+    {
+        QList<int> tabs;
+        for (int i = 0; i < 3; ++i) {
+            if (auto *tab = _f->host.findChild<QWidget *>(QStringLiteral("journalTab") + QString::number(i)); tab && tab->isVisibleTo(&_f->host))
+                tabs.append(i);
+        }
+        return tabs;
+    }
+
+    void picture(const QString &name)
+    {
+        if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            return;
+        settleViews();
+        QTest::qWait(100);
+        widget_helpers::grabPng(_f->host, name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        _boxesDir = std::make_unique<TempAppDir>();
+        (void)runTask(DataRepository::getLastSelectedTaskExecutor(QStringLiteral("-")));
+        Language().installInto(Translations::instance());
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
+    void cleanupTestCase() { _boxesDir.reset(); }
+    void cleanup() { _f.reset(); }
+
+    void buttonsByWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("generate");
+        QTest::addColumn<bool>("addLabelled");
+        QTest::addColumn<bool>("refreshLabelled");
+        QTest::newRow("768") << 768 << false << false << false;
+        QTest::newRow("769") << 769 << true << false << false;
+        QTest::newRow("1080") << 1080 << true << false << false;
+        QTest::newRow("1081") << 1081 << true << true << false;
+        QTest::newRow("1240") << 1240 << true << true << false;
+        QTest::newRow("1241") << 1241 << true << true << true;
+    }
+    void buttonsByWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, generate);
+        QFETCH(bool, addLabelled);
+        QFETCH(bool, refreshLabelled);
+        open(QSize(width, 800));
+        QCOMPARE(button("journalGenerateButton") != nullptr, generate);
+        QVERIFY(button("journalAddButton"));
+        QCOMPARE(!button("journalAddButton")->isCompact(), addLabelled);
+        QCOMPARE(!button("journalRefreshButton")->isCompact(), refreshLabelled);
+        // At 768 and below the generate button stands over the table instead.
+        QCOMPARE(_f->host.findChild<QWidget *>(QStringLiteral("AddTaskDoneWidget")) != nullptr, !generate);
+        if (width == 1241)
+            picture(QStringLiteral("journal-table-1280x800"));
+    }
+
+    void tabsOfEachRole_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("employee");
+        QTest::addColumn<QList<int>>("tabs");
+        QTest::newRow("wide owner") << QSize(1280, 800) << false << QList<int>{0, 1, 2};
+        QTest::newRow("wide employee") << QSize(1280, 800) << true << QList<int>{2};
+        QTest::newRow("narrow owner") << QSize(500, 800) << false << QList<int>{0, 1};
+    }
+    void tabsOfEachRole()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, employee);
+        QFETCH(QList<int>, tabs);
+        open(window, employee);
+        QCOMPARE(visibleTabs(), tabs);
+        // An employee neither adds nor generates.
+        QCOMPARE(button("journalAddButton") != nullptr || button("TaskPageAppBarAction") != nullptr, !employee);
+        QVERIFY(!employee || !_f->host.findChild<QWidget *>(QStringLiteral("AddTaskWidget")));
+        if (!employee && window.width() < 550) {
+            QVERIFY(_f->host.findChild<QWidget *>(QStringLiteral("task-list-t2")));
+            picture(QStringLiteral("journal-list-500x800"));
+        }
+    }
+
+    void narrowTabsMoveThePager()
+    {
+        open(QSize(500, 800));
+        auto *pager = _f->host.findChild<SwipePager *>();
+        QVERIFY(pager);
+        QTest::mouseClick(_f->host.findChild<QWidget *>(QStringLiteral("journalTab1")), Qt::LeftButton);
+        settleViews();
+        QCOMPARE(pager->currentIndex(), 1);
+        QCOMPARE(_f->journal->currentPage.value(), 1);
+        picture(QStringLiteral("journal-calendar-500x800"));
+    }
+
+    void wideCalendarAndNotes()
+    {
+        open(QSize(1280, 800));
+        QTest::mouseClick(_f->host.findChild<QWidget *>(QStringLiteral("journalTab1")), Qt::LeftButton);
+        settleViews();
+        QVERIFY(_f->host.findChild<QWidget *>(QStringLiteral("CalendarPageContent"))->isVisibleTo(&_f->host));
+        picture(QStringLiteral("journal-calendar-1280x800"));
+        // No tab reaches the notes on wide windows; the sub-page shows them all the same.
+        _f->journal->currentPage = JournalPageController::notesPage;
+        settleViews();
+        QVERIFY(_f->host.findChild<QWidget *>(QStringLiteral("NoteWidget"))->isVisibleTo(&_f->host));
+        picture(QStringLiteral("journal-notes-1280x800"));
+    }
+
+    void executorDialogCancelOrConfirm_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("confirm") << true;
+    }
+    void executorDialogCancelOrConfirm()
+    {
+        QFETCH(bool, confirm);
+        open(QSize(1280, 800));
+        const QJsonObject staff{{"items", QJsonArray{QJsonObject{{"user", QJsonObject{{"id", "u2"}, {"email", "sam@farm.test"}, {"name", "Sam"}}},
+                                                                {"role", "employee"}}}}};
+        _f->backend.backend.on("GET", "/auth/api/v1/companies/c1/staff", reply(200, staff));
+        QTest::mouseClick(_f->host.findChild<QWidget *>(QStringLiteral("executorField")), Qt::LeftButton);
+        QTRY_VERIFY(_f->host.findChild<SelectExecutorDialogBody *>());
+        auto *body = _f->host.findChild<SelectExecutorDialogBody *>();
+        QTRY_COMPARE(body->shownMembers(), QStringList{"Sam"});
+        QTest::mouseClick(body->findChildren<TapArea *>().first(), Qt::LeftButton);
+        QCOMPARE(_f->journal->pendingExecutors.value().size(), 1);
+        const QList<KitButton *> buttons = body->findChildren<KitButton *>();
+        QTest::mouseClick(buttons.at(confirm ? 1 : 0), Qt::LeftButton);
+        QTRY_VERIFY(!_f->host.findChild<SelectExecutorDialogBody *>());
+        QVERIFY(!_f->journal->isExecutorPickerOpen.value());
+        QCOMPARE(_f->journal->taskFilter.selectedExecutors().size(), confirm ? 1 : 0);
+        QCOMPARE(ids(_f->journal->filteredTasks.value()), confirm ? QStringList{"t2"} : (QStringList{"t1", "t2", "t3"}));
+    }
+};
+
+ZELVANE_TEST_MAIN(JournalViewsTest)
+#include "journal_views_test.moc"
