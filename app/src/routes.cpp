@@ -9,6 +9,10 @@
 #include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
 #include "inner_page/indicators_settings_page/application/indicators_settings_page_controller.h"
 #include "inner_page/indicators_settings_page/views/indicators_settings_list.h"
+#include "company_form/company_delete_confirm/company_confirmation_code_page.h"
+#include "company_form/company_delete_confirm/company_delete_confirm_page_controller.h"
+#include "company_form/company_settings/company_form_controller.h"
+#include "company_form/company_settings/company_form_page.h"
 #include "inner_page/inner_page_pages.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_calendar_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
@@ -30,6 +34,8 @@
 #include "notification/presentation/notification_page.h"
 #include "onboarding/application/onboarding_controller.h"
 #include "platform/controllers/controller_registry.h"
+#include "registration/add_company/add_company_page.h"
+#include "registration/add_company/add_company_page_controller.h"
 #include "registration/application/code_validator.h"
 #include "registration/application/company_controller.h"
 #include "registration/application/registration_controller.h"
@@ -84,10 +90,12 @@ AppRoute route(const QString &name, PageSpec page, QList<ControllerRegistration>
     return {name, std::move(page), std::move(binding), transition};
 }
 
-// The staff page; the main menu is looked up first (the page reads the signed-in user).
-PageSpec staffPage(QList<ControllerRegistration> lookUpFirst)
+// A company page (staff, settings, add company, deletion code); the main menu is looked up
+// first: the pages read the signed-in user and the role's rights through it.
+template<typename Page, typename PageController>
+PageSpec companyPage(const char *pageName, QList<ControllerRegistration> lookUpFirst)
 {
-    PageSpec spec = pageOn<CompanyCommandPage, CompanyCommandPageController>("CompanyCommandPage");
+    PageSpec spec = pageOn<Page, PageController>(pageName);
     spec.lookUpFirst = std::move(lookUpFirst);
     return spec;
 }
@@ -145,13 +153,15 @@ QList<AppRoute> buildRoutes()
         route(RouteName::changeStepTechMapPage, page("ChangeTechmapStepPage"), {lazy("ChangeStepController")}),
         route(RouteName::sectionNamePage, page("SectionNamePage"), {fresh("SectionNamePageController")}),
         route(RouteName::mainMenuPage, mainMenuPage(), {mainMenuController(Mode::Lazy)}),
-        route(RouteName::companyFormPage, page("CompanyFormPage", mainMenuFirst), {lazy("CompanyFormController")}),
-        route(RouteName::companyCommandPage, staffPage(mainMenuFirst),
+        route(RouteName::companyFormPage, companyPage<CompanyFormPage, CompanyFormController>("CompanyFormPage", mainMenuFirst),
+              {ControllerRegistration::of<CompanyFormController>(Mode::Lazy)}),
+        route(RouteName::companyCommandPage, companyPage<CompanyCommandPage, CompanyCommandPageController>("CompanyCommandPage", mainMenuFirst),
               {ControllerRegistration::of<CompanyCommandPageController>(Mode::Lazy)}),
         route(RouteName::employeeProfileMobilePage,
               pageOn<EmployeeProfileMobilePage, EmployeeProfileMobilePageController>("EmployeeProfileMobilePage"),
               {ControllerRegistration::of<EmployeeProfileMobilePageController>(Mode::Lazy)}),
-        route(RouteName::addCompanyPage, page("AddCompanyPage"), {lazy("AddCompanyPageController")}),
+        route(RouteName::addCompanyPage, companyPage<AddCompanyPage, AddCompanyPageController>("AddCompanyPage", mainMenuFirst),
+              {ControllerRegistration::of<AddCompanyPageController>(Mode::Lazy)}),
         route(RouteName::innerPage, innerPage, innerPageBinding),
         route(RouteName::warmhousePage, warmhousePageSpec(), {innerGrowingAreaPageController(Mode::Lazy)}),
         route(RouteName::sensorsPage, page("SensorsLayout"), {lazy("SensorPageController")}),
@@ -185,8 +195,10 @@ QList<AppRoute> buildRoutes()
               {ControllerRegistration::of<RadavivuvUettingsPageController>(Mode::Lazy)}),
         route(RouteName::taskModulePage, page("TaskModulePage"), {lazy("TaskModulePageController")}),
         route(RouteName::taskModuleLoadingPage, page("TaskModuleLoadingPage"), {lazy("TaskModuleLoadingPageController")}),
-        route(RouteName::companyConfirmationCodePage, page("CompanyConfirmationCodePage"),
-              {lazy("CompanyDeleteConfirmPageController")}),
+        route(RouteName::companyConfirmationCodePage,
+              companyPage<CompanyConfirmationCodePage, CompanyDeleteConfirmPageController>("CompanyConfirmationCodePage",
+                                                                                           mainMenuFirst),
+              {ControllerRegistration::of<CompanyDeleteConfirmPageController>(Mode::Lazy)}),
         route(RouteName::sensorSettingsPage, page("SensorSettingsPage"), {lazy("SensorSettingsPageController")}),
         route(RouteName::lightingPage, page("LightingPage"), {lazy("LightingPageController")}),
         route(RouteName::storiesPage, page("StoryScreen"), {lazy("StoryController")}),

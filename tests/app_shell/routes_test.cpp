@@ -188,8 +188,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("way");
         const QList<std::pair<const char *, QString>> pages{{"sensors", RouteName::sensorsPage},
-                                                             {"organization setup", RouteName::companyFormPage},
-                                                             {"add organization", RouteName::addCompanyPage}};
+                                                             {"lighting", RouteName::lightingPage},
+                                                             {"add control device", RouteName::addControlDevicePage}};
         for (const auto &[page, name] : pages) {
             for (const char *way : {"back control", "Escape", "Alt+Left"})
                 QTest::addRow("%s, %s", page, way) << name << QString::fromLatin1(way);
@@ -256,7 +256,7 @@ private slots:
         ShellFixture shell;
         shell.startSignedIn();
         shell.engine.view()->window()->resize(size);
-        shell.navigator().toNamed(RouteName::companyFormPage);
+        shell.navigator().toNamed(RouteName::lightingPage);
         QVERIFY(QTest::qWaitFor([&] { return shell.currentPage() && shell.currentPage()->pos().x() == 0; }));
         settle();
         const QString name = QStringLiteral("frame_placeholder_") + QString::fromLatin1(QTest::currentDataTag());

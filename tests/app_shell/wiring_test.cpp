@@ -26,6 +26,7 @@
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/app_bars/zelvane_title.h"
 #include "company_form/company_command_settings/staff_page_hooks.h"
+#include "company_form/company_hooks.h"
 #include "device_position/device_position.h"
 #include "inner_page/inner_page_hooks.h"
 #include "main.h"
@@ -39,6 +40,7 @@
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
 #include "platform/navigation/navigator.h"
+#include "registration/add_company/add_company_hooks.h"
 #include "registration/application/main_menu_user_handover.h"
 #include "user_profile/application/main_menu_access.h"
 
@@ -207,6 +209,13 @@ private slots:
 
         const MainMenuHooks &menu = MainMenuHooks::installed();
         QVERIFY(menu.showAddEmployeeDialog && menu.preselectInnerPageTab && menu.isInnerPageReady);
+
+        const CompanyHooks &company = CompanyHooks::installed();
+        QVERIFY(company.userEmail && company.isOwner && company.showOwnerOnlyPopUp && company.companySaved
+                && company.companyDeleted && company.showDeleteCompanyDialog);
+        QCOMPARE(company.userEmail(), QStringLiteral("grower@example.com"));
+        const AddCompanyHooks &adding = AddCompanyHooks::installed();
+        QVERIFY(adding.userEmail && adding.reloadRoles && adding.addRole && adding.selectCompany);
     }
 
     // The connection coming back after it was lost reloads the main menu.

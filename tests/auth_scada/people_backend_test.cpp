@@ -362,7 +362,8 @@ void PeopleBackendTest::replies_data()
     addReplyRow("updateCompany", "201", {body(201, companyReply)}, "ServerError");
     addReplyRow("deleteCompany", "200", {FakeReply::empty(200)}, "Success");
     addReplyRow("deleteCompany", "204", {FakeReply::empty(204)}, "Success");
-    addReplyRow("deleteCompany", "400", {FakeReply::empty(400)}, "ServerError");
+    addReplyRow("deleteCompany", "400 (a refused code)", {FakeReply::empty(400)}, "Refused");
+    addReplyRow("deleteCompany", "500 once", {FakeReply::empty(500)}, "ServerError");
     addReplyRow("deleteUserFromCompany", "204", {FakeReply::empty(204)}, "Success");
     addReplyRow("deleteUserFromCompany", "403 without pop-up", {FakeReply::empty(403)}, "ServerError");
 

@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <QApplication>
+#include <QImage>
 
 using namespace std::chrono_literals;
 
@@ -482,6 +483,34 @@ private slots:
         const InvitationsRepository invitations{InvitationsProvider(client())};
         SUCCESS_INTO(invite, runTask(invitations.createInvite({"employee", "2030-01-01T00:00:00Z"}, _farmId)));
         SUCCEEDS(runTask(invitations.acceptInvite(invite.id)));
+    }
+
+    // A further company through its life: created, renamed, given a logo, and deleted with
+    // the code the backend e-mails (a wrong code is refused, not a server fault).
+    void aFurtherCompanyIsRenamedAndDeleted()
+    {
+        SUCCESS_INTO(me, runTask(MeRepository(MeProvider(client())).getMe()));
+        const CompaniesRepository companies{CompaniesProvider(client())};
+        SUCCESS_INTO(created, runTask(companies.createCompany({.name = "Orchard", .email = me.email})));
+        SUCCESS_INTO(renamed, runTask(companies.updateCompany({.name = "Orchard Hill", .email = me.email}, created.id)));
+        QCOMPARE(renamed.name, QString("Orchard Hill"));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const QString logoPath = _appDir->path() + QStringLiteral("/logo.png");
+        QVERIFY(picture.save(logoPath));
+        SUCCESS_INTO(withLogo, runTask(companies.uploadCompanyLogo(UniversalFile::fromMobile(logoPath), created.id)));
+        QVERIFY(withLogo.logoUrl.value_or(QString()).startsWith("https://127.0.0.1:"));
+        QCOMPARE(withLogo.name, QString("Orchard Hill"));
+
+        SUCCEEDS(runTask(CodesRepository(CodesProvider(client())).companyDeletion({{"company_id", created.id}})));
+        const QString code = _demo.codeFor(me.email);
+        QCOMPARE(code.size(), 4);
+        const QString wrong = code == u"0000" ? QStringLiteral("1111") : QStringLiteral("0000");
+        const auto refused = runTask(companies.deleteCompany({.companyId = created.id, .companyDeletionCode = wrong}));
+        QVERIFY(refused.isFailure());
+        QCOMPARE(refused.failure().kind(), CompanyFailureKind::refused);
+        SUCCEEDS(runTask(companies.deleteCompany({.companyId = created.id, .companyDeletionCode = code})));
+        QVERIFY(runTask(companies.getCompany(created.id)).isFailure());
     }
 
     // An access token that expired on the backend's clock is renewed through the refresh

@@ -21,6 +21,9 @@
 #include "common/widgets/text/clamped_text.h"
 #include "company_form/company_command_settings/company_command_page_controller.h"
 #include "company_form/company_command_settings/member_avatar.h"
+#include "company_form/company_settings/company_form_controller.h"
+#include "company_form/company_settings/company_form_page.h"
+#include "common/widgets/text_fields/input_field.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/techmap/views/section_card.h"
@@ -49,6 +52,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -311,9 +315,28 @@ private slots:
             QTest::qWait(1000); // the page's slide-in
             widget_helpers::grabPng(app.window, QStringLiteral("tech-map-editor-demo-backend-1280x800"));
         }
+        openCompanySettings(app, *menu);
     }
 
 private:
+    // The settings of the selected company, opened from the main menu: the form holds the
+    // company's name as the backend keeps it.
+    void openCompanySettings(RunningApp &app, MainMenuController &menu)
+    {
+        menu.openCompanySettings();
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::companyFormPage, slow);
+        auto *settings = registry().find<CompanyFormController>();
+        QVERIFY(settings);
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isLoading.value(), slow);
+        auto *page = app.window.findChild<CompanyFormPage *>();
+        QVERIFY(page);
+        QTRY_COMPARE_WITH_TIMEOUT(page->form()->nameField()->editor()->text(), QStringLiteral("Green Valley Farm"), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(1000); // the page's slide-in
+            widget_helpers::grabPng(app.window, QStringLiteral("company-settings-demo-backend-1280x800"));
+        }
+    }
+
     // The journal of North Greenhouse (tab 2 of its inner page) lists a task the backend seeded;
     // the run goes back to the main menu, as a user leaving the page would.
     void openJournal(RunningApp &app, MainMenuController &menu)

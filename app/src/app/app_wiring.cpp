@@ -1,5 +1,6 @@
 #include "app/app_wiring.h"
 
+#include "app/company_wiring.h"
 #include "app/inner_page_wiring.h"
 #include "app/backend_trust.h"
 #include "app/open_main_menu.h"
@@ -110,6 +111,7 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     installInnerPageHooks(registry);
     installTechMapHooks(registry);
     installStaffHooks(registry);
+    installCompanyHooks(registry);
     NetworkStatusNotifier::setReloadTargets({
         .registrationFinished = [] { return AppSession::sessionRegistrationFinished(); },
         .reloadVisibleInnerPage = [controllers = &registry] { reloadVisibleInnerPage(controllers); },

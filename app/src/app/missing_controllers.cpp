@@ -62,10 +62,6 @@ const QStringList &missingControllers()
         QStringLiteral("HouseholdRegistryPageController"),
         QStringLiteral("HouseholdRegistryTablePageController"),
         QStringLiteral("HouseholdRegistrySettingsPageController"),
-        // company and staff
-        QStringLiteral("CompanyFormController"),
-        QStringLiteral("AddCompanyPageController"),
-        QStringLiteral("CompanyDeleteConfirmPageController"),
     };
     return names;
 }

@@ -5,7 +5,7 @@
 #include "common/models/company_user_model.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "platform/controllers/controller.h"
-#include "registration/application/code_state/code_states.h"
+#include "common/models/code_states.h"
 
 #include <QCoroTask>
 #include <QProperty>

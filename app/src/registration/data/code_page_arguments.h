@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/models/company_user_model.h"
-#include "registration/application/code_state/code_states.h"
+#include "common/models/code_states.h"
 
 #include <QVariantMap>
 

@@ -35,6 +35,16 @@ Mapping statusOnly(QList<int> statuses, QList<std::pair<int, CompanyFailure>> fa
     return mapping;
 }
 
+// Every answer of the 4xx range (401 never arrives: the client renews the session) as a
+// refusal, so a refused deletion code is told apart from a server that did not answer.
+QList<std::pair<int, CompanyFailure>> refusedOn4xx()
+{
+    QList<std::pair<int, CompanyFailure>> failures;
+    for (int status = 400; status < 500; ++status)
+        failures.append({status, CompanyFailure(Kind::refused)});
+    return failures;
+}
+
 struct Mappings {
     Mapping getCompany = successOn({200});
     Mapping getCompanyStaff = successOn({200}, {{403, CompanyFailure(Kind::forbiddenAccess)}});
@@ -43,7 +53,7 @@ struct Mappings {
     Mapping updateStaffProfile = statusOnly({200, 204}, {{404, notFound}});
     Mapping createCompany = successOn({200, 201});
     Mapping updateCompany = successOn({200});
-    Mapping deleteCompany = statusOnly({204, 200});
+    Mapping deleteCompany = statusOnly({204, 200}, refusedOn4xx());
     Mapping deleteUserFromCompany = statusOnly({200, 204});
 };
 

@@ -2,7 +2,9 @@
 
 #include "common/domain/resource_failure.h"
 
-enum class CompanyFailureKind { forbiddenAccess, invalidResponse, notFound, serverError };
+// refused: the backend answered and turned the request down (a 4xx other than those with a
+// kind of their own), as opposed to a server fault or no answer at all.
+enum class CompanyFailureKind { forbiddenAccess, invalidResponse, notFound, serverError, refused };
 
 template<>
 struct WireEnum<CompanyFailureKind>
@@ -13,6 +15,7 @@ struct WireEnum<CompanyFailureKind>
         EnumEntry<CompanyFailureKind>{CompanyFailureKind::invalidResponse, "InvalidResponse", "InvalidResponse"},
         EnumEntry<CompanyFailureKind>{CompanyFailureKind::notFound, "NotFound", "NotFound"},
         EnumEntry<CompanyFailureKind>{CompanyFailureKind::serverError, "ServerError", "ServerError"},
+        EnumEntry<CompanyFailureKind>{CompanyFailureKind::refused, "Refused", "Refused"},
     };
 };
 

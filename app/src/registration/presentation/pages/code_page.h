@@ -1,7 +1,7 @@
 #pragma once
 
 #include "login/presentation/widgets/sign_in_page.h"
-#include "registration/application/code_state/code_states.h"
+#include "common/models/code_states.h"
 
 #include <memory>
 #include <optional>

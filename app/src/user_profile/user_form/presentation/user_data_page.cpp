@@ -10,6 +10,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/additional_web_text_header.h"
 #include "common/widgets/page_frames/bottom_container.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/page_frames/inner_app_bar_wrapper.h"
@@ -223,9 +224,10 @@ UserDataLayout::UserDataLayout(UserDataController &controller, ProfileChoiceCont
     const int side = int(ScreenPadding::getScreenPadding(this));
     body->setContentsMargins(side, 16, side, 16);
     body->setSpacing(24);
-    _heading = new StyledLabel(QString(), KitText::style(KitColors::black, 24, 400));
+    auto *heading = new AdditionalWebTextHeader(QString());
+    _heading = heading->label();
     showTranslated(_heading, QStringLiteral("profile_data"));
-    body->addWidget(_heading);
+    column->addWidget(heading);
     auto *photo = new ImageSelector(controller, QString());
     showTranslated(photo->caption(), QStringLiteral("your_photo"));
     body->addWidget(photo, 0, Qt::AlignHCenter);
@@ -253,7 +255,6 @@ int UserDataLayout::presentationFor() const
 void UserDataLayout::present(int presentation)
 {
     const bool wide = presentation == WidePresentation;
-    _heading->setVisible(wide);
     _narrowSpace->setVisible(!wide);
     _column->setStretch(_column->count() - 1, wide ? 1 : 0);
 }

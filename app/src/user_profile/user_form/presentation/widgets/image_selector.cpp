@@ -1,17 +1,15 @@
 #include "user_profile/user_form/presentation/widgets/image_selector.h"
 
-#include "common/pop_ups/location_permission.h"
+#include "common/pop_ups/image_picker.h"
 #include "common/models/universal_file.h"
-#include "common/widgets/avatars/avatar_image.h"
 #include "common/widgets/avatars/avatar_image_source.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/async/launch.h"
-#include "platform/host/engine.h"
-#include "platform/host/method_channel.h"
 #include "user_profile/application/main_menu_access.h"
 #include "user_profile/user_form/application/user_data_controller.h"
+#include "user_profile/user_form/presentation/widgets/user_server_image.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,22 +22,9 @@ constexpr QSize boxSize(105, 99);
 
 QCoro::Task<> pickInto(QPointer<ImageSelector> selector)
 {
-    Engine *engine = Engine::instance();
-    if (!engine)
-        co_return;
-    // The answer is reported by the permission layer; the picker opens either way.
-    co_await PhotoPermission::photoPermission();
-    if (!selector)
-        co_return;
-    MethodChannel channel(engine->messenger(), QStringLiteral("zelvane/macos_file_picker"));
-    QString method = QStringLiteral("pickImages");
-    QVariant arguments = QVariantMap{{QStringLiteral("limit"), 1}};
-    const MethodResult result = co_await channel.invokeMethod(std::move(method), std::move(arguments));
-    if (!selector || result.kind != MethodResult::Kind::Success)
-        co_return;
-    const QStringList paths = result.value.toStringList();
-    if (!paths.isEmpty())
-        selector->takePickedFile(paths.first());
+    const std::optional<QString> path = co_await pickOneImage();
+    if (selector && path)
+        selector->takePickedFile(*path);
 }
 
 } // namespace
@@ -83,17 +68,9 @@ ImageSelector::ImageSelector(UserDataController &controller, const QString &capt
     , _effect(this, [this] { _render(); })
 {
     const SignedInUser user = MainMenuAccess::instance().user();
-    const QString name = user.name.trimmed().isEmpty() ? user.id : user.name;
-    AvatarImage::Options options;
-    if (!user.avatarUrl.isEmpty())
-        options.imageUrl = user.avatarUrl;
-    options.name = name;
-    options.size = 64;
-    options.colorKey = user.id;
-    _avatar = new AvatarImage(options, _box);
-    _avatar->resize(_avatar->sizeHint());
-    _avatar->move((boxSize.width() - _avatar->width()) / 2, (boxSize.height() - _avatar->height()) / 2);
-    _avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QString name = user.name.trimmed().isEmpty() ? user.id : user.name.trimmed();
+    _avatar = new UserServerImage(user.avatarUrl, name, user.id, user.email, _box);
+    _avatar->setGeometry(_box->rect());
     _caption = new StyledLabel(caption, KitText::style(KitColors::secondaryText, 12, 300), this);
     _caption->setAlignment(Qt::AlignHCenter);
 
@@ -120,6 +97,8 @@ void ImageSelector::_render()
 void ImageSelector::takePickedFile(const QString &path)
 {
     if (!_controller)
+        return;
+    if (!acceptPickedImage(path))
         return;
     QImage image(path);
     if (image.isNull())

@@ -6,13 +6,14 @@
 #include <QPointer>
 #include <QWidget>
 
-class AvatarImage;
 class StyledLabel;
 class UserDataController;
+class UserServerImage;
 
 // The avatar picker of the user data page: the picture picked here, else the user's
 // avatar, else the initial of the name, in a rounded box with its caption beneath. A tap
-// opens the image picker; a picked file becomes the controller's new avatar.
+// opens the image picker; a picked file becomes the controller's new avatar. A file this
+// build cannot decode is refused with a message.
 class ImageSelector : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +23,7 @@ public:
     void takePickedFile(const QString &path);
     bool showsPickedImage() const { return !_picked.isNull(); }
     StyledLabel *caption() const { return _caption; }
+    UserServerImage *avatar() const { return _avatar; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,7 +36,7 @@ private:
 
     QPointer<UserDataController> _controller;
     Box *_box;
-    AvatarImage *_avatar = nullptr;
+    UserServerImage *_avatar = nullptr;
     StyledLabel *_caption;
     QImage _picked;
     Effect _effect;

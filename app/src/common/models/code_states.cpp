@@ -1,4 +1,4 @@
-#include "registration/application/code_state/code_states.h"
+#include "common/models/code_states.h"
 
 QString textHelperStateText(TextHelperState state)
 {

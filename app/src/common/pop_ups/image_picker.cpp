@@ -1,0 +1,46 @@
+#include "common/pop_ups/image_picker.h"
+
+#include "common/pop_ups/custom_dialog_header_text.h"
+#include "common/pop_ups/location_permission.h"
+#include "common/pop_ups/one_button_dialogs.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
+#include "platform/host/engine.h"
+#include "platform/host/method_channel.h"
+#include "platform/translations/translations.h"
+
+#include <QImageReader>
+#include <QVariantMap>
+
+QCoro::Task<std::optional<QString>> pickOneImage()
+{
+    Engine *engine = Engine::instance();
+    if (!engine)
+        co_return std::nullopt;
+    const PermissionStatus permission = co_await PhotoPermission::photoPermission();
+    if (permission != PermissionStatus::granted && permission != PermissionStatus::limited)
+        co_return std::nullopt;
+    MethodChannel channel(engine->messenger(), QStringLiteral("zelvane/macos_file_picker"));
+    QString method = QStringLiteral("pickImages");
+    QVariant arguments = QVariantMap{{QStringLiteral("limit"), 1}};
+    const MethodResult result = co_await channel.invokeMethod(std::move(method), std::move(arguments));
+    if (result.kind != MethodResult::Kind::Success)
+        co_return std::nullopt;
+    const QStringList paths = result.value.toStringList();
+    if (paths.isEmpty())
+        co_return std::nullopt;
+    co_return paths.first();
+}
+
+bool acceptPickedImage(const QString &path)
+{
+    QImageReader reader(path);
+    if (reader.canRead())
+        return true;
+    showKitDialog([] {
+        return new OneButtonCustomDialogWithWhiteButton(
+            {.onPressed = [] { DialogFrame::closeTopmostRoute(); }, .buttonLabel = translate(QStringLiteral("go"))},
+            new CustomDialogHeaderText(translate(QStringLiteral("image_format_not_supported_title")),
+                                       translate(QStringLiteral("image_format_not_supported_description"))));
+    });
+    return false;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+// The host's image open panel for one picture (avatars and logos). Completes with the
+// picked file's path, or none when nothing was picked, the photo permission is refused or
+// no host runs.
+QCoro::Task<std::optional<QString>> pickOneImage();
+
+// Whether a picked file is a picture this build can decode. A file it cannot read (an
+// unsupported format such as HEIC, or not a picture at all) is refused with a dialog that
+// says so, rather than uploaded and then shown as nothing.
+bool acceptPickedImage(const QString &path);

@@ -1,0 +1,256 @@
+#include "company_form/company_settings/company_form_controller.h"
+
+#include "common/connectivity/network_status_getter.h"
+#include "common/data/api_client.h"
+#include "common/domain/auth/codes_repository.h"
+#include "common/pop_ups/offline/no_internet_connection_pop_up.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
+#include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/company_page_arguments.h"
+#include "common/utils/routes/route_names.h"
+#include "company_form/company_hooks.h"
+#include "company_form/company_settings/company_settings_log.h"
+#include "platform/async/launch.h"
+#include "platform/navigation/navigator.h"
+#include "platform/overlay/overlay_entry.h"
+
+#include <QJsonObject>
+
+namespace {
+
+// Everything a save needs, by value: it runs on after the page (and its controller) left.
+struct CompanySave {
+    CompaniesRepository repository;
+    QPointer<CompanyFormController> controller;
+    AliveGuard controllerAlive;
+    // The page's route when the save started on it; empty when it started by leaving.
+    QString route;
+    MeRoleEntry entry;
+    QString companyId;
+    std::optional<UniversalFile> logo;
+    RegistrationCompany body;
+};
+
+// Ends the loading state and closes the page, unless the user has left it already.
+void finish(const CompanySave &save)
+{
+    if (!save.controllerAlive())
+        return;
+    save.controller->isLoading = false;
+    Navigator *navigator = Navigator::instance();
+    if (navigator && !save.route.isEmpty() && navigator->currentRoute() == save.route)
+        navigator->back();
+}
+
+QCoro::Task<> runSave(CompanySave save)
+{
+    try {
+        std::optional<CompanyBase> stored;
+        bool logoFailed = false;
+        if (save.logo) {
+            qCInfo(lcCompanySettings) << "patchCompanyLogo";
+            auto upload = save.repository.uploadCompanyLogo(save.logo, save.companyId);
+            const auto uploaded = co_await std::move(upload);
+            if (uploaded.isSuccess())
+                stored = uploaded.value();
+            else
+                logoFailed = true; // the new name is still sent
+        }
+        RegistrationCompany body = save.body;
+        auto put = save.repository.updateCompany(std::move(body), save.companyId);
+        const auto updated = co_await std::move(put);
+        if (updated.isSuccess())
+            stored = updated.value();
+        finish(save);
+        if (stored) {
+            if (save.controllerAlive()) {
+                save.controller->company = stored;
+                if (!logoFailed) {
+                    save.controller->pickedLogo.reset();
+                    save.controller->setImageSelected(false);
+                }
+            }
+            if (const auto &saved = CompanyHooks::installed().companySaved)
+                saved(*stored, save.entry);
+        }
+        if (updated.isFailure())
+            qCWarning(lcCompanySettings) << "updateCompany failed:" << updated.failure().kindName();
+        showAnimatedContainer(updated.isSuccess() && !logoFailed);
+    } catch (const std::exception &error) {
+        qCWarning(lcCompanySettings) << "company save failed:" << error.what();
+        if (save.controllerAlive())
+            save.controller->isLoading = false;
+    }
+}
+
+} // namespace
+
+CompanyFormController::CompanyFormController(RetryOptions retryOptions)
+    : _retryOptions(std::move(retryOptions))
+{
+}
+
+CompanyFormController::~CompanyFormController() = default;
+
+CompaniesRepository CompanyFormController::repository() const
+{
+    return CompaniesRepository(CompaniesProvider(ApiClient::instance().httpClient(), _retryOptions));
+}
+
+void CompanyFormController::onInit()
+{
+    const Navigator *navigator = Navigator::instance();
+    if (const auto arguments = CompanyPageArguments::read(navigator ? navigator->arguments() : QVariantMap()))
+        meRoleEntry = arguments->meRoleEntry;
+    const CompanyShortBase shortCompany = meRoleEntry.companyBase.value_or(CompanyShortBase{});
+    companyId = shortCompany.id;
+    company = CompanyBase{.id = shortCompany.id, .name = shortCompany.name, .email = {}, .logoUrl = shortCompany.logoUrl,
+                          .isPrivateGardener = false, .roles = {}};
+    onOrganisationNameChanged(shortCompany.name, true);
+    if (NetworkStatusGetter::isOnline().value() && !companyId.value().isEmpty())
+        launch(fetchCompany(), QStringLiteral("load the company"));
+}
+
+void CompanyFormController::onClose()
+{
+    if (_deleteRequestToken)
+        _deleteRequestToken->cancel(QStringLiteral("Controller disposed"));
+    if (auto *dialog = _deleteDialog.data())
+        dialog->close();
+}
+
+bool CompanyFormController::isOwner() const
+{
+    const auto &owner = CompanyHooks::installed().isOwner;
+    return owner && owner(meRoleEntry);
+}
+
+QCoro::Task<> CompanyFormController::fetchCompany()
+{
+    const auto alive = aliveGuard();
+    isLoading = true;
+    const CompaniesRepository companies = repository();
+    QString id = companyId.value();
+    const auto result = co_await companies.getCompany(std::move(id));
+    if (!alive())
+        co_return;
+    if (result.isSuccess()) {
+        company = result.value();
+        onOrganisationNameChanged(result.value().name, true);
+    }
+    isLoading = false;
+}
+
+void CompanyFormController::onOrganisationNameChanged(const QString &text, bool updateController)
+{
+    if (updateController && nameController.text() != text)
+        nameController.setText(text);
+    // A name of blanks only is no name: the backend would store an empty-looking company.
+    setValid(!nameController.text().trimmed().isEmpty());
+}
+
+void CompanyFormController::pickLogo(const UniversalFile &file)
+{
+    if (!isOwner())
+        return;
+    pickedLogo = file;
+    setImageSelected(true);
+}
+
+bool CompanyFormController::hasUnsavedChanges() const
+{
+    const QString stored = company.value() ? company.value()->name : QString();
+    return nameController.text().trimmed() != stored || (isImageSelected.value() && pickedLogo.has_value());
+}
+
+QCoro::Task<> CompanyFormController::trySubmit(SaveOrigin origin)
+{
+    emit unfocusRequested();
+    // Save shows for every role, but only the owner may change the company.
+    if (!isOwner() || !isValid.value())
+        co_return;
+    if (!NetworkStatusGetter::isOnline().value()) {
+        showKitDialog([] { return new NoInternetConnectionPopUp; });
+        co_return;
+    }
+    const std::optional<CompanyBase> current = company.value();
+    if (!current)
+        co_return;
+    isLoading = true;
+    const Navigator *navigator = Navigator::instance();
+    CompanySave save{
+        .repository = repository(),
+        .controller = this,
+        .controllerAlive = aliveGuard(),
+        .route = origin == SaveOrigin::onPage && navigator ? navigator->currentRoute() : QString(),
+        .entry = meRoleEntry,
+        .companyId = companyId.value(),
+        .logo = isImageSelected.value() ? pickedLogo : std::nullopt,
+        .body = RegistrationCompany{.name = nameController.text().trimmed(), .email = current->email},
+    };
+    // Nothing of this object is touched once the save runs: it may be gone before it ends.
+    co_await runSave(std::move(save));
+}
+
+void CompanyFormController::deleteCompany(const MeRoleEntry &entry)
+{
+    const auto &show = CompanyHooks::installed().showDeleteCompanyDialog;
+    if (!show)
+        return;
+    QPointer<CompanyFormController> self(this);
+    CompanyHooks::DeleteDialog actions{
+        .confirm =
+            [self, entry] {
+                if (self && !self->isClosed())
+                    launch(self->deleteCompanyRequest(entry), QStringLiteral("request the deletion code"));
+            },
+        .cancel =
+            [self] {
+                if (self)
+                    self->cancelDeleteCompanyRequest();
+            },
+        .busy = QBindable<bool>(&deleteRequestInProgress),
+    };
+    _deleteDialog = show(entry, std::move(actions));
+}
+
+QCoro::Task<> CompanyFormController::deleteCompanyRequest(MeRoleEntry entry)
+{
+    const auto alive = aliveGuard();
+    if (!entry.companyBase)
+        co_return;
+    if (_deleteRequestToken)
+        _deleteRequestToken->cancel(QStringLiteral("Restart delete company request"));
+    const CancelToken token;
+    _deleteRequestToken = token;
+    deleteRequestInProgress = true;
+    const CodesRepository codes{CodesProvider(ApiClient::instance().httpClient(), _retryOptions)};
+    QJsonObject body{{QStringLiteral("company_id"), entry.companyBase->id}};
+    std::optional<CancelToken> cancel = token;
+    const auto result = co_await codes.companyDeletion(std::move(body), std::move(cancel));
+    if (!alive())
+        co_return;
+    // A request replaced by a newer one ends here without a word: the newer one owns the state.
+    if (token.isCancelled())
+        co_return;
+    _deleteRequestToken.reset();
+    deleteRequestInProgress = false;
+    if (result.isSuccess()) {
+        if (auto *dialog = _deleteDialog.data())
+            dialog->close();
+        if (Navigator *navigator = Navigator::instance())
+            navigator->toNamed(RouteName::companyConfirmationCodePage, CompanyPageArguments{.meRoleEntry = entry}.toMap());
+        co_return;
+    }
+    qCWarning(lcCompanySettings) << "companyDeletion failed:" << result.failure().kindName();
+    showAnimatedContainer(false);
+}
+
+void CompanyFormController::cancelDeleteCompanyRequest()
+{
+    if (!_deleteRequestToken)
+        return;
+    _deleteRequestToken->cancel(QStringLiteral("Cancelled by user"));
+    _deleteRequestToken.reset();
+    deleteRequestInProgress = false;
+}
