@@ -1,5 +1,6 @@
 #include "app/app_wiring.h"
 
+#include "app/analytics_chart_wiring.h"
 #include "app/inner_page_wiring.h"
 #include "app/backend_trust.h"
 #include "app/open_main_menu.h"
@@ -109,6 +110,7 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     MainMenuAccess::install(std::make_unique<RegisteredMainMenuAccess>(registry));
     installInnerPageHooks(registry);
     installTechMapHooks(registry);
+    installAnalyticsChartHooks(registry);
     installStaffHooks(registry);
     NetworkStatusNotifier::setReloadTargets({
         .registrationFinished = [] { return AppSession::sessionRegistrationFinished(); },
