@@ -82,8 +82,7 @@ AnalyticsChartPageController *AnalyticsChartPageController::findOrRegister(Contr
 }
 
 AnalyticsChartPageController::AnalyticsChartPageController(std::optional<RetryOptions> retryOptions)
-    : _measurementsRepository(MeasurementsProvider(ApiClient::instance().httpClient(),
-                                                   retryOptions.value_or(MeasurementsProvider::defaultRetryOptions())))
+    : _retryOptions(retryOptions.value_or(MeasurementsProvider::defaultRetryOptions()))
     , _rangeAnchor(GrowingAreaTimeConverter::now())
 {
 }
@@ -249,9 +248,10 @@ void AnalyticsChartPageController::_resetViewportStateForSectionChange()
 }
 
 QCoro::Task<Result<QList<MeasurementPlotItem>, IndicatorInputFailure>>
-AnalyticsChartPageController::_requestPlotData(QString sectionId, DateTime start, DateTime end, int step,
-                                               CancelToken token) const
+AnalyticsChartPageController::_requestPlotData(RetryOptions retryOptions, QString sectionId, DateTime start,
+                                               DateTime end, int step, CancelToken token)
 {
+    const MeasurementsRepository repository(MeasurementsProvider(ApiClient::instance().httpClient(), std::move(retryOptions)));
     MeasurementsPlotRequest request;
     request.sectionId = sectionId;
     request.indicators = analyticsIndicatorCodes();
@@ -260,7 +260,7 @@ AnalyticsChartPageController::_requestPlotData(QString sectionId, DateTime start
     request.step = step;
     request.sourceTypes = analyticsSourceTypes();
     std::optional<CancelToken> requestToken = token;
-    auto result = co_await _measurementsRepository.getMeasurementsPlot(std::move(request), std::move(requestToken));
+    auto result = co_await repository.getMeasurementsPlot(std::move(request), std::move(requestToken));
     if (result.isSuccess())
         result.value() = PlotItemCache::sortedByTime(std::move(result.value()));
     co_return result;
@@ -321,7 +321,7 @@ QCoro::Task<> AnalyticsChartPageController::refreshForActiveContext(RefreshOptio
 
     try {
         if (_prefetchItems.isEmpty() || !_prefetchStart || !_prefetchEnd) {
-            auto result = co_await _requestPlotData(sectionId, wantedStart, wantedEnd, range.stepMinutes, token);
+            auto result = co_await _requestPlotData(_retryOptions, sectionId, wantedStart, wantedEnd, range.stepMinutes, token);
             if (!alive())
                 co_return;
             if (generation != _requestGeneration) {
@@ -344,7 +344,7 @@ QCoro::Task<> AnalyticsChartPageController::refreshForActiveContext(RefreshOptio
             DateTime newEnd = *_prefetchEnd;
             if (wantedStart < *_prefetchStart) {
                 const DateTime cacheStart = *_prefetchStart;
-                auto result = co_await _requestPlotData(sectionId, wantedStart, cacheStart, range.stepMinutes, token);
+                auto result = co_await _requestPlotData(_retryOptions, sectionId, wantedStart, cacheStart, range.stepMinutes, token);
                 if (!alive())
                     co_return;
                 if (generation != _requestGeneration) {
@@ -367,7 +367,7 @@ QCoro::Task<> AnalyticsChartPageController::refreshForActiveContext(RefreshOptio
             }
             if (wantedEnd > newEnd) {
                 const DateTime cacheEnd = newEnd;
-                auto result = co_await _requestPlotData(sectionId, cacheEnd, wantedEnd, range.stepMinutes, token);
+                auto result = co_await _requestPlotData(_retryOptions, sectionId, cacheEnd, wantedEnd, range.stepMinutes, token);
                 if (!alive())
                     co_return;
                 if (generation != _requestGeneration) {

@@ -150,8 +150,9 @@ private:
     void _resetPrefetchCache();
     void _resetForNoSection();
     void _resetViewportStateForSectionChange();
-    QCoro::Task<Result<QList<MeasurementPlotItem>, IndicatorInputFailure>>
-    _requestPlotData(QString sectionId, DateTime start, DateTime end, int step, CancelToken token) const;
+    static QCoro::Task<Result<QList<MeasurementPlotItem>, IndicatorInputFailure>>
+    _requestPlotData(RetryOptions retryOptions, QString sectionId, DateTime start, DateTime end, int step,
+                     CancelToken token);
     QCoro::Task<> _applyPlotItems(QList<MeasurementPlotItem> items, bool allowStickyNoDataDialog, QString sectionId);
     void _handleRefreshFailure(const CancelToken &token);
     void _recalculateAxisForVisibleSeries();
@@ -175,7 +176,9 @@ private:
     QCoro::Task<> _persistSeriesOrder();
     void _setVisibleKeys(QSet<QString> keys);
 
-    MeasurementsRepository _measurementsRepository;
+    // The measurements repository is built per request over these (the 2 s back-off factor),
+    // so a request still on its way when the controller goes owns what it runs on.
+    RetryOptions _retryOptions;
     BuildAnalyticsSeriesUseCase _buildSeriesUseCase;
     CalculatePlotAxisUseCase _plotAxisUseCase;
     ResolvePlotRangeUseCase _plotRangeUseCase;
