@@ -181,14 +181,18 @@ private slots:
         GrowingAreaTimeConverter::configureOffset(QStringLiteral("+0530"));
         AnalyticsChartPageController *controller = loaded();
         QCOMPARE(requestCount(), 1);
-        QList<std::pair<QString, QString>> expected{{"section_id", "sec1"}};
+        QList<std::pair<QString, QString>> expected;
+        const auto add = [&expected](const char *name, const QString &value) {
+            expected.append(std::pair<QString, QString>(QString::fromLatin1(name), value));
+        };
+        add("section_id", QStringLiteral("sec1"));
         for (const QString &code : AnalyticsChartPageController::analyticsIndicatorCodes())
-            expected.append({"indicators", code});
-        expected.append({"start", "2024-05-09T00:00:00.000Z"});
-        expected.append({"end", "2024-05-11T12:00:00.000Z"});
-        expected.append({"step", "1"});
+            add("indicators", code);
+        add("start", QStringLiteral("2024-05-09T00:00:00.000Z"));
+        add("end", QStringLiteral("2024-05-11T12:00:00.000Z"));
+        add("step", QStringLiteral("1"));
         for (const char *type : {"sensor", "manual", "meteo", "calculated"})
-            expected.append({"source_types", QString::fromLatin1(type)});
+            add("source_types", QString::fromLatin1(type));
         QCOMPARE(lastRequest().query, expected);
         QCOMPARE(AnalyticsChartPageController::analyticsIndicatorCodes().size(), 40);
         QCOMPARE(controller->visibleEnd.value(), DateTime::wallClock(2024, 5, 10, 17, 30));
@@ -244,9 +248,9 @@ private slots:
             return reply(200, old.replyFor(request)).delayed(milliseconds(400));
         };
         AnalyticsChartPageController *controller = open();
-        Started<std::monostate> older([](AnalyticsChartPageController *c) -> QCoro::Task<std::monostate> {
+        Started<bool> older([](AnalyticsChartPageController *c) -> QCoro::Task<bool> {
             co_await c->refreshForActiveContext();
-            co_return std::monostate();
+            co_return true;
         }(controller));
         runTask(controller->changeRange(RangeKeys::hours24));
         QVERIFY(older.wait());
@@ -294,9 +298,9 @@ private slots:
         _override = [](const RecordedRequest &) -> std::optional<FakeReply> {
             return reply(200, QJsonArray()).delayed(milliseconds(3000));
         };
-        Started<std::monostate> away([](AnalyticsChartPageController *c) -> QCoro::Task<std::monostate> {
+        Started<bool> away([](AnalyticsChartPageController *c) -> QCoro::Task<bool> {
             co_await c->shiftWindowByDuration(hours(-30), true);
-            co_return std::monostate();
+            co_return true;
         }(controller));
         QVERIFY(waitUntil([&] { return requestCount() == 2; }));
         runTask(controller->shiftWindowByDuration(hours(30), true));
@@ -362,9 +366,9 @@ private slots:
         _override = [](const RecordedRequest &) -> std::optional<FakeReply> {
             return reply(200, QJsonArray()).delayed(milliseconds(300));
         };
-        Started<std::monostate> away([](AnalyticsChartPageController *c) -> QCoro::Task<std::monostate> {
+        Started<bool> away([](AnalyticsChartPageController *c) -> QCoro::Task<bool> {
             co_await c->shiftWindowByDuration(hours(-30), true);
-            co_return std::monostate();
+            co_return true;
         }(controller));
         _clock->advance(milliseconds(2499));
         QVERIFY(!controller->showSlowLoadIndicator.value());
