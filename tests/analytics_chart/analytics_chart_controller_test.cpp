@@ -7,6 +7,9 @@
 #include "widget_helpers.h"
 
 #include "analytics_chart/application/analytics_chart_hooks.h"
+#include "app/analytics_chart_wiring.h"
+#include "inner_page/inner_page_controller.h"
+#include "inner_page/inner_page_hooks.h"
 #include "analytics_chart/application/analytics_chart_page_controller.h"
 #include "analytics_chart/application/use_cases/build_analytics_series_use_case.h"
 #include "analytics_chart/application/use_cases/series_order_storage_use_case.h"
@@ -167,6 +170,7 @@ private slots:
         registry().clear();
         widget_helpers::settle();
         AnalyticsChartHooks::installed() = {};
+        InnerPageHooks::installed() = {};
         GrowingAreaTimeConverter::configureOffset(std::nullopt);
         DateTime::setFixedCurrentTime(std::nullopt);
         Clock::setInstance(nullptr);
@@ -400,6 +404,24 @@ private slots:
         _section = sectionWithId(QStringLiteral("sec2"));
         QVERIFY(waitUntil([&] { return requestCount() == 2; }));
         QCOMPARE(lastRequest().queryValue("section_id"), QStringLiteral("sec2"));
+    }
+
+    // With the application's hooks the controller reads the inner page's tab, and a click on
+    // tab 7 while it is shown (no change the watcher could see) refreshes through the hook.
+    // Without an open inner page there is no section: each refresh is the no-section reset.
+    void theTabClickRefreshesThroughTheApplicationsHooks()
+    {
+        installAnalyticsChartHooks(registry());
+        InnerPageController *inner = registry().put(std::make_unique<InnerPageController>());
+        inner->tabIndex = AnalyticsChartPageController::analyticsTab;
+        AnalyticsChartPageController *controller = AnalyticsChartPageController::findOrRegister(registry());
+        QCOMPARE(AnalyticsChartPageController::findOrRegister(registry()), controller);
+        QVERIFY(waitUntil([&] { return controller->showNoDataState.value(); }));
+        QCOMPARE(controller->errorMessage.value(), QStringLiteral("all_chart_error"));
+        const int version = controller->selectionVersion.value();
+        inner->onTabClick(AnalyticsChartPageController::analyticsTab);
+        QVERIFY(waitUntil([&] { return controller->selectionVersion.value() == version + 1; }));
+        QCOMPARE(requestCount(), 0);
     }
 
     // factor 0: the wheel delta decides. Window of 12 hours ending now, canvas 1058 wide.

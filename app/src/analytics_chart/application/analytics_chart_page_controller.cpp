@@ -247,7 +247,7 @@ void AnalyticsChartPageController::_resetViewportStateForSectionChange()
     }
 }
 
-QCoro::Task<Result<QList<MeasurementPlotItem>, IndicatorInputFailure>>
+QCoro::Task<AnalyticsChartPageController::PlotReply>
 AnalyticsChartPageController::_requestPlotData(RetryOptions retryOptions, QString sectionId, DateTime start,
                                                DateTime end, int step, CancelToken token)
 {
@@ -322,17 +322,8 @@ QCoro::Task<> AnalyticsChartPageController::refreshForActiveContext(RefreshOptio
     try {
         if (_prefetchItems.isEmpty() || !_prefetchStart || !_prefetchEnd) {
             auto result = co_await _requestPlotData(_retryOptions, sectionId, wantedStart, wantedEnd, range.stepMinutes, token);
-            if (!alive())
+            if (!alive() || !_isUsableReply(generation, result, token))
                 co_return;
-            if (generation != _requestGeneration) {
-                _stopSlowLoadIndicator(generation);
-                co_return;
-            }
-            if (!result.isSuccess()) {
-                _handleRefreshFailure(token);
-                _stopSlowLoadIndicator(generation);
-                co_return;
-            }
             _prefetchItems = result.value();
             _prefetchStart = wantedStart;
             _prefetchEnd = wantedEnd;
@@ -345,17 +336,8 @@ QCoro::Task<> AnalyticsChartPageController::refreshForActiveContext(RefreshOptio
             if (wantedStart < *_prefetchStart) {
                 const DateTime cacheStart = *_prefetchStart;
                 auto result = co_await _requestPlotData(_retryOptions, sectionId, wantedStart, cacheStart, range.stepMinutes, token);
-                if (!alive())
+                if (!alive() || !_isUsableReply(generation, result, token))
                     co_return;
-                if (generation != _requestGeneration) {
-                    _stopSlowLoadIndicator(generation);
-                    co_return;
-                }
-                if (!result.isSuccess()) {
-                    _handleRefreshFailure(token);
-                    _stopSlowLoadIndicator(generation);
-                    co_return;
-                }
                 if (result.value().isEmpty()) {
                     if (!_noMoreDataBefore)
                         _noMoreDataBefore = cacheStart;
@@ -368,17 +350,8 @@ QCoro::Task<> AnalyticsChartPageController::refreshForActiveContext(RefreshOptio
             if (wantedEnd > newEnd) {
                 const DateTime cacheEnd = newEnd;
                 auto result = co_await _requestPlotData(_retryOptions, sectionId, cacheEnd, wantedEnd, range.stepMinutes, token);
-                if (!alive())
+                if (!alive() || !_isUsableReply(generation, result, token))
                     co_return;
-                if (generation != _requestGeneration) {
-                    _stopSlowLoadIndicator(generation);
-                    co_return;
-                }
-                if (!result.isSuccess()) {
-                    _handleRefreshFailure(token);
-                    _stopSlowLoadIndicator(generation);
-                    co_return;
-                }
                 if (result.value().isEmpty()) {
                     if (!_noMoreDataAfter)
                         _noMoreDataAfter = cacheEnd;
@@ -446,6 +419,20 @@ QCoro::Task<> AnalyticsChartPageController::_applyPlotItems(QList<MeasurementPlo
         errorMessage = QString();
     }
     _isFirstLoadForSection = false;
+}
+
+bool AnalyticsChartPageController::_isUsableReply(int generation, const PlotReply &reply, const CancelToken &token)
+{
+    if (generation != _requestGeneration) {
+        _stopSlowLoadIndicator(generation);
+        return false;
+    }
+    if (!reply.isSuccess()) {
+        _handleRefreshFailure(token);
+        _stopSlowLoadIndicator(generation);
+        return false;
+    }
+    return true;
 }
 
 void AnalyticsChartPageController::_handleRefreshFailure(const CancelToken &token)

@@ -150,10 +150,13 @@ private:
     void _resetPrefetchCache();
     void _resetForNoSection();
     void _resetViewportStateForSectionChange();
-    static QCoro::Task<Result<QList<MeasurementPlotItem>, IndicatorInputFailure>>
-    _requestPlotData(RetryOptions retryOptions, QString sectionId, DateTime start, DateTime end, int step,
-                     CancelToken token);
+    using PlotReply = Result<QList<MeasurementPlotItem>, IndicatorInputFailure>;
+    static QCoro::Task<PlotReply> _requestPlotData(RetryOptions retryOptions, QString sectionId, DateTime start,
+                                                   DateTime end, int step, CancelToken token);
     QCoro::Task<> _applyPlotItems(QList<MeasurementPlotItem> items, bool allowStickyNoDataDialog, QString sectionId);
+    // After an awaited request: false when the refresh ends here, because a newer one started
+    // (the reply is dropped) or the request failed (handled here).
+    bool _isUsableReply(int generation, const PlotReply &reply, const CancelToken &token);
     void _handleRefreshFailure(const CancelToken &token);
     void _recalculateAxisForVisibleSeries();
     void _clearSeriesAndSelection();

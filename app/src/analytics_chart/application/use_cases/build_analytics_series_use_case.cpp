@@ -44,12 +44,14 @@ struct PointIdentity {
     }
 };
 
+// Runs for every point: compared without building a lowered copy of the text.
 bool marksComparison(const std::optional<QString> &status)
 {
     if (!status)
         return false;
-    const QString text = status->trimmed().toLower();
-    return !text.isEmpty() && (text.contains(QLatin1StringView("comparison")) || text == QLatin1StringView("compare"));
+    const QStringView text = QStringView(*status).trimmed();
+    return text.contains(QLatin1StringView("comparison"), Qt::CaseInsensitive)
+        || text.compare(QLatin1StringView("compare"), Qt::CaseInsensitive) == 0;
 }
 
 AnalyticsChartSeries seriesOf(SeriesBuilder &builder)
