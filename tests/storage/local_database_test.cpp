@@ -9,6 +9,7 @@
 #include "common/database/sqlite_database_v2.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -283,6 +284,14 @@ private slots:
             QVERIFY2(file.count(table) == 0, table);
         QCOMPARE(file.count("DISABLED_MARKS"), 1);
         QCOMPARE(file.count("TASK_OFFLINE"), 1);
+    }
+
+    void clearAllTablesWithoutAFileCreatesNone()
+    {
+        QVERIFY(!QFileInfo::exists(LocalDatabaseLocation::filePath()));
+        runTask(DataRepository::clearAllTables());
+        QVERIFY(!QFileInfo::exists(LocalDatabaseLocation::filePath()));
+        QVERIFY(!SharedDatabaseConnections::isOpen(LocalDatabaseLocation::filePath()));
     }
 
     void clearAllTablesFailsOnceTheLegacyTablesAreGone()

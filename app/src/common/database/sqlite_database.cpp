@@ -6,6 +6,7 @@
 #include "common/database/shared_database_connections.h"
 #include "common/database/sql_runner.h"
 
+#include <QFileInfo>
 #include <QSqlRecord>
 
 #include <array>
@@ -247,6 +248,11 @@ void SQLiteDatabase::_ensureLastExecutorCacheTable(const QSqlDatabase &db)
 
 QCoro::Task<> SQLiteDatabase::clearAllTables()
 {
+    // Without a file there is nothing to empty; opening it would create it and load the
+    // database driver, on every signed-out start of a new installation.
+    const QString path = LocalDatabaseLocation::filePath();
+    if (!SharedDatabaseConnections::isOpen(path) && !QFileInfo::exists(path))
+        co_return;
     const QSqlDatabase db = initDatabase();
     for (const QString &sql : kClearedTables)
         SqlRunner::exec(db, sql);

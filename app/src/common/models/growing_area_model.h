@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -159,3 +160,6 @@ struct GrowingAreaMeteoIndicators
     static GrowingAreaMeteoIndicators fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
 };
+
+Q_DECLARE_METATYPE(GrowingAreaModel)
+Q_DECLARE_METATYPE(GrowingAreaDraftModel)

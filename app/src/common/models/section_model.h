@@ -10,6 +10,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -126,3 +127,5 @@ private:
 };
 
 size_t qHash(const SectionStageSelection &selection, size_t seed = 0);
+
+Q_DECLARE_METATYPE(SectionModel)

@@ -9,6 +9,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -141,3 +142,5 @@ struct StageTransition
     static StageTransition fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
 };
+
+Q_DECLARE_METATYPE(StageModel)

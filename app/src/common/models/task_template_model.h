@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 struct TaskTemplateImageModel
@@ -39,3 +40,5 @@ struct TaskTemplateUpsert
 
     QJsonObject toJson() const;
 };
+
+Q_DECLARE_METATYPE(TaskTemplateModel)

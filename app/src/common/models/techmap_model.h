@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -90,3 +91,5 @@ struct TechmapQueryModel
     // "company_id" (when present), "technology" = "soil".
     QList<std::pair<QString, QString>> toQuery() const;
 };
+
+Q_DECLARE_METATYPE(TechmapModel)

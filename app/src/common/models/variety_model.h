@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -122,3 +123,5 @@ struct YieldForecastPatch
 
     QJsonObject toJson() const;
 };
+
+Q_DECLARE_METATYPE(VarietyModel)

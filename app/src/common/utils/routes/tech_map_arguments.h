@@ -13,12 +13,6 @@
 
 #include <optional>
 
-Q_DECLARE_METATYPE(VarietyModel)
-Q_DECLARE_METATYPE(SectionModel)
-Q_DECLARE_METATYPE(StageModel)
-Q_DECLARE_METATYPE(TechmapModel)
-// The task editor reports the template it saved for the map editor under "taskTemplate".
-Q_DECLARE_METATYPE(TaskTemplateModel)
 
 // "/chooseStepTechMapPage", the editor of one technological map, opened by the map
 // selection of the planting flow; the inner page's techmap tab hands the same map to the

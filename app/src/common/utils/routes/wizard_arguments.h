@@ -26,8 +26,6 @@ using SharedDraft = std::shared_ptr<GrowingAreaDraftModel>;
 Q_DECLARE_METATYPE(WarmhouseNavigation)
 Q_DECLARE_METATYPE(SectionNavigation)
 Q_DECLARE_METATYPE(SharedDraft)
-Q_DECLARE_METATYPE(GrowingAreaModel)
-Q_DECLARE_METATYPE(GrowingAreaDraftModel)
 
 // The route arguments of the wizard's steps ("/warmhouseName", "/warmhouseLocation",
 // "/fillSizes" and the equipment steps): "draft" and "navigationType" (missing: an edit from
