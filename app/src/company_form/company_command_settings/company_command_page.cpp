@@ -146,6 +146,7 @@ void clearLayout(QVBoxLayout *layout)
 CompanyCommandPage::CompanyCommandPage(CompanyCommandPageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _controllerAlive(&controller)
 {
     setObjectName(QStringLiteral("CompanyCommandPage"));
     // Once per opening, not on every layout change.
@@ -405,6 +406,8 @@ MemberRowData CompanyCommandPage::rowData(const CompanyBase &company, const QLis
 
 void CompanyCommandPage::render()
 {
+    if (!_controllerAlive)
+        return;
     // Everything the page shows is read here, in every layout, so the effect keeps watching
     // all of it whichever frame is built.
     const std::optional<CompanyBase> company = _controller.company.value();

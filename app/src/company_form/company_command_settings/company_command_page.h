@@ -56,6 +56,9 @@ private:
     void refreshFromPull();
 
     CompanyCommandPageController &_controller;
+    // The controller can go before the page (its route's release, the session end): a
+    // render queued by its last changes must then not read it.
+    QPointer<CompanyCommandPageController> _controllerAlive;
     bool _wide = true;
     bool _renderQueued = false;
     double _builtForWidth = -1;
