@@ -27,6 +27,8 @@ LAYERS = [
         # Foundation code that the layout keeps in a feature folder (docs/decisions.md).
         "inner_page/page/warmhouse/application/growing_area_time_converter.",
         "registration_session_recovery/attribution_record.",
+        # The chart time ranges and the axis step, shared by the three charts.
+        "charts/data/",
     ]),
     ("storage and session", [
         "common/database/", "common/data/", "common/domain/", "common/session/",
@@ -40,7 +42,7 @@ LAYERS = [
     ("features", [
         "company_form/", "household_registry/", "inner_page/", "language_and_region/", "login/",
         "main_menu/", "notification/", "onboarding/", "registration/", "user_profile/", "wizard/",
-        "tech_maps/",
+        "tech_maps/", "analytics_chart/",
     ]),
     ("app", ["app/", "main.", "binding.", "routes."]),
 ]

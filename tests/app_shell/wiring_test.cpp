@@ -22,6 +22,7 @@
 #include "common/models/indicator.h"
 #include "common/pop_ups/connectivity_dialogs.h"
 #include "common/utils/custom_size_selection.h"
+#include "analytics_chart/application/analytics_chart_hooks.h"
 #include "common/utils/links/url_launcher.h"
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/app_bars/zelvane_title.h"
@@ -216,6 +217,16 @@ private slots:
         QCOMPARE(company.userEmail(), QStringLiteral("grower@example.com"));
         const AddCompanyHooks &adding = AddCompanyHooks::installed();
         QVERIFY(adding.userEmail && adding.reloadRoles && adding.addRole && adding.selectCompany);
+    }
+
+    // The analytics tab reads the inner page's tab and selection through the hooks the
+    // application installs, and the inner page's tab 7 refreshes it through its own.
+    void theAnalyticsTabReadsTheInnerPage()
+    {
+        const AnalyticsChartHooks &analytics = AnalyticsChartHooks::installed();
+        QVERIFY(analytics.innerPageTab && analytics.selectedSection && InnerPageHooks::installed().refreshAnalytics);
+        QVERIFY(analytics.innerPageTab().isValid());
+        QVERIFY(!analytics.selectedSection().isValid()); // no inner page is open
     }
 
     // The connection coming back after it was lost reloads the main menu.

@@ -1,6 +1,7 @@
 #include "app/app_wiring.h"
 
 #include "app/company_wiring.h"
+#include "app/analytics_chart_wiring.h"
 #include "app/inner_page_wiring.h"
 #include "app/backend_trust.h"
 #include "app/open_main_menu.h"
@@ -110,6 +111,7 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     MainMenuAccess::install(std::make_unique<RegisteredMainMenuAccess>(registry));
     installInnerPageHooks(registry);
     installTechMapHooks(registry);
+    installAnalyticsChartHooks(registry);
     installStaffHooks(registry);
     installCompanyHooks(registry);
     NetworkStatusNotifier::setReloadTargets({

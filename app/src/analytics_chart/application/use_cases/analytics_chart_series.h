@@ -1,0 +1,44 @@
+#pragma once
+
+#include "common/converters/date_time.h"
+#include "common/models/measurement_model.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One point of an analytics series: the measurement time (area wall clock) and its value.
+struct AnalyticsChartPoint {
+    DateTime time;
+    double value = 0;
+};
+
+// One line of the analytics plot and one row of its table: an indicator from one source
+// (and, for sensors, one sensor), points sorted by time with their statistics.
+struct AnalyticsChartSeries {
+    // indicator code | source name ("unknown" without one) | sensor id | sensor name
+    QString key;
+    QString indicator;
+    QString title;
+    QString sourceTitle;
+    std::optional<SourceType> sourceType; // of the series' first point
+    QString unit;
+    QString indicatorTitle;
+    QColor color;
+    bool isComparison = false;
+    QList<AnalyticsChartPoint> points;
+    double lastValue = 0;
+    double minValue = 0;
+    double maxValue = 0;
+    double averageValue = 0;
+};
+
+using LimitsByIndicator = QHash<QString, QList<MeasurementIndicatorLimit>>;
+
+struct BuildAnalyticsSeriesResult {
+    QList<AnalyticsChartSeries> series;
+    LimitsByIndicator limitsByIndicator;
+};

@@ -1,0 +1,237 @@
+#include "analytics_chart/application/use_cases/build_analytics_series_use_case.h"
+
+#include "analytics_chart/data/analytics_series_color_palette.h"
+#include "common/models/indicator.h"
+#include "common/utils/translation_lookup.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr std::array<int, 33> hueOffsets{0,   44,   -44, 88,  -88, 132, -132, 176,  -176, 28,  -28,
+                                         60,  -60,  104, -104, 148, -148, 24,  -24, 72,   -72, 116,
+                                         -116, 160, -160, 204,  -204, 248, -248, 292, -292, 336, -336};
+constexpr std::array<double, 6> lightnessShifts{-0.16, 0.12, -0.08, 0.18, -0.04, 0.06};
+constexpr std::array<double, 6> saturationShifts{0.06, -0.05, 0.1, -0.08, 0.03, -0.12};
+
+struct SeriesBuilder {
+    QString key;
+    QString indicator;
+    QString title;
+    QString sourceTitle;
+    std::optional<SourceType> sourceType;
+    QString unit;
+    QColor color = QColor::fromRgba(0xFF1976D2);
+    bool isComparison = false;
+    QList<AnalyticsChartPoint> points;
+};
+
+// What tells the series of one item apart; compared field by field, so a point costs no
+// text building once its series exists.
+struct PointIdentity {
+    std::optional<SourceType> sourceType;
+    std::optional<QString> sensorId;
+    std::optional<QString> sensorName;
+
+    bool matches(const MeasurementPlotPoint &point) const
+    {
+        return sourceType == point.sourceType && sensorId == point.sensorId && sensorName == point.sensorName;
+    }
+};
+
+// Runs for every point: compared without building a lowered copy of the text.
+bool marksComparison(const std::optional<QString> &status)
+{
+    if (!status)
+        return false;
+    const QStringView text = QStringView(*status).trimmed();
+    return text.contains(QLatin1StringView("comparison"), Qt::CaseInsensitive)
+        || text.compare(QLatin1StringView("compare"), Qt::CaseInsensitive) == 0;
+}
+
+AnalyticsChartSeries seriesOf(SeriesBuilder &builder)
+{
+    QList<AnalyticsChartPoint> points = std::move(builder.points);
+    const auto byTime = [](const AnalyticsChartPoint &a, const AnalyticsChartPoint &b) { return a.time < b.time; };
+    if (!std::is_sorted(points.cbegin(), points.cend(), byTime))
+        std::stable_sort(points.begin(), points.end(), byTime);
+    AnalyticsChartSeries series{builder.key,        builder.indicator, builder.title, builder.sourceTitle,
+                                builder.sourceType, builder.unit,      builder.title, builder.color,
+                                builder.isComparison, {},              0,             0,
+                                0,                  0};
+    if (!points.isEmpty()) {
+        double sum = 0;
+        double lo = points.front().value;
+        double hi = lo;
+        for (const AnalyticsChartPoint &point : points) {
+            sum += point.value;
+            lo = std::min(lo, point.value);
+            hi = std::max(hi, point.value);
+        }
+        series.minValue = lo;
+        series.maxValue = hi;
+        series.averageValue = sum / double(points.size());
+        series.lastValue = points.back().value;
+    }
+    series.points = std::move(points);
+    return series;
+}
+
+void assignColors(QList<SeriesBuilder> &builders)
+{
+    // Groups by indicator, in order of first appearance.
+    QList<QString> codes;
+    QHash<QString, QList<qsizetype>> groups;
+    for (qsizetype i = 0; i < builders.size(); ++i) {
+        auto found = groups.find(builders.at(i).indicator);
+        if (found == groups.end()) {
+            codes.append(builders.at(i).indicator);
+            found = groups.insert(builders.at(i).indicator, {});
+        }
+        found->append(i);
+    }
+    for (const QString &code : codes) {
+        const int position = IndicatorHelper::getPosition(code);
+        const QColor base = position >= 1 ? AnalyticsSeriesColorPalette::byIndex(position - 1)
+                                          : AnalyticsSeriesColorPalette::byKey(code);
+        QList<qsizetype> members = groups.value(code);
+        std::sort(members.begin(), members.end(),
+                  [&](qsizetype a, qsizetype b) { return builders.at(a).key < builders.at(b).key; });
+        QSet<QRgb> used;
+        for (qsizetype i = 0; i < members.size(); ++i) {
+            SeriesBuilder &builder = builders[members.at(i)];
+            builder.color = BuildAnalyticsSeriesUseCase::seriesColorForKey(code, builder.key, base, int(i), used);
+        }
+    }
+}
+
+} // namespace
+
+QString BuildAnalyticsSeriesUseCase::seriesKey(const QString &indicator, const MeasurementPlotPoint &point)
+{
+    const QString source = point.sourceType ? enumName(*point.sourceType) : QStringLiteral("unknown");
+    return indicator + u'|' + source + u'|' + point.sensorId.value_or(QString()) + u'|'
+        + point.sensorName.value_or(QString());
+}
+
+QString BuildAnalyticsSeriesUseCase::sourceTitle(std::optional<SourceType> sourceType)
+{
+    if (sourceType == SourceType::manual)
+        return TranslationLookup::text(QStringLiteral("manual_input"));
+    if (sourceType == SourceType::meteo)
+        return TranslationLookup::text(QStringLiteral("weather_service"));
+    if (sourceType == SourceType::calculated)
+        return TranslationLookup::text(QStringLiteral("formula"));
+    return TranslationLookup::text(QStringLiteral("sensor"));
+}
+
+BuildAnalyticsSeriesResult BuildAnalyticsSeriesUseCase::call(const QList<MeasurementPlotItem> &items) const
+{
+    BuildAnalyticsSeriesResult result;
+    QList<SeriesBuilder> builders;
+    QHash<QString, qsizetype> builderByKey;
+    for (const MeasurementPlotItem &item : items) {
+        result.limitsByIndicator.insert(item.indicator, item.indicatorLimits);
+        // The series met in this item, so a point is matched by its fields; points of one
+        // series come in runs, so the last match is tried first.
+        QList<std::pair<PointIdentity, qsizetype>> seen;
+        qsizetype last = -1;
+        QString title;
+        QString unit;
+        bool titled = false;
+        for (const MeasurementPlotPoint &point : item.measurements) {
+            if (point.sourceType == SourceType::sensor && (!point.sensorId || point.sensorId->trimmed().isEmpty()))
+                continue;
+            if (!std::isfinite(point.value))
+                continue;
+            qsizetype index = -1;
+            if (last >= 0 && seen.at(last).first.matches(point)) {
+                index = seen.at(last).second;
+            } else {
+                for (qsizetype i = 0; i < seen.size(); ++i) {
+                    if (seen.at(i).first.matches(point)) {
+                        last = i;
+                        index = seen.at(i).second;
+                        break;
+                    }
+                }
+            }
+            if (index < 0) {
+                const QString key = seriesKey(item.indicator, point);
+                const auto existing = builderByKey.constFind(key);
+                if (existing != builderByKey.cend()) {
+                    index = *existing;
+                } else {
+                    if (!titled) {
+                        title = IndicatorHelper::getTitle(item.indicator);
+                        unit = IndicatorHelper::getSymbolNoSpace(item.indicator).trimmed();
+                        titled = true;
+                    }
+                    index = builders.size();
+                    SeriesBuilder builder;
+                    builder.key = key;
+                    builder.indicator = item.indicator;
+                    builder.title = title;
+                    builder.sourceTitle = sourceTitle(point.sourceType);
+                    builder.sourceType = point.sourceType;
+                    builder.unit = unit;
+                    builders.append(std::move(builder));
+                    builderByKey.insert(key, index);
+                }
+                seen.append({PointIdentity{point.sourceType, point.sensorId, point.sensorName}, index});
+                last = seen.size() - 1;
+            }
+            SeriesBuilder &builder = builders[index];
+            if (!builder.isComparison && marksComparison(point.status))
+                builder.isComparison = true;
+            builder.points.append({point.measuredAt, point.value});
+        }
+    }
+    assignColors(builders);
+    result.series.reserve(builders.size());
+    for (SeriesBuilder &builder : builders) {
+        if (!builder.points.isEmpty())
+            result.series.append(seriesOf(builder));
+    }
+    return result;
+}
+
+QColor BuildAnalyticsSeriesUseCase::seriesColorForKey(const QString &indicator, const QString &key, const QColor &base,
+                                                      int index, QSet<QRgb> &used)
+{
+    const std::uint32_t hash = AnalyticsSeriesColorPalette::stableHash(indicator + u'|' + key);
+    const int start = int(hash % 36);
+    for (int i = 0; i < 36; ++i) {
+        const QColor color = buildSeriesVariant(base, (start + i) % 36, index, hash);
+        if (!used.contains(color.rgba())) {
+            used.insert(color.rgba());
+            return color;
+        }
+    }
+    return buildSeriesVariant(base, start, index + int(used.size()), hash);
+}
+
+QColor BuildAnalyticsSeriesUseCase::buildSeriesVariant(const QColor &base, int candidate, int index,
+                                                       std::uint32_t hash)
+{
+    const QColor hsl = base.toHsl();
+    const double baseHue = std::max(0.0, double(hsl.hslHueF())) * 360.0;
+    double hue = std::fmod(baseHue + hueOffsets.at(std::size_t(candidate % 33)) + index * 11.0 + (candidate / 33) * 17.0,
+                           360.0);
+    if (hue < 0)
+        hue += 360.0;
+    const std::uint64_t h = hash;
+    const double lightness = std::clamp(
+        double(hsl.lightnessF()) + lightnessShifts.at(std::size_t((std::uint64_t(candidate + index) + h) % 6)), 0.26,
+        0.76);
+    const double saturation =
+        std::clamp(double(hsl.hslSaturationF())
+                       + saturationShifts.at(std::size_t((std::uint64_t(2 * candidate + index) + h) % 6)),
+                   0.5, 0.98);
+    return QColor::fromHslF(float(hue / 360.0), float(saturation), float(lightness), base.alphaF());
+}

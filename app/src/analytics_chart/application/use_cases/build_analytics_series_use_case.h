@@ -1,0 +1,30 @@
+#pragma once
+
+#include "analytics_chart/application/use_cases/analytics_chart_series.h"
+
+#include <QColor>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+
+// Turns plot items into the series of the analytics plot: one per indicator, source and
+// sensor, in the order their first points arrive, each with a colour derived from its
+// indicator's base colour that depends only on the keys of that indicator (never on the
+// order of the points). One pass over the points; pure apart from the translated titles.
+class BuildAnalyticsSeriesUseCase {
+public:
+    BuildAnalyticsSeriesResult call(const QList<MeasurementPlotItem> &items) const;
+
+    // indicator | source name or "unknown" | sensor id | sensor name
+    static QString seriesKey(const QString &indicator, const MeasurementPlotPoint &point);
+    // "manual_input", "weather_service", "formula" or "sensor", translated.
+    static QString sourceTitle(std::optional<SourceType> sourceType);
+
+    // The colour of the series at `index` among its indicator's keys in text order, picked
+    // from 36 variants of `base` so that no two keys of one indicator share a colour.
+    static QColor seriesColorForKey(const QString &indicator, const QString &key, const QColor &base, int index,
+                                    QSet<QRgb> &used);
+    static QColor buildSeriesVariant(const QColor &base, int candidate, int index, std::uint32_t hash);
+};
