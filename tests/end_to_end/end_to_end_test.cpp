@@ -273,6 +273,7 @@ private slots:
             widget_helpers::grabPng(app.window, QStringLiteral("staff-demo-backend-1280x800"));
 
         openTechmapTab(app, *menu);
+        openCompanySettings(app, *menu);
     }
 
     // Tab 1 of North Greenhouse: the section cards, and the first card's map in the editor
@@ -315,7 +316,6 @@ private slots:
             QTest::qWait(1000); // the page's slide-in
             widget_helpers::grabPng(app.window, QStringLiteral("tech-map-editor-demo-backend-1280x800"));
         }
-        openCompanySettings(app, *menu);
     }
 
 private:

@@ -9,7 +9,6 @@
 #include "platform/navigation/navigator.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -39,8 +38,10 @@ IndicatorsSettingsPageController::IndicatorsSettingsPageController(std::optional
     : _growingAreaArg(std::move(growingAreaArg))
     , _store(store ? std::move(*store) : MarkStore::box())
 {
-    // The page edits what the open inner page shows; it cannot be opened without one.
-    _inner = ControllerRegistry::instance().find<InnerGrowingAreaPageController>();
+    // The page edits what the open inner page shows; without one it only keeps the box.
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    _inner = registry.isRegistered<InnerGrowingAreaPageController>() ? registry.find<InnerGrowingAreaPageController>()
+                                                                     : nullptr;
 }
 
 IndicatorsSettingsPageController::~IndicatorsSettingsPageController() = default;
@@ -52,8 +53,12 @@ void IndicatorsSettingsPageController::onInit()
         return;
     }
     const QVariant routeArea = Navigator::instance() ? Navigator::instance()->arguments().value(QStringLiteral("growingArea")) : QVariant();
-    if (routeArea.metaType() != QMetaType::fromType<GrowingAreaModel>())
-        throw std::logic_error("[IndicatorsSettingsPageController] growingArea is required");
+    if (routeArea.metaType() != QMetaType::fromType<GrowingAreaModel>()) {
+        // Every opener passes the growing area; a page opened without one stays empty
+        // rather than ending the application.
+        qCCritical(lcInnerPage) << "[IndicatorsSettingsPageController] opened without a growing area";
+        return;
+    }
     _growingArea = routeArea.value<GrowingAreaModel>();
 }
 

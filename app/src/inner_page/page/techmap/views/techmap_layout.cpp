@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int cardSpacing = 20;
+constexpr int sectionCardSpacing = 20;
 
 bool isExpertUser()
 {
@@ -142,10 +142,10 @@ void TechmapSectionsView::_place()
     for (SectionCard *card : std::as_const(_cards)) {
         if (x > padding && x + _cardWidth > padding + available + 0.5) {
             x = padding;
-            y += SectionCard::wideHeight + cardSpacing;
+            y += SectionCard::wideHeight + sectionCardSpacing;
         }
         card->setGeometry(x, y, int(_cardWidth), SectionCard::wideHeight);
-        x += int(_cardWidth) + cardSpacing;
+        x += int(_cardWidth) + sectionCardSpacing;
     }
     setMinimumHeight(_cards.isEmpty() ? 0 : y + SectionCard::wideHeight);
 }

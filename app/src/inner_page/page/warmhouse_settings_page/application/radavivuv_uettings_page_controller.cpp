@@ -20,7 +20,6 @@
 
 #include <QSet>
 
-#include <stdexcept>
 
 namespace {
 
@@ -98,8 +97,12 @@ void RadavivuvUettingsPageController::onInit()
     if (!area && route.value(QStringLiteral("growingArea")).canConvert<GrowingAreaModel>()
         && route.value(QStringLiteral("growingArea")).metaType() == QMetaType::fromType<GrowingAreaModel>())
         area = route.value(QStringLiteral("growingArea")).value<GrowingAreaModel>();
-    if (!area)
-        throw std::logic_error("[RadavivuvUettingsPageController] growingArea is required");
+    if (!area) {
+        // Every opener passes the growing area; a page opened without one stays empty
+        // rather than ending the application.
+        qCCritical(lcInnerPage) << "[RadavivuvUettingsPageController] opened without a growing area";
+        return;
+    }
     QList<SectionModel> list;
     if (_sectionsArg)
         list = *_sectionsArg;

@@ -190,6 +190,11 @@ GrowingAreaSettingsDialog::GrowingAreaSettingsDialog(const GrowingAreaModel &gro
     });
 }
 
+RadavivuvUettingsPageController *GrowingAreaSettingsDialog::controller() const
+{
+    return _controller;
+}
+
 GrowingAreaSettingsDialog::~GrowingAreaSettingsDialog() = default;
 
 void GrowingAreaSettingsDialog::_applySize()

@@ -35,7 +35,7 @@ public:
                               const QStringList &meteoIndicators, bool employee, bool expert, QWidget *parent = nullptr);
     ~GrowingAreaSettingsDialog() override;
 
-    RadavivuvUettingsPageController *controller() const { return _controller; }
+    RadavivuvUettingsPageController *controller() const;
     QWidget *leftPanel() const { return _left; }
     QWidget *rightPanel() const { return _right; }
     SettingsDialogSize currentSize() const { return _size; }
