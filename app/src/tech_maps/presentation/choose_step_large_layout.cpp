@@ -314,18 +314,21 @@ void ChooseStepLargeLayout::mousePressEvent(QMouseEvent *event)
 
 QCoro::Task<> ChooseStepLargeLayout::showGuides()
 {
-    QPointer<ChooseStepLargeLayout> self(this);
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        auto waiting = Clock::instance().sleep(std::chrono::milliseconds(50));
-        co_await std::move(waiting);
-        if (!self)
-            co_return;
-        if (self->_firstCard && self->_firstCard->chooseButton() && self->_firstCard->chooseButton()->isVisible())
-            break;
-        if (attempt == 39)
-            co_return;
+    // Polled on a timer the layout owns rather than awaited: a wait that nobody resumes would
+    // outlive the layout when the application quits while it waits.
+    _guidesPollAttempts = 0;
+    _guidesPoll = Clock::instance().startRepeating(std::chrono::milliseconds(50), [this] { pollForGuides(); });
+    co_return;
+}
+
+void ChooseStepLargeLayout::pollForGuides()
+{
+    ++_guidesPollAttempts;
+    if (_firstCard && _firstCard->chooseButton() && _firstCard->chooseButton()->isVisible()) {
+        _guidesPoll->stop();
+        showGuideHint(_firstCard->chooseButton(), translate(QStringLiteral("techmap_name_stage_guide")));
+        return;
     }
-    if (!self || !self->_firstCard)
-        co_return;
-    showGuideHint(self->_firstCard->chooseButton(), translate(QStringLiteral("techmap_name_stage_guide")));
+    if (_guidesPollAttempts >= 40)
+        _guidesPoll->stop();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class ChooseStepController;
+class ClockTimer;
 class DeferredRebuild;
 class Effect;
 class PositionedList;
@@ -76,6 +77,7 @@ private:
     void onPositions(int tab);
     void scrollChipsToSelected(int retries = 3);
     QCoro::Task<> showGuides();
+    void pollForGuides();
 
     QPointer<ChooseStepController> _controller;
     QList<TechmapTabConfig> _tabs;
@@ -94,4 +96,7 @@ private:
     QPointer<StepCard> _firstCard;
     std::unique_ptr<DeferredRebuild> _rebuild;
     std::unique_ptr<Effect> _effect;
+    // Looks for the first stage card's button before the guide points at it.
+    std::unique_ptr<ClockTimer> _guidesPoll;
+    int _guidesPollAttempts = 0;
 };
