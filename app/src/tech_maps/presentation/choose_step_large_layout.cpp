@@ -115,7 +115,8 @@ ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, b
     QPointer<ChooseStepLargeLayout> self(this);
     controller.onShowGuides = [self]() -> QCoro::Task<> {
         if (self)
-            co_await self->showGuides();
+            self->showGuides();
+        co_return;
     };
     // The lists are built outside the effect: it watches the map, the section and the task
     // lists, not what the cards read while they are made.
@@ -312,13 +313,12 @@ void ChooseStepLargeLayout::mousePressEvent(QMouseEvent *event)
     QWidget::mousePressEvent(event);
 }
 
-QCoro::Task<> ChooseStepLargeLayout::showGuides()
+void ChooseStepLargeLayout::showGuides()
 {
     // Polled on a timer the layout owns rather than awaited: a wait that nobody resumes would
     // outlive the layout when the application quits while it waits.
     _guidesPollAttempts = 0;
     _guidesPoll = Clock::instance().startRepeating(std::chrono::milliseconds(50), [this] { pollForGuides(); });
-    co_return;
 }
 
 void ChooseStepLargeLayout::pollForGuides()

@@ -3,7 +3,6 @@
 #include "tech_maps/application/stage_navigation.h"
 #include "tech_maps/application/techmap_tabs.h"
 
-#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -76,7 +75,7 @@ private:
     void layOutBody();
     void onPositions(int tab);
     void scrollChipsToSelected(int retries = 3);
-    QCoro::Task<> showGuides();
+    void showGuides();
     void pollForGuides();
 
     QPointer<ChooseStepController> _controller;

@@ -277,6 +277,8 @@ private:
     QCoro::Task<ControlUnitAttachLoadResult> _loadCompanyControlUnits();
     QCoro::Task<ControlUnitAttachLoadResult> _loadAvailableZones();
     QCoro::Task<> _refreshWarmhouseDataAfterControlUnitDetach();
+    // The open growing area's id, else the id the page was opened for.
+    QString _controlUnitRequestAreaId() const;
     void _showAttachSensorsHint();
     void _showConsultationRequestSent();
 

@@ -297,13 +297,18 @@ void InnerGrowingAreaPageController::resetControlUnitAttachFlow()
     isAttachingControlUnit = false;
 }
 
+QString InnerGrowingAreaPageController::_controlUnitRequestAreaId() const
+{
+    const std::optional<GrowingAreaModel> area = currentGrowingAreaOrNull();
+    return area ? area->id : growingAreaId;
+}
+
 QCoro::Task<> InnerGrowingAreaPageController::requestControlUnitConsultation()
 {
     if (isConsultationRequestInProgress.value())
         co_return;
     const auto alive = aliveGuard();
-    const std::optional<GrowingAreaModel> area = currentGrowingAreaOrNull();
-    const QString areaId = area ? area->id : growingAreaId;
+    const QString areaId = _controlUnitRequestAreaId();
     if (areaId.isEmpty()) {
         showAnimatedContainer(false);
         co_return;
@@ -398,8 +403,7 @@ QCoro::Task<> InnerGrowingAreaPageController::detachControlUnit()
     if (isDetachingControlUnit.value())
         co_return;
     const auto alive = aliveGuard();
-    const std::optional<GrowingAreaModel> area = currentGrowingAreaOrNull();
-    const QString areaId = area ? area->id : growingAreaId;
+    const QString areaId = _controlUnitRequestAreaId();
     if (areaId.isEmpty()) {
         showAnimatedContainer(false);
         co_return;
