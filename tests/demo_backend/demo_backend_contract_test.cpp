@@ -371,7 +371,8 @@ private slots:
 
         const AutomationZonesRepository zones{AutomationZonesProvider(client())};
         SUCCESS_INTO(automation, runTask(zones.retrieveAutomationZones(_greenhouseId)));
-        QCOMPARE(automation.size(), 1);
+        QCOMPARE(automation.size(), 2);
+        QVERIFY(!automation.at(1).indicators.first().targetDetectionEnabled);
         const AutomationZoneModel zone = automation.first();
         const UpdateAutomationZoneIndicatorRequest change{.dayTarget = 25.0, .nightTarget = 17.0, .increaseRate = 2.0,
                                                           .decreaseRate = 1.0, .targetDetectionEnabled = true};
@@ -379,6 +380,8 @@ private slots:
         QCOMPARE(indicator.dayTarget, std::optional(25.0));
         QVERIFY(zone.airCirculation);
         SUCCEEDS(runTask(zones.updateAirCirculation(zone.id, UpdateAutomationZoneAirCirculationRequest{*zone.airCirculation}, std::nullopt)));
+        const GrowingAreasRepository areas{GrowingAreasProvider(client())};
+        SUCCEEDS(runTask(areas.requestConsultation(_greenhouseId)));
     }
 
     void notificationsAreReadAndMarked()

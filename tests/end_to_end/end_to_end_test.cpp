@@ -24,6 +24,9 @@
 #include "company_form/company_settings/company_form_controller.h"
 #include "company_form/company_settings/company_form_page.h"
 #include "common/widgets/text_fields/input_field.h"
+#include "inner_page/climate/application/climate_page_controller.h"
+#include "inner_page/climate/presentation/widgets/climate_controls.h"
+#include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/techmap/views/section_card.h"
@@ -274,6 +277,7 @@ private slots:
 
         openTechmapTab(app, *menu);
         openCompanySettings(app, *menu);
+        openClimateTab(app, *menu);
     }
 
     // Tab 1 of North Greenhouse: the section cards, and the first card's map in the editor
@@ -380,6 +384,35 @@ private:
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("indicators-tab-demo-backend-1280x800"));
+        }
+    }
+
+    // Tab 5 of North Greenhouse: the climate cards show a day target the backend seeded.
+    void openClimateTab(RunningApp &app, MainMenuController &menu)
+    {
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto north = std::find_if(areas.cbegin(), areas.cend(),
+                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
+        QVERIFY(north != areas.cend());
+        auto opening = menu.goToInnerGrowingAreaPage(north->id);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        registry().find<InnerPageController>()->onTabClick(ClimatePageController::climateTab);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<ClimatePageController>(), slow);
+        auto *climate = registry().find<ClimatePageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!climate->isLoading.value() && !climate->zones.value().isEmpty(), slow);
+        const std::optional<double> seeded = climate->zones.value().first().indicators.first().dayTarget;
+        QVERIFY(seeded.has_value());
+        const auto showsSeededTarget = [&app, &seeded] {
+            const QList<ClimateIndicatorPlaceholderCard *> cards = app.window.findChildren<ClimateIndicatorPlaceholderCard *>();
+            return std::any_of(cards.begin(), cards.end(), [&seeded](ClimateIndicatorPlaceholderCard *card) {
+                return card->isVisible() && card->dayField()->text() == ClimateFormat::fieldValue(seeded);
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(showsSeededTarget(), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("climate-tab-demo-backend-1280x800"));
         }
     }
 };

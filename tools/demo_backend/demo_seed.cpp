@@ -585,13 +585,14 @@ private:
                                {QStringLiteral("growing_area_ids"), QJsonArray{}},
                                {QStringLiteral("zones"), QJsonArray{}},
                                {QStringLiteral("devices"), QJsonArray{}}});
-        const auto indicator = [&](const char *code, double day, double night, double up, double down) {
+        const auto indicator = [&](const char *code, double day, double night, double up, double down,
+                                   bool detection = true) {
             return QJsonObject{{QStringLiteral("indicator"), QLatin1String(code)},
                                {QStringLiteral("day_target"), day},
                                {QStringLiteral("night_target"), night},
                                {QStringLiteral("increase_rate"), up},
                                {QStringLiteral("decrease_rate"), down},
-                               {QStringLiteral("target_detection_enabled"), true},
+                               {QStringLiteral("target_detection_enabled"), detection},
                                {QStringLiteral("target_schedule"),
                                 QJsonArray{QJsonObject{{QStringLiteral("start_at"), isoUtc(areaDayStart(_now, 0).addSecs(6 * 3600))},
                                                        {QStringLiteral("target"), day}},
@@ -612,6 +613,15 @@ private:
                                              QJsonArray{QJsonObject{{QStringLiteral("start_time"), QStringLiteral("08:00")},
                                                                     {QStringLiteral("end_time"), QStringLiteral("20:00")}}}},
                                             {QStringLiteral("enabled"), true}}}});
+        // The second zone's targets are set by hand, so the climate tab shows both states.
+        _store.put(kind::automationZone, zone2, areaId,
+                   QJsonObject{{QStringLiteral("id"), zone2},
+                               {QStringLiteral("name"), QStringLiteral("Zone 2")},
+                               {QStringLiteral("indicators"),
+                                QJsonArray{indicator("air_temperature", 22, 16, 1, 0.5, false),
+                                           indicator("air_humidity", 70, 80, 4, 4, false),
+                                           indicator("co2_concentration", 700, 450, 40, 40, false)}},
+                               {QStringLiteral("air_circulation"), QJsonValue::Null}});
     }
 
     QJsonObject areaFields(const char *name, const char *type, const QJsonValue &subtype, double length, double width,

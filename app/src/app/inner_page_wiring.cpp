@@ -1,5 +1,6 @@
 #include "app/inner_page_wiring.h"
 
+#include "inner_page/climate/presentation/climate_page.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
@@ -112,6 +113,18 @@ void installTechmapTab(ControllerRegistry &registry)
     }
 }
 
+// The climate tab, 5 in both layouts; its page registers its controller with the route.
+void installClimateTab(ControllerRegistry &registry)
+{
+    for (const auto layout : {InnerPageTabs::Layout::wide, InnerPageTabs::Layout::narrow}) {
+        InnerPageTabs::install(layout, false, 5, [&registry]() -> QWidget * {
+            if (!registry.isRegistered<InnerGrowingAreaPageController>())
+                return new QWidget;
+            return new ClimatePage;
+        });
+    }
+}
+
 } // namespace
 
 void installInnerPageHooks(ControllerRegistry &registry)
@@ -155,6 +168,7 @@ void installInnerPageHooks(ControllerRegistry &registry)
 
     installJournalHooks(registry);
     installTechmapTab(registry);
+    installClimateTab(registry);
     // Tab 0, the indicators, in both layouts and for both roles.
     for (const bool employee : {false, true}) {
         InnerPageTabs::install(InnerPageTabs::Layout::wide, employee, 0, [&registry] {

@@ -252,4 +252,11 @@ void showConsultationRequestSent(bool wide)
                                    0.45);
 }
 
+void showInformationSheet(const QString &title, double titleSize, const QString &text, double heightFraction)
+{
+    if (!Navigator::instance())
+        return;
+    showBottomSheetForSmallScreens(new ConfirmationSheet(title, titleSize, nullptr, text), heightFraction);
+}
+
 } // namespace ControlUnitScreens

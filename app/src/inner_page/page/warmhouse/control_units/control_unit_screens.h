@@ -28,5 +28,7 @@ void openSupportChooser();
 // After an attach: where sensors are attached next.
 void showAttachSensorsHint(bool wide);
 void showConsultationRequestSent(bool wide);
+// The narrow information sheet: grab handle, title, text and a white "go" that closes it.
+void showInformationSheet(const QString &title, double titleSize, const QString &text, double heightFraction);
 
 } // namespace ControlUnitScreens

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "common/domain/scada/automation_zone_failure.h"
+#include "common/domain/scada/automation_zones_repository.h"
+#include "common/models/automation_zone_model.h"
+#include "platform/async/retry.h"
+#include "platform/controllers/controller.h"
+#include "platform/http/cancel_token.h"
+
+#include <QList>
+#include <QProperty>
+#include <QSet>
+#include <QString>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+
+class ClockTimer;
+class ControllerRegistry;
+class GrowingAreasRepository;
+class InnerGrowingAreaPageController;
+class InnerPageController;
+
+// One indicator of one zone, as the climate page lists them by type.
+struct AutomationZoneIndicatorEntry {
+    QString zoneId;
+    QString zoneName;
+    AutomationZoneIndicatorModel indicator;
+};
+
+// One zone's air circulation (absent when the zone has none).
+struct AutomationZoneAirCirculationEntry {
+    QString zoneId;
+    QString zoneName;
+    std::optional<AutomationZoneAirCirculationModel> airCirculation;
+};
+
+// The climate tab (tab 5 of the inner page): the automation zones of the open growing area
+// and every edit of them. An edit shows at once and is saved per key after a quiet spell of
+// 700 ms; a newer edit of the same key cancels the running request; a failed save puts back
+// what the backend last confirmed. Timers run on the app-wide Clock.
+//
+// The targets, the rates and the detection switch of one indicator are three keys that each
+// send the indicator's whole body. A reply of one key is taken as the new confirmed state,
+// but the fields of another key still waiting or in flight stay as the user left them; a
+// failure puts back only the failed key's own fields. Otherwise a slow reply of one key
+// would silently undo a newer edit of another.
+class ClimatePageController : public Controller {
+    Q_OBJECT
+public:
+    static constexpr int climateTab = 5;
+    static constexpr std::chrono::milliseconds autosaveDelay{700};
+    static constexpr std::chrono::milliseconds savedStateDuration{2000};
+    static constexpr std::chrono::milliseconds successOverlayDuration{1000};
+
+    // The tab's one instance: the registered one, else a new one registered now (linked to
+    // the route that is current, the inner page).
+    static ClimatePageController *findOrRegister(ControllerRegistry &registry);
+
+    explicit ClimatePageController(std::optional<RetryOptions> retryOptions = std::nullopt);
+    ~ClimatePageController() override;
+
+    // --- what the screens read ---
+    QProperty<QString> currentGrowingAreaId;
+    QProperty<bool> isLoading{false};
+    QProperty<QList<AutomationZoneModel>> zones;
+    QProperty<QSet<QString>> updatingIndicatorKeys;
+    QProperty<QSet<QString>> savingTargetKeys;
+    QProperty<QSet<QString>> savingRateKeys;
+    QProperty<QSet<QString>> savingAirCirculationKeys;
+    QProperty<QSet<QString>> savedRateKeys;
+    QProperty<QSet<QString>> failedRateKeys;
+    QProperty<bool> isConsultationRequestInProgress{false};
+    QProperty<std::optional<AutomationZoneFailure>> loadFailure;
+
+    // --- loading ---
+    void refreshForCurrentGrowingArea();
+    QCoro::Task<> loadClimateData(QString growingAreaId);
+
+    // --- lists ---
+    QList<AutomationZoneIndicatorEntry> indicatorsByType(AutomationZoneIndicatorType type) const;
+    QList<AutomationZoneAirCirculationEntry> airCirculationEntries() const;
+    std::optional<AutomationZoneIndicatorModel> findIndicator(AutomationZoneIndicatorType type,
+                                                              const QString &zoneId) const;
+
+    // --- targets and the detection switch ---
+    bool isIndicatorUpdating(const QString &zoneId, AutomationZoneIndicatorType type) const;
+    void scheduleTargetValuesAutosave(std::optional<double> dayTarget, std::optional<double> nightTarget,
+                                      AutomationZoneIndicatorType type, const QString &zoneId);
+    QCoro::Task<> updateIndicatorEntry(AutomationZoneIndicatorModel indicator, bool targetDetectionEnabled,
+                                       QString zoneId);
+    void startManualTargetEditing(AutomationZoneIndicatorType type, const QString &zoneId);
+
+    // --- rates ---
+    void scheduleRateAutosave(const QString &zoneId, AutomationZoneIndicatorType type, double increaseRate,
+                              double decreaseRate);
+    void retryRateSave(AutomationZoneIndicatorType type, const QString &zoneId);
+    bool isRateSaving(const QString &zoneId, AutomationZoneIndicatorType type) const;
+    bool isRateSaved(const QString &zoneId, AutomationZoneIndicatorType type) const;
+    bool hasRateSaveError(const QString &zoneId, AutomationZoneIndicatorType type) const;
+
+    // --- air circulation (the card that edits it comes later) ---
+    bool isAirCirculationSaving(const QString &zoneId) const;
+    void scheduleAirCirculationAutosave(const AutomationZoneAirCirculationModel &model, const QString &zoneId);
+    // Saves at once and shows the success overlay; true (after the overlay closed) when the
+    // backend accepted it.
+    QCoro::Task<bool> saveAirCirculationNow(QString zoneId, AutomationZoneAirCirculationModel model);
+
+    // --- consultation ---
+    // Single flight: ignored while a request runs; a sent request is confirmed to the user.
+    QCoro::Task<> requestConsultation();
+    QCoro::Task<bool> submitConsultationRequest();
+
+    // The hint pop-up of the climate page (texts already translated).
+    void showClimateHint(const QString &title, const QString &description);
+
+    // The keys, as the screens and tests name them.
+    static QString indicatorKey(const QString &zoneId, AutomationZoneIndicatorType type);
+    static QString targetSaveKey(const QString &zoneId, AutomationZoneIndicatorType type);
+    static QString rateSaveKey(const QString &zoneId, AutomationZoneIndicatorType type);
+    static QString airCirculationSaveKey(const QString &zoneId);
+
+    static inline const QString newTargetReason = QStringLiteral("New target autosave requested");
+    static inline const QString restartTargetReason = QStringLiteral("Restart target autosave");
+    static inline const QString newRateReason = QStringLiteral("New rate autosave requested");
+    static inline const QString restartRateReason = QStringLiteral("Restart rate autosave");
+    static inline const QString newAirReason = QStringLiteral("New air circulation autosave requested");
+    static inline const QString immediateAirReason = QStringLiteral("Immediate air circulation save requested");
+    static inline const QString restartAirReason = QStringLiteral("Restart air autosave");
+    static inline const QString closedReason = QStringLiteral("Climate page closed");
+
+protected:
+    void onInit() override;
+    void onClose() override;
+
+private:
+    // The three keys that write one indicator, each owning its own fields of it.
+    enum class IndicatorPart { targets, rates, detection };
+
+    using Timers = std::map<QString, std::unique_ptr<ClockTimer>>;
+    using Tokens = std::map<QString, CancelToken>;
+
+    QCoro::Task<> _saveTargetValues(AutomationZoneIndicatorType type, QString zoneId);
+    QCoro::Task<> _saveRates(AutomationZoneIndicatorType type, QString zoneId);
+    QCoro::Task<bool> _saveAirCirculation(QString zoneId, bool showSuccessFeedback);
+
+    void _syncPersistedIndicators(const QList<AutomationZoneModel> &list);
+    void _replaceIndicator(const AutomationZoneIndicatorModel &model, const QString &zoneId);
+    std::optional<AutomationZoneAirCirculationModel> _findAirCirculation(const QString &zoneId) const;
+    void _replaceAirCirculation(const AutomationZoneAirCirculationModel &model, const QString &zoneId);
+
+    // Whether another key of the indicator still waits or runs, so its fields must stay.
+    bool _isPartBusy(IndicatorPart part, const QString &zoneId, AutomationZoneIndicatorType type) const;
+    // The reply of `part`, keeping the shown fields of the indicator's other busy parts.
+    AutomationZoneIndicatorModel _mergeReply(const AutomationZoneIndicatorModel &reply, IndicatorPart part,
+                                            const QString &zoneId) const;
+    // The shown indicator with only `part`'s fields put back from `confirmed`.
+    AutomationZoneIndicatorModel _rollBack(const AutomationZoneIndicatorModel &confirmed, IndicatorPart part,
+                                          const QString &zoneId) const;
+    static UpdateAutomationZoneIndicatorRequest _updateBody(const AutomationZoneIndicatorModel &model);
+
+    AutomationZonesRepository _zonesRepository() const;
+    void _startTimer(Timers &timers, const QString &key, std::chrono::milliseconds delay, std::function<void()> action);
+    static void _stopTimer(Timers &timers, const QString &key);
+    static void _cancelToken(Tokens &tokens, const QString &key, const QString &reason);
+    static void _insertKey(QProperty<QSet<QString>> &set, const QString &key);
+    static void _removeKey(QProperty<QSet<QString>> &set, const QString &key);
+
+    RetryOptions _retryOptions;
+    InnerGrowingAreaPageController *_innerController = nullptr;
+    InnerPageController *_innerPageController = nullptr;
+
+    std::map<QString, AutomationZoneIndicatorModel> _persistedIndicators;
+    std::map<QString, AutomationZoneAirCirculationModel> _persistedAirCirculations;
+    Timers _targetAutosaveTimers;
+    Timers _rateAutosaveTimers;
+    Timers _airCirculationAutosaveTimers;
+    Timers _rateSavedResetTimers;
+    Tokens _targetCancelTokens;
+    Tokens _rateCancelTokens;
+    Tokens _airCirculationCancelTokens;
+    int _loadRequestCounter = 0;
+
+    QPropertyNotifier _growingAreaWorker;
+    QPropertyNotifier _tabWorker;
+};

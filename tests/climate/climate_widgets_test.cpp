@@ -1,0 +1,429 @@
+// The climate tab's widgets, driven offscreen: the indicator card's pass-on rule, clamp and
+// refills, the change-plan content's rates and plan, the plan cards, and the page's groups,
+// load failure and pictures.
+
+#include "backend_fixture.h"
+#include "climate_fixture.h"
+#include "test_main.h"
+#include "widget_helpers.h"
+
+#include "common/models/control_unit_model.h"
+#include "inner_page/climate/application/climate_page_controller.h"
+#include "inner_page/climate/presentation/climate_page.h"
+#include "inner_page/climate/presentation/dialogs/climate_targets_dialog.h"
+#include "inner_page/climate/presentation/widgets/climate_controls.h"
+#include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
+#include "inner_page/inner_page_controller.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "platform/controllers/controller_registry.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace climate_fixture;
+
+namespace {
+
+RetryOptions oneAttempt()
+{
+    RetryOptions options;
+    options.maxAttempts = 1;
+    return options;
+}
+
+QJsonArray scheduleOf(int count)
+{
+    QJsonArray items;
+    for (int i = 0; i < count; ++i)
+        items.append(QJsonObject{{"start_at", DateTime::utc(2025, 6, 1, 6 + i, 30).toIsoString()}, {"target", 20 + i}});
+    return items;
+}
+
+QJsonArray pictureZones()
+{
+    return {zoneJson("z1", "Zone 1",
+                     {indicatorJson("air_temperature", 24, 18, 1.5, 2, false, scheduleOf(3)),
+                      indicatorJson("air_humidity", 65, 75, 5, 5, true), indicatorJson("co2_concentration", 800, 600, 50, 50)}),
+            zoneJson("z2", "Zone 2",
+                     {indicatorJson("air_temperature", 22.5, std::nullopt, 1, 1),
+                      indicatorJson("air_humidity", std::nullopt, std::nullopt, 5, 5),
+                      indicatorJson("co2_concentration", 900, 700, 50, 50)})};
+}
+
+struct Calls {
+    int targets = 0;
+    int manual = 0;
+    std::optional<double> day;
+    std::optional<double> night;
+};
+
+} // namespace
+
+class ClimateWidgetsTest : public BackendTestCase {
+    Q_OBJECT
+
+public:
+    ClimateWidgetsTest()
+        : BackendTestCase(true)
+    {
+    }
+
+private:
+    InnerGrowingAreaPageController *_inner = nullptr;
+    ClimatePageController *_climate = nullptr;
+
+    static ControllerRegistry &registry() { return ControllerRegistry::instance(); }
+
+    void start(const QJsonArray &zones = pictureZones(), int status = 200)
+    {
+        _fixture->backend.on("GET", zonesPath, FakeReply::json(status, zones));
+        registry().put(std::make_unique<InnerPageController>());
+        _inner = registry().put(std::make_unique<InnerGrowingAreaPageController>(oneAttempt()));
+        _inner->currentGrowingAreaNullable = area();
+        _climate = registry().put(std::make_unique<ClimatePageController>(oneAttempt()));
+        QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value(); }, 5000));
+    }
+
+    // A card in a shown window, its callbacks counted into `calls`.
+    std::unique_ptr<ClimateIndicatorPlaceholderCard> card(Calls &calls, AutomationZoneIndicatorType type,
+                                                          std::optional<AutomationZoneIndicatorModel> indicator,
+                                                          bool compact = false)
+    {
+        ClimateIndicatorCardInputs inputs;
+        inputs.zoneId = QStringLiteral("z1");
+        inputs.type = type;
+        inputs.isCompact = compact;
+        inputs.indicator = indicator;
+        inputs.onTargetsChanged = [&calls](std::optional<double> day, std::optional<double> night) {
+            ++calls.targets;
+            calls.day = day;
+            calls.night = night;
+        };
+        inputs.onManualEditingStarted = [&calls] { ++calls.manual; };
+        inputs.onTargetDetectionChanged = [](bool) {};
+        auto widget = std::make_unique<ClimateIndicatorPlaceholderCard>(*_climate, *_inner, inputs);
+        widget_helpers::showOffscreen(*widget, QSize(900, 300));
+        return widget;
+    }
+
+    static AutomationZoneIndicatorModel model(std::optional<double> day, std::optional<double> night,
+                                              bool detection = false)
+    {
+        return AutomationZoneIndicatorModel::fromJson(indicatorJson("air_temperature", day, night, 1, 1, detection));
+    }
+
+    static void type(ClimateNumberField *field, const QString &text)
+    {
+        field->editor()->setFocus();
+        QTest::keyClicks(field->editor(), text);
+    }
+
+    static void clear(ClimateNumberField *field)
+    {
+        field->editor()->setFocus();
+        field->editor()->selectAll();
+        QTest::keyClick(field->editor(), Qt::Key_Backspace);
+    }
+
+private slots:
+    void cleanup()
+    {
+        registry().clear();
+        widget_helpers::settle();
+        GrowingAreaTimeConverter::configureOffset(std::nullopt);
+        _fixture.reset();
+    }
+
+    void passOn_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("night");
+        QTest::addColumn<int>("calls");
+        QTest::addColumn<bool>("nightError");
+        // From day 20 / night 16; per field: "" leaves it, "-" clears it, else it is retyped.
+        QTest::newRow("both filled") << "21" << "" << 1 << false;
+        QTest::newRow("one field filled") << "" << "-" << 0 << true;
+        QTest::newRow("unparsable") << "." << "" << 0 << false;
+        QTest::newRow("both cleared") << "-" << "-" << 1 << false;
+    }
+
+    // A pair is passed on only when both fields are filled and parse, or both are empty;
+    // the blank one of a half-filled pair says so once it has lost the focus.
+    void passOn()
+    {
+        QFETCH(QString, day);
+        QFETCH(QString, night);
+        QFETCH(int, calls);
+        QFETCH(bool, nightError);
+        start();
+        Calls counted;
+        const auto widget = card(counted, AutomationZoneIndicatorType::airTemperature, model(20, 16));
+        const auto apply = [](ClimateNumberField *field, const QString &action) {
+            if (action.isEmpty())
+                return;
+            clear(field);
+            if (action != u"-")
+                type(field, action);
+        };
+        apply(widget->dayField(), day);
+        apply(widget->nightField(), night);
+        widget->dayField()->editor()->setFocus();
+        widget_helpers::settle();
+        QCOMPARE(counted.targets, calls);
+        if (day == u"-" && night == u"-")
+            QVERIFY(!counted.day && !counted.night);
+        QCOMPARE(widget->nightErrorText(), nightError ? translate("set_day_and_night_values") : QString());
+        QCOMPARE(widget->showsEmptyTargetsHint(), day == u"-" && night == u"-");
+    }
+
+    // Only a changed pair passes on: focus moving between the fields, or a refill with the
+    // values already shown, sends nothing again.
+    void sameSignaturePassesNothing()
+    {
+        start();
+        Calls counted;
+        const auto widget = card(counted, AutomationZoneIndicatorType::airTemperature, model(20, 16));
+        type(widget->dayField(), "5");
+        QCOMPARE(counted.targets, 1);
+        QCOMPARE(counted.day, std::optional(205.0));
+        widget->nightField()->editor()->setFocus();
+        widget->dayField()->editor()->setFocus();
+        widget->nightField()->editor()->setFocus();
+        widget_helpers::settle();
+        QCOMPARE(counted.targets, 1);
+        ClimateIndicatorCardInputs inputs = widget->inputs();
+        inputs.indicator = model(205, 16);
+        widget->setInputs(inputs);
+        widget->dayField()->editor()->setFocus();
+        QCOMPARE(counted.targets, 1);
+    }
+
+    void clamp_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("temperature 150") << int(AutomationZoneIndicatorType::airTemperature) << "150" << "100";
+        QTest::newRow("CO2 120000") << int(AutomationZoneIndicatorType::co2Concentration) << "120000" << "100000";
+        QTest::newRow("humidity 100.5") << int(AutomationZoneIndicatorType::airHumidity) << "100.5" << "100";
+        QTest::newRow("comma and sign") << int(AutomationZoneIndicatorType::airTemperature) << "-2,5" << "2.5";
+    }
+
+    // A value above the maximum becomes the maximum at once; only unsigned decimals go in.
+    void clamp()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        start();
+        Calls counted;
+        const auto widget = card(counted, AutomationZoneIndicatorType(type), std::nullopt);
+        this->type(widget->dayField(), typed);
+        QCOMPARE(widget->dayField()->text(), shown);
+    }
+
+    // A model update refills the field that has no focus and spares the one being typed in.
+    void updateSparesTheFocusedField()
+    {
+        start();
+        Calls counted;
+        const auto widget = card(counted, AutomationZoneIndicatorType::airTemperature, model(20, 16));
+        QCOMPARE(widget->dayField()->text(), QStringLiteral("20"));
+        clear(widget->dayField());
+        type(widget->dayField(), "2");
+        ClimateIndicatorCardInputs inputs = widget->inputs();
+        inputs.indicator = model(22.5, 18);
+        widget->setInputs(inputs);
+        QCOMPARE(widget->dayField()->text(), QStringLiteral("2"));
+        QCOMPARE(widget->nightField()->text(), QStringLiteral("18"));
+    }
+
+    // Manual editing is announced once per detection-on state.
+    void manualEditingIsAnnouncedOnce()
+    {
+        start();
+        Calls counted;
+        const auto widget = card(counted, AutomationZoneIndicatorType::airTemperature, model(20, 16, true));
+        QVERIFY(widget->showsAutoFieldMark());
+        type(widget->dayField(), "1");
+        type(widget->dayField(), "2");
+        QCOMPARE(counted.manual, 1);
+        ClimateIndicatorCardInputs inputs = widget->inputs();
+        inputs.indicator = model(2012, 16, false);
+        widget->setInputs(inputs);
+        inputs.indicator = model(20, 16, true);
+        widget->setInputs(inputs);
+        type(widget->dayField(), "3");
+        QCOMPARE(counted.manual, 2);
+    }
+
+    // Without callbacks (no zone) typing changes only the fields and the switch is off.
+    void placeholderCardPassesNothing()
+    {
+        start();
+        ClimateIndicatorCardInputs inputs;
+        inputs.type = AutomationZoneIndicatorType::airHumidity;
+        ClimateIndicatorPlaceholderCard widget(*_climate, *_inner, inputs);
+        widget_helpers::showOffscreen(widget, QSize(900, 300));
+        QVERIFY(widget.showsEmptyTargetsHint());
+        type(widget.dayField(), "40");
+        QVERIFY(!widget.showsEmptyTargetsHint());
+        QVERIFY(!widget.detectionSwitch()->isEnabled());
+        widget.showChangePlanDialog(); // does nothing, and nothing breaks
+        QCOMPARE(widget.descriptionText(), translate("connect_sensors_and_equipment_description"));
+    }
+
+    void rates_data()
+    {
+        QTest::addColumn<QString>("increase");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("comma") << "1,5" << 1.5;
+        QTest::newRow("zero") << "0" << 1.0;
+        QTest::newRow("empty") << "" << 1.0;
+    }
+
+    // Valid rates go to the controller's autosave; zero or empty rates pass nothing on.
+    void rates()
+    {
+        QFETCH(QString, increase);
+        QFETCH(double, expected);
+        start({zoneJson("z1", "Zone 1", {indicatorJson("air_temperature", 20, 16, 1, 2)})});
+        const AutomationZoneIndicatorModel opened = *_climate->findIndicator(AutomationZoneIndicatorType::airTemperature, "z1");
+        ClimateTargetsContent content(*_climate, "z1", AutomationZoneIndicatorType::airTemperature, opened, false);
+        widget_helpers::showOffscreen(content, QSize(900, 500));
+        QCOMPARE(content.decreaseField()->text(), QStringLiteral("2"));
+        content.increaseField()->editor()->setFocus();
+        content.increaseField()->editor()->selectAll();
+        QTest::keyClick(content.increaseField()->editor(), Qt::Key_Backspace);
+        QTest::keyClicks(content.increaseField()->editor(), increase);
+        if (!increase.isEmpty())
+            QCOMPARE(content.increaseField()->text(), QString(increase).replace(u',', u'.'));
+        const AutomationZoneIndicatorModel now = *_climate->findIndicator(AutomationZoneIndicatorType::airTemperature, "z1");
+        QCOMPARE(now.increaseRate, expected);
+        QCOMPARE(now.decreaseRate, 2.0);
+    }
+
+    void planNote_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("note");
+        QTest::addColumn<bool>("warning");
+        QTest::newRow("none") << 0 << false << true;
+        QTest::newRow("three") << 3 << true << false;
+        QTest::newRow("six") << 6 << false << false;
+    }
+
+    // The upcoming-targets note goes with 1 to 5 entries; an empty plan warns. A zero rate
+    // opens as an empty field.
+    void planNote()
+    {
+        QFETCH(int, entries);
+        QFETCH(bool, note);
+        QFETCH(bool, warning);
+        start({zoneJson("z1", "Zone 1", {indicatorJson("air_temperature", 20, 16, 0, 1, false, scheduleOf(entries))})});
+        const AutomationZoneIndicatorModel opened = *_climate->findIndicator(AutomationZoneIndicatorType::airTemperature, "z1");
+        ClimateTargetsContent content(*_climate, "z1", AutomationZoneIndicatorType::airTemperature, opened, false);
+        widget_helpers::showOffscreen(content, QSize(900, 500));
+        widget_helpers::settle();
+        QCOMPARE(content.descriptionText().contains(translate("climate_upcoming_targets_description").trimmed()), note);
+        QCOMPARE(content.showsNoTargetWarning(), warning);
+        QCOMPARE(content.increaseField()->text(), QString());
+    }
+
+    // The plan shows its first 6 targets, the first as current and the others at their start
+    // in the area's wall clock; two a row when narrow.
+    void targetsList()
+    {
+        GrowingAreaTimeConverter::configureOffset(QStringLiteral("+03:00"));
+        QJsonArray nine = scheduleOf(9);
+        QJsonObject first = nine.at(0).toObject();
+        first.insert("target", 22.0);
+        nine.replace(0, first);
+        QJsonObject second = nine.at(1).toObject();
+        second.insert("target", QJsonValue::Null);
+        nine.replace(1, second);
+        const AutomationZoneIndicatorModel indicator =
+            AutomationZoneIndicatorModel::fromJson(indicatorJson("air_temperature", 20, 16, 1, 1, false, nine));
+        const ClimateTargetsList wide(AutomationZoneIndicatorType::airTemperature, indicator, false, false);
+        QCOMPARE(wide.cardCount(), 6);
+        const QString unit = ClimateFormat::unit(AutomationZoneIndicatorType::airTemperature);
+        QCOMPARE(wide.cardTexts().at(0), QStringLiteral("22 ") + unit + u'|' + translate("current_target"));
+        QCOMPARE(wide.cardTexts().at(1), QStringLiteral("- ") + unit + QStringLiteral("|10:30"));
+        QCOMPARE(ClimateTargetsList::formatTime(DateTime::utc(2025, 6, 1, 21, 0)), QStringLiteral("00:00"));
+
+        const AutomationZoneIndicatorModel five =
+            AutomationZoneIndicatorModel::fromJson(indicatorJson("air_temperature", 20, 16, 1, 1, false, scheduleOf(5)));
+        QCOMPARE(ClimateTargetsList(AutomationZoneIndicatorType::airTemperature, five, false, true).rowCount(), 3);
+        const AutomationZoneIndicatorModel empty = model(20, 16);
+        QCOMPARE(ClimateTargetsList(AutomationZoneIndicatorType::airTemperature, empty, true, false).cardCount(), 3);
+        QCOMPARE(ClimateTargetsList(AutomationZoneIndicatorType::airTemperature, empty, false, false).cardCount(), 0);
+    }
+
+    // Two zones give two cards of each type, grouped by type; a failed load keeps the inert
+    // cards under a notice with a retry.
+    void pageGroupsAndLoadFailure()
+    {
+        start();
+        ClimatePage page;
+        widget_helpers::showOffscreen(page, QSize(1280, 800));
+        widget_helpers::settle();
+        QCOMPARE(page.indicatorCards().size(), 6);
+        QCOMPARE(page.indicatorCards().at(1)->inputs().type, AutomationZoneIndicatorType::airTemperature);
+        QCOMPARE(page.indicatorCards().at(1)->inputs().zoneId, QStringLiteral("z2"));
+        QVERIFY(page.showsConsultationCard());
+        QVERIFY(!page.showsLoadFailure());
+
+        _fixture->backend.on("GET", zonesPath, FakeReply::json(500, QJsonObject()));
+        _climate->refreshForCurrentGrowingArea();
+        QVERIFY(QTest::qWaitFor([&] { return page.showsLoadFailure(); }, 5000));
+        widget_helpers::settle();
+        QCOMPARE(page.indicatorCards().size(), 3);
+        QVERIFY(page.indicatorCards().at(0)->inputs().zoneId.isEmpty());
+    }
+
+    // Pictures of the tab for looking at (written only with ZELVANE_SCREENSHOT_DIR set): two
+    // zones at three widths, the change-plan dialog and page, and the load failure.
+    void pictures()
+    {
+        if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            QSKIP("pictures only with ZELVANE_SCREENSHOT_DIR");
+        start();
+        ControlUnit unit;
+        unit.mac = QStringLiteral("A4:CF:12:9E:00:01");
+        for (const QSize size : {QSize(1280, 800), QSize(650, 800), QSize(500, 800)}) {
+            _inner->connectedControlUnit = size.width() == 650 ? std::nullopt : std::optional(unit);
+            ClimatePage page;
+            widget_helpers::showOffscreen(page, size);
+            widget_helpers::settle();
+            QTest::qWait(100);
+            widget_helpers::grabPng(page, QStringLiteral("climate-%1x%2").arg(size.width()).arg(size.height()));
+        }
+        const AutomationZoneIndicatorModel opened = *_climate->findIndicator(AutomationZoneIndicatorType::airTemperature, "z1");
+        {
+            ClimateTargetsContent dialog(*_climate, "z1", AutomationZoneIndicatorType::airTemperature, opened, false);
+            dialog.setAutoFillBackground(true);
+            widget_helpers::showOffscreen(dialog, QSize(852, 420));
+            widget_helpers::settle();
+            widget_helpers::grabPng(dialog, QStringLiteral("climate-change-plan-dialog-852x420"));
+        }
+        {
+            ClimateTargetsContent page(*_climate, "z1", AutomationZoneIndicatorType::airTemperature, opened, true);
+            page.setAutoFillBackground(true);
+            widget_helpers::showOffscreen(page, QSize(468, 700));
+            widget_helpers::settle();
+            widget_helpers::grabPng(page, QStringLiteral("climate-change-plan-page-468x700"));
+        }
+        _fixture->backend.on("GET", zonesPath, FakeReply::json(500, QJsonObject()));
+        ClimatePage page;
+        widget_helpers::showOffscreen(page, QSize(1280, 800));
+        _climate->refreshForCurrentGrowingArea();
+        QVERIFY(QTest::qWaitFor([&] { return page.showsLoadFailure(); }, 5000));
+        widget_helpers::settle();
+        widget_helpers::grabPng(page, QStringLiteral("climate-load-failure-1280x800"));
+    }
+};
+
+ZELVANE_TEST_MAIN(ClimateWidgetsTest)
+#include "climate_widgets_test.moc"
