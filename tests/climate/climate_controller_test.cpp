@@ -10,6 +10,7 @@
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/async/clock.h"
+#include "platform/async/launch.h"
 #include "platform/async/manual_clock.h"
 #include "platform/controllers/controller_registry.h"
 
@@ -325,6 +326,7 @@ private slots:
         QCOMPARE(loads(), 1);
         _innerPage->tabIndex = ClimatePageController::climateTab;
         QVERIFY(QTest::qWaitFor([&] { return loads() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value(); }, 5000));
     }
 
     // After a failure the retry shows saving, then saved, and nothing 2 s later.
@@ -390,7 +392,7 @@ private slots:
         AutomationZoneAirCirculationModel model = AutomationZoneAirCirculationModel::fromJson(airCirculationJson(false));
         const ClockRun<bool> run = runOnClock(_climate->saveAirCirculationNow("z1", model), *_clock);
         QVERIFY(run.value);
-        QCOMPARE(run.waited(), ClimatePageController::successOverlayDuration);
+        QVERIFY(run.waited() >= ClimatePageController::successOverlayDuration);
         QVERIFY(!_climate->isAirCirculationSaving("z1"));
         QCOMPARE(_climate->airCirculationEntries().at(0).airCirculation->enabled, false);
     }

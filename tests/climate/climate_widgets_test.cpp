@@ -16,7 +16,9 @@
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "localisation/language.h"
 #include "platform/controllers/controller_registry.h"
+#include "platform/translations/translations.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -143,7 +145,7 @@ private slots:
         QTest::addColumn<int>("calls");
         QTest::addColumn<bool>("nightError");
         // From day 20 / night 16; per field: "" leaves it, "-" clears it, else it is retyped.
-        QTest::newRow("both filled") << "21" << "" << 1 << false;
+        QTest::newRow("both filled (2, then 21)") << "21" << "" << 2 << false;
         QTest::newRow("one field filled") << "" << "-" << 0 << true;
         QTest::newRow("unparsable") << "." << "" << 0 << false;
         QTest::newRow("both cleared") << "-" << "-" << 1 << false;
@@ -185,19 +187,20 @@ private slots:
         start();
         Calls counted;
         const auto widget = card(counted, AutomationZoneIndicatorType::airTemperature, model(20, 16));
-        type(widget->dayField(), "5");
-        QCOMPARE(counted.targets, 1);
-        QCOMPARE(counted.day, std::optional(205.0));
+        clear(widget->dayField());
+        type(widget->dayField(), "25");
+        QCOMPARE(counted.targets, 2);
+        QCOMPARE(counted.day, std::optional(25.0));
         widget->nightField()->editor()->setFocus();
         widget->dayField()->editor()->setFocus();
         widget->nightField()->editor()->setFocus();
         widget_helpers::settle();
-        QCOMPARE(counted.targets, 1);
+        QCOMPARE(counted.targets, 2);
         ClimateIndicatorCardInputs inputs = widget->inputs();
-        inputs.indicator = model(205, 16);
+        inputs.indicator = model(25, 16);
         widget->setInputs(inputs);
         widget->dayField()->editor()->setFocus();
-        QCOMPARE(counted.targets, 1);
+        QCOMPARE(counted.targets, 2);
     }
 
     void clamp_data()
@@ -251,10 +254,11 @@ private slots:
         type(widget->dayField(), "2");
         QCOMPARE(counted.manual, 1);
         ClimateIndicatorCardInputs inputs = widget->inputs();
-        inputs.indicator = model(2012, 16, false);
+        inputs.indicator = model(40, 16, false);
         widget->setInputs(inputs);
-        inputs.indicator = model(20, 16, true);
+        inputs.indicator = model(40, 16, true);
         widget->setInputs(inputs);
+        clear(widget->dayField());
         type(widget->dayField(), "3");
         QCOMPARE(counted.manual, 2);
     }
@@ -389,6 +393,8 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             QSKIP("pictures only with ZELVANE_SCREENSHOT_DIR");
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
         start();
         ControlUnit unit;
         unit.mac = QStringLiteral("A4:CF:12:9E:00:01");

@@ -369,7 +369,12 @@ ClimateTargetsContent::ClimateTargetsContent(ClimatePageController &controller, 
     _effect = std::make_unique<Effect>(this, [this] { _render(); });
 }
 
-ClimateTargetsContent::~ClimateTargetsContent() = default;
+ClimateTargetsContent::~ClimateTargetsContent()
+{
+    // A field's editing ends as the dialog goes: that passes nothing on.
+    _increase->disconnect(this);
+    _decrease->disconnect(this);
+}
 
 QString ClimateTargetsContent::formatRate(double rate)
 {

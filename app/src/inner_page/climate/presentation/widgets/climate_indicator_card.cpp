@@ -150,7 +150,12 @@ ClimateIndicatorPlaceholderCard::ClimateIndicatorPlaceholderCard(ClimatePageCont
     _controlUnitEffect = std::make_unique<Effect>(this, [this] { _renderControlUnit(); });
 }
 
-ClimateIndicatorPlaceholderCard::~ClimateIndicatorPlaceholderCard() = default;
+ClimateIndicatorPlaceholderCard::~ClimateIndicatorPlaceholderCard()
+{
+    // The fields lose their focus while the card's children go: that is no edit.
+    dayField()->disconnect(this);
+    nightField()->disconnect(this);
+}
 
 ClimateNumberField *ClimateIndicatorPlaceholderCard::dayField() const
 {
