@@ -372,8 +372,13 @@ private slots:
         const AutomationZonesRepository zones{AutomationZonesProvider(client())};
         SUCCESS_INTO(automation, runTask(zones.retrieveAutomationZones(_greenhouseId)));
         QCOMPARE(automation.size(), 2);
-        QVERIFY(!automation.at(1).indicators.first().targetDetectionEnabled);
-        const AutomationZoneModel zone = automation.first();
+        QVERIFY(std::any_of(automation.cbegin(), automation.cend(), [](const AutomationZoneModel &z) {
+            return !z.indicators.first().targetDetectionEnabled;
+        }));
+        const auto withAir = std::find_if(automation.cbegin(), automation.cend(),
+                                          [](const AutomationZoneModel &z) { return z.airCirculation.has_value(); });
+        QVERIFY(withAir != automation.cend());
+        const AutomationZoneModel zone = *withAir;
         const UpdateAutomationZoneIndicatorRequest change{.dayTarget = 25.0, .nightTarget = 17.0, .increaseRate = 2.0,
                                                           .decreaseRate = 1.0, .targetDetectionEnabled = true};
         SUCCESS_INTO(indicator, runTask(zones.updateIndicator(zone.id, change, zone.indicators.first().indicator)));
