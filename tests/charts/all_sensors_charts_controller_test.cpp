@@ -2,6 +2,7 @@
 // indicators and what its reply becomes, the range of one indicator, stale and failed
 // replies, the preloaded list, series ids and titles, the value cards and the selection.
 
+#include "async_test.h"
 #include "backend_fixture.h"
 #include "log_capture.h"
 #include "test_main.h"
@@ -89,11 +90,12 @@ class AllSensorsChartsControllerTest : public QObject {
         return registry().put(std::make_unique<ChartForAllSensorsPageController>(once));
     }
 
-    // Opened and its first all-indicators reply applied.
+    // Opened (its start sends the all-indicators request) and that reply applied.
     ChartForAllSensorsPageController *loaded()
     {
         ChartForAllSensorsPageController *controller = open();
-        runTask(controller->fetchPlotForAllIndicators());
+        if (!QTest::qWaitFor([controller] { return !controller->isLoading.value(); }, 8000))
+            qFatal("the first all-indicators reply did not arrive");
         return controller;
     }
 
@@ -213,15 +215,11 @@ private slots:
             return reply(200, QJsonArray{item("air_temperature", {sensorPoint("s1", "T1", 1, now.addHours(-1))})})
                 .delayed(queryValues(r, "indicators").size() > 1 ? 300ms : 0ms);
         };
-        ChartForAllSensorsPageController *controller = open();
-        Started<bool> all([](ChartForAllSensorsPageController *c) -> QCoro::Task<bool> {
-            co_await c->fetchPlotForAllIndicators();
-            co_return true;
-        }(controller));
+        ChartForAllSensorsPageController *controller = open(); // its all-indicators request runs
         QVERIFY(controller->mark("air_temperature").isLoading.value());
         runTask(controller->selectRangeForMark("air_temperature", RangeKeys::days7));
         QCOMPARE(controller->rangeKeyOf("air_temperature"), RangeKeys::hours12);
-        QVERIFY(all.wait());
+        QTRY_VERIFY(!controller->isLoading.value());
         QCOMPARE(requests().size(), 1);
 
         runTask(controller->selectRangeForMark("air_temperature", RangeKeys::days7));
@@ -243,17 +241,13 @@ private slots:
                 .delayed(a ? 400ms : 50ms);
         };
         _section = section("A");
-        ChartForAllSensorsPageController *controller = open();
-        Started<bool> first([](ChartForAllSensorsPageController *c) -> QCoro::Task<bool> {
-            co_await c->fetchPlotForAllIndicators();
-            co_return true;
-        }(controller));
+        ChartForAllSensorsPageController *controller = open(); // asks for A
         QTRY_COMPARE(requests().size(), 1);
         _section = section("B");
         runTask(controller->fetchPlotForAllIndicators());
         QCOMPARE(valuesOf(*controller, "air_temperature"), QList<double>{200});
         QVERIFY(!controller->isLoading.value());
-        QVERIFY(first.wait());
+        QTest::qWait(600); // A's reply comes after the fake backend's real-time delay
         QCOMPARE(valuesOf(*controller, "air_temperature"), QList<double>{200});
         QVERIFY(!controller->isLoading.value());
     }
@@ -303,19 +297,18 @@ private slots:
     // the indicator is cleared. Titles come from the points' names.
     void syntheticIdsNeverRepeat()
     {
-        ChartForAllSensorsPageController *controller = open();
-        const int a1 = controller->resolveSensorIdForMark("ph", QStringLiteral("a1"), QStringLiteral(" Probe A "));
-        const int b2 = controller->resolveSensorIdForMark("ph", QStringLiteral("b2"), std::nullopt);
+        ChartForAllSensorsPageController *controller = loaded();
+        const QString code = QStringLiteral("substrate_ph");
+        const int a1 = controller->resolveSensorIdForMark(code, QStringLiteral("a1"), QStringLiteral(" Probe A "));
+        const int b2 = controller->resolveSensorIdForMark(code, QStringLiteral("b2"), std::nullopt);
         QCOMPARE(a1, 1000000);
         QCOMPARE(b2, 1000001);
-        QCOMPARE(controller->resolveSensorIdForMark("ph", QStringLiteral("a1"), std::nullopt), a1);
-        QCOMPARE(controller->titleForSeries("ph", a1, SourceType::sensor), QStringLiteral("Probe A"));
-        QCOMPARE(controller->titleForSeries("ph", b2, SourceType::sensor), translate("sensor") + " 1000001");
-        QCOMPARE(controller->resolveSensorIdForMark("ph", QStringLiteral("42"), std::nullopt), 42);
+        QCOMPARE(controller->resolveSensorIdForMark(code, QStringLiteral("a1"), std::nullopt), a1);
+        QCOMPARE(controller->titleForSeries(code, a1, SourceType::sensor), QStringLiteral("Probe A"));
+        QCOMPARE(controller->titleForSeries(code, b2, SourceType::sensor), translate("sensor") + " 1000001");
+        QCOMPARE(controller->resolveSensorIdForMark(code, QStringLiteral("42"), std::nullopt), 42);
         controller->startGrowingAreaReload(); // clears every indicator of the list
-        controller->initMark("ph");
-        runTask(controller->fetchPlotForAllIndicators());
-        QCOMPARE(controller->resolveSensorIdForMark("ph", QStringLiteral("a1"), std::nullopt), 1000002);
+        QCOMPARE(controller->resolveSensorIdForMark(code, QStringLiteral("a1"), std::nullopt), 1000002);
     }
 
     // The cards at a slot: per series the value nearest in slots, the later of two at the

@@ -2,6 +2,7 @@
 // pointer's choice of value, the cached static layer, the list's empty and failed states,
 // the value cards, and the page's layout by window size (with pictures of both).
 
+#include "async_test.h"
 #include "backend_fixture.h"
 #include "test_main.h"
 #include "widget_helpers.h"
@@ -97,7 +98,8 @@ class AllSensorsChartsViewTest : public QObject {
         RetryOptions once;
         once.maxAttempts = 1;
         auto *controller = registry().put(std::make_unique<ChartForAllSensorsPageController>(once));
-        runTask(controller->fetchPlotForAllIndicators());
+        if (!QTest::qWaitFor([controller] { return !controller->isLoading.value(); }, 8000))
+            qFatal("the first all-indicators reply did not arrive");
         return controller;
     }
 
