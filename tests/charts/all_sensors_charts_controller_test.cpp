@@ -297,6 +297,7 @@ private slots:
     // the indicator is cleared. Titles come from the points' names.
     void syntheticIdsNeverRepeat()
     {
+        _reply = [](const RecordedRequest &) { return reply(200, QJsonArray()); };
         ChartForAllSensorsPageController *controller = loaded();
         const QString code = QStringLiteral("substrate_ph");
         const int a1 = controller->resolveSensorIdForMark(code, QStringLiteral("a1"), QStringLiteral(" Probe A "));
@@ -334,7 +335,7 @@ private slots:
         QJsonObject manualAt{{"source_type", "manual"}, {"value", 5}, {"measured_at", now.addHours(-1).withUtcFlag(true).toIsoString()}};
         QJsonObject unnamed = sensorPoint("", "T1", 6, now.addHours(-1));
         QJsonObject earlier{{"source_type", "manual"}, {"value", 4}, {"measured_at", now.addHours(-2).withUtcFlag(true).toIsoString()}};
-        _reply = [=](const RecordedRequest &) {
+        _reply = [earlier, manualAt, unnamed](const RecordedRequest &) {
             return reply(200, QJsonArray{item("solution_ph", {earlier, manualAt, unnamed})});
         };
         ChartForAllSensorsPageController *controller = loaded();

@@ -13,6 +13,7 @@
 #include "charts_for_all_sensors/presentation/all_data_chart_element.h"
 #include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
 #include "charts_for_all_sensors/presentation/light_chart_painter.h"
+#include "common/models/indicator.h"
 #include "common/utils/custom_size_selection.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/translations/translations.h"
@@ -183,11 +184,15 @@ private slots:
         LightChartPainterStatic(input).paint(painter);
         painter.end();
         const LightChartFrame f = LightChartPainterStatic::frameOf(input);
-        const int midX = int((f.x(now.addHours(-7)) + f.x(now.addHours(-5))) / 2);
-        const auto green = [&image](int x, double y) { return image.pixelColor(x, int(y)).red() < 230; };
+        // Off the hour lines of the grid, which are grey.
+        const int midX = int((f.x(now.addHours(-7)) + f.x(now.addHours(-5))) / 2) + 3;
+        const auto green = [&image](int x, double y) {
+            const QColor c = image.pixelColor(x, int(y));
+            return c.green() - c.red() > 15;
+        };
         QVERIFY(green(midX, f.y(25)));  // between 15 and 35 at the join's middle
         QVERIFY(!green(midX, f.y(38))); // the upper limit is only reached at the second limit
-        QVERIFY(green(int(f.x(now.addHours(-4))), f.y(38)));
+        QVERIFY(green(int(f.x(now.addHours(-4))) + 3, f.y(38)));
     }
 
     // A value before the drawn start sits on the left edge and gets no hover dot.
@@ -286,8 +291,11 @@ private slots:
     // A card without a value reads "—" and the unit; an error card comes first.
     void valueCards()
     {
-        QCOMPARE(SensorsWrap::valueText("air_temperature", std::nullopt), QStringLiteral("— °C"));
-        QCOMPARE(SensorsWrap::valueText("air_temperature", 21.25), QStringLiteral("21.3 °C"));
+        const QString unit = IndicatorHelper::getSymbolNoSpace("air_temperature");
+        QVERIFY(!unit.isEmpty());
+        QCOMPARE(SensorsWrap::valueText("air_temperature", std::nullopt), QStringLiteral("— ") + unit);
+        QCOMPARE(SensorsWrap::valueText("air_temperature", 21.25), QStringLiteral("21.3 ") + unit);
+        QCOMPARE(SensorsWrap::valueText("dpd", std::nullopt).left(1), QStringLiteral("—"));
         ChartForAllSensorsPageController *controller = loaded();
         controller->updateHoveredSensorValues("air_temperature", 20);
         SensorsWrap wrap(*controller, "air_temperature", false);

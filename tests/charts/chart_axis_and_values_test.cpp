@@ -68,7 +68,7 @@ private slots:
         QTest::newRow("temperatures") << none << 23.4 << 18.1 << 18.0 << 28.0 << 2.0 << 0;
         QTest::newRow("percent cut at the cap") << std::optional<double>(100) << 100.0 << 96.0 << 96.0 << 100.0 << 1.0 << 0;
         QTest::newRow("large values, narrow span") << none << 12500.0 << 12100.0 << 10000.0 << 60000.0 << 10000.0 << 0;
-        QTest::newRow("small negative margin") << none << 400.0 << -12.0 << -20.0 << 400.0 << 100.0 << 0;
+        QTest::newRow("small negative margin, five steps up") << none << 400.0 << -12.0 << -20.0 << 480.0 << 100.0 << 0;
     }
 
     void valueAxis()

@@ -105,6 +105,11 @@ void ChartForAllSensorsPageController::onInit()
     initialization(navigator ? navigator->arguments() : QVariantMap());
 }
 
+void ChartForAllSensorsPageController::onClose()
+{
+    _closing.cancel(QStringLiteral("ChartForAllSensorsPageController closed"));
+}
+
 void ChartForAllSensorsPageController::initialization(const QVariantMap &arguments)
 {
     const QVariant given = arguments.value(QStringLiteral("sensors"));
@@ -187,7 +192,8 @@ QCoro::Task<> ChartForAllSensorsPageController::fetchPlotForAllIndicators()
         _markRequest[code] = request;
         clearMark(code);
     }
-    auto result = co_await _repository.getMeasurementsPlot(std::move(query));
+    std::optional<CancelToken> token = _closing;
+    auto result = co_await _repository.getMeasurementsPlot(std::move(query), std::move(token));
     if (!alive())
         co_return;
     if (request != _allRequest)
@@ -272,7 +278,8 @@ QCoro::Task<> ChartForAllSensorsPageController::selectRangeForMark(QString code,
     MeasurementsPlotRequest query = plotRequest(section->id, {code}, rangeKey);
     state.isLoading = true;
     clearMark(code);
-    auto result = co_await _repository.getMeasurementsPlot(std::move(query));
+    std::optional<CancelToken> token = _closing;
+    auto result = co_await _repository.getMeasurementsPlot(std::move(query), std::move(token));
     if (!alive() || _markRequest.value(code) != request)
         co_return;
     if (result.isSuccess()) {

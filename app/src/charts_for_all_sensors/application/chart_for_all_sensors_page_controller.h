@@ -4,6 +4,7 @@
 #include "common/domain/scada/measurements_repository.h"
 #include "common/models/sensors.h"
 #include "platform/async/retry.h"
+#include "platform/http/cancel_token.h"
 #include "platform/controllers/controller.h"
 
 #include <QCoroTask>
@@ -106,6 +107,7 @@ public:
 
 protected:
     void onInit() override;
+    void onClose() override;
 
 private:
     void setListForMark(const QString &mark, const QList<ChartValue> &values);
@@ -121,6 +123,8 @@ private:
     const QList<ChartValue> *seriesValues(const QString &mark, int seriesId) const;
 
     MeasurementsRepository _repository;
+    // No request is cancelled while the controller lives; closing ends the running ones.
+    CancelToken _closing;
     bool _initialized = false;
     std::map<QString, std::unique_ptr<MarkState>> _marks;
     QHash<QString, MinMaxRange> _axisBounds;
