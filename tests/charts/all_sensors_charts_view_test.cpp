@@ -16,6 +16,8 @@
 #include "common/models/indicator.h"
 #include "common/utils/custom_size_selection.h"
 #include "platform/controllers/controller_registry.h"
+#include "common/utils/translation_lookup.h"
+#include "localisation/language.h"
 #include "platform/translations/translations.h"
 
 #include <QApplication>
@@ -105,6 +107,13 @@ class AllSensorsChartsViewTest : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        Language().installInto(Translations::instance());
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
+
     void init()
     {
         _backend = std::make_unique<BackendFixture>();
@@ -323,14 +332,14 @@ private slots:
         window.resize(500, 800);
         page->resize(window.size());
         QTRY_VERIFY(page->findChild<RangeSelectorForMark *>() && page->findChild<RangeSelectorForMark *>()->isCompact());
-        widget_helpers::settle();
+        QTest::qWait(300); // the chips' fade-in
         widget_helpers::grabPng(window, QStringLiteral("all-charts-route-500x800"));
 
         window.resize(1280, 800);
         page->resize(window.size());
         QTRY_VERIFY(page->isWideLayout());
         QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("rangeDropdown")));
-        widget_helpers::settle();
+        QTest::qWait(300);
         widget_helpers::grabPng(window, QStringLiteral("all-charts-inline-1280x800"));
         CustomSizeSelection::setNavigatorContext(nullptr);
     }

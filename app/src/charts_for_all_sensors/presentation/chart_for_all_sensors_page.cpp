@@ -451,6 +451,9 @@ void RangeBar::show(bool selected)
     animation->setEasingCurve(QEasingCurve::InOutQuad);
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
+    // Once shown, the content paints without the effect's off-screen pass.
+    QObject::connect(
+        animation, &QAbstractAnimation::finished, next, [next] { next->setGraphicsEffect(nullptr); }, Qt::QueuedConnection);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
     _column->addWidget(next);
     _content = next;

@@ -132,9 +132,10 @@ void LightChartPainterStatic::paint(QPainter &painter) const
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setFont(font);
 
-    // Value labels and horizontal grid lines.
-    const ChartYAxisConfig lines =
-        ChartYAxisHelper::build(percentCap(_input.indicatorCode), frame.axis.displayMax, frame.axis.displayMin, H);
+    // Value labels and horizontal grid lines, on the same axis as the values: an axis built
+    // again from this one's ends can take another step and bounds, and its labels would then
+    // not match the line.
+    const ChartYAxisConfig &lines = frame.axis;
     for (const double t : ChartYAxisHelper::labelValues(lines)) {
         const double y = LightChartFrame::top + H - (t - lines.displayMin) / lines.range * H;
         if (y < 11.5 || y > H + 12.5)
