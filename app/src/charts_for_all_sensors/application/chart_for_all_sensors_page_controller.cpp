@@ -463,8 +463,12 @@ void ChartForAllSensorsPageController::registerSeriesTitle(const QString &code, 
     if (!title || title->trimmed().isEmpty())
         return;
     MarkState &state = mark(code);
+    const QString trimmed = title->trimmed();
+    // Every point of a sensor names it again; only a new title is a change for the readers.
+    if (state.seriesTitles.value().value(seriesId) == trimmed && state.seriesTitles.value().contains(seriesId))
+        return;
     QMap<int, QString> titles = state.seriesTitles.value();
-    titles.insert(seriesId, title->trimmed());
+    titles.insert(seriesId, trimmed);
     state.seriesTitles = titles;
 }
 
