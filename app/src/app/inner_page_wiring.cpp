@@ -1,5 +1,6 @@
 #include "app/inner_page_wiring.h"
 
+#include "app/growing_area_settings_wiring.h"
 #include "charts_for_all_sensors/application/all_sensors_charts_hooks.h"
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
 #include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
@@ -253,6 +254,7 @@ void installInnerPageHooks(ControllerRegistry &registry)
 
     installJournalHooks(registry);
     installTaskSyncHooks(registry);
+    installGrowingAreaSettingsScreens(registry);
     installTechmapTab(registry);
     installAllSensorsCharts(registry);
     // Tab 0, the indicators, in both layouts and for both roles.
