@@ -29,6 +29,8 @@ LAYERS = [
         "registration_session_recovery/attribution_record.",
         # The chart time ranges and the axis step, shared by the three charts.
         "charts/data/",
+        # The axis helpers of the sensor charts: pure functions over times and values.
+        "charts/axis/",
     ]),
     ("storage and session", [
         "common/database/", "common/data/", "common/domain/", "common/session/",
@@ -37,12 +39,14 @@ LAYERS = [
         # Foundation code that the layout keeps in a feature folder (docs/decisions.md).
         "registration_session_recovery/", "company_form/application/logout/",
     ]),
-    ("kit", ["common/widgets/", "common/animations/", "map/"]),
+    ("kit", ["common/widgets/", "common/animations/", "map/",
+             # Chart pieces that the sensor charts share (the selected-value line).
+             "charts/widgets/"]),
     ("overlays", ["common/pop_ups/", "common/response_dialogs/"]),
     ("features", [
         "company_form/", "household_registry/", "inner_page/", "language_and_region/", "login/",
         "main_menu/", "notification/", "onboarding/", "registration/", "user_profile/", "wizard/",
-        "tech_maps/", "analytics_chart/",
+        "tech_maps/", "analytics_chart/", "charts_for_all_sensors/",
     ]),
     ("app", ["app/", "main.", "binding.", "routes."]),
 ]

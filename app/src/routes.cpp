@@ -1,5 +1,7 @@
 #include "routes.h"
 
+#include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
+#include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
 #include "common/utils/routes/route_names.h"
 #include "platform/navigation/page_on.h"
 #include "common/widgets/placeholder_page.h"
@@ -226,7 +228,9 @@ QList<AppRoute> buildRoutes()
         route(RouteName::aiChatCropSelectionPage, page("AiChatCropSelectionPage"),
               {lazy("AiChatCropSelectionPageController")}),
         route(RouteName::aiChatPage, page("AiChatPage"), {lazy("AiChatPageController")}),
-        route(RouteName::chartForAllSensorsPage, page("ChartForAllSensorsPage"), {lazy("ChartForAllSensorsPageController")}),
+        route(RouteName::chartForAllSensorsPage,
+              pageOn<ChartForAllSensorsPage, ChartForAllSensorsPageController>("ChartForAllSensorsPage"),
+              {ControllerRegistration::of<ChartForAllSensorsPageController>(Mode::Lazy)}),
         route(RouteName::sensorProblemsGuidePage, page("SensorProblemsGuidePage"),
               {lazy("SensorProblemsGuidePageController")}),
         route(RouteName::regionPage, pageOn<RegionPage, RegionPageController>("RegionPage"),

@@ -12,6 +12,9 @@
 #include "test_main.h"
 #include "widget_helpers.h"
 
+#include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
+#include "charts_for_all_sensors/presentation/all_data_chart_element.h"
+#include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
 #include "common/data/api_client.h"
 #include "common/data/token_storage.h"
 #include "common/domain/growing_areas/growing_areas_repository.h"
@@ -234,6 +237,7 @@ private slots:
         QCOMPARE(TokenStorage::isMemoryOnly(), qEnvironmentVariableIsSet("ZELVANE_E2E_NO_KEYCHAIN"));
         openJournal(app, *menu);
         openIndicatorsTab(app, *menu);
+        openAllSensorsCharts(app);
     }
 
     // A second start on the same machine: signed in from the keychain, on the company picked
@@ -414,6 +418,33 @@ private:
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("climate-tab-demo-backend-1280x800"));
         }
+    }
+
+    // The charts of all indicators of North Greenhouse (inline on a wide window): the air
+    // temperature chart shows the backend's readings; the run goes back to the indicators.
+    void openAllSensorsCharts(RunningApp &app)
+    {
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        inner->openAllSensorsCharts();
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<ChartForAllSensorsPageController>(), slow);
+        auto *charts = registry().find<ChartForAllSensorsPageController>();
+        const QString code = QStringLiteral("air_temperature");
+        QTRY_VERIFY_WITH_TIMEOUT(!charts->isLoading.value() && !charts->mark(code).isLoading.value()
+                                     && !charts->mark(code).series.value().values.isEmpty(), slow);
+        const auto shownChart = [&app, &code]() -> AllDataChartElement * {
+            for (ChartListElement *element : app.window.findChildren<ChartListElement *>())
+                if (element->isVisible() && element->mark() == code)
+                    return element->findChild<AllDataChartElement *>();
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownChart() != nullptr && shownChart()->chart()->isVisible(), slow);
+        QVERIFY(!shownChart()->errorText()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, ChartListElement::titleOf(code)), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("all-charts-demo-backend-1280x800"));
+        }
+        inner->backNavigation();
     }
 };
 

@@ -2,6 +2,9 @@
 
 #include "app/growing_area_settings_wiring.h"
 #include "inner_page/climate/presentation/climate_page.h"
+#include "charts_for_all_sensors/application/all_sensors_charts_hooks.h"
+#include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
+#include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
@@ -14,6 +17,7 @@
 #include "inner_page/page/techmap/views/techmap_layout.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/indicators/warmhouse_layout.h"
+#include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "app/open_main_menu.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/application/main_menu_hooks.h"
@@ -159,6 +163,67 @@ void installClimateTab(ControllerRegistry &registry)
     }
 }
 
+InnerGrowingAreaPageController *growingAreaPage(ControllerRegistry &registry)
+{
+    // Reading must not create the lazily registered page controller.
+    return registry.isCreated<InnerGrowingAreaPageController>() ? registry.find<InnerGrowingAreaPageController>()
+                                                                  : nullptr;
+}
+
+ChartForAllSensorsPageController *allSensorsCharts(ControllerRegistry &registry)
+{
+    return registry.isRegistered<ChartForAllSensorsPageController>()
+        ? registry.find<ChartForAllSensorsPageController>()
+        : nullptr;
+}
+
+// The charts of all indicators: what they read of the inner page, and the inner page's
+// reloads of them (each only while their controller is registered).
+void installAllSensorsCharts(ControllerRegistry &registry)
+{
+    AllSensorsChartsHooks &charts = AllSensorsChartsHooks::installed();
+    charts.selectedSection = [&registry]() -> std::optional<SectionModel> {
+        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        return page ? page->selectedSection.value() : std::nullopt;
+    };
+    charts.latestMeasurements = [&registry] {
+        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        return page ? page->lastMeasurementByIndicator.value() : QHash<QString, MeasurementLastItem>();
+    };
+    charts.sensors = [&registry] {
+        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        return page ? page->sensors.value() : QList<Sensors>();
+    };
+    charts.buildGrowingAreaPicker = [&registry](int width, QWidget *parent) -> QWidget * {
+        InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        return page ? new GrowingAreaPicker(*page, width, 36, QMargins(12, 0, 12, 0), parent) : nullptr;
+    };
+    charts.buildSectionSelector = [&registry](QWidget *parent) -> QWidget * {
+        InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        return page ? new SectionDropdownField(*page, 36, parent) : nullptr;
+    };
+
+    InnerPageHooks &inner = InnerPageHooks::installed();
+    inner.startAllSensorsChartsReload = [&registry] {
+        if (ChartForAllSensorsPageController *controller = allSensorsCharts(registry))
+            controller->startGrowingAreaReload();
+    };
+    inner.updateAllSensorsCharts = [&registry]() -> QCoro::Task<> {
+        ChartForAllSensorsPageController *controller = allSensorsCharts(registry);
+        if (!controller)
+            return []() -> QCoro::Task<> { co_return; }();
+        controller->updateSensors();
+        return controller->updateChartsFromHousekindSelector();
+    };
+    inner.initialiseAllSensorsCharts = [&registry](const QVariantMap &arguments) {
+        ChartForAllSensorsPageController::findOrRegister(registry)->initialization(arguments);
+    };
+    inner.buildAllSensorsChartsPage = [&registry](std::function<void()> onBack) -> QWidget * {
+        return new ChartForAllSensorsPage(*ChartForAllSensorsPageController::findOrRegister(registry), true,
+                                          std::move(onBack));
+    };
+}
+
 } // namespace
 
 void installInnerPageHooks(ControllerRegistry &registry)
@@ -205,6 +270,7 @@ void installInnerPageHooks(ControllerRegistry &registry)
     installGrowingAreaSettingsScreens(registry);
     installTechmapTab(registry);
     installClimateTab(registry);
+    installAllSensorsCharts(registry);
     // Tab 0, the indicators, in both layouts and for both roles.
     for (const bool employee : {false, true}) {
         InnerPageTabs::install(InnerPageTabs::Layout::wide, employee, 0, [&registry] {

@@ -57,7 +57,6 @@ const QStringList &missingControllers()
         QStringLiteral("SensorProblemsGuidePageController"),
         // sensor charts
         QStringLiteral("SpecificMarkChartPageController"),
-        QStringLiteral("ChartForAllSensorsPageController"),
         // household registry
         QStringLiteral("HouseholdRegistryPageController"),
         QStringLiteral("HouseholdRegistryTablePageController"),

@@ -90,6 +90,9 @@ struct InnerPageHooks {
     // The charts of all indicators follow the selected section.
     std::function<QCoro::Task<>()> updateAllSensorsCharts;
     std::function<void(const QVariantMap &arguments)> initialiseAllSensorsCharts;
+    // The page of the sub-page "all_sensors", going back with `onBack`; a stand-in when not
+    // installed.
+    std::function<QWidget *(std::function<void()> onBack)> buildAllSensorsChartsPage;
     // The chart of one indicator (created when absent), and its removal.
     std::function<void(const QVariantMap &arguments)> initialiseSpecificChart;
     std::function<void()> removeSpecificChart;

@@ -9,6 +9,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
+#include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/page_scroll_area.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/control_units/control_unit_views.h"
@@ -28,6 +29,13 @@ namespace {
 // says what it stands for and leads back.
 QWidget *allSensorsChartsPage(InnerGrowingAreaPageController &controller)
 {
+    const QPointer<InnerGrowingAreaPageController> back(&controller);
+    if (InnerPageHooks::installed().buildAllSensorsChartsPage) {
+        return InnerPageHooks::installed().buildAllSensorsChartsPage([back] {
+            if (back)
+                back->backNavigation();
+        });
+    }
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);

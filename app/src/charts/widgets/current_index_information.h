@@ -1,0 +1,21 @@
+#pragma once
+
+#include "common/converters/date_time.h"
+
+#include <QWidget>
+
+// The selected value's stage and time, in place of a chart's range controls while the
+// pointer rests on the chart: "Stage <name>" (4 lines at most at a transition, else 2)
+// and the value's date and time below.
+class CurrentIndexInformation : public QWidget {
+    Q_OBJECT
+public:
+    CurrentIndexInformation(const QString &stageLabel, const DateTime &time, bool isExpanded, QWidget *parent = nullptr);
+
+    QString stageText() const;
+    QString timeText() const;
+
+private:
+    class QLabel *_stage;
+    class QLabel *_time;
+};

@@ -1,0 +1,745 @@
+#include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
+
+#include "charts/data/range_model.h"
+#include "charts/widgets/current_index_information.h"
+#include "charts_for_all_sensors/application/all_sensors_charts_hooks.h"
+#include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
+#include "charts_for_all_sensors/presentation/all_data_chart_element.h"
+#include "common/models/indicator.h"
+#include "common/styles/text_style_selector.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/screen_padding.h"
+#include "common/utils/sensor_value_formatter.h"
+#include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/containers/tap_area.h"
+#include "common/widgets/dropdowns/custom_dropdown.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/loaders/skeleton_shimmer.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/text/styled_label.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
+#include "platform/async/launch.h"
+#include "platform/navigation/navigator.h"
+#include "platform/translations/translations.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QColor frameGrey(0xDC, 0xDC, 0xDC);
+const QColor cardRed(0xDD, 0x34, 0x34);
+const QColor compactRed(0xFF, 0x5A, 0x5A);
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        else if (QLayout *inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
+}
+
+// The bars of the skeleton, in the kit's inactive grey.
+class LoaderBars : public QWidget {
+public:
+    LoaderBars()
+    {
+        setMinimumHeight(heightOfBars());
+    }
+
+    static int heightOfBars() { return 21 + 26 + 280 + 138 + 3 * 12; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(KitColors::inactive);
+        double y = 0;
+        for (const int h : {21, 26, 280, 138}) {
+            painter.drawRoundedRect(QRectF(0, y, width(), h), 8, 8);
+            y += h + 12;
+        }
+    }
+};
+
+// A framed field with a label and an up or down arrow; a tap hands the field to `onTap`.
+class ChartDropdownField : public TapArea {
+public:
+    ChartDropdownField(const QString &label, std::function<void(QWidget *)> onTap, QWidget *parent = nullptr)
+        : TapArea([this, onTap] { onTap(this); }, parent)
+        , _label(label)
+    {
+        setFixedHeight(36);
+        setMinimumWidth(140);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    void setOpen(bool open)
+    {
+        _open = open;
+        update();
+    }
+    void setLabel(const QString &label)
+    {
+        _label = label;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(_open ? Qt::black : frameGrey, 1));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        const QRectF text = QRectF(rect()).adjusted(12, 0, -32, 0);
+        KitText::drawLine(painter, text, KitText::style(KitColors::black, 14, 300), _label, Qt::AlignLeft | Qt::AlignVCenter);
+        painter.save();
+        const QRectF arrow(width() - 26, (height() - 14) / 2.0, 14, 14);
+        painter.translate(arrow.center());
+        if (_open)
+            painter.rotate(180);
+        painter.translate(-arrow.center());
+        KitIcon{KitIcons::chevronDown, KitColors::black}.paint(painter, arrow);
+        painter.restore();
+    }
+
+private:
+    QString _label;
+    bool _open = false;
+};
+
+// A single-choice menu under `field` whose open flag follows the menu: set once it has
+// opened, cleared when it is dismissed.
+void openFieldMenu(ChartDropdownField *field, const QStringList &items, const std::function<QString(int)> &labelAt,
+                   const QString &current, std::function<void(const QString &)> onSelected)
+{
+    QPointer<ChartDropdownField> guard(field);
+    DropdownOptions options;
+    options.dialogWidth = 220;
+    options.onDismissed = [guard] {
+        if (guard)
+            guard->setOpen(false);
+    };
+    buildCustomDropdownDialogBuilder<QString>(
+        field, [current](const QString &item) { return item == current; }, [items](int i) { return items[i]; },
+        int(items.size()), labelAt, std::move(onSelected), options);
+    QTimer::singleShot(0, field, [guard] {
+        if (guard)
+            guard->setOpen(true);
+    });
+}
+
+void openRangeMenu(ChartDropdownField *field, QPointer<ChartForAllSensorsPageController> owner, const QString &mark)
+{
+    if (!owner)
+        return;
+    const QStringList keys = ChartForAllSensorsPageController::rangeKeys();
+    openFieldMenu(field, keys, [keys](int i) { return RangeModel::getFullTitle(keys[i]); }, owner->rangeKeyOf(mark),
+                  [owner, mark](const QString &key) {
+                      if (owner)
+                          launch(owner->selectRangeForMark(mark, key), QStringLiteral("selectRangeForMark"));
+                  });
+}
+
+// A range chip: its title on one line, framed when selected.
+class RangeChip : public TapArea {
+public:
+    RangeChip(const QString &key, bool selected, bool compact, std::function<void()> onTap, QWidget *parent = nullptr)
+        : TapArea(std::move(onTap), parent)
+        , _title(RangeModel::getTitle(key))
+        , _selected(selected)
+        , _compact(compact)
+    {
+        setObjectName(QStringLiteral("rangeChip_") + key);
+        const TextStyle style = KitText::style(KitColors::black, 14, _selected ? 400 : 300);
+        setFixedSize(int(std::ceil(KitText::width(style, _title))) + 24, 32);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    bool isSelected() const { return _selected; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (_selected) {
+            painter.setPen(QPen(frameGrey, 1));
+            painter.setBrush(Qt::NoBrush);
+            const double radius = _compact ? 6 : 10;
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        }
+        KitText::drawLine(painter, QRectF(rect()), KitText::style(KitColors::black, 14, _selected ? 400 : 300), _title);
+    }
+
+private:
+    QString _title;
+    bool _selected;
+    bool _compact;
+};
+
+// One value card: title, a thin divider, the value.
+class SensorValueCard : public QWidget {
+public:
+    SensorValueCard(const QString &title, const QString &value, const QColor &valueColor, bool compact,
+                    QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 6, 10, 6);
+        row->setSpacing(8);
+        const double size = compact ? 12 : 14;
+        auto *titleLabel = new StyledLabel(title, KitText::style(KitColors::black, size, 300), this);
+        titleLabel->setMaximumWidth(compact ? 110 : 220);
+        titleLabel->setText(QFontMetrics(titleLabel->font()).elidedText(title, Qt::ElideRight, compact ? 110 : 220));
+        row->addWidget(titleLabel);
+        auto *divider = new QWidget(this);
+        divider->setFixedWidth(1);
+        divider->setStyleSheet(QStringLiteral("background:#DCDCDC;"));
+        row->addWidget(divider);
+        row->addWidget(new StyledLabel(value, KitText::style(valueColor, size, 400), this));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(frameGrey, 1));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+// Widgets left to right, wrapped onto new rows at the width given.
+class WrapRows : public QWidget {
+public:
+    explicit WrapRows(QWidget *parent = nullptr) : QWidget(parent) {}
+
+    void setItems(QList<QWidget *> items)
+    {
+        _items = std::move(items);
+        for (QWidget *item : _items) {
+            item->setParent(this);
+            item->show();
+        }
+        relayout(width());
+    }
+    int heightForWidth(int width) const override { return place(width, false); }
+    bool hasHeightForWidth() const override { return true; }
+    QSize sizeHint() const override { return QSize(width(), place(std::max(width(), 200), false)); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override { relayout(event->size().width()); }
+
+private:
+    void relayout(int width)
+    {
+        setMinimumHeight(place(width, true));
+        updateGeometry();
+    }
+    int place(int width, bool move) const
+    {
+        int x = 0;
+        int y = 0;
+        int rowHeight = 0;
+        for (QWidget *item : _items) {
+            const QSize hint = item->sizeHint();
+            if (x > 0 && x + hint.width() > width) {
+                x = 0;
+                y += rowHeight + 8;
+                rowHeight = 0;
+            }
+            if (move)
+                item->setGeometry(QRect(QPoint(x, y), hint));
+            x += hint.width() + 8;
+            rowHeight = std::max(rowHeight, hint.height());
+        }
+        return y + rowHeight;
+    }
+
+    QList<QWidget *> _items;
+};
+
+} // namespace
+
+// --- PageLoader ---
+
+PageLoader::PageLoader(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PageLoader"));
+    auto *column = new QVBoxLayout(this);
+    const int margin = int(ScreenPadding::getInnerPageScreenPadding(parent));
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->addWidget(new SkeletonShimmer(new LoaderBars, 1500ms, this));
+    column->addStretch(1);
+}
+
+// --- SensorsWrap ---
+
+SensorsWrap::SensorsWrap(ChartForAllSensorsPageController &controller, const QString &mark, bool isCompact,
+                         QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _mark(mark)
+    , _isCompact(isCompact)
+    , _rows(new QVBoxLayout(this))
+    , _rebuild(this, [this] { rebuild(); })
+{
+    setObjectName(QStringLiteral("SensorsWrap"));
+    _rows->setContentsMargins(0, 0, 0, 0);
+    _effect = std::make_unique<Effect>(this, [this] {
+        _cards.clear();
+        for (const SensorChart &card : _controller.mark(_mark).hoveredSensorValues.value())
+            _cards.append({card.title, valueText(_mark, card.value) + (card.isError ? QStringLiteral("!") : QString())});
+        _rebuild.schedule();
+    });
+}
+
+QString SensorsWrap::valueText(const QString &mark, std::optional<double> value)
+{
+    const QString unit = IndicatorHelper::getSymbolNoSpace(mark);
+    const QString number = value ? SensorValueFormatter::formatNum(mark, *value) : QStringLiteral("—");
+    return unit.isEmpty() ? number : number + u' ' + unit;
+}
+
+QStringList SensorsWrap::cardTexts() const
+{
+    QStringList texts;
+    for (const auto &[title, value] : _cards)
+        texts.append(title + u'|' + value);
+    return texts;
+}
+
+void SensorsWrap::rebuild()
+{
+    clearLayout(_rows);
+    auto *wrap = new WrapRows(this);
+    QList<QWidget *> items;
+    for (const SensorChart &card : _controller.mark(_mark).hoveredSensorValues.value()) {
+        const QColor color = card.isError ? (_isCompact ? compactRed : cardRed) : KitColors::black;
+        items.append(new SensorValueCard(card.title, valueText(_mark, card.value), color, _isCompact));
+    }
+    wrap->setItems(items);
+    _rows->addWidget(wrap);
+}
+
+// --- RangeSelectorForMark ---
+
+RangeSelectorForMark::RangeSelectorForMark(ChartForAllSensorsPageController &controller, const QString &mark,
+                                           bool isCompact, QWidget *parent)
+    : QWidget(parent)
+    , _isCompact(isCompact)
+{
+    setObjectName(QStringLiteral("RangeSelectorForMark"));
+    controller.initMark(mark);
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QWidget *holder = this;
+    QHBoxLayout *row = outer;
+    if (!isCompact) {
+        auto *scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("rangeChipScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        scroll->setFixedHeight(40);
+        holder = new QWidget(scroll);
+        row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        scroll->setWidget(holder);
+        outer->addWidget(scroll);
+    }
+    row->setSpacing(4);
+    QPointer<ChartForAllSensorsPageController> owner(&controller);
+    _effect = std::make_unique<Effect>(this, [this, holder, row, owner, mark] {
+        if (!owner)
+            return;
+        const QString current = owner->mark(mark).rangeKey.value();
+        QTimer::singleShot(0, holder, [holder, row, owner, mark, current, compact = _isCompact] {
+            clearLayout(row);
+            for (const QString &key : ChartForAllSensorsPageController::rangeKeys()) {
+                if (compact && row->count() > 0)
+                    row->addStretch(1);
+                row->addWidget(new RangeChip(key, key == current, compact, [owner, mark, key] {
+                    if (owner)
+                        launch(owner->selectRangeForMark(mark, key), QStringLiteral("selectRangeForMark"));
+                }, holder));
+            }
+            if (!compact)
+                row->addStretch(1);
+        });
+    });
+}
+
+// --- RangeBar ---
+
+RangeBar::RangeBar(ChartForAllSensorsPageController &controller, const QString &mark, bool isWide, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _mark(mark)
+    , _column(new QVBoxLayout(this))
+    , _rebuild(this, [this] { show(_controller.mark(_mark).isValueSelected.value()); })
+{
+    setObjectName(QStringLiteral("RangeBar"));
+    _column->setContentsMargins(0, 0, 0, 0);
+    controller.initMark(mark);
+    if (isWide) {
+        QPointer<ChartForAllSensorsPageController> owner(&controller);
+        auto *field = new ChartDropdownField(RangeModel::getFullTitle(controller.rangeKeyOf(mark)),
+                                             [owner, mark](QWidget *anchor) {
+                                                 openRangeMenu(static_cast<ChartDropdownField *>(anchor), owner, mark);
+                                             },
+                                             this);
+        field->setObjectName(QStringLiteral("rangeDropdown"));
+        field->setFixedWidth(170);
+        _column->addWidget(field);
+        QPointer<ChartDropdownField> guard(field);
+        _effect = std::make_unique<Effect>(this, [guard, owner, mark] {
+            if (guard && owner)
+                guard->setLabel(RangeModel::getFullTitle(owner->mark(mark).rangeKey.value()));
+        });
+        return;
+    }
+    _effect = std::make_unique<Effect>(this, [this] {
+        (void)_controller.mark(_mark).isValueSelected.value();
+        _rebuild.schedule();
+    });
+}
+
+void RangeBar::show(bool selected)
+{
+    if (_shown == int(selected))
+        return;
+    _shown = int(selected);
+    if (_content)
+        _content->deleteLater();
+    const MarkState &state = _controller.mark(_mark);
+    QWidget *next = nullptr;
+    if (selected)
+        next = new CurrentIndexInformation(state.selectedStageLabel.value(), state.selectedTime.value(),
+                                           state.isSelectedAtTransition.value(), this);
+    else
+        next = new RangeSelectorForMark(_controller, _mark, !CustomSizeSelection::isWidthMoreThen550(*window()), this);
+    auto *fade = new QGraphicsOpacityEffect(next);
+    fade->setOpacity(0);
+    next->setGraphicsEffect(fade);
+    auto *animation = new QPropertyAnimation(fade, "opacity", next);
+    animation->setDuration(200);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    // Once shown, the content paints without the effect's off-screen pass.
+    QObject::connect(
+        animation, &QAbstractAnimation::finished, next, [next] { next->setGraphicsEffect(nullptr); }, Qt::QueuedConnection);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    _column->addWidget(next);
+    _content = next;
+}
+
+// --- ChartListElement ---
+
+QString ChartListElement::titleOf(const QString &mark)
+{
+    const QString title = IndicatorHelper::getTitle(mark);
+    const QString unit = IndicatorHelper::getSymbolNoSpace(mark);
+    if (unit.isEmpty())
+        return title;
+    if (unit.startsWith(u'(') && unit.endsWith(u')'))
+        return title + u' ' + unit;
+    return title + QStringLiteral(" (") + unit + u')';
+}
+
+ChartListElement::ChartListElement(ChartForAllSensorsPageController &controller, const QString &mark, QSize chartSize,
+                                   bool isWide, QWidget *parent)
+    : QWidget(parent)
+    , _mark(mark)
+    , _isWide(isWide)
+{
+    setObjectName(QStringLiteral("ChartListElement_") + mark);
+    auto *column = new QVBoxLayout(this);
+    column->setSpacing(12);
+    const TextStyle titleStyle = KitText::style(KitColors::black, isWide ? 18 : 16, 400);
+    auto *title = new StyledLabel(titleOf(mark), titleStyle, this);
+    title->setObjectName(QStringLiteral("chartTitle"));
+    title->setMinimumWidth(0);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if (isWide) {
+        column->setContentsMargins(20, 16, 20, 16);
+        auto *header = new QHBoxLayout;
+        header->setSpacing(12);
+        header->addWidget(title, 1);
+        const QString allSensors = translate(QStringLiteral("all_sensors"));
+        auto *sensorsField = new ChartDropdownField(
+            allSensors,
+            [allSensors](QWidget *anchor) {
+                auto *field = static_cast<ChartDropdownField *>(anchor);
+                QPointer<ChartDropdownField> guard(field);
+                // The one row shows every series; the list filters nothing.
+                openFieldMenu(field, {allSensors}, [allSensors](int) { return allSensors; }, allSensors,
+                              [guard](const QString &label) {
+                                  if (guard)
+                                      guard->setLabel(label);
+                              });
+            },
+            this);
+        sensorsField->setObjectName(QStringLiteral("sensorsDropdown"));
+        sensorsField->setFixedWidth(170);
+        header->addWidget(sensorsField);
+        header->addWidget(new RangeBar(controller, mark, true, this));
+        column->addLayout(header);
+        const QSize inner(chartSize.width() - 40, chartSize.height());
+        column->addWidget(new AllDataChartElement(controller, mark, true, inner, this));
+        column->addWidget(new SensorsWrap(controller, mark, false, this));
+    } else {
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(title);
+        column->addWidget(new RangeBar(controller, mark, false, this));
+        column->addWidget(new AllDataChartElement(controller, mark, false, chartSize, this));
+        column->addWidget(new SensorsWrap(controller, mark, true, this));
+    }
+}
+
+void ChartListElement::paintEvent(QPaintEvent *)
+{
+    if (!_isWide)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(frameGrey, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+}
+
+// --- ChartList ---
+
+ChartList::ChartList(ChartForAllSensorsPageController &controller, QSize chartSize, bool isWide, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _chartSize(chartSize)
+    , _isWide(isWide)
+    , _column(new QVBoxLayout(this))
+    , _rebuild(this, [this] { rebuild(); })
+{
+    setObjectName(QStringLiteral("ChartList"));
+    const int margin = int(ScreenPadding::getInnerPageScreenPadding(parent));
+    _column->setContentsMargins(isWide ? margin : 0, 12, isWide ? margin : 0, 24);
+    _column->setSpacing(0);
+    _effect = std::make_unique<Effect>(this, [this] {
+        (void)_controller.getVisibleMarks();
+        (void)_controller.isAllRequestFailed.value();
+        _rebuild.schedule();
+    });
+}
+
+void ChartList::rebuild()
+{
+    const QStringList marks = _controller.getVisibleMarks();
+    const bool failed = _controller.isAllRequestFailed.value();
+    if (_built && marks == _shown && failed == _shownFailure)
+        return;
+    _built = true;
+    _shown = marks;
+    _shownFailure = failed;
+    clearLayout(_column);
+    if (marks.isEmpty()) {
+        // A failed request is not "no data yet".
+        const QString key = failed ? QStringLiteral("chart_error_2") : QStringLiteral("all_chart_error");
+        auto *text = new StyledLabel(translate(key), KitText::style(KitColors::black, 16, 300), this);
+        text->setObjectName(QStringLiteral("listEmptyText"));
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        text->setContentsMargins(20, 40, 20, 40);
+        _column->addWidget(text);
+        return;
+    }
+    const int margin = int(ScreenPadding::getInnerPageScreenPadding(this));
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        if (i > 0) {
+            if (_isWide) {
+                _column->addSpacing(16);
+            } else {
+                _column->addSpacing(16);
+                auto *band = new QWidget(this);
+                band->setFixedHeight(6);
+                band->setStyleSheet(QStringLiteral("background:#F1F1F1;"));
+                _column->addWidget(band);
+                _column->addSpacing(16);
+            }
+        }
+        auto *element = new ChartListElement(_controller, marks[i], _chartSize, _isWide, this);
+        if (_isWide) {
+            _column->addWidget(element);
+        } else {
+            auto *holder = new QHBoxLayout;
+            holder->setContentsMargins(margin, 0, margin, 0);
+            holder->addWidget(element);
+            _column->addLayout(holder);
+        }
+    }
+}
+
+// --- ChartForAllSensorsPage ---
+
+ChartForAllSensorsPage::ChartForAllSensorsPage(ChartForAllSensorsPageController &controller, bool isInline,
+                                               std::function<void()> onBack, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _isInline(isInline)
+    , _onBack(std::move(onBack))
+    , _outer(new QVBoxLayout(this))
+    , _rebuild(this, [this] { rebuildBody(); })
+    , _relayout(this, [this] { build(); })
+{
+    setObjectName(QStringLiteral("ChartForAllSensorsPage"));
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+    _outer->setContentsMargins(0, 0, 0, 0);
+    _outer->setSpacing(0);
+    build();
+    _effect = std::make_unique<Effect>(this, [this] {
+        (void)_controller.isGrowingAreaReloading.value();
+        (void)_controller.isLoading.value();
+        (void)_controller.hasPreloadedVisibleMarks();
+        _rebuild.schedule();
+    });
+}
+
+void ChartForAllSensorsPage::goBack()
+{
+    if (_onBack) {
+        _onBack();
+        return;
+    }
+    if (Navigator *navigator = Navigator::instance())
+        navigator->back();
+}
+
+void ChartForAllSensorsPage::build()
+{
+    _isWide = CustomSizeSelection::isMoreThen550(this);
+    _builtWidth = width();
+    if (_frame)
+        _frame->deleteLater();
+    clearLayout(_outer);
+    _bodyKind = -1;
+    auto *frame = new QWidget(this);
+    _frame = frame;
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const AllSensorsChartsHooks &hooks = AllSensorsChartsHooks::installed();
+    const int margin = int(ScreenPadding::getInnerPageScreenPadding(this));
+    QPointer<ChartForAllSensorsPage> self(this);
+    const auto back = [self] {
+        if (self)
+            self->goBack();
+    };
+    if (_isWide) {
+        auto *header = new QHBoxLayout;
+        header->setContentsMargins(margin, margin, margin, 0);
+        header->setSpacing(16);
+        header->addWidget(new AppBackButton(back, std::nullopt, frame));
+        auto *title = new StyledLabel(translate(QStringLiteral("all_chart_title")),
+                                      TextStyleSelector::getHeaderInnerPageStyle(this), frame);
+        title->setObjectName(QStringLiteral("pageTitle"));
+        header->addWidget(title);
+        header->addStretch(1);
+        if (hooks.buildGrowingAreaPicker)
+            header->addWidget(hooks.buildGrowingAreaPicker(150, frame));
+        if (hooks.buildSectionSelector)
+            header->addWidget(hooks.buildSectionSelector(frame));
+        column->addLayout(header);
+    } else {
+        auto *title = new StyledLabel(translate(QStringLiteral("all_chart_title")), KitText::style(KitColors::black, 18, 400),
+                                      frame);
+        title->setObjectName(QStringLiteral("pageTitle"));
+        column->addWidget(new CustomAppBarWithTitle(title, true, back, {}, std::nullopt, frame));
+    }
+    auto *scroll = new QScrollArea(frame);
+    scroll->setObjectName(QStringLiteral("allChartsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(scroll);
+    auto *contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(0);
+    if (!_isWide && hooks.buildSectionSelector) {
+        auto *selector = new QHBoxLayout;
+        selector->setContentsMargins(margin, 12, margin, 0);
+        selector->addWidget(hooks.buildSectionSelector(content));
+        contentColumn->addLayout(selector);
+    }
+    _body = new QVBoxLayout;
+    _body->setContentsMargins(0, 0, 0, 0);
+    contentColumn->addLayout(_body);
+    contentColumn->addStretch(1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+    _outer->addWidget(frame);
+    rebuildBody();
+}
+
+void ChartForAllSensorsPage::rebuildBody()
+{
+    if (!_body)
+        return;
+    const bool showList = !_controller.isGrowingAreaReloading.value()
+        && (!_controller.isLoading.value() || _controller.hasPreloadedVisibleMarks());
+    if (_bodyKind == int(showList))
+        return;
+    _bodyKind = int(showList);
+    clearLayout(_body);
+    if (!showList) {
+        _body->addWidget(new PageLoader(this));
+        return;
+    }
+    const int margin = int(ScreenPadding::getInnerPageScreenPadding(this));
+    const int available = std::max(width(), 320) - (_isWide ? 0 : 0);
+    const int chartWidth = available - 2 * margin - 4;
+    const int chartHeight = _isWide ? 250 : int(chartWidth / 1.27);
+    _body->addWidget(new ChartList(_controller, QSize(chartWidth, chartHeight), _isWide, this));
+}
+
+ChartList *ChartForAllSensorsPage::list() const
+{
+    return findChild<ChartList *>();
+}
+
+PageLoader *ChartForAllSensorsPage::loader() const
+{
+    return findChild<PageLoader *>();
+}
+
+void ChartForAllSensorsPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The layout and the chart sizes follow the width; a new width builds them again.
+    if (event->size().width() != _builtWidth || CustomSizeSelection::isMoreThen550(this) != _isWide)
+        _relayout.schedule();
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "common/widgets/deferred_rebuild.h"
+#include "platform/state/effect.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class ChartForAllSensorsPageController;
+class QBoxLayout;
+class QVBoxLayout;
+
+// The shimmering skeleton shown while the list cannot show anything yet: a title, a
+// control row, a chart and the value cards.
+class PageLoader : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageLoader(QWidget *parent = nullptr);
+};
+
+// The value cards under a chart, error cards first.
+class SensorsWrap : public QWidget {
+    Q_OBJECT
+public:
+    SensorsWrap(ChartForAllSensorsPageController &controller, const QString &mark, bool isCompact,
+                QWidget *parent = nullptr);
+
+    QStringList cardTexts() const; // "title|value" of each card, for checks
+    static QString valueText(const QString &mark, std::optional<double> value);
+
+private:
+    void rebuild();
+
+    ChartForAllSensorsPageController &_controller;
+    QString _mark;
+    bool _isCompact;
+    QList<std::pair<QString, QString>> _cards;
+    QBoxLayout *_rows;
+    DeferredRebuild _rebuild;
+    std::unique_ptr<Effect> _effect;
+};
+
+// The five range chips of an indicator: a spread row on narrow windows (width only), a
+// scrolling row otherwise.
+class RangeSelectorForMark : public QWidget {
+    Q_OBJECT
+public:
+    RangeSelectorForMark(ChartForAllSensorsPageController &controller, const QString &mark, bool isCompact,
+                         QWidget *parent = nullptr);
+
+    bool isCompact() const { return _isCompact; }
+
+private:
+    bool _isCompact;
+    std::unique_ptr<Effect> _effect;
+};
+
+// The range control of a chart: the drop-down on wide cards; the chips on narrow ones,
+// replaced by the selected value's stage and time while the pointer rests on the chart.
+class RangeBar : public QWidget {
+    Q_OBJECT
+public:
+    RangeBar(ChartForAllSensorsPageController &controller, const QString &mark, bool isWide, QWidget *parent = nullptr);
+
+    QWidget *content() const { return _content; }
+
+private:
+    void show(bool selected);
+
+    ChartForAllSensorsPageController &_controller;
+    QString _mark;
+    QVBoxLayout *_column;
+    QPointer<QWidget> _content;
+    int _shown = -1;
+    DeferredRebuild _rebuild;
+    std::unique_ptr<Effect> _effect;
+};
+
+// One indicator of the list: title, range control (and, on wide cards, the sensors field),
+// the chart and its value cards.
+class ChartListElement : public QWidget {
+    Q_OBJECT
+public:
+    ChartListElement(ChartForAllSensorsPageController &controller, const QString &mark, QSize chartSize, bool isWide,
+                     QWidget *parent = nullptr);
+
+    static QString titleOf(const QString &mark);
+    QString mark() const { return _mark; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString _mark;
+    bool _isWide;
+};
+
+// The charts of the visible indicators, in the fixed order; the "no data" text without any,
+// and the failure text in its place when the all-indicators request failed.
+class ChartList : public QWidget {
+    Q_OBJECT
+public:
+    ChartList(ChartForAllSensorsPageController &controller, QSize chartSize, bool isWide, QWidget *parent = nullptr);
+
+    QStringList shownMarks() const { return _shown; }
+
+private:
+    void rebuild();
+
+    ChartForAllSensorsPageController &_controller;
+    QSize _chartSize;
+    bool _isWide;
+    QStringList _shown;
+    bool _shownFailure = false;
+    bool _built = false;
+    QVBoxLayout *_column;
+    DeferredRebuild _rebuild;
+    std::unique_ptr<Effect> _effect;
+};
+
+// The "All charts" page: the route's page on narrow windows, the inner page's sub-page
+// "all_sensors" on wide ones.
+class ChartForAllSensorsPage : public QWidget {
+    Q_OBJECT
+public:
+    ChartForAllSensorsPage(ChartForAllSensorsPageController &controller, bool isInline = false,
+                           std::function<void()> onBack = {}, QWidget *parent = nullptr);
+
+    bool isWideLayout() const { return _isWide; }
+    ChartList *list() const;
+    PageLoader *loader() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void build();
+    void rebuildBody();
+    void goBack();
+
+    ChartForAllSensorsPageController &_controller;
+    bool _isInline;
+    std::function<void()> _onBack;
+    bool _isWide = false;
+    int _builtWidth = -1;
+    QPointer<QWidget> _frame;
+    QVBoxLayout *_outer;
+    QVBoxLayout *_body = nullptr;
+    QPointer<QWidget> _bodyContent;
+    int _bodyKind = -1;
+    DeferredRebuild _rebuild;
+    DeferredRebuild _relayout;
+    std::unique_ptr<Effect> _effect;
+};
