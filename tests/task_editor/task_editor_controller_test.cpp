@@ -17,7 +17,6 @@
 using namespace std::chrono_literals;
 using namespace editor_records;
 
-Q_DECLARE_METATYPE(AddTaskSource)
 
 class TaskEditorControllerTest : public QObject {
     Q_OBJECT

@@ -15,9 +15,9 @@ class StyledLabel;
 // What the header of a side-sheet editor shows about the editor's own saving: each flag
 // optional (a header without a saving flag shows no status at all).
 struct SaveStatusFlags {
-    const QProperty<bool> *saving = nullptr;
-    const QProperty<bool> *saved = nullptr;
-    const QProperty<bool> *failed = nullptr;
+    QProperty<bool> *saving = nullptr;
+    QProperty<bool> *saved = nullptr;
+    QProperty<bool> *failed = nullptr;
     std::function<void()> onRetry = {};
 };
 

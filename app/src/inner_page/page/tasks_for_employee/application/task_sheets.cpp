@@ -3,6 +3,7 @@
 #include "common/widgets/placeholder_page.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_sheet.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "platform/async/launch.h"
 
 namespace TaskSheets {
