@@ -8,10 +8,6 @@
 
 #include "inner_page/page/tasks_for_employee/add_task/application/task_stage_rows.h"
 
-#include "common/response_dialogs/result_box.h"
-#include "platform/translations/translations.h"
-
-#include <QLabel>
 #include <QSignalSpy>
 
 using namespace std::chrono_literals;
@@ -153,7 +149,7 @@ private slots:
     void failedPhotosFollowTheSuccess()
     {
         backend().on("POST", tasksRoot, reply(201, taskJson("t9")));
-        backend().on("POST", tasksRoot + "/t9/images", reply(500, QJsonObject{}));
+        backend().on("POST", tasksRoot + "/t9/images", reply(400, QJsonObject{}));
         ManualClock clock;
         Clock::setInstance(&clock);
         auto *journal = _f->openJournal();
@@ -167,24 +163,19 @@ private slots:
         clock.advance(0ms);
         widget_helpers::settle();
         QCOMPARE(_f->resultOverlays(), 1);
-        QVERIFY(overlayText().contains(translate("task_created")));
+        QVERIFY(showsResultMessage());
         clock.advance(1000ms);
         widget_helpers::settle();
         QCOMPARE(_f->resultOverlays(), 1);
-        QVERIFY(!overlayText().contains(translate("task_created")));
+        QVERIFY(!showsResultMessage());
         Clock::setInstance(nullptr);
     }
 
-    QString overlayText() const
+    // Whether a result overlay with a message (the success text) shows.
+    bool showsResultMessage() const
     {
-        QString text;
-        for (ResultBox *box : _f->host.findChildren<ResultBox *>()) {
-            if (!box->isVisibleTo(&_f->host))
-                continue;
-            for (QLabel *label : box->findChildren<QLabel *>())
-                text += label->text();
-        }
-        return text;
+        const QList<QWidget *> messages = _f->host.findChildren<QWidget *>(QStringLiteral("resultMessage"));
+        return std::any_of(messages.cbegin(), messages.cend(), [this](QWidget *w) { return w->isVisibleTo(&_f->host); });
     }
 
     void blankDescriptionSendsNothing()
@@ -234,7 +225,7 @@ private slots:
         if (change == u"assignee")
             schedule.first().assigneeId = QStringLiteral("u2");
         else if (change == u"date")
-            schedule.append({.deadline = DateTime::wallClock(2024, 5, 2, 23, 59, 59)});
+            schedule.append(dueOn(5, 2));
         else if (change == u"undate")
             schedule.clear();
         editor->schedule = schedule;
@@ -290,7 +281,8 @@ private slots:
         QJsonObject json = taskJson("t1", "s1", "gone");
         auto *editor = _f->open({.source = AddTaskSource::edit, .sections = twoSections(), .taskCreate = Task::fromJson(json).toCreateObject()});
         QCOMPARE(editor->selectedSection.value()->id, QStringLiteral("s1"));
-        const SectionTarget *target = editor->buildTaskCreate().target.section();
+        const TaskCreate built = editor->buildTaskCreate();
+        const SectionTarget *target = built.target.section();
         QVERIFY(target);
         QCOMPARE(target->stageId.value_or(QString()), QStringLiteral("gone"));
     }

@@ -4,6 +4,7 @@
 
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_hooks.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "inner_page/page/tasks_for_employee/application/task_page_arguments.h"
 #include "platform/async/manual_clock.h"
 
 #include <QImage>
@@ -48,6 +49,14 @@ inline TechmapModel techmap(const QString &id, bool published, const QList<QJson
     json.insert("is_published", published);
     json.insert("stages", list);
     return TechmapModel::fromJson(json);
+}
+
+// A deadline due at the end of an area wall-clock day.
+inline TaskDeadline dueOn(int month, int day)
+{
+    TaskDeadline deadline;
+    deadline.deadline = DateTime::wallClock(2024, month, day, 23, 59, 59);
+    return deadline;
 }
 
 inline QList<QJsonObject> requestsOf(const FakeBackend &backend, const QByteArray &method, const QString &pathPrefix)

@@ -143,7 +143,7 @@ private slots:
             QSKIP("pictures only when ZELVANE_SCREENSHOT_DIR is set");
         _f = std::make_unique<TaskEditorFixture>(window);
         const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
-        QList<TaskDeadline> dates{{.deadline = DateTime::wallClock(2024, 5, 3, 23, 59, 59)}, {.deadline = DateTime::wallClock(2024, 5, 7, 23, 59, 59)}};
+        const QList<TaskDeadline> dates{dueOn(5, 3), dueOn(5, 7)};
         auto *editor = _f->open({.source = AddTaskSource::create, .sections = sections()});
         editor->description = QStringLiteral("Tie up the tomato stems before the weekend");
         editor->updateSelectedSection(sections().first());

@@ -3,6 +3,7 @@
 #include "common/domain/support/image_cache.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/avatars/avatar_image_source.h"
+#include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/dropdowns/cupertino_picker_dialog.h"
 #include "common/widgets/dropdowns/custom_dropdown.h"
@@ -426,7 +427,7 @@ QWidget *photoSelector(AddTaskPageController &controller, QWidget *parent)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 12, 0, 0);
     layout->setSpacing(8);
-    const auto render = [owner, row, layout] {
+    const auto build = [owner, row, layout] {
         if (!owner)
             return;
         while (QLayoutItem *item = layout->takeAt(0)) {
@@ -452,7 +453,25 @@ QWidget *photoSelector(AddTaskPageController &controller, QWidget *parent)
         }
         layout->addStretch(1);
     };
-    renderWith(row, render);
+    // The tiles are made on the next turn, outside the effect that watches the photos.
+    struct Rebuild : QObject {
+        Rebuild(QWidget *owner, std::function<void()> build) : QObject(owner), later(owner, std::move(build)) {}
+        DeferredRebuild later;
+    };
+    auto *rebuild = new Rebuild(row, build);
+    build();
+    auto first = std::make_shared<bool>(true);
+    renderWith(row, [owner, rebuild, first] {
+        if (!owner)
+            return;
+        (void)owner->photos.value();
+        (void)owner->isPhotosUploading.value();
+        if (*first) {
+            *first = false;
+            return;
+        }
+        rebuild->later.schedule();
+    });
     return row;
 }
 
