@@ -9,7 +9,10 @@
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/text_fields/growing_text_edit.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
+#include "common/utils/translation_lookup.h"
+#include "localisation/language.h"
 #include "platform/host/engine.h"
+#include "platform/translations/translations.h"
 #include "platform/host/method_channel.h"
 
 using namespace std::chrono_literals;
@@ -45,6 +48,12 @@ class TaskEditorViewsTest : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        Language().installInto(Translations::instance());
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
     void cleanup() { _f.reset(); }
 
     void widths_data()
