@@ -340,9 +340,8 @@ private:
         }
     }
 
-    // The journal of North Greenhouse (tab 2 of its inner page) lists a task the backend seeded;
-    // the run goes back to the main menu, as a user leaving the page would.
-    void openJournal(RunningApp &app, MainMenuController &menu)
+    // Tab 2 (the journal) of North Greenhouse's inner page, opened from the main menu.
+    void openNorthGreenhouseJournal(MainMenuController &menu)
     {
         const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
         const auto north = std::find_if(areas.cbegin(), areas.cend(),
@@ -353,6 +352,15 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
         registry().find<InnerPageController>()->onTabClick(2);
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<JournalPageController>(), slow);
+    }
+
+    // The journal of North Greenhouse (tab 2 of its inner page) lists a task the backend seeded;
+    // the run goes back to the main menu, as a user leaving the page would.
+    void openJournal(RunningApp &app, MainMenuController &menu)
+    {
+        openNorthGreenhouseJournal(menu);
+        if (QTest::currentTestFailed())
+            return;
         auto *journal = registry().find<JournalPageController>();
         QTRY_VERIFY_WITH_TIMEOUT(!journal->isTasksLoading.value() && !journal->filteredTasks.value().isEmpty(), slow);
         const QString seeded = journal->filteredTasks.value().first().description;
@@ -438,15 +446,9 @@ class EndToEndTest : public QObject {
     // saved there comes back from the backend and shows in the journal's list.
     void createTaskFromJournal(RunningApp &app, MainMenuController &menu)
     {
-        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-        const auto north = std::find_if(areas.cbegin(), areas.cend(),
-                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
-        QVERIFY(north != areas.cend());
-        auto opening = menu.goToInnerGrowingAreaPage(north->id);
-        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
-        registry().find<InnerPageController>()->onTabClick(2);
-        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<JournalPageController>(), slow);
+        openNorthGreenhouseJournal(menu);
+        if (QTest::currentTestFailed())
+            return;
         auto *journal = registry().find<JournalPageController>();
         QTRY_VERIFY_WITH_TIMEOUT(!journal->isTasksLoading.value(), slow);
         launch(journal->toAddTaskPage(), QStringLiteral("open the task editor"));

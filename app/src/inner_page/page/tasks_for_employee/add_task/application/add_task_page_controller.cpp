@@ -650,8 +650,7 @@ QCoro::Task<> AddTaskPageController::addNewTask()
         co_return;
     if (created.isFailure()) {
         // The form stays as typed, so the user can send it again.
-        isButtonLoading = false;
-        showAnimatedContainer(false);
+        endWithFailure();
         co_return;
     }
     Task task = created.value();
@@ -691,8 +690,7 @@ QCoro::Task<> AddTaskPageController::updateTask()
     if (!alive())
         co_return;
     if (saved.isFailure()) {
-        isButtonLoading = false;
-        showAnimatedContainer(false);
+        endWithFailure();
         co_return;
     }
     const TaskUpdateResult reply = saved.value();
@@ -710,6 +708,12 @@ QCoro::Task<> AddTaskPageController::updateTask()
     isButtonLoading = false;
     back(true, QVariant::fromValue(edited));
     launch(showSavedThen(translate(QStringLiteral("task_edited")), !uploaded), QStringLiteral("task edited"));
+}
+
+void AddTaskPageController::endWithFailure()
+{
+    isButtonLoading = false;
+    showAnimatedContainer(false);
 }
 
 void AddTaskPageController::showTaskEditedThrottled()
@@ -852,8 +856,7 @@ QCoro::Task<> AddTaskPageController::addNewTaskFromTechmap()
     if (!alive())
         co_return;
     if (!editable) {
-        isButtonLoading = false;
-        showAnimatedContainer(false);
+        endWithFailure();
         co_return;
     }
     if (description.value().trimmed().isEmpty()) {
@@ -863,8 +866,7 @@ QCoro::Task<> AddTaskPageController::addNewTaskFromTechmap()
     }
     const std::optional<QString> stageId = currentStageId();
     if (!stageId || stageId->isEmpty()) {
-        isButtonLoading = false;
-        showAnimatedContainer(false);
+        endWithFailure();
         co_return;
     }
     TaskTemplateUpsert body = buildTaskTemplateUpsert(*stageId);
@@ -872,8 +874,7 @@ QCoro::Task<> AddTaskPageController::addNewTaskFromTechmap()
     if (!alive())
         co_return;
     if (created.isFailure()) {
-        isButtonLoading = false;
-        showAnimatedContainer(false);
+        endWithFailure();
         co_return;
     }
     TaskTemplateModel model = created.value();
@@ -910,8 +911,7 @@ QCoro::Task<> AddTaskPageController::updateTaskFromTechmap()
         co_return;
     }
     if (!editable || !stageId || stageId->isEmpty() || !templateId) {
-        isButtonLoading = false;
-        showAnimatedContainer(false);
+        endWithFailure();
         co_return;
     }
     QString id = *templateId;
@@ -920,8 +920,7 @@ QCoro::Task<> AddTaskPageController::updateTaskFromTechmap()
     if (!alive())
         co_return;
     if (saved.isFailure()) {
-        isButtonLoading = false;
-        showAnimatedContainer(false);
+        endWithFailure();
         co_return;
     }
     TaskTemplateModel model = saved.value();
@@ -950,8 +949,7 @@ QCoro::Task<> AddTaskPageController::deleteTask()
     const std::optional<QString> stageId = currentStageId();
     const std::optional<QString> templateId = taskCreate ? taskCreate->id : std::nullopt;
     if (!editable || !stageId || stageId->isEmpty() || !templateId || templateId->isEmpty()) {
-        isButtonLoading = false;
-        showAnimatedContainer(false);
+        endWithFailure();
         co_return;
     }
     QString id = *templateId;

@@ -174,6 +174,8 @@ private:
     QCoro::Task<std::optional<QList<TaskPhoto>>> uploadTaskPhotos(QString taskId, QList<TaskPhoto> serverPhotos);
     QCoro::Task<std::optional<QList<TaskTemplateImageModel>>> uploadTemplatePhotos(TaskTemplateModel model);
     void showTaskEditedThrottled();
+    // A save or delete that failed: the loader goes, the failure box shows, the form stays.
+    void endWithFailure();
 
     QCoro::Task<bool> ensurePrivateTechmap();
     void syncAfterTechmapCopy(const TechmapModel &copy, const TechmapModel &old);
