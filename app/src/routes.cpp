@@ -18,6 +18,8 @@
 #include "inner_page/inner_page_pages.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_calendar_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
 #include "inner_page/page/tasks_for_employee/note_inner_page.h"
 #include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
@@ -247,7 +249,8 @@ QList<AppRoute> buildRoutes()
               {ControllerRegistration::of<MainProfilePageController>(Mode::Lazy)}),
         route(RouteName::codeInputPage, pageOn<CodeInputPage, CodeInputBottomSheetController>("CodeInputPage"),
               {ControllerRegistration::of<CodeInputBottomSheetController>(Mode::Lazy)}),
-        route(RouteName::addTaskPage, page("AddTaskPage"), {lazy("AddTaskPageController")}),
+        route(RouteName::addTaskPage, pageOn<AddTaskPage, AddTaskPageController>("AddTaskPage"),
+              {ControllerRegistration::of<AddTaskPageController>(Mode::LazyAfterDeleting)}),
         route(RouteName::taskDetail, page("TaskDetailPage"), {lazy("TaskDetailPageController")}),
         route(RouteName::dayTaskDetail, page("DayTaskDetailPage"), {lazy("DayTaskDetailPageController")}),
         route(RouteName::fastNotePage, page("FastNotePage"), {lazy("FastNotePageController")}),

@@ -458,6 +458,12 @@ private slots:
         const TaskTemplatesRepository templates{TaskTemplatesProvider(client())};
         SUCCESS_INTO(note, runTask(templates.createTemplate({stage.id, "Check the stems", "Look for breaks"})));
         SUCCEEDS(runTask(templates.updateTemplate(note.id, {stage.id, "Check the stems twice", "Look for breaks"})));
+        QImage photo(8, 8, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        const QString photoPath = _appDir->path() + QStringLiteral("/stem.png");
+        QVERIFY(photo.save(photoPath));
+        SUCCESS_INTO(noteImages, runTask(templates.updateTemplateImages(note.id, {}, {UniversalFile::fromMobile(photoPath)})));
+        QCOMPARE(noteImages.size(), 1);
         SUCCEEDS(runTask(templates.deleteTemplate(note.id)));
         const TechmapPatchModel patch = TechmapPatchModel::fullFrom(ownMap, QString("My tomatoes"), std::nullopt, std::nullopt);
         SUCCESS_INTO(patched, runTask(maps.patchTechmapDetails(ownMap.id, std::nullopt, patch)));
@@ -472,6 +478,8 @@ private slots:
                                    {"section_id", planted.id}, {"stage_id", planted.stage.id}, {"author_id", renamed.id},
                                    {"schedule", QJsonArray{QJsonObject{{"deadline", deadline}, {"assignee_id", renamed.id}}}}};
         SUCCESS_INTO(task, runTask(tasks.createTask(taskBody)));
+        SUCCESS_INTO(taskPhotos, runTask(tasks.updateTaskImages(task.id, {}, {UniversalFile::fromMobile(photoPath)})));
+        QCOMPARE(taskPhotos.size(), 1);
         SUCCESS_INTO(ticked, runTask(tasks.closeTask(task.id, deadline)));
         QVERIFY(ticked.schedule.first().closedAt.has_value());
         SUCCESS_INTO(unticked, runTask(tasks.openTask(task.id, deadline)));

@@ -31,6 +31,8 @@
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 #include "inner_page/inner_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "platform/async/launch.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/techmap/views/section_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
@@ -282,6 +284,7 @@ private slots:
         openTechmapTab(app, *menu);
         openCompanySettings(app, *menu);
         openClimateTab(app, *menu);
+        createTaskFromJournal(app, *menu);
     }
 
     // Tab 1 of North Greenhouse: the section cards, and the first card's map in the editor
@@ -345,9 +348,8 @@ private:
         }
     }
 
-    // The journal of North Greenhouse (tab 2 of its inner page) lists a task the backend seeded;
-    // the run goes back to the main menu, as a user leaving the page would.
-    void openJournal(RunningApp &app, MainMenuController &menu)
+    // Tab 2 (the journal) of North Greenhouse's inner page, opened from the main menu.
+    void openNorthGreenhouseJournal(MainMenuController &menu)
     {
         const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
         const auto north = std::find_if(areas.cbegin(), areas.cend(),
@@ -358,6 +360,15 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
         registry().find<InnerPageController>()->onTabClick(2);
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<JournalPageController>(), slow);
+    }
+
+    // The journal of North Greenhouse (tab 2 of its inner page) lists a task the backend seeded;
+    // the run goes back to the main menu, as a user leaving the page would.
+    void openJournal(RunningApp &app, MainMenuController &menu)
+    {
+        openNorthGreenhouseJournal(menu);
+        if (QTest::currentTestFailed())
+            return;
         auto *journal = registry().find<JournalPageController>();
         QTRY_VERIFY_WITH_TIMEOUT(!journal->isTasksLoading.value() && !journal->filteredTasks.value().isEmpty(), slow);
         const QString seeded = journal->filteredTasks.value().first().description;
@@ -494,6 +505,36 @@ class EndToEndTest : public QObject {
     QString _whyNoKeychain;
 
     QString path(const QString &name) const { return _root.filePath(name); }
+
+    // From the journal of North Greenhouse the task editor opens in its side sheet; a task
+    // saved there comes back from the backend and shows in the journal's list.
+    void createTaskFromJournal(RunningApp &app, MainMenuController &menu)
+    {
+        openNorthGreenhouseJournal(menu);
+        if (QTest::currentTestFailed())
+            return;
+        auto *journal = registry().find<JournalPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!journal->isTasksLoading.value(), slow);
+        launch(journal->toAddTaskPage(), QStringLiteral("open the task editor"));
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<AddTaskPageController>(), slow);
+        QPointer<AddTaskPageController> editor = registry().find<AddTaskPageController>();
+        const QString text = QStringLiteral("Stake the young tomatoes");
+        editor->description = text;
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("task-editor-demo-backend-1280x800"));
+        }
+        launch(editor->submit(), QStringLiteral("save the task"));
+        QTRY_VERIFY_WITH_TIMEOUT(!editor, slow);
+        const auto listed = [journal, &text] {
+            const QList<Task> tasks = journal->tasks.value();
+            return std::any_of(tasks.cbegin(), tasks.cend(), [&text](const Task &task) { return task.description == text; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listed(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, text), slow);
+        registry().find<InnerPageController>()->back();
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/mainMenuPage"), slow);
+    }
 
     void startBackend()
     {

@@ -28,7 +28,6 @@ const QStringList &missingControllers()
         // journal, day tasks, task editor and task detail
         QStringLiteral("TaskForDayPageController"),
         QStringLiteral("CalendarDatePickerPageController"),
-        QStringLiteral("AddTaskPageController"),
         QStringLiteral("TaskDetailPageController"),
         QStringLiteral("DayTaskDetailPageController"),
         QStringLiteral("FastNotePageController"),

@@ -5,7 +5,14 @@
 #include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
 #include "inner_page/page/techmap/application/techmap_section_sync.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_hooks.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_sheet.h"
 #include "main_menu/application/main_menu_controller.h"
+#include "common/utils/routes/route_names.h"
+#include "platform/async/launch.h"
+#include "platform/navigation/navigator.h"
+#include "tech_maps/application/techmap_use_cases.h"
 #include "platform/controllers/controller_registry.h"
 #include "tech_maps/application/additional_techmap_data_cache_controller.h"
 #include "tech_maps/application/choose_step_controller.h"
@@ -42,6 +49,64 @@ QCoro::Task<std::optional<QString>> fetchCompanyName(ControllerRegistry *registr
     if (!company)
         co_return std::nullopt;
     co_return std::optional<QString>(company->name.value_or(QString()));
+}
+
+// The narrow task editor of a template is a page; its pop result is the template's result map.
+QCoro::Task<> openTemplateEditorPage(QVariantMap arguments, std::function<void(const QVariant &)> onResult)
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        co_return;
+    auto opening = navigator->toNamed(RouteName::addTaskPage, arguments);
+    const QVariant result = co_await opening;
+    if (onResult && result.metaType() == QMetaType::fromType<QVariantMap>())
+        onResult(result);
+}
+
+void openTaskEditor(TechMapTaskEditorRequest request)
+{
+    const AddTaskSource source = request.taskTemplate ? AddTaskSource::editFromTechmapPage : AddTaskSource::createFromTechmapPage;
+    std::optional<TaskCreate> edited;
+    if (request.taskTemplate)
+        edited = request.taskTemplate->toTaskCreate(GrowingAreaTarget{request.growingArea.id});
+    if (request.wide) {
+        std::function<void(const QVariant &)> report = request.onResult;
+        showAddTaskSheet({.source = source, .growingArea = request.growingArea, .sections = QList<SectionModel>(),
+                          .taskCreate = edited, .techmap = request.techmap, .stage = request.stage,
+                          .onResult = [report](const QVariantMap &result) {
+                              if (report)
+                                  report(result);
+                          }},
+                         false, request.fullScreen);
+        return;
+    }
+    QVariantMap arguments{{QStringLiteral("source"), AddTaskSources::name(source)},
+                          {QStringLiteral("growingArea"), QVariant::fromValue(request.growingArea)},
+                          {QStringLiteral("sections"), QVariant::fromValue(QList<SectionModel>())},
+                          {QStringLiteral("techmap"), QVariant::fromValue(request.techmap)},
+                          {QStringLiteral("stage"), QVariant::fromValue(request.stage)}};
+    if (edited)
+        arguments.insert(QStringLiteral("taskCreate"), QVariant::fromValue(*edited));
+    launch(openTemplateEditorPage(std::move(arguments), request.onResult), QStringLiteral("template editor page"));
+}
+
+QCoro::Task<TechmapResult> copyThroughMapEditor(ControllerRegistry *registry, TechmapModel map)
+{
+    TechmapCopyIfPublishedUseCase *copy = registry->find<TechmapCopyIfPublishedUseCase>();
+    co_return co_await copy->call(std::move(map));
+}
+
+// The task editor's way to the map editor: it copies a published map through the map
+// editor's own use case while the map editor is open.
+void installTaskEditorHooks(ControllerRegistry &registry)
+{
+    ControllerRegistry *controllers = &registry;
+    AddTaskHooks &task = AddTaskHooks::installed();
+    task.isMapEditorOpen = [controllers] {
+        return controllers->isRegistered<ChooseStepController>() && controllers->isRegistered<TechmapCopyIfPublishedUseCase>();
+    };
+    task.copyTechmapIfPublished = [controllers](TechmapModel map) { return copyThroughMapEditor(controllers, std::move(map)); };
+    TechMapHooks::installed().openTaskEditor = openTaskEditor;
 }
 
 // The map editor inside the inner page's techmap tab, and the tab's side of the editor.
@@ -103,4 +168,5 @@ void installTechMapHooks(ControllerRegistry &registry)
     };
     hooks.requestForNewWarmhouse = [controllers] { return requestForNewWarmhouse(controllers); };
     installEmbeddedEditor(registry);
+    installTaskEditorHooks(registry);
 }

@@ -11,21 +11,31 @@
 #include <QImageReader>
 #include <QVariantMap>
 
-QCoro::Task<std::optional<QString>> pickOneImage()
+QCoro::Task<QStringList> pickImages(int limit)
 {
     Engine *engine = Engine::instance();
-    if (!engine)
-        co_return std::nullopt;
+    if (!engine || limit <= 0)
+        co_return QStringList();
     const PermissionStatus permission = co_await PhotoPermission::photoPermission();
     if (permission != PermissionStatus::granted && permission != PermissionStatus::limited)
-        co_return std::nullopt;
+        co_return QStringList();
     MethodChannel channel(engine->messenger(), QStringLiteral("zelvane/macos_file_picker"));
     QString method = QStringLiteral("pickImages");
-    QVariant arguments = QVariantMap{{QStringLiteral("limit"), 1}};
+    QVariant arguments = QVariantMap{{QStringLiteral("limit"), limit}};
     const MethodResult result = co_await channel.invokeMethod(std::move(method), std::move(arguments));
     if (result.kind != MethodResult::Kind::Success)
-        co_return std::nullopt;
-    const QStringList paths = result.value.toStringList();
+        co_return QStringList();
+    QStringList paths;
+    for (const QString &path : result.value.toStringList()) {
+        if (!path.trimmed().isEmpty() && paths.size() < limit)
+            paths.append(path);
+    }
+    co_return paths;
+}
+
+QCoro::Task<std::optional<QString>> pickOneImage()
+{
+    const QStringList paths = co_await pickImages(1);
     if (paths.isEmpty())
         co_return std::nullopt;
     co_return paths.first();

@@ -9,6 +9,10 @@
 // picked file's path, or none when nothing was picked, the photo permission is refused or
 // no host runs.
 QCoro::Task<std::optional<QString>> pickOneImage();
+// The same panel for up to `limit` pictures (the photos of a task or a record). Completes
+// with the picked paths, at most `limit` of them, or none (nothing picked, no permission, no
+// host).
+QCoro::Task<QStringList> pickImages(int limit);
 
 // Whether a picked file is a picture this build can decode. A file it cannot read (an
 // unsupported format such as HEIC, or not a picture at all) is refused with a dialog that

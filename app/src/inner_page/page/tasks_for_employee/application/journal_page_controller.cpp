@@ -699,7 +699,7 @@ QCoro::Task<> JournalPageController::toAddTaskPage()
     if (!mayChangeTasks())
         co_return;
     if (isWide()) {
-        TaskSheets::showAddTask(this);
+        TaskSheets::showAddTask(this, _inner ? _inner->currentGrowingAreaOrNull() : std::nullopt, sections());
         co_return;
     }
     Navigator *navigator = Navigator::instance();

@@ -2,6 +2,8 @@
 
 #include "common/widgets/placeholder_page.h"
 #include "common/widgets/side_sheets/side_sheets.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_sheet.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "platform/async/launch.h"
 
 namespace TaskSheets {
@@ -18,9 +20,10 @@ void show(const QString &pageName, const QString &id, SideSheetDirection directi
 
 } // namespace
 
-void showAddTask(JournalPageController *)
+void showAddTask(JournalPageController *journal, const std::optional<GrowingAreaModel> &area,
+                 const QList<SectionModel> &sections)
 {
-    show(QStringLiteral("AddTaskPageContent"), addTaskId, SideSheetDirection::right);
+    showAddTaskSheet({.source = AddTaskSource::create, .growingArea = area, .sections = sections, .journal = journal});
 }
 
 void showTaskDetail(JournalPageController *, const Task &)

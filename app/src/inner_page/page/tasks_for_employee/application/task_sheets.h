@@ -1,19 +1,25 @@
 #pragma once
 
+#include "common/models/growing_area_model.h"
+#include "common/models/section_model.h"
 #include "common/models/task_model.h"
+
+#include <optional>
 
 class JournalPageController;
 
 // The wide journal's side sheets over the inner page's content area: the task editor and the
-// task detail from the right, the schedule date picker from the left. Each shows the page
-// placeholder until the task pages exist; a tap beside the sheet closes it.
+// task detail from the right, the schedule date picker from the left. The detail and the
+// picker show the page placeholder until their pages exist; a tap beside those closes them.
 namespace TaskSheets {
 
 inline const QString addTaskId = QStringLiteral("addTask");
 inline const QString detailTaskId = QStringLiteral("detailTask");
 inline const QString calendarId = QStringLiteral("calendar");
 
-void showAddTask(JournalPageController *journal);
+// A new task of the area, the journal taking it into its list.
+void showAddTask(JournalPageController *journal, const std::optional<GrowingAreaModel> &area,
+                 const QList<SectionModel> &sections);
 void showTaskDetail(JournalPageController *journal, const Task &task);
 void showCalendar(JournalPageController *journal, const TaskCreate &task);
 

@@ -1,0 +1,1091 @@
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+
+#include "common/data/api_client.h"
+#include "common/domain/techmaps/techmaps_repository.h"
+#include "common/pop_ups/savings/close_page_data_did_not_save.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
+#include "common/pop_ups/dialog_frame.h"
+#include "common/pop_ups/image_picker.h"
+#include "common/widgets/avatars/avatar_image_source.h"
+#include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
+#include "common/widgets/side_sheets/side_sheets.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_hooks.h"
+#include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/application/sync_updated_task_use_case.h"
+#include "inner_page/page/tasks_for_employee/application/task_sheets.h"
+#include "platform/async/launch.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
+#include "platform/translations/translations.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+Q_LOGGING_CATEGORY(lcTaskEditor, "zelvane.taskeditor")
+
+AddTaskHooks &AddTaskHooks::installed()
+{
+    static AddTaskHooks hooks;
+    return hooks;
+}
+
+namespace AddTaskSources {
+
+namespace {
+struct SourceName {
+    AddTaskSource source;
+    const char *name;
+};
+constexpr SourceName sourceNames[] = {
+    {AddTaskSource::create, "create"},
+    {AddTaskSource::createFromTechmapPage, "createFromTechmapPage"},
+    {AddTaskSource::edit, "edit"},
+    {AddTaskSource::editFromTechmapPage, "editFromTechmapPage"},
+    {AddTaskSource::copy, "copy"},
+    {AddTaskSource::dayTasks, "dayTasks"},
+};
+} // namespace
+
+QString name(AddTaskSource source)
+{
+    for (const SourceName &entry : sourceNames) {
+        if (entry.source == source)
+            return QString::fromLatin1(entry.name);
+    }
+    return QStringLiteral("create");
+}
+
+AddTaskSource fromName(const QString &text)
+{
+    for (const SourceName &entry : sourceNames) {
+        if (text == QLatin1String(entry.name))
+            return entry.source;
+    }
+    return AddTaskSource::create;
+}
+
+} // namespace AddTaskSources
+
+namespace {
+
+template<typename T>
+std::optional<T> argumentOf(const QVariantMap &arguments, const QString &key)
+{
+    const QVariant value = arguments.value(key);
+    if (value.metaType() != QMetaType::fromType<T>())
+        return std::nullopt;
+    return value.value<T>();
+}
+
+QStringList keptUrlsOf(const QList<TaskPhoto> &photos)
+{
+    QStringList urls;
+    for (const TaskPhoto &photo : photos) {
+        if (photo.originalUrl && !photo.originalUrl->isEmpty())
+            urls.append(*photo.originalUrl);
+    }
+    return urls;
+}
+
+QList<UniversalFile> newFilesOf(const QList<TaskPhoto> &photos)
+{
+    QList<UniversalFile> files;
+    for (const TaskPhoto &photo : photos) {
+        if (photo.localFile)
+            files.append(*photo.localFile);
+    }
+    return files;
+}
+
+bool hasLocalPhoto(const QList<TaskPhoto> &photos)
+{
+    return std::any_of(photos.cbegin(), photos.cend(), [](const TaskPhoto &photo) { return photo.localFile.has_value(); });
+}
+
+QList<TaskPhoto> photosOf(const QList<TaskTemplateImageModel> &images)
+{
+    QList<TaskPhoto> photos;
+    for (const TaskTemplateImageModel &image : images)
+        photos.append({image.originalUrl, image.thumbnailUrl, std::nullopt});
+    return photos;
+}
+
+// The success text once the closing editor has gone, and, when the photos could not be
+// sent, the failure box after it: the record itself was saved.
+QCoro::Task<> showSavedThen(QString text, bool photosFailed)
+{
+    co_await Clock::instance().sleep(0ms);
+    showAnimatedContainerWithText(text);
+    if (!photosFailed)
+        co_return;
+    co_await Clock::instance().sleep(1000ms);
+    showAnimatedContainer(false);
+}
+
+QCoro::Task<> showFailureSoon()
+{
+    co_await Clock::instance().sleep(0ms);
+    showAnimatedContainer(false);
+}
+
+QVariantMap templateResult(const QString &action, const QString &stageId, const TaskTemplateModel &model)
+{
+    return {{QStringLiteral("action"), action},
+            {QStringLiteral("stageId"), stageId},
+            {QStringLiteral("taskTemplate"), QVariant::fromValue(model)}};
+}
+
+// The photos of a task saved in a side sheet that closed at once: they are sent after the
+// editor has gone, so this step holds everything it needs itself.
+QCoro::Task<> finishTaskPhotosInBackground(TasksRepository tasks, Task task, QList<TaskPhoto> photos,
+                                           QPointer<JournalPageController> journal)
+{
+    const QStringList kept = keptUrlsOf(photos);
+    const QList<UniversalFile> files = newFilesOf(photos);
+    auto uploaded = co_await tasks.updateTaskImages(task.id, kept, files);
+    if (uploaded.isFailure()) {
+        qCWarning(lcTaskEditor) << "background photos of task" << task.id << "failed:" << uploaded.failure().toString();
+        co_await Clock::instance().sleep(1000ms);
+        showAnimatedContainer(false);
+        co_return;
+    }
+    task.photos = uploaded.value();
+    if (journal && !journal->isClosed())
+        journal->updateTask(task);
+}
+
+QCoro::Task<> finishTemplatePhotosInBackground(TaskTemplatesRepository templates, TaskTemplateModel model,
+                                               QList<TaskPhoto> photos, QString stageId,
+                                               std::function<void(const QVariantMap &)> onResult)
+{
+    const QStringList kept = keptUrlsOf(photos);
+    const QList<UniversalFile> files = newFilesOf(photos);
+    auto uploaded = co_await templates.updateTemplateImages(model.id, kept, files);
+    if (uploaded.isFailure()) {
+        co_await Clock::instance().sleep(1000ms);
+        showAnimatedContainer(false);
+        co_return;
+    }
+    model.images = uploaded.value();
+    if (!onResult)
+        co_return;
+    QVariantMap result = templateResult(QStringLiteral("update"), stageId, model);
+    result.insert(QStringLiteral("prevStageId"), stageId);
+    onResult(result);
+}
+
+// A change still waiting for its debounce when the template editor closed: sent on its
+// own, since the editor that scheduled it is gone.
+QCoro::Task<> flushTemplateChange(TaskTemplatesRepository templates, QString templateId, TaskTemplateUpsert body,
+                                  std::optional<QString> prevStageId, std::function<void(const QVariantMap &)> onResult)
+{
+    const QString stageId = body.stageId;
+    auto saved = co_await templates.updateTemplate(templateId, std::move(body));
+    if (saved.isFailure()) {
+        showAnimatedContainer(false);
+        co_return;
+    }
+    if (!onResult)
+        co_return;
+    QVariantMap result = templateResult(QStringLiteral("update"), stageId, saved.value());
+    result.insert(QStringLiteral("prevStageId"), prevStageId.value_or(QString()));
+    onResult(result);
+}
+
+} // namespace
+
+AddTaskPageController::AddTaskPageController(AddTaskArguments arguments)
+    : _tasks()
+    , _templates(TaskTemplatesProvider(ApiClient::instance().httpClient()))
+    , _journal(arguments.journal)
+    , _sideSheet(arguments.sideSheet)
+    , _onResult(arguments.onResult)
+    , _given(std::move(arguments))
+{
+}
+
+// --- start ---
+
+void AddTaskPageController::onInit()
+{
+    const QVariantMap route = (_sideSheet || !Navigator::instance()) ? QVariantMap() : Navigator::instance()->arguments();
+    if (_given.source)
+        source = *_given.source;
+    else if (route.contains(QStringLiteral("source")))
+        source = AddTaskSources::fromName(route.value(QStringLiteral("source")).toString());
+    if (const auto area = _given.growingArea ? _given.growingArea : argumentOf<GrowingAreaModel>(route, QStringLiteral("growingArea")))
+        growingArea = *area;
+    else
+        qCCritical(lcTaskEditor) << "the task editor opened without a growing area";
+    sections = _given.sections ? *_given.sections
+                               : argumentOf<QList<SectionModel>>(route, QStringLiteral("sections")).value_or(QList<SectionModel>());
+    taskCreate = _given.taskCreate ? _given.taskCreate : argumentOf<TaskCreate>(route, QStringLiteral("taskCreate"));
+    techmap = _given.techmap ? _given.techmap : argumentOf<TechmapModel>(route, QStringLiteral("techmap"));
+    stage = _given.stage ? _given.stage : argumentOf<StageModel>(route, QStringLiteral("stage"));
+
+    if (taskCreate)
+        initFromTaskCreate(*taskCreate);
+    if (isTechmapNavigationMode() && !selectedStage.value() && stage)
+        selectedStage = SimpleStage::fromStageModel(*stage);
+    prevStageId = currentStageId();
+
+    if (!taskCreate && source != AddTaskSource::create && !isStageOnlyMode() && !selectedSection.value()
+        && sections.value().size() == 1) {
+        const SectionModel only = sections.value().first();
+        if (!selectedStage.value())
+            selectedStage = only.stage;
+        selectedSection = only;
+    }
+
+    _isInitializing = true;
+    commitSnapshot();
+    if (source == AddTaskSource::editFromTechmapPage && _onResult)
+        setupAutosave();
+    _watchers.push_back(description.addNotifier([this] { recomputeSubmitEnabled(); }));
+    recomputeSubmitEnabled();
+    _isInitializing = false;
+}
+
+void AddTaskPageController::initFromTaskCreate(const TaskCreate &task)
+{
+    description = task.description;
+    instruction = task.instruction;
+    priority = task.priority;
+    photos = task.photos;
+    schedule = task.schedule;
+    const SectionTarget *target = task.target.section();
+    if (!target)
+        return;
+    const QList<SectionModel> all = sections.value();
+    const auto found = std::find_if(all.cbegin(), all.cend(), [&](const SectionModel &s) { return s.id == target->sectionId; });
+    if (found == all.cend())
+        return;
+    selectedSection = *found;
+    if (!target->stageId)
+        return;
+    if (found->stage.id == *target->stageId)
+        selectedStage = found->stage;
+    const QList<SimpleStage> &mapStages = found->techmap.stages;
+    const auto inMap = std::find_if(mapStages.cbegin(), mapStages.cend(), [&](const SimpleStage &s) { return s.id == *target->stageId; });
+    if (inMap != mapStages.cend())
+        selectedStage = *inMap;
+    if (!selectedStage.value()) {
+        // A stage the section no longer lists: keep its id, so that saving still names the
+        // stage the task was made for instead of sending a section without one.
+        SimpleStage kept;
+        kept.id = *target->stageId;
+        selectedStage = kept;
+    }
+}
+
+void AddTaskPageController::onClose()
+{
+    const bool pendingChange = _debounceTimer && _debounceTimer->isActive();
+    _debounceTimer.reset();
+    _savedTimer.reset();
+    _watchers.clear();
+    // A template change still waiting for its pause is sent rather than dropped.
+    if (pendingChange && !_autosaveInFlight && taskCreate && taskCreate->id && !description.value().trimmed().isEmpty()
+        && snapshotOfForm() != _snapshot) {
+        if (const auto stageId = currentStageId(); stageId && !stageId->isEmpty())
+            launch(flushTemplateChange(_templates, *taskCreate->id, buildTaskTemplateUpsert(*stageId), prevStageId, _onResult),
+                   QStringLiteral("flush template change"));
+    }
+}
+
+// --- modes and snapshot ---
+
+bool AddTaskPageController::isTechmapNavigationMode() const
+{
+    return source == AddTaskSource::createFromTechmapPage || source == AddTaskSource::editFromTechmapPage;
+}
+
+bool AddTaskPageController::isStageOnlyMode() const
+{
+    return isTechmapNavigationMode() && techmap && techmap->stages.has_value();
+}
+
+QString AddTaskPageController::getPageTitle() const
+{
+    switch (source) {
+    case AddTaskSource::createFromTechmapPage:
+        return translate(QStringLiteral("adding_task"));
+    case AddTaskSource::edit:
+    case AddTaskSource::editFromTechmapPage:
+        return translate(QStringLiteral("change_task"));
+    case AddTaskSource::copy:
+        return translate(QStringLiteral("change_copy_of_task"));
+    case AddTaskSource::create:
+    case AddTaskSource::dayTasks:
+        break;
+    }
+    return translate(QStringLiteral("create_task"));
+}
+
+std::optional<QString> AddTaskPageController::currentStageId() const
+{
+    if (selectedStage.value())
+        return selectedStage.value()->id;
+    if (stage)
+        return stage->id;
+    return std::nullopt;
+}
+
+TaskFormSnapshot AddTaskPageController::snapshotOfForm() const
+{
+    TaskFormSnapshot snapshot;
+    snapshot.description = description.value().trimmed();
+    snapshot.instruction = instruction.value().trimmed();
+    snapshot.priority = enumWire(priority.value());
+    if (selectedSection.value())
+        snapshot.sectionId = selectedSection.value()->id;
+    snapshot.stageId = currentStageId();
+    for (const TaskDeadline &deadline : schedule.value())
+        snapshot.schedule.append(deadline.deadline ? deadline.deadline->toIsoString() : QString());
+    snapshot.photosCount = int(photos.value().size());
+    return snapshot;
+}
+
+bool AddTaskPageController::hasUnsavedChanges() const
+{
+    if (_sideSheet && source == AddTaskSource::editFromTechmapPage)
+        return hasSaveError.value();
+    return snapshotOfForm() != _snapshot;
+}
+
+bool AddTaskPageController::asksLeaveCreation() const
+{
+    return !taskCreate || !taskCreate->id;
+}
+
+void AddTaskPageController::recomputeSubmitEnabled()
+{
+    isSubmitEnabled = !description.value().trimmed().isEmpty();
+}
+
+// --- building what is sent ---
+
+TaskCreate AddTaskPageController::buildTaskCreate() const
+{
+    TaskCreate task;
+    if (taskCreate)
+        task.id = taskCreate->id;
+    task.description = description.value();
+    task.instruction = instruction.value();
+    task.priority = priority.value();
+    if (selectedSection.value())
+        task.target = SectionTarget{selectedSection.value()->id, std::nullopt,
+                                    selectedStage.value() ? std::optional<QString>(selectedStage.value()->id) : std::nullopt};
+    else
+        task.target = GrowingAreaTarget{growingArea.id};
+    // An edit keeps the task's author; only a new task or a copy is the current user's.
+    const bool keepsAuthor = source == AddTaskSource::edit && taskCreate && !taskCreate->authorId.isEmpty();
+    task.authorId = keepsAuthor ? taskCreate->authorId : JournalHooks::currentUserId();
+    task.schedule = schedule.value();
+    std::stable_sort(task.schedule.begin(), task.schedule.end(), [](const TaskDeadline &a, const TaskDeadline &b) {
+        if (!a.deadline || !b.deadline)
+            return a.deadline.has_value() < b.deadline.has_value();
+        return *a.deadline < *b.deadline;
+    });
+    task.photos = photos.value();
+    task.closedAt = taskCreate ? taskCreate->closedAt : std::nullopt;
+    return task;
+}
+
+TaskTemplateUpsert AddTaskPageController::buildTaskTemplateUpsert(const QString &stageId) const
+{
+    return {.stageId = stageId, .description = description.value(), .instruction = instruction.value()};
+}
+
+// --- form operations ---
+
+void AddTaskPageController::updateSelectedSection(const SectionModel &section)
+{
+    isSectionPickerOpen = false;
+    selectedStage = section.stage;
+    selectedSection = section;
+}
+
+void AddTaskPageController::selectStage(const SimpleStage &chosen, const std::optional<QString> &sectionId)
+{
+    isStagePickerOpen = false;
+    if (!selectedSection.value() && sectionId && !isStageOnlyMode()) {
+        const QList<SectionModel> all = sections.value();
+        const auto found = std::find_if(all.cbegin(), all.cend(), [&](const SectionModel &s) { return s.id == *sectionId; });
+        if (found != all.cend())
+            selectedSection = *found;
+    }
+    selectedStage = chosen;
+}
+
+void AddTaskPageController::addPhotos(const QList<TaskPhoto> &picked)
+{
+    QList<TaskPhoto> list = photos.value();
+    for (const TaskPhoto &photo : picked) {
+        if (list.size() >= 3)
+            break;
+        list.append(photo);
+    }
+    photos = list;
+}
+
+QCoro::Task<> AddTaskPageController::pickPhotos()
+{
+    const int taken = int(photos.value().size());
+    if (_picking || taken >= 3)
+        co_return;
+    const auto alive = aliveGuard();
+    _picking = true;
+    isPhotosUploading = true;
+    const int limit = taken == 2 ? 1 : 3 - taken;
+    QList<TaskPhoto> picked;
+    try {
+        const QStringList paths = co_await pickImages(limit);
+        if (!alive())
+            co_return;
+        for (const QString &path : paths) {
+            if (!acceptPickedImage(path))
+                continue;
+            const UniversalFile original = UniversalFile::fromMobile(path);
+            const UniversalFile fitted = co_await original.compressToMax5mb();
+            if (!alive())
+                co_return;
+            PickedImageFiles::remember(fitted.path());
+            picked.append({std::nullopt, std::nullopt, fitted});
+        }
+    } catch (const std::exception &error) {
+        qCWarning(lcTaskEditor) << "pickPhotos mobile error: " << error.what();
+        picked.clear();
+    }
+    if (!alive())
+        co_return;
+    addPhotos(picked);
+    _picking = false;
+    isPhotosUploading = false;
+}
+
+QString AddTaskPageController::datesText() const
+{
+    QStringList days;
+    for (const TaskDeadline &deadline : schedule.value()) {
+        if (deadline.deadline)
+            days.append(QStringLiteral("%1.%2").arg(deadline.deadline->day(), 2, 10, QLatin1Char('0')).arg(deadline.deadline->month(), 2, 10, QLatin1Char('0')));
+    }
+    return days.join(QStringLiteral(", "));
+}
+
+QCoro::Task<> AddTaskPageController::openDates(bool wide)
+{
+    const TaskCreate form = buildTaskCreate();
+    if (wide) {
+        TaskSheets::showCalendar(journal(), form);
+        co_return;
+    }
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        co_return;
+    const auto alive = aliveGuard();
+    auto opening = navigator->toNamed(RouteName::calendarDatePickerPage, {{QStringLiteral("taskCreate"), QVariant::fromValue(form)}});
+    const QVariant result = co_await opening;
+    if (!alive())
+        co_return;
+    if (result.metaType() == QMetaType::fromType<TaskCreate>())
+        schedule = result.value<TaskCreate>().schedule;
+}
+
+void AddTaskPageController::removePhoto(int index)
+{
+    QList<TaskPhoto> list = photos.value();
+    if (index < 0 || index >= list.size())
+        return;
+    list.removeAt(index);
+    photos = list;
+}
+
+bool AddTaskPageController::isPhotoUploading(int index) const
+{
+    const QList<TaskPhoto> list = photos.value();
+    return isPhotosUploading.value() && index >= 0 && index < list.size() && list.at(index).localFile.has_value();
+}
+
+QString AddTaskPageController::deleteTargetName() const
+{
+    const QString name = growingArea.name.value_or(QString()).trimmed();
+    return name.isEmpty() ? growingArea.id : name;
+}
+
+// --- leaving ---
+
+bool AddTaskPageController::canTouchUi() const
+{
+    return !isClosed() && !_isClosing;
+}
+
+void AddTaskPageController::back(bool force, const QVariant &result)
+{
+    if (!isClosed() && !force && hasUnsavedChanges()) {
+        QPointer<AddTaskPageController> self(this);
+        const bool creation = asksLeaveCreation();
+        showKitDialog(
+            [self, creation, result]() -> DialogFrame * {
+                auto stay = [] { DialogFrame::closeTopmostRoute(); };
+                auto leave = [self, result] {
+                    DialogFrame::closeTopmostRoute();
+                    if (self)
+                        self->closeCurrentView(result);
+                };
+                if (creation)
+                    return new ClosePageDataDidNotSaveCreate(stay, leave);
+                return new ClosePageDataDidNotSave(stay, leave);
+            },
+            false);
+        return;
+    }
+    closeCurrentView(result);
+}
+
+void AddTaskPageController::backWithResult(const QVariantMap &result)
+{
+    emitResult(result);
+    back(true, result);
+}
+
+void AddTaskPageController::emitResult(const QVariantMap &result) const
+{
+    if (_onResult)
+        _onResult(result);
+}
+
+void AddTaskPageController::closeCurrentView(const QVariant &result)
+{
+    if (_isClosing)
+        return;
+    _isClosing = true;
+    isViewClosing = true;
+    if (_sideSheet) {
+        launch(closeSideSheet(TaskSheets::addTaskId), QStringLiteral("close task editor"));
+        return;
+    }
+    emit closeRequested(result);
+    Navigator *navigator = Navigator::instance();
+    if (navigator && navigator->currentRoute() == RouteName::addTaskPage)
+        navigator->back(result);
+}
+
+JournalPageController *AddTaskPageController::journal() const
+{
+    if (_journal && !_journal->isClosed())
+        return _journal;
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    return registry.isRegistered<JournalPageController>() ? registry.find<JournalPageController>() : nullptr;
+}
+
+void AddTaskPageController::applyCreatedTaskToLists(const Task &task) const
+{
+    if (JournalPageController *list = journal())
+        list->addTask(task);
+}
+
+// --- submit ---
+
+QCoro::Task<> AddTaskPageController::submit()
+{
+    recomputeSubmitEnabled();
+    if (description.value().trimmed().isEmpty() || isButtonLoading.value())
+        co_return;
+    switch (source) {
+    case AddTaskSource::create:
+    case AddTaskSource::dayTasks:
+    case AddTaskSource::copy:
+        co_await addNewTask();
+        break;
+    case AddTaskSource::edit:
+        co_await updateTask();
+        break;
+    case AddTaskSource::createFromTechmapPage:
+        co_await addNewTaskFromTechmap();
+        break;
+    case AddTaskSource::editFromTechmapPage:
+        co_await updateTaskFromTechmap();
+        break;
+    }
+}
+
+QCoro::Task<std::optional<QList<TaskPhoto>>> AddTaskPageController::uploadTaskPhotos(QString taskId,
+                                                                                   QList<TaskPhoto> serverPhotos)
+{
+    const auto alive = aliveGuard();
+    const QList<TaskPhoto> form = photos.value();
+    const QStringList kept = keptUrlsOf(form);
+    const QList<UniversalFile> files = newFilesOf(form);
+    if (taskId.isEmpty() || (files.isEmpty() && kept == keptUrlsOf(serverPhotos)))
+        co_return serverPhotos;
+    isPhotosUploading = !files.isEmpty();
+    auto uploaded = co_await _tasks.updateTaskImages(taskId, kept, files);
+    if (!alive())
+        co_return uploaded.isSuccess() ? std::optional<QList<TaskPhoto>>(uploaded.value()) : std::nullopt;
+    isPhotosUploading = false;
+    if (uploaded.isFailure()) {
+        qCWarning(lcTaskEditor) << "photos of task" << taskId << "failed:" << uploaded.failure().toString();
+        co_return std::nullopt;
+    }
+    photos = uploaded.value();
+    co_return uploaded.value();
+}
+
+QCoro::Task<> AddTaskPageController::addNewTask()
+{
+    const auto alive = aliveGuard();
+    isButtonLoading = true;
+    const TaskCreate form = buildTaskCreate();
+    QJsonObject body = form.toCreateJson();
+    auto created = co_await _tasks.createTask(std::move(body));
+    if (!alive())
+        co_return;
+    if (created.isFailure()) {
+        // The form stays as typed, so the user can send it again.
+        endWithFailure();
+        co_return;
+    }
+    Task task = created.value();
+    if (_sideSheet && hasLocalPhoto(form.photos)) {
+        applyCreatedTaskToLists(task);
+        const QPointer<JournalPageController> list = journal();
+        const QList<TaskPhoto> sending = form.photos;
+        isButtonLoading = false;
+        back(true);
+        launch(showSavedThen(translate(QStringLiteral("task_created")), false), QStringLiteral("task created"));
+        launch(finishTaskPhotosInBackground(_tasks, task, sending, list), QStringLiteral("task photos"));
+        co_return;
+    }
+    const auto uploaded = co_await uploadTaskPhotos(task.id, task.photos);
+    if (!alive())
+        co_return;
+    if (uploaded)
+        task.photos = *uploaded;
+    applyCreatedTaskToLists(task);
+    isButtonLoading = false;
+    back(true, QVariant::fromValue(task));
+    launch(showSavedThen(translate(QStringLiteral("task_created")), !uploaded), QStringLiteral("task created"));
+}
+
+QCoro::Task<> AddTaskPageController::updateTask()
+{
+    const auto alive = aliveGuard();
+    const TaskCreate form = buildTaskCreate();
+    if (!form.id) {
+        showAnimatedContainer(false);
+        co_return;
+    }
+    isButtonLoading = true;
+    const QString id = *form.id;
+    TaskCreate sending = form;
+    auto saved = co_await _tasks.updateTask(id, std::move(sending));
+    if (!alive())
+        co_return;
+    if (saved.isFailure()) {
+        endWithFailure();
+        co_return;
+    }
+    const TaskUpdateResult reply = saved.value();
+    Task edited = reply.copiedTask ? *reply.copiedTask : reply.task;
+    const auto uploaded = co_await uploadTaskPhotos(edited.id, edited.photos);
+    if (!alive())
+        co_return;
+    if (uploaded)
+        edited.photos = *uploaded;
+    TaskUpdateResult spread;
+    spread.task = edited.id == reply.task.id ? edited : reply.task;
+    if (reply.copiedTask)
+        spread.copiedTask = edited.id == reply.copiedTask->id ? edited : *reply.copiedTask;
+    SyncUpdatedTaskUseCase().call(spread);
+    isButtonLoading = false;
+    back(true, QVariant::fromValue(edited));
+    launch(showSavedThen(translate(QStringLiteral("task_edited")), !uploaded), QStringLiteral("task edited"));
+}
+
+void AddTaskPageController::endWithFailure()
+{
+    isButtonLoading = false;
+    showAnimatedContainer(false);
+}
+
+void AddTaskPageController::showTaskEditedThrottled()
+{
+    const QDateTime now = Clock::instance().now();
+    if (_nextEditedToastAt && now < *_nextEditedToastAt)
+        return;
+    _nextEditedToastAt = now.addMSecs(editedToastInterval.count());
+    showAnimatedContainerWithText(translate(QStringLiteral("task_edited")));
+}
+
+// --- templates ---
+
+QCoro::Task<bool> AddTaskPageController::ensurePrivateTechmap()
+{
+    if (!isTechmapNavigationMode())
+        co_return true;
+    if (!techmap)
+        co_return false;
+    if (!techmap->isPublished)
+        co_return true;
+    const auto alive = aliveGuard();
+    const TechmapModel old = *techmap;
+    const AddTaskHooks &hooks = AddTaskHooks::installed();
+    std::optional<Result<TechmapModel, TechmapFailure>> copied;
+    if (hooks.isMapEditorOpen && hooks.copyTechmapIfPublished && hooks.isMapEditorOpen()) {
+        TechmapModel map = old;
+        copied = co_await hooks.copyTechmapIfPublished(std::move(map));
+    } else {
+        const std::optional<CompanyShortBase> company = JournalHooks::currentCompany();
+        if (!company || company->id.isEmpty())
+            co_return false;
+        const TechmapsRepository repository(TechmapsProvider(ApiClient::instance().httpClient()));
+        QString mapId = old.id;
+        QString companyId = company->id;
+        copied = co_await repository.copyTechmap(std::move(mapId), std::move(companyId));
+    }
+    if (!alive())
+        co_return false;
+    if (copied->isFailure()) {
+        qCWarning(lcTaskEditor).noquote() << "❌ copy techmap error: " + copied->failure().kindName() + QStringLiteral(": ") + copied->failure().message();
+        co_return false;
+    }
+    const TechmapModel copy = copied->value();
+    if (copy.id != old.id) {
+        techmap = copy;
+        syncAfterTechmapCopy(copy, old);
+    }
+    co_return true;
+}
+
+void AddTaskPageController::syncAfterTechmapCopy(const TechmapModel &copy, const TechmapModel &old)
+{
+    const std::optional<QString> oldStageId = currentStageId();
+    const QList<StageModel> oldStages = old.stages.value_or(QList<StageModel>());
+    const QList<StageModel> newStages = copy.stages.value_or(QList<StageModel>());
+    if (!oldStageId || oldStageId->isEmpty() || oldStages.isEmpty() || newStages.isEmpty())
+        return;
+    const auto oldAt = std::find_if(oldStages.cbegin(), oldStages.cend(), [&](const StageModel &s) { return s.id == *oldStageId; });
+    std::optional<StageModel> copiedStage;
+    if (oldAt != oldStages.cend()) {
+        const qsizetype index = oldAt - oldStages.cbegin();
+        if (index < newStages.size()) {
+            copiedStage = newStages.at(index);
+        } else {
+            const auto byName = std::find_if(newStages.cbegin(), newStages.cend(), [&](const StageModel &s) { return s.name == oldAt->name; });
+            if (byName != newStages.cend())
+                copiedStage = *byName;
+        }
+    }
+    if (copiedStage) {
+        stage = *copiedStage;
+        selectedStage = SimpleStage::fromStageModel(*copiedStage);
+        prevStageId = copiedStage->id;
+    }
+    if (!taskCreate || !copiedStage)
+        return;
+    const QList<TaskTemplateModel> &found = copiedStage->taskTemplates;
+    const TaskCreate &edited = *taskCreate;
+    auto pick = [&]() -> std::optional<TaskTemplateModel> {
+        for (const TaskTemplateModel &t : found) {
+            if (edited.id && t.id == *edited.id)
+                return t;
+        }
+        for (const TaskTemplateModel &t : found) {
+            if (t.description == edited.description && t.instruction == edited.instruction)
+                return t;
+        }
+        for (const TaskTemplateModel &t : found) {
+            if (t.description == edited.description)
+                return t;
+        }
+        if (oldAt == oldStages.cend())
+            return std::nullopt;
+        const QList<TaskTemplateModel> &before = oldAt->taskTemplates;
+        auto position = std::find_if(before.cbegin(), before.cend(), [&](const TaskTemplateModel &t) { return edited.id && t.id == *edited.id; });
+        if (position == before.cend())
+            position = std::find_if(before.cbegin(), before.cend(), [&](const TaskTemplateModel &t) {
+                return t.description == edited.description && t.instruction == edited.instruction;
+            });
+        const qsizetype index = position - before.cbegin();
+        if (position != before.cend() && index < found.size())
+            return found.at(index);
+        return std::nullopt;
+    };
+    if (const std::optional<TaskTemplateModel> copiedTemplate = pick()) {
+        taskCreate->id = copiedTemplate->id;
+        taskCreate->description = copiedTemplate->description;
+        taskCreate->instruction = copiedTemplate->instruction;
+    }
+}
+
+QCoro::Task<std::optional<QList<TaskTemplateImageModel>>> AddTaskPageController::uploadTemplatePhotos(TaskTemplateModel model)
+{
+    const auto alive = aliveGuard();
+    const QList<TaskPhoto> form = photos.value();
+    const QStringList kept = keptUrlsOf(form);
+    const QList<UniversalFile> files = newFilesOf(form);
+    QStringList server;
+    for (const TaskTemplateImageModel &image : model.images)
+        server.append(image.originalUrl);
+    if (model.id.isEmpty() || (files.isEmpty() && kept == server))
+        co_return model.images;
+    isPhotosUploading = !files.isEmpty();
+    auto uploaded = co_await _templates.updateTemplateImages(model.id, kept, files);
+    if (!alive())
+        co_return std::nullopt;
+    isPhotosUploading = false;
+    if (uploaded.isFailure())
+        co_return std::nullopt;
+    photos = photosOf(uploaded.value());
+    co_return uploaded.value();
+}
+
+QCoro::Task<> AddTaskPageController::addNewTaskFromTechmap()
+{
+    const auto alive = aliveGuard();
+    isButtonLoading = true;
+    const bool editable = co_await ensurePrivateTechmap();
+    if (!alive())
+        co_return;
+    if (!editable) {
+        endWithFailure();
+        co_return;
+    }
+    if (description.value().trimmed().isEmpty()) {
+        isButtonLoading = false;
+        back(true);
+        co_return;
+    }
+    const std::optional<QString> stageId = currentStageId();
+    if (!stageId || stageId->isEmpty()) {
+        endWithFailure();
+        co_return;
+    }
+    TaskTemplateUpsert body = buildTaskTemplateUpsert(*stageId);
+    auto created = co_await _templates.createTemplate(std::move(body));
+    if (!alive())
+        co_return;
+    if (created.isFailure()) {
+        endWithFailure();
+        co_return;
+    }
+    TaskTemplateModel model = created.value();
+    const QList<TaskPhoto> form = photos.value();
+    if (_sideSheet && hasLocalPhoto(form)) {
+        isButtonLoading = false;
+        backWithResult(templateResult(QStringLiteral("create"), *stageId, model));
+        launch(showSavedThen(translate(QStringLiteral("task_created")), false), QStringLiteral("template created"));
+        launch(finishTemplatePhotosInBackground(_templates, model, form, *stageId, _onResult), QStringLiteral("template photos"));
+        co_return;
+    }
+    const auto images = co_await uploadTemplatePhotos(model);
+    if (!alive())
+        co_return;
+    if (images)
+        model.images = *images;
+    isButtonLoading = false;
+    backWithResult(templateResult(QStringLiteral("create"), *stageId, model));
+    launch(showSavedThen(translate(QStringLiteral("task_created")), !images), QStringLiteral("template created"));
+}
+
+QCoro::Task<> AddTaskPageController::updateTaskFromTechmap()
+{
+    const auto alive = aliveGuard();
+    isButtonLoading = true;
+    const bool editable = co_await ensurePrivateTechmap();
+    if (!alive())
+        co_return;
+    const std::optional<QString> stageId = currentStageId();
+    const std::optional<QString> templateId = taskCreate ? taskCreate->id : std::nullopt;
+    if (editable && description.value().trimmed().isEmpty()) {
+        isButtonLoading = false;
+        back(true);
+        co_return;
+    }
+    if (!editable || !stageId || stageId->isEmpty() || !templateId) {
+        endWithFailure();
+        co_return;
+    }
+    QString id = *templateId;
+    TaskTemplateUpsert body = buildTaskTemplateUpsert(*stageId);
+    auto saved = co_await _templates.updateTemplate(std::move(id), std::move(body));
+    if (!alive())
+        co_return;
+    if (saved.isFailure()) {
+        endWithFailure();
+        co_return;
+    }
+    TaskTemplateModel model = saved.value();
+    const auto images = co_await uploadTemplatePhotos(model);
+    if (!alive())
+        co_return;
+    if (images)
+        model.images = *images;
+    QVariantMap result = templateResult(QStringLiteral("update"), *stageId, model);
+    result.insert(QStringLiteral("prevStageId"), prevStageId.value_or(QString()));
+    prevStageId = stageId;
+    isButtonLoading = false;
+    backWithResult(result);
+    showTaskEditedThrottled();
+    if (!images)
+        launch(showFailureSoon(), QStringLiteral("template photos failed"));
+}
+
+QCoro::Task<> AddTaskPageController::deleteTask()
+{
+    const auto alive = aliveGuard();
+    isButtonLoading = true;
+    const bool editable = co_await ensurePrivateTechmap();
+    if (!alive())
+        co_return;
+    const std::optional<QString> stageId = currentStageId();
+    const std::optional<QString> templateId = taskCreate ? taskCreate->id : std::nullopt;
+    if (!editable || !stageId || stageId->isEmpty() || !templateId || templateId->isEmpty()) {
+        endWithFailure();
+        co_return;
+    }
+    QString id = *templateId;
+    auto deleted = co_await _templates.deleteTemplate(std::move(id));
+    if (!alive())
+        co_return;
+    isButtonLoading = false;
+    if (deleted.isFailure()) {
+        showAnimatedContainer(false);
+        co_return;
+    }
+    backWithResult({{QStringLiteral("action"), QStringLiteral("delete")},
+                    {QStringLiteral("stageId"), *stageId},
+                    {QStringLiteral("taskId"), *templateId}});
+    launch(showSavedThen(translate(QStringLiteral("task_deleted")), false), QStringLiteral("template deleted"));
+}
+
+// --- autosave ---
+
+void AddTaskPageController::setupAutosave()
+{
+    _autosave = true;
+    const auto changed = [this] { onAnyFieldChanged(); };
+    _watchers.push_back(description.addNotifier(changed));
+    _watchers.push_back(instruction.addNotifier(changed));
+    _watchers.push_back(priority.addNotifier(changed));
+    _watchers.push_back(selectedSection.addNotifier(changed));
+    _watchers.push_back(selectedStage.addNotifier(changed));
+    _watchers.push_back(schedule.addNotifier(changed));
+    _watchers.push_back(photos.addNotifier(changed));
+}
+
+void AddTaskPageController::onAnyFieldChanged()
+{
+    if (_isInitializing || !canTouchUi())
+        return;
+    scheduleDebouncedUpdate();
+}
+
+void AddTaskPageController::scheduleDebouncedUpdate()
+{
+    _debounceTimer.reset();
+    const int generation = ++_debounceGeneration;
+    if (!canTouchUi())
+        return;
+    isAutosavePending = true;
+    _debounceTimer = Clock::instance().startSingleShot(autosaveDelay, [this, generation] {
+        if (!canTouchUi() || generation != _debounceGeneration)
+            return;
+        isAutosavePending = false;
+        if (!description.value().trimmed().isEmpty() && snapshotOfForm() != _snapshot)
+            launch(autoSaveDebounced(), QStringLiteral("template autosave"));
+    });
+}
+
+QCoro::Task<> AddTaskPageController::autoSaveDebounced()
+{
+    if (!canTouchUi() || _autosaveInFlight)
+        co_return;
+    const auto alive = aliveGuard();
+    hasSaveError = false;
+    const int sequence = ++_autosaveSequence;
+    _autosaveInFlight = true;
+    isSaving = true;
+    // What is sent is what becomes saved: an edit made while the request runs stays unsaved
+    // and is sent by the next round.
+    const TaskFormSnapshot sent = snapshotOfForm();
+    const bool succeeded = co_await performTechmapAutosave(sent);
+    if (!alive())
+        co_return;
+    const bool current = canTouchUi() && sequence == _autosaveSequence;
+    if (current && succeeded) {
+        _snapshot = sent;
+        setSavedVisible();
+    }
+    if (current)
+        isSaving = false;
+    _autosaveInFlight = false;
+    if (current && succeeded && snapshotOfForm() != _snapshot && !description.value().trimmed().isEmpty())
+        scheduleDebouncedUpdate();
+}
+
+QCoro::Task<bool> AddTaskPageController::performTechmapAutosave(TaskFormSnapshot sent)
+{
+    if (source != AddTaskSource::editFromTechmapPage)
+        co_return false;
+    const auto alive = aliveGuard();
+    const bool editable = co_await ensurePrivateTechmap();
+    if (!alive() || !editable)
+        co_return false;
+    const std::optional<QString> stageId = currentStageId();
+    const std::optional<QString> templateId = taskCreate ? taskCreate->id : std::nullopt;
+    if (sent.description.isEmpty() || !stageId || stageId->isEmpty() || !templateId)
+        co_return false;
+    QString id = *templateId;
+    TaskTemplateUpsert body = buildTaskTemplateUpsert(*stageId);
+    auto saved = co_await _templates.updateTemplate(std::move(id), std::move(body));
+    if (!alive())
+        co_return false;
+    if (saved.isFailure()) {
+        hasSaveError = true;
+        co_return false;
+    }
+    hasSaveError = false;
+    TaskTemplateModel model = saved.value();
+    const auto images = co_await uploadTemplatePhotos(model);
+    if (!alive())
+        co_return false;
+    if (images)
+        model.images = *images;
+    if (!stageId->isEmpty()) {
+        QVariantMap result = templateResult(QStringLiteral("update"), *stageId, model);
+        result.insert(QStringLiteral("prevStageId"), prevStageId.value_or(QString()));
+        emitResult(result);
+        prevStageId = stageId;
+    }
+    co_return true;
+}
+
+void AddTaskPageController::setSavedVisible()
+{
+    _savedTimer.reset();
+    if (!canTouchUi())
+        return;
+    hasSaveError = false;
+    isSavedVisible = true;
+    _savedTimer = Clock::instance().startSingleShot(savedVisibleFor, [this] {
+        if (canTouchUi())
+            isSavedVisible = false;
+    });
+}
+
+void AddTaskPageController::retrySave()
+{
+    if (!canTouchUi() || _autosaveInFlight || description.value().trimmed().isEmpty() || snapshotOfForm() == _snapshot)
+        return;
+    hasSaveError = false;
+    launch(autoSaveDebounced(), QStringLiteral("template retry"));
+}

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "common/domain/task_templates/task_templates_repository.h"
+#include "common/domain/tasks/tasks_repository.h"
+#include "common/models/growing_area_model.h"
+#include "common/models/section_model.h"
+#include "common/models/stage_model.h"
+#include "common/models/task_model.h"
+#include "common/models/task_template_model.h"
+#include "common/models/techmap_model.h"
+#include "platform/async/clock.h"
+#include "platform/controllers/controller.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QProperty>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class JournalPageController;
+
+// Why the editor opened; fixed for its life.
+enum class AddTaskSource { create, createFromTechmapPage, edit, editFromTechmapPage, copy, dayTasks };
+
+namespace AddTaskSources {
+QString name(AddTaskSource source);
+// create for an unknown text.
+AddTaskSource fromName(const QString &name);
+} // namespace AddTaskSources
+
+// The form as last committed: the editor compares the form against it to know whether
+// anything is unsaved. Assignees and closing times of the deadlines do not count.
+struct TaskFormSnapshot {
+    QString description; // trimmed
+    QString instruction; // trimmed
+    QString priority;
+    std::optional<QString> sectionId;
+    std::optional<QString> stageId;
+    QStringList schedule; // the deadlines as ISO texts, in order
+    int photosCount = 0;
+
+    friend bool operator==(const TaskFormSnapshot &, const TaskFormSnapshot &) = default;
+};
+
+// What an opener hands the editor directly (the side sheet). A route editor gets none of
+// them and reads the route's arguments instead; a given value always wins.
+struct AddTaskArguments {
+    std::optional<AddTaskSource> source = {};
+    std::optional<GrowingAreaModel> growingArea = {};
+    std::optional<QList<SectionModel>> sections = {};
+    std::optional<TaskCreate> taskCreate = {};
+    std::optional<TechmapModel> techmap = {};
+    std::optional<StageModel> stage = {};
+    QPointer<JournalPageController> journal = {};
+    // The editor lives in the side sheet "addTask" (its results travel by direct calls).
+    bool sideSheet = false;
+    // The result maps of a template ("create", "update", "delete").
+    std::function<void(const QVariantMap &result)> onResult = {};
+};
+
+// The one controller behind every form that creates or changes a task or a task template
+// of a map stage.
+class AddTaskPageController : public Controller {
+    Q_OBJECT
+public:
+    explicit AddTaskPageController(AddTaskArguments arguments = {});
+
+    // --- resolved inputs ---
+    AddTaskSource source = AddTaskSource::create;
+    GrowingAreaModel growingArea;
+    QProperty<QList<SectionModel>> sections;
+    std::optional<TaskCreate> taskCreate;
+    std::optional<TechmapModel> techmap;
+    std::optional<StageModel> stage;
+
+    // --- the form ---
+    QProperty<QString> description;
+    QProperty<QString> instruction;
+    QProperty<TaskPriority> priority{TaskPriority::medium};
+    QProperty<QList<TaskPhoto>> photos;
+    QProperty<QList<TaskDeadline>> schedule;
+    QProperty<std::optional<SectionModel>> selectedSection;
+    QProperty<std::optional<SimpleStage>> selectedStage;
+
+    QProperty<bool> isSubmitEnabled{false};
+    QProperty<bool> isButtonLoading{false};
+    QProperty<bool> isPhotosUploading{false};
+    QProperty<bool> isSectionPickerOpen{false};
+    QProperty<bool> isStagePickerOpen{false};
+    QProperty<bool> isViewClosing{false};
+
+    // --- the autosave of a template (the wide template editor) ---
+    QProperty<bool> isAutosavePending{false};
+    QProperty<bool> isSaving{false};
+    QProperty<bool> isSavedVisible{false};
+    QProperty<bool> hasSaveError{false};
+
+    std::optional<QString> prevStageId;
+    bool isClosing() const { return _isClosing; }
+    bool isSideSheet() const { return _sideSheet; }
+    bool hasAutosave() const { return _autosave; }
+
+    bool isTechmapNavigationMode() const;
+    bool isStageOnlyMode() const;
+    QString getPageTitle() const;
+
+    TaskFormSnapshot snapshotOfForm() const;
+    const TaskFormSnapshot &committedSnapshot() const { return _snapshot; }
+    bool hasUnsavedChanges() const;
+    // The leave question for a new record ("exit_creation_title") rather than for changes.
+    bool asksLeaveCreation() const;
+
+    // The form as a task to send (the dates picker gets it too).
+    TaskCreate buildTaskCreate() const;
+    TaskTemplateUpsert buildTaskTemplateUpsert(const QString &stageId) const;
+    // The selected stage, else the stage the editor opened on.
+    std::optional<QString> currentStageId() const;
+
+    QCoro::Task<> submit();
+    // Leaves the editor, first asking when there are unsaved changes (and not forced).
+    void back(bool force = false, const QVariant &result = {});
+    void backWithResult(const QVariantMap &result);
+    void updateSelectedSection(const SectionModel &section);
+    void selectStage(const SimpleStage &stage, const std::optional<QString> &sectionId = {});
+    void addPhotos(const QList<TaskPhoto> &picked);
+    // Asks the host for the free slots' pictures (one when two are taken), each made to fit
+    // the upload limit. Taps while a pick runs are ignored.
+    QCoro::Task<> pickPhotos();
+    // The schedule picker: the sheet "calendar" on a wide window, else its route, whose
+    // returned TaskCreate replaces the schedule.
+    QCoro::Task<> openDates(bool wide);
+    // The dates as the field shows them: "dd.MM" joined, empty for none.
+    QString datesText() const;
+    void removePhoto(int index);
+    bool isPhotoUploading(int index) const;
+
+    QCoro::Task<> deleteTask();
+    void retrySave();
+
+    // Task saves (create, day task, copy, edit).
+    QCoro::Task<> addNewTask();
+    QCoro::Task<> updateTask();
+    // Template saves.
+    QCoro::Task<> addNewTaskFromTechmap();
+    QCoro::Task<> updateTaskFromTechmap();
+
+    // The name the delete question shows: the area's trimmed name, else its id.
+    QString deleteTargetName() const;
+
+    static constexpr std::chrono::milliseconds autosaveDelay{800};
+    static constexpr std::chrono::milliseconds savedVisibleFor{2000};
+    static constexpr std::chrono::milliseconds editedToastInterval{1400};
+
+signals:
+    // The editor closed its view; a route page pops with the result.
+    void closeRequested(const QVariant &result);
+
+protected:
+    void onInit() override;
+    void onClose() override;
+
+private:
+    void initFromTaskCreate(const TaskCreate &task);
+    void commitSnapshot() { _snapshot = snapshotOfForm(); }
+    void recomputeSubmitEnabled();
+    void closeCurrentView(const QVariant &result = {});
+    bool canTouchUi() const;
+    JournalPageController *journal() const;
+    void applyCreatedTaskToLists(const Task &task) const;
+
+    QCoro::Task<std::optional<QList<TaskPhoto>>> uploadTaskPhotos(QString taskId, QList<TaskPhoto> serverPhotos);
+    QCoro::Task<std::optional<QList<TaskTemplateImageModel>>> uploadTemplatePhotos(TaskTemplateModel model);
+    void showTaskEditedThrottled();
+    // A save or delete that failed: the loader goes, the failure box shows, the form stays.
+    void endWithFailure();
+
+    QCoro::Task<bool> ensurePrivateTechmap();
+    void syncAfterTechmapCopy(const TechmapModel &copy, const TechmapModel &old);
+    void emitResult(const QVariantMap &result) const;
+
+    void setupAutosave();
+    void onAnyFieldChanged();
+    void scheduleDebouncedUpdate();
+    QCoro::Task<> autoSaveDebounced();
+    QCoro::Task<bool> performTechmapAutosave(TaskFormSnapshot sent);
+    void setSavedVisible();
+
+    TasksRepository _tasks;
+    TaskTemplatesRepository _templates;
+    QPointer<JournalPageController> _journal;
+    bool _sideSheet = false;
+    std::function<void(const QVariantMap &)> _onResult;
+    AddTaskArguments _given;
+
+    TaskFormSnapshot _snapshot;
+    bool _isClosing = false;
+    bool _isInitializing = false;
+    bool _autosave = false;
+    std::vector<QPropertyNotifier> _watchers;
+
+    std::unique_ptr<ClockTimer> _debounceTimer;
+    std::unique_ptr<ClockTimer> _savedTimer;
+    int _debounceGeneration = 0;
+    int _autosaveSequence = 0;
+    bool _autosaveInFlight = false;
+    bool _picking = false;
+    std::optional<QDateTime> _nextEditedToastAt;
+};
+
+Q_DECLARE_METATYPE(AddTaskSource)

@@ -1,0 +1,582 @@
+#include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/task_form_fields.h"
+
+#include "common/domain/support/image_cache.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/widgets/avatars/avatar_image_source.h"
+#include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/containers/tap_area.h"
+#include "common/widgets/dropdowns/cupertino_picker_dialog.h"
+#include "common/widgets/dropdowns/custom_dropdown.h"
+#include "common/widgets/dropdowns/wheel_picker.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/text/styled_label.h"
+#include "common/widgets/text/text_editing_controller.h"
+#include "common/widgets/text_fields/expanding_input_fields.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/task_stage_rows.h"
+#include "platform/async/launch.h"
+#include "platform/state/effect.h"
+#include "platform/translations/translations.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const QColor greyText(0xFF828282u);
+
+void dropFocus()
+{
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+}
+
+QWidget *labelled(const QString &labelKey, QWidget *box, bool wide, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    if (!wide) {
+        auto *column = new QVBoxLayout(row);
+        column->setContentsMargins(0, 18, 0, 0);
+        column->addWidget(box);
+        return row;
+    }
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 6, 0, 6);
+    layout->setSpacing(12);
+    auto *label = new StyledLabel(translate(labelKey), KitText::style(greyText, 14, 400), row);
+    label->setMinimumWidth(90);
+    layout->addWidget(label);
+    layout->addWidget(box);
+    layout->addStretch(1);
+    return row;
+}
+
+QColor priorityColor(TaskPriority priority)
+{
+    switch (priority) {
+    case TaskPriority::high:
+        return QColor(0xFFFF5A5Au);
+    case TaskPriority::medium:
+        return QColor(0xFFEA9920u);
+    case TaskPriority::low:
+        break;
+    }
+    return QColor(0xFF6865FFu);
+}
+
+// One photo tile: the picture fitted into 90 × 90 with rounded corners, a remove button in
+// the corner, and a veil while its upload runs.
+class PhotoTile : public QWidget {
+public:
+    PhotoTile(TaskPhoto photo, bool uploading, std::function<void()> onRemove, QWidget *parent)
+        : QWidget(parent)
+        , _photo(std::move(photo))
+        , _uploading(uploading)
+    {
+        setFixedSize(90, 90);
+        auto *remove = new TapArea(std::move(onRemove), this);
+        remove->setObjectName(QStringLiteral("removePhoto"));
+        remove->setGeometry(90 - 20, 4, 16, 16);
+        remove->setCursor(Qt::PointingHandCursor);
+        const TaskPhoto::Preview preview = _photo.preview();
+        const AvatarImageSource source = AvatarImageSource::of(preview.location);
+        if (preview.source == TaskPhoto::Preview::Source::localFile) {
+            _image = QImage(preview.location);
+        } else if (source.kind == AvatarImageSource::Kind::Network) {
+            QPointer<PhotoTile> self(this);
+            launch([](QPointer<PhotoTile> tile, QString address) -> QCoro::Task<> {
+                const QImage image = co_await ImageCache::instance().image(address);
+                if (tile) {
+                    tile->_image = image;
+                    tile->update();
+                }
+            }(self, source.location),
+                   QStringLiteral("photo tile"));
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 8, 8);
+        painter.setClipPath(clip);
+        painter.fillRect(rect(), KitColors::inactive);
+        if (!_image.isNull()) {
+            const QImage scaled = _image.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            painter.drawImage(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
+        }
+        if (_uploading)
+            painter.fillRect(rect(), QColor(255, 255, 255, 150));
+        painter.setClipping(false);
+        const QRectF cross(width() - 20, 4, 16, 16);
+        painter.setBrush(Qt::white);
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(cross, 3, 3);
+        painter.setPen(QPen(Qt::black, 1.4));
+        painter.drawLine(cross.topLeft() + QPointF(4, 4), cross.bottomRight() - QPointF(4, 4));
+        painter.drawLine(cross.topRight() + QPointF(-4, 4), cross.bottomLeft() + QPointF(4, -4));
+    }
+
+private:
+    TaskPhoto _photo;
+    QImage _image;
+    bool _uploading;
+};
+
+class AddPhotoTile : public QWidget {
+public:
+    AddPhotoTile(std::function<void()> onTap, QWidget *parent)
+        : QWidget(parent)
+        , _onTap(std::move(onTap))
+    {
+        setFixedSize(90, 90);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(KitColors::border, 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        painter.setPen(QPen(greyText, 1.6));
+        const QPointF centre(width() / 2.0, 32);
+        painter.drawLine(centre - QPointF(8, 0), centre + QPointF(8, 0));
+        painter.drawLine(centre - QPointF(0, 8), centre + QPointF(0, 8));
+        painter.setFont(KitText::style(greyText, 10, 400).font());
+        painter.drawText(QRectF(0, 46, width(), 36), Qt::AlignHCenter | Qt::AlignTop,
+                         translate(QStringLiteral("add_photo_two_line")));
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+
+class PriorityButton : public QWidget {
+public:
+    PriorityButton(TaskPriority value, std::function<void()> onTap, QWidget *parent)
+        : QWidget(parent)
+        , _value(value)
+        , _onTap(std::move(onTap))
+    {
+        setFixedHeight(34);
+        setMinimumWidth(96);
+        setCursor(Qt::PointingHandCursor);
+        setObjectName(QStringLiteral("priority_") + enumWire(value));
+    }
+    void setChosen(bool chosen)
+    {
+        _chosen = chosen;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor colour = priorityColor(_value);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(_chosen ? QPen(colour, 1) : Qt::NoPen);
+        painter.setBrush(_chosen ? QColor(Qt::transparent) : KitColors::inactive);
+        painter.drawRoundedRect(box, 8, 8);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QPointF(16, height() / 2.0), 4, 4);
+        painter.setPen(Qt::black);
+        painter.setFont(KitText::style(KitColors::black, 13, 400).font());
+        painter.drawText(box.adjusted(28, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, translate(enumWire(_value)));
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && _onTap)
+            _onTap();
+    }
+
+private:
+    TaskPriority _value;
+    std::function<void()> _onTap;
+    bool _chosen = false;
+};
+
+} // namespace
+
+ChoiceBox::ChoiceBox(int height, int maxWidth, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent)
+    , _onTap(std::move(onTap))
+{
+    setFixedHeight(height);
+    if (maxWidth > 0) {
+        setMaximumWidth(maxWidth);
+        setMinimumWidth(std::min(maxWidth, 200));
+    }
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ChoiceBox::showChoice(const QString &text, bool placeholder, bool open)
+{
+    _text = text;
+    _placeholder = placeholder;
+    _open = open;
+    setToolTip(QString());
+    update();
+}
+
+void ChoiceBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(_open ? KitColors::black : greyText, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const QRect textRect = rect().adjusted(12, 0, -34, 0);
+    painter.setFont(KitText::style(KitColors::black, 14, 400).font());
+    painter.setPen(_placeholder ? greyText : KitColors::black);
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(_text, Qt::ElideMiddle, textRect.width()));
+    // The arrow turns over while the chooser is open.
+    painter.setPen(QPen(KitColors::black, 1.5));
+    const QPointF c(width() - 20, height() / 2.0);
+    const qreal d = _open ? -3 : 3;
+    painter.drawLine(c + QPointF(-5, -d / 1.5), c + QPointF(0, d));
+    painter.drawLine(c + QPointF(0, d), c + QPointF(5, -d / 1.5));
+}
+
+void ChoiceBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
+        _onTap();
+}
+
+namespace TaskFormFields {
+
+namespace {
+class EffectHolder : public QObject {
+public:
+    EffectHolder(QWidget *owner, std::function<void()> render)
+        : QObject(owner)
+        , effect(owner, std::move(render))
+    {
+    }
+    Effect effect;
+};
+} // namespace
+
+void renderWith(QWidget *owner, std::function<void()> render)
+{
+    new EffectHolder(owner, std::move(render));
+}
+
+QWidget *textField(AddTaskPageController &controller, QProperty<QString> &text, const QString &labelKey,
+                   const QString &hintKey, bool wide, QWidget *parent)
+{
+    auto *column = new QWidget(parent);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, wide ? 6 : 18, 0, 0);
+    layout->setSpacing(10);
+    if (wide)
+        layout->addWidget(new StyledLabel(translate(labelKey), KitText::style(KitColors::black, 14, 400), column));
+    auto *value = new TextEditingController(column);
+    value->setText(text.value());
+    QProperty<QString> *bound = &text;
+    QObject::connect(value, &TextEditingController::textChanged, column, [bound](const QString &typed) {
+        if (bound->value() != typed)
+            *bound = typed;
+    });
+    renderWith(column, [value, bound] { value->setText(bound->value()); });
+    auto *field = new ExpandingInputFieldNoController({.controller = value,
+                                                       .hint = translate(hintKey),
+                                                       .activeBorderColor = wide ? greyText : KitColors::black},
+                                                      column);
+    field->setObjectName(labelKey == u"task_text" ? QStringLiteral("descriptionField") : QStringLiteral("instructionField"));
+    layout->addWidget(field);
+    (void)controller;
+    return column;
+}
+
+QWidget *sectionField(AddTaskPageController &controller, bool wide, QWidget *parent)
+{
+    QPointer<AddTaskPageController> owner(&controller);
+    auto *box = new ChoiceBox(wide ? 34 : 44, wide ? 200 : 0, {}, nullptr);
+    box->setObjectName(QStringLiteral("sectionField"));
+    auto *row = labelled(QStringLiteral("culture"), box, wide, parent);
+    box->setOnTap([owner, box] {
+        if (owner)
+            openSectionChooser(*owner, box);
+    });
+    const auto render = [owner, box, row] {
+        if (!owner)
+            return;
+        const auto &section = owner->selectedSection.value();
+        box->showChoice(section ? section->displayName() : translate(QStringLiteral("select_culture")), !section,
+                  owner->isSectionPickerOpen.value());
+        row->setVisible(!owner->sections.value().isEmpty());
+    };
+    renderWith(row, render);
+    return row;
+}
+
+QWidget *stageField(AddTaskPageController &controller, bool wide, QWidget *parent)
+{
+    QPointer<AddTaskPageController> owner(&controller);
+    auto *box = new ChoiceBox(wide ? 34 : 44, wide ? 200 : 0, {}, nullptr);
+    box->setObjectName(QStringLiteral("stageField"));
+    auto *row = labelled(QStringLiteral("step"), box, wide, parent);
+    box->setOnTap([owner, box] {
+        if (owner)
+            openStageChooser(*owner, box);
+    });
+    const auto render = [owner, box] {
+        if (!owner)
+            return;
+        const auto &stage = owner->selectedStage.value();
+        box->showChoice(stage ? TaskStageRows::stageName(stage->name) : translate(QStringLiteral("select_stage_2")), !stage,
+                  owner->isStagePickerOpen.value());
+    };
+    renderWith(row, render);
+    return row;
+}
+
+QWidget *datesField(AddTaskPageController &controller, bool wide, QWidget *parent)
+{
+    QPointer<AddTaskPageController> owner(&controller);
+    auto *box = new ChoiceBox(wide ? 34 : 44, wide ? 329 : 0, [owner, wide] {
+        if (owner)
+            launch(owner->openDates(wide), QStringLiteral("task dates"));
+    });
+    box->setObjectName(QStringLiteral("datesField"));
+    auto *row = labelled(QStringLiteral("dates"), box, wide, parent);
+    const auto render = [owner, box] {
+        if (!owner)
+            return;
+        const QString text = owner->datesText();
+        box->showChoice(text.isEmpty() ? translate(QStringLiteral("specify_dates")) : text, text.isEmpty(), false);
+    };
+    renderWith(row, render);
+    row->setVisible(!controller.isTechmapNavigationMode());
+    return row;
+}
+
+QWidget *prioritySelector(AddTaskPageController &controller, bool wide, QWidget *parent)
+{
+    QPointer<AddTaskPageController> owner(&controller);
+    auto *column = new QWidget(parent);
+    column->setObjectName(QStringLiteral("prioritySelector"));
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, wide ? 6 : 18, 0, 0);
+    layout->setSpacing(12);
+    auto *buttons = new QWidget(column);
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    if (wide) {
+        auto *label = new StyledLabel(translate(QStringLiteral("priority")), KitText::style(greyText, 14, 400), buttons);
+        label->setMinimumWidth(90);
+        row->addWidget(label);
+        row->addSpacing(4);
+    } else {
+        layout->addWidget(new StyledLabel(translate(QStringLiteral("select_priority_for_task")),
+                                          KitText::style(KitColors::black, 12, 400), column));
+    }
+    QList<PriorityButton *> all;
+    for (const TaskPriority value : {TaskPriority::high, TaskPriority::medium, TaskPriority::low}) {
+        auto *button = new PriorityButton(value, [owner, value] {
+            if (owner)
+                owner->priority = value;
+        }, buttons);
+        all.append(button);
+        row->addWidget(button, wide ? 0 : 1);
+    }
+    if (wide)
+        row->addStretch(1);
+    layout->addWidget(buttons);
+    const auto render = [owner, all] {
+        if (!owner)
+            return;
+        const TaskPriority chosen = owner->priority.value();
+        const TaskPriority values[] = {TaskPriority::high, TaskPriority::medium, TaskPriority::low};
+        for (int i = 0; i < all.size(); ++i)
+            all.at(i)->setChosen(values[i] == chosen);
+    };
+    renderWith(column, render);
+    column->setVisible(!controller.isTechmapNavigationMode());
+    return column;
+}
+
+QWidget *photoSelector(AddTaskPageController &controller, QWidget *parent)
+{
+    QPointer<AddTaskPageController> owner(&controller);
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("photoSelector"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setSpacing(8);
+    const auto build = [owner, row, layout] {
+        if (!owner)
+            return;
+        while (QLayoutItem *item = layout->takeAt(0)) {
+            if (QWidget *widget = item->widget())
+                widget->deleteLater();
+            delete item;
+        }
+        const QList<TaskPhoto> photos = owner->photos.value();
+        for (int i = 0; i < 3; ++i) {
+            if (i < photos.size()) {
+                layout->addWidget(new PhotoTile(photos.at(i), owner->isPhotoUploading(i), [owner, i] {
+                    if (owner)
+                        owner->removePhoto(i);
+                }, row));
+            } else {
+                auto *add = new AddPhotoTile([owner] {
+                    if (owner)
+                        launch(owner->pickPhotos(), QStringLiteral("pick task photos"));
+                }, row);
+                add->setObjectName(QStringLiteral("addPhoto"));
+                layout->addWidget(add);
+            }
+        }
+        layout->addStretch(1);
+    };
+    // The tiles are made on the next turn, outside the effect that watches the photos.
+    struct Rebuild : QObject {
+        Rebuild(QWidget *owner, std::function<void()> build) : QObject(owner), later(owner, std::move(build)) {}
+        DeferredRebuild later;
+    };
+    auto *rebuild = new Rebuild(row, build);
+    build();
+    auto first = std::make_shared<bool>(true);
+    renderWith(row, [owner, rebuild, first] {
+        if (!owner)
+            return;
+        (void)owner->photos.value();
+        (void)owner->isPhotosUploading.value();
+        if (*first) {
+            *first = false;
+            return;
+        }
+        rebuild->later.schedule();
+    });
+    return row;
+}
+
+void openSectionChooser(AddTaskPageController &controller, QWidget *anchor)
+{
+    const QList<SectionModel> sections = controller.sections.value();
+    if (sections.isEmpty()) {
+        controller.isSectionPickerOpen = false;
+        return;
+    }
+    controller.isSectionPickerOpen = true;
+    QPointer<AddTaskPageController> owner(&controller);
+    const auto closed = [owner] {
+        if (owner)
+            owner->isSectionPickerOpen = false;
+        dropFocus();
+    };
+    if (CustomSizeSelection::isMoreThen550(anchor)) {
+        const std::optional<QString> chosenId =
+            controller.selectedSection.value() ? std::optional<QString>(controller.selectedSection.value()->id) : std::nullopt;
+        buildCustomDropdownDialogBuilder<SectionModel>(
+            anchor, [chosenId](const SectionModel &s) { return chosenId && s.id == *chosenId; },
+            [sections](int i) { return sections.at(i); }, int(sections.size()),
+            [sections](int i) { return sections.at(i).displayName(); },
+            [owner](const SectionModel &s) {
+                if (owner)
+                    owner->updateSelectedSection(s);
+            },
+            {.dialogWidth = 350, .onDismissed = closed});
+        return;
+    }
+    QStringList labels;
+    int start = 0;
+    for (int i = 0; i < sections.size(); ++i) {
+        labels.append(sections.at(i).displayName());
+        if (controller.selectedSection.value() && controller.selectedSection.value()->id == sections.at(i).id)
+            start = i;
+    }
+    auto pending = std::make_shared<int>(start);
+    auto *wheel = new WheelPicker(labels, start, [pending](int i) { *pending = i; });
+    showCustomCupertinoPickerDialog(
+        wheel,
+        [owner, sections, pending] {
+            if (owner)
+                owner->updateSelectedSection(sections.at(*pending));
+        },
+        closed);
+}
+
+void openStageChooser(AddTaskPageController &controller, QWidget *anchor)
+{
+    const bool wide = CustomSizeSelection::isMoreThen550(anchor);
+    QPointer<AddTaskPageController> owner(&controller);
+    QList<SimpleStage> stages;
+    QList<QString> sectionIds;
+    QStringList labels;
+    if (controller.isStageOnlyMode()) {
+        stages = TaskStageRows::forMap(controller.techmap->stages.value_or(QList<StageModel>()));
+        for (const SimpleStage &stage : stages) {
+            const QString label = TaskStageRows::stageName(stage.name);
+            labels.append(wide ? label : TaskStageRows::shortenForWheel(label));
+            sectionIds.append(QString());
+        }
+    } else {
+        const auto rows = TaskStageRows::forSections(controller.sections.value(), controller.selectedSection.value(),
+                                                     wide ? TaskStageRows::Chooser::menu : TaskStageRows::Chooser::wheel);
+        for (const SectionStageSelection &row : rows) {
+            stages.append(row.stage());
+            sectionIds.append(row.sectionId());
+            labels.append(row.label());
+        }
+    }
+    if (stages.isEmpty()) {
+        controller.isStagePickerOpen = false;
+        return;
+    }
+    controller.isStagePickerOpen = true;
+    const auto closed = [owner] {
+        if (owner)
+            owner->isStagePickerOpen = false;
+        dropFocus();
+    };
+    const std::optional<QString> chosenId =
+        controller.selectedStage.value() ? std::optional<QString>(controller.selectedStage.value()->id) : std::nullopt;
+    const auto apply = [owner, stages, sectionIds](int i) {
+        if (owner)
+            owner->selectStage(stages.at(i), sectionIds.at(i).isEmpty() ? std::nullopt : std::optional<QString>(sectionIds.at(i)));
+    };
+    if (wide) {
+        buildCustomDropdownDialogBuilder<int>(
+            anchor, [chosenId, stages](const int &i) { return chosenId && stages.at(i).id == *chosenId; },
+            [](int i) { return i; }, int(stages.size()), [labels](int i) { return labels.at(i); },
+            [apply](const int &i) { apply(i); }, {.dialogWidth = 350, .onDismissed = closed});
+        return;
+    }
+    int start = 0;
+    for (int i = 0; i < stages.size(); ++i) {
+        if (chosenId && stages.at(i).id == *chosenId) {
+            start = i;
+            break;
+        }
+    }
+    auto pending = std::make_shared<int>(start);
+    auto *wheel = new WheelPicker(labels, start, [pending](int i) { *pending = i; });
+    showCustomCupertinoPickerDialog(wheel, [apply, pending] { apply(*pending); }, closed);
+}
+
+} // namespace TaskFormFields

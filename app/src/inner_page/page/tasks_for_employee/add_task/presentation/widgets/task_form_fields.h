@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPointer>
+#include <QProperty>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class AddTaskPageController;
+class QLabel;
+class TextEditingController;
+
+// The fields of the task form. Each reads the editor's observables and writes them back;
+// `wide` picks the framed box with a label beside it, else the tall narrow box.
+namespace TaskFormFields {
+
+// Runs the render now and whenever an observable it read changes, for as long as the
+// owner lives.
+void renderWith(QWidget *owner, std::function<void()> render);
+
+// The description or instruction field, bound both ways to the controller's text.
+QWidget *textField(AddTaskPageController &controller, QProperty<QString> &text, const QString &labelKey,
+                   const QString &hintKey, bool wide, QWidget *parent);
+// Hidden when the editor has no sections.
+QWidget *sectionField(AddTaskPageController &controller, bool wide, QWidget *parent);
+QWidget *stageField(AddTaskPageController &controller, bool wide, QWidget *parent);
+// Hidden for the map's templates (no dates, no priority there).
+QWidget *datesField(AddTaskPageController &controller, bool wide, QWidget *parent);
+QWidget *prioritySelector(AddTaskPageController &controller, bool wide, QWidget *parent);
+QWidget *photoSelector(AddTaskPageController &controller, QWidget *parent);
+
+// Opens the section or stage chooser under the anchor: a menu 350 wide on a wide window,
+// a wheel at the bottom otherwise. Nothing opens when there is nothing to offer.
+void openSectionChooser(AddTaskPageController &controller, QWidget *anchor);
+void openStageChooser(AddTaskPageController &controller, QWidget *anchor);
+
+} // namespace TaskFormFields
+
+// A box that shows one choice and opens its chooser on a tap; its border darkens while
+// the chooser is open.
+class ChoiceBox : public QWidget {
+    Q_OBJECT
+public:
+    ChoiceBox(int height, int maxWidth, std::function<void()> onTap, QWidget *parent = nullptr);
+
+    void showChoice(const QString &text, bool placeholder, bool open);
+    void setOnTap(std::function<void()> onTap) { _onTap = std::move(onTap); }
+    QString text() const { return _text; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    std::function<void()> _onTap;
+    QString _text;
+    bool _placeholder = true;
+    bool _open = false;
+};

@@ -1,0 +1,178 @@
+// The task editor's screens offscreen at a wide and a narrow size: the save button follows
+// the description, the delete action belongs to the template editor only, the photo tiles
+// ask the host for as many pictures as there are free slots, and the pictures of the screens.
+
+#include "task_editor_fixture.h"
+#include "test_main.h"
+
+#include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
+#include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/text_fields/growing_text_edit.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
+#include "common/utils/translation_lookup.h"
+#include "localisation/language.h"
+#include "platform/host/engine.h"
+#include "platform/translations/translations.h"
+#include "platform/host/method_channel.h"
+
+using namespace std::chrono_literals;
+using namespace editor_records;
+
+
+class TaskEditorViewsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TaskEditorFixture> _f;
+
+    static QList<SectionModel> sections()
+    {
+        return {section("s1", "st2", {"st1", "st2", "st3"}, false, "Tomatoes, bed 1"), section("s2", "st5", {"st4", "st5"}, false, "Cucumbers")};
+    }
+
+    AddTaskPageContent *build(AddTaskPageController *editor)
+    {
+        auto *content = new AddTaskPageContent(*editor, &_f->host);
+        content->setGeometry(_f->host.rect());
+        content->show();
+        widget_helpers::settle();
+        return content;
+    }
+
+    AddTaskPageController *templateEditor(bool sheet)
+    {
+        const TechmapModel map = techmap("m1", false, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up the stems", "Use soft string")})});
+        return _f->open({.source = AddTaskSource::editFromTechmapPage,
+                         .taskCreate = map.stages->first().taskTemplates.first().toTaskCreate(GrowingAreaTarget{"a1"}),
+                         .techmap = map, .stage = map.stages->first(), .sideSheet = sheet,
+                         .onResult = sheet ? std::function<void(const QVariantMap &)>([](const QVariantMap &) {}) : nullptr});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Language().installInto(Translations::instance());
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
+    void cleanup() { _f.reset(); }
+
+    void widths_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("1280x800") << QSize(1280, 800) << true;
+        QTest::newRow("500x800") << QSize(500, 800) << false;
+    }
+
+    void saveFollowsTheDescription_data() { widths_data(); }
+    void saveFollowsTheDescription()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, wide);
+        _f = std::make_unique<TaskEditorFixture>(window);
+        auto *content = build(_f->open({.source = AddTaskSource::create, .sections = sections()}));
+        QCOMPARE(content->isWideLayout(), wide);
+        QVERIFY(content->saveButton());
+        QVERIFY(!content->saveButton()->isActive());
+        auto *description = content->findChild<GrowingTextEdit *>();
+        QTest::keyClicks(description, QStringLiteral("   "));
+        QVERIFY(!content->saveButton()->isActive());
+        QTest::keyClicks(description, QStringLiteral("Water"));
+        QTRY_VERIFY(content->saveButton()->isActive());
+        QCOMPARE(_f->editor->description.value(), QStringLiteral("   Water"));
+    }
+
+    void deleteOnlyForTheTemplateEditor_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("templateEdit");
+        QTest::newRow("wide template") << QSize(1280, 800) << true;
+        QTest::newRow("narrow template") << QSize(500, 800) << true;
+        QTest::newRow("wide task") << QSize(1280, 800) << false;
+        QTest::newRow("narrow task") << QSize(500, 800) << false;
+    }
+    void deleteOnlyForTheTemplateEditor()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, templateEdit);
+        _f = std::make_unique<TaskEditorFixture>(window);
+        auto *editor = templateEdit ? templateEditor(window.width() > 550) : _f->open({.source = AddTaskSource::edit, .sections = sections()});
+        auto *content = build(editor);
+        QCOMPARE(content->deleteAction() != nullptr, templateEdit);
+        // The wide template sheet saves by itself: no save button there.
+        QCOMPARE(content->saveButton() == nullptr, templateEdit && content->isWideLayout());
+    }
+
+    void twoPhotosAskTheHostForOne()
+    {
+        _f = std::make_unique<TaskEditorFixture>(QSize(1280, 800));
+        Engine engine;
+        QList<int> limits;
+        const QString path = _f->photoPath;
+        engine.messenger().setHandler(QStringLiteral("zelvane/macos_file_picker"), [&limits, path](const MethodCall &call, MethodReply reply) {
+            limits.append(call.arguments.toMap().value(QStringLiteral("limit")).toInt());
+            reply(MethodResult::success(QStringList{path, path, path}));
+        });
+        auto *editor = _f->open({.source = AddTaskSource::create});
+        editor->addPhotos({_f->localPhoto(), _f->localPhoto()});
+        auto *content = build(editor);
+        auto *add = content->findChild<QWidget *>(QStringLiteral("addPhoto"));
+        QVERIFY(add);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_COMPARE(editor->photos.value().size(), 3);
+        QCOMPARE(limits, QList<int>{1});
+        // No add tile is left, and a pick is ignored.
+        widget_helpers::settle();
+        QVERIFY(!content->findChild<QWidget *>(QStringLiteral("addPhoto")));
+        runTask(editor->pickPhotos());
+        QCOMPARE(limits.size(), 1);
+    }
+
+    void templateHeaderShowsTheSaveState()
+    {
+        _f = std::make_unique<TaskEditorFixture>(QSize(1280, 800));
+        auto *editor = templateEditor(true);
+        auto *content = build(editor);
+        auto *header = content->findChild<StageRedactorAdditionalAppBar *>();
+        QVERIFY(header);
+        QCOMPARE(header->status(), StageRedactorAdditionalAppBar::Status::none);
+        editor->hasSaveError = true;
+        QCOMPARE(header->status(), StageRedactorAdditionalAppBar::Status::failed);
+        QVERIFY(header->retryButton()->isVisibleTo(header));
+        editor->isSaving = true; // saving wins over a failure
+        QCOMPARE(header->status(), StageRedactorAdditionalAppBar::Status::saving);
+    }
+
+    void pictures_data() { widths_data(); }
+    void pictures()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, wide);
+        if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            QSKIP("pictures only when ZELVANE_SCREENSHOT_DIR is set");
+        _f = std::make_unique<TaskEditorFixture>(window);
+        const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+        const QList<TaskDeadline> dates{dueOn(5, 3), dueOn(5, 7)};
+        auto *editor = _f->open({.source = AddTaskSource::create, .sections = sections()});
+        editor->description = QStringLiteral("Tie up the tomato stems before the weekend");
+        editor->updateSelectedSection(sections().first());
+        editor->schedule = dates;
+        editor->priority = TaskPriority::high;
+        editor->addPhotos({_f->localPhoto()});
+        auto *content = build(editor);
+        QTest::qWait(100);
+        widget_helpers::grabPng(*content, QStringLiteral("task-editor-") + size);
+        if (wide) {
+            delete content;
+            _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
+            auto *templ = templateEditor(true);
+            templ->isSavedVisible = true;
+            auto *templateContent = build(templ);
+            QTest::qWait(100);
+            widget_helpers::grabPng(*templateContent, QStringLiteral("template-editor-") + size);
+        }
+    }
+};
+
+ZELVANE_TEST_MAIN(TaskEditorViewsTest)
+#include "task_editor_views_test.moc"
