@@ -26,6 +26,7 @@
 #include "common/widgets/text_fields/input_field.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/techmap/views/section_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/control_units/control_unit_views.h"
@@ -231,6 +232,7 @@ private slots:
         QCOMPARE(TokenStorage::isMemoryOnly(), qEnvironmentVariableIsSet("ZELVANE_E2E_NO_KEYCHAIN"));
         openJournal(app, *menu);
         openIndicatorsTab(app, *menu);
+        openDayTasks(app, *menu);
     }
 
     // A second start on the same machine: signed in from the keychain, on the company picked
@@ -380,6 +382,29 @@ private:
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("indicators-tab-demo-backend-1280x800"));
+        }
+    }
+
+    // The main menu's way to today's tasks of North Greenhouse: the journal's day sub-page
+    // shows a task the backend seeded for today.
+    void openDayTasks(RunningApp &app, MainMenuController &menu)
+    {
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto north = std::find_if(areas.cbegin(), areas.cend(),
+                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
+        QVERIFY(north != areas.cend());
+        registry().find<InnerPageController>()->back();
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/mainMenuPage"), slow);
+        auto opening = menu.openTodayTasksForGrowingArea(north->id);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<TaskForDayPageController>(), slow);
+        auto *day = registry().find<TaskForDayPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!day->isTasksLoading.value() && !day->getFilteredTasksForDate(day->selectedDate.value()).isEmpty(), slow);
+        const QString seeded = day->getFilteredTasksForDate(day->selectedDate.value()).first().description();
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, seeded), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("day-tasks-demo-backend-1280x800"));
         }
     }
 };

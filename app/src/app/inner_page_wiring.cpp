@@ -6,6 +6,8 @@
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/presentation/tasks_layout.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/presentation/task_for_day_page.h"
 #include "inner_page/page/inner_page_tabs.h"
 #include "platform/async/launch.h"
 #include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
@@ -112,6 +114,67 @@ void installTechmapTab(ControllerRegistry &registry)
     }
 }
 
+// The day list's controller; `create` registers one when none is.
+TaskForDayPageController *dayTasks(ControllerRegistry &registry, bool create = false)
+{
+    if (registry.isRegistered<TaskForDayPageController>())
+        return registry.find<TaskForDayPageController>();
+    return create ? registry.put(std::make_unique<TaskForDayPageController>()) : nullptr;
+}
+
+// The tasks of one day: the employee's second tab, the inner page's hooks into the list and
+// the main menu's ways to a day.
+void installDayTasks(ControllerRegistry &registry)
+{
+    InnerPageHooks &inner = InnerPageHooks::installed();
+    inner.ensureTaskForDayController = [&registry] { (void)dayTasks(registry, true); };
+    inner.cancelDayTaskRequests = [&registry](const QString &reason) {
+        if (TaskForDayPageController *day = dayTasks(registry))
+            day->cancelActiveTaskRequests(reason);
+    };
+    inner.syncTaskFiltersAfterSectionsChanged = [&registry] {
+        if (JournalPageController *journal = journalController(registry))
+            journal->syncFiltersAfterSectionsChanged();
+        if (TaskForDayPageController *day = dayTasks(registry))
+            day->syncFiltersAfterSectionsChanged();
+    };
+    // The narrow employee's second tab; on wide windows the journal shows the day list.
+    InnerPageTabs::install(InnerPageTabs::Layout::narrow, true, 1, [&registry]() -> QWidget * {
+        return new TaskForDayPageContent(*dayTasks(registry, true));
+    });
+
+    MainMenuHooks &menu = MainMenuHooks::installed();
+    menu.showTasksOfDay = [&registry](const QDateTime &day, bool isEmployee) {
+        InnerPageController *controller = innerPageController(registry);
+        if (!controller)
+            return;
+        if (isEmployee) {
+            controller->onTabClick(1);
+        } else {
+            controller->setThirdPage();
+            if (JournalPageController *journal = journalController(registry))
+                journal->jumpToPage(JournalPageController::dayTasksPage);
+        }
+        // The day itself; its week follows only when it is not in view.
+        dayTasks(registry, true)->updateSelectedDate(day.date());
+    };
+    menu.prepareDayTasksPage = [&registry](const QString &growingAreaId) {
+        (void)techmapTab(registry, true);
+        InnerGrowingAreaPageController *area = nullptr;
+        if (registry.isRegistered<InnerGrowingAreaPageController>()) {
+            area = registry.find<InnerGrowingAreaPageController>();
+        } else {
+            area = registry.put(std::make_unique<InnerGrowingAreaPageController>());
+            area->growingAreaId = growingAreaId;
+        }
+        JournalPageController *journal = journalController(registry);
+        if (!journal)
+            journal = registry.put(std::make_unique<JournalPageController>());
+        journal->setIsTasksLoading(true);
+        launch(area->getFullGrowingArea(), QStringLiteral("getFullGrowingArea"));
+    };
+}
+
 } // namespace
 
 void installInnerPageHooks(ControllerRegistry &registry)
@@ -155,6 +218,7 @@ void installInnerPageHooks(ControllerRegistry &registry)
 
     installJournalHooks(registry);
     installTechmapTab(registry);
+    installDayTasks(registry);
     // Tab 0, the indicators, in both layouts and for both roles.
     for (const bool employee : {false, true}) {
         InnerPageTabs::install(InnerPageTabs::Layout::wide, employee, 0, [&registry] {
@@ -179,15 +243,5 @@ void installInnerPageHooks(ControllerRegistry &registry)
     menu.clearTaskRelatedCaches = [&registry] {
         if (InnerPageController *controller = innerPageController(registry))
             controller->clearTaskRelatedCaches();
-    };
-    menu.showTasksOfDay = [&registry](const QDateTime &, bool isEmployee) {
-        // The journal shows the day once it exists; until then the tab is chosen.
-        InnerPageController *controller = innerPageController(registry);
-        if (!controller)
-            return;
-        if (isEmployee)
-            controller->onTabClick(1);
-        else
-            controller->setThirdPage();
     };
 }

@@ -16,6 +16,7 @@
 #include "inner_page/page/tasks_for_employee/application/task_page_arguments.h"
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_dialogs.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/async/launch.h"
@@ -30,6 +31,11 @@ namespace {
 ControllerRegistry &journalRegistry()
 {
     return ControllerRegistry::instance();
+}
+
+TaskForDayPageController *registeredDayTasks()
+{
+    return journalRegistry().isRegistered<TaskForDayPageController>() ? journalRegistry().find<TaskForDayPageController>() : nullptr;
 }
 
 AdditionalUserDataCacheController *registeredUserCache()
@@ -148,8 +154,10 @@ void JournalPageController::cancelActiveTaskRequests(const QString &reason)
 
 void JournalPageController::setIsTasksLoading(bool value)
 {
-    // A day-task controller mirrors this flag once its issue wires it in.
     isTasksLoading = value;
+    // Both screens show the same state.
+    if (TaskForDayPageController *day = registeredDayTasks(); day && day->isTasksLoading.value() != value)
+        day->setIsTasksLoading(value);
 }
 
 QCoro::Task<> JournalPageController::preloadUsers(QList<Task> list)
@@ -180,6 +188,8 @@ QCoro::Task<> JournalPageController::loadTasks(QString reason, bool refresh)
     if (result.isSuccess()) {
         tasks = result.value();
         updateFilteredTasks();
+        if (TaskForDayPageController *day = registeredDayTasks())
+            day->syncTasksFromJournal(*this);
         auto preloading = preloadUsers(result.value());
         co_await std::move(preloading);
         if (!alive())
@@ -189,6 +199,7 @@ QCoro::Task<> JournalPageController::loadTasks(QString reason, bool refresh)
     }
     endRun(requestNumber);
     --_runningLoads;
+    ++_finishedLoads;
     if (refresh)
         isRefreshingTasks = false;
     setIsTasksLoading(_runningLoads > 0 || isGeneratingTasks.value());
@@ -266,8 +277,14 @@ void JournalPageController::setTaskForDaySelectedDateSafe(const QDate &day)
 {
     if (isClosed())
         return;
-    // The day-task controller takes the day once its issue brings it; until then it waits.
-    _pendingTaskForDayDate = day;
+    TaskForDayPageController *dayTasks = registeredDayTasks();
+    if (!dayTasks) {
+        _pendingTaskForDayDate = day;
+        return;
+    }
+    if (dayTasks->selectedDate.value() != day)
+        dayTasks->syncSelectedDateAndWeek(day);
+    _pendingTaskForDayDate.reset();
 }
 
 void JournalPageController::syncPendingTaskForDayDateIfAny()
