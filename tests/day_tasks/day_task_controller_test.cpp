@@ -16,8 +16,10 @@ namespace {
 const QDate monday(2024, 5, 6);
 const QDate tuesday(2024, 5, 7);
 
-QString schedulePath(const QString &taskId, const QString &segment, const QString &action)
+// The deadline as the models keep the backend's text: with milliseconds.
+QString schedulePath(const QString &taskId, const QString &time, const QString &action)
 {
+    const QString segment = time.endsWith(u'Z') && !time.contains(u'.') ? time.chopped(1) + ".000Z" : time;
     return "/farm/api/v1/tasks/" + taskId + "/schedule/" + segment + "/" + action;
 }
 
@@ -138,7 +140,7 @@ private slots:
         QTest::addColumn<bool>("fromBackend");
         QTest::addColumn<QString>("segment");
         QTest::newRow("backend text") << true << "2024-05-06T15:00:00Z";
-        QTest::newRow("area time in UTC") << false << "2024-05-06T12:00:00";
+        QTest::newRow("area time in UTC") << false << "2024-05-06T12:00:00Z";
     }
     void tappedDeadlineOfTwoOnOneDay()
     {

@@ -144,6 +144,9 @@ private slots:
     void dayCellMarks()
     {
         open(QSize(1280, 800));
+        // The fortnight from the week before, so that yesterday is in view.
+        _f->day->weekStart = QDate(2024, 4, 29);
+        settleViews();
         const DayCell *today = cell(QDate(2024, 5, 6));
         QVERIFY(today);
         QVERIFY(today->marks().today && today->marks().selected && !today->marks().overdue);
@@ -255,7 +258,8 @@ private slots:
             _launcher->opens = false;
             QTest::mouseClick(_f->host.findChild<QWidget *>(QStringLiteral("contactPhone")), Qt::LeftButton);
             QTRY_COMPARE(_opened.size(), 2);
-            QCOMPARE(_opened.first().toString(), QStringLiteral("tel:+1 555 0102"));
+            QCOMPARE(_opened.first().scheme(), QStringLiteral("tel"));
+            QCOMPARE(_opened.first().path(), QStringLiteral("+1 555 0102"));
             QTRY_COMPARE(_f->resultOverlays(), 1);
             QVERIFY(entry);
             picture(QStringLiteral("contact-dialog-1280x800"));

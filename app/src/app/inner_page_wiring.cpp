@@ -6,6 +6,7 @@
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/presentation/tasks_layout.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_hooks.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/task_for_day_page.h"
 #include "inner_page/page/inner_page_tabs.h"
@@ -158,20 +159,42 @@ void installDayTasks(ControllerRegistry &registry)
         // The day itself; its week follows only when it is not in view.
         dayTasks(registry, true)->updateSelectedDate(day.date());
     };
-    menu.prepareDayTasksPage = [&registry](const QString &growingAreaId) {
-        (void)techmapTab(registry, true);
+    // What the narrow main-menu opening registered itself, to be released with it.
+    struct MadeForDayPage {
+        QPointer<InnerGrowingAreaPageController> area;
+        QPointer<InnerHousekindPageController> techmap;
+        QPointer<JournalPageController> journal;
+    };
+    auto made = std::make_shared<MadeForDayPage>();
+    menu.prepareDayTasksPage = [&registry, made](const QString &growingAreaId) {
+        if (!registry.isRegistered<InnerHousekindPageController>())
+            made->techmap = techmapTab(registry, true);
         InnerGrowingAreaPageController *area = nullptr;
         if (registry.isRegistered<InnerGrowingAreaPageController>()) {
             area = registry.find<InnerGrowingAreaPageController>();
         } else {
             area = registry.put(std::make_unique<InnerGrowingAreaPageController>());
             area->growingAreaId = growingAreaId;
+            made->area = area;
         }
         JournalPageController *journal = journalController(registry);
-        if (!journal)
+        if (!journal) {
             journal = registry.put(std::make_unique<JournalPageController>());
+            made->journal = journal;
+        }
         journal->setIsTasksLoading(true);
         launch(area->getFullGrowingArea(), QStringLiteral("getFullGrowingArea"));
+    };
+    TaskForDayHooks::installed().releaseMainMenuOpening = [&registry, made] {
+        // Still the registered instance: nobody replaced it meanwhile.
+        if (made->journal && journalController(registry) == made->journal.data())
+            registry.remove<JournalPageController>();
+        if (made->techmap && techmapTab(registry) == made->techmap.data())
+            registry.remove<InnerHousekindPageController>();
+        if (made->area && registry.isRegistered<InnerGrowingAreaPageController>()
+            && registry.find<InnerGrowingAreaPageController>() == made->area.data())
+            registry.remove<InnerGrowingAreaPageController>();
+        *made = {};
     };
 }
 

@@ -15,6 +15,7 @@
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_dialogs.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/day_task_rules.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_hooks.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/async/launch.h"
@@ -141,6 +142,9 @@ void TaskForDayPageController::onClose()
     _journalTasksWorker = {};
     _journalLoadingWorker = {};
     _sectionsNotifier = {};
+    // Only what the main menu's opening made for this page goes, never a shared controller.
+    if (quickMainMenuOpen && TaskForDayHooks::installed().releaseMainMenuOpening)
+        TaskForDayHooks::installed().releaseMainMenuOpening();
 }
 
 // --- loading and the journal ---

@@ -466,8 +466,8 @@ void WeeklyScrollerLarge::build(QVBoxLayout *layout)
     line->setFixedWidth(7 * weeks * 50 - 20 + 2 * (34 + 12));
     line->setVisible(!_controller->isBodyScrolled.value());
     layout->addWidget(line, 0, Qt::AlignLeft);
-    if (_controller->isBodyScrolled.value())
-        setStyleSheet(QStringLiteral("WeeklyScrollerLarge { border-bottom: 1px solid #DCDCDC; }"));
+    setStyleSheet(_controller->isBodyScrolled.value() ? QStringLiteral("WeeklyScrollerLarge { border-bottom: 1px solid #DCDCDC; }")
+                                                      : QString());
 }
 
 // --- TaskForDayContent ---
@@ -491,6 +491,7 @@ void TaskForDayContent::read()
     (void)_controller->filteredTasks.value();
     (void)_controller->isExecutorPickerOpen.value();
     (void)_controller->isVarietyPickerOpen.value();
+    (void)_controller->executorSearchText.value();
     if (!_day)
         (void)_controller->selectedDate.value();
 }
