@@ -2,13 +2,13 @@
 
 #include "analytics/analytics_events.h"
 #include "common/data/api_client.h"
-#include "common/domain/companies/companies_repository.h"
 #include "common/domain/tasks/tasks_repository.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/custom_vibrate.h"
 #include "common/utils/routes/route_names.h"
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
+#include "inner_page/page/tasks_for_employee/application/selected_company_staff.h"
 #include "inner_page/page/tasks_for_employee/application/journal_log.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/task_page_arguments.h"
@@ -507,44 +507,18 @@ QCoro::Task<> TaskForDayPageController::fetchCompany()
 {
     const auto alive = aliveGuard();
     isFetchCompanyLoading = true;
-    const std::optional<CompanyShortBase> selected = JournalHooks::currentCompany();
-    if (selected) {
-        const CompaniesRepository repository(CompaniesProvider(ApiClient::instance().httpClient(), _retryOptions.value_or(RetryOptions{})));
-        auto pending = repository.getCompanyStaff(selected->id);
-        const auto result = co_await std::move(pending);
-        if (!alive())
-            co_return;
-        // A reply for a company the user has meanwhile left is not this company's staff.
-        const std::optional<CompanyShortBase> now = JournalHooks::currentCompany();
-        if (result.isSuccess() && now && now->id == selected->id) {
-            CompanyBase base;
-            base.id = selected->id;
-            base.name = selected->name;
-            base.email = company.value() ? company.value()->email : QString();
-            base.logoUrl = selected->logoUrl;
-            base.isPrivateGardener = false;
-            for (const CompanyStaffItem &item : result.value())
-                base.roles.append(item.toRoleCompanyEntry());
-            company = base;
-        }
-    }
+    auto loading = SelectedCompanyStaff::fetch(_retryOptions.value_or(RetryOptions{}), company.value() ? company.value()->email : QString());
+    const std::optional<CompanyBase> loaded = co_await std::move(loading);
+    if (!alive())
+        co_return;
+    if (loaded)
+        company = loaded;
     isFetchCompanyLoading = false;
 }
 
 QList<Me> TaskForDayPageController::executorCandidates() const
 {
-    QList<Me> people;
-    if (!company.value())
-        return people;
-    const QString search = executorSearchText.value().toLower();
-    for (const RoleCompanyEntry &entry : company.value()->roles) {
-        if (!entry.user)
-            continue;
-        const QString shown = entry.user->name.value_or(entry.user->email);
-        if (search.isEmpty() || shown.toLower().contains(search))
-            people.append(*entry.user);
-    }
-    return people;
+    return SelectedCompanyStaff::candidates(company.value(), executorSearchText.value());
 }
 
 QString TaskForDayPageController::contactCompanyId() const
