@@ -40,7 +40,7 @@ int dayPadding(const QWidget *context)
     return int(ScreenPadding::getInnerPageScreenPadding(context));
 }
 
-QDate areaToday()
+QDate dayListToday()
 {
     return GrowingAreaTimeConverter::now().date();
 }
@@ -102,7 +102,7 @@ QWidget *overdueIndicator()
     return box;
 }
 
-QWidget *divider(int leftInset)
+QWidget *dayRowDivider(int leftInset)
 {
     auto *line = new QWidget;
     line->setFixedHeight(1);
@@ -228,7 +228,7 @@ QWidget *emptyDay(TaskForDayPageController &controller, const QDate &day, double
     box->setMinimumHeight(int(height));
     auto *layout = new QVBoxLayout(box);
     layout->addStretch(1);
-    const bool old = day < areaToday();
+    const bool old = day < dayListToday();
     const bool employee = JournalHooks::currentIsEmployee();
     QString text;
     if (controller.hasActiveFilters())
@@ -309,7 +309,7 @@ QWidget *dayCells(TaskForDayPageController &controller, const QDate &first, int 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     QPointer<TaskForDayPageController> owner(&controller);
-    const QDate today = areaToday();
+    const QDate today = dayListToday();
     for (int i = 0; i < days; ++i) {
         const QDate day = first.addDays(i);
         const DayCell::Marks marks{.selected = day == controller.selectedDate.value(), .today = day == today,
@@ -326,7 +326,7 @@ QWidget *dayCells(TaskForDayPageController &controller, const QDate &first, int 
 
 QWidget *dateLine(const QDate &day)
 {
-    auto *label = new StyledLabel(dayTaskDateLineText(day, areaToday()), KitText::style(KitColors::secondaryText, 14, 300));
+    auto *label = new StyledLabel(dayTaskDateLineText(day, dayListToday()), KitText::style(KitColors::secondaryText, 14, 300));
     label->setObjectName(QStringLiteral("DateDisplayWidget"));
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -756,8 +756,8 @@ QWidget *buildDayTaskListElement(TaskForDayPageController &controller, const Day
     line->addLayout(column, 1);
     layout->addLayout(line);
     if (!isLast)
-        layout->addWidget(divider(p));
-    else if (row.deadline().date() >= areaToday())
+        layout->addWidget(dayRowDivider(p));
+    else if (row.deadline().date() >= dayListToday())
         layout->addWidget(addTaskChip(controller, row.deadline().date(), "AddTaskWidget"), 0, Qt::AlignLeft);
     return element;
 }
