@@ -81,18 +81,32 @@ void installJournalHooks(ControllerRegistry &registry)
     InnerPageTabs::install(InnerPageTabs::Layout::narrow, false, 2, [journalTab] { return journalTab(false); });
 }
 
+// The day list's controller; `create` registers one when none is.
+TaskForDayPageController *dayTasks(ControllerRegistry &registry, bool create = false)
+{
+    if (registry.isRegistered<TaskForDayPageController>())
+        return registry.find<TaskForDayPageController>();
+    return create ? registry.put(std::make_unique<TaskForDayPageController>()) : nullptr;
+}
+
 QCoro::Task<> applyRefreshedTasks(ControllerRegistry *registry, QList<Task> tasks)
 {
     if (JournalPageController *journal = journalController(*registry)) {
         auto applying = journal->applyRefreshedTasksFromServer(tasks);
         co_await std::move(applying);
     }
+    // The day list clears its filters too; its list follows the journal's when there is one.
+    if (TaskForDayPageController *day = dayTasks(*registry))
+        day->applyRefreshedTasksFromServer(tasks);
 }
 
 QCoro::Task<> restartTaskTracker(ControllerRegistry *registry)
 {
     if (JournalPageController *journal = journalController(*registry)) {
         auto restarting = journal->restartTaskTracker();
+        co_await std::move(restarting);
+    } else if (TaskForDayPageController *day = dayTasks(*registry)) {
+        auto restarting = day->restartTaskTracker();
         co_await std::move(restarting);
     }
 }
@@ -105,6 +119,8 @@ void installTaskSyncHooks(ControllerRegistry &registry)
     const auto syncFilters = [controllers] {
         if (JournalPageController *journal = journalController(*controllers))
             journal->syncFiltersAfterSectionsChanged(true);
+        if (TaskForDayPageController *day = dayTasks(*controllers))
+            day->syncFiltersAfterSectionsChanged();
     };
     InnerPageHooks::installed().syncTaskFiltersAfterSectionsChanged = syncFilters;
     TechMapHooks &maps = TechMapHooks::installed();
@@ -148,14 +164,6 @@ void installTechmapTab(ControllerRegistry &registry)
     }
 }
 
-// The day list's controller; `create` registers one when none is.
-TaskForDayPageController *dayTasks(ControllerRegistry &registry, bool create = false)
-{
-    if (registry.isRegistered<TaskForDayPageController>())
-        return registry.find<TaskForDayPageController>();
-    return create ? registry.put(std::make_unique<TaskForDayPageController>()) : nullptr;
-}
-
 // The tasks of one day: the employee's second tab, the inner page's hooks into the list and
 // the main menu's ways to a day.
 void installDayTasks(ControllerRegistry &registry)
@@ -165,12 +173,6 @@ void installDayTasks(ControllerRegistry &registry)
     inner.cancelDayTaskRequests = [&registry](const QString &reason) {
         if (TaskForDayPageController *day = dayTasks(registry))
             day->cancelActiveTaskRequests(reason);
-    };
-    inner.syncTaskFiltersAfterSectionsChanged = [&registry] {
-        if (JournalPageController *journal = journalController(registry))
-            journal->syncFiltersAfterSectionsChanged();
-        if (TaskForDayPageController *day = dayTasks(registry))
-            day->syncFiltersAfterSectionsChanged();
     };
     // The narrow employee's second tab; on wide windows the journal shows the day list.
     InnerPageTabs::install(InnerPageTabs::Layout::narrow, true, 1, [&registry]() -> QWidget * {
