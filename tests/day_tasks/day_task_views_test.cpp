@@ -67,13 +67,13 @@ class DayTaskViewsTest : public QObject {
     RecordingLauncher *_launcher = nullptr;
 
     // Two sections, tasks from yesterday to tomorrow around Monday 2024-05-06.
-    void open(QSize window, bool employee = false, const QList<Task> &tasks = sampleTasks())
+    void open(QSize window, bool employee = false, const QList<Task> &tasks = sampleTasks(), bool asPage = false)
     {
         _f = std::make_unique<DayTasksFixture>(window);
         _f->employee = employee;
         _f->inner->sections = {section("s1", "st1", {"st1"}, false, "Tomato bed"), section("s2", "st1", {"st1"}, false, "Basil row")};
         auto *day = _f->openDayTasks(tasks);
-        _content = new TaskForDayPageContent(*day);
+        _content = asPage ? static_cast<QWidget *>(new TaskForDayPage(*day)) : new TaskForDayPageContent(*day);
         _content->setParent(&_f->host);
         _content->setAutoFillBackground(true);
         _content->setGeometry(QRect(QPoint(0, 0), window));
@@ -215,10 +215,10 @@ private slots:
 
     void narrowSwipeFromSundaySelectsMonday()
     {
-        open(QSize(500, 800));
+        open(QSize(500, 800), false, sampleTasks(), true);
+        picture(QStringLiteral("day-page-500x800"));
         _f->day->syncSelectedDateAndWeek(QDate(2024, 5, 12));
         settleViews();
-        picture(QStringLiteral("day-page-500x800"));
         auto *pager = _f->host.findChild<SwipePager *>(QStringLiteral("dayPager"));
         QVERIFY(pager);
         QWidget *page = pager->page(pager->currentIndex());
@@ -233,21 +233,28 @@ private slots:
         QTest::addColumn<QJsonObject>("profile");
         QTest::addColumn<bool>("phone");
         QTest::addColumn<bool>("link");
-        QTest::newRow("phone only") << QJsonObject{{"phone", " +1 555 0102 "}, {"chat_url", QJsonValue::Null}} << true << false;
-        QTest::newRow("link only") << QJsonObject{{"chat_url", "T.me/sam_demo"}} << false << true;
-        QTest::newRow("both blank") << QJsonObject{{"phone", "  "}, {"chat_url", " "}} << false << false;
+        QTest::addColumn<QString>("messenger"); // the address the contact button opens
+        QTest::newRow("phone only") << QJsonObject{{"phone", " +1 555 0102 "}, {"chat_url", QJsonValue::Null}} << true << false << "";
+        QTest::newRow("phone and link") << QJsonObject{{"phone", "+1 555 0102"}, {"chat_url", "https://t.me/maria_ortega_demo"}}
+                                        << true << true << "https://t.me/maria_ortega_demo";
+        // Parsed: the host in lower case.
+        QTest::newRow("link only") << QJsonObject{{"chat_url", "T.me/sam_demo"}} << false << true << "https://t.me/sam_demo";
+        QTest::newRow("both blank") << QJsonObject{{"phone", "  "}, {"chat_url", " "}} << false << false << "";
     }
     void contactDialog()
     {
         QFETCH(QJsonObject, profile);
         QFETCH(bool, phone);
         QFETCH(bool, link);
+        QFETCH(QString, messenger);
         open(QSize(1280, 800));
         _f->backend.backend.on("GET", "/auth/api/v1/companies/c1/staff/u1/profile", reply(200, profile));
         QVERIFY(!showContactEmployeeDialog(QString(), QStringLiteral("u1"), QStringLiteral("Sam")));
         QPointer<OverlayEntry> entry = showContactEmployeeDialog(QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral(" Sam Lee "));
         QVERIFY(entry);
         QTRY_VERIFY(!_f->host.findChild<QWidget *>(QStringLiteral("contactLoading")));
+        if (phone)
+            picture(QStringLiteral("contact-dialog-1280x800"));
         const auto *title = _f->host.findChild<QLabel *>(QStringLiteral("contactTitle"));
         QVERIFY(title->text().contains(QStringLiteral("Sam Lee")));
         QCOMPARE(_f->host.findChild<QWidget *>(QStringLiteral("contactPhone")) != nullptr, phone);
@@ -262,13 +269,13 @@ private slots:
             QCOMPARE(_opened.first().path(), QStringLiteral("+1 555 0102"));
             QTRY_COMPARE(_f->resultOverlays(), 1);
             QVERIFY(entry);
-            picture(QStringLiteral("contact-dialog-1280x800"));
         }
         if (link) {
+            _opened.clear();
+            _launcher->opens = true;
             QTest::mouseClick(_f->host.findChild<QWidget *>(QStringLiteral("contactEmployeeAction")), Qt::LeftButton);
             QTRY_COMPARE(_opened.size(), 1);
-            // Parsed: the host in lower case.
-            QCOMPARE(_opened.first().toString(), QStringLiteral("https://t.me/sam_demo"));
+            QCOMPARE(_opened.first().toString(), messenger);
         }
     }
 

@@ -277,7 +277,8 @@ DayCell::DayCell(const QDate &day, Marks marks, bool withTooltip, std::function<
     , _marks(marks)
 {
     setObjectName(QStringLiteral("dayCell-") + day.toString(Qt::ISODate));
-    setFixedSize(30, 56);
+    // The number box is 30 px; the cell is wider so that the weekday above it fits.
+    setFixedSize(40, 56);
     if (withTooltip && marks.overdue)
         setToolTip(translate(QStringLiteral("has_unclosed_tasks")));
 }
@@ -287,11 +288,11 @@ void DayCell::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool weekend = _day.dayOfWeek() >= 6;
-    KitText::drawLine(painter, QRectF(0, 0, width(), 20),
+    KitText::drawLine(painter, QRectF(-6, 0, width() + 12, 20),
                       KitText::style(weekend ? KitColors::secondaryText : KitColors::black, 14, 300),
                       LocalizedMonthName::getLocalizedWeekdayShortForm(_day.dayOfWeek()), Qt::AlignCenter);
     const DayTaskRules::CellColours colours = DayTaskRules::cellColours(_marks.selected, _marks.today, _marks.overdue, weekend);
-    const QRectF box(0, 24, 30, 30);
+    const QRectF box((width() - 30) / 2.0, 24, 30, 30);
     if (colours.background) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(*colours.background);
@@ -456,7 +457,7 @@ void WeeklyScrollerLarge::build(QVBoxLayout *layout)
         return button;
     };
     row->addWidget(arrow(-1, "weekBack"));
-    QWidget *cells = dayCells(*_controller, _controller->weekStart.value(), 7 * weeks, weeks, true, 20);
+    QWidget *cells = dayCells(*_controller, _controller->weekStart.value(), 7 * weeks, weeks, true, 10);
     row->addWidget(cells);
     row->addWidget(arrow(1, "weekForward"));
     row->addStretch(1);
@@ -606,7 +607,7 @@ void CircularPageView::fill()
             _controller->updateSelectedDate(_controller->selectedDate.value().addDays(index - 1));
     });
     if (_pager) {
-        layout()->replaceWidget(_pager, pager);
+        delete layout()->replaceWidget(_pager, pager);
         _pager->hide();
         _pager->deleteLater();
     } else {
@@ -702,7 +703,7 @@ void ExecutorContainer::showIdentity(const std::optional<AdditionalUserDataShort
         layout->addSpacing(_expand ? 16 : 4);
         layout->addWidget(icon);
         if (_expand)
-            layout->addSpacing(40);
+            layout->addSpacing(12);
         _support = icon;
     }
     if (!_expand)

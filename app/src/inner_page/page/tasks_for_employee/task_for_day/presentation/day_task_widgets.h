@@ -33,7 +33,7 @@ public:
 
     QDate day() const { return _day; }
     Marks marks() const { return _marks; }
-    QSize sizeHint() const override { return {30, 56}; }
+    QSize sizeHint() const override { return {40, 56}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
