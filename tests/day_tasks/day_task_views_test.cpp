@@ -253,8 +253,10 @@ private slots:
         QPointer<OverlayEntry> entry = showContactEmployeeDialog(QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral(" Sam Lee "));
         QVERIFY(entry);
         QTRY_VERIFY(!_f->host.findChild<QWidget *>(QStringLiteral("contactLoading")));
-        if (phone)
+        if (phone && link && !qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(600); // the dialog fades in
             picture(QStringLiteral("contact-dialog-1280x800"));
+        }
         const auto *title = _f->host.findChild<QLabel *>(QStringLiteral("contactTitle"));
         QVERIFY(title->text().contains(QStringLiteral("Sam Lee")));
         QCOMPARE(_f->host.findChild<QWidget *>(QStringLiteral("contactPhone")) != nullptr, phone);
