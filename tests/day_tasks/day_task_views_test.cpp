@@ -250,6 +250,8 @@ private slots:
         open(QSize(1280, 800));
         _f->backend.backend.on("GET", "/auth/api/v1/companies/c1/staff/u1/profile", reply(200, profile));
         QVERIFY(!showContactEmployeeDialog(QString(), QStringLiteral("u1"), QStringLiteral("Sam")));
+        // The day list stands over the navigator's pages here; the dialog comes above them.
+        _content->lower();
         QPointer<OverlayEntry> entry = showContactEmployeeDialog(QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral(" Sam Lee "));
         QVERIFY(entry);
         QTRY_VERIFY(!_f->host.findChild<QWidget *>(QStringLiteral("contactLoading")));

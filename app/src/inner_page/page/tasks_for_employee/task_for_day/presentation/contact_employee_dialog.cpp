@@ -16,24 +16,28 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/async/launch.h"
+#include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
+#include "platform/overlay/overlay_layer.h"
 #include "platform/translations/translations.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
 
 ContactEmployeeDialogBody::ContactEmployeeDialogBody(QString companyId, QString userId, const QString &name,
-                                                     std::function<void()> close, QWidget *parent)
+                                                     std::function<void()> close, std::function<void()> relayout, QWidget *parent)
     : QWidget(parent)
     , _companyId(std::move(companyId))
     , _userId(std::move(userId))
     , _close(std::move(close))
+    , _relayout(std::move(relayout))
 {
     setObjectName(QStringLiteral("ContactEmployeeDialog"));
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(18, 18, 18, 18);
     layout->setSpacing(16);
     const QString shown = name.trimmed().isEmpty() ? QStringLiteral("—") : name.trimmed();
     auto *title = new StyledLabel(translate(QStringLiteral("employee_with_name"), {{QStringLiteral("userName"), shown}}),
@@ -115,6 +119,14 @@ void ContactEmployeeDialogBody::showProfile(const std::optional<CompanyStaffProf
         go->setObjectName(QStringLiteral("contactGo"));
         _content->addWidget(go);
     }
+    // The card grows with what it now shows, one turn later when the layout has settled.
+    if (_relayout) {
+        QPointer<ContactEmployeeDialogBody> guard(this);
+        QTimer::singleShot(0, this, [guard] {
+            if (guard && guard->_relayout)
+                guard->_relayout();
+        });
+    }
 }
 
 std::optional<QUrl> ContactEmployeeDialogBody::phoneAddress(const QString &phone)
@@ -174,6 +186,11 @@ struct ContactDialogCloser {
         if (*entry)
             (*entry)->close();
     }
+    void relayout() const
+    {
+        if (*entry && Navigator::instance())
+            Navigator::instance()->overlay().relayout();
+    }
 };
 
 } // namespace
@@ -191,7 +208,7 @@ OverlayEntry *showContactEmployeeDialog(const QString &companyId, const QString 
             options.onClose = close;
             auto *frame = new DialogFrame(options);
             frame->setObjectName(QStringLiteral("ContactEmployeeDialogFrame"));
-            frame->card()->body()->addWidget(new ContactEmployeeDialogBody(companyId, userId, name, close));
+            frame->card()->body()->addWidget(new ContactEmployeeDialogBody(companyId, userId, name, close, [close] { close.relayout(); }));
             return frame;
         },
         true, QColor(0, 0, 0, 51));

@@ -19,8 +19,9 @@ class QVBoxLayout;
 class ContactEmployeeDialogBody : public QWidget {
     Q_OBJECT
 public:
+    // `relayout` places the dialog again once the profile changed its height.
     ContactEmployeeDialogBody(QString companyId, QString userId, const QString &name, std::function<void()> close,
-                              QWidget *parent = nullptr);
+                              std::function<void()> relayout = {}, QWidget *parent = nullptr);
 
     // "tel:" with the trimmed number; none for an empty number or one the policy refuses.
     static std::optional<QUrl> phoneAddress(const QString &phone);
@@ -37,6 +38,7 @@ private:
     QString _companyId;
     QString _userId;
     std::function<void()> _close;
+    std::function<void()> _relayout;
     QVBoxLayout *_content = nullptr;
 };
 
