@@ -122,6 +122,14 @@ void ContactEmployeeDialogBody::showProfile(const std::optional<CompanyStaffProf
     // The card grows with what it now shows, one turn later when the layout has settled.
     if (_relayout) {
         QPointer<ContactEmployeeDialogBody> guard(this);
+        // Every layout up to the dialog's frame forgets the height it had while loading.
+        for (QWidget *widget = this; widget; widget = widget->parentWidget()) {
+            if (widget->layout())
+                widget->layout()->invalidate();
+            widget->updateGeometry();
+            if (widget->inherits("DialogFrame"))
+                break;
+        }
         QTimer::singleShot(0, this, [guard] {
             if (guard && guard->_relayout)
                 guard->_relayout();
