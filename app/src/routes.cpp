@@ -21,6 +21,8 @@
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
 #include "inner_page/page/tasks_for_employee/note_inner_page.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/presentation/task_for_day_page.h"
 #include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/views/settings_pages.h"
@@ -174,8 +176,8 @@ QList<AppRoute> buildRoutes()
         route(RouteName::groupSensorChartPage, page("GroupSensorChartPage"), {lazy("SpecificMarkChartPageController")}),
         route(RouteName::dayNightPage, page("DayNightPage"), {recreatable("DayNightPageController")}),
         route(RouteName::calendarDatePickerPage, page("CalendarDatePickerPage"), {lazy("CalendarDatePickerPageController")}),
-        route(RouteName::taskForDayPage, page("TaskForDayPage", {lazy("TaskForDayPageController")}),
-              {lazy("TaskForDayPageController")}),
+        route(RouteName::taskForDayPage, pageOn<TaskForDayPage, TaskForDayPageController>("TaskForDayPage"),
+              {ControllerRegistration::of<TaskForDayPageController>(Mode::Lazy)}),
         route(RouteName::noteInnerPage, pageOn<NoteInnerPage, NoteInnerPageController>("NoteInnerPage"),
               {ControllerRegistration::of<NoteInnerPageController>(Mode::Lazy)}),
         route(RouteName::addControlDevicePage, page("AddControlDevicePage"), {lazy("AddControlDevicePageController")}),

@@ -29,6 +29,7 @@
 #include "company_form/company_command_settings/staff_page_hooks.h"
 #include "company_form/company_hooks.h"
 #include "device_position/device_position.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_hooks.h"
 #include "inner_page/inner_page_hooks.h"
 #include "main.h"
 #include "main_menu/application/main_menu_controller.h"
@@ -212,6 +213,11 @@ private slots:
         QVERIFY(inner.buildGrowingAreaStepScreen && inner.releaseGrowingAreaStepControllers);
         for (const auto layout : {InnerPageTabs::Layout::wide, InnerPageTabs::Layout::narrow})
             QVERIFY(InnerPageTabs::isInstalled(layout, false, 1));
+        // The tasks of one day: the narrow employee's tab, the inner page's and the main menu's ways in.
+        QVERIFY(InnerPageTabs::isInstalled(InnerPageTabs::Layout::narrow, true, 1));
+        QVERIFY(inner.ensureTaskForDayController && inner.cancelDayTaskRequests);
+        QVERIFY(MainMenuHooks::installed().showTasksOfDay && MainMenuHooks::installed().prepareDayTasksPage);
+        QVERIFY(TaskForDayHooks::installed().releaseMainMenuOpening);
 
         const MainMenuHooks &menu = MainMenuHooks::installed();
         QVERIFY(menu.showAddEmployeeDialog && menu.preselectInnerPageTab && menu.isInnerPageReady);

@@ -35,6 +35,7 @@
 #include "common/domain/stages/stages_repository.h"
 #include "common/domain/task_templates/task_templates_repository.h"
 #include "common/domain/tasks/tasks_repository.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "common/domain/techmaps/techmaps_repository.h"
 #include "common/domain/varieties/varieties_repository.h"
 #include "inner_page/monitoring_table/domain/monitoring_table_repository.h"
@@ -225,6 +226,13 @@ private slots:
         SUCCESS_INTO(tasks, runTask(TasksRepository(TasksProvider(client())).getTasks(_greenhouseId)));
         QCOMPARE(tasks.size(), 6);
         QVERIFY(std::any_of(tasks.begin(), tasks.end(), [](const Task &task) { return task.instruction && task.schedule.size() == 3; }));
+        // One deadline is open and past, so the day list shows an overdue day.
+        const QDate today = GrowingAreaTimeConverter::now().date();
+        QVERIFY(std::any_of(tasks.begin(), tasks.end(), [today](const Task &task) {
+            return std::any_of(task.schedule.begin(), task.schedule.end(), [today](const TaskDeadline &deadline) {
+                return !deadline.closedAt && deadline.deadline && deadline.deadline->date() < today;
+            });
+        }));
 
         const TechmapsRepository maps{TechmapsProvider(client())};
         SUCCESS_INTO(map, runTask(maps.getTechmapDetails(_tomatoes.techmap.id)));

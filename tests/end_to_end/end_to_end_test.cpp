@@ -31,6 +31,7 @@
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 #include "inner_page/inner_page_controller.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "platform/async/launch.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
@@ -240,6 +241,7 @@ private slots:
         openJournal(app, *menu);
         openIndicatorsTab(app, *menu);
         openAllSensorsCharts(app);
+        openDayTasks(app, *menu);
     }
 
     // A second start on the same machine: signed in from the keychain, on the company picked
@@ -428,6 +430,29 @@ private:
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("climate-tab-demo-backend-1280x800"));
+        }
+    }
+
+    // The main menu's way to today's tasks of North Greenhouse: the journal's day sub-page
+    // shows a task the backend seeded for today.
+    void openDayTasks(RunningApp &app, MainMenuController &menu)
+    {
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto north = std::find_if(areas.cbegin(), areas.cend(),
+                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
+        QVERIFY(north != areas.cend());
+        registry().find<InnerPageController>()->back();
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/mainMenuPage"), slow);
+        auto opening = menu.openTodayTasksForGrowingArea(north->id);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<TaskForDayPageController>(), slow);
+        auto *day = registry().find<TaskForDayPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!day->isTasksLoading.value() && !day->getFilteredTasksForDate(day->selectedDate.value()).isEmpty(), slow);
+        const QString seeded = day->getFilteredTasksForDate(day->selectedDate.value()).first().description();
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, seeded), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("day-tasks-demo-backend-1280x800"));
         }
     }
 

@@ -444,7 +444,7 @@ private:
         const QJsonObject areaTarget{{QStringLiteral("growing_area_id"), areaId}};
         task(areaId, QStringLiteral("ph-probe"), areaTarget, QStringLiteral("Calibrate the pH probe"),
              QStringLiteral("Use the 4.0 and 7.0 buffers; rinse the probe between them."), "low",
-             QJsonArray{deadline(1, lead, false)});
+             QJsonArray{deadline(-2, lead, false), deadline(1, lead, false)});
         task(areaId, QStringLiteral("vents"), areaTarget, QStringLiteral("Inspect the vent motors"),
              QStringLiteral("Listen for grinding; grease the racks if they are dry."), "medium",
              QJsonArray{deadline(-7, lead, true), deadline(7, lead, false)});

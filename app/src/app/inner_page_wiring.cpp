@@ -11,6 +11,9 @@
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/presentation/tasks_layout.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_hooks.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/presentation/task_for_day_page.h"
 #include "inner_page/page/inner_page_tabs.h"
 #include "platform/async/launch.h"
 #include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
@@ -84,18 +87,32 @@ void installJournalHooks(ControllerRegistry &registry)
     InnerPageTabs::install(InnerPageTabs::Layout::narrow, false, 2, [journalTab] { return journalTab(false); });
 }
 
+// The day list's controller; `create` registers one when none is.
+TaskForDayPageController *dayTasks(ControllerRegistry &registry, bool create = false)
+{
+    if (registry.isRegistered<TaskForDayPageController>())
+        return registry.find<TaskForDayPageController>();
+    return create ? registry.put(std::make_unique<TaskForDayPageController>()) : nullptr;
+}
+
 QCoro::Task<> applyRefreshedTasks(ControllerRegistry *registry, QList<Task> tasks)
 {
     if (JournalPageController *journal = journalController(*registry)) {
         auto applying = journal->applyRefreshedTasksFromServer(tasks);
         co_await std::move(applying);
     }
+    // The day list clears its filters too; its list follows the journal's when there is one.
+    if (TaskForDayPageController *day = dayTasks(*registry))
+        day->applyRefreshedTasksFromServer(tasks);
 }
 
 QCoro::Task<> restartTaskTracker(ControllerRegistry *registry)
 {
     if (JournalPageController *journal = journalController(*registry)) {
         auto restarting = journal->restartTaskTracker();
+        co_await std::move(restarting);
+    } else if (TaskForDayPageController *day = dayTasks(*registry)) {
+        auto restarting = day->restartTaskTracker();
         co_await std::move(restarting);
     }
 }
@@ -108,6 +125,8 @@ void installTaskSyncHooks(ControllerRegistry &registry)
     const auto syncFilters = [controllers] {
         if (JournalPageController *journal = journalController(*controllers))
             journal->syncFiltersAfterSectionsChanged(true);
+        if (TaskForDayPageController *day = dayTasks(*controllers))
+            day->syncFiltersAfterSectionsChanged();
     };
     InnerPageHooks::installed().syncTaskFiltersAfterSectionsChanged = syncFilters;
     TechMapHooks &maps = TechMapHooks::installed();
@@ -224,6 +243,75 @@ void installAllSensorsCharts(ControllerRegistry &registry)
     };
 }
 
+// The tasks of one day: the employee's second tab, the inner page's hooks into the list and
+// the main menu's ways to a day.
+void installDayTasks(ControllerRegistry &registry)
+{
+    InnerPageHooks &inner = InnerPageHooks::installed();
+    inner.ensureTaskForDayController = [&registry] { (void)dayTasks(registry, true); };
+    inner.cancelDayTaskRequests = [&registry](const QString &reason) {
+        if (TaskForDayPageController *day = dayTasks(registry))
+            day->cancelActiveTaskRequests(reason);
+    };
+    // The narrow employee's second tab; on wide windows the journal shows the day list.
+    InnerPageTabs::install(InnerPageTabs::Layout::narrow, true, 1, [&registry]() -> QWidget * {
+        return new TaskForDayPageContent(*dayTasks(registry, true));
+    });
+
+    MainMenuHooks &menu = MainMenuHooks::installed();
+    menu.showTasksOfDay = [&registry](const QDateTime &day, bool isEmployee) {
+        InnerPageController *controller = innerPageController(registry);
+        if (!controller)
+            return;
+        if (isEmployee) {
+            controller->onTabClick(1);
+        } else {
+            controller->setThirdPage();
+            if (JournalPageController *journal = journalController(registry))
+                journal->jumpToPage(JournalPageController::dayTasksPage);
+        }
+        // The day itself; its week follows only when it is not in view.
+        dayTasks(registry, true)->updateSelectedDate(day.date());
+    };
+    // What the narrow main-menu opening registered itself, to be released with it.
+    struct MadeForDayPage {
+        QPointer<InnerGrowingAreaPageController> area;
+        QPointer<InnerHousekindPageController> techmap;
+        QPointer<JournalPageController> journal;
+    };
+    auto made = std::make_shared<MadeForDayPage>();
+    menu.prepareDayTasksPage = [&registry, made](const QString &growingAreaId) {
+        if (!registry.isRegistered<InnerHousekindPageController>())
+            made->techmap = techmapTab(registry, true);
+        InnerGrowingAreaPageController *area = nullptr;
+        if (registry.isRegistered<InnerGrowingAreaPageController>()) {
+            area = registry.find<InnerGrowingAreaPageController>();
+        } else {
+            area = registry.put(std::make_unique<InnerGrowingAreaPageController>());
+            area->growingAreaId = growingAreaId;
+            made->area = area;
+        }
+        JournalPageController *journal = journalController(registry);
+        if (!journal) {
+            journal = registry.put(std::make_unique<JournalPageController>());
+            made->journal = journal;
+        }
+        journal->setIsTasksLoading(true);
+        launch(area->getFullGrowingArea(), QStringLiteral("getFullGrowingArea"));
+    };
+    TaskForDayHooks::installed().releaseMainMenuOpening = [&registry, made] {
+        // Still the registered instance: nobody replaced it meanwhile.
+        if (made->journal && journalController(registry) == made->journal.data())
+            registry.remove<JournalPageController>();
+        if (made->techmap && techmapTab(registry) == made->techmap.data())
+            registry.remove<InnerHousekindPageController>();
+        if (made->area && registry.isRegistered<InnerGrowingAreaPageController>()
+            && registry.find<InnerGrowingAreaPageController>() == made->area.data())
+            registry.remove<InnerGrowingAreaPageController>();
+        *made = {};
+    };
+}
+
 } // namespace
 
 void installInnerPageHooks(ControllerRegistry &registry)
@@ -271,6 +359,7 @@ void installInnerPageHooks(ControllerRegistry &registry)
     installTechmapTab(registry);
     installClimateTab(registry);
     installAllSensorsCharts(registry);
+    installDayTasks(registry);
     // Tab 0, the indicators, in both layouts and for both roles.
     for (const bool employee : {false, true}) {
         InnerPageTabs::install(InnerPageTabs::Layout::wide, employee, 0, [&registry] {
@@ -295,15 +384,5 @@ void installInnerPageHooks(ControllerRegistry &registry)
     menu.clearTaskRelatedCaches = [&registry] {
         if (InnerPageController *controller = innerPageController(registry))
             controller->clearTaskRelatedCaches();
-    };
-    menu.showTasksOfDay = [&registry](const QDateTime &, bool isEmployee) {
-        // The journal shows the day once it exists; until then the tab is chosen.
-        InnerPageController *controller = innerPageController(registry);
-        if (!controller)
-            return;
-        if (isEmployee)
-            controller->onTabClick(1);
-        else
-            controller->setThirdPage();
     };
 }

@@ -26,7 +26,6 @@ const QStringList &missingControllers()
         QStringLiteral("PppDetailedPageController"),
         QStringLiteral("PppSettingsPageController"),
         // journal, day tasks, task editor and task detail
-        QStringLiteral("TaskForDayPageController"),
         QStringLiteral("CalendarDatePickerPageController"),
         QStringLiteral("TaskDetailPageController"),
         QStringLiteral("DayTaskDetailPageController"),

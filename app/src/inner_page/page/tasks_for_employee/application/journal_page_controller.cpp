@@ -2,7 +2,6 @@
 
 #include "analytics/analytics_events.h"
 #include "common/data/api_client.h"
-#include "common/domain/companies/companies_repository.h"
 #include "common/domain/tasks/tasks_repository.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/custom_size_selection.h"
@@ -10,12 +9,14 @@
 #include "common/utils/routes/route_names.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
+#include "inner_page/page/tasks_for_employee/application/selected_company_staff.h"
 #include "inner_page/page/tasks_for_employee/application/journal_log.h"
 #include "inner_page/page/tasks_for_employee/application/journal_rules.h"
 #include "inner_page/page/tasks_for_employee/application/last_selected_executor_cache_repository.h"
 #include "inner_page/page/tasks_for_employee/application/task_page_arguments.h"
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_dialogs.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/async/launch.h"
@@ -30,6 +31,11 @@ namespace {
 ControllerRegistry &journalRegistry()
 {
     return ControllerRegistry::instance();
+}
+
+TaskForDayPageController *registeredDayTasks()
+{
+    return journalRegistry().isRegistered<TaskForDayPageController>() ? journalRegistry().find<TaskForDayPageController>() : nullptr;
 }
 
 AdditionalUserDataCacheController *registeredUserCache()
@@ -148,8 +154,10 @@ void JournalPageController::cancelActiveTaskRequests(const QString &reason)
 
 void JournalPageController::setIsTasksLoading(bool value)
 {
-    // A day-task controller mirrors this flag once its issue wires it in.
     isTasksLoading = value;
+    // Both screens show the same state.
+    if (TaskForDayPageController *day = registeredDayTasks(); day && day->isTasksLoading.value() != value)
+        day->setIsTasksLoading(value);
 }
 
 QCoro::Task<> JournalPageController::preloadUsers(QList<Task> list)
@@ -180,6 +188,8 @@ QCoro::Task<> JournalPageController::loadTasks(QString reason, bool refresh)
     if (result.isSuccess()) {
         tasks = result.value();
         updateFilteredTasks();
+        if (TaskForDayPageController *day = registeredDayTasks())
+            day->syncTasksFromJournal(*this);
         auto preloading = preloadUsers(result.value());
         co_await std::move(preloading);
         if (!alive())
@@ -189,6 +199,7 @@ QCoro::Task<> JournalPageController::loadTasks(QString reason, bool refresh)
     }
     endRun(requestNumber);
     --_runningLoads;
+    ++_finishedLoads;
     if (refresh)
         isRefreshingTasks = false;
     setIsTasksLoading(_runningLoads > 0 || isGeneratingTasks.value());
@@ -266,8 +277,14 @@ void JournalPageController::setTaskForDaySelectedDateSafe(const QDate &day)
 {
     if (isClosed())
         return;
-    // The day-task controller takes the day once its issue brings it; until then it waits.
-    _pendingTaskForDayDate = day;
+    TaskForDayPageController *dayTasks = registeredDayTasks();
+    if (!dayTasks) {
+        _pendingTaskForDayDate = day;
+        return;
+    }
+    if (dayTasks->selectedDate.value() != day)
+        dayTasks->syncSelectedDateAndWeek(day);
+    _pendingTaskForDayDate.reset();
 }
 
 void JournalPageController::syncPendingTaskForDayDateIfAny()
@@ -513,44 +530,18 @@ QCoro::Task<> JournalPageController::fetchCompany()
 {
     const auto alive = aliveGuard();
     isFetchCompanyLoading = true;
-    const std::optional<CompanyShortBase> selected = JournalHooks::currentCompany();
-    if (selected) {
-        const CompaniesRepository repository(CompaniesProvider(ApiClient::instance().httpClient(), _retryOptions.value_or(RetryOptions{})));
-        auto pending = repository.getCompanyStaff(selected->id);
-        const auto result = co_await std::move(pending);
-        if (!alive())
-            co_return;
-        // A reply for a company the user has meanwhile left is not this company's staff.
-        const std::optional<CompanyShortBase> now = JournalHooks::currentCompany();
-        if (result.isSuccess() && now && now->id == selected->id) {
-            CompanyBase base;
-            base.id = selected->id;
-            base.name = selected->name;
-            base.email = company.value() ? company.value()->email : QString();
-            base.logoUrl = selected->logoUrl;
-            base.isPrivateGardener = false;
-            for (const CompanyStaffItem &item : result.value())
-                base.roles.append(item.toRoleCompanyEntry());
-            company = base;
-        }
-    }
+    auto loading = SelectedCompanyStaff::fetch(_retryOptions.value_or(RetryOptions{}), company.value() ? company.value()->email : QString());
+    const std::optional<CompanyBase> loaded = co_await std::move(loading);
+    if (!alive())
+        co_return;
+    if (loaded)
+        company = loaded;
     isFetchCompanyLoading = false;
 }
 
 QList<Me> JournalPageController::executorCandidates() const
 {
-    QList<Me> people;
-    const QString search = executorSearchText.value().toLower();
-    if (!company.value())
-        return people;
-    for (const RoleCompanyEntry &entry : company.value()->roles) {
-        if (!entry.user)
-            continue;
-        const QString shown = entry.user->name.value_or(entry.user->email);
-        if (search.isEmpty() || shown.toLower().contains(search))
-            people.append(*entry.user);
-    }
-    return people;
+    return SelectedCompanyStaff::candidates(company.value(), executorSearchText.value());
 }
 
 // --- title look-ups ---

@@ -96,6 +96,8 @@ public:
     // The day chosen for the day-task sub-page while no day-task controller takes it.
     std::optional<QDate> pendingTaskForDayDate() const { return _pendingTaskForDayDate; }
     void syncPendingTaskForDayDateIfAny();
+    // A task-list load has ended here at least once (an empty list is then a real one).
+    bool hasFinishedTaskLoad() const { return _finishedLoads > 0; }
 
     // --- filters ---
     void syncFiltersAfterSectionsChanged(bool resetStageSelection = false);
@@ -178,6 +180,7 @@ private:
     quint64 _tasksRequestNumber = 0;
     std::optional<QDate> _pendingTaskForDayDate;
     int _runningLoads = 0;
+    int _finishedLoads = 0;
     QPointer<InnerGrowingAreaPageController> _inner;
     QPropertyNotifier _sectionsNotifier;
     QPropertyNotifier _taskSearchNotifier;

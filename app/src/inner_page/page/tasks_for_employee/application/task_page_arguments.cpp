@@ -28,6 +28,19 @@ QVariantMap forTask(const Task &task)
     return {{QStringLiteral("task"), QVariant::fromValue(task)}};
 }
 
+QVariantMap forNewDayTask(const std::optional<GrowingAreaModel> &area, const QList<SectionModel> &sections,
+                          const TaskCreate &task)
+{
+    QVariantMap map = forArea(area, sections, addTaskSourceDayTasks);
+    map.insert(QStringLiteral("taskCreate"), QVariant::fromValue(task));
+    return map;
+}
+
+QVariantMap forDayTask(const DayTask &row)
+{
+    return {{QStringLiteral("task"), QVariant::fromValue(row)}};
+}
+
 QVariantMap forDatePicker(const TaskCreate &task)
 {
     return {{QStringLiteral("taskCreate"), QVariant::fromValue(task)}, {QStringLiteral("saveOnConfirmForMobile"), true}};

@@ -36,4 +36,14 @@ void showCalendar(JournalPageController *, const TaskCreate &)
     show(QStringLiteral("CalendarDatePickerPageContent"), calendarId, SideSheetDirection::left);
 }
 
+void showAddDayTask(TaskForDayPageController *, const TaskCreate &)
+{
+    show(QStringLiteral("AddTaskPageContent"), addTaskId, SideSheetDirection::right);
+}
+
+void showDayTaskDetail(TaskForDayPageController *, const DayTask &)
+{
+    show(QStringLiteral("DayTaskDetailPageContentLarge"), detailDayTaskId, SideSheetDirection::right);
+}
+
 } // namespace TaskSheets

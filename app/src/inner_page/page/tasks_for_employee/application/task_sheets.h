@@ -7,6 +7,7 @@
 #include <optional>
 
 class JournalPageController;
+class TaskForDayPageController;
 
 // The wide journal's side sheets over the inner page's content area: the task editor and the
 // task detail from the right, the schedule date picker from the left. The detail and the
@@ -16,11 +17,15 @@ namespace TaskSheets {
 inline const QString addTaskId = QStringLiteral("addTask");
 inline const QString detailTaskId = QStringLiteral("detailTask");
 inline const QString calendarId = QStringLiteral("calendar");
+inline const QString detailDayTaskId = QStringLiteral("detailDayTask");
 
 // A new task of the area, the journal taking it into its list.
 void showAddTask(JournalPageController *journal, const std::optional<GrowingAreaModel> &area,
                  const QList<SectionModel> &sections);
 void showTaskDetail(JournalPageController *journal, const Task &task);
 void showCalendar(JournalPageController *journal, const TaskCreate &task);
+// From the tasks of one day: the editor with the day's prepared task, and one row's detail.
+void showAddDayTask(TaskForDayPageController *dayTasks, const TaskCreate &task);
+void showDayTaskDetail(TaskForDayPageController *dayTasks, const DayTask &row);
 
 } // namespace TaskSheets

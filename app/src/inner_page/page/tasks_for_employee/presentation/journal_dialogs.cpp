@@ -11,6 +11,7 @@
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/date_picker/select_executor_dialog_body.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "platform/async/launch.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/state/effect.h"
@@ -45,6 +46,68 @@ public:
 private:
     Effect _effect;
 };
+
+// Both controllers offer the same executor-filter operations.
+template<typename C>
+OverlayEntry *showExecutorFilterDialog(C &journal)
+{
+    QPointer<C> owner(&journal);
+    const DialogCloser close;
+    OverlayEntry *entry = showKitDialog([owner, close]() -> DialogFrame * {
+        DialogFrame::Options options;
+        options.width = 500;
+        options.fillsHeight = false;
+        options.onClose = close;
+        auto *frame = new DialogFrame(options);
+        frame->setObjectName(QStringLiteral("SelectExecutorDialogFilter"));
+        SelectExecutorDialogBody::Actions actions;
+        actions.onMemberTap = [owner](const Me &user) {
+            launch(CustomVibrate::vibrate(), QStringLiteral("vibrate"));
+            if (owner)
+                owner->togglePendingExecutor(user);
+        };
+        actions.onCancel = [owner, close] {
+            if (owner)
+                owner->cancelExecutorSelection();
+            close();
+        };
+        actions.onConfirm = [owner, close] {
+            if (owner)
+                owner->chooseExecutor();
+            close();
+        };
+        actions.cancelText = translate(QStringLiteral("cancel_choose_step_dialog"));
+        actions.confirmText = translate(QStringLiteral("select_amount_of_greenhouses"));
+        auto *body = new SelectExecutorDialogBody(owner ? &owner->executorSearchController : nullptr, std::move(actions));
+        frame->card()->body()->addWidget(body);
+        // The list follows the staff, the marks and the search.
+        new EffectOwner(body, [owner, body] {
+            if (!owner)
+                return;
+            SelectExecutorDialogBody::State state;
+            const QList<Me> candidates = owner->executorCandidates();
+            for (const Me &user : candidates)
+                state.members.append(RoleCompanyEntry{.type = {}, .user = user, .profile = {}});
+            const QList<Me> pending = owner->pendingExecutors.value();
+            state.isSelected = [pending](const Me &user) { return pending.contains(user); };
+            state.isLoading = owner->isFetchCompanyLoading.value();
+            body->update(state);
+        });
+        return frame;
+    });
+    *close.entry = entry;
+    if (!entry) {
+        journal.executorDialogClosed();
+        return nullptr;
+    }
+    QObject::connect(entry, &OverlayEntry::closed, [owner] {
+        if (owner)
+            owner->executorDialogClosed();
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+    });
+    return entry;
+}
 
 } // namespace
 
@@ -108,62 +171,12 @@ void openStagePicker(JournalPageController &journal, QWidget *anchor)
 
 OverlayEntry *showExecutorDialog(JournalPageController &journal)
 {
-    QPointer<JournalPageController> owner(&journal);
-    const DialogCloser close;
-    OverlayEntry *entry = showKitDialog([owner, close]() -> DialogFrame * {
-        DialogFrame::Options options;
-        options.width = 500;
-        options.fillsHeight = false;
-        options.onClose = close;
-        auto *frame = new DialogFrame(options);
-        frame->setObjectName(QStringLiteral("SelectExecutorDialogFilter"));
-        SelectExecutorDialogBody::Actions actions;
-        actions.onMemberTap = [owner](const Me &user) {
-            launch(CustomVibrate::vibrate(), QStringLiteral("vibrate"));
-            if (owner)
-                owner->togglePendingExecutor(user);
-        };
-        actions.onCancel = [owner, close] {
-            if (owner)
-                owner->cancelExecutorSelection();
-            close();
-        };
-        actions.onConfirm = [owner, close] {
-            if (owner)
-                owner->chooseExecutor();
-            close();
-        };
-        actions.cancelText = translate(QStringLiteral("cancel_choose_step_dialog"));
-        actions.confirmText = translate(QStringLiteral("select_amount_of_greenhouses"));
-        auto *body = new SelectExecutorDialogBody(owner ? &owner->executorSearchController : nullptr, std::move(actions));
-        frame->card()->body()->addWidget(body);
-        // The list follows the staff, the marks and the search.
-        new EffectOwner(body, [owner, body] {
-            if (!owner)
-                return;
-            SelectExecutorDialogBody::State state;
-            const QList<Me> candidates = owner->executorCandidates();
-            for (const Me &user : candidates)
-                state.members.append(RoleCompanyEntry{.type = {}, .user = user, .profile = {}});
-            const QList<Me> pending = owner->pendingExecutors.value();
-            state.isSelected = [pending](const Me &user) { return pending.contains(user); };
-            state.isLoading = owner->isFetchCompanyLoading.value();
-            body->update(state);
-        });
-        return frame;
-    });
-    *close.entry = entry;
-    if (!entry) {
-        journal.executorDialogClosed();
-        return nullptr;
-    }
-    QObject::connect(entry, &OverlayEntry::closed, [owner] {
-        if (owner)
-            owner->executorDialogClosed();
-        if (QWidget *focused = QApplication::focusWidget())
-            focused->clearFocus();
-    });
-    return entry;
+    return showExecutorFilterDialog(journal);
+}
+
+OverlayEntry *showExecutorDialog(TaskForDayPageController &dayTasks)
+{
+    return showExecutorFilterDialog(dayTasks);
 }
 
 OverlayEntry *showGenerateDialog(JournalPageController &journal)

@@ -1,6 +1,7 @@
 #pragma once
 
 class JournalPageController;
+class TaskForDayPageController;
 class OverlayEntry;
 class QWidget;
 
@@ -11,6 +12,8 @@ namespace JournalDialogs {
 
 void openStagePicker(JournalPageController &journal, QWidget *anchor);
 OverlayEntry *showExecutorDialog(JournalPageController &journal);
+// The same filter dialog over the day list's executors.
+OverlayEntry *showExecutorDialog(TaskForDayPageController &dayTasks);
 OverlayEntry *showGenerateDialog(JournalPageController &journal);
 
 } // namespace JournalDialogs

@@ -14,11 +14,16 @@
 #include "inner_page/page/tasks_for_employee/application/journal_rules.h"
 #include "inner_page/page/tasks_for_employee/date_picker/calendar_header.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_dialogs.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/presentation/task_for_day_page.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "inner_page/page/inner_page_breakpoints.h"
 #include "platform/async/launch.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
+#include "common/utils/routes/route_names.h"
 #include "platform/translations/translations.h"
 
 #include <QEvent>
@@ -107,6 +112,56 @@ QWidget *journalSkeletonBar(int width, int height)
 
 } // namespace
 
+QWidget *buildJournalPickerField(const QString &text, bool open, std::function<void()> onTap)
+{
+    return new journalPickerField(text, open, false, std::move(onTap));
+}
+
+QWidget *buildJournalSkeletonFilters(QWidget *context)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("SkeletonFilters"));
+    auto *row = journalInsetRow(context);
+    box->setLayout(row);
+    row->addWidget(journalSkeletonBar(140, 36));
+    row->addWidget(journalSkeletonBar(140, 36));
+    row->addStretch(1);
+    return box;
+}
+
+QWidget *buildVarietyFilterChips(const TaskFilter &filter, const QList<SectionModel> &sections,
+                                 std::function<void(const SectionModel &)> onToggle, QWidget *context)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("VarietyFilterChips"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(sections.isEmpty() ? 0 : 40);
+    auto *strip = new QWidget;
+    auto *row = journalInsetRow(context, 8);
+    strip->setLayout(row);
+    for (const SectionModel &section : sections) {
+        const bool selected = filter.isVarietySelected(section);
+        auto *chip = new TapArea([onToggle, section] { onToggle(section); });
+        chip->setObjectName(QStringLiteral("varietyChip"));
+        chip->setProperty("selected", selected);
+        chip->setStyleSheet(QStringLiteral("TapArea { border: 1px solid %1; border-radius: 8px; }")
+                                .arg(selected ? QStringLiteral("#000000") : QStringLiteral("#DCDCDC")));
+        chip->setAttribute(Qt::WA_StyledBackground);
+        auto *chipLayout = new QHBoxLayout(chip);
+        chipLayout->setContentsMargins(12, 6, 12, 6);
+        auto *label = new MiddleEllipsisText(section.displayName(), KitText::style(KitColors::black, 14, 300));
+        label->setMaximumWidth(200);
+        chipLayout->addWidget(label);
+        row->addWidget(chip);
+    }
+    row->addStretch(1);
+    scroll->setWidget(strip);
+    scroll->setWidgetResizable(true);
+    return scroll;
+}
+
 QWidget *buildSkeletonTasks(QWidget *context)
 {
     auto *box = new QWidget;
@@ -125,14 +180,7 @@ namespace {
 
 QWidget *journalSkeletonFilters(QWidget *context)
 {
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("SkeletonFilters"));
-    auto *row = journalInsetRow(context);
-    box->setLayout(row);
-    row->addWidget(journalSkeletonBar(140, 36));
-    row->addWidget(journalSkeletonBar(140, 36));
-    row->addStretch(1);
-    return box;
+    return buildJournalSkeletonFilters(context);
 }
 
 QString journalExecutorFieldText(const JournalPageController &journal)
@@ -149,38 +197,11 @@ QString journalExecutorFieldText(const JournalPageController &journal)
 // The variety chips: one outlined chip per section, black while selected.
 QWidget *journalVarietyFilterChips(JournalPageController &journal, InnerGrowingAreaPageController &inner, QWidget *context)
 {
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("VarietyFilterChips"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFixedHeight(inner.sections.value().isEmpty() ? 0 : 40);
-    auto *strip = new QWidget;
-    auto *row = journalInsetRow(context, 8);
-    strip->setLayout(row);
     QPointer<JournalPageController> owner(&journal);
-    for (const SectionModel &section : inner.sections.value()) {
-        const bool selected = journal.taskFilter.isVarietySelected(section);
-        auto *chip = new TapArea([owner, section] {
-            if (owner)
-                owner->toggleVariety(section);
-        });
-        chip->setObjectName(QStringLiteral("varietyChip"));
-        chip->setProperty("selected", selected);
-        chip->setStyleSheet(QStringLiteral("TapArea { border: 1px solid %1; border-radius: 8px; }")
-                                .arg(selected ? QStringLiteral("#000000") : QStringLiteral("#DCDCDC")));
-        chip->setAttribute(Qt::WA_StyledBackground);
-        auto *chipLayout = new QHBoxLayout(chip);
-        chipLayout->setContentsMargins(12, 6, 12, 6);
-        auto *label = new MiddleEllipsisText(section.displayName(), KitText::style(KitColors::black, 14, 300));
-        label->setMaximumWidth(200);
-        chipLayout->addWidget(label);
-        row->addWidget(chip);
-    }
-    row->addStretch(1);
-    scroll->setWidget(strip);
-    scroll->setWidgetResizable(true);
-    return scroll;
+    return buildVarietyFilterChips(journal.taskFilter, inner.sections.value(), [owner](const SectionModel &section) {
+        if (owner)
+            owner->toggleVariety(section);
+    }, context);
 }
 
 // The filter row: "Filters", the stage field, the executor field (not for an employee) and,
@@ -332,6 +353,13 @@ QWidget *journalTaskListElement(JournalPageController &journal, const Task &task
 
 QWidget *journalTableCell(QWidget *content, int width)
 {
+    return buildJournalTableCell(content, width);
+}
+
+} // namespace
+
+QWidget *buildJournalTableCell(QWidget *content, int width)
+{
     auto *cell = new QWidget;
     cell->setFixedWidth(width);
     auto *layout = new QHBoxLayout(cell);
@@ -339,6 +367,8 @@ QWidget *journalTableCell(QWidget *content, int width)
     layout->addWidget(content);
     return cell;
 }
+
+namespace {
 
 QWidget *journalTasksTableHeader()
 {
@@ -1037,12 +1067,18 @@ JournalPageView::JournalPageView(JournalPageController &journal, InnerGrowingAre
     setObjectName(QStringLiteral("JournalPageView"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    ControllerRegistry &registry = ControllerRegistry::instance();
     if (wide) {
+        // The wide journal shows the tasks of one day: their controller comes with it, and
+        // takes a day chosen before it existed.
+        TaskForDayPageController *dayTasks = registry.isRegistered<TaskForDayPageController>()
+            ? registry.find<TaskForDayPageController>()
+            : registry.put(std::make_unique<TaskForDayPageController>());
+        journal.syncPendingTaskForDayDateIfAny();
         auto *stack = new QStackedLayout;
         stack->addWidget(new TasksPageContent(journal, inner));
         stack->addWidget(buildCalendarPageContent(journal));
-        // The tasks of one day come with their own screens; until then the sub-page is empty.
-        stack->addWidget(new QWidget);
+        stack->addWidget(new TaskForDayPageContent(*dayTasks));
         stack->addWidget(new NotesPageContent(journal, inner));
         stack->addWidget(buildHistoryPageContent());
         auto *nothing = new QWidget;
@@ -1054,6 +1090,12 @@ JournalPageView::JournalPageView(JournalPageController &journal, InnerGrowingAre
         });
         return;
     }
+    // Narrow windows open the day as a page of its own, with its own controller.
+    const Navigator *navigator = Navigator::instance();
+    if (registry.isRegistered<TaskForDayPageController>() && (!navigator || navigator->currentRoute() != RouteName::taskForDayPage))
+        registry.remove<TaskForDayPageController>();
+    if (journal.currentPage.value() == JournalPageController::dayTasksPage)
+        journal.currentPage = JournalPageController::taskListPage;
     auto *pager = new SwipePager;
     pager->setObjectName(QStringLiteral("journalPager"));
     pager->addPage(new TasksPageContent(journal, inner));

@@ -13,6 +13,8 @@
 #include <memory>
 
 class JournalPageController;
+class TaskFilter;
+struct SectionModel;
 class InnerGrowingAreaPageController;
 class QVBoxLayout;
 
@@ -83,6 +85,14 @@ private:
 
 // One line of text in a style; struck through and grey for a closed task.
 QWidget *journalText(const QString &text, double size, bool closed, int maxLines = 1, bool grey = false);
+
+// The pieces the day list shares: the outlined picker field (black while open), the filter
+// placeholder, the line of section chips and a fixed-width table cell.
+QWidget *buildJournalPickerField(const QString &text, bool open, std::function<void()> onTap);
+QWidget *buildJournalSkeletonFilters(QWidget *context);
+QWidget *buildVarietyFilterChips(const TaskFilter &filter, const QList<SectionModel> &sections,
+                                 std::function<void(const SectionModel &)> onToggle, QWidget *context);
+QWidget *buildJournalTableCell(QWidget *content, int width);
 
 // The placeholder of the task rows while they load: two bars 130 high.
 QWidget *buildSkeletonTasks(QWidget *context);

@@ -1,0 +1,47 @@
+#include "inner_page/page/tasks_for_employee/application/selected_company_staff.h"
+
+#include "common/data/api_client.h"
+#include "common/domain/companies/companies_repository.h"
+#include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
+
+namespace SelectedCompanyStaff {
+
+QCoro::Task<std::optional<CompanyBase>> fetch(RetryOptions retryOptions, QString previousEmail)
+{
+    const std::optional<CompanyShortBase> selected = JournalHooks::currentCompany();
+    if (!selected)
+        co_return std::nullopt;
+    const CompaniesRepository repository(CompaniesProvider(ApiClient::instance().httpClient(), retryOptions));
+    auto pending = repository.getCompanyStaff(selected->id);
+    const auto result = co_await std::move(pending);
+    const std::optional<CompanyShortBase> now = JournalHooks::currentCompany();
+    if (!result.isSuccess() || !now || now->id != selected->id)
+        co_return std::nullopt;
+    CompanyBase base;
+    base.id = selected->id;
+    base.name = selected->name;
+    base.email = previousEmail;
+    base.logoUrl = selected->logoUrl;
+    base.isPrivateGardener = false;
+    for (const CompanyStaffItem &item : result.value())
+        base.roles.append(item.toRoleCompanyEntry());
+    co_return base;
+}
+
+QList<Me> candidates(const std::optional<CompanyBase> &company, const QString &search)
+{
+    QList<Me> people;
+    if (!company)
+        return people;
+    const QString wanted = search.toLower();
+    for (const RoleCompanyEntry &entry : company->roles) {
+        if (!entry.user)
+            continue;
+        const QString shown = entry.user->name.value_or(entry.user->email);
+        if (wanted.isEmpty() || shown.toLower().contains(wanted))
+            people.append(*entry.user);
+    }
+    return people;
+}
+
+} // namespace SelectedCompanyStaff

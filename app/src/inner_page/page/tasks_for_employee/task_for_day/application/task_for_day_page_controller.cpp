@@ -1,0 +1,710 @@
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
+
+#include "analytics/analytics_events.h"
+#include "common/data/api_client.h"
+#include "common/domain/tasks/tasks_repository.h"
+#include "common/response_dialogs/result_overlays.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/custom_vibrate.h"
+#include "common/utils/routes/route_names.h"
+#include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
+#include "inner_page/page/tasks_for_employee/application/selected_company_staff.h"
+#include "inner_page/page/tasks_for_employee/application/journal_log.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/application/task_page_arguments.h"
+#include "inner_page/page/tasks_for_employee/application/task_sheets.h"
+#include "inner_page/page/tasks_for_employee/presentation/journal_dialogs.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/day_task_rules.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_hooks.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "platform/async/launch.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace {
+
+ControllerRegistry &dayRegistry()
+{
+    return ControllerRegistry::instance();
+}
+
+bool isCancelledTaskFailure(const TaskFailure &failure)
+{
+    return failure.kind() == TaskFailureKind::requestCancelled;
+}
+
+// A day from a route argument: a date, a date-time (either kind) or a text holding one.
+std::optional<QDate> dayOf(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<DateTime>())
+        return value.value<DateTime>().date();
+    if (value.metaType() == QMetaType::fromType<QDate>())
+        return value.toDate();
+    if (value.metaType() == QMetaType::fromType<QDateTime>()) {
+        const QDateTime time = value.toDateTime();
+        return time.isValid() ? std::optional(time.date()) : std::nullopt;
+    }
+    if (value.metaType() == QMetaType::fromType<QString>()) {
+        if (const std::optional<DateTime> parsed = DateTime::tryParseIso(value.toString()))
+            return parsed->date();
+    }
+    return std::nullopt;
+}
+
+// The text the backend knows a deadline by in the request path.
+QString deadlineSegment(const TaskDeadline &deadline)
+{
+    if (deadline.backendDeadlineUtc && !deadline.backendDeadlineUtc->isEmpty())
+        return *deadline.backendDeadlineUtc;
+    return deadline.deadline ? GrowingAreaTimeConverter::toBackendUtcIsoString(*deadline.deadline) : QString();
+}
+
+} // namespace
+
+TaskForDayPageController::TaskForDayPageController(std::optional<RetryOptions> retryOptions)
+    : _retryOptions(std::move(retryOptions))
+{
+    const QDate today = GrowingAreaTimeConverter::now().date();
+    selectedDate = today;
+    weekStart = DayTaskRules::mondayOf(today);
+    connect(&taskFilter, &TaskFilter::selectedVarietiesChanged, this, [this] { updateFilteredTasks(); });
+    connect(&taskFilter, &TaskFilter::selectedExecutorsChanged, this, [this] { updateFilteredTasks(); });
+    connect(&executorSearchController, &TextEditingController::textChanged, this,
+            [this](const QString &text) { executorSearchText = text; });
+}
+
+TaskForDayPageController::~TaskForDayPageController() = default;
+
+InnerGrowingAreaPageController *TaskForDayPageController::inner() const
+{
+    return dayRegistry().isRegistered<InnerGrowingAreaPageController>() ? dayRegistry().find<InnerGrowingAreaPageController>()
+                                                                       : nullptr;
+}
+
+JournalPageController *TaskForDayPageController::journal() const
+{
+    return _journal.data();
+}
+
+QList<SectionModel> TaskForDayPageController::sections() const
+{
+    const InnerGrowingAreaPageController *page = inner();
+    return page ? page->sections.value() : QList<SectionModel>();
+}
+
+void TaskForDayPageController::onInit()
+{
+    if (Navigator *navigator = Navigator::instance())
+        readArguments(navigator->arguments());
+    AnalyticsJournalRepository::send(AnalyticsJournalRepository::dayTasksPageEvent);
+    if (InnerGrowingAreaPageController *page = inner())
+        _sectionsNotifier = page->sections.addNotifier([this] { syncFiltersAfterSectionsChanged(); });
+    updateFilteredTasks();
+    watchJournal();
+    // Opened before the first list arrived: the skeleton shows until the journal's next load
+    // ends, and not at all when the journal has already finished one.
+    if ((quickMainMenuOpen || JournalHooks::currentIsEmployee()) && tasks.value().isEmpty() && _journal
+        && !_journal->hasFinishedTaskLoad()) {
+        _forcedLoading = true;
+        refreshLoadingFlag();
+    }
+}
+
+void TaskForDayPageController::watchJournal()
+{
+    if (!dayRegistry().isRegistered<JournalPageController>())
+        return;
+    _journal = dayRegistry().find<JournalPageController>();
+    syncTasksFromJournal(*_journal);
+    _journalTasksWorker = _journal->tasks.addNotifier([this] {
+        _forcedLoading = false;
+        if (_journal)
+            syncTasksFromJournal(*_journal);
+    });
+    _journalLoadingWorker = _journal->isTasksLoading.addNotifier([this] {
+        if (_journal)
+            setIsTasksLoading(_journal->isTasksLoading.value());
+    });
+}
+
+void TaskForDayPageController::onClose()
+{
+    cancelActiveTaskRequests(closeReason);
+    for (Toggle &toggle : _toggles) {
+        if (toggle.token)
+            toggle.token->cancel(closeReason);
+    }
+    _journalTasksWorker = {};
+    _journalLoadingWorker = {};
+    _sectionsNotifier = {};
+    // Only what the main menu's opening made for this page goes, never a shared controller.
+    if (quickMainMenuOpen && TaskForDayHooks::installed().releaseMainMenuOpening)
+        TaskForDayHooks::installed().releaseMainMenuOpening();
+}
+
+// --- loading and the journal ---
+
+void TaskForDayPageController::refreshLoadingFlag()
+{
+    const bool journalLoading = _journal && _journal->isTasksLoading.value();
+    const bool loading = _runningLoads > 0 || journalLoading || _forcedLoading;
+    if (isTasksLoading.value() != loading)
+        isTasksLoading = loading;
+}
+
+void TaskForDayPageController::setIsTasksLoading(bool value)
+{
+    if (!value)
+        _forcedLoading = false;
+    if (_journal) {
+        refreshLoadingFlag();
+        return;
+    }
+    // Without a journal the flag is this controller's own, held while its loads run.
+    const bool loading = value || _runningLoads > 0;
+    if (isTasksLoading.value() != loading)
+        isTasksLoading = loading;
+}
+
+void TaskForDayPageController::syncTasksFromJournal(JournalPageController &source)
+{
+    setTasks(DayTaskRules::sortTasksByPriority(DayTaskRules::dedupeTasksById(source.tasks.value())));
+    if (&source == _journal.data())
+        refreshLoadingFlag();
+    else
+        setIsTasksLoading(source.isTasksLoading.value());
+}
+
+QCoro::Task<> TaskForDayPageController::generateListOfTasks()
+{
+    const auto alive = aliveGuard();
+    ++_runningLoads;
+    refreshLoadingFlag();
+    if (_tasksRequestToken) {
+        qCInfo(lcJournal).noquote() << "cancel:" << restartReason;
+        _tasksRequestToken->cancel(restartReason);
+    }
+    CancelToken token;
+    _tasksRequestToken = token;
+    const quint64 requestNumber = ++_tasksRequestNumber;
+    const InnerGrowingAreaPageController *page = inner();
+    const QString areaId = page ? page->growingAreaId : QString();
+    const std::optional<QString> assignee =
+        JournalHooks::currentIsEmployee() ? std::optional(JournalHooks::currentUserId()) : std::nullopt;
+    const TasksRepository repository(TasksProvider(ApiClient::instance().httpClient(), _retryOptions.value_or(RetryOptions{})));
+    auto pending = repository.getTasks(areaId, assignee, token);
+    const auto result = co_await std::move(pending);
+    if (!alive())
+        co_return;
+    if (result.isSuccess())
+        setTasks(DayTaskRules::sortTasksByPriority(result.value()));
+    else if (!isCancelledTaskFailure(result.failure()))
+        showAnimatedContainer(false);
+    if (_tasksRequestNumber == requestNumber)
+        _tasksRequestToken.reset();
+    --_runningLoads;
+    refreshLoadingFlag();
+}
+
+void TaskForDayPageController::clearAllFilters()
+{
+    {
+        const QSignalBlocker blocker(&taskFilter);
+        const QList<SectionModel> selected = taskFilter.selectedVarieties();
+        for (const SectionModel &section : selected)
+            taskFilter.toggleVariety(section);
+        taskFilter.clearExecutors();
+    }
+    pendingExecutors = QList<Me>();
+    selectedExecutor = std::nullopt;
+    executorSearchText = QString();
+    executorSearchController.setText(QString());
+}
+
+QCoro::Task<> TaskForDayPageController::restartTaskTracker()
+{
+    clearAllFilters();
+    updateFilteredTasks();
+    auto loading = generateListOfTasks();
+    co_await std::move(loading);
+}
+
+void TaskForDayPageController::applyRefreshedTasksFromServer(const QList<Task> &list)
+{
+    clearAllFilters();
+    setTasks(DayTaskRules::sortTasksByPriority(list));
+}
+
+void TaskForDayPageController::cancelActiveTaskRequests(const QString &reason)
+{
+    if (!_tasksRequestToken)
+        return;
+    CancelToken token = *_tasksRequestToken;
+    _tasksRequestToken.reset();
+    token.cancel(reason);
+}
+
+void TaskForDayPageController::setTasks(const QList<Task> &list)
+{
+    _deadlinesByDate.clear();
+    for (const Task &task : list) {
+        for (const TaskDeadline &deadline : task.schedule) {
+            if (deadline.deadline)
+                _deadlinesByDate[deadline.deadline->date()].append(deadline);
+        }
+    }
+    tasks = list;
+    updateFilteredTasks();
+}
+
+// --- rows ---
+
+void TaskForDayPageController::updateFilteredTasks()
+{
+    const QString userId = JournalHooks::currentUserId();
+    const bool employee = JournalHooks::currentIsEmployee();
+    const QList<SectionModel> all = sections();
+    const QList<Me> &executors = taskFilter.selectedExecutors();
+    QList<Task> kept;
+    for (const Task &task : tasks.value()) {
+        if (!taskFilter.selectedVarieties().isEmpty()) {
+            const SectionTarget *target = task.target.section();
+            if (!target)
+                continue;
+            const auto section = std::find_if(all.cbegin(), all.cend(), [&](const SectionModel &s) { return s.id == target->sectionId; });
+            if (section == all.cend() || !taskFilter.isVarietySelected(*section))
+                continue;
+        }
+        const auto assignedTo = [&task](const auto &matches) {
+            return std::any_of(task.schedule.cbegin(), task.schedule.cend(),
+                               [&](const TaskDeadline &d) { return d.assigneeId && matches(*d.assigneeId); });
+        };
+        if (!executors.isEmpty() && !assignedTo([&](const QString &id) {
+                return std::any_of(executors.cbegin(), executors.cend(), [&](const Me &me) { return me.id == id; });
+            }))
+            continue;
+        if (employee && !assignedTo([&](const QString &id) { return id == userId; }))
+            continue;
+        kept.append(task);
+    }
+    filteredTasks = DayTaskRules::sortTasksByPriority(kept);
+    _dayRowsCache.clear();
+    filterVersion = filterVersion.value() + 1;
+}
+
+QList<DayTask> TaskForDayPageController::getFilteredTasksForDate(const QDate &day) const
+{
+    const auto cached = _dayRowsCache.constFind(day);
+    if (cached != _dayRowsCache.cend())
+        return *cached;
+    const QString userId = JournalHooks::currentUserId();
+    const bool employee = JournalHooks::currentIsEmployee();
+    const QList<Me> &executors = taskFilter.selectedExecutors();
+    QList<QString> order;
+    QHash<QString, DayTask> byIdentity;
+    for (const Task &task : filteredTasks.value()) {
+        for (const TaskDeadline &deadline : task.schedule) {
+            if (!deadline.deadline || deadline.deadline->date() != day)
+                continue;
+            if (!executors.isEmpty()
+                && (!deadline.assigneeId || std::none_of(executors.cbegin(), executors.cend(), [&](const Me &me) {
+                        return me.id == *deadline.assigneeId;
+                    })))
+                continue;
+            if (employee && deadline.assigneeId != userId)
+                continue;
+            const DayTask row(task.id, task.description, deadline.assigneeId, *deadline.deadline, deadline.closedAt, task);
+            const QString identity = DayTaskRules::dayTaskIdentity(row);
+            if (!byIdentity.contains(identity))
+                order.append(identity);
+            byIdentity.insert(identity, row);
+        }
+    }
+    QList<DayTask> rows;
+    for (const QString &identity : order)
+        rows.append(*byIdentity.constFind(identity));
+    std::stable_sort(rows.begin(), rows.end(), [](const DayTask &a, const DayTask &b) {
+        const int byPriority = Task::compareByPriority(a.task(), b.task());
+        if (byPriority != 0)
+            return byPriority < 0;
+        return a.deadline() < b.deadline();
+    });
+    _dayRowsCache.insert(day, rows);
+    return rows;
+}
+
+bool TaskForDayPageController::isDayOverdue(const QDate &day) const
+{
+    const DateTime now = GrowingAreaTimeConverter::now();
+    if (day >= now.date())
+        return false;
+    const QList<DayTask> rows = getFilteredTasksForDate(day);
+    return std::any_of(rows.cbegin(), rows.cend(), [&](const DayTask &row) { return DayTaskRules::isOverdue(row, now); });
+}
+
+QString TaskForDayPageController::getSectionTitle(const TaskTarget &target) const
+{
+    const SectionTarget *section = target.section();
+    if (!section)
+        return {};
+    for (const SectionModel &candidate : sections()) {
+        if (candidate.id == section->sectionId)
+            return candidate.displayName();
+    }
+    return {};
+}
+
+QString TaskForDayPageController::getSectionTitleByTargetWithNullText(const TaskTarget &target) const
+{
+    const SectionTarget *section = target.section();
+    if (!section || !section->stageId)
+        return QStringLiteral("-");
+    const QString title = getSectionTitle(target);
+    return title.isEmpty() ? QStringLiteral("-") : title;
+}
+
+// --- day and week ---
+
+void TaskForDayPageController::readArguments(const QVariant &arguments)
+{
+    std::optional<QDate> day = dayOf(arguments);
+    if (arguments.metaType() == QMetaType::fromType<QVariantMap>()) {
+        const QVariantMap map = arguments.toMap();
+        const QVariant quick = map.value(QStringLiteral("quickMainMenuOpen"));
+        quickMainMenuOpen = quick.metaType() == QMetaType::fromType<bool>() && quick.toBool();
+        day = dayOf(map.value(QStringLiteral("selectedDate")));
+    }
+    syncSelectedDateAndWeek(day.value_or(GrowingAreaTimeConverter::now().date()));
+}
+
+void TaskForDayPageController::syncSelectedDateAndWeek(const QDate &day)
+{
+    selectedDate = day;
+    weekStart = DayTaskRules::mondayOf(day);
+}
+
+void TaskForDayPageController::updateSelectedDate(const QDate &day, int weeks)
+{
+    selectedDate = day;
+    const QDate start = DayTaskRules::weekStartShowing(weekStart.value(), day, weeks);
+    if (start != weekStart.value())
+        weekStart = start;
+    launch(CustomVibrate::vibrate(), QStringLiteral("vibrate"));
+}
+
+void TaskForDayPageController::updateWeek(int weeks)
+{
+    weekStart = weekStart.value().addDays(7 * weeks);
+    selectedDate = selectedDate.value().addDays(7 * weeks);
+}
+
+void TaskForDayPageController::applyFiltersFromRegistry(const DateTime &day)
+{
+    syncSelectedDateAndWeek(day.date());
+    {
+        const QSignalBlocker blocker(&taskFilter);
+        const QList<SectionModel> selected = taskFilter.selectedVarieties();
+        for (const SectionModel &section : selected)
+            taskFilter.toggleVariety(section);
+        taskFilter.clearExecutors();
+    }
+    updateFilteredTasks();
+}
+
+// --- filters ---
+
+void TaskForDayPageController::syncFiltersAfterSectionsChanged()
+{
+    if (inner() && !taskFilter.selectedVarieties().isEmpty()) {
+        const QList<SectionModel> all = sections();
+        QList<SectionModel> rebound;
+        for (const SectionModel &selected : taskFilter.selectedVarieties()) {
+            const auto now = std::find_if(all.cbegin(), all.cend(), [&](const SectionModel &s) { return s.id == selected.id; });
+            if (now != all.cend())
+                rebound.append(*now);
+        }
+        const QList<SectionModel> old = taskFilter.selectedVarieties();
+        const QSignalBlocker blocker(&taskFilter);
+        for (const SectionModel &section : old)
+            taskFilter.toggleVariety(section);
+        for (const SectionModel &section : rebound)
+            taskFilter.toggleVariety(section);
+    }
+    updateFilteredTasks();
+}
+
+void TaskForDayPageController::toggleVariety(const SectionModel &section)
+{
+    taskFilter.toggleVariety(section);
+}
+
+bool TaskForDayPageController::hasActiveFilters() const
+{
+    return !taskFilter.selectedVarieties().isEmpty() || !taskFilter.selectedExecutors().isEmpty()
+        || !executorSearchText.value().isEmpty();
+}
+
+void TaskForDayPageController::executorPicking()
+{
+    if (isExecutorPickerOpen.value())
+        return;
+    beginExecutorSelection();
+    isExecutorPickerOpen = true;
+    isFetchCompanyLoading = true;
+    JournalDialogs::showExecutorDialog(*this);
+    launch(fetchCompany(), QStringLiteral("fetchCompany"));
+}
+
+void TaskForDayPageController::beginExecutorSelection()
+{
+    pendingExecutors = taskFilter.selectedExecutors();
+}
+
+void TaskForDayPageController::togglePendingExecutor(const Me &user)
+{
+    QList<Me> pending = pendingExecutors.value();
+    if (pending.contains(user))
+        pending.removeAll(user);
+    else
+        pending.append(user);
+    pendingExecutors = pending;
+}
+
+void TaskForDayPageController::chooseExecutor()
+{
+    {
+        const QSignalBlocker blocker(&taskFilter);
+        taskFilter.setExecutors(pendingExecutors.value());
+    }
+    pendingExecutors = QList<Me>();
+    selectedExecutor = std::nullopt;
+    updateFilteredTasks();
+    executorSearchController.setText(QString());
+    executorSearchText = QString();
+}
+
+void TaskForDayPageController::cancelExecutorSelection()
+{
+    pendingExecutors = taskFilter.selectedExecutors();
+    executorSearchController.setText(QString());
+    executorSearchText = QString();
+}
+
+void TaskForDayPageController::executorDialogClosed()
+{
+    isExecutorPickerOpen = false;
+    pendingExecutors = QList<Me>();
+    executorSearchText = QString();
+    executorSearchController.setText(QString());
+}
+
+QCoro::Task<> TaskForDayPageController::fetchCompany()
+{
+    const auto alive = aliveGuard();
+    isFetchCompanyLoading = true;
+    auto loading = SelectedCompanyStaff::fetch(_retryOptions.value_or(RetryOptions{}), company.value() ? company.value()->email : QString());
+    const std::optional<CompanyBase> loaded = co_await std::move(loading);
+    if (!alive())
+        co_return;
+    if (loaded)
+        company = loaded;
+    isFetchCompanyLoading = false;
+}
+
+QList<Me> TaskForDayPageController::executorCandidates() const
+{
+    return SelectedCompanyStaff::candidates(company.value(), executorSearchText.value());
+}
+
+QString TaskForDayPageController::contactCompanyId() const
+{
+    if (const std::optional<CompanyShortBase> selected = JournalHooks::currentCompany())
+        return selected->id;
+    return company.value() ? company.value()->id : QString();
+}
+
+// --- check-off and task hand-over ---
+
+void TaskForDayPageController::replaceTask(const Task &task)
+{
+    QList<Task> list = tasks.value();
+    const auto found = std::find_if(list.begin(), list.end(), [&](const Task &t) { return t.id == task.id; });
+    if (found == list.end())
+        return;
+    *found = task;
+    setTasks(list);
+}
+
+void TaskForDayPageController::broadcastTaskUpdate(const Task &task)
+{
+    if (JournalPageController *source = journal())
+        source->updateTask(task);
+}
+
+QCoro::Task<> TaskForDayPageController::onCheckboxChanged(bool value, DayTask row)
+{
+    const QList<Task> list = tasks.value();
+    const auto found = std::find_if(list.cbegin(), list.cend(), [&](const Task &t) { return t.id == row.task().id; });
+    if (found == list.cend())
+        co_return;
+    const Task before = *found;
+    const qsizetype position = DayTaskRules::findRowDeadline(before, row.deadline(), row.assigneeId());
+    if (position < 0)
+        co_return;
+    const TaskDeadline oldDeadline = before.schedule.at(position);
+    const DateTime now = GrowingAreaTimeConverter::now();
+    const std::optional<DateTime> closedAt = value ? std::optional(now) : std::nullopt;
+    TaskDeadline::Changes deadlineChanges;
+    deadlineChanges.closedAt = closedAt;
+    QList<TaskDeadline> schedule = before.schedule;
+    schedule[position] = oldDeadline.copyWith(deadlineChanges);
+    Task::Changes taskChanges;
+    taskChanges.schedule = schedule;
+    taskChanges.closedAt = DayTaskRules::resolveParentClosedAt(schedule, closedAt, now);
+    const Task optimistic = before.copyWith(taskChanges);
+    row.closedAt() = closedAt;
+    replaceTask(optimistic);
+    broadcastTaskUpdate(optimistic);
+
+    // One request per deadline at a time: a tick meanwhile only records what is wanted.
+    const QString key = before.id + u'-' + DayTaskRules::deadlineIdentity(oldDeadline);
+    const auto running = _toggles.find(key);
+    if (running != _toggles.end()) {
+        running->wanted = value;
+        co_return;
+    }
+    _toggles.insert(key, Toggle{.confirmed = before, .wanted = std::nullopt, .token = std::nullopt});
+    auto sending = sendToggle(key, before.id, oldDeadline, value);
+    co_await std::move(sending);
+}
+
+QCoro::Task<> TaskForDayPageController::sendToggle(QString key, QString taskId, TaskDeadline deadline, bool close)
+{
+    const auto alive = aliveGuard();
+    for (;;) {
+        CancelToken token;
+        _toggles[key].token = token;
+        const TasksRepository repository(TasksProvider(ApiClient::instance().httpClient(), _retryOptions.value_or(RetryOptions{})));
+        auto pending = close ? repository.closeTask(taskId, deadlineSegment(deadline), token)
+                             : repository.openTask(taskId, deadlineSegment(deadline), token);
+        const auto result = co_await std::move(pending);
+        if (!alive())
+            co_return;
+        Toggle &toggle = _toggles[key];
+        toggle.token.reset();
+        if (result.isFailure()) {
+            // The backend's last confirmed task comes back; a cancelled request may have
+            // reached it, so a newer wish is not guessed at.
+            const Task confirmed = toggle.confirmed;
+            _toggles.remove(key);
+            replaceTask(confirmed);
+            broadcastTaskUpdate(confirmed);
+            co_return;
+        }
+        const Task reply = result.value();
+        toggle.confirmed = reply;
+        const qsizetype position = deadline.deadline ? DayTaskRules::findRowDeadline(reply, *deadline.deadline, deadline.assigneeId) : -1;
+        const bool replyClosed = position >= 0 && reply.schedule.at(position).closedAt.has_value();
+        if (toggle.wanted && *toggle.wanted != replyClosed && position >= 0) {
+            close = *toggle.wanted;
+            toggle.wanted.reset();
+            deadline = reply.schedule.at(position);
+            continue;
+        }
+        _toggles.remove(key);
+        replaceTask(reply);
+        broadcastTaskUpdate(reply);
+        co_return;
+    }
+}
+
+void TaskForDayPageController::addTask(const Task &task)
+{
+    QList<Task> list = tasks.value();
+    const Task version = DayTaskRules::dedupeTaskSchedule(task);
+    const auto found = std::find_if(list.begin(), list.end(), [&](const Task &t) { return t.id == task.id; });
+    if (found == list.end())
+        list.append(version);
+    else
+        *found = version;
+    setTasks(DayTaskRules::sortTasksByPriority(DayTaskRules::dedupeTasksById(list)));
+}
+
+void TaskForDayPageController::updateTask(const Task &task)
+{
+    const QList<Task> list = tasks.value();
+    if (std::none_of(list.cbegin(), list.cend(), [&](const Task &t) { return t.id == task.id; }))
+        return;
+    addTask(task);
+}
+
+// --- navigation ---
+
+TaskCreate TaskForDayPageController::prepareNewTask(const QDate &day) const
+{
+    const DateTime now = GrowingAreaTimeConverter::now();
+    TaskCreate create;
+    create.description = QString();
+    create.instruction = QString();
+    create.priority = TaskPriority::medium;
+    const InnerGrowingAreaPageController *page = inner();
+    create.target = GrowingAreaTarget{.growingAreaId = page ? page->growingAreaId : QString()};
+    create.authorId = JournalHooks::currentUserId();
+    TaskDeadline deadline;
+    // The shown day at the area's time of day.
+    deadline.deadline = DateTime::fromDate(day).addMicroseconds(now.microsecondsSince(now.startOfDay()));
+    deadline.assigneeId = JournalHooks::currentUserId();
+    create.schedule = {deadline};
+    return create;
+}
+
+QCoro::Task<> TaskForDayPageController::toAddNewTask(QDate day)
+{
+    if (JournalHooks::currentIsEmployee())
+        co_return;
+    const TaskCreate create = prepareNewTask(day);
+    if (CustomSizeSelection::isMoreThen550()) {
+        TaskSheets::showAddDayTask(this, create);
+        co_return;
+    }
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        co_return;
+    const auto alive = aliveGuard();
+    const InnerGrowingAreaPageController *page = inner();
+    const QVariantMap arguments =
+        TaskPageArguments::forNewDayTask(page ? page->currentGrowingAreaOrNull() : std::nullopt, sections(), create);
+    auto opening = navigator->toNamed(RouteName::addTaskPage, arguments);
+    const QVariant result = co_await opening;
+    if (!alive())
+        co_return;
+    if (const std::optional<Task> saved = TaskPageArguments::taskOf(result))
+        addTask(*saved);
+}
+
+void TaskForDayPageController::toDetailsPage(const DayTask &row)
+{
+    if (CustomSizeSelection::isMoreThen550()) {
+        TaskSheets::showDayTaskDetail(this, row);
+        return;
+    }
+    if (Navigator *navigator = Navigator::instance())
+        (void)navigator->toNamed(RouteName::dayTaskDetail, TaskPageArguments::forDayTask(row));
+}
+
+void TaskForDayPageController::closeTaskForDayPage()
+{
+    Navigator *navigator = Navigator::instance();
+    if (quickMainMenuOpen && (!navigator || !navigator->canPop())) {
+        if (navigator)
+            (void)navigator->offAllNamed(RouteName::mainMenuPage);
+        return;
+    }
+    if (navigator)
+        navigator->back();
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "common/models/company_user_model.h"
+#include "common/models/section_model.h"
+#include "common/models/task_filter.h"
+#include "common/models/task_model.h"
+#include "common/widgets/text/text_editing_controller.h"
+#include "platform/async/retry.h"
+#include "platform/controllers/controller.h"
+#include "platform/http/cancel_token.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QProperty>
+#include <QPropertyNotifier>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class InnerGrowingAreaPageController;
+class JournalPageController;
+
+// The tasks of the open growing area turned into the rows of single days: one row for each
+// deadline that falls on a day. It keeps the selected day and the first shown Monday as
+// calendar dates, the variety and executor filters of the day view, the staff for the
+// executor choice and the loading state.
+//
+// While the journal is registered the list and the loading flag mirror the journal's, and
+// no task list is requested here (restartTaskTracker aside). A deadline is closed or opened
+// with one request at a time; ticks meanwhile record the wanted state.
+class TaskForDayPageController : public Controller {
+    Q_OBJECT
+public:
+    explicit TaskForDayPageController(std::optional<RetryOptions> retryOptions = std::nullopt);
+    ~TaskForDayPageController() override;
+
+    static inline const QString restartReason =
+        QStringLiteral("[Tasks][Day] restart reason=TaskForDay.generateListOfTasks");
+    static inline const QString closeReason = QStringLiteral("TaskForDayPageController.onClose");
+
+    // --- tasks and rows ---
+    QProperty<QList<Task>> tasks;
+    QProperty<QList<Task>> filteredTasks;
+    QProperty<int> filterVersion{0};
+    QProperty<bool> isTasksLoading{false};
+
+    // --- day and week ---
+    QProperty<QDate> selectedDate;
+    QProperty<QDate> weekStart;
+    bool quickMainMenuOpen = false;
+
+    // --- filters ---
+    TaskFilter taskFilter;
+    QProperty<QList<Me>> pendingExecutors;
+    // The single person the day-task detail picks.
+    QProperty<std::optional<Me>> selectedExecutor;
+    QProperty<std::optional<CompanyBase>> company;
+    QProperty<bool> isFetchCompanyLoading{false};
+    QProperty<bool> isExecutorPickerOpen{false};
+    QProperty<bool> isVarietyPickerOpen{false};
+    QProperty<QString> executorSearchText;
+    TextEditingController executorSearchController;
+    QProperty<bool> isBodyScrolled{false};
+
+    void onInit() override;
+    void onClose() override;
+
+    // --- loading and the journal ---
+    QCoro::Task<> generateListOfTasks();
+    QCoro::Task<> restartTaskTracker();
+    void applyRefreshedTasksFromServer(const QList<Task> &list);
+    void syncTasksFromJournal(JournalPageController &journal);
+    void setIsTasksLoading(bool value);
+    void cancelActiveTaskRequests(const QString &reason);
+
+    // --- rows ---
+    QList<DayTask> getFilteredTasksForDate(const QDate &day) const;
+    QList<TaskDeadline> deadlinesOf(const QDate &day) const { return _deadlinesByDate.value(day); }
+    // Some row of the day is open and due before today (today itself never is).
+    bool isDayOverdue(const QDate &day) const;
+    QString getSectionTitle(const TaskTarget &target) const;
+    QString getSectionTitleByTargetWithNullText(const TaskTarget &target) const;
+    QList<SectionModel> sections() const;
+
+    // --- day and week ---
+    // Reads a route's arguments: a date-time or date, or a map with "selectedDate" (a value
+    // or a text holding one) and "quickMainMenuOpen"; anything else is today.
+    void readArguments(const QVariant &arguments);
+    void syncSelectedDateAndWeek(const QDate &day);
+    void updateSelectedDate(const QDate &day, int weeks = 1);
+    void updateSelectedDate(const DateTime &day, int weeks = 1) { updateSelectedDate(day.date(), weeks); }
+    void updateWeek(int weeks);
+    void applyFiltersFromRegistry(const DateTime &day);
+
+    // --- filters ---
+    void syncFiltersAfterSectionsChanged();
+    void toggleVariety(const SectionModel &section);
+    bool hasActiveFilters() const;
+    void executorPicking();
+    void beginExecutorSelection();
+    void togglePendingExecutor(const Me &user);
+    void chooseExecutor();
+    void cancelExecutorSelection();
+    void executorDialogClosed();
+    QCoro::Task<> fetchCompany();
+    QList<Me> executorCandidates() const;
+    // The company of the contact dialog: the selected role's, else the loaded one's.
+    QString contactCompanyId() const;
+
+    // --- check-off and task hand-over ---
+    QCoro::Task<> onCheckboxChanged(bool value, DayTask row);
+    void addTask(const Task &task);
+    void updateTask(const Task &task);
+    // Close and open requests of one deadline still running.
+    int runningToggles() const { return int(_toggles.size()); }
+
+    // --- navigation ---
+    TaskCreate prepareNewTask(const QDate &day) const;
+    QCoro::Task<> toAddNewTask(QDate day);
+    void toDetailsPage(const DayTask &row);
+    void closeTaskForDayPage();
+
+private:
+    struct Toggle {
+        Task confirmed;                // the task as the backend last confirmed it
+        std::optional<bool> wanted;    // a tick made while the request ran
+        std::optional<CancelToken> token;
+    };
+
+    InnerGrowingAreaPageController *inner() const;
+    JournalPageController *journal() const;
+    void updateFilteredTasks();
+    void setTasks(const QList<Task> &list);
+    void replaceTask(const Task &task);
+    void broadcastTaskUpdate(const Task &task);
+    void clearAllFilters();
+    void refreshLoadingFlag();
+    void watchJournal();
+    QCoro::Task<> sendToggle(QString key, QString taskId, TaskDeadline deadline, bool close);
+
+    std::optional<RetryOptions> _retryOptions;
+    std::optional<CancelToken> _tasksRequestToken;
+    quint64 _tasksRequestNumber = 0;
+    int _runningLoads = 0;
+    bool _forcedLoading = false;
+    QHash<QDate, QList<TaskDeadline>> _deadlinesByDate;
+    mutable QHash<QDate, QList<DayTask>> _dayRowsCache;
+    QHash<QString, Toggle> _toggles;
+    QPointer<JournalPageController> _journal;
+    QPropertyNotifier _journalTasksWorker;
+    QPropertyNotifier _journalLoadingWorker;
+    QPropertyNotifier _sectionsNotifier;
+};

@@ -1,0 +1,307 @@
+// The day list's screens in a window: the marks of the day cells, the 14-day strip of wide
+// windows, the empty day by role and day, the narrow day pager's swipe across a week's end,
+// the contact dialog with a launcher that records what it is asked to open, and the pictures
+// (written when ZELVANE_SCREENSHOT_DIR is set).
+
+#include "day_tasks_fixture.h"
+#include "test_main.h"
+
+#include "common/database/data_repository.h"
+#include "common/utils/links/url_launcher.h"
+#include "common/utils/translation_lookup.h"
+#include "common/widgets/swipe_pager.h"
+#include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/presentation/contact_employee_dialog.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/presentation/day_task_widgets.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/presentation/task_for_day_page.h"
+#include "localisation/language.h"
+#include "platform/overlay/overlay_entry.h"
+#include "platform/translations/translations.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+using namespace std::chrono_literals;
+using namespace journal_records;
+using namespace day_records;
+
+namespace {
+
+// Records what it is asked to open; opens nothing when told so.
+class RecordingLauncher final : public UrlLauncher {
+public:
+    QList<QUrl> *opened;
+    bool opens = true;
+    explicit RecordingLauncher(QList<QUrl> *log) : opened(log) {}
+    bool canLaunch(const QUrl &) override { return true; }
+    bool launch(const QUrl &url, LaunchMode) override
+    {
+        opened->append(url);
+        return opens;
+    }
+};
+
+// A drag across a widget, as a finger or a mouse would make it.
+void drag(QWidget *widget, QPoint from, QPoint to)
+{
+    const auto send = [widget](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, {});
+        QApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 8; ++step)
+        send(QEvent::MouseMove, from + (to - from) * step / 8, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+} // namespace
+
+class DayTaskViewsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DayTasksFixture> _f;
+    std::unique_ptr<TempAppDir> _boxesDir;
+    QPointer<QWidget> _content;
+    QList<QUrl> _opened;
+    RecordingLauncher *_launcher = nullptr;
+
+    // Two sections, tasks from yesterday to tomorrow around Monday 2024-05-06.
+    void open(QSize window, bool employee = false, const QList<Task> &tasks = sampleTasks(), bool asPage = false)
+    {
+        _f = std::make_unique<DayTasksFixture>(window);
+        _f->employee = employee;
+        _f->inner->sections = {section("s1", "st1", {"st1"}, false, "Tomato bed"), section("s2", "st1", {"st1"}, false, "Basil row")};
+        auto *day = _f->openDayTasks(tasks);
+        _content = asPage ? static_cast<QWidget *>(new TaskForDayPage(*day)) : new TaskForDayPageContent(*day);
+        _content->setParent(&_f->host);
+        _content->setAutoFillBackground(true);
+        _content->setGeometry(QRect(QPoint(0, 0), window));
+        _content->show();
+        _content->raise();
+        settleViews();
+    }
+
+    static QList<Task> sampleTasks()
+    {
+        return {dayTask("drip", {{"2024-05-05T08:00:00Z", "u1"}, {"2024-05-06T08:00:00Z", "u1"}}, "high", "s1"),
+                dayTask("scout", {{"2024-05-06T11:00:00Z", "me-1"}, {"2024-05-07T11:00:00Z", "me-1"}}, "medium", "s2"),
+                dayTask("vents", {{"2024-05-06T09:00:00Z", "u2", true}}, "low"),
+                dayTask("probe", {{"2024-05-02T09:00:00Z", "u2", true}}, "low")};
+    }
+
+    static void settleViews()
+    {
+        for (int i = 0; i < 5; ++i)
+            widget_helpers::settle();
+    }
+
+    DayCell *cell(const QDate &day) const
+    {
+        return _f->host.findChild<DayCell *>(QStringLiteral("dayCell-") + day.toString(Qt::ISODate));
+    }
+
+    QString emptyText() const
+    {
+        const auto *label = _f->host.findChild<QLabel *>(QStringLiteral("dayTasksEmptyText"));
+        return label && label->isVisibleTo(&_f->host) ? label->text() : QString();
+    }
+
+    void picture(const QString &name)
+    {
+        if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            return;
+        settleViews();
+        QTest::qWait(100);
+        widget_helpers::grabPng(_f->host, name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        _boxesDir = std::make_unique<TempAppDir>();
+        (void)runTask(DataRepository::getLastSelectedTaskExecutor(QStringLiteral("-")));
+        Language().installInto(Translations::instance());
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
+    void cleanupTestCase() { _boxesDir.reset(); }
+    void init()
+    {
+        _opened.clear();
+        auto launcher = std::make_unique<RecordingLauncher>(&_opened);
+        _launcher = launcher.get();
+        UrlLauncher::install(std::move(launcher));
+    }
+    void cleanup()
+    {
+        _f.reset();
+        UrlLauncher::install(nullptr);
+    }
+
+    // Today is violet and never overdue; yesterday's open row marks it red with a tooltip;
+    // a later day with open rows is not marked; with another executor chosen nothing is.
+    void dayCellMarks()
+    {
+        open(QSize(1280, 800));
+        // The fortnight from the week before, so that yesterday is in view.
+        _f->day->weekStart = QDate(2024, 4, 29);
+        settleViews();
+        const DayCell *today = cell(QDate(2024, 5, 6));
+        QVERIFY(today);
+        QVERIFY(today->marks().today && today->marks().selected && !today->marks().overdue);
+        QVERIFY(cell(QDate(2024, 5, 5))->marks().overdue);
+        QCOMPARE(cell(QDate(2024, 5, 5))->toolTip(), translate(QStringLiteral("has_unclosed_tasks")));
+        QVERIFY(!cell(QDate(2024, 5, 7))->marks().overdue);
+        QVERIFY(!cell(QDate(2024, 5, 2))->marks().overdue); // closed
+        QVERIFY(cell(QDate(2024, 5, 7))->toolTip().isEmpty());
+        picture(QStringLiteral("day-tasks-table-1280x800"));
+
+        Me other;
+        other.id = QStringLiteral("u2");
+        _f->day->taskFilter.setExecutors({other});
+        settleViews();
+        QVERIFY(!cell(QDate(2024, 5, 5))->marks().overdue);
+    }
+
+    void wideStripShowsTwoWeeksAbove1200_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("days");
+        QTest::newRow("1200") << 1200 << 7;
+        QTest::newRow("1201") << 1201 << 14;
+    }
+    void wideStripShowsTwoWeeksAbove1200()
+    {
+        QFETCH(int, width);
+        QFETCH(int, days);
+        open(QSize(width, 800));
+        QCOMPARE(_f->host.findChildren<DayCell *>().size(), days);
+        // A tap on the last shown day selects it without moving the strip.
+        QTest::mouseClick(cell(QDate(2024, 5, 6).addDays(days - 1)), Qt::LeftButton);
+        QCOMPARE(_f->day->selectedDate.value(), QDate(2024, 5, 6).addDays(days - 1));
+        QCOMPARE(_f->day->weekStart.value(), QDate(2024, 5, 6));
+    }
+
+    void emptyDayByRoleAndDay_data()
+    {
+        QTest::addColumn<bool>("employee");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<bool>("filtered");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("addChip");
+        QTest::newRow("owner, past day") << false << QDate(2024, 5, 3) << false << "no_task_for_this_day" << false;
+        QTest::newRow("owner, future day") << false << QDate(2024, 5, 9) << false << "" << true;
+        QTest::newRow("employee, future day") << true << QDate(2024, 5, 9) << false << "no_tasks_in_this_day" << false;
+        QTest::newRow("employee, past day") << true << QDate(2024, 5, 3) << false << "no_task_for_this_day" << false;
+        QTest::newRow("owner, filtered") << false << QDate(2024, 5, 9) << true << "no_task_for_this_filters" << true;
+    }
+    void emptyDayByRoleAndDay()
+    {
+        QFETCH(bool, employee);
+        QFETCH(QDate, day);
+        QFETCH(bool, filtered);
+        QFETCH(QString, text);
+        QFETCH(bool, addChip);
+        open(QSize(1280, 800), employee);
+        if (filtered)
+            _f->day->executorSearchText = QStringLiteral("nobody");
+        _f->day->updateSelectedDate(day);
+        settleViews();
+        QCOMPARE(emptyText(), text.isEmpty() ? QString() : translate(text));
+        const auto *chip = _f->host.findChild<QWidget *>(QStringLiteral("AddTaskWidget2"));
+        QCOMPARE(chip != nullptr && chip->isVisibleTo(&_f->host), addChip);
+    }
+
+    void narrowSwipeFromSundaySelectsMonday()
+    {
+        open(QSize(500, 800), false, sampleTasks(), true);
+        picture(QStringLiteral("day-page-500x800"));
+        _f->day->syncSelectedDateAndWeek(QDate(2024, 5, 12));
+        settleViews();
+        auto *pager = _f->host.findChild<SwipePager *>(QStringLiteral("dayPager"));
+        QVERIFY(pager);
+        QWidget *page = pager->page(pager->currentIndex());
+        drag(page, QPoint(page->width() - 30, 300), QPoint(30, 300));
+        QTRY_COMPARE(_f->day->selectedDate.value(), QDate(2024, 5, 13));
+        QCOMPARE(_f->day->weekStart.value(), QDate(2024, 5, 13));
+    }
+
+    // What the dialog shows for each profile, and what its taps open.
+    void contactDialog_data()
+    {
+        QTest::addColumn<QJsonObject>("profile");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<QString>("messenger"); // the address the contact button opens
+        QTest::newRow("phone only") << QJsonObject{{"phone", " +1 555 0102 "}, {"chat_url", QJsonValue::Null}} << true << false << "";
+        QTest::newRow("phone and link") << QJsonObject{{"phone", "+1 555 0102"}, {"chat_url", "https://t.me/maria_ortega_demo"}}
+                                        << true << true << "https://t.me/maria_ortega_demo";
+        // Parsed: the host in lower case.
+        QTest::newRow("link only") << QJsonObject{{"chat_url", "T.me/sam_demo"}} << false << true << "https://t.me/sam_demo";
+        QTest::newRow("both blank") << QJsonObject{{"phone", "  "}, {"chat_url", " "}} << false << false << "";
+    }
+    void contactDialog()
+    {
+        QFETCH(QJsonObject, profile);
+        QFETCH(bool, phone);
+        QFETCH(bool, link);
+        QFETCH(QString, messenger);
+        open(QSize(1280, 800));
+        _f->backend.backend.on("GET", "/auth/api/v1/companies/c1/staff/u1/profile", reply(200, profile));
+        QVERIFY(!showContactEmployeeDialog(QString(), QStringLiteral("u1"), QStringLiteral("Sam")));
+        // The day list stands over the navigator's pages here; the dialog comes above them.
+        _content->lower();
+        QPointer<OverlayEntry> entry = showContactEmployeeDialog(QStringLiteral("c1"), QStringLiteral("u1"), QStringLiteral(" Sam Lee "));
+        QVERIFY(entry);
+        QTRY_VERIFY(!_f->host.findChild<QWidget *>(QStringLiteral("contactLoading")));
+        if (phone && link && !qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(600); // the dialog fades in
+            picture(QStringLiteral("contact-dialog-1280x800"));
+        }
+        const auto *title = _f->host.findChild<QLabel *>(QStringLiteral("contactTitle"));
+        QVERIFY(title->text().contains(QStringLiteral("Sam Lee")));
+        QCOMPARE(_f->host.findChild<QWidget *>(QStringLiteral("contactPhone")) != nullptr, phone);
+        QCOMPARE(_f->host.findChild<QWidget *>(QStringLiteral("contactLink")) != nullptr, link);
+        QCOMPARE(_f->host.findChild<QWidget *>(QStringLiteral("contactNone")) != nullptr, !phone && !link);
+        if (phone) {
+            // The platform cannot call: the failure shows and the dialog stays.
+            _launcher->opens = false;
+            QTest::mouseClick(_f->host.findChild<QWidget *>(QStringLiteral("contactPhone")), Qt::LeftButton);
+            QTRY_COMPARE(_opened.size(), 2);
+            QCOMPARE(_opened.first().scheme(), QStringLiteral("tel"));
+            QCOMPARE(_opened.first().path(), QStringLiteral("+1 555 0102"));
+            QTRY_COMPARE(_f->resultOverlays(), 1);
+            QVERIFY(entry);
+        }
+        if (link) {
+            _opened.clear();
+            _launcher->opens = true;
+            QTest::mouseClick(_f->host.findChild<QWidget *>(QStringLiteral("contactEmployeeAction")), Qt::LeftButton);
+            QTRY_COMPARE(_opened.size(), 1);
+            QCOMPARE(_opened.first().toString(), messenger);
+        }
+    }
+
+    void addressesPassTheLinkPolicy_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("messenger");
+        QTest::addColumn<bool>("callable");
+        QTest::newRow("plain number") << "+1 555 0102" << "https://+1 555 0102" << true;
+        QTest::newRow("upper-case scheme kept") << "HTTPS://wa.me/1555" << "HTTPS://wa.me/1555" << false;
+        QTest::newRow("bare host") << "t.me/maria" << "https://t.me/maria" << false;
+        QTest::newRow("a script is no number") << "javascript:alert(1)" << "https://javascript:alert(1)" << false;
+    }
+    void addressesPassTheLinkPolicy()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, messenger);
+        QFETCH(bool, callable);
+        QCOMPARE(ContactEmployeeDialogBody::messengerAddress(text), messenger);
+        QCOMPARE(ContactEmployeeDialogBody::phoneAddress(text).has_value(), callable);
+    }
+};
+
+ZELVANE_TEST_MAIN(DayTaskViewsTest)
+#include "day_task_views_test.moc"
