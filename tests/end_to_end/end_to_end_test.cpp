@@ -19,6 +19,8 @@
 #include "common/utils/routes/tech_map_arguments.h"
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/text/clamped_text.h"
+#include "analytics_chart/application/analytics_chart_page_controller.h"
+#include "analytics_chart/presentation/analytics_chart_page.h"
 #include "company_form/company_command_settings/company_command_page_controller.h"
 #include "company_form/company_command_settings/member_avatar.h"
 #include "company_form/company_settings/company_form_controller.h"
@@ -231,6 +233,7 @@ private slots:
         QCOMPARE(TokenStorage::isMemoryOnly(), qEnvironmentVariableIsSet("ZELVANE_E2E_NO_KEYCHAIN"));
         openJournal(app, *menu);
         openIndicatorsTab(app, *menu);
+        openAnalyticsTab(app, *menu);
     }
 
     // A second start on the same machine: signed in from the keychain, on the company picked
@@ -380,6 +383,26 @@ private:
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("indicators-tab-demo-backend-1280x800"));
+        }
+    }
+
+    // Tab 7 of North Greenhouse, from the indicators tab: the plot draws the section's sensor
+    // series and the table under it lists them.
+    void openAnalyticsTab(RunningApp &app, MainMenuController &)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        registry().find<InnerPageController>()->onTabClick(AnalyticsChartPageController::analyticsTab);
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<AnalyticsChartPage *>() != nullptr, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<AnalyticsChartPageController>(), slow);
+        auto *analytics = registry().find<AnalyticsChartPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!analytics->isLoading.value() && !analytics->series.value().isEmpty(), slow);
+        const QString seeded = analytics->series.value().first().key;
+        auto *page = app.window.findChild<AnalyticsChartPage *>();
+        QTRY_VERIFY_WITH_TIMEOUT(page->table() && page->table()->listedKeys().contains(seeded), slow);
+        QVERIFY(!page->canvas()->inputs().series.isEmpty());
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("analytics-tab-demo-backend-1280x800"));
         }
     }
 };

@@ -135,16 +135,12 @@ void AnalyticsViewportScrollbar::mousePressEvent(QMouseEvent *event)
         return;
     _pressed = true;
     _pressX = _lastX = event->position().x();
-    const double x = _pressX - scrollbarIndent;
-    const auto g = geometryFor(_inputs, width() - scrollbarIndent, std::nullopt);
-    // A press on the thumb starts a drag; anywhere else on the track it jumps there.
-    if (g && x >= g->thumbLeft && x <= g->thumbLeft + g->thumbWidth) {
-        _dragging = true;
+    // The press puts the thumb's left edge under the pointer at once; moving on drags it.
+    _jumpToLocalX(_pressX - scrollbarIndent);
+    _dragging = true;
+    if (const auto g = geometryFor(_inputs, width() - scrollbarIndent, std::nullopt); g && !_dragThumbLeft) {
         _dragThumbLeft = g->thumbLeft;
         _lastAppliedThumbLeft = g->thumbLeft;
-    } else {
-        _jumpToLocalX(x);
-        _dragging = true;
     }
     update();
 }
