@@ -170,9 +170,15 @@ void AnalyticsChartPage::_render()
     (void)_controller.isChartInteractionLocked.value();
     // Widgets are built and fed after the render: feeding the canvas can report a cursor
     // back to the controller, which must not happen while its properties are being read.
-    QTimer::singleShot(0, this, [this, body] {
-        if (!_bodyBuilt || body != _body)
-            _buildBody(body);
+    (void)body;
+    if (_applyScheduled)
+        return;
+    _applyScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        _applyScheduled = false;
+        const Body current = _bodyFor();
+        if (!_bodyBuilt || current != _body)
+            _buildBody(current);
         if (_body == Body::chart)
             _updateChart();
         _scroll->verticalScrollBar()->setEnabled(!_controller.isChartInteractionLocked.value());

@@ -74,6 +74,7 @@ private:
     Options _options;
     Body _body = Body::empty;
     bool _bodyBuilt = false;
+    bool _applyScheduled = false;
     QScrollArea *_scroll;
     QWidget *_content;
     QVBoxLayout *_bodyLayout;

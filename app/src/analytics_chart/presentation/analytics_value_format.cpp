@@ -6,7 +6,11 @@ QString formatAnalyticsValue(double value)
 {
     const double magnitude = std::abs(value);
     const int digits = magnitude >= 1000 ? 0 : magnitude >= 100 ? 1 : magnitude >= 10 ? 2 : 3;
-    QString text = QString::number(value, 'f', digits);
+    return withoutTrailingZeros(QString::number(value, 'f', digits));
+}
+
+QString withoutTrailingZeros(QString text)
+{
     if (text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);

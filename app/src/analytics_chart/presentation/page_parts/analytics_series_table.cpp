@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -330,9 +331,9 @@ void AnalyticsSeriesTable::_render()
     _content->layout()->activate();
     setFixedHeight(height);
     QScrollArea::updateGeometry();
-    // The values follow the cursor on their own; fill them for the new rows now.
-    if (_valuesEffect)
-        _renderValues();
+    // The values follow the cursor through their own effect; the new rows get theirs right
+    // after this render, which must not read the cursor (it would rebuild on every move).
+    QTimer::singleShot(0, this, [this] { _renderValues(); });
 }
 
 void AnalyticsSeriesTable::_renderValues()

@@ -197,7 +197,6 @@ AnalyticsPlotCanvas::AnalyticsPlotCanvas(AnalyticsPlotCanvasInputs inputs, Analy
     setMouseTracking(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setCursor(Qt::ArrowCursor);
-    grabGesture(Qt::PinchGesture);
     _overlayFocusedKey = _inputs.overlayFocusedSeriesKey;
     _dismissArea = new PanelDismissArea([this] { _clearInteractionState(); }, this);
     _dismissArea->hide();
@@ -357,10 +356,9 @@ void AnalyticsPlotCanvas::_stateChanged()
         _panel->rebuild();
         const ValuesPanelGeometry g = valuesPanelGeometry(width(), _cursorX);
         const int maxHeight = int(std::max(120.0, height() - 88.0));
-        _panel->setMaximumWidth(int(g.width));
-        _panel->adjustSize();
-        const int panelWidth = std::min(int(g.width), _panel->sizeHint().width());
-        const int panelHeight = std::min(maxHeight, _panel->sizeHint().height());
+        // As wide and as high as the rows need, within the room beside the cursor.
+        const int panelWidth = std::min(int(g.width), _panel->contentWidth() + 32);
+        const int panelHeight = std::min(maxHeight, _panel->contentHeight() + 32);
         const double panelLeft = g.onLeft ? g.left + g.width - panelWidth : g.left;
         _panel->setGeometry(int(panelLeft), 48, panelWidth, panelHeight);
         _panel->show();
@@ -1159,10 +1157,23 @@ void AnalyticsValuesPanel::rebuild()
             _rows.append({key, row});
         }
     }
-    column->addStretch(0);
-    const int contentHeight = column->sizeHint().height();
-    _scroll->setMinimumHeight(std::min(contentHeight, 2000));
-    _column->adjustSize();
+    column->addStretch(1);
+}
+
+int AnalyticsValuesPanel::contentHeight() const
+{
+    int height = 0;
+    for (const auto &row : _rows)
+        height += row.second->height() + 4;
+    return std::max(0, height - 4);
+}
+
+int AnalyticsValuesPanel::contentWidth() const
+{
+    int width = 0;
+    for (const auto &row : _rows)
+        width = std::max(width, row.second->minimumWidth());
+    return width;
 }
 
 void AnalyticsValuesPanel::paintEvent(QPaintEvent *)

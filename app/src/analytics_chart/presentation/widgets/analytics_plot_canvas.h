@@ -183,6 +183,8 @@ public:
     // The series keys of the rows, in order.
     QStringList rowKeys() const;
     QWidget *rowWidget(const QString &key) const;
+    int contentHeight() const;
+    int contentWidth() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -128,16 +128,7 @@ QList<double> AnalyticsPlotPainter::buildYTicks(double minY, double maxY)
 
 QString AnalyticsPlotPainter::formatYTick(double value)
 {
-    QString text = QString::number(value, 'f', 3);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
+    return withoutTrailingZeros(QString::number(value, 'f', 3));
 }
 
 QString AnalyticsPlotPainter::monthLabel(int month)
