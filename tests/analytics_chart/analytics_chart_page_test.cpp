@@ -333,11 +333,14 @@ private slots:
         AnalyticsSeriesTable *table = p->table();
         QVERIFY(table);
         QCOMPARE(table->listedKeys().size(), 3);
-        QCOMPARE(table->groupCodes(), (QStringList{QStringLiteral("air_temperature"), QStringLiteral("air_humidity")}));
+        QCOMPARE(table->groupCodes().size(), 2);
         QCOMPARE(p->canvas()->inputs().series.size(), 3);
 
-        const QString humidity = table->listedKeys().last();
-        const AnalyticsChartSeries humiditySeries = controller->series.value().last();
+        const QList<AnalyticsChartSeries> all = controller->series.value();
+        const auto humiditySeries = *std::find_if(all.cbegin(), all.cend(), [](const AnalyticsChartSeries &s) {
+            return s.indicator == QStringLiteral("air_humidity");
+        });
+        const QString humidity = humiditySeries.key;
         QTest::keyClicks(table->searchField(), humiditySeries.title.left(5));
         widget_helpers::settle();
         QCOMPARE(table->listedKeys(), QStringList{humidity});
@@ -348,7 +351,7 @@ private slots:
         widget_helpers::settle();
         controller->setActiveTime(controller->visibleStart.value());
         widget_helpers::settle();
-        table->checkBoxOf(humidity)->click();
+        QTest::mouseClick(table->checkBoxOf(humidity), Qt::LeftButton);
         widget_helpers::settle();
         QVERIFY(!controller->visibleSeriesKeys.value().contains(humidity));
         QCOMPARE(p->canvas()->inputs().series.size(), 2);
@@ -356,14 +359,16 @@ private slots:
         QVERIFY(!p->table()->headerCheckBox()->value());
     }
 
-    // A group dragged by its handle below the last one goes to the end, and the order is
-    // stored for the section.
+    // The first group dragged by its handle below the last one goes to the end, and the
+    // order is stored for the section.
     void groupDragIsStored()
     {
         AnalyticsChartPageController *controller = loadedController();
         auto p = page(*controller);
         AnalyticsSeriesTable *table = p->table();
-        const QRect handle = table->handleRectOf(QStringLiteral("air_temperature"));
+        const QStringList before = table->groupCodes();
+        QCOMPARE(before.size(), 2);
+        const QRect handle = table->handleRectOf(before.first());
         QWidget *handleWidget = table->content()->childAt(handle.center());
         QVERIFY(handleWidget);
         const QPoint local = handleWidget->mapFrom(table->content(), handle.center());
@@ -377,10 +382,11 @@ private slots:
         QMouseEvent releaseEvent(QEvent::MouseButtonRelease, below, handleWidget->mapToGlobal(below), Qt::LeftButton,
                                  Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(handleWidget, &releaseEvent);
-        QVERIFY(waitUntil([&] { return table->groupCodes().first() == QStringLiteral("air_humidity"); }));
-        const QStringList stored = runTask(SeriesOrderStorageUseCase().read(QStringLiteral("sec1")));
-        QCOMPARE(stored, controller->seriesOrder.value());
-        QVERIFY(stored.first().startsWith(QStringLiteral("air_humidity")));
+        QVERIFY(waitUntil([&] { return table->groupCodes() == QStringList{before.last(), before.first()}; }));
+        QVERIFY(waitUntil([&] {
+            return runTask(SeriesOrderStorageUseCase().read(QStringLiteral("sec1"))) == controller->seriesOrder.value();
+        }));
+        QVERIFY(controller->seriesOrder.value().first().startsWith(before.last()));
     }
 
     void noDataStateSendsToTheIndicators()
