@@ -82,6 +82,23 @@ qint64 millisBetween(const DateTime &a, const DateTime &b)
     return a.millisecondsSinceEpoch() - b.millisecondsSinceEpoch();
 }
 
+// The candidate nearest the cursor in pixels, then in time; the first on a full tie.
+template<typename T>
+struct NearestPick {
+    std::optional<T> best;
+    double pixels = 0;
+    qint64 time = 0;
+
+    void offer(T candidate, double candidatePixels, qint64 candidateTime)
+    {
+        if (!best || candidatePixels < pixels || (candidatePixels == pixels && candidateTime < time)) {
+            best = std::move(candidate);
+            pixels = candidatePixels;
+            time = candidateTime;
+        }
+    }
+};
+
 // The transparent layer under the values panel: a tap on it ends the interaction.
 class PanelDismissArea : public QWidget {
 public:
@@ -928,9 +945,7 @@ std::optional<AnalyticsStageTransition> AnalyticsPlotCanvas::_stageTransitionUnd
         return std::nullopt;
     const qint64 span = _spanMs();
     const qint64 tolerance = std::clamp<qint64>(std::llround(double(span) / plotWidth * 10), 1, span);
-    std::optional<AnalyticsStageTransition> best;
-    double bestPixels = 0;
-    qint64 bestTime = 0;
+    NearestPick<AnalyticsStageTransition> pick;
     for (const AnalyticsStageTransition &t : _inputs.stageTransitions) {
         const qint64 timeDistance = std::abs(millisBetween(t.time, *_activeTime));
         if (timeDistance > tolerance)
@@ -938,15 +953,10 @@ std::optional<AnalyticsStageTransition> AnalyticsPlotCanvas::_stageTransitionUnd
         const double x = plotLeft
             + plotWidth * std::clamp(double(millisBetween(t.time, _inputs.visibleStart)) / double(span), 0.0, 1.0);
         const double pixels = std::abs(x - *_cursorX);
-        if (pixels > 10)
-            continue;
-        if (!best || pixels < bestPixels || (pixels == bestPixels && timeDistance < bestTime)) {
-            best = t;
-            bestPixels = pixels;
-            bestTime = timeDistance;
-        }
+        if (pixels <= 10)
+            pick.offer(t, pixels, timeDistance);
     }
-    return best;
+    return pick.best;
 }
 
 std::optional<std::pair<AnalyticsChartPoint, AnalyticsChartSeries>> AnalyticsPlotCanvas::_manualPointUnderCursor() const
@@ -956,9 +966,7 @@ std::optional<std::pair<AnalyticsChartPoint, AnalyticsChartSeries>> AnalyticsPlo
         return std::nullopt;
     const qint64 span = _spanMs();
     const qint64 tolerance = std::clamp<qint64>(std::llround(double(span) / plotWidth * 4), 1, span);
-    std::optional<std::pair<AnalyticsChartPoint, AnalyticsChartSeries>> best;
-    double bestPixels = 0;
-    qint64 bestTime = 0;
+    NearestPick<std::pair<AnalyticsChartPoint, AnalyticsChartSeries>> pick;
     for (const AnalyticsChartSeries &s : _inputs.series) {
         if (s.sourceType != SourceType::manual)
             continue;
@@ -972,15 +980,10 @@ std::optional<std::pair<AnalyticsChartPoint, AnalyticsChartSeries>> AnalyticsPlo
             + plotWidth
                 * std::clamp(double(millisBetween(point->time, _inputs.visibleStart)) / double(span), 0.0, 1.0);
         const double pixels = std::abs(x - *_cursorX);
-        if (pixels > 4)
-            continue;
-        if (!best || pixels < bestPixels || (pixels == bestPixels && timeDistance < bestTime)) {
-            best = std::make_pair(*point, s);
-            bestPixels = pixels;
-            bestTime = timeDistance;
-        }
+        if (pixels <= 4)
+            pick.offer(std::make_pair(*point, s), pixels, timeDistance);
     }
-    return best;
+    return pick.best;
 }
 
 QString AnalyticsPlotCanvas::timeLabelText() const
