@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,6 +61,7 @@ AnalyticsChartPage::AnalyticsChartPage(AnalyticsChartPageController &controller,
     : QWidget(parent)
     , _controller(controller)
     , _options(std::move(options))
+    , _deferredApply(this, [this] { _apply(); })
 {
     setObjectName(QStringLiteral("AnalyticsChartPage"));
     _scroll = new QScrollArea(this);
@@ -171,19 +171,18 @@ void AnalyticsChartPage::_render()
     // Widgets are built and fed after the render: feeding the canvas can report a cursor
     // back to the controller, which must not happen while its properties are being read.
     (void)body;
-    if (_applyScheduled)
-        return;
-    _applyScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        _applyScheduled = false;
-        const Body current = _bodyFor();
-        if (!_bodyBuilt || current != _body)
-            _buildBody(current);
-        if (_body == Body::chart)
-            _updateChart();
-        _scroll->verticalScrollBar()->setEnabled(!_controller.isChartInteractionLocked.value());
-        _updatePageScrollbar();
-    });
+    _deferredApply.schedule();
+}
+
+void AnalyticsChartPage::_apply()
+{
+    const Body current = _bodyFor();
+    if (!_bodyBuilt || current != _body)
+        _buildBody(current);
+    if (_body == Body::chart)
+        _updateChart();
+    _scroll->verticalScrollBar()->setEnabled(!_controller.isChartInteractionLocked.value());
+    _updatePageScrollbar();
 }
 
 void AnalyticsChartPage::_buildBody(Body body)

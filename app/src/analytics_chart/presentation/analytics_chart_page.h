@@ -4,6 +4,8 @@
 #include "analytics_chart/presentation/page_parts/analytics_viewport_scrollbar.h"
 #include "analytics_chart/presentation/widgets/analytics_plot_canvas.h"
 
+#include "common/widgets/deferred_rebuild.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -69,12 +71,12 @@ private:
     void _updateChart();
     void _layoutChartArea();
     void _updatePageScrollbar();
+    void _apply();
 
     AnalyticsChartPageController &_controller;
     Options _options;
     Body _body = Body::empty;
     bool _bodyBuilt = false;
-    bool _applyScheduled = false;
     QScrollArea *_scroll;
     QWidget *_content;
     QVBoxLayout *_bodyLayout;
@@ -88,5 +90,6 @@ private:
     QPointer<AnalyticsSeriesTable> _table;
     QWidget *_bottomStrip;
     HorizontalViewportScrollbar *_pageScrollbar;
+    DeferredRebuild _deferredApply;
     std::unique_ptr<Effect> _effect;
 };

@@ -3,7 +3,7 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
-#include "household_registry/presentation/registry_blur_overlay.h"
+#include "common/widgets/containers/registry_blur_overlay.h"
 #include "platform/translations/translations.h"
 
 #include <QLabel>

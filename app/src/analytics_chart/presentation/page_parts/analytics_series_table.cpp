@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -163,6 +162,7 @@ void AnalyticsTableCell::paintEvent(QPaintEvent *)
 AnalyticsSeriesTable::AnalyticsSeriesTable(AnalyticsChartPageController &controller, QWidget *parent)
     : QScrollArea(parent)
     , _controller(controller)
+    , _deferredRows(this, [this] { _rebuildRows(); })
 {
     setObjectName(QStringLiteral("analytics_series_table"));
     setFrameShape(QFrame::NoFrame);
@@ -267,8 +267,8 @@ double AnalyticsSeriesTable::valueForRow(const AnalyticsChartSeries &series, boo
 
 void AnalyticsSeriesTable::_render()
 {
-    const QList<AnalyticsChartSeries> listed = _controller.orderedFilteredSeries();
-    const QSet<QString> visible = _controller.visibleSeriesKeys.value();
+    _listed = _controller.orderedFilteredSeries();
+    _visible = _controller.visibleSeriesKeys.value();
     const QString query = _controller.searchQuery.value();
     (void)_controller.selectionVersion.value();
     if (_search->text() != query) {
@@ -276,6 +276,14 @@ void AnalyticsSeriesTable::_render()
         _search->setCursorPosition(int(query.size()));
     }
     _headerBox->setValue(_controller.allFilteredSelected());
+    // The rows are built after the render, so that it watches only the values above.
+    _deferredRows.schedule();
+}
+
+void AnalyticsSeriesTable::_rebuildRows()
+{
+    const QList<AnalyticsChartSeries> &listed = _listed;
+    const QSet<QString> &visible = _visible;
 
     for (QWidget *group : std::as_const(_groupWidgets))
         group->deleteLater();
@@ -331,9 +339,9 @@ void AnalyticsSeriesTable::_render()
     _content->layout()->activate();
     setFixedHeight(height);
     QScrollArea::updateGeometry();
-    // The values follow the cursor through their own effect; the new rows get theirs right
-    // after this render, which must not read the cursor (it would rebuild on every move).
-    QTimer::singleShot(0, this, [this] { _renderValues(); });
+    // The values follow the cursor through their own effect; the new rows get theirs now
+    // (outside any render, so nothing here watches the cursor).
+    _renderValues();
 }
 
 void AnalyticsSeriesTable::_renderValues()

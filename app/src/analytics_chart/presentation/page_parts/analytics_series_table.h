@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -17,6 +18,7 @@ class QLineEdit;
 class QVBoxLayout;
 
 #include "common/styles/text_style.h"
+#include "common/widgets/deferred_rebuild.h"
 
 // One line of text in a table cell, cut with an ellipsis.
 class AnalyticsTableCell : public QWidget {
@@ -82,6 +84,7 @@ private:
     };
 
     void _render();
+    void _rebuildRows();
     void _renderValues();
     void _dropGroup(int oldIndex, double contentY);
     int _groupIndexAt(double contentY) const;
@@ -96,6 +99,9 @@ private:
     QList<Row> _rows;
     std::optional<int> _draggedGroup;
     QWidget *_dropIndicator;
+    QList<AnalyticsChartSeries> _listed;
+    QSet<QString> _visible;
+    DeferredRebuild _deferredRows;
     std::unique_ptr<Effect> _valuesEffect;
     std::unique_ptr<Effect> _effect;
 };

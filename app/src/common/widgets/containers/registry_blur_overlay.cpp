@@ -1,4 +1,4 @@
-#include "household_registry/presentation/registry_blur_overlay.h"
+#include "common/widgets/containers/registry_blur_overlay.h"
 
 #include <QPainter>
 #include <QResizeEvent>
