@@ -119,7 +119,9 @@ class AnalyticsChartPageTest : public QObject {
     std::unique_ptr<AnalyticsChartPage> page(AnalyticsChartPageController &controller, QSize size = QSize(1440, 900))
     {
         auto widget = std::make_unique<AnalyticsChartPage>(
-            controller, AnalyticsChartPage::Options{.onGoToIndicators = [this] { ++_goToIndicators; }});
+            controller, AnalyticsChartPage::Options{.buildGrowingAreaPicker = {},
+                                                    .buildSectionSelector = {},
+                                                    .onGoToIndicators = [this] { ++_goToIndicators; }});
         widget_helpers::showOffscreen(*widget, size);
         widget_helpers::settle();
         return widget;
@@ -209,7 +211,8 @@ private slots:
                                                   .bufferEnd = at(bufferHours),
                                                   .visibleStart = at(offsetHours),
                                                   .visibleEnd = at(offsetHours + windowHours),
-                                                  .now = at(10000)};
+                                                  .now = at(10000),
+                                                  .valuesOverlayOpen = false};
         const auto g = AnalyticsViewportScrollbar::geometryFor(inputs, 1000, std::nullopt);
         QCOMPARE(g.has_value(), shown);
         if (g) {
@@ -229,7 +232,8 @@ private slots:
                        .bufferEnd = start.addHours(48),
                        .visibleStart = start,
                        .visibleEnd = start.addHours(12),
-                       .now = start.addHours(24)});
+                       .now = start.addHours(24),
+                       .valuesOverlayOpen = false});
         widget_helpers::showOffscreen(bar, QSize(58 + 1000, 8));
         // T = 24 h (to now), thumb 500 px, S = 12 h; a tap at 250 px is half of the travel.
         click(&bar, QPoint(58 + 250, 4));
@@ -308,7 +312,10 @@ private slots:
     {
         QStringList changes;
         QWidget window;
-        auto *selector = new RangeSelector({.onRangeChanged = [&](const QString &k) { changes.append(k); }}, &window);
+        auto *selector = new RangeSelector({.onRangeChanged = [&](const QString &k) { changes.append(k); },
+                                            .onCustomRangeSelected = {},
+                                            .onCustomRangeReset = {}},
+                                           &window);
         selector->setValues(RangeKeys::customRange, DateTime::wallClock(2024, 5, 1), DateTime::wallClock(2024, 5, 7));
         selector->move(400, 10);
         widget_helpers::showOffscreen(window, QSize(800, 600));

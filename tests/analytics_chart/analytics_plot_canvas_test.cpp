@@ -102,11 +102,16 @@ class AnalyticsPlotCanvasTest : public QObject {
             list = {series(QStringLiteral("t"), QStringLiteral("air_temperature"), 20),
                     series(QStringLiteral("h"), QStringLiteral("air_humidity"), 60)};
         AnalyticsPlotCanvasInputs inputs{.series = list,
+                                         .overlayFocusedSeriesKey = std::nullopt,
                                          .axisMin = 0,
                                          .axisMax = 100,
                                          .visibleStart = t0,
                                          .visibleEnd = t0.addHours(10),
-                                         .selectedRange = QStringLiteral("24Ч")};
+                                         .selectedRange = QStringLiteral("24Ч"),
+                                         .activeIndicatorLimits = {},
+                                         .limitsByIndicator = {},
+                                         .stageTransitions = {},
+                                         .noMoreDataBefore = std::nullopt};
         AnalyticsPlotCanvasCallbacks callbacks{
             .onActiveTimeChanged = [this](std::optional<DateTime> t) { _calls.activeTimes.append(t); },
             .onOverlayFocusedSeriesChanged = [this](std::optional<QString> k) { _calls.focused.append(k); },
@@ -217,7 +222,8 @@ private slots:
     void pinchZoomIsClamped()
     {
         auto c = canvas();
-        QPointingDevice *touchscreen = QTest::createTouchDevice();
+        const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+        QPointingDevice *touchscreen = device.get();
         QTest::touchEvent(c.get(), touchscreen).press(0, QPoint(400, 200)).press(1, QPoint(500, 200));
         QTest::touchEvent(c.get(), touchscreen).move(0, QPoint(400, 200)).move(1, QPoint(600, 200));
         QCOMPARE(_calls.factors, QList<double>{1.15});

@@ -113,7 +113,7 @@ private slots:
         // Without a selection the same point is not judged against the limits.
         painter.selectedSeriesKey.reset();
         const QColor unselected = render(painter, QSize(1058, 448)).pixelColor(at(4, 65));
-        QVERIFY2(unselected.blue() > 180 && unselected.red() < 100, qPrintable(unselected.name()));
+        QVERIFY2(unselected.blue() > 200 && unselected.red() < 150 && unselected.green() < 150, qPrintable(unselected.name()));
     }
 
     void manualDotsAndComparisonDashes()

@@ -439,7 +439,9 @@ bool AnalyticsSeriesTable::eventFilter(QObject *watched, QEvent *event)
     auto *handle = qobject_cast<QWidget *>(watched);
     if (!handle || !handle->property("groupIndex").isValid())
         return QScrollArea::eventFilter(watched, event);
-    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const auto *mouse = dynamic_cast<QMouseEvent *>(event);
+    if (!mouse)
+        return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (mouse->button() == Qt::LeftButton) {

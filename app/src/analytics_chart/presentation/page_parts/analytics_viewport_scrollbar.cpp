@@ -154,6 +154,7 @@ void AnalyticsViewportScrollbar::mouseMoveEvent(QMouseEvent *event)
     const auto g = geometryFor(_inputs, width() - scrollbarIndent, std::nullopt);
     if (!g || g->maxLeft <= 0 || std::abs(delta) < 0.1)
         return;
+    _moved = true;
     _applyThumbLeft(_dragThumbLeft.value_or(g->thumbLeft) + delta, false);
 }
 
@@ -162,5 +163,13 @@ void AnalyticsViewportScrollbar::mouseReleaseEvent(QMouseEvent *)
     if (!_pressed)
         return;
     _pressed = false;
-    _settle();
+    // A tap has shifted already; only a drag settles where it ended.
+    if (std::exchange(_moved, false)) {
+        _settle();
+        return;
+    }
+    _dragThumbLeft.reset();
+    _lastAppliedThumbLeft.reset();
+    _dragging = false;
+    update();
 }

@@ -62,6 +62,7 @@ private:
     Inputs _inputs;
     bool _pressed = false;
     bool _dragging = false;
+    bool _moved = false;
     double _pressX = 0;
     double _lastX = 0;
     std::optional<double> _dragThumbLeft;
