@@ -14,6 +14,7 @@
 #include "analytics_chart/presentation/analytics_value_format.h"
 #include "analytics_chart/presentation/empty_state/analytics_no_data_state.h"
 #include "analytics_chart/presentation/page_parts/range_selector.h"
+#include "common/utils/translation_lookup.h"
 #include "common/widgets/checkbox/custom_check_box.h"
 #include "common/widgets/scrollbars/horizontal_viewport_scrollbar.h"
 #include "localisation/language.h"
@@ -132,6 +133,7 @@ private slots:
     {
         Language().installInto(Translations::instance());
         Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+        TranslationLookup::install([](const QString &key) { return translate(key); });
     }
 
     void init()

@@ -373,6 +373,9 @@ void AnalyticsPlotPainter::paint(QPainter &painter, QSizeF size) const
 
     // Time grid and labels.
     const qint64 span = end.microsecondsSince(start);
+    // On a narrow plot the labels of a dense family would run into each other: a label that
+    // would touch the one before it is left out (its grid line stays).
+    double lastLabelRight = -1e9;
     for (const XAxisTick &tick : buildXAxisTicks(start, end)) {
         if (noMoreDataBefore && shouldSkipXAxisTick(tick.time, *noMoreDataBefore, span))
             continue;
@@ -386,6 +389,9 @@ void AnalyticsPlotPainter::paint(QPainter &painter, QSizeF size) const
         for (const QString &line : lines)
             textWidth = std::max(textWidth, std::min(80.0, metrics.horizontalAdvance(line)));
         const double left = std::clamp(x - textWidth / 2, insetLeft, std::max(insetLeft, size.width() - textWidth));
+        if (left < lastLabelRight + 4)
+            continue;
+        lastLabelRight = left + textWidth;
         painter.setFont(style.font());
         painter.setPen(Qt::black);
         painter.drawText(QRectF(left, size.height() - 24, textWidth + 1, metrics.height() * lines.size()),
