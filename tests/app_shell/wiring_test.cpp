@@ -238,6 +238,7 @@ private slots:
         QVERIFY(analytics.innerPageTab && analytics.selectedSection && InnerPageHooks::installed().refreshAnalytics);
         QVERIFY(analytics.innerPageTab().isValid());
         QVERIFY(!analytics.selectedSection().isValid()); // no inner page is open
+        QVERIFY(InnerPageTabs::isInstalled(InnerPageTabs::Layout::wide, false, 7));
     }
 
     // The connection coming back after it was lost reloads the main menu.

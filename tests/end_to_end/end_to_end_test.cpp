@@ -8,6 +8,8 @@
 // with nothing kept in memory. The parent starts the backend, the bus and the keyring, hands
 // the printed codes on and checks what each run reports.
 
+#include "analytics_chart/application/analytics_chart_page_controller.h"
+#include "analytics_chart/presentation/analytics_chart_page.h"
 #include "async_test.h"
 #include "test_main.h"
 #include "widget_helpers.h"
@@ -241,6 +243,7 @@ private slots:
         openJournal(app, *menu);
         openIndicatorsTab(app, *menu);
         openAllSensorsCharts(app);
+        openAnalyticsTab(app, *menu);
         openDayTasks(app, *menu);
     }
 
@@ -287,6 +290,26 @@ private slots:
         openCompanySettings(app, *menu);
         openClimateTab(app, *menu);
         createTaskFromJournal(app, *menu);
+    }
+
+    // Tab 7 of North Greenhouse, from the indicators tab: the plot draws the section's sensor
+    // series and the table under it lists them.
+    void openAnalyticsTab(RunningApp &app, MainMenuController &)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        registry().find<InnerPageController>()->onTabClick(AnalyticsChartPageController::analyticsTab);
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<AnalyticsChartPage *>() != nullptr, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<AnalyticsChartPageController>(), slow);
+        auto *analytics = registry().find<AnalyticsChartPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!analytics->isLoading.value() && !analytics->series.value().isEmpty(), slow);
+        const QString seeded = analytics->series.value().first().key;
+        auto *page = app.window.findChild<AnalyticsChartPage *>();
+        QTRY_VERIFY_WITH_TIMEOUT(page->table() && page->table()->listedKeys().contains(seeded), slow);
+        QVERIFY(!page->canvas()->inputs().series.isEmpty());
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("analytics-tab-demo-backend-1280x800"));
+        }
     }
 
     // Tab 1 of North Greenhouse: the section cards, and the first card's map in the editor

@@ -119,6 +119,9 @@ public:
     std::optional<DateTime> loadedBufferEnd() const;
     std::optional<DateTime> noMoreDataBefore() const { return _noMoreDataBefore; }
     std::optional<DateTime> noMoreDataAfter() const { return _noMoreDataAfter; }
+    // The custom dates the range selector shows while the custom range is not the window.
+    std::optional<DateTime> customRangeStart() const { return _customRangeStart; }
+    std::optional<DateTime> customRangeEnd() const { return _customRangeEnd; }
 
     // --- series: order, visibility, search ---
     void setSearchQuery(const QString &text);

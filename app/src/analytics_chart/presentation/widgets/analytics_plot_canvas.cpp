@@ -1,0 +1,1189 @@
+#include "analytics_chart/presentation/widgets/analytics_plot_canvas.h"
+
+#include "analytics_chart/presentation/analytics_value_format.h"
+#include "common/widgets/kit_text.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
+#include "platform/async/clock.h"
+#include "platform/translations/translations.h"
+
+#include <QEnterEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPointingDevice>
+#include <QScrollArea>
+#include <QTimer>
+#include <QTouchEvent>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double plotLeft = AnalyticsPlotPainter::insetLeft;
+constexpr double plotTop = AnalyticsPlotPainter::insetTop;
+
+const QColor markerBoxFill{0xFFFDFDFDu};
+const QColor markerBoxBorder{0xFFDCDCDCu};
+
+bool sameSeriesLists(const QList<AnalyticsChartSeries> &a, const QList<AnalyticsChartSeries> &b)
+{
+    if (a.isSharedWith(b))
+        return true;
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].key != b[i].key || a[i].color != b[i].color || !a[i].points.isSharedWith(b[i].points))
+            return false;
+    }
+    return true;
+}
+
+// "5 mar. 14:05": the stage transition and day-month time of the time label.
+QString dayMonthTime(const DateTime &t)
+{
+    return QString::number(t.day()) + QLatin1Char(' ') + AnalyticsPlotPainter::monthLabel(t.month())
+        + QStringLiteral(". ") + twoDigitNumber(t.hour()) + QLatin1Char(':') + twoDigitNumber(t.minute());
+}
+
+TextStyle markerStyle()
+{
+    return KitText::style(Qt::black, 12, 300, 1.2);
+}
+
+QSizeF markerSize(const QString &text)
+{
+    const TextStyle style = markerStyle();
+    const QFontMetricsF metrics = KitText::metrics(style);
+    double width = 0;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return {width + 18, KitText::lineHeight(style) * lines.size() + 4};
+}
+
+void drawMarkerBox(QPainter &painter, const QRectF &box, const QString &text, const TextStyle &style)
+{
+    painter.setPen(QPen(markerBoxBorder, 1));
+    painter.setBrush(markerBoxFill);
+    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(style.color);
+    painter.setFont(style.font());
+    painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);
+}
+
+qint64 millisBetween(const DateTime &a, const DateTime &b)
+{
+    return a.millisecondsSinceEpoch() - b.millisecondsSinceEpoch();
+}
+
+// The candidate nearest the cursor in pixels, then in time; the first on a full tie.
+template<typename T>
+struct NearestPick {
+    std::optional<T> best;
+    double pixels = 0;
+    qint64 time = 0;
+
+    void offer(T candidate, double candidatePixels, qint64 candidateTime)
+    {
+        if (!best || candidatePixels < pixels || (candidatePixels == pixels && candidateTime < time)) {
+            best = std::move(candidate);
+            pixels = candidatePixels;
+            time = candidateTime;
+        }
+    }
+};
+
+// The transparent layer under the values panel: a tap on it ends the interaction.
+class PanelDismissArea : public QWidget {
+public:
+    PanelDismissArea(std::function<void()> onTap, QWidget *parent)
+        : QWidget(parent)
+        , _onTap(std::move(onTap))
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (rect().contains(event->position().toPoint()))
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+
+// One row of the values panel.
+class ValuesPanelRow : public QWidget {
+public:
+    ValuesPanelRow(AnalyticsChartSeries series, AnalyticsChartPoint point, bool focused, std::function<bool()> isHovered,
+              std::function<void(bool)> onHover, std::function<void()> onTap, QWidget *parent)
+        : QWidget(parent)
+        , _series(std::move(series))
+        , _point(point)
+        , _focused(focused)
+        , _isHovered(std::move(isHovered))
+        , _onHover(std::move(onHover))
+        , _onTap(std::move(onTap))
+    {
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        const TextStyle style = KitText::style(Qt::black, 12, focused ? 600 : 300, 1.2);
+        const QFontMetricsF metrics = KitText::metrics(style);
+        const int titleLines = metrics.horizontalAdvance(_series.indicatorTitle) > 200 ? 2 : 1;
+        setFixedHeight(int(std::ceil(KitText::lineHeight(style) * titleLines)) + 4);
+        setMinimumWidth(8 + 10 + 200 + 8 + 34 + 8 + 84);
+    }
+
+protected:
+    void enterEvent(QEnterEvent *) override { _onHover(true); }
+    void leaveEvent(QEvent *) override { _onHover(false); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()))
+            _onTap();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (_isHovered())
+            painter.fillRect(rect(), QColor(0xFFF2F2F2u));
+        const TextStyle style = KitText::style(Qt::black, 12, _focused ? 600 : 300, 1.2);
+        const double midY = height() / 2.0;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(_series.color);
+        painter.drawEllipse(QPointF(4, midY), 4, 4);
+        painter.setFont(style.font());
+        painter.setPen(Qt::black);
+        const QFontMetricsF metrics = KitText::metrics(style);
+        QString title = _series.indicatorTitle.isEmpty() ? _series.title : _series.indicatorTitle;
+        const double lineHeight = KitText::lineHeight(style);
+        const QRectF titleBox(18, 2, 200, height() - 4);
+        if (metrics.horizontalAdvance(title) > 200) {
+            // Two lines at most, the second cut with an ellipsis.
+            int cut = int(title.size());
+            while (cut > 1 && metrics.horizontalAdvance(title.left(cut)) > 200)
+                --cut;
+            const int space = int(title.left(cut).lastIndexOf(QLatin1Char(' ')));
+            if (space > 0)
+                cut = space;
+            const QString first = title.left(cut).trimmed();
+            const QString second = metrics.elidedText(title.mid(cut).trimmed(), Qt::ElideRight, 200);
+            painter.drawText(QRectF(18, 2, 200, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, first);
+            painter.drawText(QRectF(18, 2 + lineHeight, 200, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, second);
+        } else {
+            painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, title);
+        }
+        painter.drawText(QRectF(226, 0, 34, height()), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("—"));
+        QString value = formatAnalyticsValue(_point.value);
+        if (!_series.unit.trimmed().isEmpty())
+            value += QLatin1Char(' ') + _series.unit;
+        const double valueWidth = std::max(84.0, width() - 268.0);
+        painter.drawText(QRectF(268, 0, valueWidth, height()), Qt::AlignRight | Qt::AlignVCenter,
+                         metrics.elidedText(value, Qt::ElideRight, valueWidth));
+    }
+
+private:
+    AnalyticsChartSeries _series;
+    AnalyticsChartPoint _point;
+    bool _focused;
+    std::function<bool()> _isHovered;
+    std::function<void(bool)> _onHover;
+    std::function<void()> _onTap;
+};
+
+} // namespace
+
+AnalyticsPlotCanvas::AnalyticsPlotCanvas(AnalyticsPlotCanvasInputs inputs, AnalyticsPlotCanvasCallbacks callbacks,
+                                         QWidget *parent)
+    : QWidget(parent)
+    , _inputs(std::move(inputs))
+    , _callbacks(std::move(callbacks))
+{
+    setObjectName(QStringLiteral("analytics_plot_canvas"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setCursor(Qt::ArrowCursor);
+    _overlayFocusedKey = _inputs.overlayFocusedSeriesKey;
+    _dismissArea = new PanelDismissArea([this] { _clearInteractionState(); }, this);
+    _dismissArea->hide();
+    _panel = new AnalyticsValuesPanel(*this);
+    _panel->hide();
+}
+
+AnalyticsPlotCanvas::~AnalyticsPlotCanvas()
+{
+    _cancelHintTimer();
+    if (_callbacks.onInteractionLockChanged)
+        _callbacks.onInteractionLockChanged(false);
+    if (_callbacks.onValuesOverlayOpenChanged)
+        _callbacks.onValuesOverlayOpenChanged(false);
+}
+
+void AnalyticsPlotCanvas::setInputs(AnalyticsPlotCanvasInputs inputs)
+{
+    const AnalyticsPlotCanvasInputs old = std::exchange(_inputs, std::move(inputs));
+    const bool keyChanged = old.overlayFocusedSeriesKey != _inputs.overlayFocusedSeriesKey;
+    if (keyChanged)
+        _overlayFocusedKey = _inputs.overlayFocusedSeriesKey;
+    if (keyChanged || old.axisMin != _inputs.axisMin || old.axisMax != _inputs.axisMax
+        || old.visibleStart != _inputs.visibleStart || old.visibleEnd != _inputs.visibleEnd
+        || !sameSeriesLists(old.series, _inputs.series))
+        _syncActiveCursorToSelectedSeries();
+    _stateChanged();
+}
+
+qint64 AnalyticsPlotCanvas::_spanMs() const
+{
+    return std::max<qint64>(1, millisBetween(_inputs.visibleEnd, _inputs.visibleStart));
+}
+
+std::optional<QString> AnalyticsPlotCanvas::selectedSeriesKeyForPlot() const
+{
+    const auto hasKey = [this](const std::optional<QString> &key) {
+        return key && std::any_of(_inputs.series.cbegin(), _inputs.series.cend(),
+                                  [&](const AnalyticsChartSeries &s) { return s.key == *key; });
+    };
+    if (hasKey(_inputs.overlayFocusedSeriesKey))
+        return _inputs.overlayFocusedSeriesKey;
+    if (hasKey(_overlayFocusedKey))
+        return _overlayFocusedKey;
+    if (!_valuesOverlayVisible && _inputs.series.size() == 1)
+        return _inputs.series.first().key;
+    return std::nullopt;
+}
+
+QList<AnalyticsChartSeries> AnalyticsPlotCanvas::plotSeries() const
+{
+    const std::optional<QString> key = selectedSeriesKeyForPlot();
+    if (!key)
+        return _inputs.series;
+    const auto selected = std::find_if(_inputs.series.cbegin(), _inputs.series.cend(),
+                                       [&](const AnalyticsChartSeries &s) { return s.key == *key; });
+    QList<AnalyticsChartSeries> plotted;
+    for (const AnalyticsChartSeries &s : _inputs.series) {
+        if (s.indicator == selected->indicator)
+            plotted.append(s);
+    }
+    return plotted;
+}
+
+QList<MeasurementIndicatorLimit> AnalyticsPlotCanvas::_chartIndicatorLimits(
+    const QList<AnalyticsChartSeries> &plotted) const
+{
+    if (!plotted.isEmpty()) {
+        const QString indicator = plotted.first().indicator;
+        const bool one = std::all_of(plotted.cbegin(), plotted.cend(),
+                                     [&](const AnalyticsChartSeries &s) { return s.indicator == indicator; });
+        const auto found = _inputs.limitsByIndicator.constFind(indicator);
+        if (one && found != _inputs.limitsByIndicator.cend())
+            return *found;
+    }
+    return _inputs.activeIndicatorLimits;
+}
+
+AxisBounds AnalyticsPlotCanvas::plotAxisBounds() const
+{
+    const QList<AnalyticsChartSeries> plotted = plotSeries();
+    const LimitsByIndicator &byIndicator = _inputs.limitsByIndicator;
+    return _axisUseCase.call(
+        _chartIndicatorLimits(plotted), std::nullopt,
+        [&byIndicator](const QString &code) { return byIndicator.value(code); }, plotted);
+}
+
+AnalyticsPlotPainter AnalyticsPlotCanvas::currentPainter() const
+{
+    AnalyticsPlotPainter painter;
+    painter.series = plotSeries();
+    // The same list as last time keeps its identity, so an unchanged picture is not redrawn.
+    if (_picturePainter && sameSeriesLists(_picturePainter->series, painter.series))
+        painter.series = _picturePainter->series;
+    const AxisBounds bounds = plotAxisBounds();
+    painter.minY = bounds.min;
+    painter.maxY = bounds.max;
+    painter.start = _inputs.visibleStart;
+    painter.end = _inputs.visibleEnd;
+    painter.selectedRange = _inputs.selectedRange;
+    painter.activeTime = _activeTime;
+    painter.cursorY = _cursorY;
+    painter.limits = _chartIndicatorLimits(painter.series);
+    if (_picturePainter && _picturePainter->limits.size() == painter.limits.size()) {
+        bool same = true;
+        for (qsizetype i = 0; same && i < painter.limits.size(); ++i) {
+            const auto &a = painter.limits[i];
+            const auto &b = _picturePainter->limits[i];
+            same = a.start == b.start && a.end == b.end && a.min == b.min && a.max == b.max;
+        }
+        if (same)
+            painter.limits = _picturePainter->limits;
+    }
+    painter.selectedSeriesKey = selectedSeriesKeyForPlot();
+    if (painter.selectedSeriesKey && _activeTime)
+        painter.activeLimit = AnalyticsPlotPainter::limitForTime(painter.limits, *_activeTime);
+    painter.noMoreDataBefore = _inputs.noMoreDataBefore;
+    return painter;
+}
+
+std::optional<AnalyticsChartPoint> AnalyticsPlotCanvas::nearestPoint(const AnalyticsChartSeries &series,
+                                                                     const DateTime &time)
+{
+    if (series.points.isEmpty())
+        return std::nullopt;
+    // Points are sorted: the nearest is at the first point not before the time or the one before it.
+    const auto it = std::lower_bound(series.points.cbegin(), series.points.cend(), time,
+                                     [](const AnalyticsChartPoint &p, const DateTime &t) { return p.time < t; });
+    std::optional<AnalyticsChartPoint> best;
+    qint64 bestDistance = 0;
+    const auto consider = [&](const AnalyticsChartPoint &p) {
+        const qint64 d = std::abs(millisBetween(p.time, time));
+        if (!best || d < bestDistance) {
+            best = p;
+            bestDistance = d;
+        }
+    };
+    if (it != series.points.cbegin()) {
+        // The earliest of equal times before the cursor wins a tie.
+        auto before = it - 1;
+        while (before != series.points.cbegin() && (before - 1)->time == before->time)
+            --before;
+        consider(*before);
+    }
+    if (it != series.points.cend())
+        consider(*it);
+    return best;
+}
+
+void AnalyticsPlotCanvas::_stateChanged()
+{
+    const bool panelShown = _valuesOverlayVisible && _activeTime && !_inputs.series.isEmpty();
+    if (panelShown) {
+        _dismissArea->setGeometry(rect());
+        _dismissArea->show();
+        _dismissArea->raise();
+        _panel->rebuild();
+        const ValuesPanelGeometry g = valuesPanelGeometry(width(), _cursorX);
+        const int maxHeight = int(std::max(120.0, height() - 88.0));
+        // As wide and as high as the rows need, within the room beside the cursor.
+        const int panelWidth = std::min(int(g.width), _panel->contentWidth() + 32);
+        const int panelHeight = std::min(maxHeight, _panel->contentHeight() + 32);
+        const double panelLeft = g.onLeft ? g.left + g.width - panelWidth : g.left;
+        _panel->setGeometry(int(panelLeft), 48, panelWidth, panelHeight);
+        _panel->show();
+        _panel->raise();
+    } else {
+        _panel->hide();
+        _dismissArea->hide();
+    }
+    update();
+}
+
+ValuesPanelGeometry AnalyticsPlotCanvas::valuesPanelGeometry(double canvasWidth, std::optional<double> cursorX)
+{
+    const double w = std::max(canvasWidth, 16.0);
+    const double anchor = std::clamp(cursorX.value_or(plotLeft), 8.0, w - 8);
+    const double roomRight = std::max(0.0, w - anchor - 20);
+    const double roomLeft = std::max(0.0, anchor - 20);
+    bool onLeft = roomRight < 440 && roomRight < roomLeft;
+    double width = onLeft ? roomLeft : roomRight;
+    if (width < 180) {
+        onLeft = roomRight < roomLeft;
+        width = std::max(roomLeft, roomRight);
+    }
+    width = std::clamp(width, 180.0, 440.0);
+    double left = onLeft ? anchor - 12 - width : anchor + 12;
+    left = std::clamp(left, 8.0, std::max(8.0, w - 8 - width));
+    return {left, width, onLeft};
+}
+
+void AnalyticsPlotCanvas::_setActiveByLocalPosition(QPointF position, bool restartHint)
+{
+    const double plotWidth = _plotWidth();
+    if (width() <= 0 || height() <= 0 || plotWidth <= 0)
+        return;
+    const double x = std::clamp(position.x(), plotLeft, plotLeft + plotWidth);
+    const double y = std::clamp(position.y(), plotTop, plotTop + _chartHeight());
+    const qint64 span = _inputs.visibleEnd.microsecondsSince(_inputs.visibleStart);
+    const DateTime time = _inputs.visibleStart.addMicroseconds(
+        std::llround(double(span) * std::clamp((x - plotLeft) / plotWidth, 0.0, 1.0)));
+    _activeTime = time;
+    _cursorX = x;
+    _cursorY = y;
+    _hoveredRowKey.reset();
+    _stateChanged();
+    if (_callbacks.onActiveTimeChanged)
+        _callbacks.onActiveTimeChanged(time);
+    if (restartHint)
+        _restartHoldHintTimer();
+}
+
+void AnalyticsPlotCanvas::_cancelHintTimer()
+{
+    if (_holdHintTimer)
+        _holdHintTimer->stop();
+    _holdHintTimer.reset();
+}
+
+void AnalyticsPlotCanvas::_restartHoldHintTimer()
+{
+    _cancelHintTimer();
+    if (_holdHintVisible) {
+        _holdHintVisible = false;
+        _stateChanged();
+    }
+    if (_mouseDragging || _valuesOverlayVisible || !_activeTime || _inputs.series.isEmpty())
+        return;
+    QPointer<AnalyticsPlotCanvas> self(this);
+    _holdHintTimer = Clock::instance().startSingleShot(std::chrono::seconds(1), [self] {
+        if (!self || !self->_activeTime || self->_valuesOverlayVisible)
+            return;
+        self->_holdHintVisible = true;
+        self->_stateChanged();
+    });
+}
+
+void AnalyticsPlotCanvas::_clearInteractionState()
+{
+    _cancelHintTimer();
+    if (_callbacks.onInteractionLockChanged)
+        _callbacks.onInteractionLockChanged(false);
+    if (_callbacks.onOverlayFocusedSeriesChanged)
+        _callbacks.onOverlayFocusedSeriesChanged(std::nullopt);
+    _activeTime.reset();
+    _cursorX.reset();
+    _cursorY.reset();
+    _holdHintVisible = false;
+    _setValuesOverlayVisible(false);
+    _overlayFocusedKey.reset();
+    _hoveredRowKey.reset();
+    _stateChanged();
+    if (_callbacks.onActiveTimeChanged)
+        _callbacks.onActiveTimeChanged(std::nullopt);
+}
+
+void AnalyticsPlotCanvas::_setValuesOverlayVisible(bool visible)
+{
+    if (visible == _valuesOverlayVisible)
+        return;
+    _valuesOverlayVisible = visible;
+    if (_callbacks.onValuesOverlayOpenChanged)
+        _callbacks.onValuesOverlayOpenChanged(visible);
+}
+
+void AnalyticsPlotCanvas::_queueDragPanByPixels(double dx)
+{
+    if (std::abs(dx) < 0.1)
+        return;
+    _queuedPanPixels += dx;
+    if (_panFlushScheduled)
+        return;
+    _panFlushScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        _panFlushScheduled = false;
+        const double sum = std::exchange(_queuedPanPixels, 0.0);
+        if (std::abs(sum) >= 0.1)
+            _panByPixels(sum);
+    });
+}
+
+void AnalyticsPlotCanvas::_flushQueuedDragPan()
+{
+    const double sum = std::exchange(_queuedPanPixels, 0.0);
+    if (std::abs(sum) >= 0.1) {
+        _panFlushScheduled = false;
+        _panByPixels(sum);
+    }
+}
+
+void AnalyticsPlotCanvas::_panByPixels(double dx)
+{
+    const double plotWidth = _plotWidth();
+    if (dx == 0 || plotWidth <= 0)
+        return;
+    const double span = double(std::max<qint64>(1, _inputs.visibleEnd.microsecondsSince(_inputs.visibleStart)));
+    qint64 shift = std::llround(dx * span / plotWidth * 0.65);
+    if (shift == 0)
+        return;
+    const qint64 limit = std::max<qint64>(1, std::llround(span * 0.045));
+    shift = std::clamp(shift, -limit, limit);
+    _cancelHintTimer();
+    if (_holdHintVisible || _valuesOverlayVisible || _overlayFocusedKey || _hoveredRowKey) {
+        _holdHintVisible = false;
+        _setValuesOverlayVisible(false);
+        _overlayFocusedKey.reset();
+        _hoveredRowKey.reset();
+        _stateChanged();
+    }
+    if (_callbacks.onOverlayFocusedSeriesChanged)
+        _callbacks.onOverlayFocusedSeriesChanged(std::nullopt);
+    if (_callbacks.onShiftByDuration)
+        _callbacks.onShiftByDuration(std::chrono::microseconds(shift), false);
+}
+
+bool AnalyticsPlotCanvas::_handleTouchPinch()
+{
+    if (_valuesOverlayVisible || _touchPositions.size() < 2)
+        return false;
+    const QPointF a = _touchPositions[0].second;
+    const QPointF b = _touchPositions[1].second;
+    const double distance = QLineF(a, b).length();
+    const QPointF mid = (a + b) / 2;
+    if (!_pinching) {
+        _pinching = true;
+        _lastPinchDistance = distance;
+        _cancelHintTimer();
+        if (_callbacks.onOverlayFocusedSeriesChanged)
+            _callbacks.onOverlayFocusedSeriesChanged(std::nullopt);
+        _activeTime.reset();
+        _cursorX.reset();
+        _cursorY.reset();
+        _holdHintVisible = false;
+        _setValuesOverlayVisible(false);
+        _overlayFocusedKey.reset();
+        _hoveredRowKey.reset();
+        _tapCandidate = false;
+        _pointerDownPosition.reset();
+        _mouseDragArmed = false;
+        _mouseDragging = false;
+        _mouseDownPosition.reset();
+        _lastDragX.reset();
+        _stateChanged();
+        if (_callbacks.onActiveTimeChanged)
+            _callbacks.onActiveTimeChanged(std::nullopt);
+        if (_callbacks.onInteractionLockChanged)
+            _callbacks.onInteractionLockChanged(true);
+        return true;
+    }
+    const double previous = _lastPinchDistance.value_or(distance);
+    _lastPinchDistance = distance;
+    if (previous > 0) {
+        const double factor = std::clamp(distance / previous, 0.85, 1.15);
+        if (std::abs(factor - 1) >= 0.001 && _callbacks.onZoomByScaleFactor)
+            _callbacks.onZoomByScaleFactor(factor, mid.x(), width());
+        _setActiveByLocalPosition(mid, false);
+    }
+    return true;
+}
+
+void AnalyticsPlotCanvas::_endTouchPinch()
+{
+    if (_pinching) {
+        _pinching = false;
+        _lastPinchDistance.reset();
+        if (_touchPositions.isEmpty())
+            _clearInteractionState();
+    } else {
+        _lastPinchDistance.reset();
+    }
+}
+
+void AnalyticsPlotCanvas::_syncActiveCursorToSelectedSeries()
+{
+    const auto &key = _inputs.overlayFocusedSeriesKey;
+    if (!key || !_activeTime)
+        return;
+    const auto found = std::find_if(_inputs.series.cbegin(), _inputs.series.cend(),
+                                    [&](const AnalyticsChartSeries &s) { return s.key == *key; });
+    if (found == _inputs.series.cend() || found->points.isEmpty() || _chartHeight() <= 0)
+        return;
+    const AnalyticsChartPoint point = *nearestPoint(*found, *_activeTime);
+    const AxisBounds bounds = plotAxisBounds();
+    const double range = bounds.max == bounds.min ? 1 : bounds.max - bounds.min;
+    const double h = _chartHeight();
+    const double y = plotTop + h - h * std::clamp((point.value - bounds.min) / range, 0.0, 1.0);
+    const qint64 span = _inputs.visibleEnd.microsecondsSince(_inputs.visibleStart);
+    _activeTime = point.time;
+    _cursorY = y;
+    if (width() > 0 && _plotWidth() > 0 && span > 0)
+        _cursorX = plotLeft
+            + _plotWidth()
+                * std::clamp(double(point.time.microsecondsSince(_inputs.visibleStart)) / double(span), 0.0, 1.0);
+    _stateChanged();
+    // Snapping runs while the page renders; the controller hears of it right after.
+    QPointer<AnalyticsPlotCanvas> self(this);
+    const DateTime time = point.time;
+    QTimer::singleShot(0, this, [self, time] {
+        if (self && self->_callbacks.onActiveTimeChanged)
+            self->_callbacks.onActiveTimeChanged(time);
+    });
+}
+
+void AnalyticsPlotCanvas::_setFocusedKey(std::optional<QString> key)
+{
+    _overlayFocusedKey = key;
+    _stateChanged();
+    if (_callbacks.onOverlayFocusedSeriesChanged)
+        _callbacks.onOverlayFocusedSeriesChanged(key);
+}
+
+// --- pointers ---
+
+void AnalyticsPlotCanvas::_pointerDown(Pointer kind, int id, QPointF position, bool primary)
+{
+    if (_valuesOverlayVisible)
+        return;
+    if (kind == Pointer::touch) {
+        _touchPositions.append({id, position});
+        if (_handleTouchPinch())
+            return;
+    }
+    _tapCandidate = true;
+    _pointerDownPosition = position;
+    if (kind == Pointer::mouse && primary) {
+        _mouseDragArmed = true;
+        _mouseDragging = false;
+        _mouseDownPosition = position;
+        _lastDragX = position.x();
+    }
+    if (_callbacks.onInteractionLockChanged)
+        _callbacks.onInteractionLockChanged(true);
+    setFocus(Qt::MouseFocusReason);
+    _setActiveByLocalPosition(position, false);
+    _cancelHintTimer();
+    _holdHintVisible = false;
+    _setValuesOverlayVisible(false);
+    _stateChanged();
+}
+
+void AnalyticsPlotCanvas::_pointerMove(Pointer kind, int id, QPointF position, bool primaryHeld)
+{
+    if (_valuesOverlayVisible)
+        return;
+    if (kind == Pointer::touch) {
+        for (auto &entry : _touchPositions) {
+            if (entry.first == id)
+                entry.second = position;
+        }
+        if (_handleTouchPinch())
+            return;
+    }
+    if (_tapCandidate && _pointerDownPosition && QLineF(position, *_pointerDownPosition).length() >= tapSlop)
+        _tapCandidate = false;
+    if (_mouseDragArmed && primaryHeld) {
+        if (!_mouseDragging && _mouseDownPosition && std::abs(position.x() - _mouseDownPosition->x()) >= tapSlop) {
+            _mouseDragging = true;
+            _cancelHintTimer();
+            _holdHintVisible = false;
+            _stateChanged();
+            if (_callbacks.onOverlayFocusedSeriesChanged)
+                _callbacks.onOverlayFocusedSeriesChanged(std::nullopt);
+        }
+        if (_mouseDragging) {
+            _tapCandidate = false;
+            const double dx = position.x() - _lastDragX.value_or(position.x());
+            _lastDragX = position.x();
+            if (std::abs(dx) >= 0.1)
+                _queueDragPanByPixels(-dx);
+            return;
+        }
+    }
+    _setActiveByLocalPosition(position, !_holdHintVisible && !_valuesOverlayVisible);
+}
+
+void AnalyticsPlotCanvas::_pointerUp(Pointer kind, int id, QPointF position)
+{
+    if (kind == Pointer::touch) {
+        _touchPositions.erase(std::remove_if(_touchPositions.begin(), _touchPositions.end(),
+                                             [id](const auto &entry) { return entry.first == id; }),
+                              _touchPositions.end());
+        if (_pinching) {
+            if (_touchPositions.size() < 2)
+                _endTouchPinch();
+            return;
+        }
+    }
+    const bool wasDragging = _mouseDragging;
+    _flushQueuedDragPan();
+    _mouseDragArmed = false;
+    _mouseDownPosition.reset();
+    _lastDragX.reset();
+    _mouseDragging = false;
+    if (wasDragging) {
+        _tapCandidate = false;
+        _pointerDownPosition.reset();
+        _clearInteractionState();
+        return;
+    }
+    if (_tapCandidate) {
+        _tapCandidate = false;
+        _pointerDownPosition.reset();
+        if (_inputs.series.isEmpty()) {
+            _clearInteractionState();
+            return;
+        }
+        _setActiveByLocalPosition(position, false);
+        _cancelHintTimer();
+        _holdHintVisible = false;
+        _setValuesOverlayVisible(true);
+        _stateChanged();
+        if (_callbacks.onInteractionLockChanged)
+            _callbacks.onInteractionLockChanged(false);
+        return;
+    }
+    _pointerDownPosition.reset();
+    if (_holdHintVisible || _valuesOverlayVisible)
+        return;
+    _clearInteractionState();
+}
+
+void AnalyticsPlotCanvas::_pointerCancel()
+{
+    _touchPositions.clear();
+    _endTouchPinch();
+    _flushQueuedDragPan();
+    _tapCandidate = false;
+    _pointerDownPosition.reset();
+    _mouseDragArmed = false;
+    _mouseDragging = false;
+    _mouseDownPosition.reset();
+    _lastDragX.reset();
+    _clearInteractionState();
+}
+
+void AnalyticsPlotCanvas::_scroll(QPointF delta, bool trackpad, QPointF position)
+{
+    if (_valuesOverlayVisible || (trackpad && _lastPanZoomScale))
+        return;
+    const double d = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+    if (std::abs(d) < 0.1)
+        return;
+    if (trackpad)
+        _panByPixels(d);
+    else if (_callbacks.onZoomByScrollDelta)
+        _callbacks.onZoomByScrollDelta(delta, position.x(), width());
+    _setActiveByLocalPosition(position, false);
+}
+
+void AnalyticsPlotCanvas::_panZoomStart()
+{
+    if (!_valuesOverlayVisible)
+        _lastPanZoomScale = 1;
+}
+
+void AnalyticsPlotCanvas::_panZoomUpdate(double cumulativeScale, QPointF panDelta, QPointF position)
+{
+    if (_valuesOverlayVisible)
+        return;
+    const double previous = _lastPanZoomScale.value_or(cumulativeScale);
+    _lastPanZoomScale = cumulativeScale;
+    const double factor = previous == 0 ? 1 : std::clamp(cumulativeScale / previous, 0.85, 1.15);
+    if (std::abs(factor - 1) >= 0.001 && _callbacks.onZoomByScaleFactor)
+        _callbacks.onZoomByScaleFactor(factor, position.x(), width());
+    const double d = std::abs(panDelta.x()) > std::abs(panDelta.y()) ? panDelta.x() : panDelta.y();
+    if (std::abs(d) >= 0.1)
+        _panByPixels(d);
+    _setActiveByLocalPosition(position, false);
+}
+
+// --- Qt events ---
+
+void AnalyticsPlotCanvas::enterEvent(QEnterEvent *)
+{
+    if (_callbacks.onInteractionLockChanged)
+        _callbacks.onInteractionLockChanged(!_valuesOverlayVisible);
+}
+
+void AnalyticsPlotCanvas::leaveEvent(QEvent *)
+{
+    if (_valuesOverlayVisible) {
+        if (_callbacks.onInteractionLockChanged)
+            _callbacks.onInteractionLockChanged(false);
+        return;
+    }
+    // A drag that leaves the canvas keeps going until its release.
+    if (!_mouseDragArmed)
+        _clearInteractionState();
+}
+
+void AnalyticsPlotCanvas::mousePressEvent(QMouseEvent *event)
+{
+    if (event->source() != Qt::MouseEventNotSynthesized)
+        return;
+    _pointerDown(Pointer::mouse, 0, event->position(), event->button() == Qt::LeftButton);
+    event->accept();
+}
+
+void AnalyticsPlotCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->source() != Qt::MouseEventNotSynthesized)
+        return;
+    if (event->buttons() == Qt::NoButton) {
+        if (!_valuesOverlayVisible)
+            _setActiveByLocalPosition(event->position(), true);
+        return;
+    }
+    _pointerMove(Pointer::mouse, 0, event->position(), event->buttons().testFlag(Qt::LeftButton));
+}
+
+void AnalyticsPlotCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->source() != Qt::MouseEventNotSynthesized)
+        return;
+    _pointerUp(Pointer::mouse, 0, event->position());
+}
+
+void AnalyticsPlotCanvas::wheelEvent(QWheelEvent *event)
+{
+    const bool trackpad = event->device() && event->device()->type() == QInputDevice::DeviceType::TouchPad;
+    // Qt's deltas point where the content moves; the controller's point where the view scrolls.
+    const QPoint pixels = event->pixelDelta();
+    const QPointF delta = trackpad && !pixels.isNull() ? -QPointF(pixels) : -QPointF(event->angleDelta());
+    _scroll(delta, trackpad, event->position());
+    event->accept();
+}
+
+void AnalyticsPlotCanvas::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        if (_callbacks.onShiftByDirection)
+            _callbacks.onShiftByDirection(event->key() == Qt::Key_Left ? -1 : 1);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool AnalyticsPlotCanvas::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: {
+        auto *touch = static_cast<QTouchEvent *>(event);
+        for (const QEventPoint &point : touch->points()) {
+            switch (point.state()) {
+            case QEventPoint::Pressed:
+                _pointerDown(Pointer::touch, point.id(), point.position(), true);
+                break;
+            case QEventPoint::Updated:
+                _pointerMove(Pointer::touch, point.id(), point.position(), false);
+                break;
+            case QEventPoint::Released:
+                _pointerUp(Pointer::touch, point.id(), point.position());
+                break;
+            default:
+                break;
+            }
+        }
+        event->accept();
+        return true;
+    }
+    case QEvent::TouchCancel:
+        _pointerCancel();
+        event->accept();
+        return true;
+    case QEvent::NativeGesture: {
+        auto *gesture = static_cast<QNativeGestureEvent *>(event);
+        switch (gesture->gestureType()) {
+        case Qt::BeginNativeGesture:
+            _panZoomStart();
+            break;
+        case Qt::ZoomNativeGesture:
+            _panZoomUpdate(_lastPanZoomScale.value_or(1) * (1 + gesture->value()), {}, gesture->position());
+            break;
+        case Qt::PanNativeGesture:
+            _panZoomUpdate(_lastPanZoomScale.value_or(1), -gesture->delta(), gesture->position());
+            break;
+        case Qt::EndNativeGesture:
+            _lastPanZoomScale.reset();
+            break;
+        default:
+            break;
+        }
+        event->accept();
+        return true;
+    }
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void AnalyticsPlotCanvas::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _stateChanged();
+}
+
+// --- painting ---
+
+void AnalyticsPlotCanvas::paintEvent(QPaintEvent *)
+{
+    AnalyticsPlotPainter painter = currentPainter();
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (!_picturePainter || _picture.size() != pixels || painter.shouldRepaint(*_picturePainter)) {
+        _picture = QPixmap(pixels);
+        _picture.setDevicePixelRatio(dpr);
+        _picture.fill(Qt::transparent);
+        QPainter picture(&_picture);
+        painter.paint(picture, QSizeF(size()));
+        _picturePainter = std::move(painter);
+        ++_pictureRenders;
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, _picture);
+    _paintOverlays(p);
+}
+
+std::optional<AnalyticsStageTransition> AnalyticsPlotCanvas::_stageTransitionUnderCursor() const
+{
+    const double plotWidth = _plotWidth();
+    if (_inputs.stageTransitions.isEmpty() || !_cursorX || !_activeTime || !_cursorY || plotWidth <= 0)
+        return std::nullopt;
+    const double mid = _chartHeight() / 2 + plotTop;
+    if (std::abs(*_cursorY - mid) > 12)
+        return std::nullopt;
+    const qint64 span = _spanMs();
+    const qint64 tolerance = std::clamp<qint64>(std::llround(double(span) / plotWidth * 10), 1, span);
+    NearestPick<AnalyticsStageTransition> pick;
+    for (const AnalyticsStageTransition &t : _inputs.stageTransitions) {
+        const qint64 timeDistance = std::abs(millisBetween(t.time, *_activeTime));
+        if (timeDistance > tolerance)
+            continue;
+        const double x = plotLeft
+            + plotWidth * std::clamp(double(millisBetween(t.time, _inputs.visibleStart)) / double(span), 0.0, 1.0);
+        const double pixels = std::abs(x - *_cursorX);
+        if (pixels <= 10)
+            pick.offer(t, pixels, timeDistance);
+    }
+    return pick.best;
+}
+
+std::optional<std::pair<AnalyticsChartPoint, AnalyticsChartSeries>> AnalyticsPlotCanvas::_manualPointUnderCursor() const
+{
+    const double plotWidth = _plotWidth();
+    if (!_cursorX || !_activeTime || plotWidth <= 0)
+        return std::nullopt;
+    const qint64 span = _spanMs();
+    const qint64 tolerance = std::clamp<qint64>(std::llround(double(span) / plotWidth * 4), 1, span);
+    NearestPick<std::pair<AnalyticsChartPoint, AnalyticsChartSeries>> pick;
+    for (const AnalyticsChartSeries &s : _inputs.series) {
+        if (s.sourceType != SourceType::manual)
+            continue;
+        const auto point = nearestPoint(s, *_activeTime);
+        if (!point)
+            continue;
+        const qint64 timeDistance = std::abs(millisBetween(point->time, *_activeTime));
+        if (timeDistance > tolerance)
+            continue;
+        const double x = plotLeft
+            + plotWidth
+                * std::clamp(double(millisBetween(point->time, _inputs.visibleStart)) / double(span), 0.0, 1.0);
+        const double pixels = std::abs(x - *_cursorX);
+        if (pixels <= 4)
+            pick.offer(std::make_pair(*point, s), pixels, timeDistance);
+    }
+    return pick.best;
+}
+
+QString AnalyticsPlotCanvas::timeLabelText() const
+{
+    if (const auto transition = _stageTransitionUnderCursor())
+        return translate(QStringLiteral("new_stage")) + QLatin1Char('\n') + transition->label + QLatin1Char('\n')
+            + dayMonthTime(transition->time);
+    if (!_activeTime)
+        return {};
+    std::optional<DateTime> latest;
+    for (const AnalyticsChartSeries &s : _inputs.series) {
+        for (const AnalyticsChartPoint &p : s.points) {
+            if (!latest || p.time > *latest)
+                latest = p.time;
+        }
+    }
+    QString timeText;
+    const qint64 minutesFromNow =
+        std::abs(GrowingAreaTimeConverter::now().microsecondsSince(*_activeTime)) / DateTime::microsecondsPerMinute;
+    if (latest && *latest == *_activeTime && minutesFromNow <= 2)
+        timeText = translate(QStringLiteral("right_now"));
+    else if (_inputs.selectedRange == RangeKeys::hours12)
+        timeText = twoDigitNumber(_activeTime->hour()) + QLatin1Char(':') + twoDigitNumber(_activeTime->minute());
+    else
+        timeText = dayMonthTime(*_activeTime);
+    if (const auto manual = _manualPointUnderCursor()) {
+        QString value = formatAnalyticsValue(manual->first.value);
+        if (!manual->second.unit.trimmed().isEmpty())
+            value += QLatin1Char(' ') + manual->second.unit;
+        return translate(QStringLiteral("manual_input")) + QLatin1Char('\n') + value + QLatin1Char('\n') + timeText;
+    }
+    return timeText;
+}
+
+QString AnalyticsPlotCanvas::valueLabelText() const
+{
+    const double h = _chartHeight();
+    if (!_cursorY || h <= 0)
+        return {};
+    const AxisBounds bounds = plotAxisBounds();
+    const double y = std::clamp(*_cursorY, plotTop, plotTop + h);
+    return formatAnalyticsValue(bounds.min + (plotTop + h - y) / h * (bounds.max - bounds.min));
+}
+
+void AnalyticsPlotCanvas::_paintOverlays(QPainter &painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double plotWidth = _plotWidth();
+    const double h = _chartHeight();
+    const double span = double(_spanMs());
+    const auto xFor = [&](const DateTime &t) {
+        return plotLeft + plotWidth * std::clamp(double(millisBetween(t, _inputs.visibleStart)) / span, 0.0, 1.0);
+    };
+    const TextStyle small = KitText::style(Qt::black, 10, 300);
+
+    if (plotWidth > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xFF828282u));
+        for (const AnalyticsStageTransition &t : _inputs.stageTransitions)
+            painter.drawEllipse(QRectF(xFor(t.time) - 10, h / 2 + plotTop - 10, 13, 13));
+        painter.setBrush(Qt::NoBrush);
+    }
+    if (_inputs.noMoreDataBefore && plotWidth > 0 && _inputs.visibleStart <= *_inputs.noMoreDataBefore
+        && *_inputs.noMoreDataBefore <= _inputs.visibleEnd) {
+        double top = std::max(plotTop, (h - 44) / 2 + plotTop);
+        if (top + 44 > h + plotTop)
+            top = h + plotTop - 44;
+        drawMarkerBox(painter, QRectF(std::min(70.0, width() - 84.0), top, 84, 44),
+                translate(QStringLiteral("no_more_data")), small);
+    }
+    if (_holdHintVisible && _cursorX && _activeTime && !_valuesOverlayVisible) {
+        const QString hint = translate(QStringLiteral("analytics_plot_overlay_hint"));
+        const QFontMetricsF metrics = KitText::metrics(small);
+        const QRectF textBox = metrics.boundingRect(QRectF(0, 0, 248 - 24, 200), Qt::TextWordWrap, hint);
+        const double boxHeight = textBox.height() + 20;
+        drawMarkerBox(painter, QRectF((width() - 248) / 2.0, (height() - boxHeight) / 2, 248, boxHeight), hint, small);
+    }
+    if (_activeTime && _cursorX) {
+        const QString text = timeLabelText();
+        const QSizeF size = markerSize(text);
+        const double left = std::clamp(*_cursorX - size.width() / 2, 2.0, std::max(2.0, width() - size.width() - 2));
+        drawMarkerBox(painter, QRectF(QPointF(left, h + plotTop - size.height() / 2), size), text, markerStyle());
+        if (_cursorY) {
+            const QString value = valueLabelText();
+            const QSizeF valueSize = markerSize(value);
+            double top = std::max(plotTop, *_cursorY - valueSize.height() / 2);
+            if (top + valueSize.height() > h + plotTop)
+                top = h + plotTop - valueSize.height();
+            drawMarkerBox(painter, QRectF(QPointF(0, top), valueSize), value, markerStyle());
+        }
+    }
+}
+
+// --- the values panel ---
+
+AnalyticsValuesPanel::AnalyticsValuesPanel(AnalyticsPlotCanvas &canvas)
+    : QWidget(&canvas)
+    , _canvas(canvas)
+{
+    setObjectName(QStringLiteral("analytics_values_panel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    _scroll = new QScrollArea(this);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    _column = new QWidget;
+    auto *column = new QVBoxLayout(_column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    _scroll->setWidget(_column);
+    layout->addWidget(_scroll);
+}
+
+QStringList AnalyticsValuesPanel::rowKeys() const
+{
+    QStringList keys;
+    for (const auto &row : _rows)
+        keys.append(row.first);
+    return keys;
+}
+
+QWidget *AnalyticsValuesPanel::rowWidget(const QString &key) const
+{
+    for (const auto &row : _rows) {
+        if (row.first == key)
+            return row.second;
+    }
+    return nullptr;
+}
+
+void AnalyticsValuesPanel::rebuild()
+{
+    for (const auto &row : _rows)
+        row.second->deleteLater();
+    _rows.clear();
+    auto *column = static_cast<QVBoxLayout *>(_column->layout());
+    while (QLayoutItem *item = column->takeAt(0))
+        delete item;
+    if (_canvas._activeTime) {
+        for (const AnalyticsChartSeries &s : _canvas._inputs.series) {
+            const auto point = AnalyticsPlotCanvas::nearestPoint(s, *_canvas._activeTime);
+            if (!point)
+                continue;
+            const QString key = s.key;
+            QPointer<AnalyticsPlotCanvas> canvas(&_canvas);
+            auto *row = new ValuesPanelRow(
+                s, *point, _canvas._overlayFocusedKey == key,
+                [canvas, key] { return canvas && canvas->_hoveredRowKey == key; },
+                [canvas, key](bool entered) {
+                    if (!canvas)
+                        return;
+                    if (entered)
+                        canvas->_hoveredRowKey = key;
+                    else if (canvas->_hoveredRowKey == key)
+                        canvas->_hoveredRowKey.reset();
+                    canvas->_panel->update();
+                    for (const auto &r : canvas->_panel->_rows)
+                        r.second->update();
+                },
+                [canvas, key] {
+                    if (!canvas)
+                        return;
+                    const bool focused = canvas->_overlayFocusedKey == key;
+                    // Deferred: the tap rebuilds the rows, this one included.
+                    QTimer::singleShot(0, canvas, [canvas, key, focused] {
+                        if (canvas)
+                            canvas->_setFocusedKey(focused ? std::nullopt : std::optional<QString>(key));
+                    });
+                },
+                _column);
+            column->addWidget(row);
+            _rows.append({key, row});
+        }
+    }
+    column->addStretch(1);
+}
+
+int AnalyticsValuesPanel::contentHeight() const
+{
+    int height = 0;
+    for (const auto &row : _rows)
+        height += row.second->height() + 4;
+    return std::max(0, height - 4);
+}
+
+int AnalyticsValuesPanel::contentWidth() const
+{
+    int width = 0;
+    for (const auto &row : _rows)
+        width = std::max(width, row.second->minimumWidth());
+    return width;
+}
+
+void AnalyticsValuesPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(markerBoxBorder, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+}

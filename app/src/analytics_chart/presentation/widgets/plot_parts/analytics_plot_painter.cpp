@@ -1,0 +1,441 @@
+#include "analytics_chart/presentation/widgets/plot_parts/analytics_plot_painter.h"
+
+#include "analytics_chart/presentation/analytics_value_format.h"
+#include "common/widgets/kit_text.h"
+#include "platform/translations/translations.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 hourUs = DateTime::microsecondsPerHour;
+constexpr qint64 dayUs = DateTime::microsecondsPerDay;
+
+const QColor plotGridColor{0xFFDCDCDCu};
+const QColor plotZoneColor{0x33299320u};
+const QColor plotRedColor{0xFFDD3434u};
+
+QColor dimmedColor(QColor c, bool dim)
+{
+    if (dim)
+        c.setAlphaF(0.1f);
+    return c;
+}
+
+bool sameLimit(const MeasurementIndicatorLimit &a, const MeasurementIndicatorLimit &b)
+{
+    return a.start == b.start && a.end == b.end && a.min == b.min && a.max == b.max;
+}
+
+bool sameOptionalLimit(const std::optional<MeasurementIndicatorLimit> &a,
+                       const std::optional<MeasurementIndicatorLimit> &b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || sameLimit(*a, *b);
+}
+
+DateTime tickDateAt(const DateTime &frame, int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return frame.isUtc() ? DateTime::utc(year, month, day, hour, minute)
+                         : DateTime::wallClock(year, month, day, hour, minute);
+}
+
+QString formatTickDayMonth(const DateTime &t)
+{
+    return twoDigitNumber(t.day()) + QLatin1Char('.') + twoDigitNumber(t.month());
+}
+
+// Every candidate of a fixed step from the aligned start up to the end.
+QList<XAxisTick> ticksByFixedStep(const DateTime &start, const DateTime &end, qint64 stepMinutes, bool includeMinutes)
+{
+    DateTime cursor;
+    if (stepMinutes < 60) {
+        const int minutes = start.hour() * 60 + start.minute();
+        const int aligned = minutes - minutes % int(stepMinutes);
+        cursor = tickDateAt(start, start.year(), start.month(), start.day(), aligned / 60, aligned % 60);
+    } else {
+        const int hours = int(stepMinutes / 60);
+        cursor = tickDateAt(start, start.year(), start.month(), start.day(), start.hour() - start.hour() % hours, 0);
+    }
+    const qint64 step = stepMinutes * DateTime::microsecondsPerMinute;
+    while (cursor < start)
+        cursor = cursor.addMicroseconds(step);
+    QList<XAxisTick> ticks;
+    for (; cursor <= end; cursor = cursor.addMicroseconds(step)) {
+        const bool midnight = cursor.hour() == 0 && cursor.minute() == 0;
+        QString label;
+        if (midnight)
+            label = QStringLiteral("00\n") + formatTickDayMonth(cursor);
+        else if (includeMinutes)
+            label = QString::number(cursor.hour()) + QLatin1Char(':') + twoDigitNumber(cursor.minute());
+        else
+            label = twoDigitNumber(cursor.hour());
+        ticks.append({cursor, label, midnight});
+    }
+    return ticks;
+}
+
+} // namespace
+
+QRectF AnalyticsPlotPainter::plotRect(QSizeF size)
+{
+    return {insetLeft, insetTop, size.width() - insetLeft, size.height() - insetTop - insetBottom};
+}
+
+double AnalyticsPlotPainter::niceStep(double x)
+{
+    if (!std::isfinite(x) || x <= 0)
+        return 1;
+    const double m = std::pow(10.0, std::floor(std::log10(x)));
+    const double r = x / m;
+    if (r <= 1)
+        return m;
+    if (r <= 2)
+        return 2 * m;
+    if (r <= 5)
+        return 5 * m;
+    return 10 * m;
+}
+
+QList<double> AnalyticsPlotPainter::buildYTicks(double minY, double maxY)
+{
+    const bool zeroFloor = maxY > 50 && minY < 0;
+    const double lower = zeroFloor ? 0 : minY;
+    const double upper = std::max(maxY, lower + 0.000001);
+    double step = niceStep((upper - lower) / 12);
+    if (!(step > 0))
+        step = 1;
+    QList<double> ticks;
+    const double last = std::ceil(upper / step) * step + step * 0.001;
+    double first = zeroFloor ? 0 : std::ceil(lower / step) * step;
+    for (int i = 0; first + i * step <= last && i < 1000; ++i) {
+        double tick = first + i * step;
+        if (std::abs(tick) < 0.000000001)
+            tick = 0;
+        ticks.append(tick);
+    }
+    if (ticks.isEmpty())
+        ticks = {lower, upper};
+    return ticks;
+}
+
+QString AnalyticsPlotPainter::formatYTick(double value)
+{
+    return withoutTrailingZeros(QString::number(value, 'f', 3));
+}
+
+QString AnalyticsPlotPainter::monthLabel(int month)
+{
+    static const char *keys[] = {"jan_m", "feb_m", "mar_m", "apr_m", "may_m", "jun_m",
+                                 "jul_m", "aug_m", "sep_m", "oct_m", "nov_m", "dec_m"};
+    if (month < 1 || month > 12)
+        return {};
+    return translate(QString::fromLatin1(keys[month - 1])).toLower();
+}
+
+QList<XAxisTick> AnalyticsPlotPainter::buildXAxisTicks(const DateTime &start, const DateTime &end)
+{
+    const qint64 span = end.microsecondsSince(start);
+    if (span <= 12 * hourUs)
+        return ticksByFixedStep(start, end, 30, true);
+    if (span <= 24 * hourUs)
+        return ticksByFixedStep(start, end, 60, false);
+    if (span <= 7 * dayUs)
+        return ticksByFixedStep(start, end, 240, false);
+
+    QList<XAxisTick> ticks;
+    if (span <= 30 * dayUs) {
+        DateTime t = start.startOfDay();
+        if (t < start)
+            t = t.addDays(1);
+        for (; t <= end; t = t.addDays(1))
+            ticks.append({t, formatTickDayMonth(t), true});
+        return ticks;
+    }
+    if (span <= 122 * dayUs) {
+        DateTime t = start.startOfDay().addDays(-(start.weekday() - 1));
+        if (t < start)
+            t = t.addDays(7);
+        for (; t <= end; t = t.addDays(7))
+            ticks.append({t, QString::number(t.day()) + QLatin1Char(' ') + monthLabel(t.month()), true});
+        return ticks;
+    }
+    DateTime t = tickDateAt(start, start.year(), start.month(), 1);
+    while (t < start)
+        t = tickDateAt(start, t.year(), t.month() + 1, 1);
+    for (; t <= end; t = tickDateAt(start, t.year(), t.month() + 1, 1))
+        ticks.append({t, monthLabel(t.month()), true});
+    return ticks;
+}
+
+bool AnalyticsPlotPainter::shouldSkipXAxisTick(const DateTime &tick, const DateTime &noMoreDataBefore, qint64 span)
+{
+    qint64 threshold = 72 * hourUs;
+    if (span <= 12 * hourUs)
+        threshold = 30 * DateTime::microsecondsPerMinute;
+    else if (span <= 24 * hourUs)
+        threshold = hourUs;
+    else if (span <= 7 * dayUs)
+        threshold = 2 * hourUs;
+    else if (span <= 30 * dayUs)
+        threshold = 24 * hourUs;
+    return std::abs(tick.microsecondsSince(noMoreDataBefore)) <= threshold;
+}
+
+std::optional<MeasurementIndicatorLimit> AnalyticsPlotPainter::limitForTime(
+    const QList<MeasurementIndicatorLimit> &limits, const DateTime &time)
+{
+    for (const MeasurementIndicatorLimit &limit : limits) {
+        if (limit.start <= time && time <= limit.end)
+            return limit;
+    }
+    return std::nullopt;
+}
+
+double AnalyticsPlotPainter::_xFor(const DateTime &t, double width) const
+{
+    const double spanMs = std::max<qint64>(1, end.millisecondsSinceEpoch() - start.millisecondsSinceEpoch());
+    const double ms = double(t.millisecondsSinceEpoch() - start.millisecondsSinceEpoch());
+    return insetLeft + width * std::clamp(ms / spanMs, 0.0, 1.0);
+}
+
+double AnalyticsPlotPainter::_yFor(double v, double height) const
+{
+    return insetTop + height - height * std::clamp((v - minY) / std::max(maxY - minY, 0.000001), 0.0, 1.0);
+}
+
+QList<int> AnalyticsPlotPainter::levelOfDetailIndexes(const AnalyticsChartSeries &s, const DateTime &start,
+                                                     const DateTime &end, double plotWidth,
+                                                     const std::function<bool(int)> &isRed)
+{
+    const int n = int(s.points.size());
+    QList<int> kept;
+    if (n <= 2 * plotWidth || plotWidth <= 0) {
+        kept.reserve(n);
+        for (int i = 0; i < n; ++i)
+            kept.append(i);
+        return kept;
+    }
+    const double spanMs = std::max<qint64>(1, end.millisecondsSinceEpoch() - start.millisecondsSinceEpoch());
+    const qint64 startMs = start.millisecondsSinceEpoch();
+    const auto columnOf = [&](int i) {
+        const double f = std::clamp(double(s.points[i].time.millisecondsSinceEpoch() - startMs) / spanMs, 0.0, 1.0);
+        return int(std::floor(f * plotWidth));
+    };
+    kept.reserve(int(plotWidth) * 4 + 16);
+    int i = 0;
+    while (i < n) {
+        const int column = columnOf(i);
+        int first = i, minI = i, maxI = i, last = i;
+        QList<int> changes;
+        for (; i < n && columnOf(i) == column; ++i) {
+            last = i;
+            if (s.points[i].value < s.points[minI].value)
+                minI = i;
+            if (s.points[i].value > s.points[maxI].value)
+                maxI = i;
+            // A point whose colour differs from the one before starts a segment of its own.
+            if (i > 0 && isRed(i) != isRed(i - 1)) {
+                changes.append(i - 1);
+                changes.append(i);
+            }
+        }
+        changes.append({first, minI, maxI, last});
+        std::sort(changes.begin(), changes.end());
+        for (int index : changes) {
+            if (kept.isEmpty() || kept.last() < index)
+                kept.append(index);
+        }
+    }
+    return kept;
+}
+
+void AnalyticsPlotPainter::_drawSeries(QPainter &painter, const AnalyticsChartSeries &s, QSizeF size) const
+{
+    if (s.points.isEmpty())
+        return;
+    const QRectF plot = plotRect(size);
+    const bool selected = selectedSeriesKey && s.key == *selectedSeriesKey;
+    const bool dim = selectedSeriesKey && !selected;
+    const QColor color = dimmedColor(s.color, dim);
+    const QColor red = dimmedColor(plotRedColor, dim);
+    const auto isRed = [&](int i) {
+        if (!selected)
+            return false;
+        const auto limit = limitForTime(limits, s.points[i].time);
+        return limit && (s.points[i].value < limit->min || s.points[i].value > limit->max);
+    };
+    const auto pointAt = [&](int i) {
+        return QPointF(_xFor(s.points[i].time, plot.width()), _yFor(s.points[i].value, plot.height()));
+    };
+
+    if (s.sourceType == SourceType::manual) {
+        painter.setPen(Qt::NoPen);
+        QSet<qint64> drawn;
+        for (int i = 0; i < s.points.size(); ++i) {
+            const QPointF p = pointAt(i);
+            const bool r = isRed(i);
+            if (levelOfDetail) {
+                const qint64 cell = (qint64(std::lround(p.x())) << 32) ^ (qint64(std::lround(p.y())) << 1) ^ (r ? 1 : 0);
+                if (drawn.contains(cell))
+                    continue;
+                drawn.insert(cell);
+            }
+            painter.setBrush(r ? red : color);
+            painter.drawEllipse(p, 4, 4);
+        }
+        painter.setBrush(Qt::NoBrush);
+        return;
+    }
+    if (s.points.size() < 2)
+        return;
+
+    QPen pen(color, selected ? 2.0 : 1.5);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+
+    if (s.isComparison) {
+        // Dashes of 8 px every 14 px, restarting at every point.
+        for (int i = 1; i < s.points.size(); ++i) {
+            pen.setColor(isRed(i) ? red : color);
+            painter.setPen(pen);
+            const QPointF a = pointAt(i - 1);
+            const QPointF b = pointAt(i);
+            const QLineF line(a, b);
+            const double length = line.length();
+            if (length <= 0)
+                continue;
+            for (double from = 0; from < length; from += 14) {
+                const double to = std::min(length, from + 8);
+                painter.drawLine(line.pointAt(from / length), line.pointAt(to / length));
+            }
+        }
+        return;
+    }
+
+    const QList<int> indexes = levelOfDetail ? levelOfDetailIndexes(s, start, end, plot.width(), isRed)
+                                             : levelOfDetailIndexes(s, start, end, 0, isRed);
+    // Consecutive segments of one colour go out as one polyline.
+    QList<QPointF> run;
+    bool runRed = false;
+    const auto flush = [&] {
+        if (run.size() >= 2) {
+            pen.setColor(runRed ? red : color);
+            painter.setPen(pen);
+            painter.drawPolyline(run.constData(), int(run.size()));
+        }
+    };
+    for (int k = 1; k < indexes.size(); ++k) {
+        const bool r = isRed(indexes[k]);
+        if (run.isEmpty() || r != runRed) {
+            flush();
+            const QPointF from = pointAt(indexes[k - 1]);
+            run = {from};
+            runRed = r;
+        }
+        run.append(pointAt(indexes[k]));
+    }
+    flush();
+}
+
+void AnalyticsPlotPainter::paint(QPainter &painter, QSizeF size) const
+{
+    const QRectF plot = plotRect(size);
+    const double w = plot.width();
+    const double h = plot.height();
+    if (w <= 0 || h <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    const TextStyle labelStyle = KitText::style(Qt::black, 10, 300);
+    const TextStyle majorStyle = KitText::style(Qt::black, 10, 500);
+    const QPen gridPen(plotGridColor, 1);
+
+    // Value grid and labels.
+    const QFontMetricsF labelMetrics = KitText::metrics(labelStyle);
+    painter.setFont(labelStyle.font());
+    for (double tick : buildYTicks(minY, maxY)) {
+        const double y = _yFor(tick, h);
+        painter.setPen(gridPen);
+        painter.drawLine(QPointF(insetLeft, y), QPointF(insetLeft + w, y));
+        painter.setPen(Qt::black);
+        const QString text = labelMetrics.elidedText(formatYTick(tick), Qt::ElideRight, 50);
+        painter.drawText(QRectF(0, y - 8, 50, labelMetrics.height()), Qt::AlignLeft | Qt::AlignTop, text);
+    }
+
+    // Time grid and labels.
+    const qint64 span = end.microsecondsSince(start);
+    // On a narrow plot the labels of a dense family would run into each other: a label that
+    // would touch the one before it is left out (its grid line stays).
+    double lastLabelRight = -1e9;
+    for (const XAxisTick &tick : buildXAxisTicks(start, end)) {
+        if (noMoreDataBefore && shouldSkipXAxisTick(tick.time, *noMoreDataBefore, span))
+            continue;
+        const double x = _xFor(tick.time, w);
+        painter.setPen(gridPen);
+        painter.drawLine(QPointF(x, insetTop), QPointF(x, insetTop + h));
+        const TextStyle &style = tick.isMajor ? majorStyle : labelStyle;
+        const QFontMetricsF metrics = KitText::metrics(style);
+        const QStringList lines = tick.label.split(QLatin1Char('\n')).mid(0, 2);
+        double textWidth = 0;
+        for (const QString &line : lines)
+            textWidth = std::max(textWidth, std::min(80.0, metrics.horizontalAdvance(line)));
+        const double left = std::clamp(x - textWidth / 2, insetLeft, std::max(insetLeft, size.width() - textWidth));
+        if (left < lastLabelRight + 4)
+            continue;
+        lastLabelRight = left + textWidth;
+        painter.setFont(style.font());
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(left, size.height() - 24, textWidth + 1, metrics.height() * lines.size()),
+                         Qt::AlignHCenter | Qt::AlignTop, lines.join(QLatin1Char('\n')));
+    }
+
+    painter.setClipRect(plot);
+
+    // Limit zones.
+    painter.setPen(Qt::NoPen);
+    for (const MeasurementIndicatorLimit &limit : limits) {
+        const QPointF a(_xFor(limit.start, w), _yFor(limit.min, h));
+        const QPointF b(_xFor(limit.end, w), _yFor(limit.max, h));
+        painter.fillRect(QRectF(a, b).normalized(), plotZoneColor);
+    }
+
+    for (const AnalyticsChartSeries &s : series)
+        _drawSeries(painter, s, size);
+
+    if (selectedSeriesKey && activeLimit) {
+        painter.setPen(gridPen);
+        for (double v : {activeLimit->min, activeLimit->max}) {
+            const double y = _yFor(v, h);
+            painter.drawLine(QPointF(insetLeft, y), QPointF(insetLeft + w, y));
+        }
+    }
+
+    if (activeTime) {
+        painter.setPen(QPen(Qt::black, 1));
+        const double x = _xFor(*activeTime, w);
+        painter.drawLine(QPointF(x, insetTop), QPointF(x, insetTop + h));
+        if (cursorY) {
+            const double y = std::clamp(*cursorY, insetTop, insetTop + h);
+            painter.drawLine(QPointF(insetLeft, y), QPointF(insetLeft + w, y));
+        }
+    }
+    painter.restore();
+}
+
+bool AnalyticsPlotPainter::shouldRepaint(const AnalyticsPlotPainter &old) const
+{
+    return !series.isSharedWith(old.series) || !limits.isSharedWith(old.limits) || minY != old.minY
+        || maxY != old.maxY || start != old.start || end != old.end || selectedRange != old.selectedRange
+        || activeTime != old.activeTime || cursorY != old.cursorY || selectedSeriesKey != old.selectedSeriesKey
+        || noMoreDataBefore != old.noMoreDataBefore || !sameOptionalLimit(activeLimit, old.activeLimit)
+        || levelOfDetail != old.levelOfDetail;
+}

@@ -1,0 +1,280 @@
+// The analytics plot's picture: what lands on which pixel (zones, out-of-limit segments,
+// dimming, nothing on a too small canvas), the time-axis tick families and their skipping
+// near the data edge, the value ticks, and level of detail against the full drawing.
+
+#include "test_main.h"
+
+#include "analytics_chart/presentation/widgets/plot_parts/analytics_plot_painter.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+const DateTime t0 = DateTime::wallClock(2024, 5, 10, 0, 0);
+
+AnalyticsChartSeries lineSeries(const QString &key, QColor color, const QList<std::pair<double, double>> &hoursAndValues,
+                                std::optional<SourceType> source = SourceType::sensor)
+{
+    AnalyticsChartSeries s;
+    s.key = key;
+    s.indicator = QStringLiteral("air_temperature");
+    s.color = color;
+    s.sourceType = source;
+    for (const auto &[hour, value] : hoursAndValues)
+        s.points.append({t0.addMicroseconds(qint64(hour * DateTime::microsecondsPerHour)), value});
+    return s;
+}
+
+AnalyticsPlotPainter basePainter()
+{
+    AnalyticsPlotPainter p;
+    p.minY = 0;
+    p.maxY = 100;
+    p.start = t0;
+    p.end = t0.addHours(10);
+    p.selectedRange = QStringLiteral("12Ч");
+    return p;
+}
+
+QImage render(const AnalyticsPlotPainter &painter, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    painter.paint(p, QSizeF(size));
+    return image;
+}
+
+// The plot's pixel of a time (hours from t0) and a value on a 1058 × 448 canvas showing 10 h
+// over 0…100: a plot of 1000 × 400 from (58, 14).
+QPoint at(double hour, double value)
+{
+    return {int(std::lround(58 + hour * 100)), int(std::lround(14 + 400 - value * 4))};
+}
+
+} // namespace
+
+class AnalyticsPlotPainterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
+
+    void tooSmallCanvasDrawsNothing_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("58 wide") << QSize(58, 300);
+        QTest::newRow("48 high") << QSize(300, 48);
+        QTest::newRow("58 x 48") << QSize(58, 48);
+    }
+
+    void tooSmallCanvasDrawsNothing()
+    {
+        QFETCH(QSize, size);
+        AnalyticsPlotPainter painter = basePainter();
+        painter.series = {lineSeries(QStringLiteral("a"), Qt::blue, {{0, 10}, {10, 90}})};
+        const QImage image = render(painter, size);
+        QImage white(size, QImage::Format_ARGB32);
+        white.fill(Qt::white);
+        QCOMPARE(image, white);
+    }
+
+    // The zone is green, the selected series' segment into an out-of-limit point red, the
+    // one before it in the series' colour; another series is dimmed to a tenth.
+    void zonesLimitsAndDimming()
+    {
+        AnalyticsPlotPainter painter = basePainter();
+        painter.limits = {{t0, t0.addHours(10), 20, 60}};
+        painter.series = {lineSeries(QStringLiteral("sel"), Qt::blue, {{1, 40}, {3, 40}, {5, 90}}),
+                          lineSeries(QStringLiteral("other"), QColor(0, 0, 0), {{0, 83}, {10, 83}})};
+        painter.selectedSeriesKey = QStringLiteral("sel");
+        const QImage image = render(painter, QSize(1058, 448));
+
+        const QColor zone = image.pixelColor(at(7.3, 35));
+        QVERIFY2(zone.green() > zone.red() + 10 && zone.green() > zone.blue() + 10, qPrintable(zone.name()));
+        const QColor blue = image.pixelColor(at(2, 40));
+        QVERIFY2(blue.blue() > 200 && blue.red() < 80, qPrintable(blue.name()));
+        const QColor red = image.pixelColor(at(4, 65));
+        QVERIFY2(red.red() > 180 && red.green() < 120 && red.blue() < 120, qPrintable(red.name()));
+        const QColor dim = image.pixelColor(at(8.3, 83));
+        QVERIFY2(dim.red() > 200 && dim.red() < 250, qPrintable(dim.name()));
+
+        // Without a selection the same point is not judged against the limits.
+        painter.selectedSeriesKey.reset();
+        const QColor unselected = render(painter, QSize(1058, 448)).pixelColor(at(4, 65));
+        QVERIFY2(unselected.blue() > 200 && unselected.red() < 150 && unselected.green() < 150, qPrintable(unselected.name()));
+    }
+
+    void manualDotsAndComparisonDashes()
+    {
+        AnalyticsPlotPainter painter = basePainter();
+        AnalyticsChartSeries manual = lineSeries(QStringLiteral("m"), Qt::blue, {{2, 50}, {6, 50}}, SourceType::manual);
+        AnalyticsChartSeries dashed = lineSeries(QStringLiteral("d"), Qt::black, {{0, 20}, {10, 20}});
+        dashed.isComparison = true;
+        painter.series = {manual, dashed};
+        const QImage image = render(painter, QSize(1058, 448));
+        QCOMPARE(image.pixelColor(at(2, 50)).blue() > 200, true);
+        // No line joins the dots.
+        QCOMPARE(image.pixelColor(at(4.25, 52)), QColor(Qt::white));
+        // 8 px of dash, then 6 px of gap, from the start of the segment.
+        const int y = at(0, 20).y();
+        QVERIFY(image.pixelColor(62, y).lightness() < 128);
+        QVERIFY(image.pixelColor(69, y).lightness() > 200);
+        QVERIFY(image.pixelColor(74, y).lightness() < 128);
+    }
+
+    void valueTicks_data()
+    {
+        QTest::addColumn<double>("minY");
+        QTest::addColumn<double>("maxY");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("step");
+        QTest::newRow("zero floor above 50") << -5.0 << 100.0 << 0.0 << 10.0;
+        QTest::newRow("negative kept below 50") << -5.0 << 40.0 << -5.0 << 5.0;
+        QTest::newRow("equal bounds") << 3.0 << 3.0 << 3.0 << 0.0000001;
+    }
+
+    void valueTicks()
+    {
+        QFETCH(double, minY);
+        QFETCH(double, maxY);
+        QFETCH(double, first);
+        QFETCH(double, step);
+        const QList<double> ticks = AnalyticsPlotPainter::buildYTicks(minY, maxY);
+        QVERIFY(!ticks.isEmpty());
+        QVERIFY2(std::abs(ticks.first() - first) < 1e-9, qPrintable(QString::number(ticks.first())));
+        if (ticks.size() > 1)
+            QVERIFY2(std::abs(ticks[1] - ticks[0] - step) < 1e-9, qPrintable(QString::number(ticks[1] - ticks[0])));
+        QCOMPARE(AnalyticsPlotPainter::formatYTick(2.5), QStringLiteral("2.5"));
+        QCOMPARE(AnalyticsPlotPainter::formatYTick(10), QStringLiteral("10"));
+    }
+
+    void timeTickFamilies_data()
+    {
+        QTest::addColumn<DateTime>("start");
+        QTest::addColumn<qint64>("spanMicros");
+        QTest::addColumn<QString>("firstLabel");
+        QTest::addColumn<qint64>("stepMicros");
+        QTest::addColumn<bool>("firstMajor");
+        const qint64 hour = DateTime::microsecondsPerHour;
+        const qint64 day = DateTime::microsecondsPerDay;
+        const DateTime offGrid = DateTime::wallClock(2024, 5, 10, 0, 10);
+        QTest::newRow("12 h: half hours") << offGrid << 12 * hour << QStringLiteral("0:30") << hour / 2 << false;
+        QTest::newRow("12 h + 1 us: hours") << offGrid << 12 * hour + 1 << QStringLiteral("01") << hour << false;
+        QTest::newRow("7 d: 4 hours, midnight bold") << DateTime::wallClock(2024, 5, 6, 1, 0) << 7 * day
+                                                     << QStringLiteral("04") << 4 * hour << false;
+        QTest::newRow("2 d from midnight") << DateTime::wallClock(2024, 5, 6) << 2 * day
+                                           << QStringLiteral("00\n06.05") << 4 * hour << true;
+        QTest::newRow("30 d: days") << offGrid << 30 * day << QStringLiteral("11.05") << day << true;
+        QTest::newRow("122 d: Mondays") << offGrid << 122 * day << QStringLiteral("13 may") << 7 * day << true;
+        QTest::newRow("123 d: months") << offGrid << 123 * day << QStringLiteral("jun") << qint64(0) << true;
+    }
+
+    void timeTickFamilies()
+    {
+        QFETCH(DateTime, start);
+        QFETCH(qint64, spanMicros);
+        QFETCH(QString, firstLabel);
+        QFETCH(qint64, stepMicros);
+        QFETCH(bool, firstMajor);
+        const QList<XAxisTick> ticks = AnalyticsPlotPainter::buildXAxisTicks(start, start.addMicroseconds(spanMicros));
+        QVERIFY(ticks.size() >= 2);
+        QCOMPARE(ticks.first().label, firstLabel);
+        QCOMPARE(ticks.first().isMajor, firstMajor);
+        if (stepMicros)
+            QCOMPARE(ticks[1].time.microsecondsSince(ticks[0].time), stepMicros);
+        else
+            QCOMPARE(ticks[1].time, DateTime::wallClock(2024, 7, 1));
+        QVERIFY(ticks.first().time >= start);
+        QVERIFY(ticks.last().time <= start.addMicroseconds(spanMicros));
+    }
+
+    // In a 3-day window a tick 2 h from the data's start is left out, one 4 h away is drawn.
+    void ticksNearTheDataEdgeAreSkipped()
+    {
+        const qint64 span = 3 * DateTime::microsecondsPerDay;
+        const DateTime edge = DateTime::wallClock(2024, 5, 7, 6, 0);
+        QVERIFY(AnalyticsPlotPainter::shouldSkipXAxisTick(DateTime::wallClock(2024, 5, 7, 8, 0), edge, span));
+        QVERIFY(AnalyticsPlotPainter::shouldSkipXAxisTick(DateTime::wallClock(2024, 5, 7, 4, 0), edge, span));
+        QVERIFY(!AnalyticsPlotPainter::shouldSkipXAxisTick(DateTime::wallClock(2024, 5, 7, 10, 0), edge, span));
+        QVERIFY(!AnalyticsPlotPainter::shouldSkipXAxisTick(DateTime::wallClock(2024, 5, 7, 10, 0), edge,
+                                                           12 * DateTime::microsecondsPerHour));
+    }
+
+    void limitInForceIsTheFirstThatCovers()
+    {
+        const DateTime noon = DateTime::wallClock(2024, 5, 10, 12);
+        const QList<MeasurementIndicatorLimit> limits{{noon.addHours(-6), noon, 1, 2}, {noon, noon.addHours(6), 3, 4}};
+        QCOMPARE(AnalyticsPlotPainter::limitForTime(limits, noon)->min, 1.0);
+        QCOMPARE(AnalyticsPlotPainter::limitForTime(limits, noon.addMicroseconds(1))->min, 3.0);
+        QVERIFY(!AnalyticsPlotPainter::limitForTime(limits, noon.addHours(7)));
+    }
+
+    // A month of minute readings with a band out of limit: level of detail keeps a few
+    // points per pixel column and draws (almost) the same pixels as every segment.
+    void levelOfDetailMatchesTheFullDrawing()
+    {
+        AnalyticsChartSeries s;
+        s.key = QStringLiteral("month");
+        s.color = QColor(0xFF2F6FDEu);
+        s.sourceType = SourceType::sensor;
+        const DateTime start = DateTime::wallClock(2024, 5, 1);
+        for (int i = 0; i < 43200; ++i)
+            s.points.append({start.addMinutes(i), 50 + 30 * std::sin(i / 700.0) + 8 * std::sin(i / 13.0)});
+        AnalyticsPlotPainter painter;
+        painter.series = {s};
+        painter.minY = 0;
+        painter.maxY = 100;
+        painter.start = start;
+        painter.end = start.addDays(30);
+        painter.limits = {{start, start.addDays(30), 25, 75}};
+        painter.selectedSeriesKey = s.key;
+
+        const QList<int> kept = AnalyticsPlotPainter::levelOfDetailIndexes(
+            s, painter.start, painter.end, 1382, [&](int i) { return s.points[i].value > 75 || s.points[i].value < 25; });
+        QVERIFY2(kept.size() < 1382 * 6, qPrintable(QString::number(kept.size())));
+
+        const QImage reduced = render(painter, QSize(1440, 402));
+        painter.levelOfDetail = false;
+        const QImage full = render(painter, QSize(1440, 402));
+        int painted = 0, differing = 0;
+        for (int y = 14; y < 368; ++y) {
+            for (int x = 58; x < 1440; ++x) {
+                const QColor a = reduced.pixelColor(x, y);
+                const QColor b = full.pixelColor(x, y);
+                if (b != QColor(Qt::white))
+                    ++painted;
+                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 96)
+                    ++differing;
+            }
+        }
+        QVERIFY2(differing * 50 < painted, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(painted)));
+    }
+
+    void repaintOnlyWhenAnInputChanges()
+    {
+        AnalyticsPlotPainter a = basePainter();
+        a.series = {lineSeries(QStringLiteral("a"), Qt::blue, {{0, 1}, {1, 2}})};
+        AnalyticsPlotPainter b = a;
+        QVERIFY(!b.shouldRepaint(a));
+        b.cursorY = 20;
+        QVERIFY(b.shouldRepaint(a));
+        b = a;
+        b.series = {lineSeries(QStringLiteral("a"), Qt::blue, {{0, 1}, {1, 2}})}; // equal, not the same list
+        QVERIFY(b.shouldRepaint(a));
+    }
+};
+
+ZELVANE_TEST_MAIN(AnalyticsPlotPainterTest)
+#include "analytics_plot_painter_test.moc"
