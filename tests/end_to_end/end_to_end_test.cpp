@@ -24,6 +24,9 @@
 #include "company_form/company_settings/company_form_controller.h"
 #include "company_form/company_settings/company_form_page.h"
 #include "common/widgets/text_fields/input_field.h"
+#include "household_registry/household_registry_table/household_registry_grid.h"
+#include "household_registry/household_registry_table/household_registry_table_page_controller.h"
+#include "household_registry/household_registry_table/resizable_editable_table.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/techmap/views/section_card.h"
@@ -274,6 +277,7 @@ private slots:
 
         openTechmapTab(app, *menu);
         openCompanySettings(app, *menu);
+        openRegistryTab(app, *menu);
     }
 
     // Tab 1 of North Greenhouse: the section cards, and the first card's map in the editor
@@ -380,6 +384,43 @@ private:
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("indicators-tab-demo-backend-1280x800"));
+        }
+    }
+
+    // Tab 6 of North Greenhouse: the registry grid shows a row the backend seeded.
+    void openRegistryTab(RunningApp &app, MainMenuController &menu)
+    {
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto north = std::find_if(areas.cbegin(), areas.cend(),
+                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
+        QVERIFY(north != areas.cend());
+        auto opening = menu.goToInnerGrowingAreaPage(north->id);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && inner->hasCurrentGrowingAreaModel(), slow);
+        registry().find<InnerPageController>()->onTabClick(6);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<HouseholdRegistryTablePageController>(), slow);
+        auto *table = registry().find<HouseholdRegistryTablePageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!table->isPageLoading.value() && table->registry.value(), slow);
+        const auto grid = [&app]() -> HouseholdRegistryGrid * {
+            for (HouseholdRegistryGrid *candidate : app.window.findChildren<HouseholdRegistryGrid *>())
+                if (candidate->isVisible())
+                    return candidate;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(grid() != nullptr, slow);
+        // The seeded batch stands in a visible cell of the grid.
+        const QList<TableColumnInfo> columns = table->columns.value();
+        const auto batch = std::find_if(columns.cbegin(), columns.cend(),
+                                        [](const TableColumnInfo &column) { return column.key == u"vegetable_batch"; });
+        QVERIFY(batch != columns.cend());
+        const int column = int(batch - columns.cbegin());
+        QTRY_COMPARE_WITH_TIMEOUT(grid()->table()->cellDisplayText(0, column), QStringLiteral("T-24-01"), slow);
+        QVERIFY(grid()->table()->visibleRect().intersects(grid()->table()->cellRect(0, 0).toRect()));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("registry-tab-demo-backend-1280x800"));
         }
     }
 };

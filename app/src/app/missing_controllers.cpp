@@ -60,7 +60,6 @@ const QStringList &missingControllers()
         QStringLiteral("ChartForAllSensorsPageController"),
         // household registry
         QStringLiteral("HouseholdRegistryPageController"),
-        QStringLiteral("HouseholdRegistryTablePageController"),
         QStringLiteral("HouseholdRegistrySettingsPageController"),
     };
     return names;
