@@ -417,7 +417,7 @@ private:
         QVERIFY(batch != columns.cend());
         const int column = int(batch - columns.cbegin());
         QTRY_COMPARE_WITH_TIMEOUT(grid()->table()->cellDisplayText(0, column), QStringLiteral("T-24-01"), slow);
-        QVERIFY(grid()->table()->visibleRect().intersects(grid()->table()->cellRect(0, 0).toRect()));
+        QVERIFY(grid()->table()->rect().intersects(grid()->table()->cellRect(0, column).toRect()));
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("registry-tab-demo-backend-1280x800"));
