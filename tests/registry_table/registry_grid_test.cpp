@@ -2,7 +2,7 @@
 // and footer show, an edit typed into a cell reaching the controller, and pictures at a
 // wide and a narrow width.
 
-#include "backend_fixture.h"
+#include "registry_table_fixture.h"
 #include "temp_app_dir.h"
 #include "test_main.h"
 #include "widget_helpers.h"
@@ -70,8 +70,7 @@ class RegistryGridTest : public QObject {
     Q_OBJECT
 
     TempAppDir _appDir;
-    std::unique_ptr<BackendFixture> _backend;
-    std::unique_ptr<ManualClock> _clock;
+    std::unique_ptr<RegistryTableSession> _session;
     HouseholdRegistryTablePageController *_controller = nullptr;
 
 private slots:
@@ -79,32 +78,15 @@ private slots:
 
     void init()
     {
-        _backend = std::make_unique<BackendFixture>();
-        _backend->signIn(secret("access"), secret("refresh"));
-        _clock = std::make_unique<ManualClock>(QDateTime(QDate(2024, 3, 11), QTime(9, 0), Qt::UTC));
-        Clock::setInstance(_clock.get());
-        RegistryTableHooks &hooks = RegistryTableHooks::installed();
-        hooks.currentGrowingAreaId = [] { return QStringLiteral("area-1"); };
-        hooks.sections = [] {
+        _session = std::make_unique<RegistryTableSession>();
+        RegistryTableHooks::installed().sections = [] {
             return QList<RegistryTableHooks::Section>{{"sec-1", "Strawberry Albion"}, {"sec-2", "Raspberry"}};
         };
-        RetryOptions once;
-        once.maxAttempts = 1;
-        RegistryRepository repository(RegistryProvider(ApiClient::instance().httpClient(), once));
-        _controller = ControllerRegistry::instance().put(
-            std::make_unique<HouseholdRegistryTablePageController>(std::move(repository)));
+        _controller = _session->putController();
         runTask(_controller->bindRegistry(RegistryModel::fromJson(berryRegistry(60))));
     }
 
-    void cleanup()
-    {
-        ControllerRegistry::instance().clear();
-        widget_helpers::settle();
-        RegistryTableHooks::installed() = {};
-        Clock::setInstance(nullptr);
-        _clock.reset();
-        _backend.reset();
-    }
+    void cleanup() { _session.reset(); }
 
     void showsCellsCultureAndFooter()
     {
@@ -145,7 +127,7 @@ private slots:
         QCOMPARE(_controller->rows().at(0)->value("berry_plant_count").toDouble(), 900.0);
         QCOMPARE(_controller->dirtyRows(), QList<int>{0});
         // The computed density follows after the recalculation delay.
-        _clock->advance(HouseholdRegistryTablePageController::recalcDelay);
+        _session->clock().advance(HouseholdRegistryTablePageController::recalcDelay);
         QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "berry_planting_density_per_m2")), QStringLiteral("5"));
         // A date is stored once complete and left; letters never reach a number cell.
         const int planted = columnOf(*_controller, "berry_planting_date");

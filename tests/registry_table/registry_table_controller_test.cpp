@@ -3,7 +3,7 @@
 // sending pending edits when the table closes or another registry is bound, row deletion
 // with the reload that renumbers the rows, and the stored column widths.
 
-#include "backend_fixture.h"
+#include "registry_table_fixture.h"
 #include "test_main.h"
 #include "temp_app_dir.h"
 #include "widget_helpers.h"
@@ -25,7 +25,7 @@ using namespace std::chrono;
 
 namespace {
 
-const QString areaId = QStringLiteral("area-1");
+const QString areaId = RegistryTableSession::areaId;
 
 QString rowPath(const QString &registryId, int number)
 {
@@ -73,16 +73,15 @@ class RegistryTableControllerTest : public QObject {
 
     // One application directory for the run: the width box opens once and stays open.
     TempAppDir _appDir;
-    std::unique_ptr<BackendFixture> _backend;
-    std::unique_ptr<ManualClock> _clock;
+    std::unique_ptr<RegistryTableSession> _session;
 
     ControllerRegistry &registry() { return ControllerRegistry::instance(); }
-    FakeBackend &backend() { return _backend->backend; }
+    FakeBackend &backend() { return _session->backend.backend; }
 
     QList<RecordedRequest> puts(const QString &registryId = QStringLiteral("r1")) const
     {
         QList<RecordedRequest> list;
-        for (const RecordedRequest &request : _backend->backend.requests())
+        for (const RecordedRequest &request : _session->backend.backend.requests())
             if (request.method == "PUT" && request.path.startsWith(QStringLiteral("/farm/api/v1/registries/") + registryId))
                 list.append(request);
         return list;
@@ -90,10 +89,7 @@ class RegistryTableControllerTest : public QObject {
 
     HouseholdRegistryTablePageController *bound(int rows = 8, const QString &id = QStringLiteral("r1"))
     {
-        RetryOptions once;
-        once.maxAttempts = 1;
-        RegistryRepository repository(RegistryProvider(ApiClient::instance().httpClient(), once));
-        auto *controller = registry().put(std::make_unique<HouseholdRegistryTablePageController>(std::move(repository)));
+        HouseholdRegistryTablePageController *controller = _session->putController();
         runTask(controller->bindRegistry(RegistryModel::fromJson(registryJson(id, rows))));
         return controller;
     }
@@ -103,23 +99,11 @@ private slots:
 
     void init()
     {
-        _backend = std::make_unique<BackendFixture>();
-        _backend->signIn(secret("access"), secret("refresh"));
-        _clock = std::make_unique<ManualClock>(QDateTime(QDate(2024, 3, 11), QTime(9, 0), Qt::UTC));
-        Clock::setInstance(_clock.get());
-        RegistryTableHooks::installed().currentGrowingAreaId = [] { return areaId; };
+        _session = std::make_unique<RegistryTableSession>();
         backend().on("PUT", rowPath("r1", 4), FakeReply::json(200, registryJson("r1", 8)));
     }
 
-    void cleanup()
-    {
-        registry().clear();
-        widget_helpers::settle();
-        RegistryTableHooks::installed() = {};
-        Clock::setInstance(nullptr);
-        _clock.reset();
-        _backend.reset();
-    }
+    void cleanup() { _session.reset(); }
 
     void bindShowsPaddedRowsAndComputedCells()
     {
@@ -141,17 +125,17 @@ private slots:
         HouseholdRegistryTablePageController *table = bound();
         for (const char *text : {"1", "12", "12,5"}) {
             table->setCellValue(QStringLiteral("berry_planned_total_yield_kg"), QString::fromLatin1(text), 4);
-            _clock->advance(milliseconds(300));
+            _session->clock().advance(milliseconds(300));
         }
         table->setCellValue(QStringLiteral("berry_utilized_area_m2"), QStringLiteral("5"), 4);
         // The computed yield shows 180 ms after the edit, before the save.
-        _clock->advance(milliseconds(180));
+        _session->clock().advance(milliseconds(180));
         QCOMPARE(table->cellText(4, QStringLiteral("berry_planned_yield_per_m2")), QStringLiteral("2.5"));
-        _clock->advance(milliseconds(619));
+        _session->clock().advance(milliseconds(619));
         widget_helpers::settle();
         QCOMPARE(puts().size(), 0);
         QCOMPARE(table->dirtyRows(), QList<int>{4});
-        _clock->advance(milliseconds(1));
+        _session->clock().advance(milliseconds(1));
         QVERIFY(waitUntil([&] { return puts().size() == 1; }));
         const RecordedRequest put = puts().first();
         QCOMPARE(put.path, rowPath("r1", 4));
@@ -164,7 +148,7 @@ private slots:
                                                        {"staff", QJsonArray()}}}};
         QCOMPARE(put.json().toObject(), expected);
         QVERIFY(waitUntil([&] { return table->dirtyRows().isEmpty(); }));
-        _clock->advance(milliseconds(5000));
+        _session->clock().advance(milliseconds(5000));
         widget_helpers::settle();
         QCOMPARE(puts().size(), 1);
     }
@@ -174,10 +158,10 @@ private slots:
         backend().on("PUT", rowPath("r1", 4), FakeReply::json(200, registryJson("r1", 8)).delayed(milliseconds(400)));
         HouseholdRegistryTablePageController *table = bound();
         table->setCellValue(QStringLiteral("berry_batch"), QStringLiteral("first"), 4);
-        _clock->advance(milliseconds(800));
+        _session->clock().advance(milliseconds(800));
         QVERIFY(waitUntil([&] { return puts().size() == 1; }));
         table->setCellValue(QStringLiteral("berry_batch"), QStringLiteral("second"), 4);
-        _clock->advance(milliseconds(800));
+        _session->clock().advance(milliseconds(800));
         widget_helpers::settle();
         QCOMPARE(puts().size(), 1); // still waiting for the first reply
         QVERIFY(waitUntil([&] { return puts().size() == 2; }));
@@ -191,9 +175,9 @@ private slots:
                      QList<FakeReply>{FakeReply::json(500, QJsonObject()), FakeReply::json(200, registryJson("r1", 8))});
         HouseholdRegistryTablePageController *table = bound();
         table->setCellValue(QStringLiteral("berry_batch"), QStringLiteral("kept"), 4);
-        _clock->advance(milliseconds(800));
+        _session->clock().advance(milliseconds(800));
         QVERIFY(waitUntil([&] { return puts().size() == 1 && table->dirtyRows() == QList<int>{4}; }));
-        _clock->advance(HouseholdRegistryTablePageController::firstResendDelay);
+        _session->clock().advance(HouseholdRegistryTablePageController::firstResendDelay);
         QVERIFY(waitUntil([&] { return puts().size() == 2 && table->dirtyRows().isEmpty(); }));
         QCOMPARE(puts().at(1).json()["row"]["berry_batch"].toString(), QStringLiteral("kept"));
     }
@@ -211,7 +195,7 @@ private slots:
         backend().on("PUT", rowPath("r2", 4), FakeReply::json(200, registryJson("r2", 8)));
         HouseholdRegistryTablePageController *table = bound();
         table->setCellValue(QStringLiteral("berry_batch"), QStringLiteral("late"), 4);
-        _clock->advance(milliseconds(100));
+        _session->clock().advance(milliseconds(100));
         if (close)
             registry().clear();
         else
@@ -220,7 +204,7 @@ private slots:
         QCOMPARE(puts().first().path, rowPath("r1", 4));
         QCOMPARE(puts().first().json()["row"]["berry_batch"].toString(), QStringLiteral("late"));
         // Nothing is sent later, to either registry.
-        _clock->advance(milliseconds(5000));
+        _session->clock().advance(milliseconds(5000));
         widget_helpers::settle();
         QCOMPARE(puts().size(), 1);
         QCOMPARE(puts(QStringLiteral("r2")).size(), 0);
@@ -248,16 +232,16 @@ private slots:
         QCOMPARE(table->cellText(4, QStringLiteral("berry_batch")), QStringLiteral("five"));
 
         // No save by the old numbers while the reload is outstanding.
-        _clock->advance(milliseconds(800));
+        _session->clock().advance(milliseconds(800));
         widget_helpers::settle();
         QCOMPARE(puts().size(), 0);
 
-        _clock->advance(HouseholdRegistryTablePageController::firstResendDelay);
+        _session->clock().advance(HouseholdRegistryTablePageController::firstResendDelay);
         QVERIFY(waitUntil([&] { return backend().requestsTo("GET", registryPath).size() == 2; }));
         QVERIFY(deletion.wait());
         QCOMPARE(table->rows().at(6)->value("index").toInt(), 6);
         QCOMPARE(table->dirtyRows(), (QList<int>{4, 6}));
-        _clock->advance(milliseconds(800));
+        _session->clock().advance(milliseconds(800));
         QVERIFY(waitUntil([&] { return puts().size() == 2; }));
         QHash<QString, QString> sent;
         for (const RecordedRequest &put : puts())
@@ -270,12 +254,12 @@ private slots:
     {
         HouseholdRegistryTablePageController *table = bound();
         table->saveNewWidth(QStringLiteral("sector_name"), 100);
-        _clock->advance(milliseconds(300));
+        _session->clock().advance(milliseconds(300));
         table->saveNewWidth(QStringLiteral("sector_name"), 120);
         table->saveNewWidth(QStringLiteral("berry_batch"), 35.5);
-        _clock->advance(milliseconds(499));
+        _session->clock().advance(milliseconds(499));
         QCOMPARE(runTask(DataRepository::getColumnWidths(areaId)).size(), 0);
-        _clock->advance(milliseconds(1));
+        _session->clock().advance(milliseconds(1));
         widget_helpers::settle();
         const QMap<QString, double> stored = runTask(DataRepository::getColumnWidths(areaId));
         QCOMPARE(stored.value(QStringLiteral("sector_name")), 120.0);
