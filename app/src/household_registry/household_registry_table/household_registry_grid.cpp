@@ -14,13 +14,6 @@
 #include <QJsonArray>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kSectionIds = QStringLiteral("section_ids");
-const QString kStaff = QStringLiteral("staff");
-
-} // namespace
-
 HouseholdRegistryGrid::HouseholdRegistryGrid(HouseholdRegistryTablePageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(&controller)
@@ -30,25 +23,30 @@ HouseholdRegistryGrid::HouseholdRegistryGrid(HouseholdRegistryTablePageControlle
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_table);
 
+    // The controller goes with the inner page's route; the grid may outlive it by a moment.
     const auto keyOf = [this](int column) {
+        if (!_controller)
+            return QString();
         const QList<TableColumnInfo> &columns = _controller->columns.value();
         return column >= 0 && column < columns.size() ? columns.at(column).key : QString();
     };
     ResizableEditableTable::Source source;
-    source.text = [this](int row, int column) { return displayText(row, column); };
-    source.editText = [this, keyOf](int row, int column) { return _controller->cellEditText(row, keyOf(column)); };
-    source.footer = [this, keyOf](int column) { return _controller->footerText(keyOf(column)); };
-    source.canFocus = [this](int row, int column) { return _controller->canFocusCell(row, column); };
-    source.rowHasData = [this](int row) { return !_controller->isRowEmpty(row); };
+    source.text = [this](int row, int column) { return _controller ? displayText(row, column) : QString(); };
+    source.editText = [this, keyOf](int row, int column) {
+        return _controller ? _controller->cellEditText(row, keyOf(column)) : QString();
+    };
+    source.footer = [this, keyOf](int column) { return _controller ? _controller->footerText(keyOf(column)) : QString(); };
+    source.canFocus = [this](int row, int column) { return _controller && _controller->canFocusCell(row, column); };
+    source.rowHasData = [this](int row) { return _controller && !_controller->isRowEmpty(row); };
     source.isComputed = [this, keyOf](int column) {
         const QString key = keyOf(column);
-        return RegistryTableRules::isAutoField(key) || key == _controller->rules().occupancyKey();
+        return _controller && (RegistryTableRules::isAutoField(key) || key == _controller->rules().occupancyKey());
     };
     source.editorKind = [this, keyOf](int column) {
         const QString key = keyOf(column);
-        if (_controller->rules().isDateField(key))
+        if (_controller && _controller->rules().isDateField(key))
             return ResizableEditableTable::EditorKind::date;
-        if (_controller->rules().isNumericField(key))
+        if (_controller && _controller->rules().isNumericField(key))
             return ResizableEditableTable::EditorKind::number;
         return ResizableEditableTable::EditorKind::text;
     };
@@ -71,6 +69,8 @@ HouseholdRegistryGrid::HouseholdRegistryGrid(HouseholdRegistryTablePageControlle
 
     _columnsNotifier = controller.columns.addNotifier([this] { rebuildColumns(); });
     _rowsNotifier = controller.rowsRevision.addNotifier([this] {
+        if (!_controller)
+            return;
         _table->setRowCount(int(_controller->rows().size()));
         _table->refreshCells();
     });
@@ -113,7 +113,7 @@ QString HouseholdRegistryGrid::displayText(int row, int column) const
         return {};
     const QString &key = columns.at(column).key;
     const SharedRegistryRow &cells = _controller->rows().at(row);
-    if (key == kSectionIds) {
+    if (key == RegistryKeys::sectionIds) {
         // Sections in the area's order, those the row holds.
         const QStringList ids = RegistryValues::toIdList(cells->value(key));
         QStringList names;
@@ -122,7 +122,7 @@ QString HouseholdRegistryGrid::displayText(int row, int column) const
                 names.append(section.name);
         return cultureLabel(names);
     }
-    if (key == kStaff) {
+    if (key == RegistryKeys::staff) {
         const qsizetype count = RegistryValues::toIdList(cells->value(key)).size();
         return count == 0 ? QString() : translate(QStringLiteral("employees")) + QStringLiteral(": ") + QString::number(count);
     }

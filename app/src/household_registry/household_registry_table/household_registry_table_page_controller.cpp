@@ -5,6 +5,8 @@
 
 #include "common/data/api_client.h"
 #include "common/database/data_repository.h"
+#include "common/domain/farm_resources_log.h"
+#include "common/models/json_read.h"
 #include "common/models/registry/registry_consts/registry_column_x.h"
 #include "common/models/registry/registry_request_bodies.h"
 #include "common/response_dialogs/result_overlays.h"
@@ -12,16 +14,11 @@
 #include "platform/translations/translations.h"
 
 #include <QDateTime>
-#include <QLoggingCategory>
 
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcRegistryTable, "zelvane.registry.table")
+#include <cmath>
 
 namespace {
-
-const QString kIndex = QStringLiteral("index");
-const QString kSectorName = QStringLiteral("sector_name");
 
 RegistryRepository defaultRepository()
 {
@@ -31,7 +28,7 @@ RegistryRepository defaultRepository()
 // The row's number on the backend, when it has one.
 std::optional<int> rowNumberOf(const RegistryRow &row)
 {
-    const QJsonValue index = row.value(kIndex);
+    const QJsonValue index = row.value(RegistryKeys::index);
     if (index.isDouble() && index.toDouble() == std::floor(index.toDouble()))
         return int(index.toDouble());
     bool ok = false;
@@ -44,7 +41,7 @@ QCoro::Task<> sendDetached(RegistryRepository repository, QString registryId, in
 {
     const auto result = co_await repository.updateRow(std::move(registryId), number, std::move(model));
     if (result.isFailure())
-        qCWarning(lcRegistryTable) << "a row edit sent at close was refused; row" << number;
+        qCWarning(lcRegistry) << "a row edit sent at close was refused; row" << number;
 }
 
 } // namespace
@@ -75,7 +72,8 @@ QCoro::Task<> HouseholdRegistryTablePageController::loadGrowingArea(QString grow
         co_return;
     }
     RegistryModel model = *result.value();
-    co_await bindRegistry(std::move(model));
+    QStringList allColumns;
+    co_await bindRegistry(std::move(model), std::move(allColumns));
 }
 
 QString HouseholdRegistryTablePageController::currentGrowingAreaId() const
@@ -126,11 +124,11 @@ QCoro::Task<> HouseholdRegistryTablePageController::bindRegistry(RegistryModel m
             if (!state.dirty)
                 continue;
             const int position = int(previousRows.indexOf(oldRow));
-            if (position < 0 || position >= rows.size() || !rows.at(position)->contains(kIndex))
+            if (position < 0 || position >= rows.size() || !rows.at(position)->contains(RegistryKeys::index))
                 continue;
             const SharedRegistryRow &fresh = rows.at(position);
             for (auto it = oldRow->constBegin(); it != oldRow->constEnd(); ++it)
-                if (it.key() != kIndex && it.key() != QLatin1String("sector_id"))
+                if (it.key() != RegistryKeys::index && it.key() != QLatin1String("sector_id"))
                     fresh->insert(it.key(), it.value());
             carried[fresh].dirty = true;
         }
@@ -139,7 +137,7 @@ QCoro::Task<> HouseholdRegistryTablePageController::bindRegistry(RegistryModel m
     _recalcTimers.clear();
     _saves = std::move(carried);
     for (const SharedRegistryRow &row : _rows)
-        if (row->contains(kIndex) && !row->value(kIndex).isNull())
+        if (row->contains(RegistryKeys::index) && !row->value(RegistryKeys::index).isNull())
             _rules.recalculate(row);
     for (auto &[row, state] : _saves)
         armSave(row, rowSaveDelay);
@@ -156,7 +154,7 @@ QList<TableColumnInfo> HouseholdRegistryTablePageController::buildColumns(const 
     for (const QString &key : _rules.orderedColumnKeys(selectedCustomKeys)) {
         TableColumnInfo column;
         column.key = key;
-        if (key == kSectorName) {
+        if (key == RegistryKeys::sectorName) {
             column.title = translate(QStringLiteral("registry_section_grouping"));
             column.width = 70;
             column.iconHeader = true;
@@ -184,7 +182,7 @@ QCoro::Task<> HouseholdRegistryTablePageController::applySavedColumnWidths()
         stored = co_await DataRepository::getColumnWidths(areaId);
     } catch (const std::exception &error) {
         // The table shows at its default widths rather than waiting for a read that failed.
-        qCWarning(lcRegistryTable) << "stored column widths unreadable:" << error.what();
+        qCWarning(lcRegistry) << "stored column widths unreadable:" << error.what();
     }
     if (!alive())
         co_return;
@@ -193,7 +191,7 @@ QCoro::Task<> HouseholdRegistryTablePageController::applySavedColumnWidths()
         const auto it = stored.constFind(column.key);
         if (it == stored.constEnd())
             continue;
-        column.width = column.key == kSectorName ? std::clamp(*it, 0.0, 70.0) : *it;
+        column.width = column.key == RegistryKeys::sectorName ? std::clamp(*it, 0.0, 70.0) : *it;
     }
     columns = list;
     isPageLoading = false;
@@ -232,7 +230,7 @@ bool HouseholdRegistryTablePageController::isRowEmpty(int row) const
 {
     if (row < 0 || row >= _rows.size())
         return true;
-    const QJsonValue index = _rows.at(row)->value(kIndex);
+    const QJsonValue index = _rows.at(row)->value(RegistryKeys::index);
     return index.isNull() || index.isUndefined();
 }
 
@@ -252,7 +250,7 @@ bool HouseholdRegistryTablePageController::canFocusCell(int row, int column) con
     const QString &key = list.at(column).key;
     if (!_rules.acceptsEdit(key))
         return false;
-    if (key == kSectorName)
+    if (key == RegistryKeys::sectorName)
         return true;
     const RegistryFieldMeta *meta = RegistryTableRules::metaFor(key);
     if (!meta)
@@ -385,7 +383,7 @@ void HouseholdRegistryTablePageController::flushDirtyRows()
             continue;
         const std::optional<int> number = rowNumberOf(*row);
         if (!number || _rowNumbersStale) {
-            qCWarning(lcRegistryTable) << "an edited row could not be sent: its row number is not known";
+            qCWarning(lcRegistry) << "an edited row could not be sent: its row number is not known";
             continue;
         }
         _rules.recalculate(row);
@@ -426,7 +424,8 @@ QCoro::Task<> HouseholdRegistryTablePageController::addMultipleRows(int count)
         co_return;
     }
     RegistryModel updated = result.value();
-    co_await bindRegistry(std::move(updated));
+    QStringList allColumns;
+    co_await bindRegistry(std::move(updated), std::move(allColumns));
 }
 
 QCoro::Task<> HouseholdRegistryTablePageController::deleteRow(int row)
@@ -488,7 +487,8 @@ QCoro::Task<> HouseholdRegistryTablePageController::reloadAfterDeletion()
         if (result.isSuccess() && result.value()) {
             _rowNumbersStale = false;
             RegistryModel fresh = *result.value();
-            co_await bindRegistry(std::move(fresh));
+            QStringList allColumns;
+            co_await bindRegistry(std::move(fresh), std::move(allColumns));
             co_return;
         }
         // The rows keep their old numbers until the reload succeeds; saving by them could

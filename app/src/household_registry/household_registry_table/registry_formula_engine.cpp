@@ -19,7 +19,7 @@ bool isIdentifierPart(QChar c)
     return isIdentifierStart(c) || (c >= u'0' && c <= u'9');
 }
 
-bool isDigit(QChar c)
+bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
@@ -41,9 +41,9 @@ QStringList tokenize(const QString &part)
             while (i < part.size() && isIdentifierPart(part.at(i)))
                 ++i;
             tokens.append(part.mid(start, i - start));
-        } else if (isDigit(c) || c == u'.') {
+        } else if (isAsciiDigit(c) || c == u'.') {
             const qsizetype start = i;
-            while (i < part.size() && (isDigit(part.at(i)) || part.at(i) == u'.'))
+            while (i < part.size() && (isAsciiDigit(part.at(i)) || part.at(i) == u'.'))
                 ++i;
             tokens.append(part.mid(start, i - start));
         } else {
@@ -75,7 +75,7 @@ bool isNumberToken(const QString &token)
     for (const QChar c : token) {
         if (c == u'.')
             ++points;
-        else if (isDigit(c))
+        else if (isAsciiDigit(c))
             ++digits;
         else
             return false;

@@ -19,13 +19,6 @@ namespace {
 
 using RegistryValues::validNumber;
 
-const QString kSectorName = QStringLiteral("sector_name");
-const QString kSectionIds = QStringLiteral("section_ids");
-const QString kStaff = QStringLiteral("staff");
-const QString kSensor = QStringLiteral("sensor");
-const QString kTasks = QStringLiteral("tasks");
-const QString kIndex = QStringLiteral("index");
-const QString kSectorId = QStringLiteral("sector_id");
 
 // The type-less keys the formulas and footers address; a schema names them with a prefix.
 const QStringList &canonicalKeys()
@@ -85,7 +78,7 @@ bool isBlankValue(const QJsonValue &value)
 bool isTrulyBlank(const RegistryRow &row)
 {
     for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
-        if (it.key() == kIndex || it.key() == kSectorId)
+        if (it.key() == RegistryKeys::index || it.key() == RegistryKeys::sectorId)
             continue;
         if (!isBlankValue(it.value()))
             return false;
@@ -141,7 +134,7 @@ QHash<QString, QString> RegistryTableRules::buildAliases(const QStringList &sche
 
 QStringList RegistryTableRules::orderedColumnKeys(const QStringList &selected) const
 {
-    static const QSet<QString> fixed{kSectorId, kIndex, kSensor, kTasks, kSectorName, kSectionIds, kStaff};
+    static const QSet<QString> fixed{RegistryKeys::sectorId, RegistryKeys::index, RegistryKeys::sensor, RegistryKeys::tasks, RegistryKeys::sectorName, RegistryKeys::sectionIds, RegistryKeys::staff};
     const QSet<QString> schemaSet(_schemaKeys.begin(), _schemaKeys.end());
     const QSet<QString> selectedSet(selected.begin(), selected.end());
     const auto shownDynamically = [&](const QString &key) {
@@ -163,7 +156,7 @@ QStringList RegistryTableRules::orderedColumnKeys(const QStringList &selected) c
         }
     }
 
-    QStringList ordered{kSectorName, kSectionIds};
+    QStringList ordered{RegistryKeys::sectorName, RegistryKeys::sectionIds};
     QSet<QString> seen(ordered.begin(), ordered.end());
     const auto add = [&](const QString &key) {
         if (!seen.contains(key)) {
@@ -178,7 +171,7 @@ QStringList RegistryTableRules::orderedColumnKeys(const QStringList &selected) c
     for (const QString &key : _schemaKeys)
         if (!typeKeySet.contains(key) && shownDynamically(key))
             add(key);
-    add(kStaff);
+    add(RegistryKeys::staff);
     return ordered;
 }
 
@@ -414,13 +407,13 @@ QString RegistryTableRules::cellText(const SharedRegistryRow &row, const QString
 {
     const QJsonValue value = row->value(key);
     const bool absent = value.isNull() || value.isUndefined();
-    if (key == kTasks)
+    if (key == RegistryKeys::tasks)
         return {};
-    if (key == kStaff || key == kSensor) {
+    if (key == RegistryKeys::staff || key == RegistryKeys::sensor) {
         if (absent || (value.isArray() && value.toArray().isEmpty()))
             return {};
         const QString text = JsonRead::textForm(value);
-        return key == kSensor && text == u"[]" ? QString() : text;
+        return key == RegistryKeys::sensor && text == u"[]" ? QString() : text;
     }
     if (key == occupancyKey()) {
         std::optional<double> number = rawNumber(row, key);
@@ -453,7 +446,7 @@ QString RegistryTableRules::cellEditText(const SharedRegistryRow &row, const QSt
 
 bool RegistryTableRules::hasFooterValue(const QString &key) const
 {
-    static const QSet<QString> none{kIndex, kSectorName, kSectionIds, kStaff, kSensor, kTasks};
+    static const QSet<QString> none{RegistryKeys::index, RegistryKeys::sectorName, RegistryKeys::sectionIds, RegistryKeys::staff, RegistryKeys::sensor, RegistryKeys::tasks};
     if (none.contains(key))
         return false;
     return isNumericField(key) || key == occupancyKey();
@@ -550,7 +543,7 @@ QString RegistryTableRules::footerText(const QList<SharedRegistryRow> &rows, con
 
 bool RegistryTableRules::acceptsEdit(const QString &key) const
 {
-    if (key == kTasks || key == kSensor || key == kStaff || key == kSectionIds || key == occupancyKey())
+    if (key == RegistryKeys::tasks || key == RegistryKeys::sensor || key == RegistryKeys::staff || key == RegistryKeys::sectionIds || key == occupancyKey())
         return false;
     return !isAutoField(key);
 }
@@ -641,14 +634,14 @@ QJsonObject RegistryTableRules::saveBody(const SharedRegistryRow &row) const
     // its old value back on the next load.
     QJsonObject body;
     for (const QString &key : _schemaKeys) {
-        if (key == kIndex || key == kSectorId || isAutoField(key) || !row->contains(key))
+        if (key == RegistryKeys::index || key == RegistryKeys::sectorId || isAutoField(key) || !row->contains(key))
             continue;
         const QJsonValue value = row->value(key);
-        if (key == kStaff) {
+        if (key == RegistryKeys::staff) {
             body.insert(key, QJsonArray::fromStringList(RegistryValues::toIdList(value)));
         } else if (value.isNull()) {
             body.insert(key, QJsonValue::Null);
-        } else if (key == kSectorName) {
+        } else if (key == RegistryKeys::sectorName) {
             const QString name = JsonRead::textForm(value).trimmed();
             body.insert(key, name.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(name));
         } else if (isNumericField(key) && key != occupancyKey()) {

@@ -9,6 +9,17 @@
 
 // The value rules of the registry table: which cell contents count as numbers and dates,
 // how numbers are shown, and the small text helpers of the grid. Pure functions.
+// The keys every registry row may carry besides its columns.
+namespace RegistryKeys {
+inline const QString index = QStringLiteral("index");
+inline const QString sectorId = QStringLiteral("sector_id");
+inline const QString sectorName = QStringLiteral("sector_name");
+inline const QString sectionIds = QStringLiteral("section_ids");
+inline const QString staff = QStringLiteral("staff");
+inline const QString sensor = QStringLiteral("sensor");
+inline const QString tasks = QStringLiteral("tasks");
+} // namespace RegistryKeys
+
 namespace RegistryValues {
 
 // A registry number is finite and not below zero; -0 reads as 0.

@@ -42,7 +42,7 @@ public:
 };
 
 // The title on at most two lines, the second elided.
-QStringList twoLines(const QString &text, const QFontMetricsF &metrics, double width)
+QStringList headerTitleLines(const QString &text, const QFontMetricsF &metrics, double width)
 {
     const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
     QString first;
@@ -124,8 +124,7 @@ void ResizableEditableTable::setRowCount(int rows)
 
 void ResizableEditableTable::refreshCells()
 {
-    if (_focused && !_editor->hasFocus() && _source.editText)
-        _editor->setText(_source.editText(_focused->row, _focused->column));
+    // The open editor keeps what the user typed ("12," stays, though the cell holds 12).
     update();
 }
 
@@ -325,7 +324,7 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
             painter.drawPixmap(QRectF(header.left() + 12, header.center().y() - 9, 18, 18), _headerIcon, _headerIcon.rect());
         } else {
             const QRectF textBox = header.adjusted(cellPadding, 6, -cellPadding, -6);
-            const QStringList lines = twoLines(info.title, headerMetrics, textBox.width());
+            const QStringList lines = headerTitleLines(info.title, headerMetrics, textBox.width());
             const double lineHeight = headerMetrics.height();
             double y = textBox.center().y() - lineHeight * lines.size() / 2;
             for (const QString &line : lines) {
@@ -361,8 +360,9 @@ bool ResizableEditableTable::focusCell(int row, int column)
     _focused = TableNavigation::Cell{row, column};
     ensureVisible(row, column);
     const EditorKind kind = _source.editorKind ? _source.editorKind(column) : EditorKind::text;
-    delete _editor->validator();
+    const QValidator *previous = _editor->validator();
     _editor->setValidator(nullptr);
+    delete previous;
     _editor->setMaxLength(32767);
     if (kind == EditorKind::number) {
         _editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.\\- ]*")), _editor));

@@ -60,7 +60,7 @@ public:
     void setRowCount(int rows);
     const QList<Column> &columns() const { return _columns; }
     int rowCount() const { return _rows; }
-    // Repaints the cells from the source; the editor keeps what the user typed.
+    // Repaints the cells from the source; an open editor keeps what the user typed.
     void refreshCells();
 
     static double normalizedWidth(int column, double width);
