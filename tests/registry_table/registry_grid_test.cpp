@@ -80,7 +80,7 @@ private slots:
     {
         _session = std::make_unique<RegistryTableSession>();
         RegistryTableHooks::installed().sections = [] {
-            return QList<RegistryTableHooks::Section>{{"sec-1", "Strawberry Albion"}, {"sec-2", "Raspberry"}};
+            return QList<RegistryTableHooks::Section>{{"sec-1", "Albion"}, {"sec-2", "Raspberry Polka"}};
         };
         _controller = _session->putController();
         runTask(_controller->bindRegistry(RegistryModel::fromJson(berryRegistry(60))));
@@ -95,8 +95,8 @@ private slots:
         ResizableEditableTable *table = grid.table();
         QCOMPARE(table->rowCount(), 61);
         QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "berry_batch")), QStringLiteral("S-24-01"));
-        QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "section_ids")), QStringLiteral("Strawberry Albion +1"));
-        QCOMPARE(table->cellDisplayText(1, columnOf(*_controller, "section_ids")), QStringLiteral("Strawberry Albion"));
+        QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "section_ids")), QStringLiteral("Albion +1"));
+        QCOMPARE(table->cellDisplayText(1, columnOf(*_controller, "section_ids")), QStringLiteral("Albion"));
         QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "berry_planting_date")), QStringLiteral("01.04.2021"));
         // Computed: 800 plants on 180 m2, occupancy 180 of 200 m2, age from the fake clock's year.
         QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "berry_planting_density_per_m2")), QStringLiteral("4.4"));

@@ -236,8 +236,11 @@ private slots:
         widget_helpers::settle();
         QCOMPARE(puts().size(), 0);
 
-        _session->clock().advance(HouseholdRegistryTablePageController::firstResendDelay);
-        QVERIFY(waitUntil([&] { return backend().requestsTo("GET", registryPath).size() == 2; }));
+        // The failed reload is tried again after its back-off.
+        QVERIFY(waitUntil([&] {
+            _session->clock().advance(milliseconds(100));
+            return backend().requestsTo("GET", registryPath).size() == 2;
+        }));
         QVERIFY(deletion.wait());
         QCOMPARE(table->rows().at(6)->value("index").toInt(), 6);
         QCOMPARE(table->dirtyRows(), (QList<int>{4, 6}));

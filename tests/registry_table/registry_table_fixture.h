@@ -10,6 +10,7 @@
 #include "platform/controllers/controller_registry.h"
 
 #include <QDateTime>
+#include <QTest>
 
 #include <memory>
 
@@ -31,6 +32,9 @@ public:
     ~RegistryTableSession()
     {
         ControllerRegistry::instance().clear();
+        // Edits sent at close still have their replies to come.
+        if (!QTest::qWaitFor([] { return HouseholdRegistryTablePageController::rowSavesInFlight() == 0; }, 8000))
+            qWarning("registry row saves were still waiting for their replies");
         widget_helpers::settle();
         RegistryTableHooks::installed() = {};
         Clock::setInstance(nullptr);

@@ -264,8 +264,8 @@ private slots:
             << QStringList{"index", "sector_id", "sensor", "tasks", "my_note"} << QStringList{}
             << QStringList{"sector_name", "section_ids", "my_note", "staff"};
         QTest::newRow("type order before schema order")
-            << QStringList{"my_note", "berry_plant_count", "berry_location", "staff", "sector_name"} << QStringList{}
-            << QStringList{"sector_name", "section_ids", "berry_location", "berry_plant_count", "my_note", "staff"};
+            << QStringList{"my_note", "berry_location", "berry_plant_count", "staff", "sector_name"} << QStringList{}
+            << QStringList{"sector_name", "section_ids", "berry_plant_count", "berry_location", "my_note", "staff"};
         QTest::newRow("selection hides other schema keys")
             << QStringList{"berry_location", "berry_plant_count", "my_note"} << QStringList{"berry_plant_count"}
             << QStringList{"sector_name", "section_ids", "berry_plant_count", "staff"};

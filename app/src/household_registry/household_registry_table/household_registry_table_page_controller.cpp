@@ -20,6 +20,16 @@
 
 namespace {
 
+// Row saves whose reply has not come yet, those sent at close included.
+int registryRowSavesInFlight = 0;
+
+struct RowSaveInFlight {
+    RowSaveInFlight() { ++registryRowSavesInFlight; }
+    ~RowSaveInFlight() { --registryRowSavesInFlight; }
+    RowSaveInFlight(const RowSaveInFlight &) = delete;
+    RowSaveInFlight &operator=(const RowSaveInFlight &) = delete;
+};
+
 RegistryRepository defaultRepository()
 {
     return RegistryRepository(RegistryProvider(ApiClient::instance().httpClient()));
@@ -39,6 +49,7 @@ std::optional<int> rowNumberOf(const RegistryRow &row)
 // A save that must reach the backend although its controller is closing.
 QCoro::Task<> sendDetached(RegistryRepository repository, QString registryId, int number, UpdateRegistryRowModel model)
 {
+    const RowSaveInFlight counted;
     const auto result = co_await repository.updateRow(std::move(registryId), number, std::move(model));
     if (result.isFailure())
         qCWarning(lcRegistry) << "a row edit sent at close was refused; row" << number;
@@ -52,6 +63,11 @@ HouseholdRegistryTablePageController::HouseholdRegistryTablePageController(std::
 }
 
 HouseholdRegistryTablePageController::~HouseholdRegistryTablePageController() = default;
+
+int HouseholdRegistryTablePageController::rowSavesInFlight()
+{
+    return registryRowSavesInFlight;
+}
 
 std::optional<QString> HouseholdRegistryTablePageController::registryId() const
 {
@@ -348,7 +364,10 @@ QCoro::Task<> HouseholdRegistryTablePageController::saveRow(SharedRegistryRow ro
     refresh();
     UpdateRegistryRowModel model{_rules.saveBody(row)};
     const QString registryIdText = *id;
+    std::optional<RowSaveInFlight> counted;
+    counted.emplace();
     auto result = co_await _repository.updateRow(registryIdText, *number, std::move(model));
+    counted.reset();
     if (!alive())
         co_return;
     found = _saves.find(row);

@@ -81,6 +81,9 @@ public:
     QList<int> dirtyRows() const;
     // Sends every edited row now (closing, switching the area).
     void flushDirtyRows();
+    // Row saves of any table whose reply has not come yet, also those sent by a table that
+    // has closed since.
+    static int rowSavesInFlight();
 
     // Stores a column's width 500 ms after the last resize of that column.
     void saveNewWidth(const QString &key, double width);
