@@ -13,6 +13,8 @@
 #include "household_registry/household_registry_table/resizable_editable_table.h"
 
 #include "common/database/data_repository.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
 #include "platform/async/clock.h"
 #include "platform/controllers/controller_registry.h"
 
@@ -74,7 +76,13 @@ class RegistryGridTest : public QObject {
     HouseholdRegistryTablePageController *_controller = nullptr;
 
 private slots:
-    void initTestCase() { runTask(DataRepository::getColumnWidths(QStringLiteral("none"))); }
+    void initTestCase()
+    {
+        runTask(DataRepository::getColumnWidths(QStringLiteral("none")));
+        // The column titles are translated texts.
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
 
     void init()
     {
@@ -94,6 +102,8 @@ private slots:
         QVERIFY(widget_helpers::showOffscreen(grid, QSize(1280, 800)));
         ResizableEditableTable *table = grid.table();
         QCOMPARE(table->rowCount(), 61);
+        for (const ResizableEditableTable::Column &column : table->columns())
+            QVERIFY2(!column.title.contains(u'_'), qPrintable(column.title)); // a translated title, not its key
         QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "berry_batch")), QStringLiteral("S-24-01"));
         QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "section_ids")), QStringLiteral("Albion +1"));
         QCOMPARE(table->cellDisplayText(1, columnOf(*_controller, "section_ids")), QStringLiteral("Albion"));
@@ -108,8 +118,9 @@ private slots:
 
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             widget_helpers::grabPng(grid, QStringLiteral("registry-grid-berries-1280x800"));
-            QVERIFY(table->focusCell(2, columnOf(*_controller, "berry_plant_count")));
             grid.resize(500, 800);
+            widget_helpers::settle();
+            QVERIFY(table->focusCell(2, columnOf(*_controller, "berry_plant_count")));
             widget_helpers::settle();
             widget_helpers::grabPng(grid, QStringLiteral("registry-grid-berries-editing-500x800"));
         }
