@@ -234,6 +234,7 @@ private slots:
         QCOMPARE(TokenStorage::isMemoryOnly(), qEnvironmentVariableIsSet("ZELVANE_E2E_NO_KEYCHAIN"));
         openJournal(app, *menu);
         openIndicatorsTab(app, *menu);
+        openRegistryTab(app);
     }
 
     // A second start on the same machine: signed in from the keychain, on the company picked
@@ -277,7 +278,6 @@ private slots:
 
         openTechmapTab(app, *menu);
         openCompanySettings(app, *menu);
-        openRegistryTab(app, *menu);
     }
 
     // Tab 1 of North Greenhouse: the section cards, and the first card's map in the editor
@@ -387,18 +387,13 @@ private:
         }
     }
 
-    // Tab 6 of North Greenhouse: the registry grid shows a row the backend seeded.
-    void openRegistryTab(RunningApp &app, MainMenuController &menu)
+    // Tab 6 of North Greenhouse, whose inner page the step before left open: the registry
+    // grid shows a row the backend seeded.
+    void openRegistryTab(RunningApp &app)
     {
-        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-        const auto north = std::find_if(areas.cbegin(), areas.cend(),
-                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
-        QVERIFY(north != areas.cend());
-        auto opening = menu.goToInnerGrowingAreaPage(north->id);
-        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        QCOMPARE(route(), QStringLiteral("/innerPage"));
         auto *inner = registry().find<InnerGrowingAreaPageController>();
-        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && inner->hasCurrentGrowingAreaModel(), slow);
+        QCOMPARE(inner->currentGrowingAreaNameOrEmpty(), QStringLiteral("North Greenhouse"));
         registry().find<InnerPageController>()->onTabClick(6);
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<HouseholdRegistryTablePageController>(), slow);
         auto *table = registry().find<HouseholdRegistryTablePageController>();
