@@ -35,8 +35,14 @@ RegistryTableTab::RegistryTableTab(HouseholdRegistryTablePageController &control
     };
     _loadingNotifier = controller.isPageLoading.addNotifier(showState);
     showState();
+}
 
+void RegistryTableTab::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The inner page builds its tabs before its area has loaded; the registry loads when the
+    // tab is shown for an area it has not loaded yet.
     const QString areaId = RegistryTableHooks::growingAreaId();
-    if (!areaId.isEmpty() && controller.loadedGrowingAreaId() != areaId)
-        launch(controller.loadGrowingArea(areaId), QStringLiteral("loadRegistryTable"));
+    if (!areaId.isEmpty() && _controller.loadedGrowingAreaId() != areaId)
+        launch(_controller.loadGrowingArea(areaId), QStringLiteral("loadRegistryTable"));
 }

@@ -17,6 +17,9 @@ public:
 
     HouseholdRegistryGrid *grid() const { return _grid; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     HouseholdRegistryTablePageController &_controller;
     HouseholdRegistryGrid *_grid;
