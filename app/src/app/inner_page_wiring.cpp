@@ -1,5 +1,6 @@
 #include "app/inner_page_wiring.h"
 
+#include "app/growing_area_settings_wiring.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
@@ -217,6 +218,7 @@ void installInnerPageHooks(ControllerRegistry &registry)
 
     installJournalHooks(registry);
     installTaskSyncHooks(registry);
+    installGrowingAreaSettingsScreens(registry);
     installTechmapTab(registry);
     installRegistryTab(registry);
     // Tab 0, the indicators, in both layouts and for both roles.
