@@ -30,6 +30,7 @@
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/presentation/language_page.h"
 #include "language_and_region/region/application/region_page_controller.h"
+#include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 #include "language_and_region/region/presentation/region_page.h"
 #include "login/application/email_validator.h"
 #include "login/application/user_login_controller.h"
@@ -118,7 +119,7 @@ QList<AppRoute> buildRoutes()
         ControllerRegistration::of<JournalPageController>(Mode::Lazy),
         ControllerRegistration::of<JournalPageCalendarController>(Mode::Lazy),
         lazy("ControlPageController"),                   lazy("HouseholdRegistryPageController"),
-        lazy("HouseholdRegistryTablePageController"),    lazy("HouseholdRegistrySettingsPageController"),
+        ControllerRegistration::of<HouseholdRegistryTablePageController>(Mode::Lazy),    lazy("HouseholdRegistrySettingsPageController"),
         monitoringTableController(Mode::Lazy)};
     PageSpec innerPage = innerPageSpec();
     innerPage.lookUpFirst = innerPageBinding;

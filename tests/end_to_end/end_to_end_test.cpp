@@ -8,6 +8,9 @@
 // with nothing kept in memory. The parent starts the backend, the bus and the keyring, hands
 // the printed codes on and checks what each run reports.
 
+#include "household_registry/household_registry_table/household_registry_grid.h"
+#include "household_registry/household_registry_table/household_registry_table_page_controller.h"
+#include "household_registry/household_registry_table/resizable_editable_table.h"
 #include "analytics_chart/application/analytics_chart_page_controller.h"
 #include "analytics_chart/presentation/analytics_chart_page.h"
 #include "async_test.h"
@@ -244,6 +247,7 @@ private slots:
         openIndicatorsTab(app, *menu);
         openAllSensorsCharts(app);
         openAnalyticsTab(app, *menu);
+        openRegistryTab(app);
         openDayTasks(app, *menu);
     }
 
@@ -290,6 +294,38 @@ private slots:
         openCompanySettings(app, *menu);
         openClimateTab(app, *menu);
         createTaskFromJournal(app, *menu);
+    }
+
+    // Tab 6 of North Greenhouse, whose inner page the step before left open: the registry
+    // grid shows a row the backend seeded.
+    void openRegistryTab(RunningApp &app)
+    {
+        QCOMPARE(route(), QStringLiteral("/innerPage"));
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        QCOMPARE(inner->currentGrowingAreaNameOrEmpty(), QStringLiteral("North Greenhouse"));
+        registry().find<InnerPageController>()->onTabClick(6);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<HouseholdRegistryTablePageController>(), slow);
+        auto *table = registry().find<HouseholdRegistryTablePageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!table->isPageLoading.value() && table->registry.value(), slow);
+        const auto grid = [&app]() -> HouseholdRegistryGrid * {
+            for (HouseholdRegistryGrid *candidate : app.window.findChildren<HouseholdRegistryGrid *>())
+                if (candidate->isVisible())
+                    return candidate;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(grid() != nullptr, slow);
+        // The seeded batch stands in a visible cell of the grid.
+        const QList<TableColumnInfo> columns = table->columns.value();
+        const auto batch = std::find_if(columns.cbegin(), columns.cend(),
+                                        [](const TableColumnInfo &column) { return column.key == u"vegetable_batch"; });
+        QVERIFY(batch != columns.cend());
+        const int column = int(batch - columns.cbegin());
+        QTRY_COMPARE_WITH_TIMEOUT(grid()->table()->cellDisplayText(0, column), QStringLiteral("T-24-01"), slow);
+        QVERIFY(grid()->table()->rect().intersects(grid()->table()->cellRect(0, column).toRect()));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("registry-tab-demo-backend-1280x800"));
+        }
     }
 
     // Tab 7 of North Greenhouse, from the indicators tab: the plot draws the section's sensor

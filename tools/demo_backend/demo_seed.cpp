@@ -698,11 +698,12 @@ private:
                 registry(areaId, QStringLiteral("row"), sections,
                          {QStringLiteral("vegetable_batch"), QStringLiteral("vegetable_plant_count"),
                           QStringLiteral("vegetable_planting_density_per_m2"), QStringLiteral("vegetable_planned_total_yield_kg"),
-                          QStringLiteral("vegetable_actual_total_yield_kg"), QStringLiteral("Irrigation line")},
-                         {QJsonArray{QStringLiteral("T-24-01"), 420, 2.5, 3800, 1250, QStringLiteral("L1")},
-                          QJsonArray{QStringLiteral("T-24-02"), 400, 2.5, 3600, 1100, QStringLiteral("L1")},
-                          QJsonArray{QStringLiteral("C-24-01"), 300, 1.8, 5200, 900, QStringLiteral("L2")},
-                          QJsonArray{QStringLiteral("C-24-02"), 310, 1.8, 5300, 870, QStringLiteral("L2")}});
+                          QStringLiteral("vegetable_actual_total_yield_kg"), QStringLiteral("vegetable_production_area_m2"),
+                          QStringLiteral("vegetable_utilized_area_m2"), QStringLiteral("Irrigation line")},
+                         {QJsonArray{QStringLiteral("T-24-01"), 420, 2.5, 3800, 1250, 180, 168, QStringLiteral("L1")},
+                          QJsonArray{QStringLiteral("T-24-02"), 400, 2.5, 3600, 1100, 170, 160, QStringLiteral("L1")},
+                          QJsonArray{QStringLiteral("C-24-01"), 300, 1.8, 5200, 900, 190, 166, QStringLiteral("L2")},
+                          QJsonArray{QStringLiteral("C-24-02"), 310, 1.8, 5300, 870, 195, 172, QStringLiteral("L2")}});
             } else if (QLatin1String(plan.key) == u"rooftop") {
                 registry(areaId, QStringLiteral("tier"), sections,
                          {QStringLiteral("berry_batch"), QStringLiteral("berry_plant_count"),

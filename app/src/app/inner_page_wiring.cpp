@@ -22,6 +22,9 @@
 #include "inner_page/page/warmhouse/indicators/warmhouse_layout.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "app/open_main_menu.h"
+#include "household_registry/household_registry_table/household_registry_table_page_controller.h"
+#include "household_registry/household_registry_table/registry_table_hooks.h"
+#include "household_registry/presentation/registry_table_tab.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/application/main_menu_hooks.h"
 #include "main_menu/presentation/views/warmhouse_list.h"
@@ -312,6 +315,32 @@ void installDayTasks(ControllerRegistry &registry)
     };
 }
 
+// The registry's tab 6 on wide windows (owners only) and what its table reads of the open area.
+void installRegistryTab(ControllerRegistry &registry)
+{
+    const auto areaPage = [&registry]() -> InnerGrowingAreaPageController * {
+        return registry.isRegistered<InnerGrowingAreaPageController>() ? registry.find<InnerGrowingAreaPageController>()
+                                                                         : nullptr;
+    };
+    RegistryTableHooks &hooks = RegistryTableHooks::installed();
+    hooks.currentGrowingAreaId = [areaPage] {
+        const InnerGrowingAreaPageController *page = areaPage();
+        return page && page->currentGrowingAreaModel.value() ? page->currentGrowingAreaModel.value()->id : QString();
+    };
+    hooks.sections = [areaPage] {
+        QList<RegistryTableHooks::Section> sections;
+        if (const InnerGrowingAreaPageController *page = areaPage())
+            for (const SectionModel &section : page->sections.value())
+                sections.append({section.id, section.name.value_or(QString())});
+        return sections;
+    };
+    InnerPageTabs::install(InnerPageTabs::Layout::wide, false, 6, [&registry]() -> QWidget * {
+        if (!registry.isRegistered<HouseholdRegistryTablePageController>())
+            return new QWidget;
+        return new RegistryTableTab(*registry.find<HouseholdRegistryTablePageController>());
+    });
+}
+
 } // namespace
 
 void installInnerPageHooks(ControllerRegistry &registry)
@@ -360,6 +389,7 @@ void installInnerPageHooks(ControllerRegistry &registry)
     installClimateTab(registry);
     installAllSensorsCharts(registry);
     installDayTasks(registry);
+    installRegistryTab(registry);
     // Tab 0, the indicators, in both layouts and for both roles.
     for (const bool employee : {false, true}) {
         InnerPageTabs::install(InnerPageTabs::Layout::wide, employee, 0, [&registry] {

@@ -57,7 +57,6 @@ const QStringList &missingControllers()
         QStringLiteral("SpecificMarkChartPageController"),
         // household registry
         QStringLiteral("HouseholdRegistryPageController"),
-        QStringLiteral("HouseholdRegistryTablePageController"),
         QStringLiteral("HouseholdRegistrySettingsPageController"),
     };
     return names;

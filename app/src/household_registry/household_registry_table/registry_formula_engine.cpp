@@ -1,0 +1,198 @@
+#include "household_registry/household_registry_table/registry_formula_engine.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+const QString unaryMinus = QStringLiteral("u-");
+
+bool isIdentifierStart(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+
+bool isIdentifierPart(QChar c)
+{
+    return isIdentifierStart(c) || (c >= u'0' && c <= u'9');
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The part's tokens; empty when a character belongs to no token class.
+QStringList tokenize(const QString &part)
+{
+    QStringList tokens;
+    qsizetype i = 0;
+    while (i < part.size()) {
+        const QChar c = part.at(i);
+        if (QString(c).trimmed().isEmpty() || c == QChar(0x00A0)) {
+            ++i;
+        } else if (QStringLiteral("()+-*/").contains(c)) {
+            tokens.append(QString(c));
+            ++i;
+        } else if (isIdentifierStart(c)) {
+            const qsizetype start = i;
+            while (i < part.size() && isIdentifierPart(part.at(i)))
+                ++i;
+            tokens.append(part.mid(start, i - start));
+        } else if (isAsciiDigit(c) || c == u'.') {
+            const qsizetype start = i;
+            while (i < part.size() && (isAsciiDigit(part.at(i)) || part.at(i) == u'.'))
+                ++i;
+            tokens.append(part.mid(start, i - start));
+        } else {
+            return {};
+        }
+    }
+    return tokens;
+}
+
+bool isOperator(const QString &token)
+{
+    return token == u"+" || token == u"-" || token == u"*" || token == u"/" || token == unaryMinus;
+}
+
+int precedence(const QString &op)
+{
+    if (op == unaryMinus)
+        return 3;
+    if (op == u"*" || op == u"/")
+        return 2;
+    return 1;
+}
+
+// Digits with at most one point, at least one digit ("5." and ".5" count).
+bool isNumberToken(const QString &token)
+{
+    int points = 0;
+    int digits = 0;
+    for (const QChar c : token) {
+        if (c == u'.')
+            ++points;
+        else if (isAsciiDigit(c))
+            ++digits;
+        else
+            return false;
+    }
+    return digits > 0 && points <= 1;
+}
+
+bool isIdentifierToken(const QString &token)
+{
+    if (token.isEmpty() || !isIdentifierStart(token.front()))
+        return false;
+    for (const QChar c : token)
+        if (!isIdentifierPart(c))
+            return false;
+    return true;
+}
+
+std::optional<QStringList> toRpn(const QStringList &tokens)
+{
+    QStringList output;
+    QStringList stack;
+    QString previous;
+    for (const QString &token : tokens) {
+        if (isNumberToken(token) || isIdentifierToken(token)) {
+            output.append(token);
+        } else if (token == u"(") {
+            stack.append(token);
+        } else if (token == u")") {
+            while (!stack.isEmpty() && stack.last() != u"(")
+                output.append(stack.takeLast());
+            if (stack.isEmpty())
+                return std::nullopt;
+            stack.removeLast();
+        } else if (isOperator(token)) {
+            QString op = token;
+            if (op == u"-" && (previous.isEmpty() || previous == u"(" || isOperator(previous)))
+                op = unaryMinus;
+            // Binary operators associate to the left; unary minus to the right, so that a
+            // second sign waits for its operand instead of taking the first one's (--3 is 3).
+            const bool rightAssociative = op == unaryMinus;
+            while (!stack.isEmpty() && isOperator(stack.last())
+                   && (rightAssociative ? precedence(stack.last()) > precedence(op)
+                                        : precedence(stack.last()) >= precedence(op)))
+                output.append(stack.takeLast());
+            stack.append(op);
+            previous = op;
+            continue;
+        } else {
+            return std::nullopt;
+        }
+        previous = token;
+    }
+    while (!stack.isEmpty()) {
+        const QString top = stack.takeLast();
+        if (top == u"(")
+            return std::nullopt;
+        output.append(top);
+    }
+    return output;
+}
+
+std::optional<double> evalRpn(const QStringList &rpn, const RegistryFormulaEngine::Resolver &resolver)
+{
+    QList<double> stack;
+    for (const QString &token : rpn) {
+        if (isNumberToken(token)) {
+            stack.append(token.toDouble());
+        } else if (isIdentifierToken(token)) {
+            const std::optional<double> value = resolver(token);
+            if (!value)
+                return std::nullopt;
+            stack.append(*value);
+        } else if (token == unaryMinus) {
+            if (stack.isEmpty())
+                return std::nullopt;
+            stack.last() = -stack.last();
+        } else if (isOperator(token)) {
+            if (stack.size() < 2)
+                return std::nullopt;
+            const double b = stack.takeLast();
+            const double a = stack.takeLast();
+            if (token == u"+")
+                stack.append(a + b);
+            else if (token == u"-")
+                stack.append(a - b);
+            else if (token == u"*")
+                stack.append(a * b);
+            else if (b == 0.0)
+                return std::nullopt;
+            else
+                stack.append(a / b);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (stack.size() != 1)
+        return std::nullopt;
+    return stack.first();
+}
+
+} // namespace
+
+std::optional<double> RegistryFormulaEngine::eval(const QString &formula, const Resolver &resolver)
+{
+    for (const QString &rawPart : formula.split(QStringLiteral("||"))) {
+        const QString part = rawPart.trimmed();
+        if (part.isEmpty() || part.contains(QStringLiteral("module:")) || part.contains(QStringLiteral("from_techmap")))
+            continue;
+        const QStringList tokens = tokenize(part);
+        if (tokens.isEmpty())
+            continue;
+        const std::optional<QStringList> rpn = toRpn(tokens);
+        if (!rpn)
+            continue;
+        const std::optional<double> value = evalRpn(*rpn, resolver);
+        if (value && std::isfinite(*value))
+            return value;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,657 @@
+#include "household_registry/household_registry_table/registry_table_rules.h"
+
+#include "household_registry/household_registry_table/registry_formula_engine.h"
+#include "household_registry/household_registry_table/registry_values.h"
+
+#include "common/models/json_read.h"
+#include "common/models/registry/registry_consts/registry_column_x.h"
+#include "common/models/registry/registry_consts/registry_object_type.h"
+#include "common/models/registry/registry_consts/registry_schema.h"
+#include "common/models/registry/registry_row_adapter.h"
+
+#include <QJsonArray>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using RegistryValues::validNumber;
+
+
+// The type-less keys the formulas and footers address; a schema names them with a prefix.
+const QStringList &canonicalKeys()
+{
+    static const QStringList keys = [] {
+        QStringList list;
+        for (const char *key :
+             {"production_area_m2", "utilized_area_m2", "production_area_ha", "utilized_area_ha",
+              "production_area_utilization", "plant_count", "bush_count", "planting_density_per_m2",
+              "planting_density_per_ha", "planned_yield_per_m2", "actual_yield_per_m2", "planned_yield_per_ha",
+              "actual_yield_per_ha", "planned_yield_per_ha_tonnes", "actual_yield_per_ha_tonnes",
+              "planned_yield_per_tree", "tree_count", "planned_total_yield_kg", "planned_total_yield_tonnes",
+              "actual_total_yield_kg", "actual_total_yield_tonnes", "plan_fact_percent", "planned_output_per_m2",
+              "actual_output_per_m2", "planned_output_per_ha", "actual_output_per_ha", "planned_output_per_cell",
+              "planned_output_total_pieces", "actual_output_total_pieces", "planned_output_count",
+              "actual_output_count", "quality_class_a_kg", "quality_standard_kg", "quality_defect_kg",
+              "quality_extra_kg", "quality_processing_kg", "quality_class_a_count", "quality_standard_count",
+              "quality_defect_count", "quality_processing_count", "quality_extra_pieces", "quality_class_a_pieces",
+              "quality_defect_pieces", "stem_length_0_40_pieces", "stem_length_0_40_percent",
+              "stem_length_40_50_pieces", "stem_length_40_50_percent", "stem_length_50_60_pieces",
+              "stem_length_50_60_percent", "stem_length_70_80_pieces", "stem_length_70_80_percent",
+              "stem_length_80_90_pieces", "stem_length_80_90_percent", "stem_length_90_plus_pieces",
+              "stem_length_90_plus_percent"})
+            list.append(QString::fromLatin1(key));
+        return list;
+    }();
+    return keys;
+}
+
+const QStringList qualityKg{QStringLiteral("quality_class_a_kg"), QStringLiteral("quality_standard_kg"),
+                            QStringLiteral("quality_defect_kg"), QStringLiteral("quality_extra_kg"),
+                            QStringLiteral("quality_processing_kg")};
+const QStringList qualityCounts{QStringLiteral("quality_class_a_count"), QStringLiteral("quality_standard_count"),
+                                QStringLiteral("quality_defect_count"), QStringLiteral("quality_processing_count"),
+                                QStringLiteral("quality_extra_pieces"), QStringLiteral("quality_class_a_pieces"),
+                                QStringLiteral("quality_defect_pieces")};
+const QStringList stemBuckets{QStringLiteral("stem_length_0_40_pieces"), QStringLiteral("stem_length_40_50_pieces"),
+                              QStringLiteral("stem_length_50_60_pieces"), QStringLiteral("stem_length_70_80_pieces"),
+                              QStringLiteral("stem_length_80_90_pieces"), QStringLiteral("stem_length_90_plus_pieces")};
+
+std::optional<double> rawNumber(const SharedRegistryRow &row, const QString &key)
+{
+    return RegistryRowAdapter(row).getDouble(key);
+}
+
+bool isBlankValue(const QJsonValue &value)
+{
+    if (value.isNull() || value.isUndefined())
+        return true;
+    if (value.isString())
+        return value.toString().trimmed().isEmpty();
+    if (value.isArray())
+        return value.toArray().isEmpty();
+    return false;
+}
+
+bool isTrulyBlank(const RegistryRow &row)
+{
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+        if (it.key() == RegistryKeys::index || it.key() == RegistryKeys::sectorId)
+            continue;
+        if (!isBlankValue(it.value()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+RegistryTableRules::RegistryTableRules(QStringList schemaKeys, QDate today)
+    : _schemaKeys(std::move(schemaKeys))
+    , _aliases(buildAliases(_schemaKeys))
+    , _today(today)
+{
+}
+
+QHash<QString, QString> RegistryTableRules::buildAliases(const QStringList &schemaKeys)
+{
+    QHash<QString, QString> aliases;
+    const QSet<QString> keySet(schemaKeys.begin(), schemaKeys.end());
+    // The shortest candidate, the earlier one in schema order among equals.
+    const auto shortest = [](const QStringList &candidates) {
+        QString best = candidates.first();
+        for (const QString &candidate : candidates)
+            if (candidate.size() < best.size())
+                best = candidate;
+        return best;
+    };
+    for (const QString &canonical : canonicalKeys()) {
+        if (keySet.contains(canonical)) {
+            aliases.insert(canonical, canonical);
+            continue;
+        }
+        QStringList withUnderscore;
+        QStringList plain;
+        for (const QString &key : schemaKeys) {
+            if (key.endsWith(u'_' + canonical))
+                withUnderscore.append(key);
+            if (key.endsWith(canonical))
+                plain.append(key);
+        }
+        if (withUnderscore.size() == 1)
+            aliases.insert(canonical, withUnderscore.first());
+        else if (plain.size() == 1)
+            aliases.insert(canonical, plain.first());
+        else if (!withUnderscore.isEmpty())
+            aliases.insert(canonical, shortest(withUnderscore));
+        else if (!plain.isEmpty())
+            aliases.insert(canonical, shortest(plain));
+    }
+    return aliases;
+}
+
+QStringList RegistryTableRules::orderedColumnKeys(const QStringList &selected) const
+{
+    static const QSet<QString> fixed{RegistryKeys::sectorId, RegistryKeys::index, RegistryKeys::sensor, RegistryKeys::tasks, RegistryKeys::sectorName, RegistryKeys::sectionIds, RegistryKeys::staff};
+    const QSet<QString> schemaSet(_schemaKeys.begin(), _schemaKeys.end());
+    const QSet<QString> selectedSet(selected.begin(), selected.end());
+    const auto shownDynamically = [&](const QString &key) {
+        return schemaSet.contains(key) && !fixed.contains(key) && (selectedSet.isEmpty() || selectedSet.contains(key));
+    };
+
+    // The object type whose sections name most of the schema's keys; the earlier type wins a tie.
+    QStringList typeKeys;
+    int bestHits = 0;
+    for (const RegistryObjectTypeRow &type : RegistryObjectTypeBackendX::table()) {
+        QStringList keys;
+        for (const RegistrySectionSchema &section : RegistrySchema::forType(type.type))
+            for (const RegistryFieldRef &field : section.fields)
+                keys.append(RegistryColumnX::apiName(std::get<SupportedFieldRef>(field).column));
+        const int hits = int(std::count_if(keys.begin(), keys.end(), [&](const QString &k) { return schemaSet.contains(k); }));
+        if (hits > bestHits) {
+            bestHits = hits;
+            typeKeys = keys;
+        }
+    }
+
+    QStringList ordered{RegistryKeys::sectorName, RegistryKeys::sectionIds};
+    QSet<QString> seen(ordered.begin(), ordered.end());
+    const auto add = [&](const QString &key) {
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            ordered.append(key);
+        }
+    };
+    const QSet<QString> typeKeySet(typeKeys.begin(), typeKeys.end());
+    for (const QString &key : typeKeys)
+        if (shownDynamically(key))
+            add(key);
+    for (const QString &key : _schemaKeys)
+        if (!typeKeySet.contains(key) && shownDynamically(key))
+            add(key);
+    add(RegistryKeys::staff);
+    return ordered;
+}
+
+QString RegistryTableRules::keyOf(const QString &canonical) const
+{
+    return _aliases.value(canonical, canonical);
+}
+
+const RegistryFieldMeta *RegistryTableRules::metaFor(const QString &key)
+{
+    const std::optional<RegistryColumn> column = RegistryColumnX::tryFromApi(key);
+    if (!column || key != key.trimmed())
+        return nullptr;
+    return &registryFieldMeta(*column);
+}
+
+bool RegistryTableRules::isAutoField(const QString &key)
+{
+    const RegistryFieldMeta *meta = metaFor(key);
+    return meta && !meta->editable;
+}
+
+bool RegistryTableRules::isNumericField(const QString &key) const
+{
+    const RegistryFieldMeta *meta = metaFor(key);
+    return meta && (meta->kind == RegistryValueKind::number || meta->kind == RegistryValueKind::percent);
+}
+
+bool RegistryTableRules::isDateField(const QString &key) const
+{
+    const RegistryFieldMeta *meta = metaFor(key);
+    return meta && meta->kind == RegistryValueKind::date;
+}
+
+// --- readings ---
+
+std::optional<double> RegistryTableRules::canonicalReading(const SharedRegistryRow &row, const QString &canonical) const
+{
+    if (const std::optional<double> number = rawNumber(row, keyOf(canonical)))
+        return validNumber(*number);
+    struct Fallback {
+        const char *ending;
+        const char *twin;
+        double factor;
+    };
+    static const Fallback fallbacks[] = {{"_kg", "_tonnes", 1000},
+                                         {"_tonnes", "_kg", 1.0 / 1000},
+                                         {"_area_ha", "_area_m2", 1.0 / 10000},
+                                         {"_area_m2", "_area_ha", 10000}};
+    for (const Fallback &fallback : fallbacks) {
+        const QString ending = QString::fromLatin1(fallback.ending);
+        if (!canonical.endsWith(ending))
+            continue;
+        const QString twin = canonical.left(canonical.size() - ending.size()) + QString::fromLatin1(fallback.twin);
+        const std::optional<double> number = rawNumber(row, keyOf(twin));
+        const std::optional<double> valid = number ? validNumber(*number) : std::nullopt;
+        if (!valid)
+            return std::nullopt;
+        // Divide rather than multiply by the reciprocal, so 1500 kg is exactly 1.5 t.
+        return fallback.factor < 1 ? *valid / std::round(1 / fallback.factor) : *valid * fallback.factor;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> RegistryTableRules::dateDays(const SharedRegistryRow &row, const QString &key) const
+{
+    const std::optional<QDate> date = RegistryValues::parseDate(row->value(keyOf(key)));
+    if (!date)
+        return std::nullopt;
+    return double(RegistryValues::dayNumber(*date));
+}
+
+std::optional<double> RegistryTableRules::dateYear(const SharedRegistryRow &row, const QString &key) const
+{
+    if (const std::optional<QDate> date = RegistryValues::parseDate(row->value(keyOf(key))))
+        return double(date->year());
+    if (key.endsWith(QStringLiteral("_date")))
+        return canonicalReading(row, key.left(key.size() - 5) + QStringLiteral("_year"));
+    return std::nullopt;
+}
+
+std::optional<double> RegistryTableRules::resolve(const SharedRegistryRow &row, const QString &name) const
+{
+    const auto sum = [&](const QStringList &keys) {
+        double total = 0;
+        for (const QString &key : keys)
+            total += canonicalReading(row, key).value_or(0);
+        return total;
+    };
+    const auto positive = [](std::optional<double> value) { return value && *value > 0 ? value : std::nullopt; };
+
+    if (name == u"current_year")
+        return double(_today.year());
+    if (name == u"today")
+        return double(RegistryValues::dayNumber(_today));
+    if (name.endsWith(QStringLiteral("_year")))
+        if (const std::optional<double> year = dateYear(row, name.left(name.size() - 5)))
+            return year;
+    if (name == u"total_kg") {
+        if (const auto total = positive(canonicalReading(row, QStringLiteral("actual_total_yield_kg"))))
+            return total;
+        return positive(sum(qualityKg));
+    }
+    if (name == u"total_count") {
+        if (const auto total = positive(canonicalReading(row, QStringLiteral("actual_output_total_pieces"))))
+            return total;
+        if (const auto count = positive(canonicalReading(row, QStringLiteral("actual_output_count"))))
+            return count;
+        return positive(sum(qualityCounts));
+    }
+    if (_aliases.contains(name)) {
+        if (const auto days = dateDays(row, name))
+            return days;
+        if (const auto number = rawNumber(row, keyOf(name)))
+            if (const auto valid = validNumber(*number))
+                return valid;
+    }
+    if (const auto reading = canonicalReading(row, name))
+        return reading;
+    return dateDays(row, name);
+}
+
+std::optional<double> RegistryTableRules::percentOf(const SharedRegistryRow &row, const QString &part,
+                                                    const QStringList &baseFirst, const QStringList &baseSum) const
+{
+    const std::optional<double> value = canonicalReading(row, part);
+    if (!value)
+        return std::nullopt;
+    double base = 0;
+    for (const QString &key : baseFirst) {
+        base = canonicalReading(row, key).value_or(0);
+        if (base > 0)
+            break;
+    }
+    if (!(base > 0)) {
+        base = 0;
+        for (const QString &key : baseSum)
+            base += canonicalReading(row, key).value_or(0);
+    }
+    if (!(base > 0))
+        return std::nullopt;
+    return *value / base * 100;
+}
+
+std::optional<double> RegistryTableRules::occupancyOf(const SharedRegistryRow &row) const
+{
+    const std::optional<double> production = rawNumber(row, keyOf(QStringLiteral("production_area_m2")));
+    const std::optional<double> utilized = rawNumber(row, keyOf(QStringLiteral("utilized_area_m2")));
+    if (!production || !(*production > 0) || !utilized)
+        return std::nullopt;
+    return *utilized / *production * 100;
+}
+
+std::optional<double> RegistryTableRules::builtIn(const SharedRegistryRow &row, const QString &key) const
+{
+    const auto is = [&](const char *canonical) { return key == keyOf(QString::fromLatin1(canonical)); };
+    if (is("production_area_ha")) {
+        const auto m2 = rawNumber(row, keyOf(QStringLiteral("production_area_m2")));
+        return m2 ? std::optional<double>(*m2 / 10000) : std::nullopt;
+    }
+    if (is("utilized_area_ha")) {
+        const auto m2 = rawNumber(row, keyOf(QStringLiteral("utilized_area_m2")));
+        return m2 ? std::optional<double>(*m2 / 10000) : std::nullopt;
+    }
+    if (is("production_area_utilization"))
+        return occupancyOf(row);
+    const QStringList totalKg{QStringLiteral("actual_total_yield_kg")};
+    for (const char *part : {"class_a", "standard", "defect", "extra", "processing"}) {
+        const QString name = QString::fromLatin1(part);
+        if (key == keyOf(QStringLiteral("quality_%1_percent").arg(name)))
+            return percentOf(row, QStringLiteral("quality_%1_kg").arg(name), totalKg, qualityKg);
+    }
+    const QStringList totalPieces{QStringLiteral("actual_output_total_pieces"), QStringLiteral("actual_output_count")};
+    for (const char *part : {"class_a", "defect", "extra"}) {
+        const QString name = QString::fromLatin1(part);
+        if (key == keyOf(QStringLiteral("quality_%1_percent_flowers").arg(name)))
+            return percentOf(row, QStringLiteral("quality_%1_pieces").arg(name), totalPieces, qualityCounts);
+    }
+    for (const QString &bucket : stemBuckets) {
+        const QString percent = bucket.left(bucket.size() - 6) + QStringLiteral("percent");
+        if (key == keyOf(percent))
+            return percentOf(row, bucket, {QStringLiteral("actual_output_total_pieces")}, stemBuckets);
+    }
+    return std::nullopt;
+}
+
+bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
+{
+    if (isTrulyBlank(*row))
+        return false;
+    bool changed = false;
+    const RegistryFormulaEngine::Resolver resolver = [&](const QString &name) { return resolve(row, name); };
+    for (const QString &key : _schemaKeys) {
+        const RegistryFieldMeta *meta = metaFor(key);
+        if (!meta || meta->editable)
+            continue;
+        std::optional<double> value;
+        if ((meta->kind == RegistryValueKind::number || meta->kind == RegistryValueKind::percent) && meta->formula
+            && !meta->formula->trimmed().isEmpty())
+            value = RegistryFormulaEngine::eval(*meta->formula, resolver);
+        if (!value)
+            value = builtIn(row, key);
+        const QJsonValue stored = row->value(key);
+        if (!value) {
+            if (!stored.isNull() && !stored.isUndefined()) {
+                row->insert(key, QJsonValue::Null);
+                changed = true;
+            }
+            continue;
+        }
+        const std::optional<double> current = RegistryValues::toDouble(stored);
+        if (current && std::fabs(*current - *value) <= 1e-9)
+            continue;
+        row->insert(key, *value);
+        changed = true;
+    }
+    return changed;
+}
+
+// --- texts ---
+
+QString RegistryTableRules::formatNumber(const QString &key, double value) const
+{
+    const RegistryFieldMeta *meta = metaFor(key);
+    QString text = RegistryValues::formatForEditing(value, meta && meta->kind == RegistryValueKind::percent);
+    const bool deviation = key == keyOf(QStringLiteral("plan_fact_percent")) || key.contains(QStringLiteral("_plan_fact_percent"));
+    if (deviation && value > 0)
+        text.prepend(u'+');
+    return RegistryValues::addIntegerPartSpaces(text);
+}
+
+QString RegistryTableRules::cellText(const SharedRegistryRow &row, const QString &key) const
+{
+    const QJsonValue value = row->value(key);
+    const bool absent = value.isNull() || value.isUndefined();
+    if (key == RegistryKeys::tasks)
+        return {};
+    if (key == RegistryKeys::staff || key == RegistryKeys::sensor) {
+        if (absent || (value.isArray() && value.toArray().isEmpty()))
+            return {};
+        const QString text = JsonRead::textForm(value);
+        return key == RegistryKeys::sensor && text == u"[]" ? QString() : text;
+    }
+    if (key == occupancyKey()) {
+        std::optional<double> number = rawNumber(row, key);
+        if (!number)
+            number = occupancyOf(row);
+        return number ? formatNumber(key, *number) : QString();
+    }
+    if (absent)
+        return {};
+    if (isDateField(key)) {
+        if (const std::optional<QDate> date = RegistryValues::parseDate(value))
+            return date->toString(QStringLiteral("dd.MM.yyyy"));
+        return JsonRead::textForm(value);
+    }
+    if (!value.isDouble())
+        return JsonRead::textForm(value);
+    return formatNumber(key, value.toDouble());
+}
+
+QString RegistryTableRules::cellEditText(const SharedRegistryRow &row, const QString &key) const
+{
+    const QJsonValue value = row->value(key);
+    if (value.isNull() || value.isUndefined())
+        return {};
+    if (!value.isDouble())
+        return JsonRead::textForm(value);
+    const RegistryFieldMeta *meta = metaFor(key);
+    return RegistryValues::formatForEditing(value.toDouble(), meta && meta->kind == RegistryValueKind::percent);
+}
+
+bool RegistryTableRules::hasFooterValue(const QString &key) const
+{
+    static const QSet<QString> none{RegistryKeys::index, RegistryKeys::sectorName, RegistryKeys::sectionIds, RegistryKeys::staff, RegistryKeys::sensor, RegistryKeys::tasks};
+    if (none.contains(key))
+        return false;
+    return isNumericField(key) || key == occupancyKey();
+}
+
+QString RegistryTableRules::footerText(const QList<SharedRegistryRow> &rows, const QString &key) const
+{
+    if (!hasFooterValue(key))
+        return {};
+    if (key.contains(QStringLiteral("_seeding_rate_g_per_")) || key.endsWith(QStringLiteral("_flow"))
+        || key.endsWith(QStringLiteral("_planting_year")))
+        return {};
+    const auto mean = [&](const std::function<std::optional<double>(const SharedRegistryRow &)> &read) {
+        double total = 0;
+        int count = 0;
+        for (const SharedRegistryRow &row : rows)
+            if (const auto value = read(row)) {
+                total += *value;
+                ++count;
+            }
+        return count > 0 ? std::optional<double>(total / count) : std::nullopt;
+    };
+    const auto shown = [&](std::optional<double> value) {
+        return value ? formatNumber(key, *value) : QStringLiteral("\u2014");
+    };
+    const auto sumCanonical = [&](const QString &canonical) {
+        double total = 0;
+        for (const SharedRegistryRow &row : rows)
+            total += canonicalReading(row, canonical).value_or(0);
+        return total;
+    };
+    const auto column = [&](const SharedRegistryRow &row) { return rawNumber(row, key); };
+
+    if (key == occupancyKey())
+        return shown(mean([&](const SharedRegistryRow &row) {
+            const auto stored = rawNumber(row, key);
+            return stored ? stored : occupancyOf(row);
+        }));
+
+    const auto aliasIs = [&](const char *canonical) {
+        const auto it = _aliases.constFind(QString::fromLatin1(canonical));
+        return it != _aliases.constEnd() && *it == key;
+    };
+    const auto area = [&](bool hectares) -> std::optional<double> {
+        const double m2 = sumCanonical(QStringLiteral("utilized_area_m2"));
+        const double ha = sumCanonical(QStringLiteral("utilized_area_ha"));
+        if (hectares)
+            return ha > 0 ? std::optional<double>(ha) : m2 > 0 ? std::optional<double>(m2 / 10000) : std::nullopt;
+        return m2 > 0 ? std::optional<double>(m2) : ha > 0 ? std::optional<double>(ha * 10000) : std::nullopt;
+    };
+    const auto divideTotal = [](double total, std::optional<double> by) {
+        return total > 0 && by && *by > 0 ? std::optional<double>(total / *by) : std::nullopt;
+    };
+    struct Weighted {
+        const char *canonical;
+        const char *total;
+        bool hectares;
+        bool tonnes;
+    };
+    static const Weighted weighted[] = {
+        {"planned_yield_per_m2", "planned_total_yield_kg", false, false},
+        {"actual_yield_per_m2", "actual_total_yield_kg", false, false},
+        {"planned_yield_per_ha", "planned_total_yield_kg", true, false},
+        {"actual_yield_per_ha", "actual_total_yield_kg", true, false},
+        {"planned_yield_per_ha_tonnes", "planned_total_yield_kg", true, true},
+        {"actual_yield_per_ha_tonnes", "actual_total_yield_kg", true, true},
+    };
+    for (const Weighted &rule : weighted) {
+        if (!aliasIs(rule.canonical))
+            continue;
+        std::optional<double> value = divideTotal(sumCanonical(QString::fromLatin1(rule.total)), area(rule.hectares));
+        if (value && rule.tonnes)
+            *value /= 1000;
+        return shown(value);
+    }
+
+    bool average = aliasIs("planned_yield_per_tree") || aliasIs("planned_output_per_cell")
+                   || aliasIs("planned_output_per_m2") || aliasIs("actual_output_per_m2")
+                   || key.contains(QStringLiteral("_planting_density_per_"));
+    for (const char *ending : {"_plant_age_days", "_plantation_age_years", "_planned_exploitation_years",
+                               "_plants_per_container", "_container_size_liters", "_tray_size_m2",
+                               "_sweetness_brix_percent"})
+        average = average || key.endsWith(QString::fromLatin1(ending));
+    const RegistryFieldMeta *meta = metaFor(key);
+    if (average || (meta && meta->kind == RegistryValueKind::percent))
+        return shown(mean(column));
+    double total = 0;
+    for (const SharedRegistryRow &row : rows)
+        total += column(row).value_or(0);
+    return formatNumber(key, total);
+}
+
+// --- input and saving ---
+
+bool RegistryTableRules::acceptsEdit(const QString &key) const
+{
+    if (key == RegistryKeys::tasks || key == RegistryKeys::sensor || key == RegistryKeys::staff || key == RegistryKeys::sectionIds || key == occupancyKey())
+        return false;
+    return !isAutoField(key);
+}
+
+void RegistryTableRules::syncPairs(const SharedRegistryRow &row, const QString &key) const
+{
+    const auto number = [&](const QString &k) { return rawNumber(row, k); };
+    const auto put = [&](const QString &k, std::optional<double> value) {
+        row->insert(k, value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null));
+    };
+    struct Pair {
+        const char *small;
+        const char *large;
+        double factor;
+    };
+    static const Pair pairs[] = {{"planned_total_yield_kg", "planned_total_yield_tonnes", 1000},
+                                 {"actual_total_yield_kg", "actual_total_yield_tonnes", 1000},
+                                 {"production_area_m2", "production_area_ha", 10000},
+                                 {"utilized_area_m2", "utilized_area_ha", 10000}};
+    for (const Pair &pair : pairs) {
+        const auto small = _aliases.constFind(QString::fromLatin1(pair.small));
+        const auto large = _aliases.constFind(QString::fromLatin1(pair.large));
+        if (small == _aliases.constEnd() || large == _aliases.constEnd())
+            continue;
+        if (key == *small) {
+            const auto value = number(*small);
+            put(*large, value ? std::optional<double>(*value / pair.factor) : std::nullopt);
+        } else if (key == *large) {
+            const auto value = number(*large);
+            put(*small, value ? std::optional<double>(*value * pair.factor) : std::nullopt);
+        }
+    }
+
+    const QString perM2 = keyOf(QStringLiteral("seeding_rate_g_per_m2"));
+    const QString perTray = keyOf(QStringLiteral("seeding_rate_g_per_tray"));
+    const QString traySizeKey = keyOf(QStringLiteral("tray_size_m2"));
+    if (key != perM2 && key != perTray && key != traySizeKey)
+        return;
+    const auto tray = number(traySizeKey);
+    const bool usable = tray && *tray > 0;
+    const auto m2 = number(perM2);
+    const auto pt = number(perTray);
+    if (key == perM2) {
+        put(perTray, m2 && usable ? std::optional<double>(*m2 * *tray) : std::nullopt);
+    } else if (key == perTray) {
+        put(perM2, pt && usable ? std::optional<double>(*pt / *tray) : std::nullopt);
+    } else if (usable) {
+        if (m2)
+            put(perTray, *m2 * *tray);
+        else if (pt)
+            put(perM2, *pt / *tray);
+    } else if (m2) {
+        put(perTray, std::nullopt);
+    } else if (pt) {
+        put(perM2, std::nullopt);
+    }
+}
+
+bool RegistryTableRules::applyInput(const SharedRegistryRow &row, const QString &key, const QString &text) const
+{
+    if (isNumericField(key)) {
+        const std::optional<double> value = RegistryValues::parseInput(text);
+        row->insert(key, value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null));
+        syncPairs(row, key);
+        return true;
+    }
+    if (isDateField(key)) {
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty()) {
+            // Kept as null rather than removed, so the row save sends the clearing.
+            row->insert(key, QJsonValue::Null);
+            return true;
+        }
+        const std::optional<QString> date = RegistryValues::normalizeDateInput(trimmed);
+        if (!date)
+            return false;
+        row->insert(key, *date);
+        return true;
+    }
+    row->insert(key, text.trimmed());
+    return true;
+}
+
+QJsonObject RegistryTableRules::saveBody(const SharedRegistryRow &row) const
+{
+    // A cleared cell is sent as null (an emptied list as []), never left out: the backend
+    // keeps the values a row update does not name, so leaving a cleared cell out would bring
+    // its old value back on the next load.
+    QJsonObject body;
+    for (const QString &key : _schemaKeys) {
+        if (key == RegistryKeys::index || key == RegistryKeys::sectorId || isAutoField(key) || !row->contains(key))
+            continue;
+        const QJsonValue value = row->value(key);
+        if (key == RegistryKeys::staff) {
+            body.insert(key, QJsonArray::fromStringList(RegistryValues::toIdList(value)));
+        } else if (value.isNull()) {
+            body.insert(key, QJsonValue::Null);
+        } else if (key == RegistryKeys::sectorName) {
+            const QString name = JsonRead::textForm(value).trimmed();
+            body.insert(key, name.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(name));
+        } else if (isNumericField(key) && key != occupancyKey()) {
+            const std::optional<double> number = RegistryValues::toDouble(value);
+            body.insert(key, number ? QJsonValue(*number) : QJsonValue(QJsonValue::Null));
+        } else if (value.isString() && value.toString().trimmed().isEmpty()) {
+            body.insert(key, QJsonValue::Null);
+        } else {
+            body.insert(key, value);
+        }
+    }
+    return body;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "common/models/registry/registry_consts/registry_field_meta.h"
+#include "common/models/registry/registry_row.h"
+
+#include <QDate>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What a bound registry's schema decides about its table: the column order, the map from
+// the formulas' type-less keys to the schema's real keys, the computed columns and their
+// recalculation, the texts of cells and footer, how typed input is stored and what a row
+// save sends. Built once per bind; holds no rows of its own.
+class RegistryTableRules {
+public:
+    RegistryTableRules() = default;
+    // `today` is the local calendar day the age formulas count from.
+    RegistryTableRules(QStringList schemaKeys, QDate today);
+
+    const QStringList &schemaKeys() const { return _schemaKeys; }
+    const QHash<QString, QString> &aliases() const { return _aliases; }
+
+    // The columns in display order: grouping and culture first, then the guessed object
+    // type's keys in its section order, then other schema keys in schema order, employees
+    // last. A non-empty `selected` keeps only the schema keys it holds.
+    QStringList orderedColumnKeys(const QStringList &selected = {}) const;
+    // For each canonical key the best schema key ending with it.
+    static QHash<QString, QString> buildAliases(const QStringList &schemaKeys);
+
+    // The schema key a canonical key stands for, else the canonical key itself.
+    QString keyOf(const QString &canonical) const;
+    static const RegistryFieldMeta *metaFor(const QString &key);
+    static bool isAutoField(const QString &key);
+    bool isNumericField(const QString &key) const;
+    bool isDateField(const QString &key) const;
+    QString occupancyKey() const { return keyOf(QStringLiteral("production_area_utilization")); }
+
+    // Recomputes the row's computed cells in schema order; true when any cell changed.
+    // A row holding nothing but blanks is left alone.
+    bool recalculate(const SharedRegistryRow &row) const;
+    // One formula variable of a row.
+    std::optional<double> resolve(const SharedRegistryRow &row, const QString &name) const;
+    // A number under a canonical key: a valid number, or one unit fallback (kg/tonnes, m2/ha).
+    std::optional<double> canonicalReading(const SharedRegistryRow &row, const QString &canonical) const;
+
+    QString cellText(const SharedRegistryRow &row, const QString &key) const;
+    QString cellEditText(const SharedRegistryRow &row, const QString &key) const;
+    QString formatNumber(const QString &key, double value) const;
+    QString footerText(const QList<SharedRegistryRow> &rows, const QString &key) const;
+    bool hasFooterValue(const QString &key) const;
+
+    // Whether an edit of the column is accepted at all.
+    bool acceptsEdit(const QString &key) const;
+    // Writes typed text into the row as the column stores it; false when nothing was written
+    // (an impossible date).
+    bool applyInput(const SharedRegistryRow &row, const QString &key, const QString &text) const;
+    // The body of a row save: the schema's editable cells as the backend reads them.
+    QJsonObject saveBody(const SharedRegistryRow &row) const;
+
+private:
+    std::optional<double> builtIn(const SharedRegistryRow &row, const QString &key) const;
+    std::optional<double> percentOf(const SharedRegistryRow &row, const QString &part, const QStringList &baseFirst,
+                                    const QStringList &baseSum) const;
+    std::optional<double> dateDays(const SharedRegistryRow &row, const QString &key) const;
+    std::optional<double> dateYear(const SharedRegistryRow &row, const QString &key) const;
+    std::optional<double> occupancyOf(const SharedRegistryRow &row) const;
+    void syncPairs(const SharedRegistryRow &row, const QString &key) const;
+
+    QStringList _schemaKeys;
+    QHash<QString, QString> _aliases;
+    QDate _today;
+};

@@ -1,0 +1,262 @@
+#include "household_registry/household_registry_table/registry_values.h"
+
+#include "common/models/json_read.h"
+#include "common/models/registry/registry_consts/registry_object_type.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace RegistryValues {
+
+std::optional<double> validNumber(double value)
+{
+    if (!std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value == 0 ? 0.0 : value;
+}
+
+std::optional<double> parseInput(const QString &text)
+{
+    QString cleaned = text.trimmed();
+    cleaned.remove(u' ');
+    if (cleaned.isEmpty())
+        return std::nullopt;
+    cleaned.replace(u',', u'.');
+    bool ok = false;
+    const double value = QLocale::c().toDouble(cleaned, &ok);
+    if (!ok)
+        return std::nullopt;
+    return validNumber(value);
+}
+
+std::optional<double> toDouble(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return validNumber(value.toDouble());
+    if (value.isString())
+        return parseInput(value.toString());
+    return std::nullopt;
+}
+
+std::optional<QDate> parseDate(const QJsonValue &value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression dotted(QStringLiteral("^(\\d{2})\\.(\\d{2})\\.(\\d{4})$"));
+    if (const QRegularExpressionMatch match = dotted.match(text); match.hasMatch()) {
+        const QDate date(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
+        if (!date.isValid())
+            return std::nullopt;
+        return date;
+    }
+    const QDate plain = QDate::fromString(text, Qt::ISODate);
+    if (plain.isValid() && text.size() == 10)
+        return plain;
+    QDateTime dateTime = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!dateTime.isValid())
+        return std::nullopt;
+    // A time with a zone names an instant: its UTC day counts. Without one the wall-clock
+    // day is taken as written, never shifted through the computer's own zone.
+    if (dateTime.timeSpec() != Qt::LocalTime)
+        dateTime = dateTime.toUTC();
+    return dateTime.date();
+}
+
+qint64 dayNumber(QDate date)
+{
+    return QDate(1970, 1, 1).daysTo(date);
+}
+
+std::optional<QString> normalizeDateInput(const QString &text)
+{
+    const std::optional<QDate> date = parseDate(QJsonValue(text));
+    if (!date)
+        return std::nullopt;
+    return QStringLiteral("%1-%2-%3")
+        .arg(date->year())
+        .arg(date->month(), 2, 10, QLatin1Char('0'))
+        .arg(date->day(), 2, 10, QLatin1Char('0'));
+}
+
+QString formatForEditing(double value, bool percent)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    const double magnitude = std::fabs(value);
+    const double whole = std::floor(magnitude);
+    const QString sign = value < 0 ? QStringLiteral("-") : QString();
+    if (!percent && magnitude == whole)
+        return sign + QString::asprintf("%.0f", whole);
+    // The binary values that lie exactly halfway between two tenths are the quarters
+    // (x.25, x.75); every other value rounds the same way under any rule, and "%.1f" rounds
+    // the exact binary value. Only the quarters need rounding away from zero by hand.
+    const double fraction = magnitude - whole;
+    QString text;
+    if (fraction == 0.25)
+        text = QString::asprintf("%.0f.3", whole);
+    else if (fraction == 0.75)
+        text = QString::asprintf("%.0f.8", whole);
+    else
+        text = QString::asprintf("%.1f", magnitude);
+    return text == QLatin1String("0.0") ? text : sign + text;
+}
+
+QString addIntegerPartSpaces(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    static const QRegularExpression plain(QStringLiteral("^([+-]?)(\\d+)([.,]\\d+)?$"));
+    const QRegularExpressionMatch match = plain.match(trimmed);
+    if (!match.hasMatch())
+        return trimmed;
+    const QString digits = match.captured(2);
+    if (digits.size() < 5)
+        return trimmed;
+    QString grouped;
+    const qsizetype head = digits.size() % 3;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (i - head) % 3 == 0)
+            grouped.append(u' ');
+        grouped.append(digits.at(i));
+    }
+    return match.captured(1) + grouped + match.captured(3);
+}
+
+namespace {
+
+QString idOfObject(const QJsonObject &object)
+{
+    const QJsonValue id = object.contains(QStringLiteral("id")) && !object.value(QStringLiteral("id")).isNull()
+                              ? object.value(QStringLiteral("id"))
+                              : object.value(QStringLiteral("user_id"));
+    return JsonRead::textOrEmpty(id).trimmed();
+}
+
+} // namespace
+
+QStringList toIdList(const QJsonValue &value)
+{
+    if (value.isString()) {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return {};
+        if (text.startsWith(u'[') || text.startsWith(u'{')) {
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+            if (error.error == QJsonParseError::NoError)
+                return toIdList(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
+        }
+        QStringList ids;
+        for (const QString &part : text.split(u','))
+            if (!part.trimmed().isEmpty())
+                ids.append(part.trimmed());
+        return ids;
+    }
+    if (value.isObject()) {
+        const QString id = idOfObject(value.toObject());
+        return id.isEmpty() ? QStringList() : QStringList{id};
+    }
+    if (value.isArray()) {
+        QStringList ids;
+        for (const QJsonValue &element : value.toArray()) {
+            if (element.isNull() || element.isUndefined())
+                continue;
+            QString id = element.isObject() ? idOfObject(element.toObject()) : QString();
+            if (id.isEmpty())
+                id = JsonRead::textForm(element).trimmed();
+            if (!id.isEmpty())
+                ids.append(id);
+        }
+        return ids;
+    }
+    return {};
+}
+
+MaskedText maskDateInput(const QString &typed, int caret)
+{
+    QString digits;
+    for (const QChar c : typed)
+        if (c.isDigit() && c.unicode() < 128)
+            digits.append(c);
+    digits.truncate(8);
+    QString masked;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i == 2 || i == 4)
+            masked.append(u'.');
+        masked.append(digits.at(i));
+    }
+    const int clampedCaret = std::clamp(caret, 0, int(typed.size()));
+    int before = 0;
+    for (int i = 0; i < clampedCaret; ++i)
+        if (typed.at(i).isDigit() && typed.at(i).unicode() < 128)
+            ++before;
+    before = std::clamp(before, 0, int(digits.size()));
+    int position = 0;
+    if (before >= 1) {
+        int seen = 0;
+        position = int(masked.size());
+        for (int i = 0; i < masked.size(); ++i) {
+            if (masked.at(i).isDigit() && ++seen == before) {
+                position = i + 1;
+                break;
+            }
+        }
+    }
+    return {masked, position};
+}
+
+QString uiLabelFromKey(const QString &key)
+{
+    QString rest = key.trimmed();
+    if (rest.isEmpty())
+        return rest;
+    bool stripped = false;
+    for (const RegistryObjectTypeRow &row : RegistryObjectTypeBackendX::table()) {
+        const QString prefix = QString::fromLatin1(row.backendPrefix);
+        if (rest.startsWith(prefix)) {
+            rest = rest.mid(prefix.size()).trimmed();
+            stripped = true;
+            break;
+        }
+    }
+    if (!stripped) {
+        for (const RegistryObjectTypeRow &row : RegistryObjectTypeBackendX::table()) {
+            const QString prefix = RegistryObjectTypeBackendX::legacyPrefix(row.type);
+            if (rest.startsWith(prefix)) {
+                rest = rest.mid(prefix.size()).trimmed();
+                break;
+            }
+        }
+    }
+    return rest.replace(u'_', u' ').trimmed();
+}
+
+QString middleEllipsis(const QString &text)
+{
+    if (text.size() <= 18)
+        return text;
+    return text.left(9) + QChar(0x2026) + text.right(9);
+}
+
+int paddedRowCount(int dataRows)
+{
+    return std::max(dataRows, std::clamp(dataRows + 1, 60, 1000));
+}
+
+int paddedRowCountAfterRemove(int dataRows)
+{
+    if (dataRows < 20)
+        return 20;
+    return dataRows < 1000 ? dataRows + 1 : dataRows;
+}
+
+} // namespace RegistryValues

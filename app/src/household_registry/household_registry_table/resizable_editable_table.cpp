@@ -1,0 +1,575 @@
+#include "household_registry/household_registry_table/resizable_editable_table.h"
+
+#include "household_registry/household_registry_table/registry_values.h"
+#include "household_registry/household_registry_table/table_scrollbar.h"
+
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_text.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor gridLine(0xE6, 0xE6, 0xEA);
+const QColor headerFill(0xF7, 0xF7, 0xF9);
+const QColor computedFill(0xFA, 0xFA, 0xFB);
+const QColor focusedFill(0xF4, 0xF4, 0xFD);
+const QColor textColor(0x1E, 0x1E, 0x1E);
+const QColor mutedText(0x82, 0x82, 0x82);
+constexpr double cellPadding = 14;
+
+// Typed dates are kept as DD.MM.YYYY with the points put in while typing.
+class DateMaskValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &position) const override
+    {
+        const RegistryValues::MaskedText masked = RegistryValues::maskDateInput(input, position);
+        input = masked.text;
+        position = masked.caret;
+        return Acceptable;
+    }
+};
+
+// The title on at most two lines, the second elided.
+QStringList headerTitleLines(const QString &text, const QFontMetricsF &metrics, double width)
+{
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    QString first;
+    int i = 0;
+    for (; i < words.size(); ++i) {
+        const QString candidate = first.isEmpty() ? words.at(i) : first + u' ' + words.at(i);
+        if (metrics.horizontalAdvance(candidate) > width && !first.isEmpty())
+            break;
+        first = candidate;
+    }
+    if (i >= words.size())
+        return {metrics.elidedText(first, Qt::ElideRight, width)};
+    const QString rest = words.mid(i).join(u' ');
+    return {metrics.elidedText(first, Qt::ElideRight, width), metrics.elidedText(rest, Qt::ElideRight, width)};
+}
+
+} // namespace
+
+ResizableEditableTable::ResizableEditableTable(QWidget *parent)
+    : QWidget(parent)
+    , _editor(new QLineEdit(this))
+    , _horizontal(new TableScrollbar(Qt::Horizontal, this))
+    , _vertical(new TableScrollbar(Qt::Vertical, this))
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    _editor->hide();
+    _editor->setFrame(false);
+    _editor->setFont(KitText::style(textColor, 14, 300).font());
+    _editor->setTextMargins(int(cellPadding) - 2, 0, int(cellPadding) - 2, 0);
+    _editor->setStyleSheet(QStringLiteral("QLineEdit { background: #F4F4FD; border: 1px solid #6865FF; }"));
+    _editor->installEventFilter(this);
+    connect(_editor, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (_focused)
+            emit cellEdited(_focused->row, _focused->column, text);
+    });
+    connect(_horizontal, &TableScrollbar::offsetRequested, this, [this](double x) { setOffsets(x, _yOffset); });
+    connect(_vertical, &TableScrollbar::offsetRequested, this, [this](double y) { setOffsets(_xOffset, y); });
+    _deleteIcon = KitIcon{KitIcons::trash, mutedText}.pixmap(QSize(14, 14), devicePixelRatioF());
+    _headerIcon = KitIcon{QStringLiteral(":/assets/images/household_registry/household_registry_icon.svg"), textColor}
+                      .pixmap(QSize(18, 18), devicePixelRatioF());
+}
+
+ResizableEditableTable::~ResizableEditableTable() = default;
+
+void ResizableEditableTable::setSource(Source source)
+{
+    _source = std::move(source);
+    update();
+}
+
+double ResizableEditableTable::normalizedWidth(int column, double width)
+{
+    if (column == 0)
+        return firstColumnWidth;
+    if (!std::isfinite(width))
+        return defaultColumnWidth;
+    return std::clamp(width, minColumnWidth, maxColumnWidth);
+}
+
+void ResizableEditableTable::setColumns(QList<Column> columns)
+{
+    for (int c = 0; c < columns.size(); ++c)
+        columns[c].width = normalizedWidth(c, columns[c].width);
+    _columns = std::move(columns);
+    if (_focused && _focused->column >= _columns.size())
+        closeEditor();
+    setOffsets(_xOffset, _yOffset);
+}
+
+void ResizableEditableTable::setRowCount(int rows)
+{
+    _rows = std::max(0, rows);
+    if (_focused && _focused->row >= _rows)
+        closeEditor();
+    setOffsets(_xOffset, _yOffset);
+}
+
+void ResizableEditableTable::refreshCells()
+{
+    // The open editor keeps what the user typed ("12," stays, though the cell holds 12).
+    update();
+}
+
+// --- geometry ---
+
+double ResizableEditableTable::scrolledContentWidth() const
+{
+    double sum = 0;
+    for (int c = 1; c < _columns.size(); ++c)
+        sum += _columns.at(c).width;
+    return sum + trailingWidth;
+}
+
+double ResizableEditableTable::bodyHeight() const
+{
+    return std::max(0, height() - headerHeight - footerHeight);
+}
+
+double ResizableEditableTable::columnLeft(int column) const
+{
+    double left = 0;
+    for (int c = 1; c < column && c < _columns.size(); ++c)
+        left += _columns.at(c).width;
+    return left;
+}
+
+double ResizableEditableTable::maxHorizontalOffset() const
+{
+    const double fixed = deleteColumnWidth + (_columns.isEmpty() ? 0 : _columns.first().width);
+    return std::max(0.0, scrolledContentWidth() - std::max(0.0, width() - fixed));
+}
+
+double ResizableEditableTable::maxVerticalOffset() const
+{
+    return std::max(0.0, double(_rows) * rowHeight - bodyHeight());
+}
+
+void ResizableEditableTable::setOffsets(double x, double y)
+{
+    _xOffset = std::clamp(x, 0.0, maxHorizontalOffset());
+    _yOffset = std::clamp(y, 0.0, maxVerticalOffset());
+    layoutScrollbars();
+    placeEditor();
+    update();
+}
+
+QRectF ResizableEditableTable::cellRect(int row, int column) const
+{
+    if (column < 0 || column >= _columns.size())
+        return {};
+    const double w0 = _columns.first().width;
+    const double x = column == 0 ? deleteColumnWidth : deleteColumnWidth + w0 + columnLeft(column) - _xOffset;
+    const double y = headerHeight + double(row) * rowHeight - _yOffset;
+    return QRectF(x, y, _columns.at(column).width, rowHeight);
+}
+
+QString ResizableEditableTable::cellDisplayText(int row, int column) const
+{
+    if (row < 0 || row >= _rows || column < 0 || column >= _columns.size() || !_source.text || !_source.rowHasData
+        || !_source.rowHasData(row))
+        return {};
+    return _source.text(row, column);
+}
+
+std::optional<int> ResizableEditableTable::columnAt(double x) const
+{
+    if (_columns.isEmpty() || x < deleteColumnWidth)
+        return std::nullopt;
+    const double w0 = _columns.first().width;
+    if (x < deleteColumnWidth + w0)
+        return 0;
+    const double content = x - deleteColumnWidth - w0 + _xOffset;
+    double left = 0;
+    for (int c = 1; c < _columns.size(); ++c) {
+        if (content < left + _columns.at(c).width)
+            return c;
+        left += _columns.at(c).width;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> ResizableEditableTable::rowAt(double y) const
+{
+    if (y < headerHeight || y >= headerHeight + bodyHeight())
+        return std::nullopt;
+    const int row = int(std::floor((y - headerHeight + _yOffset) / rowHeight));
+    return row >= 0 && row < _rows ? std::optional<int>(row) : std::nullopt;
+}
+
+std::optional<int> ResizableEditableTable::resizeHandleAt(const QPointF &point) const
+{
+    if (point.y() < 0 || point.y() >= headerHeight)
+        return std::nullopt;
+    for (int c = 1; c < _columns.size(); ++c) {
+        const double right = cellRect(0, c).right();
+        if (std::fabs(point.x() - right) <= 6 && point.x() >= deleteColumnWidth + _columns.first().width)
+            return c;
+    }
+    return std::nullopt;
+}
+
+void ResizableEditableTable::layoutScrollbars()
+{
+    const double w0 = _columns.isEmpty() ? 0 : _columns.first().width;
+    const double view = std::max(0.0, width() - deleteColumnWidth - w0);
+    const int t = TableScrollbar::thickness;
+    const bool verticalNeeded = maxVerticalOffset() > 0;
+    const int hLeft = int(deleteColumnWidth + w0);
+    _horizontal->setGeometry(hLeft, int(headerHeight + bodyHeight()) - t - 2,
+                             std::max(0, width() - hLeft - (verticalNeeded ? t + 4 : 2)), t);
+    _vertical->setGeometry(width() - t - 2, headerHeight, t, int(bodyHeight()));
+    _horizontal->setExtents(view, scrolledContentWidth(), _xOffset);
+    _vertical->setExtents(bodyHeight(), double(_rows) * rowHeight, _yOffset);
+}
+
+void ResizableEditableTable::resizeEvent(QResizeEvent *)
+{
+    setOffsets(_xOffset, _yOffset);
+}
+
+// --- painting ---
+
+void ResizableEditableTable::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (_columns.isEmpty())
+        return;
+    const double w0 = _columns.first().width;
+    painter.save();
+    painter.setClipRect(QRectF(deleteColumnWidth + w0, 0, std::max(0.0, width() - deleteColumnWidth - w0), height()));
+    paintCells(painter, 1, int(_columns.size()) - 1, 0);
+    painter.restore();
+    painter.save();
+    painter.setClipRect(QRectF(deleteColumnWidth, 0, w0, height()));
+    paintCells(painter, 0, 0, 0);
+    painter.restore();
+
+    // The delete button of the hovered data row.
+    if (_hoveredRow && _source.rowHasData && _source.rowHasData(*_hoveredRow)) {
+        const QRectF cell = cellRect(*_hoveredRow, 0);
+        const QRectF box(3, cell.center().y() - 7, 14, 14);
+        painter.setClipRect(QRectF(0, headerHeight, deleteColumnWidth, bodyHeight()));
+        painter.drawPixmap(box, _deleteIcon, _deleteIcon.rect());
+    }
+}
+
+void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int lastColumn, double)
+{
+    const TextStyle headerStyle = KitText::style(textColor, 13, 300);
+    const TextStyle cellStyle = KitText::style(textColor, 14, 300);
+    const TextStyle computedStyle = KitText::style(mutedText, 14, 300);
+    const TextStyle footerStyle = KitText::style(textColor, 14, 400);
+    const QFontMetricsF headerMetrics = KitText::metrics(headerStyle);
+    const double body = bodyHeight();
+    const int firstRow = std::max(0, int(std::floor(_yOffset / rowHeight)));
+    const int lastRow = std::min(_rows - 1, int(std::floor((_yOffset + body) / rowHeight)));
+    const double viewRight = width();
+
+    for (int c = firstColumn; c <= lastColumn && c < _columns.size(); ++c) {
+        const QRectF column = cellRect(0, c);
+        if (column.right() < 0 || column.left() > viewRight)
+            continue;
+        const bool computed = _source.isComputed && _source.isComputed(c);
+
+        // Body.
+        painter.save();
+        painter.setClipRect(QRectF(column.left(), headerHeight, column.width(), body), Qt::IntersectClip);
+        for (int r = firstRow; r <= lastRow; ++r) {
+            const QRectF cell = cellRect(r, c);
+            const bool focused = _focused && _focused->row == r && _focused->column == c;
+            const bool hasData = _source.rowHasData && _source.rowHasData(r);
+            if (focused)
+                painter.fillRect(cell, focusedFill);
+            else if (computed && hasData)
+                painter.fillRect(cell, computedFill);
+            painter.setPen(gridLine);
+            painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+            painter.drawLine(cell.topRight(), cell.bottomRight());
+            if (hasData && _source.text && !focused) {
+                const QString text = _source.text(r, c);
+                if (!text.isEmpty())
+                    KitText::drawLine(painter, cell.adjusted(cellPadding, 0, -cellPadding, 0),
+                                      computed ? computedStyle : cellStyle, text, Qt::AlignLeft | Qt::AlignVCenter);
+            }
+        }
+        painter.restore();
+
+        // Header.
+        const QRectF header(column.left(), 0, column.width(), headerHeight);
+        painter.fillRect(header, headerFill);
+        painter.setPen(gridLine);
+        painter.drawLine(header.topRight(), header.bottomRight());
+        painter.fillRect(QRectF(header.left(), header.bottom() - 2, header.width(), 2), gridLine);
+        const Column &info = _columns.at(c);
+        if (info.iconHeader) {
+            painter.drawPixmap(QRectF(header.left() + 12, header.center().y() - 9, 18, 18), _headerIcon, _headerIcon.rect());
+        } else {
+            const QRectF textBox = header.adjusted(cellPadding, 6, -cellPadding, -6);
+            const QStringList lines = headerTitleLines(info.title, headerMetrics, textBox.width());
+            const double lineHeight = headerMetrics.height();
+            double y = textBox.center().y() - lineHeight * lines.size() / 2;
+            for (const QString &line : lines) {
+                KitText::drawLine(painter, QRectF(textBox.left(), y, textBox.width(), lineHeight), headerStyle, line,
+                                  Qt::AlignLeft | Qt::AlignVCenter);
+                y += lineHeight;
+            }
+        }
+
+        // Footer.
+        const QRectF footer(column.left(), headerHeight + body, column.width(), footerHeight);
+        painter.fillRect(footer, headerFill);
+        painter.setPen(gridLine);
+        painter.drawLine(footer.topLeft(), footer.topRight());
+        painter.drawLine(footer.topRight(), footer.bottomRight());
+        if (_source.footer) {
+            const QString text = _source.footer(c);
+            if (!text.isEmpty())
+                KitText::drawLine(painter, footer.adjusted(cellPadding, 0, -cellPadding, 0), footerStyle, text,
+                                  Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+}
+
+// --- editing and focus ---
+
+bool ResizableEditableTable::focusCell(int row, int column)
+{
+    if (row < 0 || row >= _rows || column < 0 || column >= _columns.size() || !_source.canFocus
+        || !_source.canFocus(row, column))
+        return false;
+    commitEditor();
+    _focused = TableNavigation::Cell{row, column};
+    ensureVisible(row, column);
+    const EditorKind kind = _source.editorKind ? _source.editorKind(column) : EditorKind::text;
+    const QValidator *previous = _editor->validator();
+    _editor->setValidator(nullptr);
+    delete previous;
+    _editor->setMaxLength(32767);
+    if (kind == EditorKind::number) {
+        _editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.\\- ]*")), _editor));
+    } else if (kind == EditorKind::date) {
+        _editor->setValidator(new DateMaskValidator(_editor));
+        _editor->setMaxLength(10);
+    }
+    _editor->setText(_source.editText ? _source.editText(row, column) : QString());
+    _editor->setPlaceholderText(kind == EditorKind::date ? QStringLiteral("DD.MM.YYYY") : QString());
+    placeEditor();
+    _editor->show();
+    _editor->setFocus(Qt::OtherFocusReason);
+    _editor->end(false);
+    update();
+    return true;
+}
+
+void ResizableEditableTable::placeEditor()
+{
+    if (!_focused)
+        return;
+    const QRectF cell = cellRect(_focused->row, _focused->column);
+    const QRectF body(deleteColumnWidth, headerHeight, width() - deleteColumnWidth, bodyHeight());
+    // A cell scrolled out of sight takes its editor with it.
+    _editor->setVisible(body.intersects(cell));
+    _editor->setGeometry(cell.toRect().adjusted(0, 0, 1, 1));
+}
+
+void ResizableEditableTable::commitEditor()
+{
+    if (_focused)
+        emit cellCommitted(_focused->row, _focused->column, _editor->text());
+}
+
+void ResizableEditableTable::closeEditor()
+{
+    _focused.reset();
+    _editor->hide();
+    update();
+}
+
+void ResizableEditableTable::ensureVisible(int row, int column)
+{
+    double x = _xOffset;
+    double y = _yOffset;
+    const double top = double(row) * rowHeight;
+    if (top < y)
+        y = top;
+    else if (top + rowHeight > y + bodyHeight())
+        y = top + rowHeight - bodyHeight();
+    if (column >= 1) {
+        const double view = std::max(0.0, width() - deleteColumnWidth - _columns.first().width);
+        const double left = columnLeft(column);
+        const double right = left + _columns.at(column).width;
+        if (left < x)
+            x = left;
+        else if (right > x + view)
+            x = right - view;
+    }
+    if (std::fabs(x - _xOffset) > 0.5 || std::fabs(y - _yOffset) > 0.5)
+        setOffsets(x, y);
+}
+
+bool ResizableEditableTable::handleNavigationKey(QKeyEvent *event)
+{
+    using TableNavigation::Move;
+    if (!_focused)
+        return false;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    std::optional<Move> move;
+    bool alwaysHandled = false;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        move = shift ? Move::previous : Move::next;
+        alwaysHandled = true;
+        break;
+    case Qt::Key_Backtab:
+        move = Move::previous;
+        alwaysHandled = true;
+        break;
+    case Qt::Key_Down:
+        move = Move::down;
+        break;
+    case Qt::Key_Up:
+        move = Move::up;
+        break;
+    case Qt::Key_Left:
+        move = Move::left;
+        break;
+    case Qt::Key_Right:
+        move = Move::right;
+        break;
+    default:
+        return false;
+    }
+    // A held key does not run through the table.
+    if (event->isAutoRepeat())
+        return alwaysHandled;
+    const std::optional<TableNavigation::Cell> next =
+        TableNavigation::target(*_focused, *move, _rows, int(_columns.size()), _source.canFocus);
+    if (next)
+        focusCell(next->row, next->column);
+    else if (alwaysHandled)
+        commitEditor();
+    return next.has_value() || alwaysHandled;
+}
+
+bool ResizableEditableTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _editor) {
+        if (event->type() == QEvent::KeyPress && handleNavigationKey(static_cast<QKeyEvent *>(event)))
+            return true;
+        if (event->type() == QEvent::FocusOut && _focused) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            commitEditor();
+            // Leaving the table closes the editor; a move inside it opens the next one.
+            if (reason != Qt::OtherFocusReason)
+                closeEditor();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ResizableEditableTable::keyPressEvent(QKeyEvent *event)
+{
+    if (!handleNavigationKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+// --- pointer ---
+
+void ResizableEditableTable::wheelEvent(QWheelEvent *event)
+{
+    const QPointF at = event->position();
+    if (at.x() < deleteColumnWidth && at.y() >= headerHeight) {
+        event->accept(); // the delete strip follows the body and does not scroll on its own
+        return;
+    }
+    const QPoint pixels = event->pixelDelta();
+    QPointF delta = !pixels.isNull() ? QPointF(pixels) : QPointF(event->angleDelta()) / 120.0 * (rowHeight * 3);
+    if (event->modifiers() & Qt::ShiftModifier)
+        delta = QPointF(delta.y(), delta.x());
+    setOffsets(_xOffset - delta.x(), _yOffset - delta.y());
+    event->accept();
+}
+
+void ResizableEditableTable::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    if (const std::optional<int> handle = resizeHandleAt(at)) {
+        _resizing = handle;
+        _resizeStartX = at.x();
+        _resizeStartWidth = _columns.at(*handle).width;
+        return;
+    }
+    const std::optional<int> row = rowAt(at.y());
+    if (row && at.x() < deleteColumnWidth) {
+        if (_source.rowHasData && _source.rowHasData(*row))
+            emit deleteRowRequested(*row);
+        return;
+    }
+    const std::optional<int> column = columnAt(at.x());
+    if (row && column && focusCell(*row, *column))
+        return;
+    commitEditor();
+    closeEditor();
+    setFocus(Qt::MouseFocusReason);
+}
+
+void ResizableEditableTable::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    if (_resizing) {
+        const double width = normalizedWidth(*_resizing, _resizeStartWidth + at.x() - _resizeStartX);
+        if (width != _columns.at(*_resizing).width) {
+            _columns[*_resizing].width = width;
+            setOffsets(_xOffset, _yOffset);
+            emit columnResized(*_resizing, width);
+        }
+        return;
+    }
+    setCursor(resizeHandleAt(at) ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    const std::optional<int> row = rowAt(at.y());
+    if (row != _hoveredRow) {
+        _hoveredRow = row;
+        update(QRect(0, headerHeight, deleteColumnWidth, int(bodyHeight())));
+    }
+    // The header's hint, without waiting.
+    if (at.y() < headerHeight) {
+        if (const std::optional<int> column = columnAt(at.x())) {
+            const Column &info = _columns.at(*column);
+            const QString message = info.hint.trimmed().isEmpty() ? info.title
+                                                                  : info.title + u'\n' + info.hint.trimmed();
+            QToolTip::showText(event->globalPosition().toPoint(), message, this);
+        }
+    }
+}
+
+void ResizableEditableTable::mouseReleaseEvent(QMouseEvent *)
+{
+    _resizing.reset();
+}
+
+void ResizableEditableTable::leaveEvent(QEvent *)
+{
+    _hoveredRow.reset();
+    update(QRect(0, headerHeight, deleteColumnWidth, int(bodyHeight())));
+}

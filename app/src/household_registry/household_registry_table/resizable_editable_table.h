@@ -1,0 +1,130 @@
+#pragma once
+
+#include "household_registry/household_registry_table/table_navigation.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class TableScrollbar;
+
+// A spreadsheet-like table for up to a thousand rows and a hundred columns: a frozen first
+// column, a header with resize handles, a footer, a strip of row-delete buttons and painted
+// scrollbars. Cells are painted, not widgets; one line editor is laid over the focused cell.
+// What the cells hold comes from the owner through `Source`.
+class ResizableEditableTable : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int deleteColumnWidth = 20;
+    static constexpr int headerHeight = 60;
+    static constexpr int rowHeight = 36;
+    static constexpr int footerHeight = 40;
+    static constexpr int trailingWidth = 96;
+    static constexpr double minColumnWidth = 80;
+    static constexpr double maxColumnWidth = 420;
+    static constexpr double firstColumnWidth = 70;
+    static constexpr double defaultColumnWidth = 140;
+
+    enum class EditorKind { text, number, date };
+
+    struct Column {
+        QString title;
+        QString hint; // shown with the title when the header is hovered
+        double width = defaultColumnWidth;
+        bool iconHeader = false;
+    };
+
+    struct Source {
+        std::function<QString(int row, int column)> text;
+        std::function<QString(int row, int column)> editText;
+        std::function<QString(int column)> footer;
+        std::function<bool(int row, int column)> canFocus;
+        std::function<bool(int row)> rowHasData;
+        std::function<bool(int column)> isComputed;
+        std::function<EditorKind(int column)> editorKind;
+    };
+
+    explicit ResizableEditableTable(QWidget *parent = nullptr);
+    ~ResizableEditableTable() override;
+
+    void setSource(Source source);
+    // Widths are clamped: the first column is always 70, the others 80 to 420.
+    void setColumns(QList<Column> columns);
+    void setRowCount(int rows);
+    const QList<Column> &columns() const { return _columns; }
+    int rowCount() const { return _rows; }
+    // Repaints the cells from the source; an open editor keeps what the user typed.
+    void refreshCells();
+
+    static double normalizedWidth(int column, double width);
+
+    // The focused cell, when the editor is open.
+    std::optional<TableNavigation::Cell> focusedCell() const { return _focused; }
+    bool focusCell(int row, int column);
+    QLineEdit *editor() const { return _editor; }
+
+    double horizontalOffset() const { return _xOffset; }
+    double verticalOffset() const { return _yOffset; }
+    void setOffsets(double x, double y);
+    double maxHorizontalOffset() const;
+    double maxVerticalOffset() const;
+    // The text a cell shows (empty for an empty row).
+    QString cellDisplayText(int row, int column) const;
+    // The cell's box in the widget, scrolled as it is now.
+    QRectF cellRect(int row, int column) const;
+
+signals:
+    void cellEdited(int row, int column, const QString &text);    // every keystroke
+    void cellCommitted(int row, int column, const QString &text); // Enter, Tab, leaving the cell
+    void columnResized(int column, double width);
+    void deleteRowRequested(int row);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    double scrolledContentWidth() const;
+    double bodyHeight() const;
+    double columnLeft(int column) const; // in content coordinates of the scrolled part
+    std::optional<int> columnAt(double x) const;
+    std::optional<int> rowAt(double y) const;
+    std::optional<int> resizeHandleAt(const QPointF &point) const;
+    bool handleNavigationKey(QKeyEvent *event);
+    void ensureVisible(int row, int column);
+    void placeEditor();
+    void commitEditor();
+    void closeEditor();
+    void layoutScrollbars();
+    void paintCells(QPainter &painter, int firstColumn, int lastColumn, double xShift);
+
+    Source _source;
+    QList<Column> _columns;
+    int _rows = 0;
+    double _xOffset = 0;
+    double _yOffset = 0;
+    std::optional<TableNavigation::Cell> _focused;
+    QLineEdit *_editor = nullptr;
+    TableScrollbar *_horizontal = nullptr;
+    TableScrollbar *_vertical = nullptr;
+    std::optional<int> _hoveredRow;
+    std::optional<int> _resizing;
+    double _resizeStartX = 0;
+    double _resizeStartWidth = 0;
+    QPixmap _deleteIcon;
+    QPixmap _headerIcon;
+};

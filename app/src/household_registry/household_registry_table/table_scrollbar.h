@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+// Where the thumb of a table scrollbar sits for an offset, and the offset a press or a drag
+// on the track asks for. Lengths in pixels along the bar; the arrows are not part of it.
+struct ScrollbarGeometry {
+    static constexpr double minThumb = 24;
+
+    double track = 0;     // the bar's length between the arrows
+    double viewport = 0;  // the visible part of the content
+    double content = 0;   // the whole content
+    double offset = 0;    // scrolled distance
+
+    double maxOffset() const;
+    bool isNeeded() const { return maxOffset() > 0; }
+    double thumbLength() const;
+    double thumbStart() const;
+    // The offset that centres the thumb on a press at `position` along the track.
+    double offsetForPress(double position) const;
+    // The offset after dragging the thumb by `delta` pixels.
+    double offsetForDrag(double startOffset, double delta) const;
+};
+
+// A thin painted scrollbar with step arrows at both ends; zero size when nothing overflows.
+class TableScrollbar : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int thickness = 8;
+    static constexpr int arrowLength = 12;
+    static constexpr double arrowStep = 120;
+
+    TableScrollbar(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+    // The content's extents; the bar hides itself when nothing overflows.
+    void setExtents(double viewport, double content, double offset);
+    const ScrollbarGeometry &geometry() const { return _geometry; }
+
+signals:
+    // The offset the user asks for, already clamped to the content.
+    void offsetRequested(double offset);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    double along(const QPointF &point) const;
+    void request(double offset);
+
+    Qt::Orientation _orientation;
+    ScrollbarGeometry _geometry;
+    bool _dragging = false;
+    double _dragStartPosition = 0;
+    double _dragStartOffset = 0;
+};

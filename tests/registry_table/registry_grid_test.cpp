@@ -1,0 +1,158 @@
+// The registry grid over a bound berry registry of 60 rows: what its cells, culture cells
+// and footer show, an edit typed into a cell reaching the controller, and pictures at a
+// wide and a narrow width.
+
+#include "registry_table_fixture.h"
+#include "temp_app_dir.h"
+#include "test_main.h"
+#include "widget_helpers.h"
+
+#include "household_registry/household_registry_table/household_registry_grid.h"
+#include "household_registry/household_registry_table/household_registry_table_page_controller.h"
+#include "household_registry/household_registry_table/registry_table_hooks.h"
+#include "household_registry/household_registry_table/resizable_editable_table.h"
+
+#include "common/database/data_repository.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
+#include "platform/async/clock.h"
+#include "platform/controllers/controller_registry.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+const QStringList berryColumns{"berry_batch",          "berry_planting_date",        "berry_plantation_age_years",
+                               "berry_production_area_m2", "berry_utilized_area_m2", "berry_production_area_utilization",
+                               "berry_plant_count",    "berry_planting_density_per_m2", "berry_planned_total_yield_kg",
+                               "berry_actual_total_yield_kg", "berry_actual_yield_per_m2", "berry_plan_fact_percent"};
+
+QJsonObject berryRegistry(int rows)
+{
+    QJsonArray fields;
+    for (const QString &name : QStringList{"index", "sector_id", "sector_name", "section_ids", "staff"} + berryColumns)
+        fields.append(QJsonObject{{"name", name}, {"type", "string"}});
+    QJsonArray data;
+    for (int i = 0; i < rows; ++i) {
+        const int bed = i + 1;
+        data.append(QJsonObject{{"index", i},
+                                {"sector_id", QStringLiteral("s%1").arg(i)},
+                                {"sector_name", QStringLiteral("%1.%2").arg(i / 10 + 1).arg(i % 10 + 1)},
+                                {"section_ids", i % 3 == 0 ? QJsonArray{"sec-1", "sec-2"} : QJsonArray{"sec-1"}},
+                                {"staff", QJsonArray{"u1"}},
+                                {"berry_batch", QStringLiteral("S-24-%1").arg(bed, 2, 10, QLatin1Char('0'))},
+                                {"berry_planting_date", QStringLiteral("2021-04-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0'))},
+                                {"berry_production_area_m2", 200 + (i % 5) * 10},
+                                {"berry_utilized_area_m2", 180 + (i % 4) * 5},
+                                {"berry_plant_count", 800 + i * 3},
+                                {"berry_planned_total_yield_kg", 1200 + i * 10},
+                                {"berry_actual_total_yield_kg", 1100 + (i % 7) * 40}});
+    }
+    return QJsonObject{{"id", "r-berry"},
+                       {"growing_area_id", "area-1"},
+                       {"sector_type", "beds"},
+                       {"table", QJsonObject{{"schema", QJsonObject{{"fields", fields}}}, {"data", data}}}};
+}
+
+int columnOf(const HouseholdRegistryTablePageController &controller, const QString &key)
+{
+    const QList<TableColumnInfo> columns = controller.columns.value();
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns.at(c).key == key)
+            return c;
+    return -1;
+}
+
+} // namespace
+
+class RegistryGridTest : public QObject {
+    Q_OBJECT
+
+    TempAppDir _appDir;
+    std::unique_ptr<RegistryTableSession> _session;
+    HouseholdRegistryTablePageController *_controller = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        runTask(DataRepository::getColumnWidths(QStringLiteral("none")));
+        // The column titles are translated texts.
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
+
+    void init()
+    {
+        _session = std::make_unique<RegistryTableSession>();
+        RegistryTableHooks::installed().sections = [] {
+            return QList<RegistryTableHooks::Section>{{"sec-1", "Albion"}, {"sec-2", "Raspberry Polka"}};
+        };
+        _controller = _session->putController();
+        runTask(_controller->bindRegistry(RegistryModel::fromJson(berryRegistry(60))));
+    }
+
+    void cleanup() { _session.reset(); }
+
+    void showsCellsCultureAndFooter()
+    {
+        HouseholdRegistryGrid grid(*_controller);
+        QVERIFY(widget_helpers::showOffscreen(grid, QSize(1280, 800)));
+        ResizableEditableTable *table = grid.table();
+        QCOMPARE(table->rowCount(), 61);
+        for (const ResizableEditableTable::Column &column : table->columns())
+            QVERIFY2(!column.title.contains(u'_'), qPrintable(column.title)); // a translated title, not its key
+        QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "berry_batch")), QStringLiteral("S-24-01"));
+        QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "section_ids")), QStringLiteral("Albion +1"));
+        QCOMPARE(table->cellDisplayText(1, columnOf(*_controller, "section_ids")), QStringLiteral("Albion"));
+        QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "berry_planting_date")), QStringLiteral("01.04.2021"));
+        // Computed: 800 plants on 180 m2, occupancy 180 of 200 m2, age from the fake clock's year.
+        QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "berry_planting_density_per_m2")), QStringLiteral("4.4"));
+        QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "berry_production_area_utilization")), QStringLiteral("90.0"));
+        QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "berry_plantation_age_years")), QStringLiteral("3"));
+        QCOMPARE(table->cellDisplayText(60, 0), QString()); // the padding row
+        QVERIFY(!_controller->canFocusCell(0, columnOf(*_controller, "berry_actual_yield_per_m2")));
+        QVERIFY(!_controller->footerText("berry_planned_total_yield_kg").isEmpty());
+
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            widget_helpers::grabPng(grid, QStringLiteral("registry-grid-berries-1280x800"));
+            grid.resize(500, 800);
+            widget_helpers::settle();
+            QVERIFY(table->focusCell(2, columnOf(*_controller, "berry_plant_count")));
+            widget_helpers::settle();
+            widget_helpers::grabPng(grid, QStringLiteral("registry-grid-berries-editing-500x800"));
+        }
+    }
+
+    void typingReachesTheController()
+    {
+        HouseholdRegistryGrid grid(*_controller);
+        QVERIFY(widget_helpers::showOffscreen(grid, QSize(1280, 800)));
+        ResizableEditableTable *table = grid.table();
+        const int plants = columnOf(*_controller, "berry_plant_count");
+        QVERIFY(table->focusCell(0, plants));
+        table->editor()->selectAll();
+        QTest::keyClicks(table->editor(), "900");
+        QCOMPARE(_controller->rows().at(0)->value("berry_plant_count").toDouble(), 900.0);
+        QCOMPARE(_controller->dirtyRows(), QList<int>{0});
+        // The computed density follows after the recalculation delay.
+        _session->clock().advance(HouseholdRegistryTablePageController::recalcDelay);
+        QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "berry_planting_density_per_m2")), QStringLiteral("5"));
+        // A date is stored once complete and left; letters never reach a number cell.
+        const int planted = columnOf(*_controller, "berry_planting_date");
+        QVERIFY(table->focusCell(1, planted));
+        table->editor()->clear();
+        QTest::keyClicks(table->editor(), "05032022");
+        QCOMPARE(table->editor()->text(), QStringLiteral("05.03.2022"));
+        QTest::keyClick(table->editor(), Qt::Key_Return);
+        QCOMPARE(_controller->rows().at(1)->value("berry_planting_date").toString(), QStringLiteral("2022-03-05"));
+        QVERIFY(table->focusCell(3, plants));
+        QTest::keyClicks(table->editor(), "ab");
+        QCOMPARE(table->editor()->text(), QStringLiteral("809"));
+    }
+};
+
+ZELVANE_TEST_MAIN(RegistryGridTest)
+#include "registry_grid_test.moc"

@@ -1,0 +1,218 @@
+// The registry table's widgets offscreen: keyboard moves between editable cells, the
+// scrollbar's thumb, column resizing and wheel scrolling over the frozen column.
+
+#include "test_main.h"
+#include "widget_helpers.h"
+
+#include "household_registry/household_registry_table/resizable_editable_table.h"
+#include "household_registry/household_registry_table/table_navigation.h"
+#include "household_registry/household_registry_table/table_scrollbar.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+using TableNavigation::Cell;
+using TableNavigation::Move;
+
+Q_DECLARE_METATYPE(TableNavigation::Move)
+Q_DECLARE_METATYPE(std::optional<TableNavigation::Cell>)
+
+namespace {
+
+// 5 x 5: column 1 locked entirely, and the cells (2,0) and (3,3).
+bool canFocus(int row, int column)
+{
+    if (column == 1)
+        return false;
+    return !(row == 2 && column == 0) && !(row == 3 && column == 3);
+}
+
+std::optional<Cell> cell(int row, int column)
+{
+    return Cell{row, column};
+}
+
+ResizableEditableTable *fiveByFive()
+{
+    auto *table = new ResizableEditableTable;
+    ResizableEditableTable::Source source;
+    source.text = [](int row, int column) { return QStringLiteral("%1:%2").arg(row).arg(column); };
+    source.editText = source.text;
+    source.footer = [](int) { return QStringLiteral("0"); };
+    source.canFocus = canFocus;
+    source.rowHasData = [](int) { return true; };
+    source.isComputed = [](int column) { return column == 1; };
+    table->setSource(source);
+    QList<ResizableEditableTable::Column> columns;
+    for (int c = 0; c < 5; ++c)
+        columns.append({QStringLiteral("Column %1").arg(c), {}, 160, c == 0});
+    table->setColumns(columns);
+    table->setRowCount(5);
+    return table;
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+void sendWheel(QWidget *widget, QPointF at, int dy)
+{
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class RegistryTableWidgetsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void moves_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<Move>("move");
+        QTest::addColumn<std::optional<Cell>>("expected");
+        QTest::newRow("tab down the column") << 0 << 0 << Move::next << cell(1, 0);
+        QTest::newRow("tab skips a locked cell") << 1 << 0 << Move::next << cell(3, 0);
+        QTest::newRow("tab skips a locked column") << 4 << 0 << Move::next << cell(0, 2);
+        QTest::newRow("shift tab back over it") << 0 << 2 << Move::previous << cell(4, 0);
+        QTest::newRow("tab at the last cell stays") << 4 << 4 << Move::next << std::optional<Cell>();
+        QTest::newRow("shift tab at the first stays") << 0 << 0 << Move::previous << std::optional<Cell>();
+        QTest::newRow("down at the column end") << 4 << 2 << Move::down << cell(0, 3);
+        QTest::newRow("down skips a locked cell") << 2 << 3 << Move::down << cell(4, 3);
+        QTest::newRow("up at the top stays") << 0 << 3 << Move::up << std::optional<Cell>();
+        QTest::newRow("up stays in its column") << 4 << 3 << Move::up << cell(2, 3);
+        QTest::newRow("right skips a locked column") << 0 << 0 << Move::right << cell(0, 2);
+        QTest::newRow("right at the row end stays") << 2 << 4 << Move::right << std::optional<Cell>();
+        QTest::newRow("left skips a locked column") << 0 << 2 << Move::left << cell(0, 0);
+    }
+
+    void moves()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(Move, move);
+        QFETCH(std::optional<Cell>, expected);
+        QCOMPARE(TableNavigation::target(Cell{row, column}, move, 5, 5, canFocus), expected);
+    }
+
+    void keysMoveTheEditor()
+    {
+        std::unique_ptr<ResizableEditableTable> table(fiveByFive());
+        QVERIFY(widget_helpers::showOffscreen(*table, QSize(900, 500)));
+        QVERIFY(!table->focusCell(2, 0)); // locked
+        QVERIFY(table->focusCell(0, 0));
+        QCOMPARE(table->editor()->text(), QStringLiteral("0:0"));
+        QSignalSpy committed(table.get(), &ResizableEditableTable::cellCommitted);
+        QTest::keyClick(table->editor(), Qt::Key_Tab);
+        QCOMPARE(table->focusedCell(), cell(1, 0));
+        QCOMPARE(committed.count(), 1);
+        QTest::keyClick(table->editor(), Qt::Key_Return);
+        QCOMPARE(table->focusedCell(), cell(3, 0));
+        QTest::keyClick(table->editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(table->focusedCell(), cell(1, 0));
+        QTest::keyClick(table->editor(), Qt::Key_Right);
+        QCOMPARE(table->focusedCell(), cell(1, 2));
+        // Tab at the last cell is consumed: the focus stays in the table.
+        QVERIFY(table->focusCell(4, 4));
+        QTest::keyClick(table->editor(), Qt::Key_Tab);
+        QCOMPARE(table->focusedCell(), cell(4, 4));
+        QVERIFY(table->editor()->hasFocus());
+        // A held arrow does not run through the table.
+        QTest::keyEvent(QTest::KeyAction::Press, table->editor(), Qt::Key_Up, Qt::NoModifier);
+        QCOMPARE(table->focusedCell(), cell(3, 4));
+        QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(table->editor(), &repeated);
+        QCOMPARE(table->focusedCell(), cell(3, 4));
+    }
+
+    void scrollbarThumb_data()
+    {
+        QTest::addColumn<double>("track");
+        QTest::addColumn<double>("viewport");
+        QTest::addColumn<double>("content");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("thumb");
+        QTest::addColumn<double>("start");
+        QTest::newRow("proportional") << 200.0 << 500.0 << 1000.0 << 250.0 << 100.0 << 50.0;
+        QTest::newRow("minimum thumb") << 200.0 << 50.0 << 1000.0 << 0.0 << 24.0 << 0.0;
+        QTest::newRow("offset past the end keeps it at the end") << 200.0 << 500.0 << 1000.0 << 700.0 << 100.0 << 100.0;
+        QTest::newRow("track shorter than the minimum") << 10.0 << 50.0 << 1000.0 << 0.0 << 10.0 << 0.0;
+        QTest::newRow("nothing to scroll") << 200.0 << 500.0 << 400.0 << 0.0 << 200.0 << 0.0;
+    }
+
+    void scrollbarThumb()
+    {
+        QFETCH(double, track);
+        QFETCH(double, viewport);
+        QFETCH(double, content);
+        QFETCH(double, offset);
+        QFETCH(double, thumb);
+        QFETCH(double, start);
+        const ScrollbarGeometry geometry{track, viewport, content, offset};
+        QCOMPARE(geometry.thumbLength(), thumb);
+        QCOMPARE(geometry.thumbStart(), start);
+    }
+
+    void scrollbarPressAndDrag()
+    {
+        // Content 1000 in a view of 100: 900 to scroll; track 204 with the minimum thumb leaves 180.
+        const ScrollbarGeometry geometry{204, 100, 1000, 300};
+        QCOMPARE(geometry.thumbLength(), 24.0);
+        QCOMPARE(geometry.offsetForDrag(300, 10), 350.0);
+        QCOMPARE(geometry.offsetForDrag(300, -1000), 0.0);
+        QCOMPARE(geometry.offsetForPress(0), 0.0);
+        QCOMPARE(geometry.offsetForPress(204), 900.0);
+        QCOMPARE(geometry.offsetForPress(102), 450.0);
+    }
+
+    void resizeClampsAndReportsTheWidth()
+    {
+        std::unique_ptr<ResizableEditableTable> table(fiveByFive());
+        QVERIFY(widget_helpers::showOffscreen(*table, QSize(900, 500)));
+        QCOMPARE(table->columns().at(0).width, 70.0); // the first column is fixed
+        QSignalSpy resized(table.get(), &ResizableEditableTable::columnResized);
+        const double border = table->cellRect(0, 1).right();
+        const QPointF handle(border - 2, 30);
+        sendMouse(table.get(), QEvent::MouseButtonPress, handle, Qt::LeftButton);
+        sendMouse(table.get(), QEvent::MouseMove, handle + QPointF(600, 0), Qt::LeftButton);
+        QCOMPARE(table->columns().at(1).width, 420.0);
+        sendMouse(table.get(), QEvent::MouseMove, handle - QPointF(600, 0), Qt::LeftButton);
+        QCOMPARE(table->columns().at(1).width, 80.0);
+        sendMouse(table.get(), QEvent::MouseButtonRelease, handle - QPointF(600, 0), Qt::NoButton);
+        QCOMPARE(resized.count(), 2);
+        QCOMPARE(resized.last().at(0).toInt(), 1);
+        QCOMPARE(resized.last().at(1).toDouble(), 80.0);
+        QCOMPARE(ResizableEditableTable::normalizedWidth(2, 30), 80.0);
+        QCOMPARE(ResizableEditableTable::normalizedWidth(2, 1000), 420.0);
+        QCOMPARE(ResizableEditableTable::normalizedWidth(0, 300), 70.0);
+    }
+
+    void wheelOverTheFrozenColumnScrollsTheBody()
+    {
+        std::unique_ptr<ResizableEditableTable> table(fiveByFive());
+        table->setRowCount(60);
+        QVERIFY(widget_helpers::showOffscreen(*table, QSize(900, 500)));
+        sendWheel(table.get(), QPointF(10, 200), -120); // the delete strip does not scroll
+        QCOMPARE(table->verticalOffset(), 0.0);
+        sendWheel(table.get(), QPointF(50, 200), -120);
+        QVERIFY(table->verticalOffset() > 0);
+        const double scrolled = table->verticalOffset();
+        // The frozen column's cells move with the others.
+        QCOMPARE(table->cellRect(5, 0).top(), table->cellRect(5, 2).top());
+        QCOMPARE(table->cellRect(0, 0).top(), ResizableEditableTable::headerHeight - scrolled);
+        sendWheel(table.get(), QPointF(50, 200), 100000);
+        QCOMPARE(table->verticalOffset(), 0.0);
+    }
+};
+
+ZELVANE_TEST_MAIN(RegistryTableWidgetsTest)
+#include "registry_table_widgets_test.moc"
