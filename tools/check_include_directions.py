@@ -42,7 +42,7 @@ LAYERS = [
     ("features", [
         "company_form/", "household_registry/", "inner_page/", "language_and_region/", "login/",
         "main_menu/", "notification/", "onboarding/", "registration/", "user_profile/", "wizard/",
-        "tech_maps/", "analytics_chart/",
+        "tech_maps/", "analytics_chart/", "add_control_device/",
     ]),
     ("app", ["app/", "main.", "binding.", "routes."]),
 ]
