@@ -14,6 +14,10 @@
 #include "inner_page/page/control/control_page_controller.h"
 #include "inner_page/page/control/control_views.h"
 #include "inner_page/page/control/device_by_type_controllers.h"
+#include "../models/record_fixtures.h"
+#include "backend_fixture.h"
+
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/indicators/indicator_rows.h"
 #include "platform/async/manual_clock.h"
 #include "platform/translations/translations.h"
@@ -154,10 +158,6 @@ private slots:
             QCOMPARE(row->hasDivider(), row != rows.last());
         }
         QCOMPARE(kinds, controlDeviceKinds);
-        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
-            list->setParent(nullptr);
-            widget_helpers::grabPng(*list, QStringLiteral("control-rows"));
-        }
         delete list;
     }
 
@@ -244,6 +244,38 @@ private slots:
         QVERIFY(!controller->isLoading.value());
         QCOMPARE(controller->getTypeTitle(), QString());
         QVERIFY(window.host.findChildren<QLabel *>("deviceRow").isEmpty());
+    }
+
+    // The tab in both layouts with a lamp running and a heater whose devices are gone.
+    void theTab_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 500;
+    }
+
+    void theTab()
+    {
+        QFETCH(int, width);
+        AutomationWindow window(QSize(width, 800));
+        auto *inner = ControllerRegistry::instance().put(std::make_unique<InnerGrowingAreaPageController>());
+        GrowingAreaModel area = GrowingAreaModel::fromJson(jsonOf(growingAreaReply));
+        area.name = QStringLiteral("North Greenhouse");
+        inner->currentGrowingAreaModel = area;
+        ControlPageController &controller = controlController();
+        controller.devices = QList{device("lighting", "orm", "1"), device("heating", "u", "2")};
+        QWidget *tab = width > 550 ? static_cast<QWidget *>(new ControlLayout(controller, *inner, &window.host))
+                                   : new ControlPage(controller, *inner, &window.host);
+        tab->setGeometry(window.host.rect());
+        tab->show();
+        widget_helpers::settle();
+        QCOMPARE(tab->findChildren<ControlElement *>().size(), 7);
+        QCOMPARE(tab->findChildren<ConnectButton *>().size(), 5);
+        const QList<QLabel *> labels = tab->findChildren<QLabel *>("controlMainText");
+        QCOMPARE(labels.size(), 2);
+        QVERIFY(labels.first()->text().startsWith(ControlConsts::getControlInProcessTitle("lighting")));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(window.host, QStringLiteral("control-tab-%1x800").arg(width));
     }
 };
 

@@ -5,7 +5,12 @@
 #include "test_main.h"
 #include "widget_helpers.h"
 
+#include "../models/record_fixtures.h"
+#include "backend_fixture.h"
+
 #include "inner_page/page/equipment/equipment_page.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/control_units/control_unit_views.h"
 #include "inner_page/page/equipment/equipment_rules.h"
 #include "platform/translations/translations.h"
 
@@ -79,6 +84,48 @@ private slots:
         QCOMPARE(grid->cards().first()->size(), card);
         QCOMPARE(grid->cards().at(1)->shownLines().size(), 2);
         QVERIFY(grid->cards().at(1)->shownLines().last().endsWith(QStringLiteral("…")));
+    }
+
+    // The whole tab in both layouts: the catalogue and the attach invitation without a unit;
+    // with one, its channels and no invitation (an empty channel list shows no card at all).
+    void theTab_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("unit"); // 0: none, 1: no channels, 2: two channels
+        QTest::addColumn<int>("cards");
+        for (const int width : {1280, 500}) {
+            QTest::addRow("%d, no unit", width) << width << 0 << 25;
+            QTest::addRow("%d, unit without channels", width) << width << 1 << 0;
+            QTest::addRow("%d, unit with channels", width) << width << 2 << 2;
+        }
+    }
+
+    void theTab()
+    {
+        QFETCH(int, width);
+        QFETCH(int, unit);
+        QFETCH(int, cards);
+        AutomationWindow window(QSize(width, 800));
+        auto *inner = ControllerRegistry::instance().put(std::make_unique<InnerGrowingAreaPageController>());
+        GrowingAreaModel area = GrowingAreaModel::fromJson(jsonOf(growingAreaReply));
+        area.name = QStringLiteral("North Greenhouse");
+        inner->currentGrowingAreaModel = area;
+        if (unit > 0)
+            inner->connectedControlUnit = ControlUnit{.mac = "A4:CF", .status = ControlUnitStatus::online};
+        if (unit == 2)
+            inner->availableEquipmentChannels = QList<AvailableControlUnitChannel>{{"d1", "Grow lights"}, {"d2", "Drip irrigation line"}};
+        auto *page = new EquipmentPage(*inner, &window.host);
+        page->setGeometry(window.host.rect());
+        page->show();
+        widget_helpers::settle();
+        QCOMPARE(page->isWide(), width > 550);
+        QVERIFY(page->content()->grid());
+        QCOMPARE(page->content()->grid()->cards().size(), cards);
+        QCOMPARE(page->findChildren<NoBoxInWarmhouseElement *>().size(), unit == 0 ? 1 : 0);
+        if (unit == 2)
+            QCOMPARE(page->content()->grid()->cards().first()->title(), QStringLiteral("Grow lights"));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR") && unit != 1)
+            widget_helpers::grabPng(window.host, QStringLiteral("equipment-%1-%2x800").arg(unit ? "unit" : "no-unit").arg(width));
     }
 };
 

@@ -273,7 +273,7 @@ private slots:
         QVERIFY(log.contains(TimePage::missingDeviceTypeMessage));
         window.open(RouteName::timeAndDurationSelectionPage, ControlDeviceArguments::kind("watering"));
         QCOMPARE(window.navigator.currentRoute(), RouteName::timeAndDurationSelectionPage);
-        QVERIFY(window.host.findChild<TimeAndDurationSelectionPage *>());
+        QVERIFY(window.host.findChild<TimeAndDurationSelectionPage *>()->findChild<QWidget *>("exactTimeChoice"));
     }
 
     void lightingSavesOnlyWithASelection()
@@ -286,6 +286,7 @@ private slots:
         basil.id = "s2";
         basil.name = "Basil";
         DeviceAutomatizationHooks::installed().sections = [tomatoes, basil] { return QList{tomatoes, basil}; };
+        DeviceAutomatizationHooks::installed().hourWord = [](int) { return QStringLiteral("hours"); };
         AutomationWindow window;
         window.open(RouteName::lightingPage, ControlDeviceArguments::device({.id = "l1", .name = "Grow lights", .kind = "lighting"}));
         auto *controller = ControllerRegistry::instance().find<LightingPageController>();
@@ -303,8 +304,8 @@ private slots:
         AutomationWindow::tap(save);
         QVERIFY(log.contains("moveForward"));
         QVERIFY(!controller->isSaving.value() && save->takesTaps());
-        QCOMPARE(LightingPageController::hoursText(basil).left(2), QStringLiteral("0 "));
-        QVERIFY(LightingPageController::hoursText(tomatoes).startsWith(QStringLiteral("14")));
+        QCOMPARE(LightingPageController::hoursText(basil), QStringLiteral("0 hours"));
+        QCOMPARE(LightingPageController::hoursText(tomatoes), QStringLiteral("14 hours"));
 
         // What the day/night page returns: a known section replaces its entry, anything else
         // changes nothing.
@@ -318,6 +319,88 @@ private slots:
         controller->mergeReturned(QVariant::fromValue(changed));
         QCOMPARE(controller->sections.value().at(1).name, changed.name);
         QCOMPARE(controller->sections.value().at(0).name, tomatoes.name);
+    }
+
+    // The real sheet over the time page: the field texts follow the values, the wheel
+    // of the regime opens, and "Done" waits for a duration.
+    void theSheet_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 500;
+    }
+
+    void theSheet()
+    {
+        QFETCH(int, width);
+        ManualClock clock(QDateTime(QDate(2026, 5, 4), QTime(7, 3), QTimeZone::systemTimeZone()).toUTC());
+        Clock::setInstance(&clock);
+        AutomationWindow window(QSize(width, 800));
+        window.open(RouteName::scheduledBasedSettingsPage, ControlDeviceArguments::device(valve));
+        auto *schedule = ControllerRegistry::instance().find<Schedule>();
+        schedule->addEmptySlot();
+        schedule->addEmptySlot();
+        widget_helpers::settle();
+        QCOMPARE(window.host.findChildren<QWidget *>("scheduleSlot").size(), 2);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(window.host, QStringLiteral("schedule-%1x800").arg(width));
+        schedule->editSlot(1);
+        widget_helpers::settle();
+        auto *time = ControllerRegistry::instance().find<TimePage>();
+        launch(time->openBottomSheet(WateringAutomatizationType::schedule), "open");
+        widget_helpers::settle();
+        clock.advance(std::chrono::milliseconds(100));
+        widget_helpers::settle();
+        auto *sheet = window.host.findChild<TimeSelectionBottomSheet *>();
+        QVERIFY(sheet);
+        QVERIFY(time->isTimePickerVisible.value());
+        QVERIFY(sheet->findChild<QWidget *>("sheetWheel"));
+        QCOMPARE(sheet->fieldTexts().first(), QStringLiteral("07:00"));
+        time->updateExactTime(6, 45);
+        widget_helpers::settle();
+        QCOMPARE(sheet->fieldTexts().first(), QStringLiteral("06:45"));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(window.host, QStringLiteral("time-sheet-wheel-%1x800").arg(width));
+        time->hidePickers();
+        widget_helpers::settle();
+        auto *done = sheet->findChild<BlackButton *>("sheetDone");
+        QVERIFY(done && !done->takesTaps());
+        time->showDurationPicker();
+        time->hidePickers();
+        widget_helpers::settle();
+        done = sheet->findChild<BlackButton *>("sheetDone");
+        QVERIFY(done && done->takesTaps());
+        QCOMPARE(sheet->fieldTexts().last(), TimeSelectionBottomSheet::durationFieldText(5, "watering"));
+    }
+
+    void theLightingPagePicture_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 500;
+    }
+
+    void theLightingPagePicture()
+    {
+        QFETCH(int, width);
+        if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            QSKIP("pictures only");
+        QList<SectionModel> sections;
+        for (const auto &[id, name, hours] : {std::tuple{"s1", "Tomatoes", 14}, std::tuple{"s2", "Cucumbers", 16},
+                                              std::tuple{"s3", "Basil", 0}}) {
+            SectionModel section;
+            section.id = id;
+            section.name = name;
+            if (hours)
+                section.stage.lightHours = hours;
+            sections.append(section);
+        }
+        DeviceAutomatizationHooks::installed().sections = [sections] { return sections; };
+        DeviceAutomatizationHooks::installed().hourWord = [](int) { return translate("hours_plural_form_2"); };
+        AutomationWindow window(QSize(width, 800));
+        window.open(RouteName::lightingPage, ControlDeviceArguments::device({.id = "l1", .name = "Grow lights", .kind = "lighting"}));
+        AutomationWindow::tap(window.host.findChildren<QWidget *>("lightingRow").at(0));
+        widget_helpers::grabPng(window.host, QStringLiteral("lighting-%1x800").arg(width));
     }
 };
 

@@ -112,6 +112,7 @@ ScheduledBasedSettingsPage::ScheduledBasedSettingsPage(ScheduledBasedAutomatizat
                                                        QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _rebuild(this, [this] { render(); })
 {
     QVBoxLayout *column = nullptr;
     pageFrame(this, &column);
@@ -127,7 +128,11 @@ ScheduledBasedSettingsPage::ScheduledBasedSettingsPage(ScheduledBasedAutomatizat
     _list->setSpacing(0);
     column->addWidget(holder);
     column->addStretch(1);
-    _effect = std::make_unique<Effect>(this, [this] { render(); });
+    render();
+    _effect = std::make_unique<Effect>(this, [this] {
+        _controller.scheduleItems.value();
+        _rebuild.schedule();
+    });
 }
 
 void ScheduledBasedSettingsPage::render()
@@ -171,6 +176,16 @@ TimeAndDurationSelectionPage::TimeAndDurationSelectionPage(TimeAndDurationSelect
                                                            QWidget *parent)
     : QWidget(parent)
 {
+    if (!controller.isValid()) {
+        // Opened without a device kind (the controller logged why): the route goes again on
+        // the next turn and shows nothing meanwhile.
+        QTimer::singleShot(0, this, [] {
+            Navigator *navigator = Navigator::instance();
+            if (navigator && navigator->currentRoute() == RouteName::timeAndDurationSelectionPage)
+                navigator->back();
+        });
+        return;
+    }
     QVBoxLayout *column = nullptr;
     pageFrame(this, &column);
     column->setContentsMargins(0, 8, 0, 24);
@@ -220,6 +235,7 @@ QString LightingPage::title(const QString &deviceName)
 LightingPage::LightingPage(LightingPageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _rebuild(this, [this] { render(); })
 {
     QVBoxLayout *column = nullptr;
     pageFrame(this, &column);
@@ -249,7 +265,13 @@ LightingPage::LightingPage(LightingPageController &controller, QWidget *parent)
     save->setObjectName(QStringLiteral("lightingSave"));
     _save = save;
     layout()->addWidget(new BottomContainer(save, 20, 10, this));
-    _effect = std::make_unique<Effect>(this, [this] { render(); });
+    render();
+    _effect = std::make_unique<Effect>(this, [this] {
+        _controller.sections.value();
+        _controller.selectedSection.value();
+        _controller.isSaving.value();
+        _rebuild.schedule();
+    });
 }
 
 void LightingPage::render()
@@ -316,19 +338,7 @@ PageSpec scheduledBasedSettingsPage()
 
 PageSpec timeAndDurationSelectionPage()
 {
-    return {QStringLiteral("TimeAndDurationSelectionPage"), [](ControllerRegistry &registry) -> QWidget * {
-                auto *controller = registry.find<TimeAndDurationSelectionPageController>();
-                if (controller->isValid())
-                    return new TimeAndDurationSelectionPage(*controller);
-                // Opened without a device kind: the route goes again at once, nothing is shown.
-                auto *nothing = new QWidget;
-                QTimer::singleShot(0, nothing, [] {
-                    Navigator *navigator = Navigator::instance();
-                    if (navigator && navigator->currentRoute() == RouteName::timeAndDurationSelectionPage)
-                        navigator->back();
-                });
-                return nothing;
-            }};
+    return pageOn<TimeAndDurationSelectionPage, TimeAndDurationSelectionPageController>("TimeAndDurationSelectionPage");
 }
 
 PageSpec lightingPage()

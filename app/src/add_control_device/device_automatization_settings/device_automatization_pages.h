@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/deferred_rebuild.h"
 #include "platform/navigation/page_on.h"
 #include "platform/state/effect.h"
 
@@ -28,6 +29,7 @@ private:
 
     ScheduledBasedAutomatizationSettingsPageController &_controller;
     QVBoxLayout *_list;
+    DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };
 
@@ -53,6 +55,7 @@ private:
     LightingPageController &_controller;
     QVBoxLayout *_list;
     QWidget *_save;
+    DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };
 

@@ -41,7 +41,8 @@ QCoro::Task<> LightingPageController::toSettingsPage(SectionModel section)
         if (const std::optional<GrowingAreaModel> area = source())
             arguments.insert(QStringLiteral("growingArea"), QVariant::fromValue(*area));
     }
-    const QVariant result = co_await navigator->toNamed(RouteName::dayNightPage, arguments);
+    const PendingResult closing = navigator->toNamed(RouteName::dayNightPage, arguments);
+    const QVariant result = co_await closing;
     if (!alive())
         co_return;
     mergeReturned(result);

@@ -13,6 +13,8 @@
 #include "platform/navigation/navigator.h"
 
 #include <QDateTime>
+
+#include <cstdlib>
 #include <QTime>
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "add_control_device/device_automatization_settings/scheduled_based_settings_controller.h"
 #include "common/models/device_kinds.h"
 #include "platform/controllers/controller.h"
 
@@ -8,12 +9,12 @@
 #include <QProperty>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class ClockTimer;
 class OverlayEntry;
-class ScheduledBasedAutomatizationSettingsPageController;
 
 // "/timeAndDurationSelectionPage": fills one slot of the schedule page below it, an exact time
 // or an offset from sunrise, with a duration, in the sheet of three wheels.

@@ -53,9 +53,12 @@ void ControlPageController::getControlDevices()
 
 void ControlPageController::onClose()
 {
+    // Rows still on screen may read a text until the page goes: the texts stay with the
+    // object, only their timers and subscriptions end.
     for (const auto &entry : std::as_const(_mainTexts)) {
         entry->timer.reset();
         entry->devicesWatch = {};
+        _closedTexts.append(entry);
     }
     _mainTexts.clear();
 }
@@ -65,6 +68,11 @@ QProperty<QString> &ControlPageController::getMainText(const QString &kind)
     if (const auto found = _mainTexts.constFind(kind); found != _mainTexts.constEnd())
         return (*found)->text;
     auto entry = std::make_shared<KindText>();
+    if (isClosed()) {
+        entry->text = ControlConsts::getControlElementTitle(kind);
+        _closedTexts.append(entry);
+        return entry->text;
+    }
     _mainTexts.insert(kind, entry);
     entry->devicesWatch = devices.addNotifier([this, kind] { updateText(kind); });
     updateText(kind);

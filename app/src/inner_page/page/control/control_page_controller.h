@@ -62,4 +62,5 @@ private:
     void updateText(const QString &kind);
 
     QHash<QString, std::shared_ptr<KindText>> _mainTexts;
+    QList<std::shared_ptr<KindText>> _closedTexts;
 };

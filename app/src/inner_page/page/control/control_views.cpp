@@ -90,11 +90,19 @@ ControlElement::ControlElement(ControlPageController &controller, QString kind, 
     , _controller(controller)
     , _kind(std::move(kind))
     , _divider(divider)
+    , _rebuild(this, [this] { render(); })
 {
     setObjectName(QStringLiteral("controlElement_") + _kind);
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 18, 0, 18);
-    _effect = std::make_unique<Effect>(this, [this] { render(); });
+    // The kind's text exists before the row watches it, so no run of the effect writes it.
+    QProperty<QString> &mainText = _controller.getMainText(_kind);
+    render();
+    _effect = std::make_unique<Effect>(this, [this, &mainText] {
+        _controller.devices.value();
+        mainText.value();
+        _rebuild.schedule();
+    });
 }
 
 void ControlElement::paintEvent(QPaintEvent *)
@@ -318,6 +326,7 @@ protected:
 InnerDeviceByTypePage::InnerDeviceByTypePage(InnerDeviceByTypePageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _rebuild(this, [this] { render(); })
 {
     AnalyticsAutomatizationRepository::send(AnalyticsAutomatizationRepository::automatizationByTypePageEvent);
     auto *outer = new QVBoxLayout(this);
@@ -359,7 +368,15 @@ InnerDeviceByTypePage::InnerDeviceByTypePage(InnerDeviceByTypePageController &co
     column->addStretch(1);
     _bar = new DeviceByTypeBottomBar(this);
     outer->addWidget(_bar);
-    _effect = std::make_unique<Effect>(this, [this] { render(); });
+    render();
+    _effect = std::make_unique<Effect>(this, [this] {
+        _controller.isLoading.value();
+        _controller.devices.value();
+        _controller.type.value();
+        if (InnerGrowingAreaPageController *area = openArea())
+            area->currentGrowingAreaNameOrEmpty();
+        _rebuild.schedule();
+    });
 }
 
 QString InnerDeviceByTypePage::headerShown() const
@@ -370,7 +387,7 @@ QString InnerDeviceByTypePage::headerShown() const
 void InnerDeviceByTypePage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    render();
+    _rebuild.schedule();
 }
 
 void InnerDeviceByTypePage::render()

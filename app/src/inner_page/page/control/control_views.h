@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/deferred_rebuild.h"
 #include "platform/state/effect.h"
 
 #include <QString>
@@ -39,6 +40,7 @@ private:
     QString _kind;
     bool _divider;
     QVBoxLayout *_column;
+    DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };
 
@@ -96,6 +98,7 @@ private:
     QLabel *_header;
     QVBoxLayout *_list;
     QWidget *_bar;
+    DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };
 

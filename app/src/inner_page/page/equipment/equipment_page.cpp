@@ -183,11 +183,21 @@ EquipmentContent::EquipmentContent(InnerGrowingAreaPageController &inner, bool w
     : QWidget(parent)
     , _inner(inner)
     , _wide(wide)
+    , _rebuild(this, [this] { render(); })
 {
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);
-    _effect = std::make_unique<Effect>(this, [this] { render(); });
+    render();
+    _effect = std::make_unique<Effect>(this, [this] {
+        _inner.isIndicatorsLoading.value();
+        _inner.connectedControlUnit.value();
+        _inner.availableEquipmentChannels.value();
+        _inner.isEquipmentChannelsLoading.value();
+        _inner.currentGrowingAreaNameOrEmpty();
+        NetworkStatusGetter::isOnline().value();
+        _rebuild.schedule();
+    });
 }
 
 EquipmentGrid *EquipmentContent::grid() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/deferred_rebuild.h"
 #include "platform/state/effect.h"
 
 #include <QStringList>
@@ -63,6 +64,7 @@ private:
     InnerGrowingAreaPageController &_inner;
     bool _wide;
     QVBoxLayout *_column;
+    DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };
 
