@@ -205,6 +205,9 @@ private slots:
         // The techmap tab (tab 1 of everybody but the employee) with the map editor in place.
         QVERIFY(inner.addHousekind && inner.generateTechmapLists && inner.buildTechmapEditor && inner.fetchCompanyName);
         QVERIFY(maps.backNavigation && maps.isEditorSubPageOpen && maps.syncInnerPageSection);
+        // The task lists follow sections changed in the editor or moved to their next stage.
+        QVERIFY(maps.syncTaskFiltersAfterSectionsChanged && maps.applyRefreshedTasks && maps.restartTaskTracker);
+        QVERIFY(inner.syncTaskFiltersAfterSectionsChanged);
         for (const auto layout : {InnerPageTabs::Layout::wide, InnerPageTabs::Layout::narrow})
             QVERIFY(InnerPageTabs::isInstalled(layout, false, 1));
 

@@ -23,6 +23,7 @@
 #include "main_menu/application/main_menu_hooks.h"
 #include "main_menu/presentation/views/warmhouse_list.h"
 #include "platform/controllers/controller_registry.h"
+#include "tech_maps/application/tech_map_hooks.h"
 #include "wizard/growing_area_changes.h"
 
 namespace {
@@ -81,6 +82,38 @@ void installJournalHooks(ControllerRegistry &registry)
     InnerPageTabs::install(InnerPageTabs::Layout::wide, false, 2, [journalTab] { return journalTab(true); });
     InnerPageTabs::install(InnerPageTabs::Layout::wide, true, 1, [journalTab] { return journalTab(true); });
     InnerPageTabs::install(InnerPageTabs::Layout::narrow, false, 2, [journalTab] { return journalTab(false); });
+}
+
+QCoro::Task<> applyRefreshedTasks(ControllerRegistry *registry, QList<Task> tasks)
+{
+    if (JournalPageController *journal = journalController(*registry)) {
+        auto applying = journal->applyRefreshedTasksFromServer(tasks);
+        co_await std::move(applying);
+    }
+}
+
+QCoro::Task<> restartTaskTracker(ControllerRegistry *registry)
+{
+    if (JournalPageController *journal = journalController(*registry)) {
+        auto restarting = journal->restartTaskTracker();
+        co_await std::move(restarting);
+    }
+}
+
+// Sections changed elsewhere (a stage moved on, a map copied for a section): the task
+// lists follow them. Whoever is not registered has nothing to follow.
+void installTaskSyncHooks(ControllerRegistry &registry)
+{
+    ControllerRegistry *controllers = &registry;
+    const auto syncFilters = [controllers] {
+        if (JournalPageController *journal = journalController(*controllers))
+            journal->syncFiltersAfterSectionsChanged(true);
+    };
+    InnerPageHooks::installed().syncTaskFiltersAfterSectionsChanged = syncFilters;
+    TechMapHooks &maps = TechMapHooks::installed();
+    maps.syncTaskFiltersAfterSectionsChanged = syncFilters;
+    maps.applyRefreshedTasks = [controllers](QList<Task> tasks) { return applyRefreshedTasks(controllers, std::move(tasks)); };
+    maps.restartTaskTracker = [controllers] { return restartTaskTracker(controllers); };
 }
 
 // The techmap tab's controller; `create` registers one when none is.
@@ -191,6 +224,7 @@ void installInnerPageHooks(ControllerRegistry &registry)
     };
 
     installJournalHooks(registry);
+    installTaskSyncHooks(registry);
     installTechmapTab(registry);
     installAutomationTabs(registry);
     // Tab 0, the indicators, in both layouts and for both roles.
