@@ -37,10 +37,10 @@ WateringScheduleItem at(const QString &time, int duration = 10)
             time, std::nullopt, duration};
 }
 
-QStringList times(const QList<Slot> &slots)
+QStringList times(const QList<Slot> &entries)
 {
     QStringList result;
-    for (const Slot &slot : slots)
+    for (const Slot &slot : entries)
         result.append(slot ? slot->time : QStringLiteral("-"));
     return result;
 }
@@ -52,18 +52,18 @@ const ControlDevice valve{.id = "v1", .name = "Drip valve", .kind = "watering"};
 class ScheduleTest : public QObject {
     Q_OBJECT
 
-    // The schedule page of the valve with the given slots, and the time page above it.
+    // The schedule page of the valve with the given entries, and the time page above it.
     struct Flow {
         AutomationWindow window;
         Schedule *schedule = nullptr;
         TimePage *time = nullptr;
         int sheets = 0;
 
-        explicit Flow(const QList<Slot> &slots, int editing)
+        explicit Flow(const QList<Slot> &entries, int editing)
         {
             window.open(RouteName::scheduledBasedSettingsPage, ControlDeviceArguments::device(valve));
             schedule = ControllerRegistry::instance().find<Schedule>();
-            schedule->scheduleItems = slots;
+            schedule->scheduleItems = entries;
             schedule->editSlot(editing);
             widget_helpers::settle();
             time = ControllerRegistry::instance().find<TimePage>();
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(flow.window.navigator.currentRoute(), RouteName::scheduledBasedSettingsPage);
     }
 
-    // Three slots, the second and third empty: saving the first moves on to the second and
+    // Three entries, the second and third empty: saving the first moves on to the second and
     // keeps the sheet open with the values of a fresh slot.
     void theSheetStaysOpenForTheNextEmptySlot()
     {

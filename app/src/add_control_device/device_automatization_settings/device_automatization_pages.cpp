@@ -1,6 +1,7 @@
 #include "add_control_device/device_automatization_settings/device_automatization_pages.h"
 
 #include "add_control_device/device_automatization_settings/automation_log.h"
+#include "add_control_device/device_automatization_settings/automation_view_parts.h"
 #include "add_control_device/device_automatization_settings/lighting_page_controller.h"
 #include "add_control_device/device_automatization_settings/scheduled_based_settings_controller.h"
 #include "add_control_device/device_automatization_settings/time_and_duration_selection_controller.h"
@@ -31,17 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        if (QLayout *inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
-}
 
 // The app bar, then a scrolling column; `column` receives the column's layout.
 QScrollArea *pageFrame(QWidget *page, QVBoxLayout **column)
@@ -122,11 +112,7 @@ ScheduledBasedSettingsPage::ScheduledBasedSettingsPage(ScheduledBasedAutomatizat
     header->setObjectName(QStringLiteral("scheduleTitle"));
     column->addWidget(header);
     column->addSpacing(18);
-    auto *holder = new QWidget(content);
-    _list = new QVBoxLayout(holder);
-    _list->setContentsMargins(0, 0, 0, 0);
-    _list->setSpacing(0);
-    column->addWidget(holder);
+    _list = AutomationViewParts::addRowList(column, content);
     column->addStretch(1);
     render();
     _effect = std::make_unique<Effect>(this, [this] {
@@ -137,17 +123,17 @@ ScheduledBasedSettingsPage::ScheduledBasedSettingsPage(ScheduledBasedAutomatizat
 
 void ScheduledBasedSettingsPage::render()
 {
-    clearLayout(_list);
+    AutomationViewParts::clearLayout(_list);
     QWidget *holder = _list->parentWidget();
     const QPointer<ScheduledBasedAutomatizationSettingsPageController> owner(&_controller);
-    const auto slots = _controller.scheduleItems.value();
-    for (int i = 0; i < slots.size(); ++i) {
+    const auto entries = _controller.scheduleItems.value();
+    for (int i = 0; i < entries.size(); ++i) {
         QString text = QString::number(i + 1) + QStringLiteral(". ");
         QString description;
-        if (slots[i]) {
-            text += slots[i]->type == WateringAutomatizationType::schedule ? slots[i]->time
-                                                                           : WateringScheduleItem::formatSunriseTime(slots[i]->time);
-            description = QString::number(slots[i]->duration) + u' ' + translate(QStringLiteral("minute"));
+        if (entries[i]) {
+            text += entries[i]->type == WateringAutomatizationType::schedule ? entries[i]->time
+                                                                           : WateringScheduleItem::formatSunriseTime(entries[i]->time);
+            description = QString::number(entries[i]->duration) + u' ' + translate(QStringLiteral("minute"));
         } else {
             text += translate(QStringLiteral("select_time_for_watering_header"),
                               {{QStringLiteral("numberOf"), QString::number(i + 1)},
@@ -246,11 +232,7 @@ LightingPage::LightingPage(LightingPageController &controller, QWidget *parent)
     header->setObjectName(QStringLiteral("lightingHeader"));
     column->addWidget(header);
     column->addSpacing(18);
-    auto *holder = new QWidget(content);
-    _list = new QVBoxLayout(holder);
-    _list->setContentsMargins(0, 0, 0, 0);
-    _list->setSpacing(0);
-    column->addWidget(holder);
+    _list = AutomationViewParts::addRowList(column, content);
     column->addStretch(1);
     layout()->addWidget(new CustomDivider(0, 1, KitColors::border, this));
     static_cast<QVBoxLayout *>(layout())->addSpacing(12);
@@ -276,7 +258,7 @@ LightingPage::LightingPage(LightingPageController &controller, QWidget *parent)
 
 void LightingPage::render()
 {
-    clearLayout(_list);
+    AutomationViewParts::clearLayout(_list);
     QWidget *holder = _list->parentWidget();
     const QList<SectionModel> sections = _controller.sections.value();
     const std::optional<SectionModel> selected = _controller.selectedSection.value();

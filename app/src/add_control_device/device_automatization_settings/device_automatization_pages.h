@@ -14,7 +14,7 @@ class QVBoxLayout;
 class ScheduledBasedAutomatizationSettingsPageController;
 class TimeAndDurationSelectionPageController;
 
-// "/scheduledBasedSettingsPage": "Mode settings. <device>.", the slots as rows (a tap opens
+// "/scheduledBasedSettingsPage": "Mode settings. <device>.", the entries as rows (a tap opens
 // the time page for the slot) and a row adding an empty slot.
 class ScheduledBasedSettingsPage : public QWidget {
     Q_OBJECT

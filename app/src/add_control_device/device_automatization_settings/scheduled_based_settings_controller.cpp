@@ -22,8 +22,8 @@ void ScheduledBasedAutomatizationSettingsPageController::onInit()
 
 bool ScheduledBasedAutomatizationSettingsPageController::isAllItemsFilled() const
 {
-    const QList<Slot> slots = scheduleItems.value();
-    return std::all_of(slots.cbegin(), slots.cend(), [](const Slot &slot) { return slot.has_value(); });
+    const QList<Slot> entries = scheduleItems.value();
+    return std::all_of(entries.cbegin(), entries.cend(), [](const Slot &slot) { return slot.has_value(); });
 }
 
 void ScheduledBasedAutomatizationSettingsPageController::sortWatering()
@@ -37,22 +37,24 @@ void ScheduledBasedAutomatizationSettingsPageController::sortWatering()
         for (const WateringScheduleItem &item : WateringScheduleItem::sortScheduleItems(items))
             sorted.append(item);
         scheduleItems.setValue(sorted);
+        return;
     }
-    scheduleItems.notify();
+    // The slots have no equality: setting the same list tells the views it changed.
+    scheduleItems.setValue(scheduleItems.value());
 }
 
 QList<int> ScheduledBasedAutomatizationSettingsPageController::getDuplicateIndexes() const
 {
     QList<QString> times; // in the order of their first slot
     QList<QList<int>> groups;
-    const QList<Slot> slots = scheduleItems.value();
-    for (int i = 0; i < slots.size(); ++i) {
-        if (!slots[i])
+    const QList<Slot> entries = scheduleItems.value();
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!entries[i])
             continue;
-        const int group = int(times.indexOf(slots[i]->time));
+        const int group = int(times.indexOf(entries[i]->time));
         if (group < 0) {
-            times.append(slots[i]->time);
-            groups.append({i});
+            times.append(entries[i]->time);
+            groups.append(QList<int>{i});
         } else {
             groups[group].append(i);
         }
@@ -101,12 +103,11 @@ void ScheduledBasedAutomatizationSettingsPageController::showSameTimeDialog(cons
 
 void ScheduledBasedAutomatizationSettingsPageController::setWateringItem(int index, const WateringScheduleItem &item)
 {
-    QList<Slot> slots = scheduleItems.value();
-    if (index < 0 || index >= slots.size())
+    QList<Slot> entries = scheduleItems.value();
+    if (index < 0 || index >= entries.size())
         return;
-    slots[index] = item;
-    scheduleItems.setValue(slots);
-    scheduleItems.notify();
+    entries[index] = item;
+    scheduleItems.setValue(entries);
 }
 
 void ScheduledBasedAutomatizationSettingsPageController::elementIsDeleted()
@@ -117,10 +118,10 @@ void ScheduledBasedAutomatizationSettingsPageController::elementIsDeleted()
 
 void ScheduledBasedAutomatizationSettingsPageController::addEmptySlot()
 {
-    QList<Slot> slots = scheduleItems.value();
-    slots.append(std::nullopt);
-    scheduleItems.setValue(slots);
-    entryCount = int(slots.size());
+    QList<Slot> entries = scheduleItems.value();
+    entries.append(std::nullopt);
+    scheduleItems.setValue(entries);
+    entryCount = int(entries.size());
 }
 
 void ScheduledBasedAutomatizationSettingsPageController::editSlot(int index)

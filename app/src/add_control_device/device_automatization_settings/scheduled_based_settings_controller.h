@@ -10,7 +10,7 @@
 
 #include <optional>
 
-// "/scheduledBasedSettingsPage": the run schedule of one device, a list of slots of which an
+// "/scheduledBasedSettingsPage": the run schedule of one device, a list of entries of which an
 // empty one is still to be filled on the time page. Nothing is sent: no schedule request
 // exists yet.
 class ScheduledBasedAutomatizationSettingsPageController : public Controller {
@@ -27,7 +27,7 @@ public:
     // True for an empty list.
     bool isAllItemsFilled() const;
     void sortWatering();
-    // The positions of slots sharing a start time, group after group.
+    // The positions of entries sharing a start time, group after group.
     QList<int> getDuplicateIndexes() const;
     // "2 and 3": the positions counted from 1, joined by the translated "and".
     static QString positionsText(const QList<int> &positions);

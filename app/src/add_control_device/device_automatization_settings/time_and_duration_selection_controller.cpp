@@ -74,6 +74,11 @@ int TimeAndDurationSelectionPageController::parseSunriseOffset(const QString &te
     return sign * (hours * 60 + minutes);
 }
 
+QString TimeAndDurationSelectionPageController::clockText(int hour, int minute)
+{
+    return twoDigits(hour) + u':' + twoDigits(minute);
+}
+
 QString TimeAndDurationSelectionPageController::formatSunriseOffset(int minutes)
 {
     const int absolute = std::abs(minutes);
@@ -85,9 +90,9 @@ void TimeAndDurationSelectionPageController::setDefaultTime()
 {
     if (_schedule) {
         const std::optional<int> index = _schedule->editingIndex.value();
-        const auto slots = _schedule->scheduleItems.value();
-        if (index && *index >= 0 && *index < slots.size() && slots[*index] && slots[*index]->type == regime.value()) {
-            const WateringScheduleItem &item = *slots[*index];
+        const auto entries = _schedule->scheduleItems.value();
+        if (index && *index >= 0 && *index < entries.size() && entries[*index] && entries[*index]->type == regime.value()) {
+            const WateringScheduleItem &item = *entries[*index];
             if (item.type == WateringAutomatizationType::schedule) {
                 const QStringList parts = item.time.split(u':');
                 hour = parts.value(0).toInt();
@@ -104,7 +109,7 @@ void TimeAndDurationSelectionPageController::setDefaultTime()
     const QTime now = Clock::instance().now().toLocalTime().time();
     hour = now.hour();
     minute = now.minute() / 5 * 5;
-    selectedTime = twoDigits(hour.value()) + u':' + twoDigits(minute.value());
+    selectedTime = clockText(hour.value(), minute.value());
     sunriseOffsetMinutes = 0;
 }
 
@@ -177,7 +182,7 @@ void TimeAndDurationSelectionPageController::updateExactTime(int newHour, int ne
 {
     hour = newHour;
     minute = newMinute;
-    selectedTime = twoDigits(newHour) + u':' + twoDigits(newMinute);
+    selectedTime = clockText(newHour, newMinute);
 }
 
 void TimeAndDurationSelectionPageController::updateSunrangeOffset(int minutes)
@@ -201,23 +206,23 @@ void TimeAndDurationSelectionPageController::saveSelection()
     if (!_schedule || !_schedule->editingIndex.value())
         return;
     const QString time = regime.value() == WateringAutomatizationType::schedule
-        ? twoDigits(hour.value()) + u':' + twoDigits(minute.value())
+        ? clockText(hour.value(), minute.value())
         : getSunriseFormatted();
     WateringScheduleItem item{regime.value(), time, std::nullopt, durationMinutes.value().value_or(0)};
     if (item.type == WateringAutomatizationType::schedule)
         item.displayTime = time;
     _schedule->setWateringItem(*_schedule->editingIndex.value(), item);
-    const auto slots = _schedule->scheduleItems.value();
-    const auto empty = std::find_if(slots.cbegin(), slots.cend(), [](const auto &slot) { return !slot.has_value(); });
+    const auto entries = _schedule->scheduleItems.value();
+    const auto empty = std::find_if(entries.cbegin(), entries.cend(), [](const auto &slot) { return !slot.has_value(); });
     Navigator *navigator = Navigator::instance();
     const bool onSchedulePage = navigator && navigator->currentRoute() == RouteName::scheduledBasedSettingsPage;
-    if (empty == slots.cend()) {
+    if (empty == entries.cend()) {
         if (!onSchedulePage)
             closeTop();
         _schedule->finishSelection();
         return;
     }
-    _schedule->editingIndex = int(empty - slots.cbegin());
+    _schedule->editingIndex = int(empty - entries.cbegin());
     if (onSchedulePage) {
         closeTop();
         return;
@@ -238,7 +243,7 @@ void TimeAndDurationSelectionPageController::resetSelection()
 
 void TimeAndDurationSelectionPageController::updateBottomSheetContent()
 {
-    regime.notify();
+    sheetRevision = sheetRevision.value() + 1;
     openTimeSelection();
 }
 
@@ -246,11 +251,11 @@ void TimeAndDurationSelectionPageController::deleteOneSchedule(int index)
 {
     if (!_schedule)
         return;
-    auto slots = _schedule->scheduleItems.value();
-    if (index < 0 || index >= slots.size())
+    auto entries = _schedule->scheduleItems.value();
+    if (index < 0 || index >= entries.size())
         return;
-    slots.removeAt(index);
-    _schedule->scheduleItems = slots;
+    entries.removeAt(index);
+    _schedule->scheduleItems = entries;
     closeTop();
     _schedule->elementIsDeleted();
 }

@@ -41,6 +41,8 @@ public:
     QProperty<bool> isTimePickerVisible{false};
     QProperty<bool> isSunrangePickerVisible{false};
     QProperty<bool> isDurationPickerVisible{false};
+    // Raised when the sheet must be built again for the next slot.
+    QProperty<int> sheetRevision{0};
 
     bool isValid() const { return _valid; }
     ScheduledBasedAutomatizationSettingsPageController *scheduleController() const { return _schedule; }
@@ -56,6 +58,8 @@ public:
     static int parseSunriseOffset(const QString &text);
     // "sunrise+00:00", "sunrise-01:30".
     static QString formatSunriseOffset(int minutes);
+    // "07:05".
+    static QString clockText(int hour, int minute);
     QString getSunriseFormatted() const { return formatSunriseOffset(sunriseOffsetMinutes.value()); }
 
     void showTimePicker();

@@ -1,5 +1,6 @@
 #include "add_control_device/device_automatization_settings/time_selection_bottom_sheet.h"
 
+#include "add_control_device/device_automatization_settings/automation_view_parts.h"
 #include "add_control_device/device_automatization_settings/scheduled_based_settings_controller.h"
 #include "add_control_device/device_automatization_settings/time_and_duration_selection_controller.h"
 #include "common/models/device_kinds.h"
@@ -23,22 +24,6 @@
 #include <cstdlib>
 
 namespace {
-
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
-void clear(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        if (QLayout *inner = item->layout())
-            clear(inner);
-        delete item;
-    }
-}
 
 QWidget *labelled(const QString &label, QWidget *field, QWidget *parent)
 {
@@ -102,8 +87,8 @@ QString TimeSelectionBottomSheet::sunriseFieldText(int offset)
 {
     if (offset == 0)
         return translate(QStringLiteral("sunrise_moment"));
-    const int absolute = std::abs(offset);
-    const QString time = QString(offset < 0 ? u'-' : u'+') + twoDigits(absolute / 60) + u':' + twoDigits(absolute % 60);
+    // "+01:30" of "sunrise+01:30".
+    const QString time = TimeAndDurationSelectionPageController::formatSunriseOffset(offset).mid(7);
     return translate(QStringLiteral("sunrise_time_position"), {{QStringLiteral("time"), time}});
 }
 
@@ -140,7 +125,7 @@ QStringList TimeSelectionBottomSheet::timeWheelLabels()
 {
     QStringList labels;
     for (int minutes = 0; minutes < 24 * 60; ++minutes)
-        labels.append(twoDigits(minutes / 60) + u':' + twoDigits(minutes % 60));
+        labels.append(TimeAndDurationSelectionPageController::clockText(minutes / 60, minutes % 60));
     return labels;
 }
 
@@ -156,6 +141,7 @@ TimeSelectionBottomSheet::TimeSelectionBottomSheet(TimeAndDurationSelectionPageC
     build();
     _structure = std::make_unique<Effect>(this, [this] {
         _controller.regime.value();
+        _controller.sheetRevision.value();
         _controller.isTimePickerVisible.value();
         _controller.isSunrangePickerVisible.value();
         _controller.isDurationPickerVisible.value();
@@ -206,7 +192,7 @@ void TimeSelectionBottomSheet::build()
 {
     for (TimeSelectionField *field : findChildren<TimeSelectionField *>())
         field->setProperty("dying", true);
-    clear(_column);
+    AutomationViewParts::clearLayout(_column);
     _done = nullptr;
     TimeAndDurationSelectionPageController &c = _controller;
     const QPointer<TimeAndDurationSelectionPageController> owner(&c);
