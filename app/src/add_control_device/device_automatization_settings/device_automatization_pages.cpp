@@ -102,6 +102,7 @@ ScheduledBasedSettingsPage::ScheduledBasedSettingsPage(ScheduledBasedAutomatizat
                                                        QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _alive(&controller)
     , _rebuild(this, [this] { render(); })
 {
     QVBoxLayout *column = nullptr;
@@ -123,6 +124,8 @@ ScheduledBasedSettingsPage::ScheduledBasedSettingsPage(ScheduledBasedAutomatizat
 
 void ScheduledBasedSettingsPage::render()
 {
+    if (!_alive || _alive->isClosed())
+        return;
     AutomationViewParts::clearLayout(_list);
     QWidget *holder = _list->parentWidget();
     const QPointer<ScheduledBasedAutomatizationSettingsPageController> owner(&_controller);
@@ -221,6 +224,7 @@ QString LightingPage::title(const QString &deviceName)
 LightingPage::LightingPage(LightingPageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _alive(&controller)
     , _rebuild(this, [this] { render(); })
 {
     QVBoxLayout *column = nullptr;
@@ -258,6 +262,8 @@ LightingPage::LightingPage(LightingPageController &controller, QWidget *parent)
 
 void LightingPage::render()
 {
+    if (!_alive || _alive->isClosed())
+        return;
     AutomationViewParts::clearLayout(_list);
     QWidget *holder = _list->parentWidget();
     const QList<SectionModel> sections = _controller.sections.value();

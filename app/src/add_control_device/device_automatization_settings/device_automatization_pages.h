@@ -4,6 +4,7 @@
 #include "platform/navigation/page_on.h"
 #include "platform/state/effect.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -28,6 +29,8 @@ private:
     void render();
 
     ScheduledBasedAutomatizationSettingsPageController &_controller;
+    // The controller may go before the page does (its route releases it first).
+    QPointer<ScheduledBasedAutomatizationSettingsPageController> _alive;
     QVBoxLayout *_list;
     DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
@@ -53,6 +56,7 @@ private:
     void render();
 
     LightingPageController &_controller;
+    QPointer<LightingPageController> _alive;
     QVBoxLayout *_list;
     QWidget *_save;
     DeferredRebuild _rebuild;

@@ -132,6 +132,7 @@ QStringList TimeSelectionBottomSheet::timeWheelLabels()
 TimeSelectionBottomSheet::TimeSelectionBottomSheet(TimeAndDurationSelectionPageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _alive(&controller)
     , _rebuild(this, [this] { build(); })
 {
     setObjectName(QStringLiteral("timeSelectionBottomSheet"));
@@ -153,6 +154,8 @@ TimeSelectionBottomSheet::TimeSelectionBottomSheet(TimeAndDurationSelectionPageC
 
 void TimeSelectionBottomSheet::showValues()
 {
+    if (!_alive || _alive->isClosed())
+        return;
     const TimeAndDurationSelectionPageController &c = _controller;
     const std::optional<int> duration = c.durationMinutes.value();
     if (c.regime.value() == WateringAutomatizationType::schedule) {
@@ -190,6 +193,8 @@ QStringList TimeSelectionBottomSheet::fieldTexts() const
 
 void TimeSelectionBottomSheet::build()
 {
+    if (!_alive || _alive->isClosed())
+        return;
     for (TimeSelectionField *field : findChildren<TimeSelectionField *>())
         field->setProperty("dying", true);
     AutomationViewParts::clearLayout(_column);

@@ -61,6 +61,8 @@ private:
     void showValues();
 
     TimeAndDurationSelectionPageController &_controller;
+    // The sheet may outlive its controller by a turn (the route releases it first).
+    QPointer<TimeAndDurationSelectionPageController> _alive;
     QVBoxLayout *_column;
     QPointer<TimeSelectionField> _timeField;
     QPointer<TimeSelectionField> _durationField;

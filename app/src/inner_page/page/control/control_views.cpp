@@ -88,6 +88,7 @@ QWidget *controlStatusMarker(const QString &status, QWidget *parent)
 ControlElement::ControlElement(ControlPageController &controller, QString kind, bool divider, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _alive(&controller)
     , _kind(std::move(kind))
     , _divider(divider)
     , _rebuild(this, [this] { render(); })
@@ -115,6 +116,8 @@ void ControlElement::paintEvent(QPaintEvent *)
 
 void ControlElement::render()
 {
+    if (!_alive || _alive->isClosed())
+        return;
     TabViewParts::clearColumn(_column);
     const QPointer<ControlPageController> owner(&_controller);
     const QString kind = _kind;
@@ -326,6 +329,7 @@ protected:
 InnerDeviceByTypePage::InnerDeviceByTypePage(InnerDeviceByTypePageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _alive(&controller)
     , _rebuild(this, [this] { render(); })
 {
     AnalyticsAutomatizationRepository::send(AnalyticsAutomatizationRepository::automatizationByTypePageEvent);
@@ -392,6 +396,8 @@ void InnerDeviceByTypePage::resizeEvent(QResizeEvent *event)
 
 void InnerDeviceByTypePage::render()
 {
+    if (!_alive || _alive->isClosed())
+        return;
     InnerGrowingAreaPageController *area = openArea();
     const QString name = area ? area->currentGrowingAreaNameOrEmpty() : QString();
     _header->setText(InnerDeviceByTypePageController::headerText(

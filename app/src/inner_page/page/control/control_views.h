@@ -3,6 +3,7 @@
 #include "common/widgets/deferred_rebuild.h"
 #include "platform/state/effect.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -37,6 +38,8 @@ private:
     void render();
 
     ControlPageController &_controller;
+    // The controller may go before the row does (the route releases it first).
+    QPointer<ControlPageController> _alive;
     QString _kind;
     bool _divider;
     QVBoxLayout *_column;
@@ -95,6 +98,7 @@ private:
     void render();
 
     InnerDeviceByTypePageController &_controller;
+    QPointer<InnerDeviceByTypePageController> _alive;
     QLabel *_header;
     QVBoxLayout *_list;
     QWidget *_bar;

@@ -182,6 +182,7 @@ void EquipmentGrid::sizeCards(int width)
 EquipmentContent::EquipmentContent(InnerGrowingAreaPageController &inner, bool wide, QWidget *parent)
     : QWidget(parent)
     , _inner(inner)
+    , _alive(&inner)
     , _wide(wide)
     , _rebuild(this, [this] { render(); })
 {
@@ -207,6 +208,8 @@ EquipmentGrid *EquipmentContent::grid() const
 
 void EquipmentContent::render()
 {
+    if (!_alive || _alive->isClosed())
+        return;
     TabViewParts::clearColumn(_column);
     const bool hasUnit = _inner.connectedControlUnit.value().has_value();
     const QStringList names = EquipmentRules::names(hasUnit, _inner.availableEquipmentChannels.value());

@@ -3,6 +3,7 @@
 #include "common/widgets/deferred_rebuild.h"
 #include "platform/state/effect.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -62,6 +63,8 @@ private:
     void render();
 
     InnerGrowingAreaPageController &_inner;
+    // The controller may go before the tab does (the route releases it first).
+    QPointer<InnerGrowingAreaPageController> _alive;
     bool _wide;
     QVBoxLayout *_column;
     DeferredRebuild _rebuild;
