@@ -3,12 +3,23 @@
 #include "widget_helpers.h"
 
 #include "common/utils/custom_size_selection.h"
+#include "common/utils/translation_lookup.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "routes.h"
 
 #include <QTest>
 #include <QWidget>
+
+// The English tables, as the application reads them, so screens and pictures show texts.
+inline void installEnglish()
+{
+    Language().installInto(Translations::instance());
+    TranslationLookup::install([](const QString &key) { return translate(key); });
+    Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+}
 
 // The application's route table in a shown window, on the application's registry (the
 // device pages look their neighbours up there); the first page is an empty "/".

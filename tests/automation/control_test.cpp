@@ -45,6 +45,8 @@ class ControlTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { installEnglish(); }
+
     void cleanup()
     {
         ControllerRegistry::instance().clear();

@@ -20,6 +20,8 @@ class EquipmentTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { installEnglish(); }
+
     void statusCardWidth_data()
     {
         QTest::addColumn<double>("window");

@@ -75,6 +75,8 @@ class ScheduleTest : public QObject {
     };
 
 private slots:
+    void initTestCase() { installEnglish(); }
+
     void cleanup()
     {
         ControllerRegistry::instance().clear();
@@ -343,7 +345,10 @@ private slots:
         widget_helpers::settle();
         QCOMPARE(window.host.findChildren<QWidget *>("scheduleSlot").size(), 2);
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+        {
+            QTest::qWait(600); // the page's slide-in
             widget_helpers::grabPng(window.host, QStringLiteral("schedule-%1x800").arg(width));
+        }
         schedule->editSlot(1);
         widget_helpers::settle();
         auto *time = ControllerRegistry::instance().find<TimePage>();
@@ -360,7 +365,10 @@ private slots:
         widget_helpers::settle();
         QCOMPARE(sheet->fieldTexts().first(), QStringLiteral("06:45"));
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+        {
+            QTest::qWait(600); // the page's slide-in and the sheet's rise
             widget_helpers::grabPng(window.host, QStringLiteral("time-sheet-wheel-%1x800").arg(width));
+        }
         time->hidePickers();
         widget_helpers::settle();
         auto *done = sheet->findChild<BlackButton *>("sheetDone");
@@ -399,6 +407,7 @@ private slots:
         DeviceAutomatizationHooks::installed().hourWord = [](int) { return translate("hours_plural_form_2"); };
         AutomationWindow window(QSize(width, 800));
         window.open(RouteName::lightingPage, ControlDeviceArguments::device({.id = "l1", .name = "Grow lights", .kind = "lighting"}));
+        QTest::qWait(600); // the page's slide-in
         AutomationWindow::tap(window.host.findChildren<QWidget *>("lightingRow").at(0));
         widget_helpers::grabPng(window.host, QStringLiteral("lighting-%1x800").arg(width));
     }

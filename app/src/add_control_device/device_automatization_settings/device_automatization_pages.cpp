@@ -303,6 +303,7 @@ void LightingPage::render()
             auto *edit = new StyledLabel(QStringLiteral("<u>") + translate(QStringLiteral("edit_step")).toHtmlEscaped()
                                              + QStringLiteral("</u>"),
                                          KitText::style(KitColors::purple, 14, QFont::Light));
+            edit->setTextFormat(Qt::RichText);
             auto *link = new TintedContainer(edit, {.padding = QMargins(50, 0, 20, 12)}, [owner, section] {
                 if (owner)
                     launch(owner->toSettingsPage(section), QStringLiteral("toSettingsPage"));

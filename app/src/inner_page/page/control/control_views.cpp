@@ -75,10 +75,10 @@ QWidget *controlStatusMarker(const QString &status, QWidget *parent)
 {
     const int height = CustomSizeSelection::isLessThen340(parent) ? 28 : 38;
     if (status == u"all_unavailable")
-        return pill(translate(QStringLiteral("not_connected")), KitColors::errorRed, QColor(0x19DD3434u), 0, height, {}, parent,
+        return pill(translate(QStringLiteral("not_connected")), KitColors::errorRed, QColor::fromRgba(0x19DD3434u), 0, height, {}, parent,
                     KitIcons::exclamationCircle);
     if (status == u"unavailable")
-        return pill(translate(QStringLiteral("part_error")), KitColors::warningOrange, QColor(0x19EA9920u), 0, height, {},
+        return pill(translate(QStringLiteral("part_error")), KitColors::warningOrange, QColor::fromRgba(0x19EA9920u), 0, height, {},
                     parent, KitIcons::exclamationCircle);
     return nullptr;
 }
