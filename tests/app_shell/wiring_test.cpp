@@ -208,6 +208,8 @@ private slots:
         // The task lists follow sections changed in the editor or moved to their next stage.
         QVERIFY(maps.syncTaskFiltersAfterSectionsChanged && maps.applyRefreshedTasks && maps.restartTaskTracker);
         QVERIFY(inner.syncTaskFiltersAfterSectionsChanged);
+        // The settings dialog embeds the wizard's steps.
+        QVERIFY(inner.buildGrowingAreaStepScreen && inner.releaseGrowingAreaStepControllers);
         for (const auto layout : {InnerPageTabs::Layout::wide, InnerPageTabs::Layout::narrow})
             QVERIFY(InnerPageTabs::isInstalled(layout, false, 1));
 

@@ -9,11 +9,18 @@
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
 
+#include "app/growing_area_settings_wiring.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/views/growing_area_settings_dialog.h"
 #include "inner_page/page/warmhouse_settings_page/views/settings_pages.h"
 #include "platform/async/manual_clock.h"
 #include "platform/overlay/overlay_entry.h"
+#include "map/tile_consts.h"
+#include "map/tile_provider.h"
+#include "wizard/settings_screens/settings_step_layouts.h"
+#include "wizard/size_fill_controller.h"
+#include "wizard/warmhouse_location_controller.h"
+#include "wizard/warmhouse_name_controller.h"
 
 #include <QJsonDocument>
 
@@ -416,6 +423,66 @@ private slots:
         second->close();
         widget_helpers::settle();
         QVERIFY(!InnerPageFixture::registry().isRegistered<RadavivuvUettingsPageController>());
+    }
+
+    // The name, size and location screens are the wizard's steps on controllers of the
+    // dialog: one each however often the screen is shown, an edit still waiting is sent
+    // when the dialog closes, and nothing stays registered after it.
+    void wizardStepsLiveAndGoWithTheDialog()
+    {
+        openInnerPage();
+        // The location screen's map asks this backend for its tiles (and gets none).
+        qputenv("ZELVANE_TILE_URL", (backend().baseUrl() + QStringLiteral("/tiles/{z}/{x}/{y}.png")).toUtf8());
+        qputenv("ZELVANE_TILE_FALLBACK_URL", (backend().baseUrl() + QStringLiteral("/fallback/{z}/{x}/{y}.png")).toUtf8());
+        installGrowingAreaSettingsScreens(InnerPageFixture::registry());
+        ControllerRegistry &registry = InnerPageFixture::registry();
+        const GrowingAreaModel model = *_inner->currentGrowingAreaModel.value();
+        backend().on("PUT", areaPath("a1"), reply(200, area("a1", "Renamed")));
+        backend().on("PATCH", areaPath("a1"), reply(200, area("a1", "Renamed")));
+        OverlayEntry *entry = showGrowingAreaSettingsDialog(model, _inner->sections.value(), {}, false, false);
+        widget_helpers::settle();
+        auto *dialog = _f->host.findChild<GrowingAreaSettingsDialog *>();
+        QVERIFY(dialog);
+        RadavivuvUettingsPageController *settings = dialog->controller();
+
+        settings->openObjectParams();
+        widget_helpers::settle();
+        QVERIFY(dialog->rightPanel()->findChild<ObjectNameLayout *>());
+        WarmhouseNameController *name = registry.find<WarmhouseNameController>();
+        QCOMPARE(name->nameTextController().text(), QStringLiteral("Area a1"));
+        const bool pictures = !qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR");
+        if (pictures)
+            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-name-1300x850"));
+        for (const auto open : {&RadavivuvUettingsPageController::openObjectLocation, &RadavivuvUettingsPageController::openObjectType,
+                                &RadavivuvUettingsPageController::openObjectParams}) {
+            (settings->*open)();
+            widget_helpers::settle();
+            if (pictures && open != &RadavivuvUettingsPageController::openObjectParams)
+                widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-%1-1300x850")
+                                                      .arg(settings->activeScreen.value() == SettingsScreen::objectType ? "size" : "location"));
+        }
+        QCOMPARE(registry.find<WarmhouseNameController>(), name);
+        QVERIFY(registry.isRegistered<SizeFillController>() && registry.isRegistered<WarmhouseLocationController>());
+
+        name->nameTextController().setText(QStringLiteral("Renamed"));
+        entry->close();
+        widget_helpers::settle();
+        QVERIFY(InnerPageFixture::waitUntil([&] {
+            for (const RecordedRequest &request : backend().requests())
+                if (request.path == areaPath("a1") && request.method != "GET")
+                    return request.json().toObject().value("name").toString() == QStringLiteral("Renamed");
+            return false;
+        }));
+        QVERIFY(!registry.isRegistered<WarmhouseNameController>());
+        QVERIFY(!registry.isRegistered<SizeFillController>());
+        QVERIFY(!registry.isRegistered<WarmhouseLocationController>());
+        QVERIFY(InnerPageFixture::waitUntil([] { return TileConsts::buildNetworkTileProvider().isIdle(); }));
+        qunsetenv("ZELVANE_TILE_URL");
+        qunsetenv("ZELVANE_TILE_FALLBACK_URL");
+        // A short dialog gets the lower map.
+        QCOMPARE(ObjectLocationLayout::mapHeight(764), 260);
+        QCOMPARE(ObjectLocationLayout::mapHeight(759), 220);
+        QCOMPARE(ObjectLocationLayout::mapHeight(std::nullopt), 260);
     }
 
     // The narrow pages by role: an expert sees only the indicator and weather rows.

@@ -1,11 +1,11 @@
 #include "app/inner_page_wiring.h"
 
 #include "add_control_device/device_automatization_settings/device_automatization_hooks.h"
+#include "app/growing_area_settings_wiring.h"
 #include "inner_page/page/control/control_page_controller.h"
 #include "inner_page/page/control/control_views.h"
 #include "inner_page/page/equipment/equipment_page.h"
 #include "tech_maps/application/stage_texts.h"
-
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
@@ -225,6 +225,7 @@ void installInnerPageHooks(ControllerRegistry &registry)
 
     installJournalHooks(registry);
     installTaskSyncHooks(registry);
+    installGrowingAreaSettingsScreens(registry);
     installTechmapTab(registry);
     installAutomationTabs(registry);
     // Tab 0, the indicators, in both layouts and for both roles.

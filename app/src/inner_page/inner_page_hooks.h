@@ -14,6 +14,7 @@
 
 class QObject;
 class QWidget;
+enum class SettingsScreen;
 
 // What the inner page asks of the rest of the application: the main menu's session, the
 // growing areas the wizard stores, and the controllers of the tabs and pages that other
@@ -43,6 +44,15 @@ struct InnerPageHooks {
     // Calls back with each record the backend stored, while `context` lives.
     std::function<QMetaObject::Connection(QObject *context, std::function<void(const GrowingAreaModel &)> onStored)>
         followStoredGrowingAreas;
+    // The wizard's name, location and size screens inside the wide settings dialog, each
+    // on its step's controller (registered when none is, kept while the dialog is open);
+    // `availableHeight` is the height the dialog gives the screen.
+    std::function<QWidget *(SettingsScreen screen, const GrowingAreaModel &growingArea, int availableHeight,
+                            QWidget *parent)>
+        buildGrowingAreaStepScreen;
+    // The settings dialog closed: the step controllers it registered go (a waiting change
+    // is sent first).
+    std::function<void()> releaseGrowingAreaStepControllers;
 
     // --- the techmap tab ---
     std::function<void(int sectionCount)> generateTechmapLists;

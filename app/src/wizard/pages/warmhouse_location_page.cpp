@@ -75,7 +75,14 @@ private:
     std::function<void()> _onTap;
 };
 
-QWidget *mapBox(LocationMapView *map, int height)
+} // namespace
+
+QWidget *videoGuideLink(std::function<void()> onTap)
+{
+    return new VideoGuideLink(std::move(onTap));
+}
+
+QWidget *locationMapBox(LocationMapView *map, int height)
 {
     // A thin light-grey border with rounded corners around the map.
     class Box : public QWidget {
@@ -110,7 +117,6 @@ QWidget *mapBox(LocationMapView *map, int height)
     return box;
 }
 
-} // namespace
 
 LocationFormParts::LocationFormParts(WarmhouseLocationController &controller, bool titled, bool alwaysBlack,
                                      QWidget *owner)
@@ -175,13 +181,13 @@ WarmhouseLocationLargeLayout::WarmhouseLocationLargeLayout(WarmhouseLocationCont
     labelRow->addWidget(new StyledLabel(translate(QStringLiteral("location_of_object")),
                                         KitText::style(KitColors::black, 14, 400)));
     labelRow->addStretch(1);
-    labelRow->addWidget(new VideoGuideLink([&controller] { controller.showVideoGuide(); }));
+    labelRow->addWidget(videoGuideLink([&controller] { controller.showVideoGuide(); }));
     layout->addLayout(labelRow);
     layout->addSpacing(8);
     layout->addWidget(_form->field);
     layout->addWidget(_form->rangeError);
     layout->addSpacing(12);
-    layout->addWidget(mapBox(_map, 260));
+    layout->addWidget(locationMapBox(_map, 260));
     layout->addSpacing(16);
     layout->addWidget(_form->weatherRow);
     layout->addStretch(1);

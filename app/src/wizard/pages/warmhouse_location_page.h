@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class CustomCheckBox;
 class EnterSubmitScope;
 class InputField;
@@ -11,6 +13,12 @@ class KitButton;
 class LocationMapView;
 class StyledLabel;
 class WarmhouseLocationController;
+
+// The link to the video guide on finding coordinates: a small purple triangle and the
+// underlined text.
+QWidget *videoGuideLink(std::function<void()> onTap);
+// The map in a box `height` high with a thin light-grey border and rounded corners.
+QWidget *locationMapBox(LocationMapView *map, int height);
 
 // The coordinates field, the weather check box and the main button, as both layouts show
 // them; the field says so when two numbers lie off the globe.

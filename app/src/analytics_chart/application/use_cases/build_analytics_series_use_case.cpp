@@ -47,7 +47,9 @@ struct PointIdentity {
 // Runs for every point: compared without building a lowered copy of the text.
 bool marksComparison(const std::optional<QString> &status)
 {
-    if (!status)
+    // Both marks are at least seven letters long and trimming only shortens: the usual short
+    // statuses ("ok") are answered without looking at them.
+    if (!status || status->size() < 7)
         return false;
     const QStringView text = QStringView(*status).trimmed();
     return text.contains(QLatin1StringView("comparison"), Qt::CaseInsensitive)
@@ -145,7 +147,7 @@ BuildAnalyticsSeriesResult BuildAnalyticsSeriesUseCase::call(const QList<Measure
         QString unit;
         bool titled = false;
         for (const MeasurementPlotPoint &point : item.measurements) {
-            if (point.sourceType == SourceType::sensor && (!point.sensorId || point.sensorId->trimmed().isEmpty()))
+            if (point.sourceType == SourceType::sensor && (!point.sensorId || QStringView(*point.sensorId).trimmed().isEmpty()))
                 continue;
             if (!std::isfinite(point.value))
                 continue;

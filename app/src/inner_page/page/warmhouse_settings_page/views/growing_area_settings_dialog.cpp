@@ -9,6 +9,7 @@
 #include "common/widgets/placeholder_page.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/indicators_settings_page/application/indicators_settings_page_controller.h"
+#include "inner_page/inner_page_hooks.h"
 #include "inner_page/indicators_settings_page/views/indicators_settings_list.h"
 #include "inner_page/page/page_scroll_area.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
@@ -288,6 +289,18 @@ void GrowingAreaSettingsDialog::_buildRight()
     const SettingsScreen screen = controller->activeScreen.value();
     if (screen == SettingsScreen::objectParamsRoot)
         return;
+    // The wizard's steps come from the wizard itself, with their own header; the day/night
+    // screen belongs to the day/night settings, which show their placeholder until they
+    // embed it here.
+    const auto &buildStep = InnerPageHooks::installed().buildGrowingAreaStepScreen;
+    const bool wizardStep = screen == SettingsScreen::objectName || screen == SettingsScreen::objectLocation
+                            || screen == SettingsScreen::objectType;
+    if (wizardStep && buildStep) {
+        if (QWidget *step = buildStep(screen, controller->growingArea.value(), _size.height, _right)) {
+            _rightColumn->addWidget(step, 1);
+            return;
+        }
+    }
     _rightColumn->addWidget(closeHeader(_right));
     if (screen == SettingsScreen::weatherServiceSettings || screen == SettingsScreen::cultures) {
         const bool weather = screen == SettingsScreen::weatherServiceSettings;
@@ -330,24 +343,10 @@ void GrowingAreaSettingsDialog::_buildRight()
         _rightColumn->addWidget(new IndicatorsSettingsPage(*indicators, false, _right), 1);
         return;
     }
-    // The screens whose controllers belong to other parts of the application (the wizard's
-    // name, location and size steps, the day/night page) show their placeholder until those
-    // parts embed them here.
-    const auto pending = [](SettingsScreen shown) {
-        switch (shown) {
-        case SettingsScreen::objectName:
-            return QStringLiteral("ObjectNameLayout");
-        case SettingsScreen::objectLocation:
-            return QStringLiteral("ObjectLocationLayout");
-        case SettingsScreen::objectType:
-            return QStringLiteral("ObjectSizeLayout");
-        case SettingsScreen::objectDaytime:
-            return QStringLiteral("ObjectDaytimeLayout");
-        default:
-            return QString();
-        }
-    };
-    _rightColumn->addWidget(new PlaceholderPage(pending(screen), toText(screen), _right), 1);
+    _rightColumn->addWidget(new PlaceholderPage(screen == SettingsScreen::objectDaytime ? QStringLiteral("ObjectDaytimeLayout")
+                                                                                       : QString(),
+                                                toText(screen), _right),
+                            1);
 }
 
 OverlayEntry *showGrowingAreaSettingsDialog(const GrowingAreaModel &growingArea, const QList<SectionModel> &sections,
@@ -374,6 +373,8 @@ OverlayEntry *showGrowingAreaSettingsDialog(const GrowingAreaModel &growingArea,
                 registry.remove<RadavivuvUettingsPageController>(QString(), Removal::Forced);
             if (registry.isRegistered<IndicatorsSettingsPageController>(indicatorsTag))
                 registry.remove<IndicatorsSettingsPageController>(indicatorsTag, Removal::Forced);
+            if (const auto &release = InnerPageHooks::installed().releaseGrowingAreaStepControllers)
+                release();
         });
     return entry;
 }

@@ -1,0 +1,73 @@
+#include "app/growing_area_settings_wiring.h"
+
+#include "common/utils/routes/wizard_arguments.h"
+#include "inner_page/inner_page_hooks.h"
+#include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
+#include "wizard/settings_screens/settings_step_layouts.h"
+#include "wizard/size_fill_controller.h"
+#include "wizard/warmhouse_location_controller.h"
+#include "wizard/warmhouse_name_controller.h"
+
+#include <memory>
+
+namespace {
+
+// The step's controller of this dialog: the one already registered serves, otherwise one
+// built on a copy of the growing area that stays on its screen and saves every change.
+template<typename Step>
+Step &embeddedStep(ControllerRegistry &registry, const GrowingAreaModel &growingArea)
+{
+    if (registry.isRegistered<Step>())
+        return *registry.find<Step>();
+    StepOptions options{.draftArg = std::make_shared<GrowingAreaDraftModel>(GrowingAreaDraftModel::fromModel(growingArea)),
+                        .enableAutosave = true,
+                        .stayHereInsteadOfNavigate = true};
+    return *registry.put(std::make_unique<Step>(std::move(options)));
+}
+
+template<typename Step>
+void release(ControllerRegistry &registry)
+{
+    if (registry.isRegistered<Step>())
+        registry.remove<Step>(QString(), Removal::Forced);
+}
+
+void closeDialog()
+{
+    if (Navigator *navigator = Navigator::instance())
+        navigator->back();
+}
+
+} // namespace
+
+void installGrowingAreaSettingsScreens(ControllerRegistry &registry)
+{
+    InnerPageHooks &inner = InnerPageHooks::installed();
+    inner.buildGrowingAreaStepScreen = [&registry](SettingsScreen screen, const GrowingAreaModel &growingArea,
+                                                   int availableHeight, QWidget *parent) -> QWidget * {
+        QWidget *built = nullptr;
+        switch (screen) {
+        case SettingsScreen::objectName:
+            built = new ObjectNameLayout(embeddedStep<WarmhouseNameController>(registry, growingArea), &closeDialog);
+            break;
+        case SettingsScreen::objectType:
+            built = new ObjectSizeLayout(embeddedStep<SizeFillController>(registry, growingArea), &closeDialog);
+            break;
+        case SettingsScreen::objectLocation:
+            built = new ObjectLocationLayout(embeddedStep<WarmhouseLocationController>(registry, growingArea), &closeDialog,
+                                             availableHeight);
+            break;
+        default:
+            return nullptr;
+        }
+        built->setParent(parent);
+        return built;
+    };
+    inner.releaseGrowingAreaStepControllers = [&registry] {
+        release<WarmhouseNameController>(registry);
+        release<SizeFillController>(registry);
+        release<WarmhouseLocationController>(registry);
+    };
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class ControllerRegistry;
+
+// The wizard's name, location and size steps inside the inner page's wide settings dialog
+// (InnerPageHooks::buildGrowingAreaStepScreen and its release). installInnerPageHooks calls it.
+void installGrowingAreaSettingsScreens(ControllerRegistry &registry);
