@@ -46,7 +46,7 @@ LAYERS = [
     ("features", [
         "company_form/", "household_registry/", "inner_page/", "language_and_region/", "login/",
         "main_menu/", "notification/", "onboarding/", "registration/", "user_profile/", "wizard/",
-        "tech_maps/", "analytics_chart/", "charts_for_all_sensors/",
+        "tech_maps/", "analytics_chart/", "charts_for_all_sensors/", "add_control_device/",
     ]),
     ("app", ["app/", "main.", "binding.", "routes."]),
 ]

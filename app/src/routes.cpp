@@ -16,6 +16,8 @@
 #include "company_form/company_settings/company_form_controller.h"
 #include "company_form/company_settings/company_form_page.h"
 #include "inner_page/inner_page_pages.h"
+#include "inner_page/page/control/control_pages.h"
+#include "add_control_device/device_automatization_settings/device_automatization_pages.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_calendar_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
@@ -118,7 +120,7 @@ QList<AppRoute> buildRoutes()
         innerGrowingAreaPageController(Mode::Lazy),      ControllerRegistration::of<InnerHousekindPageController>(Mode::Lazy),
         ControllerRegistration::of<JournalPageController>(Mode::Lazy),
         ControllerRegistration::of<JournalPageCalendarController>(Mode::Lazy),
-        lazy("ControlPageController"),                   lazy("HouseholdRegistryPageController"),
+        controlPageController(Mode::Lazy),               lazy("HouseholdRegistryPageController"),
         ControllerRegistration::of<HouseholdRegistryTablePageController>(Mode::Lazy),    lazy("HouseholdRegistrySettingsPageController"),
         monitoringTableController(Mode::Lazy)};
     PageSpec innerPage = innerPageSpec();
@@ -183,13 +185,13 @@ QList<AppRoute> buildRoutes()
               {ControllerRegistration::of<NoteInnerPageController>(Mode::Lazy)}),
         route(RouteName::addControlDevicePage, page("AddControlDevicePage"), {lazy("AddControlDevicePageController")}),
         route(RouteName::deviceGeneratingPage, page("DeviceGeneratingPage"), {lazy("DeviceGeneratingPageController")}),
-        route(RouteName::scheduledBasedSettingsPage, page("ScheduledBasedSettingsPage"),
-              {lazy("ScheduledBasedAutomatizationSettingsPageController")}),
-        route(RouteName::timeAndDurationSelectionPage, page("TimeAndDurationSelectionPage"),
-              {lazy("TimeAndDurationSelectionPageController")}),
-        route(RouteName::innerDeviceByTypePage, page("InnerDeviceByTypePage"), {lazy("InnerDeviceByTypePageController")}),
-        route(RouteName::settingsPageForDeviceByTypePage, page("SettingsPageForDeviceByTypePage"),
-              {lazy("SettingsPageForDeviceByTypePageController")}),
+        route(RouteName::scheduledBasedSettingsPage, DeviceAutomatizationRoutes::scheduledBasedSettingsPage(),
+              {DeviceAutomatizationRoutes::scheduledBasedSettingsController()}),
+        route(RouteName::timeAndDurationSelectionPage, DeviceAutomatizationRoutes::timeAndDurationSelectionPage(),
+              {DeviceAutomatizationRoutes::timeAndDurationSelectionController()}),
+        route(RouteName::innerDeviceByTypePage, innerDeviceByTypePageSpec(), {innerDeviceByTypePageController(Mode::Lazy)}),
+        route(RouteName::settingsPageForDeviceByTypePage, settingsPageForDeviceByTypePageSpec(),
+              {settingsPageForDeviceByTypePageController(Mode::Lazy)}),
         route(RouteName::radavivuvUettingsPage,
               pageOn<RadavivuvUettingsPage, RadavivuvUettingsPageController>("RadavivuvUettingsPage"),
               {ControllerRegistration::of<RadavivuvUettingsPageController>(Mode::Lazy)}),
@@ -207,7 +209,7 @@ QList<AppRoute> buildRoutes()
                                                                                            mainMenuFirst),
               {ControllerRegistration::of<CompanyDeleteConfirmPageController>(Mode::Lazy)}),
         route(RouteName::sensorSettingsPage, page("SensorSettingsPage"), {lazy("SensorSettingsPageController")}),
-        route(RouteName::lightingPage, page("LightingPage"), {lazy("LightingPageController")}),
+        route(RouteName::lightingPage, DeviceAutomatizationRoutes::lightingPage(), {DeviceAutomatizationRoutes::lightingController()}),
         route(RouteName::storiesPage, page("StoryScreen"), {lazy("StoryController")}),
         route(RouteName::connectionViaZigBeePage, page("ConnectionViaZigBeePage"), {lazy("ConnectionViaZigBeeController")}),
         route(RouteName::connectControlBoxPage, page("ConnectControlBoxPage"), {lazy("ConnectControlBoxController")}),

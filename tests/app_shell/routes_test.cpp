@@ -188,7 +188,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("way");
         const QList<std::pair<const char *, QString>> pages{{"sensors", RouteName::sensorsPage},
-                                                             {"lighting", RouteName::lightingPage},
+                                                             {"sensor settings", RouteName::sensorSettingsPage},
                                                              {"add control device", RouteName::addControlDevicePage}};
         for (const auto &[page, name] : pages) {
             for (const char *way : {"back control", "Escape", "Alt+Left"})

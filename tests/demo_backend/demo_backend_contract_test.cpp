@@ -369,7 +369,9 @@ private slots:
         SUCCESS_INTO(available, runTask(units.retrieveAvailableSensors(_greenhouseId)));
         QCOMPARE(available.size(), 2);
         SUCCESS_INTO(channels, runTask(units.retrieveAvailableChannels(_greenhouseId)));
-        QCOMPARE(channels.size(), 2);
+        QCOMPARE(channels.size(), 4); // the two sensor devices and two outputs: lights and a drip line
+        QVERIFY(std::any_of(channels.cbegin(), channels.cend(),
+                            [](const AvailableControlUnitChannel &channel) { return channel.deviceName == u"Grow lights"; }));
         SUCCEEDS(runTask(units.setControlUnit(zonesOfUnit.first().id, _herbBoxId, attached->mac)));
         SUCCEEDS(runTask(units.unsetControlUnit(std::nullopt, _herbBoxId)));
         SUCCEEDS(runTask(units.createControlUnit(_herbBoxId, "demo-registration-key")));

@@ -8,6 +8,8 @@
 // with nothing kept in memory. The parent starts the backend, the bus and the keyring, hands
 // the printed codes on and checks what each run reports.
 
+#include "inner_page/page/control/control_views.h"
+#include "inner_page/page/equipment/equipment_page.h"
 #include "household_registry/household_registry_table/household_registry_grid.h"
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 #include "household_registry/household_registry_table/resizable_editable_table.h"
@@ -248,6 +250,7 @@ private slots:
         openAllSensorsCharts(app);
         openAnalyticsTab(app, *menu);
         openRegistryTab(app);
+        openControlTab(app, *menu);
         openDayTasks(app, *menu);
     }
 
@@ -294,6 +297,46 @@ private slots:
         openCompanySettings(app, *menu);
         openClimateTab(app, *menu);
         createTaskFromJournal(app, *menu);
+    }
+
+    // Tabs 3 and 4 of North Greenhouse: the seven device kinds of the control tab, and on the
+    // equipment tab the attached unit with the output channels the backend seeded.
+    void openControlTab(RunningApp &app, MainMenuController &menu)
+    {
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto north = std::find_if(areas.cbegin(), areas.cend(),
+                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
+        QVERIFY(north != areas.cend());
+        auto opening = menu.goToInnerGrowingAreaPage(north->id);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && inner->connectedControlUnit.value(), slow);
+        registry().find<InnerPageController>()->onTabClick(InnerPageController::control);
+        const auto visibleRows = [&app] {
+            const QList<ControlElement *> rows = app.window.findChildren<ControlElement *>();
+            return std::count_if(rows.cbegin(), rows.cend(), [](const ControlElement *row) { return row->isVisible(); });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(visibleRows(), 7, slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("control-tab-demo-backend-1280x800"));
+        }
+        registry().find<InnerPageController>()->onTabClick(InnerPageController::equipment);
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->isEquipmentChannelsLoading.value() && !inner->availableEquipmentChannels.value().isEmpty(),
+                                 slow);
+        const auto shownCard = [&app](const QString &name) {
+            const QList<EquipmentCard *> cards = app.window.findChildren<EquipmentCard *>();
+            return std::any_of(cards.cbegin(), cards.cend(),
+                               [&name](const EquipmentCard *card) { return card->isVisible() && card->title() == name; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownCard(QStringLiteral("Grow lights")), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(shownCard(QStringLiteral("Drip irrigation line")), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<BoxInWarmhouseElementWeb *>() != nullptr, slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("equipment-tab-demo-backend-1280x800"));
+        }
     }
 
     // Tab 6 of North Greenhouse, whose inner page the step before left open: the registry

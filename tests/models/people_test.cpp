@@ -205,7 +205,7 @@ void ModelsTest::deviceKindTexts()
     QList<QString> sorted;
     for (const WateringScheduleItem &item : WateringScheduleItem::sortScheduleItems(items))
         sorted.append(item.time);
-    QCOMPARE(sorted, QList<QString>({"06:00", "21:00", "sunrise+00:30", "sunrise-01:00"}));
+    QCOMPARE(sorted, QList<QString>({"06:00", "21:00", "sunrise-01:00", "sunrise+00:30"}));
     QCOMPARE((WateringScheduleItem{WateringAutomatizationType::schedule, "06:00", QString("06:00"), 15}.debugText()),
              QString("Полив в 06:00, длительность 15 мин"));
     QCOMPARE(items.at(3).debugText(), QString("Полив +00:30 from sunrise, длительность 10 мин"));

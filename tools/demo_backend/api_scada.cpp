@@ -437,6 +437,8 @@ void addScadaRoutes(DemoRouter &router)
             if (const auto unit = unitOfArea(call.context.store, area)) {
                 for (const QJsonValue &device : unit->value(QStringLiteral("devices")).toArray()) {
                     const QJsonObject entry = device.toObject();
+                    if (withElements && entry.value(QStringLiteral("output_only")).toBool())
+                        continue; // a lamp or a valve measures nothing
                     devices.append(withElements ? entry
                                                 : QJsonObject{{QStringLiteral("device_id"), entry.value(QStringLiteral("device_id"))},
                                                               {QStringLiteral("device_name"), entry.value(QStringLiteral("device_name"))}});

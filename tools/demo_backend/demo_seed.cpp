@@ -562,7 +562,14 @@ private:
                                            QJsonObject{{QStringLiteral("device_id"), _id(QStringLiteral("control-unit/1/device/probe"))},
                                                        {QStringLiteral("device_name"), QStringLiteral("Climate probe")},
                                                        {QStringLiteral("device_element_id"), _id(QStringLiteral("control-unit/1/element/probe"))},
-                                                       {QStringLiteral("device_element_name"), QStringLiteral("Input 1")}}}}});
+                                                       {QStringLiteral("device_element_name"), QStringLiteral("Input 1")}},
+                                           // Outputs only: the equipment tab lists them, the sensor choice does not.
+                                           QJsonObject{{QStringLiteral("device_id"), _id(QStringLiteral("control-unit/1/device/lights"))},
+                                                       {QStringLiteral("device_name"), QStringLiteral("Grow lights")},
+                                                       {QStringLiteral("output_only"), true}},
+                                           QJsonObject{{QStringLiteral("device_id"), _id(QStringLiteral("control-unit/1/device/drip"))},
+                                                       {QStringLiteral("device_name"), QStringLiteral("Drip irrigation line")},
+                                                       {QStringLiteral("output_only"), true}}}}});
         // Two more units of the farm, attached nowhere, so the attach flow of another growing
         // area has a choice: one online with a free zone, one offline.
         const QString spareId = _id(QStringLiteral("control-unit/2"));

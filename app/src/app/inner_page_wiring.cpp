@@ -1,10 +1,15 @@
 #include "app/inner_page_wiring.h"
 
+#include "add_control_device/device_automatization_settings/device_automatization_hooks.h"
 #include "app/growing_area_settings_wiring.h"
 #include "inner_page/climate/presentation/climate_page.h"
 #include "charts_for_all_sensors/application/all_sensors_charts_hooks.h"
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
 #include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
+#include "inner_page/page/control/control_page_controller.h"
+#include "inner_page/page/control/control_views.h"
+#include "inner_page/page/equipment/equipment_page.h"
+#include "tech_maps/application/stage_texts.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
@@ -341,6 +346,37 @@ void installRegistryTab(ControllerRegistry &registry)
     });
 }
 
+// Tabs 3 (control) and 4 (equipment) for every role but the employee, and what the device
+// pages read of the open growing area.
+void installAutomationTabs(ControllerRegistry &registry)
+{
+    const auto openArea = [&registry]() -> InnerGrowingAreaPageController * {
+        return registry.isRegistered<InnerGrowingAreaPageController>() ? registry.find<InnerGrowingAreaPageController>()
+                                                                        : nullptr;
+    };
+    for (const auto layout : {InnerPageTabs::Layout::wide, InnerPageTabs::Layout::narrow}) {
+        const bool wide = layout == InnerPageTabs::Layout::wide;
+        InnerPageTabs::install(layout, false, 3, [&registry, wide]() -> QWidget * {
+            auto &control = *registry.find<ControlPageController>();
+            auto &inner = *registry.find<InnerGrowingAreaPageController>();
+            return wide ? static_cast<QWidget *>(new ControlLayout(control, inner)) : new ControlPage(control, inner);
+        });
+        InnerPageTabs::install(layout, false, 4, [&registry]() -> QWidget * {
+            return new EquipmentPage(*registry.find<InnerGrowingAreaPageController>());
+        });
+    }
+    DeviceAutomatizationHooks &device = DeviceAutomatizationHooks::installed();
+    device.currentGrowingArea = [openArea]() -> std::optional<GrowingAreaModel> {
+        const InnerGrowingAreaPageController *inner = openArea();
+        return inner ? inner->currentGrowingAreaModel.value() : std::nullopt;
+    };
+    device.sections = [openArea] {
+        const InnerGrowingAreaPageController *inner = openArea();
+        return inner ? inner->sections.value() : QList<SectionModel>();
+    };
+    device.hourWord = [](int hours) { return HourSelection::getHourFormWithZeroHours(hours); };
+}
+
 } // namespace
 
 void installInnerPageHooks(ControllerRegistry &registry)
@@ -390,6 +426,7 @@ void installInnerPageHooks(ControllerRegistry &registry)
     installAllSensorsCharts(registry);
     installDayTasks(registry);
     installRegistryTab(registry);
+    installAutomationTabs(registry);
     // Tab 0, the indicators, in both layouts and for both roles.
     for (const bool employee : {false, true}) {
         InnerPageTabs::install(InnerPageTabs::Layout::wide, employee, 0, [&registry] {

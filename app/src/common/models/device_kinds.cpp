@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 
+#include <limits>
+
 #include <algorithm>
 
 namespace {
@@ -126,7 +128,18 @@ QList<WateringScheduleItem> WateringScheduleItem::sortScheduleItems(const QList<
         (item.time.startsWith(QLatin1String("sunrise")) ? sunrise : clock).append(item);
     const auto byTime = [](const WateringScheduleItem &a, const WateringScheduleItem &b) { return a.time < b.time; };
     std::stable_sort(clock.begin(), clock.end(), byTime);
-    std::stable_sort(sunrise.begin(), sunrise.end(), byTime);
+    // Sunrise offsets in time order: by text "+" sorts before "-", which put every slot after
+    // sunrise ahead of those before it. An offset that does not read keeps its place last.
+    static const QRegularExpression offsetPattern(QStringLiteral("^sunrise([+-])(\\d{2}):(\\d{2})$"));
+    const auto offset = [](const WateringScheduleItem &item) {
+        const QRegularExpressionMatch match = offsetPattern.match(item.time);
+        if (!match.hasMatch())
+            return std::numeric_limits<int>::max();
+        const int minutes = match.captured(2).toInt() * 60 + match.captured(3).toInt();
+        return match.captured(1) == u"-" ? -minutes : minutes;
+    };
+    std::stable_sort(sunrise.begin(), sunrise.end(),
+                     [&offset](const WateringScheduleItem &a, const WateringScheduleItem &b) { return offset(a) < offset(b); });
     return clock + sunrise;
 }
 

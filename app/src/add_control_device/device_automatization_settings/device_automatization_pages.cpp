@@ -1,0 +1,353 @@
+#include "add_control_device/device_automatization_settings/device_automatization_pages.h"
+
+#include "add_control_device/device_automatization_settings/automation_log.h"
+#include "add_control_device/device_automatization_settings/automation_view_parts.h"
+#include "add_control_device/device_automatization_settings/lighting_page_controller.h"
+#include "add_control_device/device_automatization_settings/scheduled_based_settings_controller.h"
+#include "add_control_device/device_automatization_settings/time_and_duration_selection_controller.h"
+#include "common/models/device_kinds.h"
+#include "common/styles/text_style_selector.h"
+#include "common/utils/routes/route_names.h"
+#include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/checkbox/zelv_radio.h"
+#include "common/widgets/containers/header_with_description_text.h"
+#include "common/widgets/containers/tinted_container.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/bottom_container.h"
+#include "common/widgets/page_frames/custom_divider.h"
+#include "common/widgets/text/styled_label.h"
+#include "platform/async/launch.h"
+#include "platform/navigation/navigator.h"
+#include "platform/translations/translations.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayoutItem>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The app bar, then a scrolling column; `column` receives the column's layout.
+QScrollArea *pageFrame(QWidget *page, QVBoxLayout **column)
+{
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, KitColors::page);
+    page->setPalette(palette);
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(new CustomAppBar({}, {}, KitColors::page, std::nullopt, page));
+    auto *scroll = new QScrollArea(page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    content->setPalette(palette);
+    *column = new QVBoxLayout(content);
+    (*column)->setContentsMargins(20, 8, 20, 24);
+    (*column)->setSpacing(0);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+    return scroll;
+}
+
+// A tappable row: an icon, the title with an optional grey description, a chevron.
+QWidget *choiceRow(const QString &title, const QString &description, const QString &icon, std::function<void()> onTap,
+                   QWidget *parent)
+{
+    auto *content = new QWidget;
+    content->setMinimumHeight(60);
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 10, 0, 10);
+    row->setSpacing(14);
+    if (!icon.isEmpty()) {
+        auto *picture = new QLabel(content);
+        picture->setPixmap(KitIcon{icon, KitColors::purple}.pixmap(QSize(24, 24), parent->devicePixelRatioF()));
+        row->addWidget(picture);
+    }
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *titleLabel = new StyledLabel(title, KitText::style(KitColors::black, 18, QFont::Light), content);
+    titleLabel->setWordWrap(true);
+    texts->addWidget(titleLabel);
+    if (!description.isEmpty()) {
+        auto *descriptionLabel = new StyledLabel(description, KitText::style(KitColors::secondaryText, 14, QFont::Light), content);
+        descriptionLabel->setWordWrap(true);
+        texts->addWidget(descriptionLabel);
+    }
+    row->addLayout(texts, 1);
+    auto *chevron = new QLabel(content);
+    chevron->setPixmap(KitIcon{KitIcons::chevronRight, KitColors::black}.pixmap(QSize(16, 16), parent->devicePixelRatioF()));
+    row->addWidget(chevron);
+    return new TintedContainer(content, {}, std::move(onTap), parent);
+}
+
+} // namespace
+
+// --- ScheduledBasedSettingsPage ---
+
+QString ScheduledBasedSettingsPage::title(const QString &deviceName)
+{
+    return translate(QStringLiteral("settings_mode_header")) + QStringLiteral(". ") + deviceName + u'.';
+}
+
+ScheduledBasedSettingsPage::ScheduledBasedSettingsPage(ScheduledBasedAutomatizationSettingsPageController &controller,
+                                                       QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _alive(&controller)
+    , _rebuild(this, [this] { render(); })
+{
+    QVBoxLayout *column = nullptr;
+    pageFrame(this, &column);
+    QWidget *content = column->parentWidget();
+    auto *header = new StyledLabel(title(controller.deviceName), TextStyleSelector::getHeaderStyle(this), content);
+    header->setWordWrap(true);
+    header->setObjectName(QStringLiteral("scheduleTitle"));
+    column->addWidget(header);
+    column->addSpacing(18);
+    _list = AutomationViewParts::addRowList(column, content);
+    column->addStretch(1);
+    render();
+    _effect = std::make_unique<Effect>(this, [this] {
+        _controller.scheduleItems.value();
+        _rebuild.schedule();
+    });
+}
+
+void ScheduledBasedSettingsPage::render()
+{
+    if (!_alive || _alive->isClosed())
+        return;
+    AutomationViewParts::clearLayout(_list);
+    QWidget *holder = _list->parentWidget();
+    const QPointer<ScheduledBasedAutomatizationSettingsPageController> owner(&_controller);
+    const auto entries = _controller.scheduleItems.value();
+    for (int i = 0; i < entries.size(); ++i) {
+        QString text = QString::number(i + 1) + QStringLiteral(". ");
+        QString description;
+        if (entries[i]) {
+            text += entries[i]->type == WateringAutomatizationType::schedule ? entries[i]->time
+                                                                           : WateringScheduleItem::formatSunriseTime(entries[i]->time);
+            description = QString::number(entries[i]->duration) + u' ' + translate(QStringLiteral("minute"));
+        } else {
+            text += translate(QStringLiteral("select_time_for_watering_header"),
+                              {{QStringLiteral("numberOf"), QString::number(i + 1)},
+                               {QStringLiteral("automatization_title"),
+                                ControlConsts::getControlDeviceTitleSecondStyle(_controller.controlDevice.kind)}});
+        }
+        QWidget *row = choiceRow(text, description, {}, [owner, i] {
+            if (owner)
+                owner->editSlot(i);
+        }, holder);
+        row->setObjectName(QStringLiteral("scheduleSlot"));
+        _list->addWidget(row);
+        _list->addWidget(new CustomDivider(0, 1, QColor(0xFFF1F1F1u), holder));
+    }
+    QWidget *add = choiceRow(QStringLiteral("+ ") + translate(QStringLiteral("add_slot")), {}, {}, [owner] {
+        if (owner)
+            owner->addEmptySlot();
+    }, holder);
+    add->setObjectName(QStringLiteral("scheduleAddSlot"));
+    _list->addWidget(add);
+}
+
+// --- TimeAndDurationSelectionPage ---
+
+TimeAndDurationSelectionPage::TimeAndDurationSelectionPage(TimeAndDurationSelectionPageController &controller,
+                                                           QWidget *parent)
+    : QWidget(parent)
+{
+    if (!controller.isValid()) {
+        // Opened without a device kind (the controller logged why): the route goes again on
+        // the next turn and shows nothing meanwhile.
+        QTimer::singleShot(0, this, [] {
+            Navigator *navigator = Navigator::instance();
+            if (navigator && navigator->currentRoute() == RouteName::timeAndDurationSelectionPage)
+                navigator->back();
+        });
+        return;
+    }
+    QVBoxLayout *column = nullptr;
+    pageFrame(this, &column);
+    column->setContentsMargins(0, 8, 0, 24);
+    QWidget *content = column->parentWidget();
+    const QString type = controller.deviceType;
+    auto *header = new HeaderWithDescriptionText(
+        translate(QStringLiteral("select_time_for_watering_header"),
+                  {{QStringLiteral("numberOf"), QString::number(controller.slotNumber())},
+                   {QStringLiteral("automatization_title"), ControlConsts::getControlDeviceTitleSecondStyle(type)}})
+            + u'.',
+        translate(QStringLiteral("select_time_for_watering_description"),
+                  {{QStringLiteral("automatization_title"), ControlConsts::getControlDeviceTitleThirdStyle(type)}}),
+        content);
+    column->addWidget(header);
+    column->addSpacing(18);
+    const QPointer<TimeAndDurationSelectionPageController> owner(&controller);
+    auto *rows = new QVBoxLayout;
+    rows->setContentsMargins(20, 0, 20, 0);
+    rows->setSpacing(0);
+    QWidget *exact = choiceRow(translate(QStringLiteral("exact_time")), {}, QStringLiteral(":/assets/icons/clock.svg"), [owner] {
+        if (owner)
+            launch(owner->openBottomSheet(WateringAutomatizationType::schedule), QStringLiteral("openBottomSheet"));
+    }, content);
+    exact->setObjectName(QStringLiteral("exactTimeChoice"));
+    rows->addWidget(exact);
+    rows->addWidget(new CustomDivider(0, 1, KitColors::border, content));
+    QWidget *sunrise = choiceRow(translate(QStringLiteral("sunrise_time")), ControlConsts::getSunriseTimeDescription(type),
+                                 QStringLiteral(":/assets/icons/sunrise.svg"), [owner] {
+                                     if (owner)
+                                         launch(owner->openBottomSheet(WateringAutomatizationType::sunrise),
+                                                QStringLiteral("openBottomSheet"));
+                                 }, content);
+    sunrise->setObjectName(QStringLiteral("sunriseChoice"));
+    rows->addWidget(sunrise);
+    rows->addWidget(new CustomDivider(0, 1, QColor(0xFFF1F1F1u), content));
+    column->addLayout(rows);
+    column->addStretch(1);
+}
+
+// --- LightingPage ---
+
+QString LightingPage::title(const QString &deviceName)
+{
+    return translate(QStringLiteral("settings")) + QStringLiteral(". ") + deviceName + u'.';
+}
+
+LightingPage::LightingPage(LightingPageController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _alive(&controller)
+    , _rebuild(this, [this] { render(); })
+{
+    QVBoxLayout *column = nullptr;
+    pageFrame(this, &column);
+    column->setContentsMargins(0, 18, 0, 18);
+    QWidget *content = column->parentWidget();
+    auto *header = new HeaderWithDescriptionText(title(controller.deviceName),
+                                                 translate(QStringLiteral("settings_lighting_mode_description")), content);
+    header->setObjectName(QStringLiteral("lightingHeader"));
+    column->addWidget(header);
+    column->addSpacing(18);
+    _list = AutomationViewParts::addRowList(column, content);
+    column->addStretch(1);
+    layout()->addWidget(new CustomDivider(0, 1, KitColors::border, this));
+    static_cast<QVBoxLayout *>(layout())->addSpacing(12);
+    const QPointer<LightingPageController> owner(&controller);
+    auto *save = new BlackButton({.onPressed = [owner] {
+                                      if (owner)
+                                          owner->moveForward();
+                                  },
+                                  .label = translate(QStringLiteral("save")),
+                                  .isActive = false},
+                                 this);
+    save->setObjectName(QStringLiteral("lightingSave"));
+    _save = save;
+    layout()->addWidget(new BottomContainer(save, 20, 10, this));
+    render();
+    _effect = std::make_unique<Effect>(this, [this] {
+        _controller.sections.value();
+        _controller.selectedSection.value();
+        _controller.isSaving.value();
+        _rebuild.schedule();
+    });
+}
+
+void LightingPage::render()
+{
+    if (!_alive || _alive->isClosed())
+        return;
+    AutomationViewParts::clearLayout(_list);
+    QWidget *holder = _list->parentWidget();
+    const QList<SectionModel> sections = _controller.sections.value();
+    const std::optional<SectionModel> selected = _controller.selectedSection.value();
+    auto *save = static_cast<BlackButton *>(_save);
+    save->setActive(selected.has_value());
+    save->setLoading(_controller.isSaving.value());
+    const QPointer<LightingPageController> owner(&_controller);
+    for (int i = 0; i < sections.size(); ++i) {
+        const SectionModel section = sections[i];
+        const bool isSelected = selected && selected->id == section.id;
+        const auto pick = [owner, section] {
+            if (owner)
+                owner->selectSection(section);
+        };
+        auto *content = new QWidget;
+        auto *row = new QHBoxLayout(content);
+        row->setContentsMargins(20, 12, 20, 12);
+        row->setSpacing(10);
+        row->addWidget(new ZelvRadio(isSelected, pick, 0, content));
+        row->addWidget(new StyledLabel(section.displayName(), KitText::style(KitColors::black, 18, QFont::Light), content), 1);
+        auto *right = new QVBoxLayout;
+        right->setSpacing(2);
+        auto *hours = new StyledLabel(LightingPageController::hoursText(section), KitText::style(KitColors::black, 18, QFont::Light),
+                                      content);
+        hours->setToolTip(translate(QStringLiteral("settings_lighting_mode_norm_description")));
+        hours->setAlignment(Qt::AlignRight);
+        right->addWidget(hours);
+        auto *norm = new StyledLabel(LightingPageController::normText(), KitText::style(KitColors::black, 10, QFont::Light), content);
+        norm->setAlignment(Qt::AlignRight);
+        right->addWidget(norm);
+        row->addLayout(right);
+        auto *tappable = new TintedContainer(content, {}, pick, holder);
+        tappable->setObjectName(isSelected ? QStringLiteral("lightingRowSelected") : QStringLiteral("lightingRow"));
+        _list->addWidget(tappable);
+        if (isSelected) {
+            auto *edit = new StyledLabel(QStringLiteral("<u>") + translate(QStringLiteral("edit_step")).toHtmlEscaped()
+                                             + QStringLiteral("</u>"),
+                                         KitText::style(KitColors::purple, 14, QFont::Light));
+            edit->setTextFormat(Qt::RichText);
+            auto *link = new TintedContainer(edit, {.padding = QMargins(50, 0, 20, 12)}, [owner, section] {
+                if (owner)
+                    launch(owner->toSettingsPage(section), QStringLiteral("toSettingsPage"));
+            }, holder);
+            link->setObjectName(QStringLiteral("lightingEdit"));
+            _list->addWidget(link);
+        }
+        if (i + 1 < sections.size())
+            _list->addWidget(new CustomDivider(20, 1, QColor(0xFFF1F1F1u), holder));
+    }
+}
+
+// --- routes ---
+
+namespace DeviceAutomatizationRoutes {
+
+PageSpec scheduledBasedSettingsPage()
+{
+    return pageOn<ScheduledBasedSettingsPage, ScheduledBasedAutomatizationSettingsPageController>("ScheduledBasedSettingsPage");
+}
+
+PageSpec timeAndDurationSelectionPage()
+{
+    return pageOn<TimeAndDurationSelectionPage, TimeAndDurationSelectionPageController>("TimeAndDurationSelectionPage");
+}
+
+PageSpec lightingPage()
+{
+    return pageOn<LightingPage, LightingPageController>("LightingPage");
+}
+
+ControllerRegistration scheduledBasedSettingsController()
+{
+    return ControllerRegistration::of<ScheduledBasedAutomatizationSettingsPageController>(ControllerRegistration::Mode::Lazy);
+}
+
+ControllerRegistration timeAndDurationSelectionController()
+{
+    return ControllerRegistration::of<TimeAndDurationSelectionPageController>(ControllerRegistration::Mode::Lazy);
+}
+
+ControllerRegistration lightingController()
+{
+    return ControllerRegistration::of<LightingPageController>(ControllerRegistration::Mode::Lazy);
+}
+
+} // namespace DeviceAutomatizationRoutes

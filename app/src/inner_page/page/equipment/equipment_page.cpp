@@ -1,0 +1,307 @@
+#include "inner_page/page/equipment/equipment_page.h"
+
+#include "common/connectivity/network_status_getter.h"
+#include "common/styles/text_style_selector.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/widgets/containers/text_containers.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/loaders/cupertino_loader.h"
+#include "common/widgets/loaders/skeleton_shimmer.h"
+#include "common/widgets/text/clamped_text.h"
+#include "common/widgets/text/styled_label.h"
+#include "inner_page/inner_page_hooks.h"
+#include "inner_page/page/equipment/equipment_rules.h"
+#include "inner_page/page/equipment/flow_layout.h"
+#include "inner_page/page/page_scroll_area.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/control_units/control_unit_views.h"
+#include "inner_page/page/warmhouse/indicators/tab_view_parts.h"
+#include "inner_page/page/warmhouse/navigation/selectors.h"
+#include "inner_page/page/warmhouse/navigation/title_bar.h"
+#include "platform/translations/translations.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+bool wideWindow(const QWidget *context)
+{
+    return CustomSizeSelection::getWidth(context) > 550;
+}
+
+// A grey block with rounded corners: the pieces of the loading placeholders.
+class SkeletonBlock : public QWidget {
+public:
+    SkeletonBlock(QSize size, qreal radius, QWidget *parent = nullptr)
+        : QWidget(parent)
+        , _radius(radius)
+    {
+        if (size.width() > 0)
+            setFixedWidth(size.width());
+        setFixedHeight(size.height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(KitColors::inactive);
+        painter.drawRoundedRect(QRectF(rect()), _radius, _radius);
+    }
+
+private:
+    qreal _radius;
+};
+
+QWidget *shimmer(QWidget *child, QWidget *parent)
+{
+    return new SkeletonShimmer(child, std::chrono::milliseconds(1500), parent);
+}
+
+QWidget *headerSkeleton(QWidget *parent)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *line = new SkeletonBlock(QSize(0, 28), 8, row);
+    layout->addWidget(line, 46);
+    layout->addStretch(54);
+    layout->addWidget(new SkeletonBlock(QSize(34, 34), 8, row));
+    return shimmer(row, parent);
+}
+
+QWidget *gridSkeleton(bool wide, int width, QWidget *parent)
+{
+    auto *grid = new QWidget;
+    auto *flow = new FlowLayout(12, 12, grid);
+    const QSize card = wide ? QSize(260, 120) : QSize(std::max(40, (width - 12) / 2), 80);
+    for (int i = 0; i < 6; ++i)
+        flow->addWidget(new SkeletonBlock(card, 12, grid));
+    return shimmer(grid, parent);
+}
+
+// "Equipment" over the growing area's name, and the switch button.
+QWidget *mobileHeader(InnerGrowingAreaPageController &inner, QWidget *parent)
+{
+    auto *header = new QWidget(parent);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = new StyledLabel(translate(QStringLiteral("equipment_header")), TextStyleSelector::getHeaderInnerPageStyle(parent),
+                                  header);
+    texts->addWidget(title);
+    auto *name = new StyledLabel(inner.currentGrowingAreaNameOrEmpty(), KitText::style(KitColors::secondaryText, 14, QFont::Light),
+                                 header);
+    texts->addWidget(name);
+    row->addLayout(texts, 1);
+    row->addWidget(new GrowingAreaSwitcherButton(inner, header), 0, Qt::AlignTop);
+    return header;
+}
+
+} // namespace
+
+// --- EquipmentCard ---
+
+EquipmentCard::EquipmentCard(const QString &title, bool wide, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 14, 16, 14);
+    _text = new ClampedText(title, KitText::style(KitColors::black, wide ? 18 : 14, QFont::Light), 2, Qt::AlignLeft, this);
+    column->addWidget(_text);
+    column->addStretch(1);
+}
+
+QString EquipmentCard::title() const
+{
+    return _text->text();
+}
+
+QStringList EquipmentCard::shownLines() const
+{
+    return _text->shownLines();
+}
+
+void EquipmentCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(KitColors::border, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
+
+// --- EquipmentGrid ---
+
+EquipmentGrid::EquipmentGrid(const QStringList &names, bool wide, QWidget *parent)
+    : QWidget(parent)
+    , _wide(wide)
+{
+    _flow = new FlowLayout(12, 12, this);
+    for (const QString &name : names) {
+        auto *card = new EquipmentCard(name, wide, this);
+        _cards.append(card);
+        _flow->addWidget(card);
+    }
+    sizeCards(parent ? parent->width() : 360);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int EquipmentGrid::heightForWidth(int width) const
+{
+    return _cards.isEmpty() ? 0 : _flow->heightForWidth(width);
+}
+
+void EquipmentGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    sizeCards(event->size().width());
+}
+
+void EquipmentGrid::sizeCards(int width)
+{
+    const QSize size = EquipmentRules::cardSize(_wide ? 1000 : 0, width);
+    for (EquipmentCard *card : std::as_const(_cards))
+        card->setFixedSize(size);
+    updateGeometry();
+}
+
+// --- EquipmentContent ---
+
+EquipmentContent::EquipmentContent(InnerGrowingAreaPageController &inner, bool wide, QWidget *parent)
+    : QWidget(parent)
+    , _inner(inner)
+    , _alive(&inner)
+    , _wide(wide)
+    , _rebuild(this, [this] { render(); })
+{
+    _column = new QVBoxLayout(this);
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(0);
+    render();
+    _effect = std::make_unique<Effect>(this, [this] {
+        _inner.isIndicatorsLoading.value();
+        _inner.connectedControlUnit.value();
+        _inner.availableEquipmentChannels.value();
+        _inner.isEquipmentChannelsLoading.value();
+        _inner.currentGrowingAreaNameOrEmpty();
+        NetworkStatusGetter::isOnline().value();
+        _rebuild.schedule();
+    });
+}
+
+EquipmentGrid *EquipmentContent::grid() const
+{
+    return findChild<EquipmentGrid *>();
+}
+
+void EquipmentContent::render()
+{
+    if (!_alive || _alive->isClosed())
+        return;
+    TabViewParts::clearColumn(_column);
+    const bool hasUnit = _inner.connectedControlUnit.value().has_value();
+    const QStringList names = EquipmentRules::names(hasUnit, _inner.availableEquipmentChannels.value());
+    const bool loading = _inner.isIndicatorsLoading.value();
+    if (!_wide) {
+        _column->addWidget(loading ? headerSkeleton(this) : mobileHeader(_inner, this));
+        _column->addSpacing(24);
+    }
+    if (loading) {
+        _column->addWidget(gridSkeleton(_wide, width(), this));
+        _column->addSpacing(24);
+        _column->addStretch(1);
+        return;
+    }
+    if (_wide) {
+        const int cardWidth = EquipmentRules::statusCardWidth(CustomSizeSelection::getWidth(this),
+                                                              CustomSizeSelection::isMoreOrEqualsThen1024(this));
+        const auto &isEmployee = InnerPageHooks::installed().isEmployee;
+        if (NetworkStatusGetter::isOnline().value()) {
+            if (hasUnit)
+                _column->addWidget(new BoxInWarmhouseElementWeb(_inner, cardWidth, this), 0, Qt::AlignLeft);
+            else if (!(isEmployee && isEmployee()))
+                _column->addWidget(new NoBoxInWarmhouseElement(_inner, cardWidth, this), 0, Qt::AlignLeft);
+        }
+        _column->addSpacing(32);
+    } else if (!hasUnit) {
+        _column->addWidget(new NoBoxInWarmhouseElement(_inner, 0, this));
+        _column->addSpacing(24);
+    }
+    if (hasUnit && _inner.isEquipmentChannelsLoading.value()) {
+        _column->addWidget(new CupertinoLoader(12, this), 0, Qt::AlignHCenter);
+        _column->addSpacing(24);
+    }
+    _column->addWidget(new EquipmentGrid(names, _wide, this));
+    _column->addSpacing(24);
+    _column->addStretch(1);
+}
+
+// --- EquipmentPage ---
+
+EquipmentPage::EquipmentPage(InnerGrowingAreaPageController &inner, QWidget *parent)
+    : QWidget(parent)
+    , _inner(inner)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    _wide = wideWindow(this);
+    build();
+}
+
+void EquipmentPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool wide = wideWindow(this);
+    if (wide != _wide) {
+        _wide = wide;
+        build();
+    }
+}
+
+void EquipmentPage::build()
+{
+    if (_page)
+        _page->deleteLater();
+    QVBoxLayout *column = nullptr;
+    QScrollArea *scroll = pageScrollArea(this, &column);
+    _page = scroll;
+    layout()->addWidget(scroll);
+    QWidget *content = column->parentWidget();
+    column->setSpacing(0);
+    if (_wide) {
+        column->setContentsMargins(20, 20, 20, 20);
+        auto *header = new QHBoxLayout;
+        header->addWidget(new StyledLabel(translate(QStringLiteral("equipment_header")),
+                                          TextStyleSelector::getHeaderInnerPageStyle(this), content));
+        header->addSpacing(24);
+        header->addWidget(new GrowingAreaPicker(_inner, 150, 34, QMargins(12, 8, 12, 8), content));
+        header->addStretch(1);
+        column->addLayout(header);
+        column->addSpacing(24);
+    } else {
+        column->setContentsMargins(20, 0, 20, 0);
+        auto *top = new QHBoxLayout;
+        top->addStretch(1);
+        top->addWidget(new GrowingAreaSettingsButton(_inner, true, 34, content));
+        column->addLayout(top);
+        if (NetworkStatusGetter::connectionMode().value() == AppConnectionMode::offline)
+            column->addWidget(new OfflineInfoContainer(translate(QStringLiteral("offline_mode_tasks_notes_and_indicators_hint")),
+                                                       content));
+        column->addSpacing(18);
+    }
+    _content = new EquipmentContent(_inner, _wide, content);
+    column->addWidget(_content);
+    column->addStretch(1);
+}
