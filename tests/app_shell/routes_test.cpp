@@ -256,7 +256,7 @@ private slots:
         ShellFixture shell;
         shell.startSignedIn();
         shell.engine.view()->window()->resize(size);
-        shell.navigator().toNamed(RouteName::lightingPage);
+        shell.navigator().toNamed(RouteName::sensorSettingsPage);
         QVERIFY(QTest::qWaitFor([&] { return shell.currentPage() && shell.currentPage()->pos().x() == 0; }));
         settle();
         const QString name = QStringLiteral("frame_placeholder_") + QString::fromLatin1(QTest::currentDataTag());

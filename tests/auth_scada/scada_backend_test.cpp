@@ -347,7 +347,6 @@ void ScadaBackendTest::replies_data()
     addReplyRow(last, "400 with a detail", {reply(400, R"({"detail": "bad section"})")}, "IndicatorInputInvalidResponse bad section");
     addReplyRow(last, "400 without a body", {FakeReply::empty(400)}, "IndicatorInputInvalidResponse Неверный запрос");
     addReplyRow(last, "400 with a plain text", {FakeReply::raw(400, "plain failure")}, "IndicatorInputInvalidResponse plain failure");
-    addReplyRow(last, "401, no refresh", {reply(401, R"({"detail": "who"})")}, "IndicatorInputUnauthorized Неавторизованный доступ");
     addReplyRow(last, "403", {reply(403, "{}")}, "IndicatorInputServerError Ошибка сервера");
     addReplyRow(last, "404", {reply(404, "{}")}, "IndicatorInputServerError Данные не найдены");
     addReplyRow(last, "422 with a list of details", {reply(422, R"({"detail": ["first", "second"]})")},
@@ -384,7 +383,6 @@ void ScadaBackendTest::replies_data()
     addReplyRow(days, "an object", {reply(200, "{}")}, "WeatherForecastInvalidResponse Неверный формат данных");
     addReplyRow(days, "a day without a date", {reply(200, R"([{"condition": "rain"}])")}, "WeatherForecastInvalidResponse Неверный формат данных");
     addReplyRow(days, "not JSON", {notJson}, "WeatherForecastInvalidResponse Неверный формат данных");
-    addReplyRow(days, "401, no refresh", {reply(401, "{}")}, "WeatherForecastUnauthorizedError Неавторизованный доступ");
     addReplyRow(days, "404", {reply(404, "{}")}, "WeatherForecastInvalidResponse Неверный формат данных");
     addReplyRow(days, "422", {reply(422, "{}")}, "WeatherForecastInvalidResponse Неверный формат данных");
     addReplyRow(days, "403", {reply(403, "{}")}, "WeatherForecastServerError Ошибка при получении прогноза погоды");
@@ -479,6 +477,27 @@ void ScadaBackendTest::refusedStatusesGoThroughTheRefresh()
     failing.fixture.backend.on(op.method, op.path, reply(401, "{}"));
     failing.fixture.backend.on("POST", refreshPath, reply(401, "{}"));
     QCOMPARE(op.call(failing), QString("AutomationZoneNetworkError Не удалось обновить индикатор"));
+
+    // The measurements and the forecast take a 401 to the refresh as well (an access token
+    // that ran out must not fail them until another request renews it); still refused after
+    // the refresh, they answer their unauthorised failure, sent once.
+    const QList<std::pair<QString, QString>> refusedAfterRefresh{
+        {"getMeasurementsLast", "IndicatorInputUnauthorized Неавторизованный доступ"},
+        {"retrieveDailyForecast", "WeatherForecastUnauthorizedError Неавторизованный доступ"}};
+    for (const auto &[name, refusal] : refusedAfterRefresh) {
+        const Operation &measured = operations()[name];
+        BackendCase renewed;
+        renewed.fixture.backend.on(measured.method, measured.path, QList<FakeReply>{reply(401, "{}"), reply(200, "[]")});
+        renewed.fixture.backend.on("POST", refreshPath, reply(201, R"({"access_token": "new-S3CR3T", "refresh_token": "r-S3CR3T"})"));
+        QCOMPARE(measured.call(renewed), QString("Success"));
+        QCOMPARE(renewed.fixture.backend.requestsTo(measured.method, measured.path).size(), 2);
+
+        BackendCase refused;
+        refused.fixture.backend.on(measured.method, measured.path, reply(401, R"({"detail": "who"})"));
+        refused.fixture.backend.on("POST", refreshPath, reply(401, "{}"));
+        QCOMPARE(measured.call(refused), refusal);
+        QCOMPARE(refused.fixture.backend.requestsTo(measured.method, measured.path).size(), 1);
+    }
 }
 
 void ScadaBackendTest::requestBodies()

@@ -356,12 +356,17 @@ void installAutomationTabs(ControllerRegistry &registry)
     };
     for (const auto layout : {InnerPageTabs::Layout::wide, InnerPageTabs::Layout::narrow}) {
         const bool wide = layout == InnerPageTabs::Layout::wide;
+        // The inner-page route's binding registers both controllers; a page without them shows nothing.
         InnerPageTabs::install(layout, false, 3, [&registry, wide]() -> QWidget * {
+            if (!registry.isRegistered<ControlPageController>() || !registry.isRegistered<InnerGrowingAreaPageController>())
+                return new QWidget;
             auto &control = *registry.find<ControlPageController>();
             auto &inner = *registry.find<InnerGrowingAreaPageController>();
             return wide ? static_cast<QWidget *>(new ControlLayout(control, inner)) : new ControlPage(control, inner);
         });
         InnerPageTabs::install(layout, false, 4, [&registry]() -> QWidget * {
+            if (!registry.isRegistered<InnerGrowingAreaPageController>())
+                return new QWidget;
             return new EquipmentPage(*registry.find<InnerGrowingAreaPageController>());
         });
     }

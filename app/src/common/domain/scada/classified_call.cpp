@@ -48,6 +48,14 @@ QString failureText(const std::exception &failure)
     return QString::fromUtf8(failure.what());
 }
 
+// Statuses up to 502 are replies the caller classifies, except 401: that one goes to the
+// backend client's token refresh first (and replays the call), so an access token that ran
+// out does not fail every measurement until some other request happens to renew it.
+bool acceptedStatus(int status)
+{
+    return statusAccepted(StatusRule::upTo502, status) && status != 401;
+}
+
 QCoro::Task<ProviderReply> attempt(HttpClient *client, const ClassifiedCall &call)
 {
     using Repeat = ClassifiedCall::Repeat;
@@ -57,7 +65,7 @@ QCoro::Task<ProviderReply> attempt(HttpClient *client, const ClassifiedCall &cal
                             .url = call.url,
                             .query = call.query,
                             .body = call.body,
-                            .acceptStatus = statusAcceptance(StatusRule::upTo502),
+                            .acceptStatus = acceptedStatus,
                             .cancelToken = call.cancelToken};
         auto sending = client->send(std::move(request));
         const HttpResponse response = co_await std::move(sending);
@@ -70,6 +78,9 @@ QCoro::Task<ProviderReply> attempt(HttpClient *client, const ClassifiedCall &cal
         co_return replyOf(500, std::nullopt,
                           QStringLiteral("Exception: Invalid status code: ") + QString::number(response.statusCode), server);
     } catch (const HttpError &error) {
+        // Still refused after the refresh: the same unauthorised reply as before.
+        if (error.response() && error.response()->statusCode == 401)
+            co_return replyOf(401, error.response()->data);
         if (!transientOnly)
             throw;
         if (error.kind() == HttpError::Kind::Cancelled) {
