@@ -35,7 +35,8 @@ public:
     ~RegistryTabSession()
     {
         ControllerRegistry::instance().clear();
-        QTest::qWaitFor([] { return HouseholdRegistryTablePageController::rowSavesInFlight() == 0; }, 8000);
+        if (!QTest::qWaitFor([] { return HouseholdRegistryTablePageController::rowSavesInFlight() == 0; }, 8000))
+            qWarning("registry row saves were still waiting for their replies");
         widget_helpers::settle();
         RegistryTableHooks::installed() = {};
         RegistryTabHooks::installed() = {};
