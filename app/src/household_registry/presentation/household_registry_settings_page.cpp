@@ -194,9 +194,17 @@ HouseholdRegistrySettingsPage::HouseholdRegistrySettingsPage(HouseholdRegistrySe
 
     _notifiers.push_back(controller.selectedKeys.addNotifier([this] { syncChecks(); }));
     _notifiers.push_back(controller.activeTypeIndex.addNotifier([this] { syncEntries(); }));
+    // Own columns are rebuilt one event-loop turn later, once per turn: committing a draft
+    // removes its input, and the input's focus loss commits again.
     const auto rebuildAll = [this] {
-        for (int i = 0; i < _customLayouts.size(); ++i)
-            rebuildCustomBlock(i);
+        if (_rebuildPending)
+            return;
+        _rebuildPending = true;
+        QTimer::singleShot(0, this, [this] {
+            _rebuildPending = false;
+            for (int i = 0; i < _customLayouts.size(); ++i)
+                rebuildCustomBlock(i);
+        });
     };
     _notifiers.push_back(controller.customKeysByType.addNotifier(rebuildAll));
     _notifiers.push_back(controller.draftTypes.addNotifier(rebuildAll));

@@ -77,5 +77,6 @@ private:
     QList<FieldBox> _fieldBoxes;
     QPropertyAnimation *_scroll = nullptr;
     int _panelSpacing = 150;
+    bool _rebuildPending = false;
     std::vector<QPropertyNotifier> _notifiers;
 };
