@@ -18,6 +18,7 @@
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "common/widgets/text_fields/input_field.h"
+#include "common/widgets/text_fields/underline_text_field.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
@@ -113,32 +114,23 @@ private:
     bool _active = false;
 };
 
-// The underlined input of a new own column: Enter or leaving it commits the name.
-class SettingsDraftEdit : public QLineEdit {
+// The input of a new own column: Enter or leaving it commits the name.
+class SettingsDraftEdit : public UnderlineTextField {
 public:
     SettingsDraftEdit(std::function<void(const QString &)> onCommit, QWidget *parent)
-        : QLineEdit(parent)
+        : UnderlineTextField({.hintText = translate(QStringLiteral("enter_custom_param_name")),
+                              .onSubmitted = [this](const QString &) { commit(); },
+                              .contentPadding = QMargins(0, 4, 0, 4),
+                              .textStyle = KitText::style(KitColors::black, 16, 300)},
+                             parent)
         , _onCommit(std::move(onCommit))
     {
-        setFrame(false);
-        setFont(KitText::style(KitColors::black, 16, 300).font());
-        setPlaceholderText(translate(QStringLiteral("enter_custom_param_name")));
-        setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid #DCDCDC; background: transparent;"
-                                     " padding: 4px 0; } QLineEdit:focus { border-bottom: 1px solid black; }"));
     }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            commit();
-            return;
-        }
-        QLineEdit::keyPressEvent(event);
-    }
     void focusOutEvent(QFocusEvent *event) override
     {
-        QLineEdit::focusOutEvent(event);
+        UnderlineTextField::focusOutEvent(event);
         commit();
     }
 
