@@ -139,7 +139,7 @@ private slots:
         const QJsonObject columnsBody = backend().requestsTo("PUT", columnsPath).first().json().toObject();
         QCOMPARE(columnsBody, (QJsonObject{{"registry_columns", QJsonArray{"berry_batch", "staff"}},
                                            {"user_columns", QJsonArray{}}}));
-        if (!lastBody.isUndefined()) {
+        if (!lastBody.isNull()) {
             const RecordedRequest &last = backend().requests().at(backend().requests().size() - (dialog ? 2 : 1));
             QCOMPARE(last.json(), lastBody);
         }
