@@ -16,6 +16,7 @@
 
 #include "common/database/data_repository.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/text_fields/input_field.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
 
@@ -58,11 +59,8 @@ private slots:
         Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
     }
 
-    void init()
-    {
-        _session = std::make_unique<RegistryTabSession>();
-        _session->indicatorsLoading = false;
-    }
+    // The inner page stays loading, so the tab sends no request unless a test lets it.
+    void init() { _session = std::make_unique<RegistryTabSession>(); }
 
     void cleanup()
     {
@@ -74,6 +72,7 @@ private slots:
     {
         _session->backend.backend.on("GET", RegistryTabSession::registryPath("area-1"), FakeReply::json(200, QJsonObject{}));
         _session->put<Settings>();
+        _session->indicatorsLoading = false;
         HouseholdRegistryPageController *tab = _session->putTab();
         HouseholdRegistryPage page(*tab);
         QVERIFY(widget_helpers::showOffscreen(page, QSize(1280, 800)));
