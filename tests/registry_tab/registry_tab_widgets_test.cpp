@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(page.panelSpacing(), edit ? 198 : 150);
         QCOMPARE(page.groupingSideBySide(), sideBySide);
         if (pictures() && width != 1019)
-            widget_helpers::grabPng(page, edit ? QStringLiteral("registry-settings-edit-1280x800")
+            widget_helpers::grabPng(page, edit ? QStringLiteral("registry-settings-edit-1020x800")
                                                : QStringLiteral("registry-settings-create-1280x800"));
     }
 
