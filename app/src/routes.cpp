@@ -32,6 +32,8 @@
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/presentation/language_page.h"
 #include "language_and_region/region/application/region_page_controller.h"
+#include "household_registry/application/household_registry_page_controller.h"
+#include "household_registry/application/household_registry_settings_page_controller.h"
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 #include "language_and_region/region/presentation/region_page.h"
 #include "login/application/email_validator.h"
@@ -120,8 +122,9 @@ QList<AppRoute> buildRoutes()
         innerGrowingAreaPageController(Mode::Lazy),      ControllerRegistration::of<InnerHousekindPageController>(Mode::Lazy),
         ControllerRegistration::of<JournalPageController>(Mode::Lazy),
         ControllerRegistration::of<JournalPageCalendarController>(Mode::Lazy),
-        controlPageController(Mode::Lazy),               lazy("HouseholdRegistryPageController"),
-        ControllerRegistration::of<HouseholdRegistryTablePageController>(Mode::Lazy),    lazy("HouseholdRegistrySettingsPageController"),
+        controlPageController(Mode::Lazy),               ControllerRegistration::of<HouseholdRegistryPageController>(Mode::Lazy),
+        ControllerRegistration::of<HouseholdRegistryTablePageController>(Mode::Lazy),
+        ControllerRegistration::of<HouseholdRegistrySettingsPageController>(Mode::Lazy),
         monitoringTableController(Mode::Lazy)};
     PageSpec innerPage = innerPageSpec();
     innerPage.lookUpFirst = innerPageBinding;

@@ -10,9 +10,11 @@
 
 #include "inner_page/page/control/control_views.h"
 #include "inner_page/page/equipment/equipment_page.h"
+#include "household_registry/application/household_registry_page_controller.h"
 #include "household_registry/household_registry_table/household_registry_grid.h"
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 #include "household_registry/household_registry_table/resizable_editable_table.h"
+#include "household_registry/presentation/registry_placeholders.h"
 #include "analytics_chart/application/analytics_chart_page_controller.h"
 #include "analytics_chart/presentation/analytics_chart_page.h"
 #include "async_test.h"
@@ -54,6 +56,7 @@
 #include "main.h"
 #include "main_window.h"
 #include "platform/controllers/controller_registry.h"
+#include "platform/translations/translations.h"
 #include "platform/host/engine.h"
 #include "platform/navigation/navigator.h"
 #include "registration/application/code_validator.h"
@@ -306,6 +309,7 @@ private slots:
         createTaskFromJournal(app, *menu);
         openClimateTab(app, *menu);
         openControlTab(app, *menu);
+        openRegistryCreatePrompt(app, *menu);
     }
 
 private:
@@ -397,6 +401,32 @@ private:
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("registry-tab-demo-backend-1280x800"));
         }
+    }
+
+    // Tab 6 of Herb Grow Box, which has no registry yet: the tab offers to set one up.
+    void openRegistryCreatePrompt(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto herbs = std::find_if(areas.cbegin(), areas.cend(),
+                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"Herb Grow Box"; });
+        QVERIFY(herbs != areas.cend());
+        auto opening = menu.goToInnerGrowingAreaPage(herbs->id);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        registry().find<InnerPageController>()->onTabClick(6);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<HouseholdRegistryPageController>(), slow);
+        auto *tab = registry().find<HouseholdRegistryPageController>();
+        QTRY_COMPARE_WITH_TIMEOUT(tab->uiState.value(), RegistryUiState::empty, slow);
+        const auto prompt = [&app] {
+            const QList<RegistryEmptyPopup *> prompts = app.window.findChildren<RegistryEmptyPopup *>();
+            return std::any_of(prompts.cbegin(), prompts.cend(), [](const RegistryEmptyPopup *p) { return p->isVisible(); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(prompt(), slow);
+        QVERIFY(showsText(app.window, translate(QStringLiteral("registry_empty_popup_button"))));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(app.window, QStringLiteral("registry-create-prompt-demo-backend-1280x800"));
+        backToMainMenu();
     }
 
     // Tab 7 of North Greenhouse, from the indicators tab: the plot draws the section's sensor

@@ -91,7 +91,8 @@ private slots:
         QTest::newRow("retrieve 200 without body") << "retrieveRegistry" << 200 << QByteArray() << retrieveFailed << 1;
         QTest::newRow("retrieve 200 registry without area")
             << "retrieveRegistry" << 200 << "{\"registry\": " + registryWithoutArea + '}' << invalid << 1;
-        QTest::newRow("retrieve 404 is no empty registry") << "retrieveRegistry" << 404 << QByteArray("{}") << retrieveFailed << 1;
+        QTest::newRow("retrieve 404 names itself") << "retrieveRegistry" << 404 << QByteArray("{}")
+                                                   << "RegistryServerError Регистр не найден (404)" << 1;
         QTest::newRow("retrieve 500") << "retrieveRegistry" << 500 << QByteArray("{}") << retrieveFailed << 1;
 
         QTest::newRow("create 200") << "createRegistry" << 200 << registryJson << "Success r1" << 1;

@@ -29,7 +29,9 @@
 #include "app/open_main_menu.h"
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 #include "household_registry/household_registry_table/registry_table_hooks.h"
-#include "household_registry/presentation/registry_table_tab.h"
+#include "household_registry/application/household_registry_page_controller.h"
+#include "household_registry/application/registry_tab_hooks.h"
+#include "household_registry/presentation/household_registry_page.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/application/main_menu_hooks.h"
 #include "main_menu/presentation/views/warmhouse_list.h"
@@ -339,10 +341,28 @@ void installRegistryTab(ControllerRegistry &registry)
                 sections.append({section.id, section.name.value_or(QString())});
         return sections;
     };
+    RegistryTabHooks &tab = RegistryTabHooks::installed();
+    tab.indicatorsLoading = [areaPage] {
+        InnerGrowingAreaPageController *page = areaPage();
+        return page ? QBindable<bool>(&page->isIndicatorsLoading) : QBindable<bool>();
+    };
+    tab.currentGrowingAreaName = [areaPage] {
+        const InnerGrowingAreaPageController *page = areaPage();
+        return page && page->currentGrowingAreaModel.value() ? page->currentGrowingAreaModel.value()->name.value_or(QString())
+                                                             : QString();
+    };
+    tab.growingAreas = [&registry] {
+        const MainMenuController *menu = openMainMenu(registry);
+        return menu ? menu->growingAreas.value() : QList<SimpleGrowingAreaModel>();
+    };
+    tab.selectGrowingArea = [areaPage](const SimpleGrowingAreaModel &area) {
+        if (InnerGrowingAreaPageController *page = areaPage())
+            launch(page->updateWarmhouseData(area), QStringLiteral("registry area switch"));
+    };
     InnerPageTabs::install(InnerPageTabs::Layout::wide, false, 6, [&registry]() -> QWidget * {
-        if (!registry.isRegistered<HouseholdRegistryTablePageController>())
+        if (!registry.isRegistered<HouseholdRegistryPageController>())
             return new QWidget;
-        return new RegistryTableTab(*registry.find<HouseholdRegistryTablePageController>());
+        return new HouseholdRegistryPage(*registry.find<HouseholdRegistryPageController>());
     });
 }
 

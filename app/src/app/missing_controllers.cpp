@@ -49,9 +49,6 @@ const QStringList &missingControllers()
         QStringLiteral("SensorProblemsGuidePageController"),
         // sensor charts
         QStringLiteral("SpecificMarkChartPageController"),
-        // household registry
-        QStringLiteral("HouseholdRegistryPageController"),
-        QStringLiteral("HouseholdRegistrySettingsPageController"),
     };
     return names;
 }

@@ -25,9 +25,17 @@ Mapping registryMapping(QList<int> successStatuses, QStringView failedText)
                    .otherwise = serverError(failedText)};
 }
 
+Mapping withStatus(Mapping mapping, int status, QStringView failedText)
+{
+    mapping.statusFailures.append({status, serverError(failedText)});
+    return mapping;
+}
+
 // The repository side of each operation, as data.
 struct Mappings {
-    Mapping retrieveRegistry = registryMapping({200}, u"Ошибка при получении регистра");
+    // A 404 names itself, so that the tab tells an area without a registry from a failure.
+    Mapping retrieveRegistry = withStatus(registryMapping({200}, u"Ошибка при получении регистра"), 404,
+                                          u"Регистр не найден (404)");
     Mapping createRegistry = registryMapping({200, 201}, u"Ошибка при создании регистра");
     Mapping addRows = registryMapping({200, 201}, u"Ошибка при добавлении строк");
     Mapping deleteRows{.successStatuses = {204}, .resultRequired = false, .otherwise = serverError(u"Ошибка при удалении строк")};

@@ -1,0 +1,580 @@
+#include "household_registry/presentation/household_registry_settings_page.h"
+
+#include "household_registry/application/household_registry_settings_page_controller.h"
+
+#include "common/models/registry/registry_consts/registry_column_x.h"
+#include "common/models/registry/registry_consts/registry_section_key.h"
+#include "common/pop_ups/confirmation_dialogs.h"
+#include "common/pop_ups/dialog_frame.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/screen_padding.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/checkbox/custom_check_box.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/custom_divider.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/text/styled_label.h"
+#include "common/widgets/text/text_editing_controller.h"
+#include "common/widgets/text_fields/input_field.h"
+#include "common/widgets/text_fields/underline_text_field.h"
+#include "platform/async/launch.h"
+#include "platform/navigation/navigator.h"
+#include "platform/overlay/overlay_entry.h"
+#include "platform/overlay/overlay_layer.h"
+#include "platform/translations/translations.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using Settings = HouseholdRegistrySettingsPageController;
+
+namespace {
+
+// A row that runs its action on a tap anywhere on it.
+class SettingsTapRow : public QWidget {
+public:
+    explicit SettingsTapRow(std::function<void()> onTap, QWidget *parent = nullptr)
+        : QWidget(parent)
+        , _onTap(std::move(onTap))
+    {
+        if (_onTap)
+            setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+
+// One entry of the type list on the right: a line along its left edge, black when active.
+class SettingsTypeEntry : public QWidget {
+public:
+    SettingsTypeEntry(QString title, std::function<void()> onTap, QWidget *parent)
+        : QWidget(parent)
+        , _title(std::move(title))
+        , _onTap(std::move(onTap))
+    {
+        setFixedHeight(44);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    void setActive(bool active)
+    {
+        if (_active != active) {
+            _active = active;
+            update();
+        }
+    }
+    bool isActive() const { return _active; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QColor colour = _active ? KitColors::black : KitColors::secondaryText;
+        painter.fillRect(QRect(0, 0, 2, height()), _active ? KitColors::black : KitColors::border);
+        painter.setFont(KitText::style(colour, 16, 400).font());
+        painter.setPen(colour);
+        const QRect text = rect().adjusted(14, 0, -12, 0);
+        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                         painter.fontMetrics().elidedText(_title, Qt::ElideRight, text.width()));
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            _onTap();
+    }
+
+private:
+    QString _title;
+    std::function<void()> _onTap;
+    bool _active = false;
+};
+
+// The input of a new own column: Enter or leaving it commits the name.
+class SettingsDraftEdit : public UnderlineTextField {
+public:
+    SettingsDraftEdit(std::function<void(const QString &)> onCommit, QWidget *parent)
+        : UnderlineTextField({.hintText = translate(QStringLiteral("enter_custom_param_name")),
+                              .onSubmitted = [this](const QString &) { commit(); },
+                              .contentPadding = QMargins(0, 4, 0, 4),
+                              .textStyle = KitText::style(KitColors::black, 16, 300)},
+                             parent)
+        , _onCommit(std::move(onCommit))
+    {
+    }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        UnderlineTextField::focusOutEvent(event);
+        commit();
+    }
+
+private:
+    void commit()
+    {
+        // Committing removes this input; the callback runs once.
+        if (auto onCommit = std::exchange(_onCommit, {}))
+            onCommit(text());
+    }
+
+    std::function<void(const QString &)> _onCommit;
+};
+
+} // namespace
+
+// --- header ------------------------------------------------------------------------------
+
+RegistrySettingsHeader::RegistrySettingsHeader(const QString &title, const QString &subtitle, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    auto *titleLabel = new StyledLabel(title, KitText::style(KitColors::black, 24, 400), this);
+    titleLabel->setWordWrap(true);
+    auto *subtitleLabel = new StyledLabel(subtitle, KitText::style(KitColors::secondaryText, 18, 300), this);
+    subtitleLabel->setWordWrap(true);
+    layout->addWidget(titleLabel);
+    layout->addWidget(subtitleLabel);
+}
+
+// --- page --------------------------------------------------------------------------------
+
+HouseholdRegistrySettingsPage::HouseholdRegistrySettingsPage(HouseholdRegistrySettingsPageController &controller,
+                                                             QWidget *parent)
+    : QWidget(parent)
+    , _controller(&controller)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 40, 0);
+    row->setSpacing(0);
+    QWidget *left = buildLeft();
+    row->addWidget(left, 1, Qt::AlignTop | Qt::AlignLeft);
+    row->setAlignment(left, Qt::Alignment());
+    row->addWidget(buildRight());
+
+    _scroll = new QPropertyAnimation(_list->verticalScrollBar(), "value", this);
+    _scroll->setDuration(scrollDurationMs);
+    _scroll->setEasingCurve(QEasingCurve::OutCubic);
+    connect(_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { reportEdges(); });
+    connect(_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { reportEdges(); });
+
+    _notifiers.push_back(controller.selectedKeys.addNotifier([this] { syncChecks(); }));
+    _notifiers.push_back(controller.activeTypeIndex.addNotifier([this] { syncEntries(); }));
+    // Own columns are rebuilt one event-loop turn later, once per turn: committing a draft
+    // removes its input, and the input's focus loss commits again.
+    const auto rebuildAll = [this] {
+        if (_rebuildPending)
+            return;
+        _rebuildPending = true;
+        QTimer::singleShot(0, this, [this] {
+            _rebuildPending = false;
+            for (int i = 0; i < _customLayouts.size(); ++i)
+                rebuildCustomBlock(i);
+        });
+    };
+    _notifiers.push_back(controller.customKeysByType.addNotifier(rebuildAll));
+    _notifiers.push_back(controller.draftTypes.addNotifier(rebuildAll));
+    _notifiers.push_back(controller.customLabels.addNotifier(rebuildAll));
+    connect(&controller, &Settings::saveChangesDialogRequested, this, [this] { showSaveWarning(); });
+    syncEntries();
+}
+
+QWidget *HouseholdRegistrySettingsPage::buildLeft()
+{
+    auto *left = new QWidget(this);
+    left->setMaximumWidth(720);
+    const bool wide = CustomSizeSelection::isMoreThen550(parentWidget());
+    const int padding = int(ScreenPadding::getInnerPageScreenPadding(parentWidget()));
+    auto *layout = new QVBoxLayout(left);
+    layout->setContentsMargins(wide ? padding : 24, wide ? padding : 18, 8, 18);
+    layout->setSpacing(0);
+
+    const bool edit = _controller->isEditFromTable();
+    auto *header = new QHBoxLayout;
+    header->setSpacing(24);
+    if (edit) {
+        const QPointer<Settings> owner = _controller;
+        _back = new BackgroundContainerButton(34, KitIcon{KitIcons::arrowLeft, KitColors::black}, [owner] {
+            if (owner)
+                owner->backToTableIfFromTable();
+        });
+        header->addWidget(_back, 0, Qt::AlignTop);
+    }
+    header->addWidget(new RegistrySettingsHeader(
+                          translate(QStringLiteral("registry_setup_title"),
+                                    {{QStringLiteral("growingAreaName"), _controller->growingAreaName()}}),
+                          translate(QStringLiteral("registry_setup_subtitle")), left),
+                      1);
+    layout->addLayout(header);
+    layout->addSpacing(32);
+    if (edit) {
+        _grouping = buildGroupingInputs();
+        layout->addWidget(_grouping);
+    }
+    layout->addSpacing(edit ? 20 : 0);
+
+    _list = new QScrollArea(left);
+    _list->setFrameShape(QFrame::NoFrame);
+    _list->setWidgetResizable(true);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _list->viewport()->setAutoFillBackground(false);
+    auto *blocks = new QWidget;
+    blocks->setAutoFillBackground(false);
+    auto *blocksLayout = new QVBoxLayout(blocks);
+    blocksLayout->setContentsMargins(0, 0, 12, 0);
+    blocksLayout->setSpacing(0);
+    for (int i = 0; i < int(Settings::displayTypes().size()); ++i) {
+        QWidget *block = buildTypeBlock(i);
+        _blocks.append(block);
+        blocksLayout->addWidget(block);
+    }
+    // The last block can still come to the top.
+    blocksLayout->addStretch(1);
+    _list->setWidget(blocks);
+    layout->addWidget(_list, 1);
+    return left;
+}
+
+QWidget *HouseholdRegistrySettingsPage::buildGroupingInputs()
+{
+    auto *box = new QWidget(this);
+    _groupingLayout = new QBoxLayout(QBoxLayout::TopToBottom, box);
+    _groupingLayout->setContentsMargins(12, 12, 12, 12);
+    const QPointer<Settings> owner = _controller;
+
+    auto *nameText = new TextEditingController(box);
+    nameText->setText(_controller->sectorTypeText.value());
+    auto *name = new InputField({.title = translate(QStringLiteral("name_of_grouping_header")),
+                                 .controller = nameText,
+                                 .onChanged = [owner](const QString &text) {
+                                     if (owner) {
+                                         owner->setSectorTypeText(text);
+                                         owner->sectorType = text.trimmed();
+                                     }
+                                 }},
+                                box);
+    auto *countText = new TextEditingController(box);
+    countText->setText(_controller->sectorCountText.value());
+    auto *count = new InputField({.title = translate(QStringLiteral("grouping_count_header")),
+                                  .controller = countText,
+                                  .keyboardType = KeyboardType::number,
+                                  .onChanged = [owner](const QString &text) {
+                                      if (owner)
+                                          owner->setSectorCountText(text);
+                                  }},
+                                 box);
+    count->editor()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), count->editor()));
+    _notifiers.push_back(_controller->sectorCountText.addNotifier([this, countText, count] {
+        if (_controller && countText->text() != _controller->sectorCountText.value()) {
+            countText->setText(_controller->sectorCountText.value());
+            count->editor()->setCursorPosition(int(count->editor()->text().size()));
+        }
+    }));
+    _groupingLayout->addWidget(name, 1);
+    _groupingLayout->addWidget(count, 1);
+    updateGroupingDirection();
+    return box;
+}
+
+bool HouseholdRegistrySettingsPage::groupingSideBySide() const
+{
+    return _groupingLayout && _groupingLayout->direction() == QBoxLayout::LeftToRight;
+}
+
+void HouseholdRegistrySettingsPage::updateGroupingDirection()
+{
+    if (!_groupingLayout)
+        return;
+    const QWidget *windowWidget = window();
+    const int width = windowWidget && windowWidget != this ? windowWidget->width() : this->width();
+    const bool side = width >= wideGroupingWidth;
+    _groupingLayout->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    _groupingLayout->setSpacing(side ? 16 : 12);
+}
+
+QWidget *HouseholdRegistrySettingsPage::fieldRow(const QString &key, const QString &label, QWidget *parent)
+{
+    const QPointer<Settings> owner = _controller;
+    const auto toggle = [owner, key] {
+        if (owner)
+            owner->toggleField(key, !owner->isSelected(key));
+    };
+    auto *row = new SettingsTapRow(toggle, parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 10, 0, 10);
+    layout->setSpacing(12);
+    auto *box = new CustomCheckBox({.value = _controller->isSelected(key), .onChanged = [toggle](bool) { toggle(); }}, row);
+    layout->addWidget(box, 0, Qt::AlignVCenter);
+    auto *text = new StyledLabel(label, KitText::style(KitColors::black, 18, 300), row);
+    text->setWordWrap(true);
+    layout->addWidget(text, 1);
+    _fieldBoxes.append({key, box});
+    return row;
+}
+
+QWidget *HouseholdRegistrySettingsPage::buildTypeBlock(int position)
+{
+    const Settings::TypeEntry &type = Settings::displayTypes()[size_t(position)];
+    auto *block = new QWidget;
+    auto *layout = new QVBoxLayout(block);
+    const bool last = position + 1 == int(Settings::displayTypes().size());
+    layout->setContentsMargins(0, position == 0 ? 0 : 32, 0, last ? 32 : 0);
+    layout->setSpacing(0);
+    layout->addWidget(new StyledLabel(translate(QString::fromLatin1(type.titleKey)),
+                                      KitText::style(KitColors::black, 18, 500), block));
+    layout->addSpacing(12);
+    for (const RegistrySectionSchema &section : Settings::sectionsForType(type.type)) {
+        auto *card = new QWidget(block);
+        auto *cardLayout = new QVBoxLayout(card);
+        cardLayout->setContentsMargins(0, 0, 0, 0);
+        cardLayout->setSpacing(0);
+        if (section.key == RegistrySectionKey::groupingSubobject) {
+            // The grouping is part of every registry: shown ticked, never changed.
+            auto *fixed = new QWidget(card);
+            auto *fixedLayout = new QHBoxLayout(fixed);
+            fixedLayout->setContentsMargins(0, 10, 0, 4);
+            fixedLayout->setSpacing(12);
+            auto *box = new CustomCheckBox({.value = true}, fixed);
+            box->setEnabled(false);
+            fixedLayout->addWidget(box);
+            fixedLayout->addWidget(new StyledLabel(translate(QStringLiteral("registry_section_grouping")),
+                                                   KitText::style(KitColors::black, 18, 300), fixed),
+                                   1);
+            cardLayout->addWidget(fixed);
+            auto *description = new StyledLabel(translate(QStringLiteral("registry_section_grouping_description")),
+                                                KitText::style(KitColors::secondaryText, 14, 300), card);
+            description->setWordWrap(true);
+            description->setContentsMargins(40, 0, 0, 10);
+            cardLayout->addWidget(description);
+        } else {
+            for (int f = 0; f < section.fields.size(); ++f) {
+                const auto &ref = std::get<SupportedFieldRef>(section.fields.at(f));
+                const QString key = RegistryColumnX::apiName(ref.column);
+                cardLayout->addWidget(fieldRow(key, translate(ref.titleKey()), card));
+                if (f + 1 < section.fields.size())
+                    cardLayout->addWidget(new CustomDivider(0, 1, KitColors::border, card));
+            }
+        }
+        cardLayout->addWidget(new CustomDivider(0, 1, KitColors::border, card));
+        layout->addWidget(card);
+    }
+    auto *custom = new QWidget(block);
+    auto *customLayout = new QVBoxLayout(custom);
+    customLayout->setContentsMargins(0, 4, 0, 0);
+    customLayout->setSpacing(0);
+    _customLayouts.append(customLayout);
+    layout->addWidget(custom);
+    rebuildCustomBlock(position);
+    return block;
+}
+
+void HouseholdRegistrySettingsPage::rebuildCustomBlock(int position)
+{
+    if (!_controller || position >= _customLayouts.size())
+        return;
+    QVBoxLayout *layout = _customLayouts.at(position);
+    QWidget *host = layout->parentWidget();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    _fieldBoxes.erase(std::remove_if(_fieldBoxes.begin(), _fieldBoxes.end(), [](const FieldBox &b) { return !b.box; }),
+                      _fieldBoxes.end());
+    for (const QString &key : _controller->customKeysForType(position))
+        layout->addWidget(fieldRow(key, _controller->customLabelForKey(key), host));
+
+    const QPointer<Settings> owner = _controller;
+    if (_controller->hasDraft(position)) {
+        auto *draft = new QWidget(host);
+        auto *draftLayout = new QHBoxLayout(draft);
+        draftLayout->setContentsMargins(0, 8, 0, 8);
+        draftLayout->setSpacing(12);
+        auto *checked = new CustomCheckBox({}, draft);
+        checked->setOnChanged([checked](bool value) { checked->setValue(value); });
+        const QPointer<CustomCheckBox> checkedBox = checked;
+        auto *edit = new SettingsDraftEdit(
+            [owner, position, checkedBox](const QString &text) {
+                if (owner)
+                    owner->commitCustomParamDraftForType(position, text, checkedBox && checkedBox->value());
+            },
+            draft);
+        draftLayout->addWidget(checked);
+        draftLayout->addWidget(edit, 1);
+        layout->addWidget(draft);
+        QTimer::singleShot(0, edit, [edit] { edit->setFocus(Qt::OtherFocusReason); });
+    }
+    auto *add = new SettingsTapRow(
+        [owner, position] {
+            if (owner)
+                owner->startAddCustomParamForType(position);
+        },
+        host);
+    auto *addLayout = new QHBoxLayout(add);
+    addLayout->setContentsMargins(0, 12, 0, 4);
+    addLayout->setSpacing(8);
+    auto *icon = new QLabel(add);
+    icon->setPixmap(KitIcon{QStringLiteral(":/assets/icons/plus-lg.svg"), KitColors::purple}.pixmap(QSize(16, 16),
+                                                                                                   devicePixelRatioF()));
+    addLayout->addWidget(icon);
+    addLayout->addWidget(new StyledLabel(translate(QStringLiteral("add_custom_param")),
+                                         KitText::style(KitColors::purple, 14, 400), add));
+    addLayout->addStretch(1);
+    layout->addWidget(add);
+}
+
+QWidget *HouseholdRegistrySettingsPage::buildRight()
+{
+    auto *panel = new QWidget(this);
+    panel->setFixedWidth(290);
+    const bool wide = CustomSizeSelection::isMoreThen550(parentWidget());
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(14, wide ? int(ScreenPadding::getInnerPageScreenPadding(parentWidget())) : 18, 0, 14);
+    layout->setSpacing(0);
+    _panelSpacing = _controller->isEditFromTable() ? 198 : 150;
+    layout->addSpacing(_panelSpacing);
+    layout->addWidget(new StyledLabel(translate(QStringLiteral("registry_farm_types_title")),
+                                      KitText::style(KitColors::black, 18, 500), panel));
+    layout->addSpacing(18);
+    for (int i = 0; i < int(Settings::displayTypes().size()); ++i) {
+        auto *entry = new SettingsTypeEntry(translate(QString::fromLatin1(Settings::displayTypes()[size_t(i)].titleKey)),
+                                            [this, i] { scrollToType(i); }, panel);
+        _entries.append(entry);
+        layout->addWidget(entry);
+    }
+    layout->addStretch(1);
+    layout->addSpacing(12);
+    const QPointer<Settings> owner = _controller;
+    auto *next = new DoneButtonSmall({.onPressed =
+                                          [owner] {
+                                              // An open own-column input commits on losing the focus.
+                                              if (QWidget *focused = QApplication::focusWidget())
+                                                  focused->clearFocus();
+                                              if (owner)
+                                                  launch(owner->onNext(), QStringLiteral("registry settings"));
+                                          },
+                                      .label = translate(QStringLiteral("next_warmhouse_iteration"))},
+                                     panel);
+    layout->addWidget(next, 0, Qt::AlignRight);
+    layout->addSpacing(20);
+    return panel;
+}
+
+void HouseholdRegistrySettingsPage::scrollToType(int position)
+{
+    QWidget *block = _blocks.value(position);
+    if (!block)
+        return;
+    QScrollBar *bar = _list->verticalScrollBar();
+    _scroll->stop();
+    _scroll->setStartValue(bar->value());
+    _scroll->setEndValue(std::clamp(block->y(), bar->minimum(), bar->maximum()));
+    _scroll->start();
+}
+
+void HouseholdRegistrySettingsPage::reportEdges()
+{
+    if (!_controller || _blocks.isEmpty())
+        return;
+    const double viewport = std::max(1, _list->viewport()->height());
+    const int offset = _list->verticalScrollBar()->value();
+    QList<Settings::ItemEdges> edges;
+    for (int i = 0; i < _blocks.size(); ++i) {
+        const QWidget *block = _blocks.at(i);
+        edges.append({i, (block->y() - offset) / viewport, (block->y() + block->height() - offset) / viewport});
+    }
+    _controller->syncActiveTypeFromEdges(edges);
+}
+
+void HouseholdRegistrySettingsPage::syncChecks()
+{
+    if (!_controller)
+        return;
+    for (const FieldBox &field : _fieldBoxes)
+        if (field.box)
+            field.box->setValue(_controller->isSelected(field.key));
+}
+
+void HouseholdRegistrySettingsPage::syncEntries()
+{
+    if (!_controller)
+        return;
+    for (int i = 0; i < _entries.size(); ++i)
+        static_cast<SettingsTypeEntry *>(_entries.at(i))->setActive(i == _controller->activeTypeIndex.value());
+}
+
+void HouseholdRegistrySettingsPage::showSaveWarning()
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator || !_controller)
+        return;
+    const QPointer<Settings> owner = _controller;
+    navigator->overlay().show(
+        [owner]() -> QWidget * {
+            return new PurpleButtonCustomDialog(
+                {.onCancel = [] { DialogFrame::closeTopmostRoute(); },
+                 .onConfirm =
+                     [owner] {
+                         DialogFrame::closeTopmostRoute();
+                         if (owner)
+                             launch(owner->confirmSaveAfterDialog(), QStringLiteral("registry settings"));
+                     },
+                 .cancelLabel = translate(QStringLiteral("stay_leave_dialog")),
+                 .confirmLabel = translate(QStringLiteral("save")),
+                 .title = translate(QStringLiteral("registry_edit_warning_title")),
+                 .description = translate(QStringLiteral("registry_edit_warning_subtitle")),
+                 .isLoading = owner && owner->isSaving.value(),
+                 .cancelLoading = false});
+        },
+        {.kind = OverlayKind::Dialog,
+         .barrierDismissible = true,
+         .barrierColor = QColor(0, 0, 0, 70),
+         .placement = [](const QRect &area, const QWidget &content) {
+             return static_cast<const DialogFrame &>(content).placementIn(area);
+         }});
+}
+
+void HouseholdRegistrySettingsPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateGroupingDirection();
+    reportEdges();
+}
+
+void HouseholdRegistrySettingsPage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 16), 16, 16);
+    painter.fillPath(panel, KitColors::page);
+}

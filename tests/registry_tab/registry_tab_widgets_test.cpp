@@ -1,0 +1,188 @@
+// The registry tab's screens offscreen: one view per state, the settings page in both modes
+// and at the width where the grouping inputs go side by side, the type list scrolling to a
+// block, the area picker's name, and the fake table behind the blur.
+
+#include "registry_tab_fixture.h"
+#include "test_main.h"
+#include "temp_app_dir.h"
+#include "widget_helpers.h"
+
+#include "household_registry/application/household_registry_base_settings_page_controller.h"
+#include "household_registry/application/household_registry_settings_page_controller.h"
+#include "household_registry/presentation/household_registry_base_settings_page.h"
+#include "household_registry/presentation/household_registry_page.h"
+#include "household_registry/presentation/household_registry_settings_page.h"
+#include "household_registry/presentation/registry_placeholders.h"
+
+#include "common/database/data_repository.h"
+#include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/text_fields/input_field.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using Settings = HouseholdRegistrySettingsPageController;
+
+class RegistryTabWidgetsTest : public QObject {
+    Q_OBJECT
+
+    TempAppDir _appDir;
+    std::unique_ptr<RegistryTabSession> _session;
+    ControllerRegistry &registry() { return ControllerRegistry::instance(); }
+
+    static bool pictures() { return !qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"); }
+
+    // The tab over a bound registry of 10 rows, its settings opened in the given mode.
+    HouseholdRegistryPageController *tabWithSettings(bool edit)
+    {
+        _session->put<HouseholdRegistryTablePageController>();
+        HouseholdRegistryPageController *tab = _session->putTab();
+        _session->put<Settings>();
+        if (edit) {
+            runTask(tab->applyExternalRegistryUpdate(RegistryModel::fromJson(RegistryTabSession::registryJson("r1", 10))));
+            tab->openSettingsFromTable();
+        } else {
+            tab->openCreateSettings();
+        }
+        return tab;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        runTask(DataRepository::getColumnWidths(QStringLiteral("none")));
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
+
+    // The inner page stays loading, so the tab sends no request unless a test lets it.
+    void init() { _session = std::make_unique<RegistryTabSession>(); }
+
+    void cleanup()
+    {
+        widget_helpers::settle();
+        _session.reset();
+    }
+
+    void createPromptOpensTheSettingsInCreateMode()
+    {
+        _session->backend.backend.on("GET", RegistryTabSession::registryPath("area-1"), FakeReply::json(200, QJsonObject{}));
+        _session->put<Settings>();
+        _session->indicatorsLoading = false;
+        HouseholdRegistryPageController *tab = _session->putTab();
+        HouseholdRegistryPage page(*tab);
+        QVERIFY(widget_helpers::showOffscreen(page, QSize(1280, 800)));
+        QVERIFY(waitUntil([tab] { return tab->uiState.value() == RegistryUiState::empty; }));
+        auto *prompt = page.currentView()->findChild<RegistryEmptyPopup *>();
+        QVERIFY(prompt);
+        if (pictures())
+            widget_helpers::grabPng(page, QStringLiteral("registry-create-prompt-1280x800"));
+        auto *button = prompt->findChild<KitButton *>();
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        widget_helpers::settle();
+        QCOMPARE(tab->uiState.value(), RegistryUiState::notCreated);
+        auto *settings = qobject_cast<HouseholdRegistrySettingsPage *>(page.currentView());
+        QVERIFY(settings);
+        QVERIFY(!settings->backButton());
+    }
+
+    void settingsPageInBothModes_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("create") << false << 1280 << false;
+        QTest::newRow("edit 1019") << true << 1019 << false;
+        QTest::newRow("edit 1020") << true << 1020 << true;
+    }
+
+    void settingsPageInBothModes()
+    {
+        QFETCH(bool, edit);
+        QFETCH(int, width);
+        QFETCH(bool, sideBySide);
+        tabWithSettings(edit);
+        HouseholdRegistrySettingsPage page(*registry().find<Settings>());
+        QVERIFY(widget_helpers::showOffscreen(page, QSize(width, 800)));
+        QCOMPARE(page.backButton() != nullptr, edit);
+        QCOMPARE(page.groupingInputs() != nullptr, edit);
+        QCOMPARE(page.panelSpacing(), edit ? 198 : 150);
+        QCOMPARE(page.groupingSideBySide(), sideBySide);
+        if (pictures() && width != 1019)
+            widget_helpers::grabPng(page, edit ? QStringLiteral("registry-settings-edit-1020x800")
+                                               : QStringLiteral("registry-settings-create-1280x800"));
+    }
+
+    void typeEntryScrollsItsBlockToTheTop()
+    {
+        tabWithSettings(false);
+        Settings *settings = registry().find<Settings>();
+        HouseholdRegistrySettingsPage page(*settings);
+        QVERIFY(widget_helpers::showOffscreen(page, QSize(1280, 800)));
+        QCOMPARE(settings->activeTypeIndex.value(), 0);
+        QTest::mouseClick(page.typeEntry(2), Qt::LeftButton);
+        QScrollBar *bar = page.typeList()->verticalScrollBar();
+        const int target = std::min(page.typeBlock(2)->y(), bar->maximum());
+        QVERIFY(target > 0);
+        QVERIFY(waitUntil([bar, target] { return bar->value() == target; }, 2000));
+        QCOMPARE(settings->activeTypeIndex.value(), 2);
+    }
+
+    void groupingStepIsRegisteredWhileItShows()
+    {
+        HouseholdRegistryPageController *tab = tabWithSettings(false);
+        {
+            HouseholdRegistryPage page(*tab);
+            QVERIFY(widget_helpers::showOffscreen(page, QSize(1280, 800)));
+            tab->openBaseSettingsForCreate({"berry_batch", "staff"}, {});
+            QVERIFY(registry().isRegistered<HouseholdRegistryBaseSettingsPageController>());
+            auto *step = qobject_cast<HouseholdRegistryBaseSettingsPage *>(page.currentView());
+            QVERIFY(step);
+            if (pictures())
+                widget_helpers::grabPng(page, QStringLiteral("registry-base-settings-1280x800"));
+            QTest::keyClicks(step->countField()->editor(), QStringLiteral("2500"));
+            QCOMPARE(step->countField()->editor()->text(), QStringLiteral("1000"));
+            tab->backToCreateSettings();
+            QVERIFY(!registry().isRegistered<HouseholdRegistryBaseSettingsPageController>());
+            tab->openBaseSettingsForCreate({"staff"}, {});
+            step = qobject_cast<HouseholdRegistryBaseSettingsPage *>(page.currentView());
+            QVERIFY(step->countField()->editor()->text().isEmpty());
+        }
+        QVERIFY(!registry().isRegistered<HouseholdRegistryBaseSettingsPageController>());
+    }
+
+    void areaPickerName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("30 characters") << QString(30, u'a') << QString(25, u'a') + QStringLiteral("...");
+        QTest::newRow("25 characters") << QString(25, u'b') << QString(25, u'b');
+        QTest::newRow("blanks around") << QStringLiteral("  North  ") << QStringLiteral("North");
+    }
+
+    void areaPickerName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(RegistryGrowingAreaPicker::shownName(name), shown);
+    }
+
+    void fakeTable()
+    {
+        QCOMPARE(RegistryFakeBlurTableBody::rowTexts(7),
+                 QStringList({"", "2.3", "Баклажан ранний", "169", "Гибрид F1", "3", "1", "7", "Импульс"}));
+        QCOMPARE(RegistryFakeBlurTableBody::rowTexts(0).at(1), QStringLiteral("Загрузка секции поток 1"));
+        const QList<double> wide = RegistryFakeBlurTableBody::columnWidths(1500);
+        QCOMPARE(wide.first(), 50.0);
+        QCOMPARE(wide.at(1), 275.0);
+        QCOMPARE(RegistryFakeBlurTableBody::columnWidths(700).at(1), 220.0);
+    }
+};
+
+ZELVANE_TEST_MAIN(RegistryTabWidgetsTest)
+#include "registry_tab_widgets_test.moc"
