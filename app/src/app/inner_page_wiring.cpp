@@ -30,6 +30,8 @@
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 #include "household_registry/household_registry_table/registry_table_hooks.h"
 #include "household_registry/presentation/registry_table_tab.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_layout.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/application/main_menu_hooks.h"
 #include "main_menu/presentation/views/warmhouse_list.h"
@@ -382,6 +384,18 @@ void installAutomationTabs(ControllerRegistry &registry)
     device.hourWord = [](int hours) { return HourSelection::getHourFormWithZeroHours(hours); };
 }
 
+// The monitoring tab, 8 on wide windows (owners only); the inner page's route registers its
+// controller.
+void installMonitoringTab(ControllerRegistry &registry)
+{
+    InnerPageTabs::install(InnerPageTabs::Layout::wide, false, 8, [&registry]() -> QWidget * {
+        if (!registry.isRegistered<MonitoringTableController>() || !registry.isRegistered<InnerGrowingAreaPageController>())
+            return new QWidget;
+        return new MonitoringTableLayout(*registry.find<MonitoringTableController>(),
+                                         *registry.find<InnerGrowingAreaPageController>());
+    });
+}
+
 } // namespace
 
 void installInnerPageHooks(ControllerRegistry &registry)
@@ -432,6 +446,7 @@ void installInnerPageHooks(ControllerRegistry &registry)
     installDayTasks(registry);
     installRegistryTab(registry);
     installAutomationTabs(registry);
+    installMonitoringTab(registry);
     // Tab 0, the indicators, in both layouts and for both roles.
     for (const bool employee : {false, true}) {
         InnerPageTabs::install(InnerPageTabs::Layout::wide, employee, 0, [&registry] {
