@@ -6,6 +6,7 @@
 #include "test_main.h"
 #include "widget_helpers.h"
 
+#include "common/utils/translation_lookup.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
@@ -16,6 +17,7 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_geometry.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_layout.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "localisation/language.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
 #include "platform/host/method_channel.h"
@@ -71,6 +73,10 @@ public:
     MonitoringScreensTest()
         : BackendTestCase(true)
     {
+        // The pictures show the English texts.
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+        TranslationLookup::install([](const QString &key) { return translate(key); });
     }
 
 private:
@@ -568,17 +574,72 @@ private slots:
         QCOMPARE(MonitoringTableLayout::resolveShown(true, MonitoringUiState::ready), MonitoringTableLayout::Shown::loading);
         QCOMPARE(MonitoringTableLayout::resolveShown(false, MonitoringUiState::empty), MonitoringTableLayout::Shown::empty);
         QCOMPARE(MonitoringTableLayout::resolveShown(false, MonitoringUiState::error), MonitoringTableLayout::Shown::error);
-        startWithWeek({leafLength}, {{leafLength, QJsonArray{entry("2025-03-05", "7,5")}}});
+
+        // A filled week: the tab shows the seeded values, and the pictures are taken.
+        const auto days = [](std::initializer_list<const char *> values, int from = 0) {
+            QJsonArray list;
+            int day = from;
+            for (const char *value : values) {
+                if (*value)
+                    list.append(entry(monitoringDateText(monday.addDays(day)), QString::fromUtf8(value)));
+                ++day;
+            }
+            return list;
+        };
+        QJsonArray length = days({"31.5", "32", "32.6", "", "", "", ""});
+        length[1] = entry("2025-03-04", "32", {{"comment", "New truss"},
+                                              {"images", QJsonArray{QJsonObject{{"original_url", "https://x/a.jpg"},
+                                                                                {"thumbnail_url", "https://x/a_t.jpg"}}}}});
+        startWithWeek({u"bbch_code"_qs, leafLength, leafWidth, airTemperature, u"irrigation_start_time_hh_mm"_qs,
+                       monitoring_keys::daylightPeriod},
+                      {{u"bbch_code"_qs, days({"61", "61", "62"})},
+                       {leafLength, length},
+                       {leafWidth, days({"18", "18,4", "18,9"})},
+                       {airTemperature, days({"22.4", "23.1", "21.8", "22.6", "", "", ""})},
+                       {u"irrigation_start_time_hh_mm"_qs, days({"0700", "0700", "0730"})},
+                       {monitoring_keys::daylightPeriod, days({"0600-2000", "0600-2000", "0600-2000"})}},
+                      {{"sowing_date", "2025-01-20"}, {"transplant_date", "2025-02-14"}, {"first_harvest_date", QJsonValue::Null}, {"flowering_start_date", QJsonValue::Null}});
         _inner->isIndicatorsLoading = false;
-        MonitoringTableLayout layout(*_monitoring, *_inner);
-        widget_helpers::showOffscreen(layout, QSize(1280, 800));
+        for (const int width : {1100, 1400}) {
+            MonitoringTableLayout layout(*_monitoring, *_inner);
+            widget_helpers::showOffscreen(layout, QSize(width, 800));
+            widget_helpers::settle();
+            QCOMPARE(layout.shown(), MonitoringTableLayout::Shown::ready);
+            MonitoringGrid *grid = layout.ready()->grid();
+            QCOMPARE(grid->cellText({entryOf(*grid, leafWidth), 1}), u"18,4"_qs);
+            QCOMPARE(grid->cellText({entryOf(*grid, u"irrigation_start_time_hh_mm"_qs), 2}), u"07:30"_qs);
+            QCOMPARE(layout.ready()->header()->dateColumns().size(), width > 1320 ? 3 : 1);
+            widget_helpers::grabPng(layout, u"monitoring-week-%1x800"_qs.arg(width));
+        }
+
+        _monitoring->uiState = MonitoringUiState::empty;
+        MonitoringTableLayout empty(*_monitoring, *_inner);
+        widget_helpers::showOffscreen(empty, QSize(1280, 800));
         widget_helpers::settle();
-        QCOMPARE(layout.shown(), MonitoringTableLayout::Shown::ready);
-        QVERIFY(layout.ready());
-        MonitoringGrid *grid = layout.ready()->grid();
-        QVERIFY(grid);
-        QCOMPARE(grid->cellText({entryOf(*grid, leafLength), 2}), u"7,5"_qs);
-        widget_helpers::grabPng(layout, u"monitoring_week_1280"_qs);
+        QCOMPARE(empty.shown(), MonitoringTableLayout::Shown::empty);
+        QVERIFY(empty.findChild<QWidget *>(u"monitoringEmptyPopup"_qs));
+        widget_helpers::grabPng(empty, u"monitoring-empty-1280x800"_qs);
+        _monitoring->uiState = MonitoringUiState::ready;
+
+        // The dialogs, as their cards show them.
+        const auto card = [](QWidget *content, int width, const QString &name) {
+            QWidget frame;
+            frame.setStyleSheet(u"background: white;"_qs);
+            auto *column = new QVBoxLayout(&frame);
+            column->setContentsMargins(24, 24, 24, 24);
+            content->setParent(&frame);
+            column->addWidget(content);
+            widget_helpers::showOffscreen(frame, QSize(width, frame.sizeHint().height()));
+            widget_helpers::settle();
+            widget_helpers::grabPng(frame, name);
+        };
+        card(new MonitoringManualValueContent(*_monitoring, airTemperature, monday.addDays(4), false), 630,
+             u"monitoring-manual-value-dialog"_qs);
+        card(new MonitoringPhotoDialogContent(*_monitoring, leafLength, monday.addDays(1)), 560,
+             u"monitoring-photo-dialog"_qs);
+        card(new MonitoringPhotoDialogContent(*_monitoring, leafLength, monday.addDays(3)), 700,
+             u"monitoring-photo-dialog-empty"_qs);
+        card(new MonitoringAllDatesContent(*_monitoring, 1280), 760, u"monitoring-all-dates-dialog"_qs);
     }
 };
 

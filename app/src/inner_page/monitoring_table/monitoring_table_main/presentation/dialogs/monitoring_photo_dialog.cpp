@@ -227,6 +227,10 @@ void MonitoringPhotoDialogContent::showFace()
     if (!_items.isEmpty())
         _editorShown = true;
     _faces->setCurrentIndex(_editorShown ? 1 : 0);
+    // The hidden face takes no room, so the dialog is as tall as the face it shows.
+    for (int i = 0; i < _faces->count(); ++i)
+        _faces->widget(i)->setSizePolicy(i == _faces->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                         i == _faces->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     setFixedWidth(_editorShown ? 512 : 652);
 }
 

@@ -890,7 +890,7 @@ void MonitoringGrid::paintCell(QPainter &painter, Cell cell, const QRectF &box, 
     if (row->indicator->kind == MonitoringCellKind::stageBar)
         return; // the stage bars come with the stages
     const QString text = cellText(cell);
-    if (text.isEmpty() && !hintOf(row->indicator->kind).isEmpty())
+    if (text.isEmpty() && !hintOf(row->indicator->kind).isEmpty() && isEditable(cell))
         KitText::drawLine(painter, box.adjusted(4, 0, -4, 0), cellStyle(row->key, hintColor),
                           hintOf(row->indicator->kind));
     else
@@ -958,11 +958,10 @@ void MonitoringGrid::paintEvent(QPaintEvent *)
                       KitText::style(KitColors::black, 12, 400), translate(QStringLiteral("average")));
     painter.restore();
 
-    painter.setPen(KitColors::border);
-    painter.drawLine(QPointF(0, headerHeight), QPointF(right, headerHeight));
-    painter.fillRect(QRectF(0, headerHeight + 3, left, bodyTop() - headerHeight - 3), Qt::white);
-    painter.drawRect(QRectF(0, headerHeight, right, 2));
-    KitText::drawLine(painter, QRectF(16, headerHeight + 2, left - 32, bodyTop() - headerHeight - 2),
+    // The pinned category title, between the day headers and the body.
+    painter.fillRect(QRectF(1, headerHeight, std::max(left, right) - 2, 1), KitColors::border);
+    painter.fillRect(QRectF(1, bodyTop() - 3, std::max(left, right) - 2, 3), KitColors::border);
+    KitText::drawLine(painter, QRectF(16, headerHeight + 1, left - 32, bodyTop() - headerHeight - 4),
                       KitText::style(KitColors::black, 14, 400),
                       _entries.isEmpty() ? translate(QStringLiteral("monitoring_no_parameters")) : pinnedTitle.value(),
                       Qt::AlignVCenter | Qt::AlignLeft);
@@ -984,7 +983,7 @@ void MonitoringGrid::paintEvent(QPaintEvent *)
         if (highlighted)
             painter.fillRect(title.adjusted(1, 0, 0, 0), highlightColor);
         if (category) {
-            painter.fillRect(QRectF(0, top, right, 3), KitColors::border);
+            painter.fillRect(QRectF(1, top, right - 2, 3), KitColors::border);
             KitText::drawLine(painter, title.adjusted(16, 3, -16, 0), KitText::style(KitColors::black, 14, 400),
                               row->title, Qt::AlignVCenter | Qt::AlignLeft);
         } else {

@@ -79,9 +79,18 @@ MonitoringReadyLayout::MonitoringReadyLayout(MonitoringTableController &controll
     , _inner(inner)
     , _layout(layout)
     , _header(new MonitoringHeader(controller, inner, layout, true, this))
-    , _horizontal(new QScrollBar(Qt::Horizontal, this))
+    , _viewport(new QWidget(this))
+    , _horizontal(new QScrollBar(Qt::Horizontal, _viewport))
     , _scrollbar(nullptr)
 {
+    // The header takes what its rows need (the dates bar comes a turn later); the grid
+    // is placed in what remains.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(_header);
+    column->addWidget(_viewport, 1);
+    _viewport->installEventFilter(this);
     // The scroll position the grid and the scrollbar share; it is never shown itself.
     _horizontal->hide();
     HorizontalViewportScrollbar::Options options;
@@ -89,7 +98,7 @@ MonitoringReadyLayout::MonitoringReadyLayout(MonitoringTableController &controll
     options.arrowWidth = 12;
     options.color = KitColors::border;
     options.step = monitoring_geometry::scrollbarStep;
-    _scrollbar = new HorizontalViewportScrollbar(_horizontal, options, this);
+    _scrollbar = new HorizontalViewportScrollbar(_horizontal, options, _viewport);
     _effect = std::make_unique<Effect>(this, [this] {
         const int version = _controller.stageRedrawCounter.value();
         (void)_controller.days.value();
@@ -110,7 +119,7 @@ void MonitoringReadyLayout::rebuildGrid()
     _gridVersion = _controller.stageRedrawCounter.value();
     if (_grid)
         _grid->deleteLater();
-    _grid = new MonitoringGrid(_controller, _horizontal, _layout, this);
+    _grid = new MonitoringGrid(_controller, _horizontal, _layout, _viewport);
     _grid->setObjectName(u"main-table-desktop-"_qs + QString::number(_gridVersion));
     QPointer<MonitoringTableController> controller(&_controller);
     connect(_grid, &MonitoringGrid::openPhotoDialog, this, [controller](const QString &key, const QDate &day) {
@@ -129,25 +138,23 @@ MonitoringTableViewportLayout MonitoringReadyLayout::viewportLayout() const
 {
     const double padding = ScreenPadding::getInnerPageScreenPadding(this);
     double content = _controller.days.value().size() * _layout.dayColumnWidth + _layout.averageColumnWidth;
-    auto viewport = MonitoringTableViewportLayout::resolve(width(), padding, _layout.leftColumnWidth, content);
+    auto viewport = MonitoringTableViewportLayout::resolve(_viewport->width(), padding, _layout.leftColumnWidth, content);
     if (viewport.needsHorizontalScroll) {
         content += padding;
-        viewport = MonitoringTableViewportLayout::resolve(width(), padding, _layout.leftColumnWidth, content);
+        viewport = MonitoringTableViewportLayout::resolve(_viewport->width(), padding, _layout.leftColumnWidth, content);
     }
     return viewport;
 }
 
 void MonitoringReadyLayout::placeGrid()
 {
-    const int headerHeight = _header->sizeHint().height();
-    _header->setGeometry(0, 0, width(), headerHeight);
     if (!_grid)
         return;
     const MonitoringTableViewportLayout viewport = viewportLayout();
     const double padding = ScreenPadding::getInnerPageScreenPadding(this);
-    const int top = headerHeight + 6;
+    const int top = 0;
     const int scrollbarSpace = viewport.needsHorizontalScroll ? 20 : 0;
-    const int gridHeight = std::max(0, height() - top - scrollbarSpace - int(padding / 2));
+    const int gridHeight = std::max(0, _viewport->height() - scrollbarSpace - int(padding / 2));
     _grid->setTrailingSpace(viewport.needsHorizontalScroll ? padding : 0);
     _grid->setGeometry(int(viewport.leftPadding), top, int(viewport.width), gridHeight);
     const double tableHeight = std::min<double>(gridHeight, monitoring_geometry::headerHeight
@@ -165,9 +172,11 @@ void MonitoringReadyLayout::placeGrid()
         _horizontal->setValue(int(std::lround(*offset)));
 }
 
-void MonitoringReadyLayout::resizeEvent(QResizeEvent *)
+bool MonitoringReadyLayout::eventFilter(QObject *watched, QEvent *event)
 {
-    placeGrid();
+    if (watched == _viewport && event->type() == QEvent::Resize)
+        placeGrid();
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- the tab ---

@@ -34,7 +34,7 @@ public:
     MonitoringTableViewportLayout viewportLayout() const;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void placeGrid();
@@ -44,6 +44,7 @@ private:
     InnerGrowingAreaPageController &_inner;
     MonitoringResponsiveLayout _layout;
     MonitoringHeader *_header;
+    QWidget *_viewport;
     QScrollBar *_horizontal;
     MonitoringGrid *_grid = nullptr;
     HorizontalViewportScrollbar *_scrollbar;
