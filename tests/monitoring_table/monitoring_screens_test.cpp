@@ -30,33 +30,12 @@
 #include <QTemporaryDir>
 
 using namespace monitoring_fixtures;
+using namespace monitoring_fixtures::week;
 using namespace monitoring_geometry;
 using namespace std::chrono_literals;
 using Direction = MonitoringEditableCell::Direction;
 
 namespace {
-
-const QString readPath = QStringLiteral("/farm/api/v1/sections/s1/monitoring-table");
-const QString tablePath = QStringLiteral("/farm/api/v1/monitoring-tables/t1");
-
-QString valuePath(const QString &parameter, const QString &day)
-{
-    return tablePath + u"/parameters/"_qs + parameter + u"/entries/"_qs + day;
-}
-
-SectionModel section(const QString &id)
-{
-    QJsonObject json = jsonOf(sectionReply);
-    json.insert("id", id);
-    return SectionModel::fromJson(json);
-}
-
-RetryOptions once()
-{
-    RetryOptions options;
-    options.maxAttempts = 1;
-    return options;
-}
 
 // Leaf length and width are typed by growers; the average air temperature is calculated.
 const QString leafLength = QStringLiteral("leaf_length_cm");

@@ -14,26 +14,33 @@
 #include "common/widgets/text_fields/field_editors.h"
 #include "inner_page/monitoring_table/monitoring_table_log.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
+#include "inner_page/page/tasks_for_employee/task_detail/photo_viewer_page.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
 #include <QBoxLayout>
 #include <QCoroSignal>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedLayout>
 
 namespace {
 
-// One photo: the picture fitted into 130 × 126 with rounded corners and a remove cross.
+// One photo: the picture fitted into 130 × 126 with rounded corners and a remove cross; a
+// tap elsewhere on it opens the photos in the viewer.
 class MonitoringPhotoTile : public QWidget {
 public:
-    MonitoringPhotoTile(const TaskPhoto &photo, std::function<void()> onRemove, QWidget *parent)
+    MonitoringPhotoTile(const TaskPhoto &photo, std::function<void()> onRemove, std::function<void()> onOpen,
+                        QWidget *parent)
         : QWidget(parent)
+        , _onOpen(std::move(onOpen))
     {
         setFixedSize(130, 126);
+        setCursor(Qt::PointingHandCursor);
         auto *remove = new TapArea(std::move(onRemove), this);
         remove->setObjectName(QStringLiteral("removePhoto"));
         remove->setGeometry(130 - 26, 6, 20, 20);
@@ -58,6 +65,12 @@ public:
     }
 
 protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()) && _onOpen)
+            _onOpen();
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -81,6 +94,7 @@ protected:
     }
 
 private:
+    std::function<void()> _onOpen;
     QImage _image;
 };
 
@@ -176,11 +190,7 @@ MonitoringPhotoDialogContent::MonitoringPhotoDialogContent(MonitoringTableContro
     column->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_photo_comment_label")),
                                       KitText::style(KitColors::secondaryText, 12, 300), editor));
     column->addSpacing(4);
-    _comment = new QLineEdit(editor);
-    _comment->setFixedHeight(48);
-    styleFieldEditor(_comment, fieldTextStyle());
-    _comment->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DCDCDC; border-radius: 12px; "
-                                           "padding: 0 14px; background: white; }"));
+    _comment = MonitoringDialogs::borderedField(editor);
     _comment->setText(comment);
     column->addWidget(_comment);
     column->addSpacing(24);
@@ -250,7 +260,7 @@ void MonitoringPhotoDialogContent::rebuildTiles()
                     if (_items[j].id == id)
                         return removePhoto(j);
             },
-            _tilesBox);
+            [this, i] { openPhotoViewer(photos(), i); }, _tilesBox);
         _tiles->addWidget(tile);
     }
     if (_items.size() < maxPhotos) {

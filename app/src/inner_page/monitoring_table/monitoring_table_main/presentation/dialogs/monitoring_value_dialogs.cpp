@@ -31,16 +31,6 @@
 
 namespace {
 
-QLineEdit *borderedField(QWidget *parent)
-{
-    auto *field = new QLineEdit(parent);
-    field->setFixedHeight(48);
-    styleFieldEditor(field, fieldTextStyle());
-    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DCDCDC; border-radius: 12px; padding: 0 14px; "
-                                        "background: white; }"));
-    return field;
-}
-
 QBoxLayout *buttonRow(QWidget *cancel, QWidget *save, bool stacked)
 {
     auto *row = stacked ? static_cast<QBoxLayout *>(new QVBoxLayout) : new QHBoxLayout;
@@ -80,7 +70,7 @@ MonitoringManualValueContent::MonitoringManualValueContent(MonitoringTableContro
                                       KitText::style(KitColors::black, 14, 400), this));
     column->addSpacing(16);
 
-    _field = borderedField(this);
+    _field = MonitoringDialogs::borderedField(this);
     if (_kind == MonitoringCellKind::time)
         _field->setPlaceholderText(QStringLiteral("00:00"));
     else if (_kind == MonitoringCellKind::timeRange)
@@ -264,6 +254,16 @@ QCoro::Task<> MonitoringAllDatesContent::save()
 // --- opening ---
 
 namespace MonitoringDialogs {
+
+QLineEdit *borderedField(QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setFixedHeight(48);
+    styleFieldEditor(field, fieldTextStyle());
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DCDCDC; border-radius: 12px; padding: 0 14px; "
+                                        "background: white; }"));
+    return field;
+}
 
 QCoro::Task<bool> openManualValue(MonitoringTableController &controller, const QString &parameterKey,
                                   const QDate &day, bool openedFromChart)

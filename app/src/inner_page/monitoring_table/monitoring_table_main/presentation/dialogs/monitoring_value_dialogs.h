@@ -83,6 +83,9 @@ private:
 
 namespace MonitoringDialogs {
 
+// The 48-high bordered one-line field of the monitoring dialogs.
+QLineEdit *borderedField(QWidget *parent);
+
 // Completes with whether a value was saved.
 QCoro::Task<bool> openManualValue(MonitoringTableController &controller, const QString &parameterKey,
                                   const QDate &day, bool openedFromChart = false);
