@@ -8,6 +8,8 @@
 // with nothing kept in memory. The parent starts the backend, the bus and the keyring, hands
 // the printed codes on and checks what each run reports.
 
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 #include "inner_page/page/control/control_views.h"
 #include "inner_page/page/equipment/equipment_page.h"
 #include "household_registry/application/household_registry_page_controller.h"
@@ -262,6 +264,7 @@ private slots:
         openAllSensorsCharts(app);
         openAnalyticsTab(app, *menu);
         openRegistryTab(app);
+        openMonitoringTab(app);
         openDayTasks(app, *menu);
     }
 
@@ -427,6 +430,44 @@ private:
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(app.window, QStringLiteral("registry-create-prompt-demo-backend-1280x800"));
         backToMainMenu();
+    }
+
+    // Tab 8 of North Greenhouse, whose inner page the registry step left open: the grid shows
+    // a temperature the backend seeded for this week.
+    void openMonitoringTab(RunningApp &app)
+    {
+        QCOMPARE(route(), QStringLiteral("/innerPage"));
+        registry().find<InnerPageController>()->onTabClick(MonitoringTableController::monitoringTabIndex);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<MonitoringTableController>(), slow);
+        auto *monitoring = registry().find<MonitoringTableController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!monitoring->isLoading.value() && monitoring->uiState.value() == MonitoringUiState::ready,
+                                 slow);
+        const auto grid = [&app]() -> MonitoringGrid * {
+            for (MonitoringGrid *candidate : app.window.findChildren<MonitoringGrid *>())
+                if (candidate->isVisible())
+                    return candidate;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(grid() != nullptr, slow);
+        const QString key = QStringLiteral("air_temperature_average_c");
+        const QList<QDate> days = monitoring->days.value();
+        const auto seededDay = std::find_if(days.cbegin(), days.cend(),
+                                            [&](const QDate &day) { return monitoring->getValue(key, day).has_value(); });
+        QVERIFY(seededDay != days.cend());
+        const QString seeded = MonitoringEditableCell::displayText(MonitoringCellKind::number, monitoring->getValue(key, *seededDay));
+        const auto shownText = [&]() -> QString {
+            MonitoringGrid *shown = grid();
+            const QList<monitoring_geometry::BodyEntry> &entries = shown->entries();
+            for (int i = 0; i < entries.size(); ++i)
+                if (monitoring->rows.value().value(entries[i].rowIndex).key == key)
+                    return shown->cellText({i, int(seededDay - days.cbegin())});
+            return {};
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(), seeded, slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("monitoring-tab-demo-backend-1280x800"));
+        }
     }
 
     // Tab 7 of North Greenhouse, from the indicators tab: the plot draws the section's sensor

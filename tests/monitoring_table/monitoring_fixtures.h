@@ -1,5 +1,10 @@
 #pragma once
 
+#include "../models/record_fixtures.h"
+
+#include "common/models/section_model.h"
+#include "platform/async/retry.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -30,5 +35,33 @@ inline QJsonObject table(const QString &from, const QString &to, const QStringLi
             {"parameter_entries", entries},
             {"key_dates", keyDates}};
 }
+
+// The paths and setup of the tests that load a week through the controller.
+namespace week {
+
+inline const QString readPath = QStringLiteral("/farm/api/v1/sections/s1/monitoring-table");
+inline const QString tablePath = QStringLiteral("/farm/api/v1/monitoring-tables/t1");
+
+inline QString valuePath(const QString &parameter, const QString &day)
+{
+    return tablePath + u"/parameters/"_qs + parameter + u"/entries/"_qs + day;
+}
+
+inline SectionModel section(const QString &id)
+{
+    QJsonObject json = jsonOf(sectionReply);
+    json.insert("id", id);
+    return SectionModel::fromJson(json);
+}
+
+// One attempt per call: the tests decide every reply.
+inline RetryOptions once()
+{
+    RetryOptions options;
+    options.maxAttempts = 1;
+    return options;
+}
+
+} // namespace week
 
 } // namespace monitoring_fixtures

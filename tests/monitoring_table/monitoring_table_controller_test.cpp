@@ -15,38 +15,18 @@
 #include <QJsonDocument>
 
 using namespace monitoring_fixtures;
+using namespace monitoring_fixtures::week;
 using namespace std::chrono_literals;
 
 namespace {
 
-const QString readPath = QStringLiteral("/farm/api/v1/sections/s1/monitoring-table");
-const QString tablePath = QStringLiteral("/farm/api/v1/monitoring-tables/t1");
 const QString forecastPath = QStringLiteral("/scada/api/v1/sections/s1/daily-forecast");
-
-QString valuePath(const QString &parameter, const QString &day)
-{
-    return tablePath + u"/parameters/"_qs + parameter + u"/entries/"_qs + day;
-}
-
-SectionModel section(const QString &id)
-{
-    QJsonObject json = jsonOf(sectionReply);
-    json.insert("id", id);
-    return SectionModel::fromJson(json);
-}
 
 // The week's table with the given parameters, entries and key dates; to_date exclusive.
 QJsonObject weekTable(const QDate &monday, const QStringList &parameters, const QJsonObject &entries = {},
                       const QJsonObject &keyDates = {})
 {
     return table(monitoringDateText(monday), monitoringDateText(monday.addDays(7)), parameters, entries, keyDates);
-}
-
-RetryOptions once()
-{
-    RetryOptions options;
-    options.maxAttempts = 1;
-    return options;
 }
 
 int countOf(const FakeBackend &backend, const QByteArray &method, const QString &path)

@@ -32,6 +32,8 @@
 #include "household_registry/application/household_registry_page_controller.h"
 #include "household_registry/application/registry_tab_hooks.h"
 #include "household_registry/presentation/household_registry_page.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_layout.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/application/main_menu_hooks.h"
 #include "main_menu/presentation/views/warmhouse_list.h"
@@ -402,6 +404,18 @@ void installAutomationTabs(ControllerRegistry &registry)
     device.hourWord = [](int hours) { return HourSelection::getHourFormWithZeroHours(hours); };
 }
 
+// The monitoring tab, 8 on wide windows (owners only); the inner page's route registers its
+// controller.
+void installMonitoringTab(ControllerRegistry &registry)
+{
+    InnerPageTabs::install(InnerPageTabs::Layout::wide, false, 8, [&registry]() -> QWidget * {
+        if (!registry.isRegistered<MonitoringTableController>() || !registry.isRegistered<InnerGrowingAreaPageController>())
+            return new QWidget;
+        return new MonitoringTableLayout(*registry.find<MonitoringTableController>(),
+                                         *registry.find<InnerGrowingAreaPageController>());
+    });
+}
+
 } // namespace
 
 void installInnerPageHooks(ControllerRegistry &registry)
@@ -452,6 +466,7 @@ void installInnerPageHooks(ControllerRegistry &registry)
     installDayTasks(registry);
     installRegistryTab(registry);
     installAutomationTabs(registry);
+    installMonitoringTab(registry);
     // Tab 0, the indicators, in both layouts and for both roles.
     for (const bool employee : {false, true}) {
         InnerPageTabs::install(InnerPageTabs::Layout::wide, employee, 0, [&registry] {

@@ -1,0 +1,391 @@
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_photo_dialog.h"
+
+#include "common/domain/support/image_cache.h"
+#include "common/pop_ups/dialog_card.h"
+#include "common/pop_ups/dialog_frame.h"
+#include "common/pop_ups/image_picker.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
+#include "common/widgets/avatars/avatar_image_source.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/containers/tap_area.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/text/styled_label.h"
+#include "common/widgets/text_fields/field_editors.h"
+#include "inner_page/monitoring_table/monitoring_table_log.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
+#include "inner_page/page/tasks_for_employee/task_detail/photo_viewer_page.h"
+#include "platform/async/launch.h"
+#include "platform/translations/translations.h"
+
+#include <QBoxLayout>
+#include <QCoroSignal>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedLayout>
+
+namespace {
+
+// One photo: the picture fitted into 130 × 126 with rounded corners and a remove cross; a
+// tap elsewhere on it opens the photos in the viewer.
+class MonitoringPhotoTile : public QWidget {
+public:
+    MonitoringPhotoTile(const TaskPhoto &photo, std::function<void()> onRemove, std::function<void()> onOpen,
+                        QWidget *parent)
+        : QWidget(parent)
+        , _onOpen(std::move(onOpen))
+    {
+        setFixedSize(130, 126);
+        setCursor(Qt::PointingHandCursor);
+        auto *remove = new TapArea(std::move(onRemove), this);
+        remove->setObjectName(QStringLiteral("removePhoto"));
+        remove->setGeometry(130 - 26, 6, 20, 20);
+        remove->setCursor(Qt::PointingHandCursor);
+        const TaskPhoto::Preview preview = photo.preview();
+        if (preview.source == TaskPhoto::Preview::Source::localFile) {
+            _image = QImage(preview.location);
+        } else if (preview.source == TaskPhoto::Preview::Source::url) {
+            const AvatarImageSource source = AvatarImageSource::of(preview.location);
+            if (source.kind == AvatarImageSource::Kind::Network) {
+                QPointer<MonitoringPhotoTile> self(this);
+                launch([](QPointer<MonitoringPhotoTile> tile, QString address) -> QCoro::Task<> {
+                    const QImage image = co_await ImageCache::instance().image(address);
+                    if (tile) {
+                        tile->_image = image;
+                        tile->update();
+                    }
+                }(self, source.location),
+                       QStringLiteral("monitoring photo tile"));
+            }
+        }
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()) && _onOpen)
+            _onOpen();
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 10, 10);
+        painter.setClipPath(clip);
+        painter.fillRect(rect(), KitColors::inactive);
+        if (!_image.isNull()) {
+            const QImage scaled = _image.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            painter.drawImage(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
+        }
+        painter.setClipping(false);
+        const QRectF cross(width() - 26, 6, 20, 20);
+        painter.setBrush(Qt::white);
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(cross, 4, 4);
+        painter.setPen(QPen(Qt::black, 1.4));
+        painter.drawLine(cross.topLeft() + QPointF(6, 6), cross.bottomRight() - QPointF(6, 6));
+        painter.drawLine(cross.topRight() + QPointF(-6, 6), cross.bottomLeft() + QPointF(6, -6));
+    }
+
+private:
+    std::function<void()> _onOpen;
+    QImage _image;
+};
+
+// A dashed rounded box: the empty face's drop area and the editor's add tile.
+class DashedBox : public TapArea {
+public:
+    DashedBox(QString text, std::function<void()> onTap, QWidget *parent)
+        : TapArea(std::move(onTap), parent)
+        , _text(std::move(text))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(KitColors::purple, 1);
+        pen.setDashPattern({6, 5});
+        painter.setPen(pen);
+        painter.setBrush(KitColors::lavender);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        const QRectF box = QRectF(rect()).adjusted(12, 0, -12, 0);
+        painter.setPen(KitColors::purple);
+        painter.setFont(KitText::style(KitColors::purple, 14, 400).font());
+        painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, _text);
+    }
+
+private:
+    QString _text;
+};
+
+} // namespace
+
+MonitoringPhotoDialogContent::MonitoringPhotoDialogContent(MonitoringTableController &controller, QString parameterKey,
+                                                           QDate day, QWidget *parent)
+    : QWidget(parent)
+    , _controller(&controller)
+    , _parameterKey(std::move(parameterKey))
+    , _day(day)
+{
+    for (const TaskPhoto &photo : controller.getCellPhotos(_parameterKey, _day))
+        _items.append({_nextId++, photo});
+    _hadInitialPhotos = !_items.isEmpty();
+    const QString comment = controller.getCellComment(_parameterKey, _day);
+
+    _faces = new QStackedLayout(this);
+    _faces->setContentsMargins(0, 0, 0, 0);
+
+    // The empty face.
+    auto *empty = new QWidget(this);
+    auto *emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->setContentsMargins(0, 0, 0, 0);
+    emptyColumn->setSpacing(16);
+    emptyColumn->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_photo_upload_title")),
+                                           KitText::style(KitColors::black, 20, 500), empty));
+    auto *drop = new DashedBox(translate(QStringLiteral("monitoring_photo_upload_description")),
+                               [this] { launch(pick(), QStringLiteral("monitoring photo pick")); }, empty);
+    drop->setObjectName(QStringLiteral("pickPhotos"));
+    drop->setFixedHeight(160);
+    emptyColumn->addWidget(drop);
+    emptyColumn->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_photo_limit_hint")),
+                                           KitText::style(KitColors::secondaryText, 12, 300), empty));
+    _faces->addWidget(empty);
+
+    // The editor face.
+    auto *editor = new QWidget(this);
+    auto *column = new QVBoxLayout(editor);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_photo_dialog_title")),
+                                      KitText::style(KitColors::black, 20, 500), editor));
+    column->addSpacing(12);
+    const std::optional<MonitoringValue> value = controller.getValue(_parameterKey, _day);
+    const MonitoringCellKind kind = MonitoringRows::resolveCellKind(
+        _parameterKey, controller.table.value().value_or(MonitoringTableModel()));
+    const QString valueText = MonitoringEditableCell::displayText(kind, value);
+    column->addWidget(new StyledLabel(MonitoringTableController::resolveMonitoringLabel(_parameterKey) + u": "_qs
+                                          + (valueText.isEmpty() ? u"-"_qs : valueText),
+                                      KitText::style(KitColors::black, 14, 400), editor));
+    column->addSpacing(4);
+    column->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_photo_date_label")) + u' '
+                                          + _day.toString(QStringLiteral("dd.MM.yyyy")),
+                                      KitText::style(KitColors::secondaryText, 14, 300), editor));
+    column->addSpacing(16);
+    _tilesBox = new QWidget(editor);
+    _tiles = new QHBoxLayout(_tilesBox);
+    _tiles->setContentsMargins(0, 0, 0, 0);
+    _tiles->setSpacing(10);
+    column->addWidget(_tilesBox);
+    column->addSpacing(16);
+    column->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_photo_comment_label")),
+                                      KitText::style(KitColors::secondaryText, 12, 300), editor));
+    column->addSpacing(4);
+    _comment = MonitoringDialogs::borderedField(editor);
+    _comment->setText(comment);
+    column->addWidget(_comment);
+    column->addSpacing(24);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addWidget(new WhiteButton({.onPressed = [this] { cancel(); },
+                                        .label = translate(QStringLiteral("cancel_choose_step_dialog"))},
+                                       editor),
+                       1);
+    _save = new PurpleButton({.onPressed = [this] { launch(save(), QStringLiteral("monitoring photo save")); },
+                              .label = translate(QStringLiteral("save"))},
+                             editor);
+    buttons->addWidget(_save, 1);
+    column->addLayout(buttons);
+    _faces->addWidget(editor);
+    connect(_comment, &QLineEdit::returnPressed, this, [this] { launch(save(), QStringLiteral("monitoring photo save")); });
+
+    _editorShown = _hadInitialPhotos || !comment.trimmed().isEmpty();
+    rebuildTiles();
+    showFace();
+}
+
+MonitoringPhotoDialogContent::~MonitoringPhotoDialogContent()
+{
+    if (_saving && _saveToken)
+        _saveToken->cancel(QStringLiteral("Monitoring photo dialog disposed"));
+}
+
+QList<TaskPhoto> MonitoringPhotoDialogContent::photos() const
+{
+    QList<TaskPhoto> list;
+    for (const Item &item : _items)
+        list.append(item.photo);
+    return list;
+}
+
+QString MonitoringPhotoDialogContent::comment() const
+{
+    return _comment->text();
+}
+
+void MonitoringPhotoDialogContent::showFace()
+{
+    if (!_items.isEmpty())
+        _editorShown = true;
+    _faces->setCurrentIndex(_editorShown ? 1 : 0);
+    // The hidden face takes no room, so the dialog is as tall as the face it shows.
+    for (int i = 0; i < _faces->count(); ++i)
+        _faces->widget(i)->setSizePolicy(i == _faces->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                         i == _faces->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    setFixedWidth(_editorShown ? 512 : 652);
+}
+
+void MonitoringPhotoDialogContent::rebuildTiles()
+{
+    while (QLayoutItem *item = _tiles->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    for (int i = 0; i < _items.size(); ++i) {
+        const quint64 id = _items[i].id;
+        auto *tile = new MonitoringPhotoTile(
+            _items[i].photo,
+            [this, id] {
+                for (int j = 0; j < _items.size(); ++j)
+                    if (_items[j].id == id)
+                        return removePhoto(j);
+            },
+            [this, i] { openPhotoViewer(photos(), i); }, _tilesBox);
+        _tiles->addWidget(tile);
+    }
+    if (_items.size() < maxPhotos) {
+        auto *add = new DashedBox(u"+"_qs, [this] { launch(pick(), QStringLiteral("monitoring photo pick")); }, _tilesBox);
+        add->setObjectName(QStringLiteral("addPhoto"));
+        add->setFixedSize(130, 126);
+        _tiles->addWidget(add);
+    }
+    _tiles->addStretch(1);
+}
+
+QCoro::Task<> MonitoringPhotoDialogContent::pick()
+{
+    const int remaining = maxPhotos - int(_items.size());
+    if (_picking || remaining <= 0)
+        co_return;
+    QPointer<MonitoringPhotoDialogContent> self(this);
+    _picking = true;
+    QStringList paths;
+    try {
+        paths = co_await pickImages(remaining);
+    } catch (const std::exception &error) {
+        qCDebug(lcMonitoringTable) << "Monitoring photo pick error: " << error.what();
+    }
+    if (!self)
+        co_return;
+    _picking = false;
+    QList<std::pair<quint64, UniversalFile>> picked;
+    for (const QString &path : paths) {
+        if (path.trimmed().isEmpty() || int(_items.size()) >= maxPhotos)
+            continue;
+        // Shown at once as picked; the compressed copy takes its place when ready.
+        const UniversalFile original = UniversalFile::fromMobile(path);
+        const quint64 id = _nextId++;
+        _items.append({id, TaskPhoto{std::nullopt, std::nullopt, original}});
+        picked.append({id, original});
+    }
+    rebuildTiles();
+    showFace();
+    for (auto &[id, original] : picked)
+        launch(compress(id, original), QStringLiteral("monitoring photo compression"));
+}
+
+QCoro::Task<> MonitoringPhotoDialogContent::compress(quint64 id, UniversalFile original)
+{
+    QPointer<MonitoringPhotoDialogContent> self(this);
+    ++_compressing;
+    std::optional<UniversalFile> fitted;
+    try {
+        fitted = co_await original.compressToMax5mb();
+    } catch (const std::exception &error) {
+        qCDebug(lcMonitoringTable) << "Monitoring photo compression error: " << error.what();
+    }
+    if (!self)
+        co_return;
+    --_compressing;
+    // Replaced by identity: a photo removed meanwhile stays removed.
+    for (Item &item : _items) {
+        if (item.id == id && fitted) {
+            item.photo.localFile = *fitted;
+            PickedImageFiles::remember(fitted->path());
+            break;
+        }
+    }
+    if (_compressing == 0)
+        emit compressionsDone();
+}
+
+void MonitoringPhotoDialogContent::removePhoto(int index)
+{
+    if (index < 0 || index >= _items.size() || _saving)
+        return;
+    _items.removeAt(index);
+    rebuildTiles();
+}
+
+QCoro::Task<> MonitoringPhotoDialogContent::save()
+{
+    if (_saving || !_controller)
+        co_return;
+    QPointer<MonitoringPhotoDialogContent> self(this);
+    _saving = true;
+    _save->setLoading(true);
+    // Photos whose compressed copy is still being written wait for it.
+    while (_compressing > 0) {
+        co_await qCoro(this, &MonitoringPhotoDialogContent::compressionsDone);
+        if (!self)
+            co_return;
+    }
+    QPointer<MonitoringTableController> controller = _controller;
+    if (!controller)
+        co_return;
+    _saveToken = CancelToken();
+    std::optional<CancelToken> token = _saveToken;
+    const bool saved = co_await controller->saveCellPhotoEntry(std::move(token), _comment->text(), _day, _parameterKey,
+                                                               photos());
+    if (!self)
+        co_return;
+    _saving = false;
+    _save->setLoading(false);
+    if (saved)
+        emit finished(true);
+}
+
+void MonitoringPhotoDialogContent::cancel()
+{
+    if (_saving && _saveToken)
+        _saveToken->cancel(QStringLiteral("Monitoring photo save cancelled"));
+    emit finished(false);
+}
+
+namespace MonitoringDialogs {
+
+void openPhotos(MonitoringTableController &controller, const QString &parameterKey, const QDate &day)
+{
+    QPointer<MonitoringTableController> owner(&controller);
+    showKitDialog([owner, parameterKey, day]() -> DialogFrame * {
+        auto *frame = new DialogFrame({.width = 700, .fillsHeight = false});
+        frame->card()->body()->setContentsMargins(24, 24, 24, 24);
+        auto *content = new MonitoringPhotoDialogContent(*owner, parameterKey, day);
+        QObject::connect(content, &MonitoringPhotoDialogContent::finished, frame,
+                         [](bool) { DialogFrame::closeTopmostRoute(); });
+        frame->card()->body()->addWidget(content);
+        return frame;
+    });
+}
+
+} // namespace MonitoringDialogs

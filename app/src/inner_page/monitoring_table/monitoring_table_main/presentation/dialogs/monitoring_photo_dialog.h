@@ -1,0 +1,88 @@
+#pragma once
+
+#include "common/models/task_model.h"
+#include "platform/http/cancel_token.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class KitButton;
+class MonitoringTableController;
+class QLineEdit;
+class QStackedLayout;
+class QHBoxLayout;
+class QLabel;
+
+// The photos and the comment of one cell: an empty face that invites the first photo, or
+// the editor with up to three photo tiles, the comment and Save. Picked files show at once
+// and are replaced by their compressed copy (at most 5 MiB) when it is ready, as long as the
+// photo is still in the list. Save waits for compressions still running, so an original over
+// the limit never goes in place of its copy. Closing while saving cancels the request.
+class MonitoringPhotoDialogContent : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int maxPhotos = 3;
+
+    MonitoringPhotoDialogContent(MonitoringTableController &controller, QString parameterKey, QDate day,
+                                 QWidget *parent = nullptr);
+    ~MonitoringPhotoDialogContent() override;
+
+    QList<TaskPhoto> photos() const;
+    QString comment() const;
+    bool showsEditor() const { return _editorShown; }
+    bool isPicking() const { return _picking; }
+    bool isSaving() const { return _saving; }
+    int runningCompressions() const { return _compressing; }
+    QLineEdit *commentField() const { return _comment; }
+
+    QCoro::Task<> pick();
+    void removePhoto(int index);
+    QCoro::Task<> save();
+    // Cancel: a running save is cancelled, then the dialog closes.
+    void cancel();
+
+signals:
+    void finished(bool saved);
+    void compressionsDone();
+
+private:
+    struct Item
+    {
+        quint64 id = 0;
+        TaskPhoto photo;
+    };
+
+    QCoro::Task<> compress(quint64 id, UniversalFile original);
+    void rebuildTiles();
+    void showFace();
+
+    QPointer<MonitoringTableController> _controller;
+    QString _parameterKey;
+    QDate _day;
+    QList<Item> _items;
+    quint64 _nextId = 1;
+    bool _hadInitialPhotos = false;
+    bool _editorShown = false;
+    bool _picking = false;
+    bool _saving = false;
+    int _compressing = 0;
+    std::optional<CancelToken> _saveToken;
+    QStackedLayout *_faces = nullptr;
+    QHBoxLayout *_tiles = nullptr;
+    QWidget *_tilesBox = nullptr;
+    QLineEdit *_comment = nullptr;
+    KitButton *_save = nullptr;
+};
+
+namespace MonitoringDialogs {
+
+void openPhotos(MonitoringTableController &controller, const QString &parameterKey, const QDate &day);
+
+} // namespace MonitoringDialogs

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_rows.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_geometry.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProperty>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class Effect;
+class MonitoringTableController;
+class QScrollBar;
+class QLabel;
+
+// The line editor over the one cell being edited. It commits when it loses the focus (a
+// text that is not ready is replaced by the last value received from the table), turns
+// every arrow key into a move to the next cell (key-up included, so the caret never moves
+// with arrows), and leaves the cell on a second click when nothing was changed.
+class MonitoringEditableCell : public QLineEdit {
+    Q_OBJECT
+public:
+    enum class Direction { up, down, left, right };
+
+    MonitoringEditableCell(MonitoringCellKind kind, const QString &committedText, QWidget *parent = nullptr);
+
+    MonitoringCellKind kind() const { return _kind; }
+    QString committedText() const { return _committedText; }
+    // A newer value from the table: shown at once unless the user is typing; it is what a
+    // refused text goes back to in any case.
+    void setCommittedText(const QString &text);
+    // Focus from the keyboard: the caret goes to the end and stays there while the cell
+    // settles in (it may have just been scrolled into view).
+    void focusFromKeyboard();
+    void focusFromPointer(const QPoint &point);
+
+    // The text sent to the table when a cell of this kind is left, none when it is refused.
+    static std::optional<QString> submitText(MonitoringCellKind kind, const QString &text);
+    // What a cell of this kind shows for a stored value.
+    static QString displayText(MonitoringCellKind kind, const std::optional<MonitoringValue> &value);
+
+signals:
+    void navigate(MonitoringEditableCell::Direction direction);
+    void committed(const QString &text);
+    void tappedWhileFocused();
+
+protected:
+    bool event(QEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void commit();
+    void holdCaretAtEnd();
+
+    MonitoringCellKind _kind;
+    QString _committedText;
+    bool _hadFocusAtPress = false;
+    bool _committing = false;
+    int _caretGeneration = 0;
+};
+
+// The bubble over a cell that takes photos: the first photos' count and an invitation to
+// open them, or "add a photo". A press opens the cell's photo dialog.
+class MonitoringPhotoBubble : public QWidget {
+    Q_OBJECT
+public:
+    explicit MonitoringPhotoBubble(QWidget *parent = nullptr);
+    void setPhotoCount(int count);
+    int photoCount() const { return _count; }
+
+signals:
+    void pressed();
+    void hovered(bool inside);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    int _count = 0;
+};
+
+// The monitoring grid: a frozen column of parameter titles, one horizontal scroll shared by
+// the day headers and the day cells (through the given scroll bar, which the tab's
+// scrollbar drives too), a pinned category title above the body and fixed 40-high rows.
+// Cells are painted, only the visible ones; one editor is laid over the cell being edited.
+// The title column and the day columns are one painted body, so they can never drift
+// apart vertically.
+class MonitoringGrid : public QWidget {
+    Q_OBJECT
+public:
+    struct Cell
+    {
+        int entry = 0; // index into entries()
+        int day = 0;   // index into the shown days
+        friend bool operator==(const Cell &, const Cell &) = default;
+    };
+
+    MonitoringGrid(MonitoringTableController &controller, QScrollBar *horizontal, MonitoringResponsiveLayout layout,
+                   QWidget *parent = nullptr);
+    ~MonitoringGrid() override;
+
+    const QList<monitoring_geometry::BodyEntry> &entries() const { return _entries; }
+    // The pinned category title; it follows the vertical scroll without a rebuild.
+    QProperty<QString> pinnedTitle;
+    int rebuildCount() const { return _rebuilds; }
+
+    double verticalOffset() const { return _yOffset; }
+    double maxVerticalOffset() const;
+    void setVerticalOffset(double offset);
+    double horizontalOffset() const;
+    double rightContentWidth() const;
+    double visibleRightWidth() const;
+    // Room after the average column when the days overflow, so the last column can scroll
+    // clear of the edge.
+    void setTrailingSpace(double space);
+
+    MonitoringEditableCell *editor() const { return _editor; }
+    std::optional<Cell> focusedCell() const;
+    bool focusCell(Cell cell, bool fromKeyboard = true);
+    bool isEditable(Cell cell) const;
+    // The next editable cell in a direction; none at an edge.
+    std::optional<Cell> neighbour(Cell from, MonitoringEditableCell::Direction direction) const;
+    QRectF cellRect(Cell cell) const;
+    std::optional<Cell> cellAt(QPointF point) const;
+    QString cellText(Cell cell) const;
+    MonitoringPhotoBubble *photoBubble() const { return _bubble; }
+
+    static QString weekdayKey(const QDate &day);
+
+signals:
+    void openPhotoDialog(const QString &parameterKey, const QDate &day);
+    void openManualDialog(const QString &parameterKey, const QDate &day);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void rebuild();
+    void refresh();
+    double bodyTop() const;
+    double bodyHeight() const;
+    double rightLeft() const;
+    const MonitoringRow *rowOf(int entry) const;
+    QString parameterKeyOf(int entry) const;
+    void ensureVisible(Cell cell);
+    void placeEditor();
+    void closeEditor();
+    void onCommitted(const QString &parameterKey, const QDate &day, const QString &text);
+    void onCellPressed(Cell cell, QPoint point);
+    void updateHover(QPointF point);
+    void showBubbleFor(std::optional<Cell> cell);
+    void scheduleBubbleHide();
+    QRectF dayColumnsBounds() const;
+    void paintCell(QPainter &painter, Cell cell, const QRectF &box, bool highlighted);
+    void paintWeather(QPainter &painter, const QDate &day, const QRectF &box);
+
+    MonitoringTableController &_controller;
+    QPointer<QScrollBar> _horizontal;
+    MonitoringResponsiveLayout _layout;
+    QList<MonitoringRow> _rows;
+    QList<QDate> _days;
+    QList<monitoring_geometry::BodyEntry> _entries;
+    QDate _today;
+    double _yOffset = 0;
+    double _trailing = 0;
+    int _rebuilds = 0;
+    std::optional<int> _hoveredEntry;
+    QPointer<MonitoringEditableCell> _editor;
+    QString _editorParameter;
+    QDate _editorDay;
+    MonitoringPhotoBubble *_bubble;
+    std::optional<Cell> _bubbleCell;
+    bool _pointerOnCell = false;
+    bool _pointerOnBubble = false;
+    QTimer _bubbleHide;
+    std::unique_ptr<Effect> _effect;
+};

@@ -1,0 +1,314 @@
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
+
+#include "common/utils/line_edit_formatting.h"
+#include "common/utils/screen_padding.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/containers/tap_area.h"
+#include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/dropdowns/dropdown_menu.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/text/styled_label.h"
+#include "common/widgets/text/text_editing_controller.h"
+#include "common/widgets/text_fields/field_editors.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/cells/monitoring_formatters.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/navigation/selectors.h"
+#include "platform/async/launch.h"
+#include "platform/state/effect.h"
+#include "platform/translations/translations.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+// A bordered field-like box that runs its action on a tap.
+class BorderedTap : public TapArea {
+public:
+    BorderedTap(std::function<void()> onTap, QWidget *parent = nullptr)
+        : TapArea(std::move(onTap), parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(KitColors::border);
+        painter.setBrush(KitColors::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+};
+
+QWidget *arrowButton(const QString &glyph, std::function<void()> onTap, QWidget *parent)
+{
+    auto *button = new BorderedTap(std::move(onTap), parent);
+    button->setFixedSize(34, 34);
+    auto *line = new QHBoxLayout(button);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(new StyledLabel(glyph, KitText::style(KitColors::black, 14, 400), button), 0, Qt::AlignCenter);
+    return button;
+}
+
+} // namespace
+
+// --- date field ---
+
+MonitoringDateTextField::MonitoringDateTextField(TextEditingController *controller, QWidget *parent)
+    : QLineEdit(parent)
+{
+    setFixedHeight(38);
+    styleFieldEditor(this, fieldTextStyle());
+    setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DCDCDC; border-radius: 10px; padding: 0 10px; "
+                                 "background: white; }"));
+    setPlaceholderText(translate(QStringLiteral("registry_date_input_mask")));
+    connectFieldEditor(this, controller, {std::make_shared<MonitoringDateTextInputFormatter>()}, {});
+}
+
+void MonitoringDateTextField::submit()
+{
+    const QString current = text();
+    if (current == _lastSubmitted)
+        return;
+    _lastSubmitted = current;
+    emit submitted(current);
+}
+
+void MonitoringDateTextField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    submit();
+}
+
+void MonitoringDateTextField::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        submit();
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+MonitoringDateColumn::MonitoringDateColumn(const QString &label, TextEditingController *controller, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *title = new StyledLabel(label, KitText::style(KitColors::secondaryText, 12, 300), this);
+    title->setMinimumWidth(0);
+    column->addWidget(title);
+    _field = new MonitoringDateTextField(controller, this);
+    column->addWidget(_field);
+}
+
+// --- week selector ---
+
+MonitoringWeekSelector::MonitoringWeekSelector(MonitoringTableController &controller,
+                                               const MonitoringResponsiveLayout &layout, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(arrowButton(QStringLiteral("‹"), [this] { _controller.goToPrevWeek(); }, this));
+    _field = new BorderedTap([this] { openMenu(); }, this);
+    _field->setFixedHeight(34);
+    _field->setMinimumWidth(int(layout.weekSelectorMinWidth));
+    _field->setMaximumWidth(int(layout.weekSelectorWidth));
+    auto *fieldRow = new QHBoxLayout(_field);
+    fieldRow->setContentsMargins(12, 0, 12, 0);
+    _label = new StyledLabel(QString(), KitText::style(KitColors::black, 14, 300), _field);
+    fieldRow->addWidget(_label, 1);
+    row->addWidget(_field, 1);
+    row->addWidget(arrowButton(QStringLiteral("›"), [this] { _controller.goToNextWeek(); }, this));
+    _effect = std::make_unique<Effect>(this, [this] { render(); });
+}
+
+QString MonitoringWeekSelector::label() const
+{
+    return _label->text();
+}
+
+void MonitoringWeekSelector::render()
+{
+    const std::optional<MonitoringWeek> week = _controller.selectedWeek.value();
+    (void)_controller.isWeekDropdownOpen.value();
+    const bool current = week && week->containsDate(_controller.monitoringToday());
+    const QString text = week ? week->label() : QString();
+    _label->setText(current ? u"● "_qs + text : text);
+    _label->setStyleSheet(current ? QStringLiteral("color: #6865FF;") : QString());
+}
+
+void MonitoringWeekSelector::openMenu()
+{
+    _controller.openWeekMenu();
+    const QList<MonitoringWeek> weeks = _controller.weeks();
+    QPointer<MonitoringWeekSelector> self(this);
+    DropdownSpec spec;
+    spec.itemCount = int(weeks.size());
+    spec.width = std::max(220, _field->width());
+    spec.isSelectedAt = [self, weeks](int i) {
+        return self && self->_controller.selectedWeek.value() == weeks.value(i);
+    };
+    spec.rowContent = [weeks](int i) -> QWidget * {
+        return new StyledLabel(weeks.value(i).label(), KitText::style(KitColors::black, 14, 300));
+    };
+    spec.onTap = [self, weeks](int i) {
+        if (self)
+            self->_controller.selectWeek(weeks.value(i));
+    };
+    spec.onDismissed = [self] {
+        if (self)
+            self->_controller.closeWeekMenu();
+    };
+    if (!DropdownMenu::open(_field, std::move(spec)))
+        _controller.closeWeekMenu();
+}
+
+// --- header ---
+
+MonitoringHeader::MonitoringHeader(MonitoringTableController &controller, InnerGrowingAreaPageController &inner,
+                                   MonitoringResponsiveLayout layout, bool showDatesBar, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _inner(inner)
+    , _layout(layout)
+{
+    auto *column = new QVBoxLayout(this);
+    const double padding = ScreenPadding::getInnerPageScreenPadding(this);
+    column->setContentsMargins(int(padding), int(padding), int(padding), 0);
+    column->setSpacing(0);
+
+    const bool compact = layout.compactHeader;
+    auto *bar = new QHBoxLayout;
+    bar->setSpacing(compact ? 8 : 12);
+    bar->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_table_header")),
+                                   KitText::style(KitColors::black, 20, 500), this));
+    bar->addStretch(1);
+    bar->addWidget(new GrowingAreaPicker(inner, compact ? 132 : 150, 34, QMargins(12, 0, 12, 0), this));
+    bar->addWidget(new SectionDropdownField(inner, 34, this));
+    auto *sector = new WhiteButton({.onPressed = [this] {
+                                        if (!_controller.openSectorMenu())
+                                            return;
+                                        const QList<SectionSectorModel> sectors = _controller.availableSectors();
+                                        QPointer<MonitoringHeader> self(this);
+                                        DropdownSpec spec;
+                                        spec.itemCount = int(sectors.size()) + 1;
+                                        spec.width = 220;
+                                        spec.isSelectedAt = [self, sectors](int i) {
+                                            if (!self)
+                                                return false;
+                                            const auto selected = self->_controller.selectedSector.value();
+                                            return i == 0 ? !selected : selected && selected->id == sectors[i - 1].id;
+                                        };
+                                        spec.rowContent = [sectors](int i) -> QWidget * {
+                                            return new StyledLabel(
+                                                i == 0 ? translate(QStringLiteral("monitoring_all_sectors"))
+                                                       : sectors[i - 1].name,
+                                                KitText::style(KitColors::black, 14, 300));
+                                        };
+                                        spec.onTap = [self, sectors](int i) {
+                                            if (self)
+                                                self->_controller.selectSector(
+                                                    i == 0 ? std::nullopt
+                                                           : std::optional<SectionSectorModel>(sectors[i - 1]));
+                                        };
+                                        spec.onDismissed = [self] {
+                                            if (self)
+                                                self->_controller.closeSectorMenu();
+                                        };
+                                        if (!DropdownMenu::open(_sectorButton, std::move(spec)))
+                                            _controller.closeSectorMenu();
+                                    }},
+                                   this);
+    sector->setFixedSize(125, 34);
+    _sectorButton = sector;
+    bar->addWidget(sector);
+    auto *settings = new WhiteButton({.onPressed = [this] { _controller.openSettingsDialog(); },
+                                      .label = translate(QStringLiteral("settings"))},
+                                     this);
+    settings->setFixedHeight(34);
+    bar->addWidget(settings);
+    column->addLayout(bar);
+
+    if (showDatesBar) {
+        column->addSpacing(24);
+        _datesBar = new QWidget(this);
+        _datesRow = new QHBoxLayout(_datesBar);
+        _datesRow->setContentsMargins(0, 0, 0, 0);
+        _datesRow->setSpacing(12);
+        column->addWidget(_datesBar);
+    }
+    _deferred = std::make_unique<DeferredRebuild>(this, [this] { rebuildDates(); });
+    _effect = std::make_unique<Effect>(this, [this] {
+        (void)_controller.table.value();
+        (void)_controller.selectedKeyDateKeys.value();
+        (void)_controller.selectedSector.value();
+        (void)_inner.selectedSection.value();
+        _deferred->schedule();
+    });
+}
+
+MonitoringHeader::~MonitoringHeader() = default;
+
+bool MonitoringHeader::isCompact(double windowWidth, const MonitoringResponsiveLayout &layout)
+{
+    return windowWidth <= 1200 || layout.compactHeader;
+}
+
+QList<MonitoringDateColumn *> MonitoringHeader::dateColumns() const
+{
+    return _datesBar ? _datesBar->findChildren<MonitoringDateColumn *>(Qt::FindDirectChildrenOnly)
+                     : QList<MonitoringDateColumn *>();
+}
+
+void MonitoringHeader::rebuildDates()
+{
+    // The sector button names the chosen sector and shows only for a section with sectors.
+    if (auto *sector = static_cast<KitButton *>(_sectorButton)) {
+        const auto selected = _controller.selectedSector.value();
+        sector->setLabel(selected ? selected->name : translate(QStringLiteral("monitoring_all_sectors")));
+        sector->setVisible(!_controller.availableSectors().isEmpty());
+    }
+    if (!_datesRow)
+        return;
+    while (QLayoutItem *item = _datesRow->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    const QList<MonitoringDateFieldData> fields = _controller.headerDateFields();
+    const int shown = std::min<int>(_layout.headerKeyDateCount, int(fields.size()));
+    for (int i = 0; i < shown; ++i) {
+        auto *date = new MonitoringDateColumn(fields[i].label, fields[i].controller, _datesBar);
+        date->setFixedWidth(180);
+        const QString key = fields[i].key;
+        QPointer<MonitoringTableController> controller(&_controller);
+        connect(date->field(), &MonitoringDateTextField::submitted, this, [controller, key](const QString &text) {
+            if (!controller)
+                return;
+            QList<std::pair<QString, QString>> texts{{key, text}};
+            launch(controller->saveKeyDateValues(std::move(texts)), QStringLiteral("monitoring key date"));
+        });
+        _datesRow->addWidget(date, 0, Qt::AlignBottom);
+    }
+    if (_controller.hasAnyKeyDateFields()) {
+        auto *all = new WhiteButton({.onPressed = [this] { MonitoringDialogs::openAllDates(_controller); },
+                                     .label = translate(QStringLiteral("view_all_dates"))},
+                                    _datesBar);
+        all->setFixedHeight(38);
+        _datesRow->addWidget(all, 0, Qt::AlignBottom);
+    }
+    _datesRow->addStretch(1);
+    _datesRow->addWidget(new MonitoringWeekSelector(_controller, _layout, _datesBar), 0, Qt::AlignBottom);
+}

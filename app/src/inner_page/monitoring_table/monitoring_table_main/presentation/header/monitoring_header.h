@@ -1,0 +1,95 @@
+#pragma once
+
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_geometry.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include <memory>
+
+class Effect;
+class InnerGrowingAreaPageController;
+class MonitoringTableController;
+class QHBoxLayout;
+class QLabel;
+class TextEditingController;
+class DeferredRebuild;
+
+// A key-date field: "dd.MM.yyyy" typed through the date mask, 38 high. It reports its text
+// when Enter is pressed or the field is left, only when the text differs from the last one
+// it reported (an Enter followed by leaving the field reports once).
+class MonitoringDateTextField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit MonitoringDateTextField(TextEditingController *controller, QWidget *parent = nullptr);
+
+signals:
+    void submitted(const QString &text);
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void submit();
+
+    QString _lastSubmitted;
+};
+
+// A key date of the header: its label over its field.
+class MonitoringDateColumn : public QWidget {
+    Q_OBJECT
+public:
+    MonitoringDateColumn(const QString &label, TextEditingController *controller, QWidget *parent = nullptr);
+    MonitoringDateTextField *field() const { return _field; }
+
+private:
+    MonitoringDateTextField *_field;
+};
+
+// ◀ [● week label ⌄] ▶: the previous and next week around the field that opens the menu of
+// the year's weeks; the dot marks the current week.
+class MonitoringWeekSelector : public QWidget {
+    Q_OBJECT
+public:
+    MonitoringWeekSelector(MonitoringTableController &controller, const MonitoringResponsiveLayout &layout,
+                           QWidget *parent = nullptr);
+    QString label() const;
+
+private:
+    void openMenu();
+    void render();
+
+    MonitoringTableController &_controller;
+    QLabel *_label;
+    QWidget *_field;
+    std::unique_ptr<Effect> _effect;
+};
+
+// The header of the tab: the app bar (title, growing-area picker, section selector,
+// settings, sector selector) and, when asked, the dates bar (the first key dates as fields,
+// "all dates", the week selector). The dates bar follows the key dates and the week.
+class MonitoringHeader : public QWidget {
+    Q_OBJECT
+public:
+    MonitoringHeader(MonitoringTableController &controller, InnerGrowingAreaPageController &inner,
+                     MonitoringResponsiveLayout layout, bool showDatesBar, QWidget *parent = nullptr);
+    ~MonitoringHeader() override;
+
+    QList<MonitoringDateColumn *> dateColumns() const;
+    QWidget *datesBar() const { return _datesBar; }
+
+    static bool isCompact(double windowWidth, const MonitoringResponsiveLayout &layout);
+
+private:
+    void rebuildDates();
+
+    MonitoringTableController &_controller;
+    InnerGrowingAreaPageController &_inner;
+    MonitoringResponsiveLayout _layout;
+    QWidget *_datesBar = nullptr;
+    QHBoxLayout *_datesRow = nullptr;
+    QWidget *_sectorButton = nullptr;
+    std::unique_ptr<DeferredRebuild> _deferred;
+    std::unique_ptr<Effect> _effect;
+};

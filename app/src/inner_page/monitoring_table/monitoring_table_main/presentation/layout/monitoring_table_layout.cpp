@@ -1,0 +1,377 @@
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_layout.h"
+
+#include "common/utils/screen_padding.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/loaders/loading_boxes.h"
+#include "common/widgets/scrollbars/horizontal_viewport_scrollbar.h"
+#include "common/widgets/text/styled_label.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_photo_dialog.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_mock_table.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "platform/async/launch.h"
+#include "platform/state/effect.h"
+#include "platform/translations/translations.h"
+
+#include <QBoxLayout>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTimer>
+
+namespace {
+
+// The light grey panel of the empty state.
+class RoundedPanel : public QWidget {
+public:
+    explicit RoundedPanel(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(KitColors::border);
+        painter.setBrush(QColor(0xFFF9F9F9u));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
+    }
+};
+
+QWidget *emptyPopup(std::function<void()> onConfigure, QWidget *parent)
+{
+    auto *panel = new RoundedPanel(parent);
+    panel->setObjectName(QStringLiteral("monitoringEmptyPopup"));
+    panel->setFixedWidth(430);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(24);
+    auto *title = new StyledLabel(translate(QStringLiteral("monitoring_empty_popup_title")),
+                                  KitText::style(KitColors::black, 18, 400), panel);
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    column->addWidget(title);
+    auto *button = new PurpleButton({.onPressed = std::move(onConfigure),
+                                     .label = translate(QStringLiteral("registry_empty_popup_button"))},
+                                    panel);
+    button->setFixedWidth(190);
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    return panel;
+}
+
+} // namespace
+
+// --- the ready layout ---
+
+MonitoringReadyLayout::MonitoringReadyLayout(MonitoringTableController &controller,
+                                             InnerGrowingAreaPageController &inner, MonitoringResponsiveLayout layout,
+                                             QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _inner(inner)
+    , _layout(layout)
+    , _header(new MonitoringHeader(controller, inner, layout, true, this))
+    , _viewport(new QWidget(this))
+    , _horizontal(new QScrollBar(Qt::Horizontal, _viewport))
+    , _scrollbar(nullptr)
+{
+    // The header takes what its rows need (the dates bar comes a turn later); the grid
+    // is placed in what remains.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(_header);
+    column->addWidget(_viewport, 1);
+    _viewport->installEventFilter(this);
+    // The scroll position the grid and the scrollbar share; it is never shown itself.
+    _horizontal->hide();
+    HorizontalViewportScrollbar::Options options;
+    options.height = 8;
+    options.arrowWidth = 12;
+    options.color = KitColors::border;
+    options.step = monitoring_geometry::scrollbarStep;
+    _scrollbar = new HorizontalViewportScrollbar(_horizontal, options, _viewport);
+    _effect = std::make_unique<Effect>(this, [this] {
+        const int version = _controller.stageRedrawCounter.value();
+        (void)_controller.days.value();
+        QTimer::singleShot(0, this, [this, version] {
+            if (version != _gridVersion)
+                rebuildGrid();
+            placeGrid();
+        });
+    });
+    rebuildGrid();
+}
+
+MonitoringReadyLayout::~MonitoringReadyLayout() = default;
+
+void MonitoringReadyLayout::rebuildGrid()
+{
+    // A redraw from scratch discards the grid with its state; the scroll position stays.
+    _gridVersion = _controller.stageRedrawCounter.value();
+    if (_grid)
+        _grid->deleteLater();
+    _grid = new MonitoringGrid(_controller, _horizontal, _layout, _viewport);
+    _grid->setObjectName(u"main-table-desktop-"_qs + QString::number(_gridVersion));
+    QPointer<MonitoringTableController> controller(&_controller);
+    connect(_grid, &MonitoringGrid::openPhotoDialog, this, [controller](const QString &key, const QDate &day) {
+        if (controller)
+            MonitoringDialogs::openPhotos(*controller, key, day);
+    });
+    connect(_grid, &MonitoringGrid::openManualDialog, this, [controller](const QString &key, const QDate &day) {
+        if (controller)
+            launch(MonitoringDialogs::openManualValue(*controller, key, day), QStringLiteral("monitoring manual value"));
+    });
+    _grid->show();
+    placeGrid();
+}
+
+MonitoringTableViewportLayout MonitoringReadyLayout::viewportLayout() const
+{
+    const double padding = ScreenPadding::getInnerPageScreenPadding(this);
+    double content = _controller.days.value().size() * _layout.dayColumnWidth + _layout.averageColumnWidth;
+    auto viewport = MonitoringTableViewportLayout::resolve(_viewport->width(), padding, _layout.leftColumnWidth, content);
+    if (viewport.needsHorizontalScroll) {
+        content += padding;
+        viewport = MonitoringTableViewportLayout::resolve(_viewport->width(), padding, _layout.leftColumnWidth, content);
+    }
+    return viewport;
+}
+
+void MonitoringReadyLayout::placeGrid()
+{
+    if (!_grid)
+        return;
+    const MonitoringTableViewportLayout viewport = viewportLayout();
+    const double padding = ScreenPadding::getInnerPageScreenPadding(this);
+    const int top = 0;
+    const int scrollbarSpace = viewport.needsHorizontalScroll ? 20 : 0;
+    const int gridHeight = std::max(0, _viewport->height() - scrollbarSpace - int(padding / 2));
+    _grid->setTrailingSpace(viewport.needsHorizontalScroll ? padding : 0);
+    _grid->setGeometry(int(viewport.leftPadding), top, int(viewport.width), gridHeight);
+    const double tableHeight = std::min<double>(gridHeight, monitoring_geometry::headerHeight
+                                                                 + monitoring_geometry::rowHeight
+                                                                 + _grid->entries().size() * monitoring_geometry::rowHeight);
+    _scrollbar->setWidths(viewport.visibleRightWidth, viewport.rightContentWidth);
+    _scrollbar->setGeometry(int(viewport.leftPadding + _layout.leftColumnWidth), int(top + tableHeight + 8),
+                            int(viewport.visibleRightWidth), 8);
+    _scrollbar->setVisible(viewport.needsHorizontalScroll);
+    // Today's column in the middle of the visible days, once per week and width.
+    const QString page = _controller.page.value() == MonitoringPage::mainTable ? u"MonitoringPage.mainTable"_qs
+                                                                                : u"MonitoringPage.stagesTable"_qs;
+    if (const auto offset = _scrollToToday.next(page, _controller.days.value(), _controller.monitoringToday(),
+                                                viewport.visibleRightWidth, _horizontal->maximum()))
+        _horizontal->setValue(int(std::lround(*offset)));
+}
+
+bool MonitoringReadyLayout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _viewport && event->type() == QEvent::Resize)
+        placeGrid();
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- the tab ---
+
+MonitoringTableLayout::MonitoringTableLayout(MonitoringTableController &controller,
+                                             InnerGrowingAreaPageController &inner, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _inner(inner)
+    , _column(new QVBoxLayout(this))
+{
+    _column->setContentsMargins(0, 0, 0, 0);
+    _layout = MonitoringResponsiveLayout::resolve(window()->size());
+    _deferred = std::make_unique<DeferredRebuild>(this, [this] { rebuild(); });
+    _effect = std::make_unique<Effect>(this, [this] {
+        _shown = resolveShown(_inner.isIndicatorsLoading.value(), _controller.uiState.value());
+        (void)_controller.page.value();
+        _deferred->schedule();
+    });
+}
+
+MonitoringTableLayout::~MonitoringTableLayout() = default;
+
+MonitoringTableLayout::Shown MonitoringTableLayout::resolveShown(bool indicatorsLoading, MonitoringUiState state)
+{
+    if (indicatorsLoading)
+        return Shown::loading;
+    switch (state) {
+    case MonitoringUiState::loading:
+        return Shown::loading;
+    case MonitoringUiState::empty:
+        return Shown::empty;
+    case MonitoringUiState::settings:
+        return Shown::settings;
+    case MonitoringUiState::ready:
+        return Shown::ready;
+    case MonitoringUiState::error:
+        return Shown::error;
+    }
+    return Shown::loading;
+}
+
+MonitoringReadyLayout *MonitoringTableLayout::ready() const
+{
+    return qobject_cast<MonitoringReadyLayout *>(_current);
+}
+
+void MonitoringTableLayout::rebuild()
+{
+    const MonitoringResponsiveLayout layout = MonitoringResponsiveLayout::resolve(window()->size());
+    const bool sameLayout = layout.leftColumnWidth == _layout.leftColumnWidth
+        && layout.averageColumnWidth == _layout.averageColumnWidth
+        && layout.headerKeyDateCount == _layout.headerKeyDateCount && layout.compactHeader == _layout.compactHeader;
+    // An error or an empty state may have a new message or a new week behind it.
+    if (_built == _shown && sameLayout && _current && _shown == Shown::ready)
+        return;
+    _layout = layout;
+    _built = _shown;
+    if (_current) {
+        _current->hide();
+        _current->deleteLater();
+    }
+    switch (_shown) {
+    case Shown::loading:
+        _current = buildLoading(false);
+        break;
+    case Shown::empty:
+        _current = buildLoading(true);
+        break;
+    case Shown::settings:
+        _current = buildSettings();
+        break;
+    case Shown::ready:
+        _current = new MonitoringReadyLayout(_controller, _inner, _layout, this);
+        break;
+    case Shown::error:
+        _current = buildError();
+        break;
+    }
+    _column->addWidget(_current);
+    _current->show();
+}
+
+QWidget *MonitoringTableLayout::buildLoading(bool withPopup)
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(withPopup ? QStringLiteral("monitoringEmpty") : QStringLiteral("monitoringLoading"));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new MonitoringHeader(_controller, _inner, _layout, false, page));
+    const double padding = ScreenPadding::getInnerPageScreenPadding(this);
+    column->addSpacing(padding >= 24 ? 24 : 16);
+    auto *area = new QWidget(page);
+    auto *stack = new QStackedLayout(area);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    auto *mock = new MonitoringMockTable(monitoring_geometry::mockTableDays(_controller.days.value(),
+                                                                           _controller.monitoringToday()),
+                                         _controller.monitoringToday(), padding, area);
+    if (withPopup) {
+        auto *holder = new QWidget(area);
+        auto *centre = new QVBoxLayout(holder);
+        centre->addStretch(1);
+        QPointer<MonitoringTableController> controller(&_controller);
+        centre->addWidget(emptyPopup(
+                              [controller] {
+                                  if (controller)
+                                      controller->openCreateSettings();
+                              },
+                              holder),
+                          0, Qt::AlignHCenter);
+        centre->addStretch(2);
+        stack->addWidget(holder);
+    } else {
+        auto *holder = new QWidget(area);
+        auto *centre = new QVBoxLayout(holder);
+        centre->addStretch(1);
+        centre->addWidget(new ThreeDotsLoadingContainer(holder), 0, Qt::AlignCenter);
+        centre->addStretch(1);
+        stack->addWidget(holder);
+    }
+    stack->addWidget(mock);
+    column->addWidget(area, 1);
+    return page;
+}
+
+QWidget *MonitoringTableLayout::buildError()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("monitoringError"));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 0, 24, 0);
+    column->addStretch(1);
+    auto *message = new StyledLabel(_controller.loadFailureMessage(), KitText::style(KitColors::black, 16, 300), page);
+    message->setObjectName(QStringLiteral("monitoringErrorMessage"));
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    column->addWidget(message);
+    column->addSpacing(16);
+    QPointer<MonitoringTableController> controller(&_controller);
+    auto *retry = new WhiteButton({.onPressed =
+                                       [controller] {
+                                           if (controller)
+                                               launch(controller->loadForCurrentSection(),
+                                                      QStringLiteral("monitoring retry"));
+                                       },
+                                   .label = QStringLiteral("Повторить")},
+                                  page);
+    retry->setObjectName(QStringLiteral("monitoringRetry"));
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget *MonitoringTableLayout::buildSettings()
+{
+    // The settings page itself comes later; the slot names it and leads back.
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("monitoringSettingsSlot"));
+    auto *column = new QVBoxLayout(page);
+    const double padding = ScreenPadding::getInnerPageScreenPadding(this);
+    column->setContentsMargins(int(padding), int(padding), int(padding), int(padding));
+    column->setSpacing(8);
+    column->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_setup_title")),
+                                      KitText::style(KitColors::black, 20, 500), page));
+    column->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_setup_subtitle")),
+                                      KitText::style(KitColors::secondaryText, 14, 300), page));
+    column->addSpacing(16);
+    QPointer<MonitoringTableController> controller(&_controller);
+    auto *back = new WhiteButton({.onPressed =
+                                      [controller] {
+                                          if (controller)
+                                              controller->backFromSettings();
+                                      },
+                                  .label = translate(QStringLiteral("back"))},
+                                 page);
+    column->addWidget(back, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    return page;
+}
+
+void MonitoringTableLayout::resizeEvent(QResizeEvent *)
+{
+    const MonitoringResponsiveLayout layout = MonitoringResponsiveLayout::resolve(window()->size());
+    if (layout.leftColumnWidth != _layout.leftColumnWidth || layout.averageColumnWidth != _layout.averageColumnWidth
+        || layout.headerKeyDateCount != _layout.headerKeyDateCount || layout.compactHeader != _layout.compactHeader) {
+        _built.reset();
+        _deferred->schedule();
+    }
+}
+
+void MonitoringTableLayout::mousePressEvent(QMouseEvent *)
+{
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    _controller.clearFocusedPhotoCell();
+    _controller.clearFocusedChartCell();
+}

@@ -1,0 +1,626 @@
+#include "../models/record_fixtures.h"
+#include "async_test.h"
+#include "backend_fixture.h"
+#include "log_capture.h"
+#include "monitoring_fixtures.h"
+#include "test_main.h"
+#include "widget_helpers.h"
+
+#include "common/utils/translation_lookup.h"
+#include "common/widgets/text/text_editing_controller.h"
+#include "inner_page/inner_page_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_photo_dialog.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_geometry.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_layout.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "localisation/language.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/host/engine.h"
+#include "platform/host/method_channel.h"
+#include "platform/translations/translations.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace monitoring_fixtures;
+using namespace monitoring_fixtures::week;
+using namespace monitoring_geometry;
+using namespace std::chrono_literals;
+using Direction = MonitoringEditableCell::Direction;
+
+namespace {
+
+// Leaf length and width are typed by growers; the average air temperature is calculated.
+const QString leafLength = QStringLiteral("leaf_length_cm");
+const QString leafWidth = QStringLiteral("leaf_width_cm");
+const QString airTemperature = QStringLiteral("air_temperature_average_c");
+const QDate monday(2025, 3, 3);
+
+} // namespace
+
+class MonitoringScreensTest : public BackendTestCase {
+    Q_OBJECT
+
+public:
+    MonitoringScreensTest()
+        : BackendTestCase(true)
+    {
+        // The pictures show the English texts.
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+    }
+
+private:
+    MonitoringTableController *_monitoring = nullptr;
+    InnerGrowingAreaPageController *_inner = nullptr;
+
+    static ControllerRegistry &registry() { return ControllerRegistry::instance(); }
+    FakeBackend &backend() { return _fixture->backend; }
+
+    // Week 10 of 2025 (3–9 March) with its table loaded.
+    void startWithWeek(const QStringList &parameters, const QJsonObject &entries = {}, const QJsonObject &keyDates = {})
+    {
+        DateTime::setFixedCurrentTime(DateTime::utc(2025, 3, 5, 10));
+        registry().put(std::make_unique<InnerPageController>());
+        _inner = registry().put(std::make_unique<InnerGrowingAreaPageController>(once()));
+        _inner->selectedSection = section(u"s1"_qs);
+        _monitoring = registry().put(std::make_unique<MonitoringTableController>(once()));
+        backend().on("GET", readPath, [=](const RecordedRequest &request) {
+            const QDate from = QDate::fromString(request.queryValue(u"from_date"_qs), Qt::ISODate);
+            return FakeReply::json(200, table(monitoringDateText(from), monitoringDateText(from.addDays(7)), parameters,
+                                              entries, keyDates));
+        });
+        runTask(_monitoring->loadForCurrentSection());
+    }
+
+    // A grid in a window of its own, as the tab lays it out.
+    std::unique_ptr<QWidget> showGrid(MonitoringGrid *&grid, QSize size = QSize(1280, 600))
+    {
+        auto window = std::make_unique<QWidget>();
+        QScrollBar *bar = new QScrollBar(Qt::Horizontal, window.get());
+        bar->hide();
+        grid = new MonitoringGrid(*_monitoring, bar, MonitoringResponsiveLayout::resolve(size), window.get());
+        grid->setGeometry(0, 0, size.width(), size.height());
+        widget_helpers::showOffscreen(*window, size);
+        QApplication::setActiveWindow(window.get());
+        widget_helpers::settle();
+        return window;
+    }
+
+    static int entryOf(const MonitoringGrid &grid, const QString &key)
+    {
+        const auto &entries = grid.entries();
+        for (int i = 0; i < entries.size(); ++i) {
+            const MonitoringRow &row = registry().find<MonitoringTableController>()->rows.value()[entries[i].rowIndex];
+            if (row.key == key)
+                return i;
+        }
+        return -1;
+    }
+
+    void pressKey(QWidget *target, Qt::Key key)
+    {
+        QTest::keyClick(target, key);
+        widget_helpers::settle();
+    }
+
+private slots:
+    void cleanup()
+    {
+        QTest::qWait(20);
+        registry().clear();
+        QCoreApplication::processEvents();
+        DateTime::setFixedCurrentTime(std::nullopt);
+        _fixture.reset();
+    }
+
+    // --- pure measures ---
+
+    void contentAndViewportLayouts()
+    {
+        const auto keep = MonitoringTableContentLayout::resolve(1000, 20, 2000);
+        QCOMPARE((QList<double>{keep.leftPadding, keep.rightPadding, keep.width}), (QList<double>{20, 20, 960}));
+        const auto drop = MonitoringTableContentLayout::resolve(1000, 20, 2000, false);
+        QCOMPARE((QList<double>{drop.leftPadding, drop.rightPadding, drop.width}), (QList<double>{20, 0, 980}));
+        const auto narrow = MonitoringTableContentLayout::resolve(1000, 20, 500);
+        QCOMPARE((QList<double>{narrow.leftPadding, narrow.rightPadding, narrow.width}), (QList<double>{20, 20, 500}));
+
+        const auto fits = MonitoringTableViewportLayout::resolve(1000, 20, 300, 640);
+        QCOMPARE(fits.width, 940.0);
+        QCOMPARE(fits.visibleRightWidth, 640.0);
+        QVERIFY(!fits.needsHorizontalScroll);
+        const auto overflows = MonitoringTableViewportLayout::resolve(1000, 20, 300, 800);
+        QCOMPARE(overflows.width, 980.0);
+        QCOMPARE(overflows.visibleRightWidth, 680.0);
+        QVERIFY(overflows.needsHorizontalScroll);
+    }
+
+    void breakpoints_data()
+    {
+        QTest::addColumn<QSizeF>("window");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("average");
+        QTest::addColumn<int>("dates");
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("1400") << QSizeF(1400, 800) << 400.0 << 120.0 << 3 << false;
+        QTest::newRow("1250") << QSizeF(1250, 800) << 400.0 << 120.0 << 2 << true;
+        QTest::newRow("1100") << QSizeF(1100, 800) << 280.0 << 100.0 << 1 << true;
+        QTest::newRow("1050") << QSizeF(1050, 800) << 220.0 << 102.0 << 1 << true;
+        QTest::newRow("768 inclusive") << QSizeF(768, 800) << 180.0 << 98.0 << 1 << true;
+        QTest::newRow("700") << QSizeF(700, 800) << 168.0 << 98.0 << 1 << true;
+        QTest::newRow("560x480 is not large") << QSizeF(560, 480) << 400.0 << 120.0 << 3 << false;
+    }
+
+    void breakpoints()
+    {
+        QFETCH(QSizeF, window);
+        const auto layout = MonitoringResponsiveLayout::resolve(window);
+        QFETCH(double, left);
+        QFETCH(double, average);
+        QFETCH(int, dates);
+        QFETCH(bool, compact);
+        QCOMPARE(layout.leftColumnWidth, left);
+        QCOMPARE(layout.averageColumnWidth, average);
+        QCOMPARE(layout.headerKeyDateCount, dates);
+        QCOMPARE(layout.compactHeader, compact);
+        QCOMPARE(layout.dayColumnWidth, 80.0);
+    }
+
+    void photoBubblePlacement_data()
+    {
+        QTest::addColumn<QRectF>("cell");
+        QTest::addColumn<bool>("photos");
+        QTest::addColumn<QPointF>("topLeft");
+        QTest::newRow("below, 60 right") << QRectF(100, 100, 80, 40) << false << QPointF(160, 150);
+        QTest::newRow("flipped above near the bottom") << QRectF(100, 540, 80, 40) << true << QPointF(160, 460);
+        QTest::newRow("shifted left at the right end") << QRectF(700, 100, 80, 40) << true << QPointF(586, 150);
+        QTest::newRow("kept 16 inside the top") << QRectF(100, -30, 80, 40) << false << QPointF(160, 20);
+    }
+
+    void photoBubblePlacement()
+    {
+        QFETCH(QRectF, cell);
+        QFETCH(bool, photos);
+        QFETCH(QPointF, topLeft);
+        const QRectF bounds(0, 0, 800, 600);
+        QCOMPARE(photoBubbleTopLeft(cell, photos, bounds, bounds), topLeft);
+    }
+
+    void pinnedTitleAndEnd()
+    {
+        const QList<RowInfo> rows{{true, u"A"_qs}, {false, u"a1"_qs}, {false, u"a2"_qs}, {true, u"B"_qs}, {false, u"b1"_qs}};
+        const QList<BodyEntry> entries = bodyEntries(rows);
+        // The first category is pinned, not a body row.
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(entries.first().rowIndex, 1);
+        QVERIFY(entries.last().isLastRow);
+        QCOMPARE(pinnedTitle(entries, 0), u"A"_qs);
+        QCOMPARE(pinnedTitle(entries, 79), u"A"_qs);
+        QCOMPARE(pinnedTitle(entries, 80), u"B"_qs);
+        QCOMPARE(pinnedTitle({}, 0), QString());
+        QVERIFY(bodyEntries({}).isEmpty());
+        QCOMPARE(bodyViewportHeight(500, 0), 0.0);
+        QCOMPARE(bodyViewportHeight(500, 4), 160.0);
+        QCOMPARE(bodyViewportHeight(200, 4), 120.0);
+        QVERIFY(isAtEnd(0, 0.4));
+        QVERIFY(isAtEnd(99.6, 100));
+        QVERIFY(!isAtEnd(50, 100));
+    }
+
+    void scrollToTodayOncePerSignature()
+    {
+        QList<QDate> week;
+        for (int i = 0; i < 7; ++i)
+            week.append(monday.addDays(i));
+        ScrollToTodayOnce once;
+        const QDate wednesday = monday.addDays(2);
+        // Today is column 2: 2 × 80 − (240 − 80) / 2 = 80.
+        QCOMPARE(once.next(u"main"_qs, week, wednesday, 240, 1000), std::optional<double>(80));
+        QCOMPARE(once.next(u"main"_qs, week, wednesday, 240, 1000), std::nullopt);
+        QCOMPARE(once.next(u"main"_qs, week, wednesday, 320, 1000), std::optional<double>(40));
+        QList<QDate> next;
+        for (const QDate &day : week)
+            next.append(day.addDays(7));
+        QCOMPARE(once.next(u"main"_qs, next, wednesday, 320, 1000), std::nullopt);
+        // Back to the week of today at another width: it scrolls again, clamped to what can scroll.
+        QCOMPARE(once.next(u"main"_qs, week, wednesday, 200, 10), std::optional<double>(10));
+    }
+
+    void weatherAndMockTexts()
+    {
+        QCOMPARE(temperatureText(12), u"12°"_qs);
+        QCOMPARE(temperatureText(-3), u"-3°"_qs);
+        QCOMPARE(temperatureText(12.5), u"12.5°"_qs);
+        QCOMPARE(temperatureText(-0.02), u"0°"_qs);
+        QStringList bbch;
+        for (int day = 0; day < 9; ++day)
+            bbch.append(mockTableValue(2, day));
+        QCOMPARE(mockTableRowTitle(2), u"BBCH"_qs);
+        QCOMPARE(bbch, (QStringList{u"10"_qs, u"16"_qs, u"22"_qs, u"28"_qs, u"31"_qs, u"37"_qs, u"43"_qs, u"49"_qs, u"51"_qs}));
+        QCOMPARE(mockTableRowCount(), 66);
+        QCOMPARE(mockTableDays({}, QDate(2025, 3, 6)).first(), QDate(2025, 3, 3));
+        QCOMPARE(mockTableDays({QDate(2025, 3, 10)}, QDate(2025, 3, 6)).first(), QDate(2025, 3, 10));
+        QCOMPARE(mockTableDays({}, QDate(2025, 3, 6)).size(), 9);
+    }
+
+    void cellTexts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("submitted"); // null: refused
+        QTest::newRow("number rounded, comma kept") << int(MonitoringCellKind::number) << u"12,34"_qs << u"12,3"_qs;
+        QTest::newRow("zero fraction dropped") << int(MonitoringCellKind::number) << u"7.0"_qs << u"7"_qs;
+        QTest::newRow("unfinished number") << int(MonitoringCellKind::number) << u"12."_qs << QString();
+        QTest::newRow("cleared") << int(MonitoringCellKind::number) << u" "_qs << u""_qs;
+        QTest::newRow("time") << int(MonitoringCellKind::time) << u"9:30"_qs << u"0930"_qs;
+        QTest::newRow("no such time") << int(MonitoringCellKind::time) << u"24:00"_qs << QString();
+        QTest::newRow("range") << int(MonitoringCellKind::timeRange) << u"8:00-20:00"_qs << u"0800-2000"_qs;
+        QTest::newRow("text as typed") << int(MonitoringCellKind::text) << u" green "_qs << u"green"_qs;
+    }
+
+    void cellTexts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, submitted);
+        const auto result = MonitoringEditableCell::submitText(MonitoringCellKind(kind), typed);
+        QCOMPARE(result.has_value(), !submitted.isNull());
+        if (result)
+            QCOMPARE(*result, submitted);
+    }
+
+    void storedValuesShown()
+    {
+        const auto shown = [](MonitoringCellKind kind, const QString &raw, std::optional<double> number = {}) {
+            return MonitoringEditableCell::displayText(kind, MonitoringValue{raw, number, {}, {}, false});
+        };
+        QCOMPARE(shown(MonitoringCellKind::time, u"930.0"_qs), u"09:30"_qs);
+        QCOMPARE(shown(MonitoringCellKind::time, QString(), 930), u"09:30"_qs);
+        QCOMPARE(shown(MonitoringCellKind::timeRange, u"0800-2000"_qs), u"08:00-20:00"_qs);
+        QCOMPARE(shown(MonitoringCellKind::number, u"12.25"_qs), u"12.3"_qs);
+        QCOMPARE(MonitoringEditableCell::displayText(MonitoringCellKind::number, std::nullopt), QString());
+    }
+
+    // --- the grid ---
+
+    void arrowsSkipWhatCannotBeEditedAndStopAtEdges()
+    {
+        // Leaf area is calculated: its Tuesday was typed over by hand, its Wednesday was not.
+        const QString area = QStringLiteral("leaf_area_cm2");
+        const QString internode = QStringLiteral("internode_length_cm");
+        startWithWeek({leafWidth, area, internode},
+                      {{area, QJsonArray{entry("2025-03-04", "20", {{"source_type", "manual"}}),
+                                         entry("2025-03-05", "21"),
+                                         entry("2025-03-06", "22", {{"source_type", "manual"}})}}});
+        MonitoringGrid *grid = nullptr;
+        const auto window = showGrid(grid);
+        const int width = entryOf(*grid, leafWidth);
+        const int calculated = entryOf(*grid, area);
+        const int last = entryOf(*grid, internode);
+        QCOMPARE(calculated, width + 1);
+        QCOMPARE(last, width + 2);
+
+        // Down from Monday skips the calculated cell; on Tuesday it stops at the typed one.
+        QVERIFY(grid->focusCell({width, 0}));
+        pressKey(grid->editor(), Qt::Key_Down);
+        QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({last, 0}));
+        QVERIFY(grid->focusCell({width, 1}));
+        pressKey(grid->editor(), Qt::Key_Down);
+        QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({calculated, 1}));
+        // Along that row Wednesday is calculated: right goes on to Thursday, typed over again.
+        pressKey(grid->editor(), Qt::Key_Right);
+        QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({calculated, 3}));
+        // Edges: the last day and the first row stay where they are; no wrap. The first
+        // category row above the first parameter is skipped as well.
+        QVERIFY(grid->focusCell({last, 6}));
+        pressKey(grid->editor(), Qt::Key_Right);
+        QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({last, 6}));
+        QVERIFY(grid->focusCell({width, 0}));
+        pressKey(grid->editor(), Qt::Key_Up);
+        pressKey(grid->editor(), Qt::Key_Left);
+        QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({width, 0}));
+    }
+
+    void refusedTextGoesBackAndTheArrowMovesOn()
+    {
+        startWithWeek({leafLength}, {{leafLength, QJsonArray{entry("2025-03-03", "5")}}});
+        MonitoringGrid *grid = nullptr;
+        const auto window = showGrid(grid);
+        const int length = entryOf(*grid, leafLength);
+        QVERIFY(grid->focusCell({length, 0}));
+        grid->editor()->selectAll();
+        QTest::keyClicks(grid->editor(), u"12."_qs);
+        QCOMPARE(grid->editor()->text(), u"12."_qs);
+        pressKey(grid->editor(), Qt::Key_Right);
+        QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({length, 1}));
+        QCOMPARE(grid->cellText({length, 0}), u"5"_qs);
+        QCOMPARE(backend().requestsTo("POST", valuePath(leafLength, u"2025-03-03"_qs)).size(), 0);
+    }
+
+    void aRebuildKeepsFocusAndTypedText()
+    {
+        startWithWeek({leafLength, leafWidth});
+        MonitoringGrid *grid = nullptr;
+        const auto window = showGrid(grid);
+        const int width = entryOf(*grid, leafWidth);
+        QVERIFY(grid->focusCell({width, 2}));
+        QTest::keyClicks(grid->editor(), u"4"_qs);
+        // Another cell's reply replaces the table while the user types.
+        backend().on("POST", valuePath(leafLength, u"2025-03-03"_qs),
+                     FakeReply::json(200, table(u"2025-03-03"_qs, u"2025-03-10"_qs, {leafLength, leafWidth},
+                                                {{leafLength, QJsonArray{entry("2025-03-03", "9")}}})));
+        QVERIFY(runTask(_monitoring->setValueFromRaw(leafLength, monday, u"9"_qs)));
+        widget_helpers::settle();
+        QVERIFY(grid->editor());
+        QVERIFY(grid->editor()->hasFocus());
+        QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({width, 2}));
+        QCOMPARE(grid->editor()->text(), u"4"_qs);
+        QCOMPARE(grid->cellText({entryOf(*grid, leafLength), 0}), u"9"_qs);
+        // Leaving the cell sends what was typed.
+        grid->editor()->clearFocus();
+        QTRY_COMPARE(backend().requestsTo("POST", valuePath(leafWidth, u"2025-03-05"_qs)).size(), 1);
+        QTest::qWait(50);
+    }
+
+    void aSecondClickOnAnUnchangedCellLeavesIt()
+    {
+        startWithWeek({leafLength});
+        MonitoringGrid *grid = nullptr;
+        const auto window = showGrid(grid);
+        const int length = entryOf(*grid, leafLength);
+        const QPoint centre = grid->cellRect({length, 1}).center().toPoint();
+        QTest::mouseClick(grid, Qt::LeftButton, {}, centre);
+        widget_helpers::settle();
+        QVERIFY(grid->editor());
+        QVERIFY(grid->editor()->hasFocus());
+        QTest::mouseClick(grid->editor(), Qt::LeftButton, {}, grid->editor()->rect().center());
+        widget_helpers::settle();
+        QVERIFY(!grid->editor());
+    }
+
+    void scrollingMovesOnlyThePinnedTitle()
+    {
+        startWithWeek({u"bbch_code"_qs, leafLength, leafWidth, airTemperature, u"stem_diameter_mm"_qs});
+        MonitoringGrid *grid = nullptr;
+        const auto window = showGrid(grid, QSize(1280, 200));
+        const int rebuilds = grid->rebuildCount();
+        const QString first = grid->pinnedTitle.value();
+        grid->setVerticalOffset(grid->maxVerticalOffset());
+        widget_helpers::settle();
+        QVERIFY(grid->pinnedTitle.value() != first);
+        QCOMPARE(grid->rebuildCount(), rebuilds);
+    }
+
+    // --- header and dialogs ---
+
+    void aDateFieldReportsOnceForEnterThenLeaving()
+    {
+        TextEditingController text;
+        QWidget window;
+        auto *field = new MonitoringDateTextField(&text, &window);
+        auto *other = new QLineEdit(&window);
+        other->move(0, 60);
+        widget_helpers::showOffscreen(window, QSize(300, 120));
+        QApplication::setActiveWindow(&window);
+        QSignalSpy submitted(field, &MonitoringDateTextField::submitted);
+        field->setFocus();
+        QTest::keyClicks(field, u"01032025"_qs);
+        QCOMPARE(field->text(), u"01.03.2025"_qs);
+        QTest::keyClick(field, Qt::Key_Return);
+        other->setFocus();
+        widget_helpers::settle();
+        QCOMPARE(submitted.size(), 1);
+        QCOMPARE(submitted.first().first().toString(), u"01.03.2025"_qs);
+        QCOMPARE(text.text(), u"01.03.2025"_qs);
+    }
+
+    void manualValueDialog()
+    {
+        startWithWeek({airTemperature, u"irrigation_start_time_hh_mm"_qs},
+                      {{u"irrigation_start_time_hh_mm"_qs, QJsonArray{entry("2025-03-04", "930")}}});
+        const QString path = valuePath(airTemperature, u"2025-03-05"_qs);
+        backend().on("POST", path, FakeReply::json(200, table(u"2025-03-03"_qs, u"2025-03-10"_qs, {airTemperature})));
+        // A stored 930 opens as 09:30, selected so typing replaces it.
+        QWidget window;
+        auto *irrigation = new MonitoringManualValueContent(*_monitoring, u"irrigation_start_time_hh_mm"_qs,
+                                                            monday.addDays(1), false, &window);
+        widget_helpers::showOffscreen(window, QSize(640, 400));
+        QApplication::setActiveWindow(&window);
+        widget_helpers::settle();
+        QCOMPARE(irrigation->field()->text(), u"09:30"_qs);
+        QCOMPARE(irrigation->field()->selectedText(), u"09:30"_qs);
+
+        MonitoringManualValueContent dialog(*_monitoring, airTemperature, monday.addDays(2), false);
+        QSignalSpy finished(&dialog, &MonitoringManualValueContent::finished);
+
+        // Empty is refused with the number message; nothing is sent.
+        dialog.field()->clear();
+        runTask(dialog.save());
+        QCOMPARE(dialog.errorText(), translate(u"monitoring_manual_value_dialog_validation"_qs));
+        QCOMPARE(backend().requestsTo("POST", path).size(), 0);
+
+        dialog.field()->setText(u"12,34"_qs);
+        runTask(dialog.save());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toBool(), true);
+        const QJsonObject body = backend().requestsTo("POST", path).last().json().toObject();
+        QCOMPARE(body.value(u"value").toString(), u"12,3"_qs);
+        QCOMPARE(body.value(u"source_type").toString(), u"manual"_qs);
+
+        QVERIFY(MonitoringManualValueContent::check(MonitoringCellKind::number, u"-5"_qs).value);
+        QCOMPARE(*MonitoringManualValueContent::check(MonitoringCellKind::number, u"-5"_qs).value, u"-5"_qs);
+        QVERIFY(!MonitoringManualValueContent::check(MonitoringCellKind::time, u"24:00"_qs).value);
+
+    }
+
+    void cancellingAllDatesLeavesTheHeader()
+    {
+        startWithWeek({}, {}, {{"sowing_date", "2025-02-01"}, {"planting_date", QJsonValue::Null}});
+        TextEditingController &sowing = _monitoring->keyDateTextController(u"sowing_date"_qs);
+        QCOMPARE(sowing.text(), u"01.02.2025"_qs);
+        MonitoringAllDatesContent dialog(*_monitoring, 1280);
+        QCOMPARE(dialog.fields().size(), 2);
+        dialog.fields().first()->setText(u"05.02.2025"_qs);
+        QSignalSpy finished(&dialog, &MonitoringAllDatesContent::finished);
+        QCOMPARE(sowing.text(), u"01.02.2025"_qs);
+        QCOMPARE(MonitoringAllDatesContent::columnsFor(1280, 760), 3);
+        QCOMPARE(MonitoringAllDatesContent::columnsFor(500, 460), 2);
+        QCOMPARE(MonitoringAllDatesContent::columnsFor(330, 300), 1);
+    }
+
+    // --- photos ---
+
+    void photoDialog()
+    {
+        startWithWeek({leafLength},
+                      {{leafLength, QJsonArray{entry("2025-03-04", "5",
+                                                     {{"images", QJsonArray{QJsonObject{{"original_url", "https://x/a.jpg"},
+                                                                                        {"thumbnail_url", "https://x/a_t.jpg"}},
+                                                                            QJsonObject{{"original_url", "https://x/b.jpg"},
+                                                                                        {"thumbnail_url", "https://x/b_t.jpg"}}}}})}}});
+        QTemporaryDir directory;
+        // Larger than the upload limit: compressing it takes a while on a worker thread.
+        const QString big = directory.filePath(u"big.jpg"_qs);
+        {
+            QFile file(big);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(6 * 1024 * 1024, 'x'));
+        }
+        Engine engine;
+        QList<int> limits;
+        engine.messenger().setHandler(u"zelvane/macos_file_picker"_qs, [&](const MethodCall &call, MethodReply reply) {
+            limits.append(call.arguments.toMap().value(u"limit"_qs).toInt());
+            reply(MethodResult::success(QStringList{big, big, big}));
+        });
+
+        auto dialog = std::make_unique<MonitoringPhotoDialogContent>(*_monitoring, leafLength, monday.addDays(1));
+        QVERIFY(dialog->showsEditor());
+        QCOMPARE(dialog->photos().size(), 2);
+        // Two photos: one more may be picked, and only the first path is taken.
+        runTask(dialog->pick());
+        QCOMPARE(limits, QList<int>{1});
+        QCOMPARE(dialog->photos().size(), 3);
+        QCOMPARE(dialog->runningCompressions(), 1);
+        // Removed while its copy is being written: the copy does not come back.
+        dialog->removePhoto(2);
+        QSignalSpy done(dialog.get(), &MonitoringPhotoDialogContent::compressionsDone);
+        QVERIFY(done.wait(10000));
+        QCOMPARE(dialog->photos().size(), 2);
+
+        // Save waits for a running compression before anything is sent.
+        const QString imagesPath = valuePath(leafLength, u"2025-03-04"_qs) + u"/images"_qs;
+        backend().on("POST", imagesPath,
+                     FakeReply::json(200, table(u"2025-03-03"_qs, u"2025-03-10"_qs, {leafLength})).delayed(3s));
+        runTask(dialog->pick());
+        QCOMPARE(dialog->runningCompressions(), 1);
+        LogCapture log;
+        Started<int> saving([](MonitoringPhotoDialogContent *content) -> QCoro::Task<int> {
+            co_await content->save();
+            co_return 0;
+        }(dialog.get()));
+        QTest::qWait(20);
+        QCOMPARE(backend().requestsTo("POST", imagesPath).size(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return backend().requestsTo("POST", imagesPath).size() == 1; }, 10000));
+        // Closing while saving cancels the request: the slow reply is never applied.
+        dialog.reset();
+        QTest::qWait(100);
+        QCOMPARE(_monitoring->getCellPhotos(leafLength, monday.addDays(1)).size(), 2);
+        QVERIFY(!log.contains(u"[MonitoringTable]"_qs));
+    }
+
+    void aCommentAloneOpensTheEditor()
+    {
+        startWithWeek({leafLength}, {{leafLength, QJsonArray{entry("2025-03-04", "", {{"comment", "spots"}})}}});
+        MonitoringPhotoDialogContent withComment(*_monitoring, leafLength, monday.addDays(1));
+        QVERIFY(withComment.showsEditor());
+        QCOMPARE(withComment.comment(), u"spots"_qs);
+        MonitoringPhotoDialogContent blank(*_monitoring, leafLength, monday.addDays(2));
+        QVERIFY(!blank.showsEditor());
+    }
+
+    // --- the tab ---
+
+    void tabStates()
+    {
+        QCOMPARE(MonitoringTableLayout::resolveShown(true, MonitoringUiState::ready), MonitoringTableLayout::Shown::loading);
+        QCOMPARE(MonitoringTableLayout::resolveShown(false, MonitoringUiState::empty), MonitoringTableLayout::Shown::empty);
+        QCOMPARE(MonitoringTableLayout::resolveShown(false, MonitoringUiState::error), MonitoringTableLayout::Shown::error);
+
+        // A filled week: the tab shows the seeded values, and the pictures are taken.
+        const auto days = [](std::initializer_list<const char *> values, int from = 0) {
+            QJsonArray list;
+            int day = from;
+            for (const char *value : values) {
+                if (*value)
+                    list.append(entry(monitoringDateText(monday.addDays(day)), QString::fromUtf8(value)));
+                ++day;
+            }
+            return list;
+        };
+        QJsonArray length = days({"31.5", "32", "32.6", "", "", "", ""});
+        length[1] = entry("2025-03-04", "32", {{"comment", "New truss"},
+                                              {"images", QJsonArray{QJsonObject{{"original_url", "https://x/a.jpg"},
+                                                                                {"thumbnail_url", "https://x/a_t.jpg"}}}}});
+        startWithWeek({u"bbch_code"_qs, leafLength, leafWidth, airTemperature, u"irrigation_start_time_hh_mm"_qs,
+                       monitoring_keys::daylightPeriod},
+                      {{u"bbch_code"_qs, days({"61", "61", "62"})},
+                       {leafLength, length},
+                       {leafWidth, days({"18", "18,4", "18,9"})},
+                       {airTemperature, days({"22.4", "23.1", "21.8", "22.6", "", "", ""})},
+                       {u"irrigation_start_time_hh_mm"_qs, days({"0700", "0700", "0730"})},
+                       {monitoring_keys::daylightPeriod, days({"0600-2000", "0600-2000", "0600-2000"})}},
+                      {{"sowing_date", "2025-01-20"}, {"transplant_date", "2025-02-14"}, {"first_harvest_date", QJsonValue::Null}, {"flowering_start_date", QJsonValue::Null}});
+        _inner->isIndicatorsLoading = false;
+        for (const int width : {1100, 1400}) {
+            MonitoringTableLayout layout(*_monitoring, *_inner);
+            widget_helpers::showOffscreen(layout, QSize(width, 800));
+            widget_helpers::settle();
+            QCOMPARE(layout.shown(), MonitoringTableLayout::Shown::ready);
+            MonitoringGrid *grid = layout.ready()->grid();
+            QCOMPARE(grid->cellText({entryOf(*grid, leafWidth), 1}), u"18,4"_qs);
+            QCOMPARE(grid->cellText({entryOf(*grid, u"irrigation_start_time_hh_mm"_qs), 2}), u"07:30"_qs);
+            QCOMPARE(layout.ready()->header()->dateColumns().size(), width > 1320 ? 3 : 1);
+            widget_helpers::grabPng(layout, u"monitoring-week-%1x800"_qs.arg(width));
+        }
+
+        _monitoring->uiState = MonitoringUiState::empty;
+        MonitoringTableLayout empty(*_monitoring, *_inner);
+        widget_helpers::showOffscreen(empty, QSize(1280, 800));
+        widget_helpers::settle();
+        QCOMPARE(empty.shown(), MonitoringTableLayout::Shown::empty);
+        QVERIFY(empty.findChild<QWidget *>(u"monitoringEmptyPopup"_qs));
+        widget_helpers::grabPng(empty, u"monitoring-empty-1280x800"_qs);
+        _monitoring->uiState = MonitoringUiState::ready;
+
+        // The dialogs, as their cards show them.
+        const auto card = [](QWidget *content, int width, const QString &name) {
+            QWidget frame;
+            frame.setStyleSheet(u"background: white;"_qs);
+            auto *column = new QVBoxLayout(&frame);
+            column->setContentsMargins(24, 24, 24, 24);
+            content->setParent(&frame);
+            column->addWidget(content);
+            widget_helpers::showOffscreen(frame, QSize(width, frame.sizeHint().height()));
+            widget_helpers::settle();
+            widget_helpers::grabPng(frame, name);
+        };
+        card(new MonitoringManualValueContent(*_monitoring, airTemperature, monday.addDays(4), false), 630,
+             u"monitoring-manual-value-dialog"_qs);
+        card(new MonitoringPhotoDialogContent(*_monitoring, leafLength, monday.addDays(1)), 560,
+             u"monitoring-photo-dialog"_qs);
+        card(new MonitoringPhotoDialogContent(*_monitoring, leafLength, monday.addDays(3)), 700,
+             u"monitoring-photo-dialog-empty"_qs);
+        card(new MonitoringAllDatesContent(*_monitoring, 1280), 760, u"monitoring-all-dates-dialog"_qs);
+    }
+};
+
+ZELVANE_TEST_MAIN(MonitoringScreensTest)
+#include "monitoring_screens_test.moc"
