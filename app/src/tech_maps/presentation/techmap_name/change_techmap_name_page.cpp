@@ -1,0 +1,1 @@
+#include "tech_maps/presentation/techmap_name/change_techmap_name_page.h"
