@@ -99,10 +99,11 @@ DayNightOptions DayNightOptions::read(const QVariant &arguments)
     const QVariantMap map = arguments.toMap();
     options.growingArea = argumentOf<GrowingAreaModel>(map, QStringLiteral("growingArea"));
     options.section = argumentOf<SectionModel>(map, QStringLiteral("section"));
-    options.draft = argumentOf<SharedDraft>(map, QStringLiteral("draft")).value_or(SharedDraft());
-    options.navigation = argumentOf<WarmhouseNavigation>(map, QStringLiteral("navigationType")).value_or(WarmhouseNavigation::registration);
-    options.sectionNavigation = argumentOf<SectionNavigation>(map, QStringLiteral("sectionNavigation")).value_or(SectionNavigation::create);
-    options.createGrowingAreaMode = map.value(QStringLiteral("createGrowingAreaMode")).toBool();
+    const DayNightArguments wizard = DayNightArguments::read(map);
+    options.draft = wizard.draft;
+    options.sectionNavigation = wizard.sectionNavigation;
+    options.createGrowingAreaMode = wizard.createGrowingAreaMode;
+    options.navigation = argumentOf<WarmhouseNavigation>(map, WizardArguments::navigationTypeKey).value_or(WarmhouseNavigation::registration);
     options.sectionMode = map.value(QStringLiteral("sectionMode")).toBool();
     options.stayHereInsteadOfNavigate = map.value(QStringLiteral("stayHereInsteadOfNavigate")).toBool();
     return options;

@@ -1,1 +1,114 @@
 #include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
+
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/routes/route_names.h"
+#include "common/widgets/side_sheets/side_sheets.h"
+#include "platform/async/launch.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
+#include "tech_maps/application/kind_signs/change_kind_signs_page_controller.h"
+#include "tech_maps/application/stage_editor/change_step_controller.h"
+#include "tech_maps/presentation/kind_signs/change_kind_signs_page.h"
+#include "tech_maps/presentation/stage_editor/change_step_page.h"
+#include "tech_maps/presentation/techmap_view_kit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Registers the sheet's editor (first deleting one an older sheet left) and shows the
+// sheet; closing the sheet deletes that editor unless a newer one has replaced it.
+template<typename Editor, typename Content>
+void showEditorSheet(std::unique_ptr<Editor> made, const QString &sheetId, SideSheetOptions options)
+{
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    if (registry.isRegistered<Editor>())
+        registry.remove<Editor>({}, Removal::Forced);
+    Editor *editor = registry.put(std::move(made));
+    const QPointer<Editor> owner(editor);
+    auto *content = new Content(*editor);
+    launch(showCustomSideSheetWithControllerDeleteEvent(
+               content,
+               [owner] {
+                   ControllerRegistry &controllers = ControllerRegistry::instance();
+                   if (owner && controllers.isRegistered<Editor>() && controllers.find<Editor>() == owner.data())
+                       controllers.remove<Editor>({}, Removal::Forced);
+               },
+               sheetId, std::move(options)),
+           QStringLiteral("item editor sheet"));
+}
+
+} // namespace
+
+void ItemEditorSheets::openStageEditor(const StageModel &stage, const TechmapModel &map, bool fullScreen)
+{
+    if (!CustomSizeSelection::isMoreThen550()) {
+        if (Navigator *navigator = Navigator::instance())
+            navigator->toNamed(RouteName::changeStepTechMapPage,
+                               {{QStringLiteral("stage"), QVariant::fromValue(stage)}, {QStringLiteral("techmap"), QVariant::fromValue(map)}});
+        return;
+    }
+    SideSheetOptions options;
+    options.barrierDismissible = false;
+    options.widthOffset = 20;
+    options.isFullScreen = fullScreen;
+    showEditorSheet<ChangeStepController, ChangeStepSheetContent>(std::make_unique<ChangeStepController>(stage, map),
+                                                                  ChangeStepController::sheetId, options);
+}
+
+void ItemEditorSheets::openKindSignsEditor(const TechmapModel &map, bool fullScreen)
+{
+    if (!CustomSizeSelection::isMoreThen550()) {
+        if (Navigator *navigator = Navigator::instance())
+            navigator->toNamed(RouteName::changeKindSignsPage, {{QStringLiteral("techmap"), QVariant::fromValue(map)}});
+        return;
+    }
+    SideSheetOptions options;
+    options.isFullScreen = fullScreen;
+    showEditorSheet<ChangeKindSignsPageController, ChangeKindSignsSheetContent>(
+        std::make_unique<ChangeKindSignsPageController>(map, true), ChangeKindSignsPageController::sheetId, options);
+}
+
+QLineEdit *ItemEditorFields::lineEdit(const QString &text, int height, QWidget *parent)
+{
+    auto *edit = new QLineEdit(text, parent);
+    edit->setFixedHeight(height);
+    edit->setFont(TechmapViewKit::textStyle(Qt::black, 14, 300).font());
+    setFieldError(edit, false);
+    return edit;
+}
+
+QComboBox *ItemEditorFields::chooser(int height, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setFixedHeight(height);
+    box->setFont(TechmapViewKit::textStyle(Qt::black, 14, 300).font());
+    box->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid #DCDCDC; border-radius: 8px; padding: 0 10px; background: white; }"
+                                      "QComboBox::drop-down { border: none; width: 20px; }"));
+    return box;
+}
+
+void ItemEditorFields::setFieldError(QWidget *field, bool error)
+{
+    const QString border = error ? QStringLiteral("#DD3434") : QStringLiteral("#DCDCDC");
+    field->setStyleSheet(QStringLiteral("QLineEdit, QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 0 10px; "
+                                        "background: white; } QLineEdit:focus, QPlainTextEdit:focus { border: 1px solid %2; }")
+                             .arg(border, error ? border : QStringLiteral("#6865FF")));
+    field->setProperty("hasError", error);
+}
+
+QWidget *ItemEditorFields::captioned(const QString &caption, QWidget *field, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(TechmapViewKit::label(caption, TechmapViewKit::textStyle(TechmapViewKit::grey, 14), true, box));
+    field->setParent(box);
+    column->addWidget(field);
+    return box;
+}

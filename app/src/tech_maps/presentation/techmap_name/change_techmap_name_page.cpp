@@ -1,1 +1,63 @@
 #include "tech_maps/presentation/techmap_name/change_techmap_name_page.h"
+
+#include "common/styles/text_style_selector.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/page_frames/bottom_container.h"
+#include "common/widgets/page_frames/page_wrapper.h"
+#include "common/widgets/text/styled_label.h"
+#include "platform/async/launch.h"
+#include "platform/translations/translations.h"
+#include "tech_maps/application/techmap_name/change_techmap_name_page_controller.h"
+#include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+ChangeTechmapNamePage::ChangeTechmapNamePage(ChangeTechmapNamePageController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _effect(this, [this] {
+        const bool valid = _controller.isNameValid.value();
+        const bool busy = _controller.isBusy.value();
+        if (!_next)
+            return;
+        _next->setActive(valid && _controller.hasTechmap());
+        _next->setLoading(busy);
+    })
+{
+    QPointer<ChangeTechmapNamePageController> guard(&controller);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 0, 20, 0);
+    column->setSpacing(0);
+    column->addWidget(new StyledLabel(translate(QStringLiteral("techmap_name")), TextStyleSelector::heading20(), content));
+    column->addSpacing(16);
+    _name = ItemEditorFields::lineEdit(controller.nameText.value(), 44, content);
+    _name->setPlaceholderText(translate(QStringLiteral("enter_name")));
+    auto submit = [guard] {
+        if (guard)
+            launch(guard->onSaveTap(), QStringLiteral("map rename"));
+    };
+    connect(_name, &QLineEdit::textEdited, this, [guard](const QString &text) {
+        if (guard)
+            guard->setNameText(text);
+    });
+    connect(_name, &QLineEdit::returnPressed, this, submit);
+    column->addWidget(_name);
+    column->addStretch(1);
+    _next = new BlackButton({.onPressed = submit, .label = translate(QStringLiteral("next_warmhouse_iteration"))});
+    column->addWidget(new BottomContainer(_next, 0, 10, content));
+    column->addSpacing(20);
+    _next->setActive(controller.isNameValid.value() && controller.hasTechmap());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageWrapperOptions options;
+    options.showBackButton = true;
+    options.onBack = [guard] {
+        if (guard)
+            guard->back();
+    };
+    options.height = 400;
+    layout->addWidget(new PageWrapper(content, options, this));
+}
