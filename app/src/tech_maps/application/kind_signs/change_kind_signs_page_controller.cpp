@@ -8,6 +8,7 @@
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
+#include "tech_maps/application/stage_editor/stage_limit_form.h"
 #include "tech_maps/application/techmap_use_cases.h"
 #include "tech_maps/tech_maps_log.h"
 
@@ -128,15 +129,7 @@ QString ChangeKindSignsPageController::formatNullableDouble(std::optional<double
 
 std::optional<double> ChangeKindSignsPageController::parseNullableDouble(const QString &text)
 {
-    QString normalised = text.trimmed();
-    if (normalised.isEmpty())
-        return std::nullopt;
-    normalised.replace(u',', u'.');
-    bool ok = false;
-    const double value = QLocale::c().toDouble(normalised, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return StageLimitForm::parseInput(text);
 }
 
 QString ChangeKindSignsPageController::filterInput(const QString &previous, const QString &typed)

@@ -28,19 +28,14 @@ DiseasesAndPestsDetailedPage::DiseasesAndPestsDetailedPage(DiseasesAndPestsDetai
     })
 {
     QPointer<DiseasesAndPestsDetailedPageController> guard(&controller);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 0, 20, 0);
-    column->setSpacing(0);
     QString title = translate(QStringLiteral("diseases_and_pests_header"));
     if (controller.stage())
         title += QStringLiteral(". ") + controller.stage()->name;
-    column->addWidget(new StyledLabel(title, TextStyleSelector::heading20(), content));
-    column->addSpacing(8);
-    column->addWidget(TechmapViewKit::label(translate(QStringLiteral("diseases_and_pests_description")),
-                                            TechmapViewKit::textStyle(TechmapViewKit::grey, 14), true, content));
-    column->addSpacing(16);
-    _text = new QPlainTextEdit(controller.text.value(), content);
+    const ItemEditorFields::ItemPageContent page = ItemEditorFields::startPage(title);
+    page.column->addWidget(TechmapViewKit::label(translate(QStringLiteral("diseases_and_pests_description")),
+                                                 TechmapViewKit::textStyle(TechmapViewKit::grey, 14), true, page.content));
+    page.column->addSpacing(16);
+    _text = new QPlainTextEdit(controller.text.value(), page.content);
     _text->setFont(TechmapViewKit::textStyle(Qt::black, 14, 300).font());
     _text->setReadOnly(!controller.hasStage());
     ItemEditorFields::setFieldError(_text, false);
@@ -48,23 +43,17 @@ DiseasesAndPestsDetailedPage::DiseasesAndPestsDetailedPage(DiseasesAndPestsDetai
         if (guard)
             guard->setText(_text->toPlainText());
     });
-    column->addWidget(_text, 1);
-    column->addSpacing(16);
-    _save = new BlackButton({.onPressed = [guard] {
-                                 if (guard)
-                                     launch(guard->save(), QStringLiteral("diseases and pests save"));
-                             },
-                             .label = translate(QStringLiteral("save"))});
-    column->addWidget(new BottomContainer(_save, 0, 10, content));
-    column->addSpacing(20);
-    _save->setActive(controller.canSave.value());
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    PageWrapperOptions options;
-    options.showBackButton = true;
-    options.onBack = [guard] {
-        if (guard)
-            guard->back();
-    };
-    layout->addWidget(new PageWrapper(content, options, this));
+    page.column->addWidget(_text, 1);
+    page.column->addSpacing(16);
+    _save = ItemEditorFields::finishPage(*this, page,
+                                         {.onPressed = [guard] {
+                                              if (guard)
+                                                  launch(guard->save(), QStringLiteral("diseases and pests save"));
+                                          },
+                                          .label = translate(QStringLiteral("save")),
+                                          .isActive = controller.canSave.value()},
+                                         [guard] {
+                                             if (guard)
+                                                 guard->back();
+                                         });
 }

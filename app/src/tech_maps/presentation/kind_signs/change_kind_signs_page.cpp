@@ -135,31 +135,20 @@ ChangeKindSignsPage::ChangeKindSignsPage(ChangeKindSignsPageController &controll
     })
 {
     QPointer<ChangeKindSignsPageController> guard(&controller);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 0, 20, 0);
-    column->setSpacing(0);
-    column->addWidget(new StyledLabel(translate(QStringLiteral("kind_sign_settings")), TextStyleSelector::heading20(), content));
-    column->addSpacing(16);
-    _form = new ChangeKindSignsForm(controller, 44, content);
-    column->addWidget(_form);
-    column->addStretch(1);
-    _save = new BlackButton({.onPressed = [guard] {
-                                 if (guard)
-                                     launch(guard->save(), QStringLiteral("kind signs save"));
-                             },
-                             .label = translate(QStringLiteral("save")),
-                             .isActive = controller.isValid()});
-    column->addWidget(new BottomContainer(_save, 0, 10, content));
-    column->addSpacing(20);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    PageWrapperOptions options;
-    options.showBackButton = true;
-    options.onBack = [guard] {
-        if (guard)
-            guard->back();
-    };
-    options.height = 400;
-    layout->addWidget(new PageWrapper(content, options, this));
+    const ItemEditorFields::ItemPageContent page = ItemEditorFields::startPage(translate(QStringLiteral("kind_sign_settings")));
+    _form = new ChangeKindSignsForm(controller, 44, page.content);
+    page.column->addWidget(_form);
+    page.column->addStretch(1);
+    _save = ItemEditorFields::finishPage(*this, page,
+                                         {.onPressed = [guard] {
+                                              if (guard)
+                                                  launch(guard->save(), QStringLiteral("kind signs save"));
+                                          },
+                                          .label = translate(QStringLiteral("save")),
+                                          .isActive = controller.isValid()},
+                                         [guard] {
+                                             if (guard)
+                                                 guard->back();
+                                         },
+                                         400);
 }

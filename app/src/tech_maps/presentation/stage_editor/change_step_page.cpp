@@ -224,13 +224,8 @@ ChangeStepPage::ChangeStepPage(ChangeStepController &controller, QWidget *parent
     })
 {
     QPointer<ChangeStepController> guard(&controller);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 0, 20, 0);
-    column->setSpacing(0);
-    column->addWidget(new StyledLabel(translate(QStringLiteral("changing_stage")), TextStyleSelector::heading20(), content));
-    column->addSpacing(16);
-    auto *scroll = new QScrollArea(content);
+    const ItemEditorFields::ItemPageContent page = ItemEditorFields::startPage(translate(QStringLiteral("changing_stage")));
+    auto *scroll = new QScrollArea(page.content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *body = new QWidget;
@@ -240,23 +235,16 @@ ChangeStepPage::ChangeStepPage(ChangeStepController &controller, QWidget *parent
     bodyColumn->addWidget(_form);
     bodyColumn->addStretch(1);
     scroll->setWidget(body);
-    column->addWidget(scroll, 1);
-    _save = new BlackButton({.onPressed = [guard] {
-                                 if (guard)
-                                     launch(guard->checkChanges(), QStringLiteral("stage save"));
-                             },
-                             .label = translate(QStringLiteral("save")),
-                             .isActive = controller.isValid()});
-    column->addWidget(new BottomContainer(_save, 0, 10, content));
-    column->addSpacing(20);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    PageWrapperOptions options;
-    options.showBackButton = true;
-    options.onBack = [guard] {
-        if (guard)
-            guard->back();
-    };
-    layout->addWidget(new PageWrapper(content, options, this));
+    page.column->addWidget(scroll, 1);
+    _save = ItemEditorFields::finishPage(*this, page,
+                                         {.onPressed = [guard] {
+                                              if (guard)
+                                                  launch(guard->checkChanges(), QStringLiteral("stage save"));
+                                          },
+                                          .label = translate(QStringLiteral("save")),
+                                          .isActive = controller.isValid()},
+                                         [guard] {
+                                             if (guard)
+                                                 guard->back();
+                                         });
 }

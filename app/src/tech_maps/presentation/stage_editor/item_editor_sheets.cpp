@@ -1,6 +1,11 @@
 #include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
 
+#include "common/styles/text_style_selector.h"
 #include "common/utils/custom_size_selection.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/page_frames/bottom_container.h"
+#include "common/widgets/page_frames/page_wrapper.h"
+#include "common/widgets/text/styled_label.h"
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "platform/async/launch.h"
@@ -111,4 +116,31 @@ QWidget *ItemEditorFields::captioned(const QString &caption, QWidget *field, QWi
     field->setParent(box);
     column->addWidget(field);
     return box;
+}
+
+ItemEditorFields::ItemPageContent ItemEditorFields::startPage(const QString &title)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 0, 20, 0);
+    column->setSpacing(0);
+    column->addWidget(new StyledLabel(title, TextStyleSelector::heading20(), content));
+    column->addSpacing(16);
+    return {content, column};
+}
+
+KitButton *ItemEditorFields::finishPage(QWidget &page, const ItemPageContent &content, ButtonOptions button,
+                                        std::function<void()> onBack, double height)
+{
+    auto *bottom = new BlackButton(std::move(button));
+    content.column->addWidget(new BottomContainer(bottom, 0, 10, content.content));
+    content.column->addSpacing(20);
+    auto *layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageWrapperOptions options;
+    options.showBackButton = true;
+    options.onBack = std::move(onBack);
+    options.height = height;
+    layout->addWidget(new PageWrapper(content.content, options, &page));
+    return bottom;
 }

@@ -2,11 +2,13 @@
 
 #include "common/models/stage_model.h"
 #include "common/models/techmap_model.h"
+#include "common/widgets/buttons/kit_button.h"
 
 #include <QString>
 
 class QComboBox;
 class QLineEdit;
+class QVBoxLayout;
 class QWidget;
 
 // Opening the map's item editors: on a wide window as side sheets beside the map (the
@@ -35,5 +37,15 @@ QComboBox *chooser(int height, QWidget *parent = nullptr);
 void setFieldError(QWidget *field, bool error);
 // A grey caption above a field.
 QWidget *captioned(const QString &caption, QWidget *field, QWidget *parent = nullptr);
+
+// An item editor's own page: a column under its title, then a black button at the bottom,
+// all in the page frame (a 550 x `height` card with a back button on wide windows).
+struct ItemPageContent {
+    QWidget *content = nullptr;
+    QVBoxLayout *column = nullptr;
+};
+ItemPageContent startPage(const QString &title);
+KitButton *finishPage(QWidget &page, const ItemPageContent &content, ButtonOptions button, std::function<void()> onBack,
+                      double height = 640);
 
 } // namespace ItemEditorFields

@@ -27,13 +27,8 @@ ChangeTechmapNamePage::ChangeTechmapNamePage(ChangeTechmapNamePageController &co
     })
 {
     QPointer<ChangeTechmapNamePageController> guard(&controller);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 0, 20, 0);
-    column->setSpacing(0);
-    column->addWidget(new StyledLabel(translate(QStringLiteral("techmap_name")), TextStyleSelector::heading20(), content));
-    column->addSpacing(16);
-    _name = ItemEditorFields::lineEdit(controller.nameText.value(), 44, content);
+    const ItemEditorFields::ItemPageContent page = ItemEditorFields::startPage(translate(QStringLiteral("techmap_name")));
+    _name = ItemEditorFields::lineEdit(controller.nameText.value(), 44, page.content);
     _name->setPlaceholderText(translate(QStringLiteral("enter_name")));
     auto submit = [guard] {
         if (guard)
@@ -44,20 +39,15 @@ ChangeTechmapNamePage::ChangeTechmapNamePage(ChangeTechmapNamePageController &co
             guard->setNameText(text);
     });
     connect(_name, &QLineEdit::returnPressed, this, submit);
-    column->addWidget(_name);
-    column->addStretch(1);
-    _next = new BlackButton({.onPressed = submit, .label = translate(QStringLiteral("next_warmhouse_iteration"))});
-    column->addWidget(new BottomContainer(_next, 0, 10, content));
-    column->addSpacing(20);
-    _next->setActive(controller.isNameValid.value() && controller.hasTechmap());
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    PageWrapperOptions options;
-    options.showBackButton = true;
-    options.onBack = [guard] {
-        if (guard)
-            guard->back();
-    };
-    options.height = 400;
-    layout->addWidget(new PageWrapper(content, options, this));
+    page.column->addWidget(_name);
+    page.column->addStretch(1);
+    _next = ItemEditorFields::finishPage(*this, page,
+                                         {.onPressed = submit,
+                                          .label = translate(QStringLiteral("next_warmhouse_iteration")),
+                                          .isActive = controller.isNameValid.value() && controller.hasTechmap()},
+                                         [guard] {
+                                             if (guard)
+                                                 guard->back();
+                                         },
+                                         400);
 }
