@@ -92,11 +92,6 @@ ControllerRegistration fresh(const char *missingController)
     return ControllerRegistration::standIn(QString::fromLatin1(missingController), Mode::LazyAfterDeleting);
 }
 
-ControllerRegistration recreatable(const char *missingController)
-{
-    return ControllerRegistration::standIn(QString::fromLatin1(missingController), Mode::LazyRecreatable);
-}
-
 // A page that is not built yet; its builder first looks up `lookUpFirst`.
 PageSpec page(const char *pageName, QList<ControllerRegistration> lookUpFirst = {})
 {
