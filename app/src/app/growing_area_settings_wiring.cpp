@@ -1,5 +1,6 @@
 #include "app/growing_area_settings_wiring.h"
 
+#include "common/pop_ups/close_dialog_button.h"
 #include "common/utils/routes/wizard_arguments.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
@@ -12,6 +13,7 @@
 #include "tech_maps/application/day_night/day_night_page_controller.h"
 #include "tech_maps/presentation/day_night/day_night_page.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -38,6 +40,8 @@ void release(ControllerRegistry &registry)
         registry.remove<Step>(QString(), Removal::Forced);
 }
 
+void closeDialog();
+
 // The dialog's day/night screen: the area's interval, saved by itself while it stays open.
 QWidget *dayNightScreen(ControllerRegistry &registry, const GrowingAreaModel &growingArea)
 {
@@ -50,8 +54,12 @@ QWidget *dayNightScreen(ControllerRegistry &registry, const GrowingAreaModel &gr
     auto *controller = registry.put(std::make_unique<DayNightPageController>(std::move(options)), {.tag = tag});
     auto *screen = new QWidget;
     auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->addWidget(new DayNightBody(*controller, false, screen));
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *header = new QHBoxLayout;
+    header->addStretch(1);
+    header->addWidget(new CloseDialogButton(&closeDialog, screen));
+    column->addLayout(header);
+    column->addWidget(new DayNightBody(*controller, false, screen), 1);
     return screen;
 }
 
