@@ -3,6 +3,8 @@
 #include "test_main.h"
 
 #include "app/tech_map_wiring.h"
+#include "platform/translations/translations.h"
+#include "tech_maps/application/stage_texts.h"
 #include "tech_maps/application/day_night/day_night_page_controller.h"
 #include "wizard/growing_area_changes.h"
 
@@ -76,8 +78,10 @@ class DayNightTest : public TechMapsTestCase {
     }
 
 private slots:
+    // Replaces the frame's own cleanup, so it ends the fixture too.
     void cleanup()
     {
+        _fx.reset();
         GrowingAreaChanges::instance().clear();
     }
 

@@ -9,12 +9,16 @@
 #include "tech_maps/application/stage_editor/change_step_controller.h"
 #include "tech_maps/application/techmap_tabs.h"
 #include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/stage_card.h"
 #include "tech_maps/presentation/day_night/day_night_page.h"
 #include "tech_maps/presentation/kind_signs/change_kind_signs_page.h"
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
 #include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QTest>

@@ -105,6 +105,7 @@ private slots:
         ControllerRegistry::instance().remove<ChangeKindSignsPageController>({}, Removal::Forced);
         QVERIFY(_fx->waitFor([&] { return puts().size() == 4; }));
         QCOMPARE(puts().at(3).json()[QStringLiteral("yield_forecast")][QStringLiteral("max")].toDouble(), 8.0);
+        QTest::qWait(500); // its delayed reply, before the backend goes
     }
 };
 

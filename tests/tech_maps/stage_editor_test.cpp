@@ -3,6 +3,7 @@
 #include "test_main.h"
 
 #include "platform/async/launch.h"
+#include "platform/translations/translations.h"
 #include "tech_maps/application/stage_editor/change_step_controller.h"
 #include "tech_maps/application/stage_editor/stage_limit_form.h"
 #include "tech_maps/application/stage_editor/step_duration_controller.h"
@@ -207,6 +208,7 @@ private slots:
         QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size() == 3; }));
         QCOMPARE(limitOf(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).at(2), temperature)
                      .value(QStringLiteral("min")).toDouble(), 15.0);
+        QTest::qWait(500); // its delayed reply, before the backend goes
     }
 
     // A row that cannot be sent leaves the sheet "not saved", never "saved".

@@ -31,6 +31,8 @@ template<typename Editor, typename Content>
 void showEditorSheet(std::unique_ptr<Editor> made, const QString &sheetId, SideSheetOptions options)
 {
     ControllerRegistry &registry = ControllerRegistry::instance();
+    // The sheet open under the id goes first, with its editor.
+    requestSideSheetClose(sheetId);
     if (registry.isRegistered<Editor>())
         registry.remove<Editor>({}, Removal::Forced);
     Editor *editor = registry.put(std::move(made));
