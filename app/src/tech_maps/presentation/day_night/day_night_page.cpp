@@ -208,7 +208,7 @@ DayNightPage::DayNightPage(DayNightPageController &controller, QWidget *parent)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 0, 20, 20);
+    column->setContentsMargins(20, 16, 20, 20);
     _body = new DayNightBody(controller, true, content);
     column->addWidget(_body, 1);
     auto *layout = new QVBoxLayout(this);
