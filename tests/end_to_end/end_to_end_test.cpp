@@ -306,18 +306,16 @@ private slots:
 
         openTechmapTab(app, *menu);
         openCompanySettings(app, *menu);
+        createTaskFromJournal(app, *menu);
+        openClimateTab(app, *menu);
+        openControlTab(app, *menu);
         openDayNightSettings(app, *menu);
-        // The steps of the task editor, the climate tab and the control tab each pass on their
-        // own but not yet one after another in this run (each finds the inner page of the step
-        // before still under it); they wait for their ways back to the main menu to agree.
-        // createTaskFromJournal(app, *menu);
-        // openClimateTab(app, *menu);
-        // openControlTab(app, *menu);
     }
 
 private:
     // Back on the main menu for the next step, through whatever the steps left open (after a
-    // restart the main menu is the first route, "/").
+    // restart the main menu is the first route, "/"). The steps that start on the main menu
+    // call it first, so none of them opens an inner page over the one of the step before.
     void backToMainMenu()
     {
         const auto onMainMenu = [] { return route() == QStringLiteral("/mainMenuPage") || route() == QStringLiteral("/"); };
@@ -335,6 +333,7 @@ private:
     // equipment tab the attached unit with the output channels the backend seeded.
     void openControlTab(RunningApp &app, MainMenuController &menu)
     {
+        backToMainMenu();
         const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
         const auto north = std::find_if(areas.cbegin(), areas.cend(),
                                         [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
@@ -470,11 +469,16 @@ private:
     // saved there comes back from the backend and shows in the journal's list.
     void createTaskFromJournal(RunningApp &app, MainMenuController &menu)
     {
+        backToMainMenu();
         openNorthGreenhouseJournal(menu);
         if (QTest::currentTestFailed())
             return;
         auto *journal = registry().find<JournalPageController>();
-        QTRY_VERIFY_WITH_TIMEOUT(!journal->isTasksLoading.value(), slow);
+        // The editor takes the growing area and the sections of the inner page: it opens
+        // once they and the journal's list are there, as a user would see them.
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(inner->hasCurrentGrowingAreaModel() && !inner->sections.value().isEmpty(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!journal->isTasksLoading.value() && !journal->filteredTasks.value().isEmpty(), slow);
         launch(journal->toAddTaskPage(), QStringLiteral("open the task editor"));
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<AddTaskPageController>(), slow);
         QPointer<AddTaskPageController> editor = registry().find<AddTaskPageController>();
@@ -492,14 +496,14 @@ private:
         };
         QTRY_VERIFY_WITH_TIMEOUT(listed(), slow);
         QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, text), slow);
-        registry().find<InnerPageController>()->back();
-        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/mainMenuPage"), slow);
+        backToMainMenu();
     }
 
     // The settings of the selected company, opened from the main menu: the form holds the
     // company's name as the backend keeps it.
     void openCompanySettings(RunningApp &app, MainMenuController &menu)
     {
+        backToMainMenu();
         menu.openCompanySettings();
         QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::companyFormPage, slow);
         auto *settings = registry().find<CompanyFormController>();
@@ -571,6 +575,7 @@ private:
     // Tab 5 of North Greenhouse: the climate cards show a day target the backend seeded.
     void openClimateTab(RunningApp &app, MainMenuController &menu)
     {
+        backToMainMenu();
         const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
         const auto north = std::find_if(areas.cbegin(), areas.cend(),
                                         [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
@@ -815,6 +820,12 @@ class EndToEndTest : public QObject {
         QTimer::singleShot(240000, &loop, &QEventLoop::quit);
         loop.exec();
         const QByteArray output = child.readAll();
+        // The whole log of a run, passed or not, for looking at what it did.
+        if (const QString directory = qEnvironmentVariable("ZELVANE_E2E_OUTPUT_DIR"); !directory.isEmpty()) {
+            QFile log(QDir(directory).filePath(run + QStringLiteral(".log")));
+            if (log.open(QIODevice::WriteOnly))
+                log.write(output);
+        }
         QVERIFY2(child.state() == QProcess::NotRunning, "the application run did not end in time");
         if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
             QFAIL(("The application run \"" + run.toUtf8() + "\" failed:\n" + output.right(60000)).constData());

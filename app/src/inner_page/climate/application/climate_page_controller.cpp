@@ -327,18 +327,24 @@ void ClimatePageController::scheduleTargetValuesAutosave(std::optional<double> d
 
 QCoro::Task<> ClimatePageController::_saveTargetValues(AutomationZoneIndicatorType type, QString zoneId)
 {
+    PartSaveKeys keys{_targetCancelTokens, savingTargetKeys, targetSaveKey(zoneId, type), restartTargetReason};
+    co_await _saveIndicatorPart(type, zoneId, IndicatorPart::targets, std::move(keys));
+}
+
+QCoro::Task<ClimatePageController::PartSave> ClimatePageController::_saveIndicatorPart(
+    AutomationZoneIndicatorType type, QString zoneId, IndicatorPart part, PartSaveKeys keys)
+{
     const std::optional<AutomationZoneIndicatorModel> current = findIndicator(type, zoneId);
     if (!current)
-        co_return;
+        co_return PartSave::notSent;
     const QString iKey = indicatorKey(zoneId, type);
-    const QString key = targetSaveKey(zoneId, type);
     const auto persisted = _persistedIndicators.find(iKey);
     const AutomationZoneIndicatorModel confirmed = persisted != _persistedIndicators.end() ? persisted->second : *current;
 
-    _cancelToken(_targetCancelTokens, key, restartTargetReason);
+    _cancelToken(keys.tokens, keys.key, keys.restartReason);
     const CancelToken token;
-    _targetCancelTokens.insert_or_assign(key, token);
-    _insertKey(savingTargetKeys, key);
+    keys.tokens.insert_or_assign(keys.key, token);
+    _insertKey(keys.saving, keys.key);
 
     const auto alive = aliveGuard();
     const AutomationZonesRepository repository = _zonesRepository();
@@ -346,15 +352,18 @@ QCoro::Task<> ClimatePageController::_saveTargetValues(AutomationZoneIndicatorTy
     std::optional<CancelToken> requestToken = token;
     auto result = co_await repository.updateIndicator(zoneId, std::move(body), type, std::move(requestToken));
     if (!alive())
-        co_return;
-    _removeKey(savingTargetKeys, key);
+        co_return PartSave::cancelled;
+    _removeKey(keys.saving, keys.key);
     if (result.isSuccess()) {
         const AutomationZoneIndicatorModel reply = result.value();
         _persistedIndicators.insert_or_assign(iKey, reply);
-        _replaceIndicator(_mergeReply(reply, IndicatorPart::targets, zoneId), zoneId);
-    } else if (result.failure().kind() != AutomationZoneFailureKind::requestCancelled) {
-        _replaceIndicator(_rollBack(confirmed, IndicatorPart::targets, zoneId), zoneId);
+        _replaceIndicator(_mergeReply(reply, part, zoneId), zoneId);
+        co_return PartSave::saved;
     }
+    if (result.failure().kind() == AutomationZoneFailureKind::requestCancelled)
+        co_return PartSave::cancelled;
+    _replaceIndicator(_rollBack(confirmed, part, zoneId), zoneId);
+    co_return PartSave::failed;
 }
 
 QCoro::Task<> ClimatePageController::updateIndicatorEntry(AutomationZoneIndicatorModel indicator,
@@ -442,38 +451,21 @@ void ClimatePageController::retryRateSave(AutomationZoneIndicatorType type, cons
 
 QCoro::Task<> ClimatePageController::_saveRates(AutomationZoneIndicatorType type, QString zoneId)
 {
-    const std::optional<AutomationZoneIndicatorModel> current = findIndicator(type, zoneId);
-    if (!current)
-        co_return;
-    const QString iKey = indicatorKey(zoneId, type);
     const QString key = rateSaveKey(zoneId, type);
-    const auto persisted = _persistedIndicators.find(iKey);
-    const AutomationZoneIndicatorModel confirmed = persisted != _persistedIndicators.end() ? persisted->second : *current;
-
-    _cancelToken(_rateCancelTokens, key, restartRateReason);
-    const CancelToken token;
-    _rateCancelTokens.insert_or_assign(key, token);
+    if (!findIndicator(type, zoneId))
+        co_return;
     _stopTimer(_rateSavedResetTimers, key);
     _removeKey(savedRateKeys, key);
     _removeKey(failedRateKeys, key);
-    _insertKey(savingRateKeys, key);
-
     const auto alive = aliveGuard();
-    const AutomationZonesRepository repository = _zonesRepository();
-    UpdateAutomationZoneIndicatorRequest body = _updateBody(*current);
-    std::optional<CancelToken> requestToken = token;
-    auto result = co_await repository.updateIndicator(zoneId, std::move(body), type, std::move(requestToken));
+    PartSaveKeys keys{_rateCancelTokens, savingRateKeys, key, restartRateReason};
+    const PartSave outcome = co_await _saveIndicatorPart(type, zoneId, IndicatorPart::rates, std::move(keys));
     if (!alive())
         co_return;
-    _removeKey(savingRateKeys, key);
-    if (result.isSuccess()) {
-        const AutomationZoneIndicatorModel reply = result.value();
-        _persistedIndicators.insert_or_assign(iKey, reply);
-        _replaceIndicator(_mergeReply(reply, IndicatorPart::rates, zoneId), zoneId);
+    if (outcome == PartSave::saved) {
         _insertKey(savedRateKeys, key);
         _startTimer(_rateSavedResetTimers, key, savedStateDuration, [this, key] { _removeKey(savedRateKeys, key); });
-    } else if (result.failure().kind() != AutomationZoneFailureKind::requestCancelled) {
-        _replaceIndicator(_rollBack(confirmed, IndicatorPart::rates, zoneId), zoneId);
+    } else if (outcome == PartSave::failed) {
         _insertKey(failedRateKeys, key);
     }
 }

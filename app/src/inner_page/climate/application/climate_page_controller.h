@@ -142,8 +142,22 @@ private:
     using Timers = std::map<QString, std::unique_ptr<ClockTimer>>;
     using Tokens = std::map<QString, CancelToken>;
 
+    // How one save of a part of an indicator ended.
+    enum class PartSave { notSent, saved, failed, cancelled };
+    struct PartSaveKeys {
+        Tokens &tokens;
+        QProperty<QSet<QString>> &saving;
+        QString key;
+        QString restartReason;
+    };
+
     QCoro::Task<> _saveTargetValues(AutomationZoneIndicatorType type, QString zoneId);
     QCoro::Task<> _saveRates(AutomationZoneIndicatorType type, QString zoneId);
+    // Sends the shown indicator, cancelling the key's save still running; the reply is merged
+    // into `part` alone, a failure puts back `part` as last confirmed. Nothing is touched
+    // after the controller went (the result is then `cancelled`).
+    QCoro::Task<PartSave> _saveIndicatorPart(AutomationZoneIndicatorType type, QString zoneId, IndicatorPart part,
+                                             PartSaveKeys keys);
     QCoro::Task<bool> _saveAirCirculation(QString zoneId, bool showSuccessFeedback);
 
     void _syncPersistedIndicators(const QList<AutomationZoneModel> &list);

@@ -15,6 +15,7 @@
 #include "common/widgets/text_fields/expanding_input_fields.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/task_stage_rows.h"
+#include "inner_page/page/tasks_for_employee/task_detail/photo_viewer_page.h"
 #include "platform/async/launch.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
@@ -75,12 +76,15 @@ QColor priorityColor(TaskPriority priority)
 // the corner, and a veil while its upload runs.
 class PhotoTile : public QWidget {
 public:
-    PhotoTile(TaskPhoto photo, bool uploading, std::function<void()> onRemove, QWidget *parent)
+    PhotoTile(TaskPhoto photo, bool uploading, std::function<void()> onRemove, std::function<void()> onOpen,
+              QWidget *parent)
         : QWidget(parent)
         , _photo(std::move(photo))
         , _uploading(uploading)
+        , _onOpen(std::move(onOpen))
     {
         setFixedSize(90, 90);
+        setCursor(Qt::PointingHandCursor);
         auto *remove = new TapArea(std::move(onRemove), this);
         remove->setObjectName(QStringLiteral("removePhoto"));
         remove->setGeometry(90 - 20, 4, 16, 16);
@@ -127,10 +131,18 @@ protected:
         painter.drawLine(cross.topRight() + QPointF(-4, 4), cross.bottomLeft() + QPointF(4, -4));
     }
 
+    // The remove button is a child with its own tap; a click anywhere else opens the viewer.
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onOpen)
+            _onOpen();
+    }
+
 private:
     TaskPhoto _photo;
     QImage _image;
     bool _uploading;
+    std::function<void()> _onOpen;
 };
 
 class AddPhotoTile : public QWidget {
@@ -438,10 +450,12 @@ QWidget *photoSelector(AddTaskPageController &controller, QWidget *parent)
         const QList<TaskPhoto> photos = owner->photos.value();
         for (int i = 0; i < 3; ++i) {
             if (i < photos.size()) {
-                layout->addWidget(new PhotoTile(photos.at(i), owner->isPhotoUploading(i), [owner, i] {
+                const auto remove = [owner, i] {
                     if (owner)
                         owner->removePhoto(i);
-                }, row));
+                };
+                const auto open = [photos, i] { openPhotoViewer(photos, i); };
+                layout->addWidget(new PhotoTile(photos.at(i), owner->isPhotoUploading(i), remove, open, row));
             } else {
                 auto *add = new AddPhotoTile([owner] {
                     if (owner)
