@@ -67,6 +67,16 @@
 #include "wizard/wizard_pages.h"
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/presentation/choose_step_tech_map_page.h"
+#include "tech_maps/application/day_night/day_night_page_controller.h"
+#include "tech_maps/application/diseases_and_pests/diseases_and_pests_detailed_page_controller.h"
+#include "tech_maps/application/kind_signs/change_kind_signs_page_controller.h"
+#include "tech_maps/application/stage_editor/change_step_controller.h"
+#include "tech_maps/application/techmap_name/change_techmap_name_page_controller.h"
+#include "tech_maps/presentation/day_night/day_night_page.h"
+#include "tech_maps/presentation/diseases_and_pests/diseases_and_pests_detailed_page.h"
+#include "tech_maps/presentation/kind_signs/change_kind_signs_page.h"
+#include "tech_maps/presentation/stage_editor/change_step_page.h"
+#include "tech_maps/presentation/techmap_name/change_techmap_name_page.h"
 
 namespace {
 
@@ -82,11 +92,6 @@ ControllerRegistration lazy(const char *missingController)
 ControllerRegistration fresh(const char *missingController)
 {
     return ControllerRegistration::standIn(QString::fromLatin1(missingController), Mode::LazyAfterDeleting);
-}
-
-ControllerRegistration recreatable(const char *missingController)
-{
-    return ControllerRegistration::standIn(QString::fromLatin1(missingController), Mode::LazyRecreatable);
 }
 
 // A page that is not built yet; its builder first looks up `lookUpFirst`.
@@ -162,7 +167,8 @@ QList<AppRoute> buildRoutes()
         route(RouteName::selectTechMapPage, page("SelectTechMapPage"), {fresh("TechmapController")}),
         route(RouteName::chooseStepTechMapPage, pageOn<ChooseStepTechMapPage, ChooseStepController>("ChooseStepTechMapPage"),
               {ControllerRegistration::of<ChooseStepController>(Mode::LazyAfterDeleting)}),
-        route(RouteName::changeStepTechMapPage, page("ChangeTechmapStepPage"), {lazy("ChangeStepController")}),
+        route(RouteName::changeStepTechMapPage, pageOn<ChangeStepPage, ChangeStepController>("ChangeTechmapStepPage"),
+              {ControllerRegistration::of<ChangeStepController>(Mode::Lazy)}),
         route(RouteName::sectionNamePage, page("SectionNamePage"), {fresh("SectionNamePageController")}),
         route(RouteName::mainMenuPage, mainMenuPage(), {mainMenuController(Mode::Lazy)}),
         route(RouteName::companyFormPage, companyPage<CompanyFormPage, CompanyFormController>("CompanyFormPage", mainMenuFirst),
@@ -180,7 +186,8 @@ QList<AppRoute> buildRoutes()
         route(RouteName::addSensorPage, page("AddSensorPage")),
         route(RouteName::connectionPage, page("ConnectionSensorWithDataPage")),
         route(RouteName::groupSensorChartPage, page("GroupSensorChartPage"), {lazy("SpecificMarkChartPageController")}),
-        route(RouteName::dayNightPage, page("DayNightPage"), {recreatable("DayNightPageController")}),
+        route(RouteName::dayNightPage, pageOn<DayNightPage, DayNightPageController>("DayNightPage"),
+              {ControllerRegistration::of<DayNightPageController>(Mode::LazyRecreatable)}),
         route(RouteName::calendarDatePickerPage, page("CalendarDatePickerPage"), {lazy("CalendarDatePickerPageController")}),
         route(RouteName::taskForDayPage, pageOn<TaskForDayPage, TaskForDayPageController>("TaskForDayPage"),
               {ControllerRegistration::of<TaskForDayPageController>(Mode::Lazy)}),
@@ -267,11 +274,14 @@ QList<AppRoute> buildRoutes()
               {ControllerRegistration::of<IndicatorsSettingsPageController>(Mode::Lazy)}),
         route(RouteName::notificationPage, pageOn<NotificationPage, NotificationPageController>("NotificationPage"),
               {ControllerRegistration::of<NotificationPageController>(Mode::Lazy)}),
-        route(RouteName::changeTechmapNamePage, page("ChangeTechmapNamePage"), {lazy("ChangeTechmapNamePageController")}),
-        route(RouteName::changeKindSignsPage, page("ChangeKindSignsPage"), {lazy("ChangeKindSignsPageController")}),
+        route(RouteName::changeTechmapNamePage, pageOn<ChangeTechmapNamePage, ChangeTechmapNamePageController>("ChangeTechmapNamePage"),
+              {ControllerRegistration::of<ChangeTechmapNamePageController>(Mode::Lazy)}),
+        route(RouteName::changeKindSignsPage, pageOn<ChangeKindSignsPage, ChangeKindSignsPageController>("ChangeKindSignsPage"),
+              {ControllerRegistration::of<ChangeKindSignsPageController>(Mode::Lazy)}),
         route(RouteName::tankDetailedPage, page("TankDetailedPage"), {lazy("TankDetailedPageController")}),
-        route(RouteName::diseasesAndPestsDetailedPage, page("DiseasesAndPestsDetailedPage"),
-              {lazy("DiseasesAndPestsDetailedPageController")}),
+        route(RouteName::diseasesAndPestsDetailedPage,
+              pageOn<DiseasesAndPestsDetailedPage, DiseasesAndPestsDetailedPageController>("DiseasesAndPestsDetailedPage"),
+              {ControllerRegistration::of<DiseasesAndPestsDetailedPageController>(Mode::Lazy)}),
         route(RouteName::pppDetailedPage, page("PppDetailedPage"), {lazy("PppDetailedPageController")}),
         route(RouteName::pppSettingsPage, page("PppSettingsPage"), {lazy("PppSettingsPageController")}),
     };

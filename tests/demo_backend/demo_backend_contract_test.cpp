@@ -431,6 +431,10 @@ private slots:
         body.name = "Test tunnel, renamed";
         SUCCESS_INTO(updated, runTask(areas.updateGrowingArea(created.id, body)));
         QCOMPARE(updated.name, body.name);
+        // The day/night settings: the interval travels with the area's update.
+        body.daytimeInterval = DaytimeInterval{DaytimeIntervalType::flexible, QString("sunrise-01:30"), QString("21:00")};
+        SUCCESS_INTO(withInterval, runTask(areas.updateGrowingArea(created.id, body)));
+        QCOMPARE(withInterval.daytimeInterval->rawStart, std::optional<QString>("sunrise-01:30"));
         SUCCESS_INTO(meteo, runTask(areas.updateGrowingAreaMeteoIndicators(created.id, GrowingAreaMeteoIndicators{{"air_temperature_outside"}})));
         QCOMPARE(meteo.indicators, QList<QString>{"air_temperature_outside"});
 
@@ -448,6 +452,10 @@ private slots:
         nextStage.stageId = planted.techmap.stages.at(2).id;
         SUCCESS_INTO(moved, runTask(sections.updateSection(planted.id, nextStage)));
         QCOMPARE(moved.stage.id, planted.techmap.stages.at(2).id);
+        // The map editor's lighting tab: a section's own interval.
+        nextStage.daytimeInterval = DaytimeInterval{DaytimeIntervalType::flexible, QString("21:00"), QString("06:00")};
+        SUCCESS_INTO(lit, runTask(sections.updateSection(planted.id, nextStage)));
+        QCOMPARE(lit.daytimeInterval->rawEnd, std::optional<QString>("06:00"));
         SUCCESS_INTO(copied, runTask(sections.copyTechmapFromSection(planted.id)));
         QVERIFY(copied.techmap.id != planted.techmap.id);
 

@@ -63,6 +63,8 @@
 #include "platform/navigation/navigator.h"
 #include "registration/application/code_validator.h"
 #include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/application/day_night/day_night_page_controller.h"
+#include "tech_maps/presentation/day_night/day_night_page.h"
 #include "tech_maps/presentation/stage_card.h"
 #include "user_profile/user_form/application/user_data_controller.h"
 
@@ -74,6 +76,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -313,6 +316,7 @@ private slots:
         openClimateTab(app, *menu);
         openControlTab(app, *menu);
         openRegistryCreatePrompt(app, *menu);
+        openDayNightSettings(app, *menu);
     }
 
 private:
@@ -767,6 +771,34 @@ class EndToEndTest : public QObject {
     QString _whyNoKeychain;
 
     QString path(const QString &name) const { return _root.filePath(name); }
+
+    // The day/night settings page of Rooftop City Farm shows the interval the backend seeded
+    // for it (07:00 to 21:00); the run goes back to the main menu.
+    void openDayNightSettings(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto rooftop = std::find_if(areas.cbegin(), areas.cend(),
+                                          [](const SimpleGrowingAreaModel &area) { return area.name == u"Rooftop City Farm"; });
+        QVERIFY(rooftop != areas.cend());
+        const auto loaded = runTask(GrowingAreasRepository().getGrowingArea(rooftop->id), slow);
+        QVERIFY(loaded.isSuccess());
+        Navigator::instance()->toNamed(RouteName::dayNightPage,
+                                       {{QStringLiteral("growingArea"), QVariant::fromValue(loaded.value())},
+                                        {QStringLiteral("navigationType"), QVariant::fromValue(WarmhouseNavigation::fromInnerPage)},
+                                        {QStringLiteral("sectionNavigation"), QVariant::fromValue(SectionNavigation::create)}});
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::dayNightPage, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<DayNightBody *>() != nullptr, slow);
+        auto *body = app.window.findChild<DayNightBody *>();
+        QVERIFY(body->flexibleChoice()->isChecked());
+        QTRY_COMPARE_WITH_TIMEOUT(body->fixedField(false)->text(), QStringLiteral("07:00"), slow);
+        QCOMPARE(body->fixedField(true)->text(), QStringLiteral("21:00"));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(1000); // the page's slide-in
+            widget_helpers::grabPng(app.window, QStringLiteral("day-night-demo-backend-1280x800"));
+        }
+        backToMainMenu();
+    }
 
     void startBackend()
     {

@@ -1,5 +1,6 @@
 #include "app/growing_area_settings_wiring.h"
 
+#include "common/pop_ups/close_dialog_button.h"
 #include "common/utils/routes/wizard_arguments.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
@@ -9,6 +10,11 @@
 #include "wizard/size_fill_controller.h"
 #include "wizard/warmhouse_location_controller.h"
 #include "wizard/warmhouse_name_controller.h"
+#include "tech_maps/application/day_night/day_night_page_controller.h"
+#include "tech_maps/presentation/day_night/day_night_page.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -34,6 +40,29 @@ void release(ControllerRegistry &registry)
         registry.remove<Step>(QString(), Removal::Forced);
 }
 
+void closeDialog();
+
+// The dialog's day/night screen: the area's interval, saved by itself while it stays open.
+QWidget *dayNightScreen(ControllerRegistry &registry, const GrowingAreaModel &growingArea)
+{
+    const QString tag = DayNightPageController::settingsDialogTag;
+    if (registry.isRegistered<DayNightPageController>(tag))
+        registry.remove<DayNightPageController>(tag, Removal::Forced);
+    DayNightOptions options{.growingArea = growingArea, .draft = {}, .section = std::nullopt,
+                            .navigation = WarmhouseNavigation::fromInnerPage, .sectionNavigation = SectionNavigation::update,
+                            .createGrowingAreaMode = false, .sectionMode = false, .stayHereInsteadOfNavigate = true};
+    auto *controller = registry.put(std::make_unique<DayNightPageController>(std::move(options)), {.tag = tag});
+    auto *screen = new QWidget;
+    auto *column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *header = new QHBoxLayout;
+    header->addStretch(1);
+    header->addWidget(new CloseDialogButton(&closeDialog, screen));
+    column->addLayout(header);
+    column->addWidget(new DayNightBody(*controller, false, screen), 1);
+    return screen;
+}
+
 void closeDialog()
 {
     if (Navigator *navigator = Navigator::instance())
@@ -55,6 +84,9 @@ void installGrowingAreaSettingsScreens(ControllerRegistry &registry)
         case SettingsScreen::objectType:
             built = new ObjectSizeLayout(embeddedStep<SizeFillController>(registry, growingArea), &closeDialog);
             break;
+        case SettingsScreen::objectDaytime:
+            built = dayNightScreen(registry, growingArea);
+            break;
         case SettingsScreen::objectLocation:
             built = new ObjectLocationLayout(embeddedStep<WarmhouseLocationController>(registry, growingArea), &closeDialog,
                                              availableHeight);
@@ -69,5 +101,7 @@ void installGrowingAreaSettingsScreens(ControllerRegistry &registry)
         release<WarmhouseNameController>(registry);
         release<SizeFillController>(registry);
         release<WarmhouseLocationController>(registry);
+        if (registry.isRegistered<DayNightPageController>(DayNightPageController::settingsDialogTag))
+            registry.remove<DayNightPageController>(DayNightPageController::settingsDialogTag, Removal::Forced);
     };
 }

@@ -9,6 +9,7 @@
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_sheet.h"
 #include "main_menu/application/main_menu_controller.h"
+#include "common/utils/custom_size_selection.h"
 #include "common/utils/routes/route_names.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
@@ -18,6 +19,14 @@
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/tech_map_hooks.h"
 #include "tech_maps/presentation/choose_step_tech_map_page.h"
+#include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
+#include "tech_maps/application/day_night/day_night_page_controller.h"
+#include "tech_maps/presentation/day_night/day_night_page.h"
+#include "tech_maps/presentation/editor_slots.h"
+#include "wizard/growing_area_changes.h"
+#include "wizard/growing_area_update_queue.h"
+#include "wizard/size_fill_controller.h"
+#include "wizard/warmhouse_name_controller.h"
 
 namespace {
 
@@ -148,6 +157,84 @@ void installEmbeddedEditor(ControllerRegistry &registry)
     };
 }
 
+// The lighting tab of the map editor: the day/night form of the bound section, saved by
+// itself. Its controller lives as long as the form (one per layout tag).
+QWidget *dayNightOfSection(ControllerRegistry *controllers, ChooseStepController &editor)
+{
+    const std::optional<SectionModel> section = editor.section.value();
+    if (!section || !editor.hasArguments())
+        return nullptr;
+    const QString tag = CustomSizeSelection::isMoreThen550() ? DayNightPageController::editorWideTag
+                                                             : DayNightPageController::editorNarrowTag;
+    if (controllers->isRegistered<DayNightPageController>(tag))
+        controllers->remove<DayNightPageController>(tag, Removal::Forced);
+    DayNightOptions options{.growingArea = editor.growingArea(), .draft = {}, .section = section,
+                            .navigation = WarmhouseNavigation::fromInnerPage, .sectionNavigation = SectionNavigation::update,
+                            .createGrowingAreaMode = false, .sectionMode = true, .stayHereInsteadOfNavigate = true};
+    DayNightPageController *controller
+        = controllers->put(std::make_unique<DayNightPageController>(std::move(options)), {.tag = tag});
+    auto *body = new DayNightBody(*controller, false);
+    const QPointer<DayNightPageController> owner(controller);
+    QObject::connect(body, &QObject::destroyed, [controllers, owner, tag] {
+        if (owner && controllers->isRegistered<DayNightPageController>(tag)
+            && controllers->find<DayNightPageController>(tag) == owner.data())
+            controllers->remove<DayNightPageController>(tag, Removal::Forced);
+    });
+    return body;
+}
+
+// What the day/night settings need of the growing areas: saves through the wizard's update
+// queue (so the interval never reverts a name or size saved beside it), and the screens that
+// follow a saved or created area.
+void installDayNightHooks(ControllerRegistry &registry)
+{
+    ControllerRegistry *controllers = &registry;
+    TechMapHooks &hooks = TechMapHooks::installed();
+    hooks.updateGrowingArea = [](QString id, GrowingAreaDraftModel draft, bool intervalOnly) {
+        auto apply = intervalOnly ? std::function<void(GrowingAreaDraftModel &, const GrowingAreaDraftModel &)>(
+                                        [](GrowingAreaDraftModel &base, const GrowingAreaDraftModel &edited) {
+                                            base.daytimeInterval = edited.daytimeInterval;
+                                        })
+                                  : std::function<void(GrowingAreaDraftModel &, const GrowingAreaDraftModel &)>(
+                                        [](GrowingAreaDraftModel &base, const GrowingAreaDraftModel &edited) {
+                                            const std::optional<QString> keptId = base.id;
+                                            base = edited;
+                                            base.id = keptId;
+                                        });
+        auto body = GrowingAreaUpdateQueue::stepBody(std::move(draft), std::move(apply));
+        return GrowingAreaUpdateQueue::instance().update(std::move(id), std::move(body));
+    };
+    hooks.growingAreaSaved = [controllers](const GrowingAreaModel &area, bool created) {
+        if (created) {
+            GrowingAreaChanges::instance().publishCreated(area);
+            const GrowingAreaDraftModel draft = GrowingAreaDraftModel::fromModel(area);
+            if (controllers->isRegistered<WarmhouseNameController>())
+                controllers->find<WarmhouseNameController>()->draft = draft;
+            if (controllers->isRegistered<SizeFillController>())
+                controllers->find<SizeFillController>()->draft = draft;
+        }
+        if (controllers->isRegistered<RadavivuvUettingsPageController>()) {
+            RadavivuvUettingsPageController *settings = controllers->find<RadavivuvUettingsPageController>();
+            if (settings->growingArea.value().id == area.id)
+                settings->growingArea = area;
+        }
+        if (controllers->isRegistered<InnerGrowingAreaPageController>()) {
+            InnerGrowingAreaPageController *inner = controllers->find<InnerGrowingAreaPageController>();
+            const std::optional<GrowingAreaModel> current = inner->currentGrowingAreaModel.value();
+            if (current && current->id == area.id)
+                inner->setCurrentGrowingAreaModelSafe(area);
+        }
+    };
+    hooks.currentGrowingArea = [controllers]() -> std::optional<GrowingAreaModel> {
+        if (!controllers->isRegistered<InnerGrowingAreaPageController>())
+            return std::nullopt;
+        return controllers->find<InnerGrowingAreaPageController>()->currentGrowingAreaModel.value();
+    };
+    TechmapEditorSlots::installed().dayNightBody = [controllers](ChooseStepController &editor) {
+        return dayNightOfSection(controllers, editor);
+    };
+}
+
 } // namespace
 
 void installTechMapHooks(ControllerRegistry &registry)
@@ -169,4 +256,5 @@ void installTechMapHooks(ControllerRegistry &registry)
     hooks.requestForNewWarmhouse = [controllers] { return requestForNewWarmhouse(controllers); };
     installEmbeddedEditor(registry);
     installTaskEditorHooks(registry);
+    installDayNightHooks(registry);
 }

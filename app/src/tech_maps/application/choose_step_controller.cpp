@@ -15,6 +15,7 @@
 #include "tech_maps/application/tech_map_hooks.h"
 #include "tech_maps/application/techmap_use_cases.h"
 #include "tech_maps/presentation/choose_step_dialog.h"
+#include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
 #include "tech_maps/tech_maps_log.h"
 
 #include <QSet>
@@ -765,13 +766,12 @@ void ChooseStepController::deletePpp(const QString &stageId, const QString &trea
 
 void ChooseStepController::toTechmapKindSignsEditPage()
 {
-    if (Navigator *nav = editorNavigator(); nav && techmap.value())
-        nav->toNamed(RouteName::changeKindSignsPage, {{QStringLiteral("techmap"), QVariant::fromValue(*techmap.value())}});
+    if (techmap.value())
+        ItemEditorSheets::openKindSignsEditor(*techmap.value(), sectionNavigation() == SectionNavigation::create);
 }
 
 void ChooseStepController::moveToRedactor(const StageModel &stage)
 {
-    if (Navigator *nav = editorNavigator(); nav && techmap.value())
-        nav->toNamed(RouteName::changeStepTechMapPage, {{QStringLiteral("stage"), QVariant::fromValue(stage)},
-                                                       {QStringLiteral("techmap"), QVariant::fromValue(*techmap.value())}});
+    if (techmap.value())
+        ItemEditorSheets::openStageEditor(stage, *techmap.value(), sectionNavigation() == SectionNavigation::create);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/data/result.h"
+#include "common/domain/growing_areas/growing_area_failure.h"
 #include "common/models/growing_area_model.h"
 #include "common/models/section_model.h"
 #include "common/models/stage_model.h"
@@ -64,6 +66,19 @@ struct TechMapHooks {
 
     // --- the task editor ---
     std::function<void(TechMapTaskEditorRequest request)> openTaskEditor;
+
+    // --- growing areas (the day/night settings) ---
+    // Saves the growing area `id` from `draft`: with `intervalOnly` only its day/night
+    // interval replaces the one in the latest stored record, so a name or size saved beside
+    // it stays; else all of the draft's fields. Absent: the area is sent as the draft holds it.
+    std::function<QCoro::Task<Result<GrowingAreaModel, GrowingAreaFailure>>(QString id, GrowingAreaDraftModel draft,
+                                                                            bool intervalOnly)>
+        updateGrowingArea;
+    // A growing area was created (`created`) or saved by a day/night page: the inner page, the
+    // settings page, the wizard's steps and the main menu's list follow it.
+    std::function<void(const GrowingAreaModel &area, bool created)> growingAreaSaved;
+    // The growing area the inner page has open, if any.
+    std::function<std::optional<GrowingAreaModel>()> currentGrowingArea;
 
     static TechMapHooks &installed();
 };

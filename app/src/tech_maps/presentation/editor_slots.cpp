@@ -4,6 +4,7 @@
 #include "platform/translations/translations.h"
 #include "tech_maps/presentation/techmap_view_kit.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 TechmapEditorSlots &TechmapEditorSlots::installed()
@@ -29,8 +30,10 @@ QWidget *makeRecipeCard(ChooseStepController &controller, const StageModel &stag
 
 QWidget *makeDayNightBody(ChooseStepController &controller)
 {
-    if (const auto &build = TechmapEditorSlots::installed().dayNightBody)
-        return build(controller);
+    if (const auto &build = TechmapEditorSlots::installed().dayNightBody) {
+        if (QWidget *built = build(controller))
+            return built;
+    }
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("dayNightPlaceholder"));
     auto *column = new QVBoxLayout(body);

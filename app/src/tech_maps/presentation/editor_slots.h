@@ -10,7 +10,7 @@ class ChooseStepController;
 
 // Parts of the editor's tabs that their own screens fill in: the recipe card of a stage and
 // the day and night settings of the bound section. Until a builder is set the tab explains
-// what will be there.
+// what will be there; a builder that gives nothing (no bound section) leaves the explanation.
 struct TechmapEditorSlots {
     std::function<QWidget *(ChooseStepController &, const StageModel &)> recipeCard;
     std::function<QWidget *(ChooseStepController &)> dayNightBody;

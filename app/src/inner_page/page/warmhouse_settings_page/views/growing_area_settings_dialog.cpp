@@ -289,12 +289,11 @@ void GrowingAreaSettingsDialog::_buildRight()
     const SettingsScreen screen = controller->activeScreen.value();
     if (screen == SettingsScreen::objectParamsRoot)
         return;
-    // The wizard's steps come from the wizard itself, with their own header; the day/night
-    // screen belongs to the day/night settings, which show their placeholder until they
-    // embed it here.
+    // The wizard's steps come from the wizard itself, with their own header, and the
+    // day/night screen from the day/night settings.
     const auto &buildStep = InnerPageHooks::installed().buildGrowingAreaStepScreen;
     const bool wizardStep = screen == SettingsScreen::objectName || screen == SettingsScreen::objectLocation
-                            || screen == SettingsScreen::objectType;
+                            || screen == SettingsScreen::objectType || screen == SettingsScreen::objectDaytime;
     if (wizardStep && buildStep) {
         if (QWidget *step = buildStep(screen, controller->growingArea.value(), _size.height, _right)) {
             _rightColumn->addWidget(step, 1);

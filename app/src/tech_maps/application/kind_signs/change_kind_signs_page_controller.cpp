@@ -1,0 +1,299 @@
+#include "tech_maps/application/kind_signs/change_kind_signs_page_controller.h"
+
+#include "common/data/api_client.h"
+#include "common/response_dialogs/result_overlays.h"
+#include "common/widgets/side_sheets/side_sheets.h"
+#include "platform/async/clock.h"
+#include "platform/async/launch.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
+#include "platform/translations/translations.h"
+#include "tech_maps/application/stage_editor/stage_limit_form.h"
+#include "tech_maps/application/techmap_use_cases.h"
+#include "tech_maps/tech_maps_log.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+// The map as last saved and the edit the editor closed with, shared with running saves.
+struct KindSignsSaveState {
+    TechmapModel techmap;
+    RetryOptions retry;
+    bool running = false;
+    struct Edit {
+        YieldForecastPatch forecast;
+        QString unitId;
+    };
+    std::optional<Edit> editAfterClose;
+};
+
+namespace {
+
+constexpr auto kindSignsTag = "[TM_KIND] ";
+
+QCoro::Task<TechmapResult> sendKindSigns(std::shared_ptr<KindSignsSaveState> state, KindSignsSaveState::Edit edit,
+                                         std::optional<CancelToken> token)
+{
+    HttpClient &client = ApiClient::instance().httpClient();
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    ensureTechmapUseCases(registry, TechmapsRepository(TechmapsProvider(client, state->retry)),
+                          SectionsRepository(SectionsProvider(client, state->retry)));
+    TechmapPatchModel patch = TechmapPatchModel::fullFrom(state->techmap, std::nullopt, edit.forecast, edit.unitId);
+    const TechmapModel map = state->techmap;
+    auto saving = registry.find<SaveTechmapChangesUseCase>()->call(std::move(patch), map, std::move(token));
+    TechmapResult saved = co_await std::move(saving);
+    if (saved.isSuccess())
+        state->techmap = saved.value();
+    else
+        qCWarning(lcTechMaps).noquote() << kindSignsTag << "not saved:" << saved.failure().message();
+    co_return saved;
+}
+
+QCoro::Task<> sendKindSignsLeftAtClose(std::shared_ptr<KindSignsSaveState> state)
+{
+    while (state->editAfterClose) {
+        const KindSignsSaveState::Edit edit = *state->editAfterClose;
+        state->editAfterClose.reset();
+        state->running = true;
+        auto sending = sendKindSigns(state, edit, std::nullopt);
+        co_await std::move(sending);
+        state->running = false;
+    }
+}
+
+} // namespace
+
+ChangeKindSignsPageController::ChangeKindSignsPageController(std::optional<TechmapModel> techmap, bool autoSave,
+                                                             RetryOptions retryOptions)
+    : _ctorTechmap(std::move(techmap))
+    , _autoSave(autoSave)
+    , _retryOptions(retryOptions)
+{
+}
+
+ChangeKindSignsPageController::~ChangeKindSignsPageController() = default;
+
+void ChangeKindSignsPageController::onInit()
+{
+    std::optional<TechmapModel> map = _ctorTechmap;
+    if (!map) {
+        const QVariantMap arguments = Navigator::instance() ? Navigator::instance()->arguments() : QVariantMap();
+        const QVariant mapArgument = arguments.value(QStringLiteral("techmap"));
+        if (mapArgument.metaType() == QMetaType::fromType<TechmapModel>())
+            map = mapArgument.value<TechmapModel>();
+        if (arguments.value(QStringLiteral("autoSave")).toBool())
+            _autoSave = true;
+    }
+    if (!map) {
+        qCWarning(lcTechMaps).noquote() << kindSignsTag << "ChangeKindSignsPageController: ожидается techmap";
+        return;
+    }
+    _state = std::make_shared<KindSignsSaveState>();
+    _state->techmap = *map;
+    _state->retry = _retryOptions;
+    _fillFrom(*map);
+}
+
+void ChangeKindSignsPageController::onClose()
+{
+    const bool waiting = (_debounce && _debounce->isActive()) || _followUp;
+    _debounce.reset();
+    _savedTimer.reset();
+    if (!_state || !_autoSave)
+        return;
+    if (waiting || (!_saveInFlight && hasChanges())) {
+        const Values values = _values();
+        _state->editAfterClose = KindSignsSaveState::Edit{{values.min, values.max}, YieldUnitX::id(values.unit)};
+        if (!_state->running)
+            launch(sendKindSignsLeftAtClose(_state), QStringLiteral("saving the kind signs on close"));
+    }
+}
+
+const TechmapModel &ChangeKindSignsPageController::techmap() const
+{
+    static const TechmapModel none;
+    return _state ? _state->techmap : none;
+}
+
+QString ChangeKindSignsPageController::formatNullableDouble(std::optional<double> value)
+{
+    if (!value || !std::isfinite(*value))
+        return {};
+    QString text = QString::number(*value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.') && !text.contains(u'e'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+std::optional<double> ChangeKindSignsPageController::parseNullableDouble(const QString &text)
+{
+    return StageLimitForm::parseInput(text);
+}
+
+QString ChangeKindSignsPageController::filterInput(const QString &previous, const QString &typed)
+{
+    static const QRegularExpression notAllowed(QStringLiteral("[^0-9.]"));
+    QString kept = typed;
+    kept.remove(notAllowed);
+    return kept.count(u'.') > 1 ? previous : kept;
+}
+
+ChangeKindSignsPageController::Values ChangeKindSignsPageController::_values() const
+{
+    return {parseNullableDouble(minText.value()), parseNullableDouble(maxText.value()), unit.value()};
+}
+
+bool ChangeKindSignsPageController::hasChanges() const
+{
+    if (!_state)
+        return false;
+    const TechmapModel &map = _state->techmap;
+    const Values stored{map.yieldForecast ? map.yieldForecast->min : std::nullopt,
+                        map.yieldForecast ? map.yieldForecast->max : std::nullopt,
+                        YieldUnitX::fromId(map.yieldMeasure.value_or(QString()))};
+    return !(_values() == stored);
+}
+
+void ChangeKindSignsPageController::_fillFrom(const TechmapModel &map)
+{
+    _filling = true;
+    minText = formatNullableDouble(map.yieldForecast ? map.yieldForecast->min : std::nullopt);
+    maxText = formatNullableDouble(map.yieldForecast ? map.yieldForecast->max : std::nullopt);
+    unit = YieldUnitX::fromId(map.yieldMeasure.value_or(QString()));
+    _filling = false;
+}
+
+void ChangeKindSignsPageController::setMinText(const QString &text)
+{
+    if (minText.value() == text)
+        return;
+    minText = text;
+    _onEdited();
+}
+
+void ChangeKindSignsPageController::setMaxText(const QString &text)
+{
+    if (maxText.value() == text)
+        return;
+    maxText = text;
+    _onEdited();
+}
+
+void ChangeKindSignsPageController::setUnit(YieldUnit value)
+{
+    isUnitPickerOpen = false;
+    if (unit.value() == value)
+        return;
+    unit = value;
+    _onEdited();
+}
+
+void ChangeKindSignsPageController::_onEdited()
+{
+    if (_filling || isClosed() || !_state)
+        return;
+    ++_editRevision;
+    isErrorVisible = false;
+    if (!_autoSave)
+        return;
+    _debounce = Clock::instance().startSingleShot(autosaveDebounce, [this] { _autoSaveDue(); });
+}
+
+void ChangeKindSignsPageController::_autoSaveDue()
+{
+    if (isClosed())
+        return;
+    if (_saveInFlight) {
+        _followUp = true;
+        return;
+    }
+    if (hasChanges())
+        launch(_save(false), QStringLiteral("kind signs autosave"));
+}
+
+QCoro::Task<> ChangeKindSignsPageController::_save(bool closeAfter)
+{
+    const auto alive = aliveGuard();
+    const std::shared_ptr<KindSignsSaveState> state = _state;
+    _saveInFlight = true;
+    _followUp = false;
+    state->running = true;
+    isSaving = true;
+    isErrorVisible = false;
+    const quint64 revisionSent = _editRevision;
+    const Values values = _values();
+    KindSignsSaveState::Edit edit{{values.min, values.max}, YieldUnitX::id(values.unit)};
+
+    auto sending = sendKindSigns(state, std::move(edit), std::nullopt);
+    const TechmapResult saved = co_await std::move(sending);
+    state->running = false;
+    if (!alive()) {
+        if (state->editAfterClose)
+            co_await sendKindSignsLeftAtClose(state);
+        co_return;
+    }
+    _saveInFlight = false;
+    isSaving = false;
+    if (saved.isFailure()) {
+        if (saved.failure().kind() != TechmapFailureKind::requestCancelled) {
+            isErrorVisible = true;
+            showAnimatedContainer(false);
+        }
+        co_return;
+    }
+    // Typed after the request left: the fields stay the grower's and go in the next save.
+    if (_editRevision == revisionSent)
+        _fillFrom(saved.value());
+    if (closeAfter) {
+        _close();
+        showAnimatedContainerWithText(translate(QStringLiteral("kind_sign_changed")));
+        co_return;
+    }
+    isSavedVisible = true;
+    _savedTimer = Clock::instance().startSingleShot(savedStatusDuration, [this] { isSavedVisible = false; });
+    const bool waiting = _debounce && _debounce->isActive();
+    if (!waiting && (_followUp || hasChanges())) {
+        _followUp = false;
+        launch(_save(false), QStringLiteral("kind signs autosave after an edit during a save"));
+    }
+}
+
+QCoro::Task<> ChangeKindSignsPageController::save()
+{
+    if (!_state || isSaving.value())
+        co_return;
+    isErrorVisible = false;
+    // "." alone is no number: nothing is sent for it.
+    if (minText.value().trimmed() == u"."_qs || maxText.value().trimmed() == u"."_qs) {
+        isErrorVisible = true;
+        co_return;
+    }
+    if (!hasChanges()) {
+        back();
+        co_return;
+    }
+    _debounce.reset();
+    auto saving = _save(true);
+    co_await std::move(saving);
+}
+
+void ChangeKindSignsPageController::back()
+{
+    _close();
+}
+
+void ChangeKindSignsPageController::_close()
+{
+    if (isClosed())
+        return;
+    emit closeRequested();
+    if (_autoSave && openSideSheet(sheetId)) {
+        requestSideSheetClose(sheetId);
+        return;
+    }
+    if (Navigator *navigator = Navigator::instance()) {
+        navigator->back(_state ? QVariant::fromValue(_state->techmap) : QVariant());
+    }
+}

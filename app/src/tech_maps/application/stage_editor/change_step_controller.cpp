@@ -1,0 +1,470 @@
+#include "tech_maps/application/stage_editor/change_step_controller.h"
+
+#include "common/data/api_client.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
+#include "common/pop_ups/confirmation_dialogs.h"
+#include "common/response_dialogs/result_overlays.h"
+#include "common/widgets/side_sheets/side_sheets.h"
+#include "platform/async/clock.h"
+#include "platform/async/launch.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
+#include "platform/translations/translations.h"
+#include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/application/techmap_use_cases.h"
+#include "tech_maps/tech_maps_log.h"
+
+// What the editor and its running saves share, so that a save finishing after the editor
+// closed still brings the map up to date and sends the edit the editor closed with.
+struct StageSaveState {
+    StageModel stage;     // as last saved
+    TechmapModel techmap; // the map of the stage; the copy after a copy
+    RetryOptions retry;
+    bool running = false;
+    std::optional<StageFormValues> formAfterClose;
+};
+
+namespace {
+
+constexpr auto stageEditorTag = "[TM_STAGE] ";
+
+using StageSaveOutcome = StageSaveResult::Outcome;
+
+ChooseStepController *openMapEditor()
+{
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    if (!registry.isRegistered<ChooseStepController>())
+        return nullptr;
+    ChooseStepController *editor = registry.find<ChooseStepController>();
+    return editor && !editor->isClosed() ? editor : nullptr;
+}
+
+// The stage of the copy that stands for `original`: the same content, else the same place.
+std::optional<StageModel> matchedStage(const TechmapModel &copy, const TechmapModel &original, const StageModel &stage)
+{
+    const QList<StageModel> stages = copy.stages.value_or(QList<StageModel>{});
+    for (const StageModel &candidate : stages) {
+        if (StageModelComparison::isEqualWithoutId(candidate, stage))
+            return candidate;
+    }
+    QString pairedId;
+    if (ChooseStepController *editor = openMapEditor())
+        pairedId = editor->copiedStageIdMap().value(stage.id);
+    if (pairedId.isEmpty())
+        pairedId = ChooseStepController::pairStageIds(copy, original).value(stage.id);
+    for (const StageModel &candidate : stages) {
+        if (!pairedId.isEmpty() && candidate.id == pairedId)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+TechmapModel withStage(TechmapModel map, const StageModel &saved)
+{
+    if (!map.stages)
+        return map;
+    for (StageModel &stage : *map.stages) {
+        if (stage.id == saved.id)
+            stage = saved;
+    }
+    return map;
+}
+
+// One save of the fields, kept in the shared state whatever became of the editor.
+QCoro::Task<StageSaveOutcome> sendStageEdit(std::shared_ptr<StageSaveState> state, StageFormValues form,
+                                            std::optional<CancelToken> token)
+{
+    auto saving = saveStageOnMap(
+        state->techmap, state->stage,
+        [form](const StageModel &stage) {
+            return StageLimitForm::toStageModel(stage, form, StageLimitForm::lightHoursOf(stage));
+        },
+        std::move(token), state->retry);
+    const StageSaveResult result = co_await std::move(saving);
+    state->techmap = result.techmap;
+    state->stage = result.stage;
+    co_return result.outcome;
+}
+
+// The edit an editor closed with, sent after the save that was running then.
+QCoro::Task<> sendEditLeftAtClose(std::shared_ptr<StageSaveState> state)
+{
+    while (state->formAfterClose) {
+        StageFormValues form = *state->formAfterClose;
+        state->formAfterClose.reset();
+        state->running = true;
+        auto sending = sendStageEdit(state, std::move(form), std::nullopt);
+        co_await std::move(sending);
+        state->running = false;
+    }
+}
+
+} // namespace
+
+QCoro::Task<StageSaveResult> saveStageOnMap(TechmapModel map, StageModel stage,
+                                            std::function<StageModel(const StageModel &)> edit,
+                                            std::optional<CancelToken> token, RetryOptions retry)
+{
+    using Outcome = StageSaveResult::Outcome;
+    StageSaveResult result{.outcome = Outcome::failed, .techmap = map, .stage = stage};
+    HttpClient &client = ApiClient::instance().httpClient();
+    if (map.isPublished) {
+        ControllerRegistry &registry = ControllerRegistry::instance();
+        ensureTechmapUseCases(registry, TechmapsRepository(TechmapsProvider(client, retry)),
+                              SectionsRepository(SectionsProvider(client, retry)));
+        auto copying = registry.find<TechmapCopyIfPublishedUseCase>()->call(map, token);
+        const TechmapResult copied = co_await std::move(copying);
+        if (copied.isFailure()) {
+            qCWarning(lcTechMaps).noquote() << stageEditorTag << "copy failed:" << copied.failure().message();
+            result.outcome = copied.failure().kind() == TechmapFailureKind::requestCancelled ? Outcome::cancelled
+                                                                                             : Outcome::failed;
+            co_return result;
+        }
+        const std::optional<StageModel> matched = matchedStage(copied.value(), map, stage);
+        result.techmap = copied.value();
+        if (!matched) {
+            qCWarning(lcTechMaps).noquote() << stageEditorTag << "no stage of the copy" << copied.value().id
+                                            << "stands for" << stage.id;
+            result.outcome = Outcome::notMatched;
+            co_return result;
+        }
+        result.stage = *matched;
+    }
+    const StageModel built = edit(result.stage);
+    const StagesRepository stages(StagesProvider(client, retry));
+    auto saving = stages.updateStage(built.id, built, std::move(token));
+    const auto saved = co_await std::move(saving);
+    if (saved.isFailure()) {
+        qCWarning(lcTechMaps).noquote() << stageEditorTag << "stage" << built.id << "not saved:" << saved.failure().message();
+        result.outcome = saved.failure().kind() == StageFailureKind::requestCancelled ? Outcome::cancelled : Outcome::failed;
+        co_return result;
+    }
+    result.stage = saved.value();
+    result.techmap = withStage(result.techmap, saved.value());
+    result.outcome = Outcome::saved;
+    if (ChooseStepController *editor = openMapEditor()) {
+        editor->applySavedTechmap(withStage(editor->techmap.value().value_or(result.techmap), saved.value()));
+        editor->syncSectionLocallyAfterTechmapUpdated(result.techmap);
+    }
+    co_return result;
+}
+
+ChangeStepController::ChangeStepController(std::optional<StageModel> stage, std::optional<TechmapModel> techmap,
+                                           RetryOptions retryOptions)
+    : _sideSheet(stage.has_value() && techmap.has_value())
+    , _ctorStage(std::move(stage))
+    , _ctorTechmap(std::move(techmap))
+    , _retryOptions(retryOptions)
+{
+}
+
+ChangeStepController::~ChangeStepController() = default;
+
+void ChangeStepController::onInit()
+{
+    std::optional<StageModel> stage = _ctorStage;
+    std::optional<TechmapModel> map = _ctorTechmap;
+    if (!_sideSheet) {
+        const QVariantMap arguments = Navigator::instance() ? Navigator::instance()->arguments() : QVariantMap();
+        const QVariant stageArgument = arguments.value(QStringLiteral("stage"));
+        const QVariant mapArgument = arguments.value(QStringLiteral("techmap"));
+        if (stageArgument.metaType() == QMetaType::fromType<StageModel>())
+            stage = stageArgument.value<StageModel>();
+        if (mapArgument.metaType() == QMetaType::fromType<TechmapModel>())
+            map = mapArgument.value<TechmapModel>();
+    }
+    if (!stage || !map) {
+        qCWarning(lcTechMaps).noquote() << stageEditorTag
+                                        << "ChangeStepController: ожидается Map {stage, techmap} либо параметры в конструкторе";
+        return;
+    }
+    _state = std::make_shared<StageSaveState>();
+    _state->stage = *stage;
+    _state->techmap = *map;
+    _state->retry = _retryOptions;
+    _form = StageFormValues::fromStage(*stage);
+    _savedForm = _form;
+    durationDays = _form.durationDays;
+    lightHours = _form.lightHours;
+    _refreshInvalidKeys();
+    _initialising = false;
+}
+
+void ChangeStepController::onClose()
+{
+    const bool waiting = (_debounce && _debounce->isActive()) || _followUp;
+    _debounce.reset();
+    _savedTimer.reset();
+    if (!_state || !_sideSheet)
+        return;
+    // The sheet saves by itself: an edit still waiting is sent now, after a save that runs.
+    if (waiting || (!_saveInFlight && needsSave())) {
+        _state->formAfterClose = _form;
+        if (!_state->running)
+            launch(sendEditLeftAtClose(_state), QStringLiteral("saving the stage on close"));
+        qCInfo(lcTechMaps).noquote() << stageEditorTag << "closing with an unsent edit of" << _state->stage.id;
+    }
+}
+
+const StageModel &ChangeStepController::stage() const
+{
+    static const StageModel none;
+    return _state ? _state->stage : none;
+}
+
+const TechmapModel &ChangeStepController::techmap() const
+{
+    static const TechmapModel none;
+    return _state ? _state->techmap : none;
+}
+
+// --- edits ---
+
+void ChangeStepController::setName(const QString &text)
+{
+    if (_form.name == text)
+        return;
+    _form.name = text;
+    _onAnyFieldChanged();
+}
+
+void ChangeStepController::setDescription(const QString &text)
+{
+    if (_form.description == text)
+        return;
+    _form.description = text;
+    _onAnyFieldChanged();
+}
+
+void ChangeStepController::setWateringDescription(const QString &text)
+{
+    if (_form.wateringDescription == text)
+        return;
+    _form.wateringDescription = text;
+    _onAnyFieldChanged();
+}
+
+void ChangeStepController::setLimitText(const QString &key, bool upper, const QString &text)
+{
+    if (!_form.limits.contains(key))
+        return;
+    StageLimitTexts &texts = _form.limits[key];
+    QString &side = upper ? texts.max : texts.min;
+    if (side == text)
+        return;
+    side = text;
+    _refreshInvalidKeys();
+    _onAnyFieldChanged();
+}
+
+void ChangeStepController::setDurationDays(int days)
+{
+    const int clamped = std::clamp(days, 0, StageLimitForm::maxDurationDays);
+    isDurationDialogOpen = false;
+    if (_form.durationDays == clamped)
+        return;
+    _form.durationDays = clamped;
+    durationDays = clamped;
+    _onAnyFieldChanged();
+}
+
+void ChangeStepController::setLightHours(int hours)
+{
+    const int clamped = std::clamp(hours, 0, StageLimitForm::maxLightHours);
+    isLightHoursDialogOpen = false;
+    if (_form.lightHours == clamped)
+        return;
+    _form.lightHours = clamped;
+    lightHours = std::optional<int>(clamped);
+    _onAnyFieldChanged();
+}
+
+StageModel ChangeStepController::toStageModel() const
+{
+    if (!_state)
+        return {};
+    return StageLimitForm::toStageModel(_state->stage, _form, StageLimitForm::lightHoursOf(_state->stage));
+}
+
+bool ChangeStepController::needsSave() const
+{
+    return _state && !StageModelComparison::isEqual(toStageModel(), _state->stage);
+}
+
+bool ChangeStepController::hasUnsentChanges() const
+{
+    if (!_state)
+        return false;
+    if (_sideSheet)
+        return !invalidLimitKeys.value().isEmpty();
+    return !_form.sameContent(_savedForm);
+}
+
+void ChangeStepController::_refreshInvalidKeys()
+{
+    invalidLimitKeys = StageLimitForm::invalidKeys(_form);
+}
+
+void ChangeStepController::_onAnyFieldChanged()
+{
+    if (isClosed() || !_sideSheet || _initialising)
+        return;
+    _debounce = Clock::instance().startSingleShot(autosaveDebounce, [this] { _autoSaveDue(); });
+}
+
+void ChangeStepController::_autoSaveDue()
+{
+    if (isClosed())
+        return;
+    if (_saveInFlight) {
+        _followUp = true;
+        return;
+    }
+    if (!needsSave()) {
+        // Nothing to send; a row that cannot be sent still shows as not saved.
+        isSaveFailed = !invalidLimitKeys.value().isEmpty();
+        return;
+    }
+    launch(_save(false), QStringLiteral("stage autosave"));
+}
+
+// --- saving ---
+
+QCoro::Task<> ChangeStepController::_save(bool manual)
+{
+    const auto alive = aliveGuard();
+    const std::shared_ptr<StageSaveState> state = _state;
+    if (_token)
+        _token->cancel(manual ? QStringLiteral("Manual save") : QStringLiteral("New autosave requested"));
+    const CancelToken token;
+    _token = token;
+    _saveInFlight = true;
+    _followUp = false;
+    state->running = true;
+    if (manual)
+        isLoading = true;
+    else
+        isAutoSaving = true;
+    isSaveFailed = false;
+    const StageFormValues sent = _form;
+    const StageLimits limitsBefore = state->stage.limits;
+
+    auto sending = sendStageEdit(state, sent, token);
+    const StageSaveOutcome outcome = co_await std::move(sending);
+    state->running = false;
+    if (!alive()) {
+        // Closed meanwhile: the edit it closed with goes after this save.
+        if (state->formAfterClose)
+            co_await sendEditLeftAtClose(state);
+        co_return;
+    }
+    _saveInFlight = false;
+    isLoading = false;
+    isAutoSaving = false;
+    switch (outcome) {
+    case StageSaveOutcome::cancelled:
+        break;
+    case StageSaveOutcome::failed:
+        _finishSaveStatus(false);
+        showAnimatedContainer(false);
+        break;
+    case StageSaveOutcome::notMatched:
+        _finishSaveStatus(false);
+        break;
+    case StageSaveOutcome::saved:
+        _savedForm = sent;
+        _finishSaveStatus(true);
+        if (manual) {
+            const bool limitsChanged = !state->stage.limits.hasSameEntries(limitsBefore);
+            closeEditor();
+            if (limitsChanged)
+                showAnimatedContainerWithText(translate(QStringLiteral("indicators_changed")));
+            co_return;
+        }
+        break;
+    }
+    // An edit made while this save ran follows it.
+    const bool waiting = _debounce && _debounce->isActive();
+    if (!manual && !waiting && (_followUp || needsSave()) && outcome == StageSaveOutcome::saved) {
+        _followUp = false;
+        launch(_save(false), QStringLiteral("stage autosave after an edit during a save"));
+    }
+}
+
+void ChangeStepController::_finishSaveStatus(bool success)
+{
+    const bool unsendable = !invalidLimitKeys.value().isEmpty();
+    isSaveFailed = !success || unsendable;
+    if (!success || unsendable) {
+        isSavedVisible = false;
+        return;
+    }
+    isSavedVisible = true;
+    _savedTimer = Clock::instance().startSingleShot(savedStatusDuration, [this] { isSavedVisible = false; });
+}
+
+QCoro::Task<> ChangeStepController::checkChanges()
+{
+    if (!_state || isLoading.value())
+        co_return;
+    isSaveFailed = false;
+    if (!needsSave()) {
+        closeEditor();
+        co_return;
+    }
+    auto saving = _save(true);
+    co_await std::move(saving);
+}
+
+void ChangeStepController::retrySave()
+{
+    if (!_state || isLoading.value() || isAutoSaving.value())
+        return;
+    if (!needsSave()) {
+        _finishSaveStatus(true);
+        return;
+    }
+    launch(_save(false), QStringLiteral("stage save retry"));
+}
+
+void ChangeStepController::back()
+{
+    if (isClosed())
+        return;
+    if (!hasUnsentChanges()) {
+        closeEditor();
+        return;
+    }
+    QPointer<ChangeStepController> self(this);
+    const QString stageName = _form.name.trimmed().isEmpty() ? stage().name : _form.name.trimmed();
+    showKitDialog(
+        [self, stageName]() -> DialogFrame * {
+            auto stay = [] { DialogFrame::closeTopmostRoute(); };
+            auto leave = [self] {
+                DialogFrame::closeTopmostRoute();
+                if (self)
+                    self->closeEditor();
+            };
+            return new PurpleButtonCustomDialog(
+                {.onCancel = stay,
+                 .onConfirm = leave,
+                 .cancelLabel = translate(QStringLiteral("stay_leave_dialog")),
+                 .confirmLabel = translate(QStringLiteral("leave")),
+                 .title = translate(QStringLiteral("leave_page_header")),
+                 .description = translate(QStringLiteral("leave_page_description"), {{QStringLiteral("name"), stageName}})});
+        },
+        false);
+}
+
+void ChangeStepController::closeEditor()
+{
+    if (isClosed())
+        return;
+    emit closeRequested();
+    if (_sideSheet) {
+        requestSideSheetClose(sheetId);
+        return;
+    }
+    if (Navigator *navigator = Navigator::instance())
+        navigator->back();
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "common/domain/stages/stages_repository.h"
+#include "common/models/stage_model.h"
+#include "common/models/techmap_model.h"
+#include "platform/async/retry.h"
+#include "platform/controllers/controller.h"
+#include "platform/http/cancel_token.h"
+#include "tech_maps/application/stage_editor/stage_limit_form.h"
+
+#include <QCoroTask>
+#include <QProperty>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ClockTimer;
+struct StageSaveState;
+
+// One save of a stage of a map. A published map is copied first (through the open map
+// editor's single flight) and the stage found on the copy — the one with the same content,
+// else the one the copy paired with it; `edit` makes the body from the stage to save. The
+// open map editor takes the saved stage. Touches nothing else, so a closed editor's save
+// may run on.
+struct StageSaveResult {
+    enum class Outcome { saved, failed, cancelled, notMatched };
+    Outcome outcome = Outcome::failed;
+    TechmapModel techmap; // the map worked on (the copy after a copy)
+    StageModel stage;     // as saved, else the stage worked on
+};
+QCoro::Task<StageSaveResult> saveStageOnMap(TechmapModel map, StageModel stage,
+                                            std::function<StageModel(const StageModel &)> edit,
+                                            std::optional<CancelToken> token, RetryOptions retry);
+
+// The editor of one stage of a map: its name, texts, duration, daylight length and limits.
+//
+// Given the stage and its map at construction it is the wide side sheet's editor and saves
+// by itself 900 ms after the last change; opened by the route "/changeStepTechMapPage"
+// ({"stage", "techmap"}) it saves only through checkChanges() and closes then.
+//
+// One save runs at a time; an edit made while one runs is sent after it. Closing the sheet
+// sends an edit still waiting. A published map is copied first (through the map editor
+// when it is open) and the stage saved on the copy. The fields are never rewritten by a
+// reply: they are the grower's.
+class ChangeStepController : public Controller {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds autosaveDebounce{900};
+    static constexpr std::chrono::milliseconds savedStatusDuration{2000};
+    static inline const QString sheetId = QStringLiteral("stageRedactor");
+
+    ChangeStepController(std::optional<StageModel> stage = std::nullopt, std::optional<TechmapModel> techmap = std::nullopt,
+                         RetryOptions retryOptions = {});
+    ~ChangeStepController() override;
+
+    // --- state the screens read ---
+    QProperty<bool> isLoading{false};      // a manual save runs
+    QProperty<bool> isAutoSaving{false};   // an autosave runs
+    QProperty<bool> isSavedVisible{false}; // "saved", for 2 s after a save
+    QProperty<bool> isSaveFailed{false};   // the last save failed, or a limit row cannot be sent
+    // The limit rows that cannot be sent as typed (one side only, or min above max).
+    QProperty<QStringList> invalidLimitKeys;
+    QProperty<int> durationDays{0};
+    QProperty<std::optional<int>> lightHours;
+    QProperty<bool> isDurationDialogOpen{false};
+    QProperty<bool> isLightHoursDialogOpen{false};
+
+    bool isValid() const { return _state != nullptr; }
+    bool isSideSheet() const { return _sideSheet; }
+    const StageModel &stage() const;
+    const TechmapModel &techmap() const;
+    const StageFormValues &form() const { return _form; }
+
+    // --- edits (the fields' every change of text) ---
+    void setName(const QString &text);
+    void setDescription(const QString &text);
+    void setWateringDescription(const QString &text);
+    void setLimitText(const QString &key, bool upper, const QString &text);
+    void setDurationDays(int days);
+    void setLightHours(int hours);
+
+    // The stage the fields describe, and whether it differs from the stage as saved.
+    StageModel toStageModel() const;
+    bool needsSave() const;
+    // Whether leaving now would lose something: any unsaved edit on the page, a row that
+    // cannot be sent in the sheet (everything else the sheet sends as it closes).
+    bool hasUnsentChanges() const;
+
+    // --- actions ---
+    // The page's Save: closes at once without a change, else saves and closes on success.
+    QCoro::Task<> checkChanges();
+    // The sheet's retry after a failure.
+    void retrySave();
+    // Back arrow, close cross, system back: asks first when leaving would lose an edit.
+    void back();
+    // Leaves without asking.
+    void closeEditor();
+
+signals:
+    void closeRequested();
+
+protected:
+    void onInit() override;
+    void onClose() override;
+
+private:
+    void _onAnyFieldChanged();
+    void _autoSaveDue();
+    QCoro::Task<> _save(bool manual);
+    void _finishSaveStatus(bool success);
+    void _refreshInvalidKeys();
+
+    bool _sideSheet = false;
+    bool _initialising = true;
+    std::optional<StageModel> _ctorStage;
+    std::optional<TechmapModel> _ctorTechmap;
+    RetryOptions _retryOptions;
+    std::shared_ptr<StageSaveState> _state;
+    StageFormValues _form;
+    StageFormValues _savedForm;
+    bool _saveInFlight = false;
+    bool _followUp = false;
+    std::optional<CancelToken> _token;
+    std::unique_ptr<ClockTimer> _debounce;
+    std::unique_ptr<ClockTimer> _savedTimer;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/state/effect.h"
+
+#include <QWidget>
+
+class DayNightPageController;
+class KitButton;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
+// The day/night form: sunrise to sunset, or a flexible start and end (a fixed time or an
+// offset from sunrise or sunset), and the swap of day and night. `withButton`: the Save
+// (or, in the wizard, Next) button under it; the autosaving places go without.
+class DayNightBody : public QWidget {
+    Q_OBJECT
+public:
+    DayNightBody(DayNightPageController &controller, bool withButton, QWidget *parent = nullptr);
+
+    QRadioButton *sunriseSunsetChoice() const { return _sunriseSunset; }
+    QRadioButton *flexibleChoice() const { return _flexible; }
+    QLineEdit *fixedField(bool end) const { return end ? _endFixed : _startFixed; }
+    QComboBox *offsetChooser(bool end) const { return end ? _endOffset : _startOffset; }
+    QCheckBox *sunriseBox() const { return _sunrise; }
+    QCheckBox *sunsetBox() const { return _sunset; }
+    QCheckBox *swapBox() const { return _swap; }
+    KitButton *saveButton() const { return _save; }
+
+private:
+    void _render();
+
+    DayNightPageController &_controller;
+    QRadioButton *_sunriseSunset = nullptr;
+    QRadioButton *_flexible = nullptr;
+    QWidget *_flexibleBox = nullptr;
+    QLineEdit *_startFixed = nullptr;
+    QLineEdit *_endFixed = nullptr;
+    QComboBox *_startOffset = nullptr;
+    QComboBox *_endOffset = nullptr;
+    QCheckBox *_sunrise = nullptr;
+    QCheckBox *_sunset = nullptr;
+    QCheckBox *_swap = nullptr;
+    KitButton *_save = nullptr;
+    Effect _effect;
+};
+
+// The page "/dayNightPage" (the wizard's step and the settings page's).
+class DayNightPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit DayNightPage(DayNightPageController &controller, QWidget *parent = nullptr);
+
+    DayNightBody *body() const { return _body; }
+
+private:
+    DayNightBody *_body = nullptr;
+};

@@ -1,0 +1,148 @@
+#include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
+
+#include "common/styles/text_style_selector.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/page_frames/bottom_container.h"
+#include "common/widgets/page_frames/page_wrapper.h"
+#include "common/widgets/text/styled_label.h"
+#include "common/utils/routes/route_names.h"
+#include "common/widgets/side_sheets/side_sheets.h"
+#include "platform/async/launch.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
+#include "tech_maps/application/kind_signs/change_kind_signs_page_controller.h"
+#include "tech_maps/application/stage_editor/change_step_controller.h"
+#include "tech_maps/presentation/kind_signs/change_kind_signs_page.h"
+#include "tech_maps/presentation/stage_editor/change_step_page.h"
+#include "tech_maps/presentation/techmap_view_kit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Registers the sheet's editor (first deleting one an older sheet left) and shows the
+// sheet; closing the sheet deletes that editor unless a newer one has replaced it.
+template<typename Editor, typename Content>
+void showEditorSheet(std::unique_ptr<Editor> made, const QString &sheetId, SideSheetOptions options)
+{
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    // The sheet open under the id goes first, with its editor.
+    requestSideSheetClose(sheetId);
+    if (registry.isRegistered<Editor>())
+        registry.remove<Editor>({}, Removal::Forced);
+    Editor *editor = registry.put(std::move(made));
+    const QPointer<Editor> owner(editor);
+    auto *content = new Content(*editor);
+    launch(showCustomSideSheetWithControllerDeleteEvent(
+               content,
+               [owner] {
+                   ControllerRegistry &controllers = ControllerRegistry::instance();
+                   if (owner && controllers.isRegistered<Editor>() && controllers.find<Editor>() == owner.data())
+                       controllers.remove<Editor>({}, Removal::Forced);
+               },
+               sheetId, std::move(options)),
+           QStringLiteral("item editor sheet"));
+}
+
+} // namespace
+
+void ItemEditorSheets::openStageEditor(const StageModel &stage, const TechmapModel &map, bool fullScreen)
+{
+    if (!CustomSizeSelection::isMoreThen550()) {
+        if (Navigator *navigator = Navigator::instance())
+            navigator->toNamed(RouteName::changeStepTechMapPage,
+                               {{QStringLiteral("stage"), QVariant::fromValue(stage)}, {QStringLiteral("techmap"), QVariant::fromValue(map)}});
+        return;
+    }
+    SideSheetOptions options;
+    options.barrierDismissible = false;
+    options.widthOffset = 20;
+    options.isFullScreen = fullScreen;
+    showEditorSheet<ChangeStepController, ChangeStepSheetContent>(std::make_unique<ChangeStepController>(stage, map),
+                                                                  ChangeStepController::sheetId, options);
+}
+
+void ItemEditorSheets::openKindSignsEditor(const TechmapModel &map, bool fullScreen)
+{
+    if (!CustomSizeSelection::isMoreThen550()) {
+        if (Navigator *navigator = Navigator::instance())
+            navigator->toNamed(RouteName::changeKindSignsPage, {{QStringLiteral("techmap"), QVariant::fromValue(map)}});
+        return;
+    }
+    SideSheetOptions options;
+    options.isFullScreen = fullScreen;
+    showEditorSheet<ChangeKindSignsPageController, ChangeKindSignsSheetContent>(
+        std::make_unique<ChangeKindSignsPageController>(map, true), ChangeKindSignsPageController::sheetId, options);
+}
+
+QLineEdit *ItemEditorFields::lineEdit(const QString &text, int height, QWidget *parent)
+{
+    auto *edit = new QLineEdit(text, parent);
+    edit->setFixedHeight(height);
+    edit->setFont(TechmapViewKit::textStyle(Qt::black, 14, 300).font());
+    setFieldError(edit, false);
+    return edit;
+}
+
+QComboBox *ItemEditorFields::chooser(int height, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setFixedHeight(height);
+    box->setFont(TechmapViewKit::textStyle(Qt::black, 14, 300).font());
+    box->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid #DCDCDC; border-radius: 8px; padding: 0 10px; background: white; }"
+                                      "QComboBox::drop-down { border: none; width: 20px; }"));
+    return box;
+}
+
+void ItemEditorFields::setFieldError(QWidget *field, bool error)
+{
+    const QString border = error ? QStringLiteral("#DD3434") : QStringLiteral("#DCDCDC");
+    field->setStyleSheet(QStringLiteral("QLineEdit, QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 0 10px; "
+                                        "background: white; } QLineEdit:focus, QPlainTextEdit:focus { border: 1px solid %2; }")
+                             .arg(border, error ? border : QStringLiteral("#6865FF")));
+    field->setProperty("hasError", error);
+}
+
+QWidget *ItemEditorFields::captioned(const QString &caption, QWidget *field, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(TechmapViewKit::label(caption, TechmapViewKit::textStyle(TechmapViewKit::grey, 14), true, box));
+    field->setParent(box);
+    column->addWidget(field);
+    return box;
+}
+
+ItemEditorFields::ItemPageContent ItemEditorFields::startPage(const QString &title)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 0, 20, 0);
+    column->setSpacing(0);
+    column->addWidget(new StyledLabel(title, TextStyleSelector::heading20(), content));
+    column->addSpacing(16);
+    return {content, column};
+}
+
+KitButton *ItemEditorFields::finishPage(QWidget &page, const ItemPageContent &content, ButtonOptions button,
+                                        std::function<void()> onBack, double height)
+{
+    auto *bottom = new BlackButton(std::move(button));
+    content.column->addWidget(new BottomContainer(bottom, 0, 10, content.content));
+    content.column->addSpacing(20);
+    auto *layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageWrapperOptions options;
+    options.showBackButton = true;
+    options.onBack = std::move(onBack);
+    options.height = height;
+    layout->addWidget(new PageWrapper(content.content, options, &page));
+    return bottom;
+}

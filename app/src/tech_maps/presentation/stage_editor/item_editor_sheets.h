@@ -1,0 +1,51 @@
+#pragma once
+
+#include "common/models/stage_model.h"
+#include "common/models/techmap_model.h"
+#include "common/widgets/buttons/kit_button.h"
+
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QVBoxLayout;
+class QWidget;
+
+// Opening the map's item editors: on a wide window as side sheets beside the map (the
+// sheet's editor is registered for the sheet and deleted with it; one sheet per editor,
+// a new opening replaces the old one), else their own pages. While a section is being
+// created the sheets cover the whole window.
+namespace ItemEditorSheets {
+
+// The stage editor: sheet "stageRedactor" (a tap beside it does not close it), else the page
+// "/changeStepTechMapPage".
+void openStageEditor(const StageModel &stage, const TechmapModel &map, bool fullScreen);
+// The kind-signs editor: sheet "kindRedactor" (a tap beside it closes it), else the page
+// "/changeKindSignsPage".
+void openKindSignsEditor(const TechmapModel &map, bool fullScreen);
+
+} // namespace ItemEditorSheets
+
+// The fields the item editors share.
+namespace ItemEditorFields {
+
+// A one-line field, `height` high, with the kit's border.
+QLineEdit *lineEdit(const QString &text, int height, QWidget *parent = nullptr);
+// A small chooser, `height` high, with the kit's border.
+QComboBox *chooser(int height, QWidget *parent = nullptr);
+// Marks a field as holding something that cannot be sent.
+void setFieldError(QWidget *field, bool error);
+// A grey caption above a field.
+QWidget *captioned(const QString &caption, QWidget *field, QWidget *parent = nullptr);
+
+// An item editor's own page: a column under its title, then a black button at the bottom,
+// all in the page frame (a 550 x `height` card with a back button on wide windows).
+struct ItemPageContent {
+    QWidget *content = nullptr;
+    QVBoxLayout *column = nullptr;
+};
+ItemPageContent startPage(const QString &title);
+KitButton *finishPage(QWidget &page, const ItemPageContent &content, ButtonOptions button, std::function<void()> onBack,
+                      double height = 640);
+
+} // namespace ItemEditorFields

@@ -1,0 +1,53 @@
+#include "tech_maps/presentation/techmap_name/change_techmap_name_page.h"
+
+#include "common/styles/text_style_selector.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/page_frames/bottom_container.h"
+#include "common/widgets/page_frames/page_wrapper.h"
+#include "common/widgets/text/styled_label.h"
+#include "platform/async/launch.h"
+#include "platform/translations/translations.h"
+#include "tech_maps/application/techmap_name/change_techmap_name_page_controller.h"
+#include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+ChangeTechmapNamePage::ChangeTechmapNamePage(ChangeTechmapNamePageController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _effect(this, [this] {
+        const bool valid = _controller.isNameValid.value();
+        const bool busy = _controller.isBusy.value();
+        if (!_next)
+            return;
+        _next->setActive(valid && _controller.hasTechmap());
+        _next->setLoading(busy);
+    })
+{
+    QPointer<ChangeTechmapNamePageController> guard(&controller);
+    const ItemEditorFields::ItemPageContent page = ItemEditorFields::startPage(translate(QStringLiteral("techmap_name")));
+    _name = ItemEditorFields::lineEdit(controller.nameText.value(), 44, page.content);
+    _name->setPlaceholderText(translate(QStringLiteral("enter_name")));
+    auto submit = [guard] {
+        if (guard)
+            launch(guard->onSaveTap(), QStringLiteral("map rename"));
+    };
+    connect(_name, &QLineEdit::textEdited, this, [guard](const QString &text) {
+        if (guard)
+            guard->setNameText(text);
+    });
+    connect(_name, &QLineEdit::returnPressed, this, submit);
+    page.column->addWidget(_name);
+    page.column->addStretch(1);
+    _next = ItemEditorFields::finishPage(*this, page,
+                                         {.onPressed = submit,
+                                          .label = translate(QStringLiteral("next_warmhouse_iteration")),
+                                          .isActive = controller.isNameValid.value() && controller.hasTechmap()},
+                                         [guard] {
+                                             if (guard)
+                                                 guard->back();
+                                         },
+                                         400);
+}

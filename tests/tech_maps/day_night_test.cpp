@@ -1,0 +1,282 @@
+#include "tech_maps_fixture.h"
+#include "async_test.h"
+#include "test_main.h"
+
+#include "app/tech_map_wiring.h"
+#include "platform/translations/translations.h"
+#include "tech_maps/application/stage_texts.h"
+#include "tech_maps/application/day_night/day_night_page_controller.h"
+#include "wizard/growing_area_changes.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QTest>
+
+using namespace techmap_json;
+
+namespace {
+
+using Slot = DayNightForm::Slot;
+using Kind = DaytimeAnchorKind;
+
+DaytimeIntervalDraft loaded(const QString &type, const QJsonValue &start, const QJsonValue &end)
+{
+    return DaytimeIntervalDraft::fromInterval(DaytimeInterval::fromJson(
+        QJsonObject{{QStringLiteral("type"), type}, {QStringLiteral("raw_start"), start}, {QStringLiteral("raw_end"), end}}));
+}
+
+QJsonObject wire(const DaytimeIntervalDraft &draft)
+{
+    return DayNightForm::buildIntervalForApi(draft).toJson();
+}
+
+QJsonObject areaJson(const QString &id, const QString &name)
+{
+    return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("company_id"), QStringLiteral("c9")},
+            {QStringLiteral("length"), 12}, {QStringLiteral("width"), 4}};
+}
+
+// The growing area as stored: what was sent, under its id.
+FakeBackend::Handler storedAreaEcho(const QString &id)
+{
+    return [id](const RecordedRequest &request) {
+        QJsonObject stored = request.json().toObject();
+        stored.insert(QStringLiteral("id"), id);
+        return FakeReply::json(request.method == "POST" ? 201 : 200, stored);
+    };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DaytimeIntervalDraft)
+
+class DayNightTest : public TechMapsTestCase {
+    Q_OBJECT
+
+    const QString sectionPath1 = sectionPath(QStringLiteral("s1"));
+
+    DayNightPageController *openSectionForm()
+    {
+        const QJsonArray stageList = stages(QStringLiteral("st"), 2);
+        DayNightOptions options;
+        options.section = SectionModel::fromJson(section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st1"), stageList));
+        options.sectionMode = true;
+        options.stayHereInsteadOfNavigate = true;
+        options.growingArea = GrowingAreaModel::fromJson(areaJson(QStringLiteral("a1"), QStringLiteral("North")));
+        return ControllerRegistry::instance().put(std::make_unique<DayNightPageController>(options, TechMapsFixture::retry()),
+                                                  {.tag = DayNightPageController::editorWideTag});
+    }
+
+    void echoSections(std::chrono::milliseconds delay = std::chrono::milliseconds(0))
+    {
+        const QJsonArray stageList = stages(QStringLiteral("st"), 2);
+        backend().on("PUT", sectionPath1, FakeBackend::Handler([stageList, delay](const RecordedRequest &request) {
+                         QJsonObject stored = section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st1"), stageList);
+                         stored.insert(QStringLiteral("daytime_interval"), request.json()[QStringLiteral("daytime_interval")]);
+                         return FakeReply::json(200, stored).delayed(delay);
+                     }));
+    }
+
+private slots:
+    // Replaces the frame's own cleanup, so it ends the fixture too.
+    void cleanup()
+    {
+        _fx.reset();
+        GrowingAreaChanges::instance().clear();
+    }
+
+    void wireForm_data()
+    {
+        QTest::addColumn<DaytimeIntervalDraft>("draft");
+        QTest::addColumn<QJsonValue>("start");
+        QTest::addColumn<QJsonValue>("end");
+        QTest::addColumn<QString>("type");
+        const QJsonValue null(QJsonValue::Null);
+        QTest::newRow("flexible defaults") << DaytimeIntervalDraft(DaytimeIntervalType::flexible) << QJsonValue("06:00")
+                                           << QJsonValue("21:00") << "flexible";
+        QTest::newRow("sunrise to sunset") << DaytimeIntervalDraft(DaytimeIntervalType::sunriseSunset) << null << null
+                                           << "sunrise_sunset";
+        DaytimeIntervalDraft offsets(DaytimeIntervalType::flexible);
+        DayNightForm::setKind(offsets, Slot::start, Kind::sunriseOffset);
+        DayNightForm::setOffsetMin(offsets, Slot::start, -90);
+        DayNightForm::setKind(offsets, Slot::end, Kind::sunsetOffset);
+        QTest::newRow("sunrise-01:30, sunset+00:00") << offsets << QJsonValue("sunrise-01:30") << QJsonValue("sunset+00:00")
+                                                     << "flexible";
+        DaytimeIntervalDraft swapped(DaytimeIntervalType::flexible);
+        DayNightForm::toggleReverse(swapped);
+        QTest::newRow("swapped day and night") << swapped << QJsonValue("21:00") << QJsonValue("06:00") << "flexible";
+        QTest::newRow("22:00-06:00 round trip") << loaded("flexible", "22:00", "06:00") << QJsonValue("22:00")
+                                                << QJsonValue("06:00") << "flexible";
+        QTest::newRow("sunset to sunrise round trip") << loaded("flexible", "sunset+00:00", "sunrise+00:00")
+                                                      << QJsonValue("sunset+00:00") << QJsonValue("sunrise+00:00") << "flexible";
+        QTest::newRow("supplementary lighting kept") << loaded("supplementary_lighting", "05:00", "sunset+02:00")
+                                                     << QJsonValue("05:00") << QJsonValue("sunset+02:00")
+                                                     << "supplementary_lighting";
+    }
+
+    void wireForm()
+    {
+        QFETCH(DaytimeIntervalDraft, draft);
+        QFETCH(QJsonValue, start);
+        QFETCH(QJsonValue, end);
+        QFETCH(QString, type);
+        const QJsonObject sent = wire(draft);
+        QCOMPARE(sent.value(QStringLiteral("type")).toString(), type);
+        QCOMPARE(sent.value(QStringLiteral("raw_start")), start);
+        QCOMPARE(sent.value(QStringLiteral("raw_end")), end);
+    }
+
+    void reversedIntervalsShowTheSwapChecked()
+    {
+        const DaytimeIntervalDraft night = loaded("flexible", "sunset+00:00", "sunrise+00:00");
+        QVERIFY(DayNightForm::isReverseChecked(night));
+        QCOMPARE(DayNightForm::kind(night, Slot::start), Kind::sunsetOffset);
+        QVERIFY(DayNightForm::isReverseChecked(loaded("flexible", "22:00", "06:00")));
+        // Unchecking swaps the stored slots: the day now runs from the former end.
+        DaytimeIntervalDraft unchecked = loaded("flexible", "22:00", "06:00");
+        DayNightForm::toggleReverse(unchecked);
+        QCOMPARE(wire(unchecked).value(QStringLiteral("raw_start")).toString(), QStringLiteral("06:00"));
+        QVERIFY(!DayNightForm::isReverseChecked(unchecked));
+    }
+
+    // The sun boxes change the slot that holds that sun event, whichever side it shows on.
+    void sunBoxesFollowTheirSlot()
+    {
+        DaytimeIntervalDraft draft = loaded("flexible", "sunset-01:00", "07:00");
+        QCOMPARE(DayNightForm::toggleUseSun(draft, Kind::sunriseOffset, true), std::optional(Slot::end));
+        QCOMPARE(draft.endAnchor, Kind::sunriseOffset);
+        QCOMPARE(draft.startAnchor, Kind::sunsetOffset);
+        QVERIFY(DayNightForm::toggleUseSun(draft, Kind::sunsetOffset, false));
+        QCOMPARE(draft.startAnchor, Kind::fixedTime);
+        QCOMPARE(draft.endAnchor, Kind::sunriseOffset);
+    }
+
+    void isEnable_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("07:30") << "07:30" << true;
+        QTest::newRow("24:00") << "24:00" << false;
+        QTest::newRow("7:30") << "7:30" << false;
+        QTest::newRow("6:3") << "6:3" << false;
+        QTest::newRow("23:59") << "23:59" << true;
+    }
+
+    void isEnable()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, enabled);
+        DaytimeIntervalDraft draft(DaytimeIntervalType::flexible);
+        DayNightForm::setFixedTime(draft, Slot::start, start);
+        QCOMPARE(DayNightForm::isEnable(draft), enabled);
+        QVERIFY(!DayNightForm::isEnable(DaytimeIntervalDraft()));
+    }
+
+    void sunAnchorTexts()
+    {
+        QCOMPARE(DayNightForm::sunAnchorText(Kind::sunriseOffset, -30), translate(QStringLiteral("sunrise")));
+        QCOMPARE(DayNightForm::sunAnchorText(Kind::sunriseOffset, -90),
+                 translate(QStringLiteral("sunrise")) + QStringLiteral(" -1 ") + HourSelection::getHourForm(1));
+        QCOMPARE(DayNightForm::offsetChoices().size(), 25);
+    }
+
+    // Three edits within 650 ms save the section once; an invalid time sends nothing.
+    void sectionAutosaveCoalesces()
+    {
+        echoSections();
+        DayNightPageController *form = openSectionForm();
+        form->setType(DaytimeIntervalType::flexible);
+        _fx->advance(std::chrono::milliseconds(200));
+        form->setUiFixed(Slot::start, QStringLiteral("6:3"));
+        _fx->advance(std::chrono::milliseconds(700));
+        QVERIFY(backend().requestsTo("PUT", sectionPath1).isEmpty());
+        form->setUiFixed(Slot::start, QStringLiteral("06:30"));
+        _fx->advance(std::chrono::milliseconds(200));
+        form->setUiFixed(Slot::end, QStringLiteral("20:00"));
+        _fx->advance(std::chrono::milliseconds(700));
+        QVERIFY(_fx->waitFor([&] { return form->isSavedVisible.value(); }));
+        const auto puts = backend().requestsTo("PUT", sectionPath1);
+        QCOMPARE(puts.size(), 1);
+        const QJsonObject interval = puts.first().json()[QStringLiteral("daytime_interval")].toObject();
+        QCOMPARE(interval.value(QStringLiteral("raw_start")).toString(), QStringLiteral("06:30"));
+        QCOMPARE(interval.value(QStringLiteral("raw_end")).toString(), QStringLiteral("20:00"));
+        QCOMPARE(puts.first().json()[QStringLiteral("variety_id")].toString(), QStringLiteral("v1"));
+        QVERIFY(!_fx->innerPageSections.isEmpty());
+        QCOMPARE(_fx->innerPageSections.last().daytimeInterval->rawStart, std::optional<QString>(QStringLiteral("06:30")));
+    }
+
+    // A newer save supersedes a running one: only the newest reply counts.
+    void supersededSaveIsDropped()
+    {
+        echoSections(std::chrono::milliseconds(400));
+        DayNightPageController *form = openSectionForm();
+        form->setType(DaytimeIntervalType::flexible);
+        _fx->advance(std::chrono::milliseconds(700));
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", sectionPath1).size() == 1; }));
+        form->toggleReverse();
+        _fx->advance(std::chrono::milliseconds(700));
+        QVERIFY(_fx->waitFor([&] { return form->isSavedVisible.value(); }));
+        QCOMPARE(backend().requestsTo("PUT", sectionPath1).size(), 2);
+        QTest::qWait(500);
+        QCOMPARE(_fx->innerPageSections.size(), 1);
+        QCOMPARE(_fx->innerPageSections.last().daytimeInterval->rawStart, std::optional<QString>(QStringLiteral("21:00")));
+    }
+
+    // "Next" creates the area, opens the crop search; a second "Next" updates the same area.
+    void createModeCreatesThenUpdates()
+    {
+        backend().on("POST", QStringLiteral("/farm/api/v1/growing-areas"), storedAreaEcho(QStringLiteral("a7")));
+        backend().on("PUT", QStringLiteral("/farm/api/v1/growing-areas/a7"), storedAreaEcho(QStringLiteral("a7")));
+        auto draft = std::make_shared<GrowingAreaDraftModel>(GrowingAreaDraftModel::fromModel(
+            GrowingAreaModel::fromJson(areaJson(QStringLiteral("ignored"), QStringLiteral("South")))));
+        draft->id.reset();
+        DayNightOptions options;
+        options.draft = draft;
+        options.createGrowingAreaMode = true;
+        options.navigation = WarmhouseNavigation::registration;
+        auto *form = ControllerRegistry::instance().put(std::make_unique<DayNightPageController>(options, TechMapsFixture::retry()));
+        QVERIFY(!form->isEnable());
+        form->setType(DaytimeIntervalType::sunriseSunset);
+
+        runTask(form->saveDaytimeInterval());
+        QCOMPARE(_fx->navigator->currentRoute(), QStringLiteral("/searchCrops"));
+        const auto posts = backend().requestsTo("POST", QStringLiteral("/farm/api/v1/growing-areas"));
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.first().json()[QStringLiteral("name")].toString(), QStringLiteral("South"));
+        QCOMPARE(posts.first().json()[QStringLiteral("daytime_interval")][QStringLiteral("type")].toString(),
+                 QStringLiteral("sunrise_sunset"));
+        QCOMPARE(draft->id, std::optional<QString>(QStringLiteral("a7")));
+
+        runTask(form->saveDaytimeInterval());
+        QCOMPARE(backend().requestsTo("POST", QStringLiteral("/farm/api/v1/growing-areas")).size(), 1);
+        QCOMPARE(backend().requestsTo("PUT", QStringLiteral("/farm/api/v1/growing-areas/a7")).size(), 1);
+    }
+
+    // The settings dialog saves the interval into the latest stored record: a name saved a
+    // moment before by the name step stays.
+    void dialogSaveKeepsANameSavedBeside()
+    {
+        installTechMapHooks(ControllerRegistry::instance());
+        _fx->setSession(QStringLiteral("c9"));
+        backend().on("PUT", QStringLiteral("/farm/api/v1/growing-areas/a1"), storedAreaEcho(QStringLiteral("a1")));
+        const GrowingAreaModel opened = GrowingAreaModel::fromJson(areaJson(QStringLiteral("a1"), QStringLiteral("North")));
+        GrowingAreaChanges::instance().remember(GrowingAreaModel::fromJson(areaJson(QStringLiteral("a1"), QStringLiteral("North-east"))));
+        DayNightOptions options;
+        options.growingArea = opened;
+        options.stayHereInsteadOfNavigate = true;
+        options.navigation = WarmhouseNavigation::fromInnerPage;
+        auto *form = ControllerRegistry::instance().put(std::make_unique<DayNightPageController>(options, TechMapsFixture::retry()),
+                                                        {.tag = DayNightPageController::settingsDialogTag});
+        QVERIFY(form->areaAutosaveApplies());
+        form->setType(DaytimeIntervalType::flexible);
+        _fx->advance(std::chrono::milliseconds(700));
+        QVERIFY(_fx->waitFor([&] { return form->isSavedVisible.value(); }));
+        const auto puts = backend().requestsTo("PUT", QStringLiteral("/farm/api/v1/growing-areas/a1"));
+        QCOMPARE(puts.size(), 1);
+        QCOMPARE(puts.first().json()[QStringLiteral("name")].toString(), QStringLiteral("North-east"));
+        QCOMPARE(puts.first().json()[QStringLiteral("daytime_interval")][QStringLiteral("raw_start")].toString(), QStringLiteral("06:00"));
+    }
+};
+
+ZELVANE_TEST_MAIN(DayNightTest)
+#include "day_night_test.moc"

@@ -1,0 +1,203 @@
+#include "tech_maps_fixture.h"
+#include "test_main.h"
+
+#include "app/tech_map_wiring.h"
+#include "common/utils/routes/route_names.h"
+#include "common/widgets/side_sheets/side_sheets.h"
+#include "tech_maps/application/day_night/day_night_page_controller.h"
+#include "tech_maps/application/kind_signs/change_kind_signs_page_controller.h"
+#include "tech_maps/application/stage_editor/change_step_controller.h"
+#include "tech_maps/application/techmap_tabs.h"
+#include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/stage_card.h"
+#include "tech_maps/presentation/day_night/day_night_page.h"
+#include "tech_maps/presentation/kind_signs/change_kind_signs_page.h"
+#include "tech_maps/presentation/stage_editor/change_step_page.h"
+#include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace techmap_json;
+
+namespace {
+
+QJsonObject mapWithLimits()
+{
+    QJsonArray list = stages(QStringLiteral("st"), 3);
+    QJsonObject second = list.at(1).toObject();
+    QJsonObject limits = second.value(QStringLiteral("limits")).toObject();
+    limits.insert(QStringLiteral("vpd"), QJsonObject{{QStringLiteral("min"), QStringLiteral("0.8")}, {QStringLiteral("max"), QStringLiteral("1.2")}});
+    limits.insert(QStringLiteral("light_hours"), QJsonObject{{QStringLiteral("min"), QStringLiteral("14")}, {QStringLiteral("max"), QStringLiteral("16")}});
+    second.insert(QStringLiteral("limits"), limits);
+    second.insert(QStringLiteral("watering_description"), QStringLiteral("Drip, twice a day"));
+    list.replace(1, second);
+    QJsonObject json = techmap_json::map(QStringLiteral("m1"), false, list);
+    json.insert(QStringLiteral("yield_forecast"), QJsonObject{{QStringLiteral("min"), 4}, {QStringLiteral("max"), 6.5}});
+    return json;
+}
+
+GrowingAreaModel rooftop()
+{
+    GrowingAreaModel area;
+    area.id = QStringLiteral("a1");
+    area.name = QStringLiteral("Rooftop City Farm");
+    area.daytimeInterval = DaytimeInterval{DaytimeIntervalType::flexible, QStringLiteral("sunrise-01:00"), QStringLiteral("21:00")};
+    return area;
+}
+
+} // namespace
+
+// The item editors as a user sees them, at both widths, with pictures of each.
+class ItemEditorScreensTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TechMapsFixture> _fx;
+
+    void start(QSize size)
+    {
+        _fx = std::make_unique<TechMapsFixture>(size);
+        _fx->backend.signIn(secret("access"), secret("refresh"));
+        _fx->setSession(QStringLiteral("c9"));
+    }
+
+    void picture(const QString &name)
+    {
+        widget_helpers::settle();
+        QTest::qWait(400); // the sheet's and the page's slide-in
+        QVERIFY(!widget_helpers::grabPng(_fx->host, name).isEmpty());
+    }
+
+private slots:
+    void cleanup() { _fx.reset(); }
+
+    // Wide: the stage editor opens as its sheet with every limit row; narrow: as its page,
+    // where a limit field refuses what is no number.
+    void stageEditor_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("sheet") << QSize(1280, 800) << "stage-sheet-1280x800";
+        QTest::newRow("page") << QSize(500, 800) << "stage-page-500x800";
+    }
+
+    void stageEditor()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, name);
+        start(size);
+        const TechmapModel map = TechmapModel::fromJson(mapWithLimits());
+        ItemEditorSheets::openStageEditor(map.stages->at(1), map, false);
+        widget_helpers::settle();
+        const bool wide = size.width() > 550;
+        QCOMPARE(openSideSheet(ChangeStepController::sheetId) != nullptr, wide);
+        QCOMPARE(_fx->navigator->currentRoute() == RouteName::changeStepTechMapPage, !wide);
+        auto *form = _fx->host.findChild<ChangeStepForm *>();
+        QVERIFY(form);
+        QLineEdit *vpd = form->limitField(QStringLiteral("vpd"), false);
+        QCOMPARE(vpd->text(), QStringLiteral("0.8"));
+        QTest::keyClicks(vpd, QStringLiteral("5kg"));
+        QCOMPARE(vpd->text(), QStringLiteral("0.85"));
+        QCOMPARE(ControllerRegistry::instance().find<ChangeStepController>()->form().limits.value(QStringLiteral("vpd")).min,
+                 QStringLiteral("0.85"));
+        picture(name);
+        if (wide) {
+            // A new opening replaces the sheet and its editor.
+            QPointer<ChangeStepController> first = ControllerRegistry::instance().find<ChangeStepController>();
+            ItemEditorSheets::openStageEditor(map.stages->at(2), map, false);
+            QTRY_VERIFY(!first);
+            QCOMPARE(ControllerRegistry::instance().find<ChangeStepController>()->stage().id, QStringLiteral("st3"));
+            closeSideSheet(ChangeStepController::sheetId);
+            QTRY_VERIFY(!ControllerRegistry::instance().isRegistered<ChangeStepController>());
+        }
+    }
+
+    void kindSignsSheet()
+    {
+        start(QSize(1280, 800));
+        ItemEditorSheets::openKindSignsEditor(TechmapModel::fromJson(mapWithLimits()), false);
+        widget_helpers::settle();
+        auto *form = _fx->host.findChild<ChangeKindSignsForm *>();
+        QVERIFY(form);
+        QCOMPARE(form->minField()->text(), QStringLiteral("4.0"));
+        QCOMPARE(form->maxField()->text(), QStringLiteral("6.5"));
+        picture(QStringLiteral("kind-signs-sheet-1280x800"));
+    }
+
+    void dayNightPage_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("900") << QSize(900, 800) << "day-night-page-900x800";
+        QTest::newRow("500") << QSize(500, 800) << "day-night-page-500x800";
+    }
+
+    void dayNightPage()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, name);
+        start(size);
+        _fx->navigator->toNamed(RouteName::dayNightPage,
+                                {{QStringLiteral("growingArea"), QVariant::fromValue(rooftop())},
+                                 {QStringLiteral("navigationType"), QVariant::fromValue(WarmhouseNavigation::fromInnerPage)}});
+        widget_helpers::settle();
+        auto *body = _fx->host.findChild<DayNightBody *>();
+        QVERIFY(body);
+        QVERIFY(body->flexibleChoice()->isChecked());
+        QVERIFY(body->sunriseBox()->isChecked());
+        QVERIFY(body->offsetChooser(false)->isVisibleTo(body));
+        QCOMPARE(body->offsetChooser(false)->currentData().toInt(), -60);
+        QCOMPARE(body->fixedField(true)->text(), QStringLiteral("21:00"));
+        QVERIFY(body->saveButton()->isActive());
+        QTest::keyClick(body->fixedField(true), Qt::Key_Backspace);
+        QVERIFY(!body->saveButton()->isActive());
+        QTest::keyClicks(body->fixedField(true), QStringLiteral("5"));
+        QVERIFY(body->saveButton()->isActive());
+        picture(name);
+    }
+
+    // The lighting tab of the map editor shows the bound section's form.
+    void lightingTab()
+    {
+        start(QSize(1280, 800));
+        installTechMapHooks(ControllerRegistry::instance());
+        _fx->setSession(QStringLiteral("c9"));
+        const QJsonObject map = mapWithLimits();
+        SectionModel section = SectionModel::fromJson(
+            techmap_json::section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st2"), map.value(QStringLiteral("stages")).toArray()));
+        section = section.copyWith({.daytimeInterval = DaytimeInterval{DaytimeIntervalType::flexible, QStringLiteral("22:00"),
+                                                                       QStringLiteral("06:00")},
+                                    .hasGeneratedTasks = std::nullopt, .stage = std::nullopt, .techmap = std::nullopt});
+        _fx->backend.backend.on("GET", mapPath(QStringLiteral("m1")), reply(200, map));
+        _fx->navigator->toNamed(RouteName::chooseStepTechMapPage, _fx->arguments(QStringLiteral("m1"), section).toMap());
+        auto *editor = ControllerRegistry::instance().find<ChooseStepController>();
+        QVERIFY(_fx->waitFor([editor] { return editor->techmap.value().has_value(); }));
+        _fx->advance(300ms);
+        widget_helpers::settle();
+        auto *large = _fx->host.findChild<ChooseStepLargeLayout *>();
+        QVERIFY(large);
+        const QList<TechmapTabConfig> tabs = visibleTechmapTabs(true);
+        const auto lighting = std::find_if(tabs.cbegin(), tabs.cend(), [](const TechmapTabConfig &tab) {
+            return tab.type == TechmapTabType::daytime;
+        });
+        QVERIFY(lighting != tabs.cend());
+        large->setActiveTab(int(lighting - tabs.cbegin()));
+        widget_helpers::settle();
+        QTRY_VERIFY(_fx->host.findChild<DayNightBody *>() != nullptr);
+        auto *body = _fx->host.findChild<DayNightBody *>();
+        QVERIFY(body->swapBox()->isChecked());
+        QCOMPARE(body->fixedField(false)->text(), QStringLiteral("22:00"));
+        QVERIFY(!body->saveButton());
+        QVERIFY(ControllerRegistry::instance().isRegistered<DayNightPageController>(DayNightPageController::editorWideTag));
+        picture(QStringLiteral("lighting-tab-1280x800"));
+    }
+};
+
+ZELVANE_TEST_MAIN(ItemEditorScreensTest)
+#include "item_editor_screens_test.moc"

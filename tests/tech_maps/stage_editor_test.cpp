@@ -1,0 +1,255 @@
+#include "tech_maps_fixture.h"
+#include "async_test.h"
+#include "test_main.h"
+
+#include "platform/async/launch.h"
+#include "platform/translations/translations.h"
+#include "tech_maps/application/stage_editor/change_step_controller.h"
+#include "tech_maps/application/stage_editor/stage_limit_form.h"
+#include "tech_maps/application/stage_editor/step_duration_controller.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QTest>
+
+using namespace techmap_json;
+
+namespace {
+
+const QString temperature = QStringLiteral("air_temperature_day");
+
+QString stagePath(const QString &id)
+{
+    return QStringLiteral("/farm/api/v1/stages/") + id;
+}
+
+// A stage with a day temperature of 18–24 and a daylight length of 14–16 hours.
+QJsonObject stageWithLight(const QString &id)
+{
+    QJsonObject json = stage(id, QStringLiteral("Flowering"));
+    QJsonObject limits = json.value(QStringLiteral("limits")).toObject();
+    limits.insert(QStringLiteral("light_hours"), QJsonObject{{QStringLiteral("min"), QStringLiteral("14")},
+                                                             {QStringLiteral("max"), QStringLiteral("16")}});
+    json.insert(QStringLiteral("limits"), limits);
+    json.insert(QStringLiteral("ppps"), QStringLiteral("aphids"));
+    return json;
+}
+
+// The stage as the backend answers a save: what was sent, with the limits as texts.
+FakeReply echoStage(const RecordedRequest &request)
+{
+    QJsonObject body = request.json().toObject();
+    QJsonObject limits;
+    const QJsonObject sent = body.value(QStringLiteral("limits")).toObject();
+    for (auto it = sent.begin(); it != sent.end(); ++it) {
+        const QJsonObject pair = it.value().toObject();
+        auto text = [](const QJsonValue &v) { return v.isDouble() ? QString::number(v.toDouble()) : QString(); };
+        limits.insert(it.key(), QJsonObject{{QStringLiteral("min"), text(pair.value(QStringLiteral("min")))},
+                                            {QStringLiteral("max"), text(pair.value(QStringLiteral("max")))}});
+    }
+    body.insert(QStringLiteral("limits"), limits);
+    return FakeReply::json(200, body);
+}
+
+QJsonObject limitOf(const RecordedRequest &request, const QString &key)
+{
+    return request.json().toObject().value(QStringLiteral("limits")).toObject().value(key).toObject();
+}
+
+} // namespace
+
+class StageEditorTest : public TechMapsTestCase {
+    Q_OBJECT
+
+    ChangeStepController *openSheet(const QJsonObject &mapJson, int stageIndex = 0)
+    {
+        const TechmapModel map = TechmapModel::fromJson(mapJson);
+        return ControllerRegistry::instance().put(
+            std::make_unique<ChangeStepController>(map.stages->at(stageIndex), map, TechMapsFixture::retry()));
+    }
+
+    QJsonObject oneStageMap(bool published = false)
+    {
+        return techmap_json::map(QStringLiteral("m1"), published, QJsonArray{stageWithLight(QStringLiteral("st1"))});
+    }
+
+private slots:
+    // How a row's two texts become the limit that is sent.
+    void limitRows_data()
+    {
+        QTest::addColumn<QString>("lower");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QJsonValue>("sent"); // the limit object, null when the limit goes
+        QTest::addColumn<bool>("unsendable");
+        const auto pair = [](double min, double max) {
+            return QJsonValue(QJsonObject{{QStringLiteral("min"), min}, {QStringLiteral("max"), max}});
+        };
+        QTest::newRow("both empty: removed") << "" << "" << QJsonValue() << false;
+        QTest::newRow("one side: stored kept") << "20" << "" << pair(18, 24) << true;
+        QTest::newRow("min above max: stored kept") << "30" << "20" << pair(18, 24) << true;
+        QTest::newRow("equal") << "21" << "21" << pair(21, 21) << false;
+        QTest::newRow("comma") << "1,5" << "19" << pair(1.5, 19) << false;
+    }
+
+    void limitRows()
+    {
+        QFETCH(QString, lower);
+        QFETCH(QString, upper);
+        QFETCH(QJsonValue, sent);
+        QFETCH(bool, unsendable);
+        const StageModel stage = StageModel::fromJson(stageWithLight(QStringLiteral("st1")));
+        StageFormValues form = StageFormValues::fromStage(stage);
+        form.limits[temperature] = {lower, upper};
+
+        const StageModel built = StageLimitForm::toStageModel(stage, form, StageLimitForm::lightHoursOf(stage));
+
+        const QJsonValue limit = built.toPatch().value(QStringLiteral("limits")).toObject().value(temperature);
+        QCOMPARE(limit.isUndefined() ? QJsonValue() : limit, sent);
+        QCOMPARE(StageLimitForm::invalidKeys(form).contains(temperature), unsendable);
+        // The daylight length was not touched: its 14–16 range travels on as it is.
+        QCOMPARE(built.limits.value(QStringLiteral("light_hours"))->max, std::optional<double>(16));
+        QCOMPARE(built.ppps, QStringLiteral("aphids"));
+    }
+
+    void inputFormatsAndFilter()
+    {
+        QCOMPARE(StageLimitForm::formatForInput(QStringLiteral("vpd"), 6.5), QStringLiteral("6.5"));
+        QCOMPARE(StageLimitForm::formatForInput(QStringLiteral("vpd"), 7.0), QStringLiteral("7"));
+        QCOMPARE(StageLimitForm::formatForInput(QStringLiteral("vpd"), 0.125), QStringLiteral("0.125"));
+        QCOMPARE(StageLimitForm::formatForInput(QStringLiteral("vpd"), 1450.75), QStringLiteral("1451"));
+        QCOMPARE(StageLimitForm::formatForInput(temperature, 21.6), QStringLiteral("22"));
+        QCOMPARE(StageLimitForm::formatForInput(temperature, std::nullopt), QString());
+        // What a limit field keeps of an edit: a typo never empties the limit.
+        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("1"), QStringLiteral("1,5")), QStringLiteral("1.5"));
+        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("12.5"), QStringLiteral("12.5.3")), QStringLiteral("12.5"));
+        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("7"), QStringLiteral("7kg")), QStringLiteral("7"));
+        QCOMPARE(StageLimitForm::parseInput(QStringLiteral("nan")), std::nullopt);
+        QCOMPARE(StageLimitForm::editableKeys().size(), 42);
+        QVERIFY(!StageLimitForm::editableKeys().contains(QStringLiteral("light_hours")));
+        QCOMPARE(StepDurationController::getStepDurationName(QStringLiteral("21")), QStringLiteral("21 ") + translate(QStringLiteral("days")));
+    }
+
+    void changedDaylightIsSentAsOneValue()
+    {
+        const StageModel stage = StageModel::fromJson(stageWithLight(QStringLiteral("st1")));
+        StageFormValues form = StageFormValues::fromStage(stage);
+        form.lightHours = 12;
+        const StageModel built = StageLimitForm::toStageModel(stage, form, StageLimitForm::lightHoursOf(stage));
+        QCOMPARE(*built.limits.value(QStringLiteral("light_hours")), (StageMinMax{12.0, 12.0}));
+    }
+
+    // Five keystrokes make one save, 900 ms after the last; typing and erasing back none.
+    void autosaveWaitsForTheLastKeystroke()
+    {
+        backend().on("PUT", stagePath(QStringLiteral("st1")), FakeBackend::Handler(echoStage));
+        ChangeStepController *editor = openSheet(oneStageMap());
+        const QString typed = QStringLiteral("19.25");
+        for (qsizetype i = 1; i <= typed.size(); ++i) {
+            editor->setLimitText(temperature, false, typed.left(i));
+            _fx->advance(std::chrono::milliseconds(200));
+        }
+        QVERIFY(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).isEmpty());
+        _fx->advance(std::chrono::milliseconds(720));
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size() == 1; }));
+        const RecordedRequest put = backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).first();
+        QCOMPARE(put.queryValue(QStringLiteral("stage_id")), QStringLiteral("st1"));
+        QCOMPARE(limitOf(put, temperature).value(QStringLiteral("min")).toDouble(), 19.25);
+        QVERIFY(_fx->waitFor([&] { return editor->isSavedVisible.value(); }));
+
+        editor->setName(QStringLiteral("Flowering!"));
+        editor->setName(QStringLiteral("Flowering"));
+        _fx->advance(std::chrono::milliseconds(1500));
+        widget_helpers::settle();
+        QCOMPARE(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size(), 1);
+    }
+
+    // A published map is copied first and the stage saved on the copy, found by content.
+    void publishedMapIsSavedOnItsCopy()
+    {
+        QJsonObject copyStage = stageWithLight(QStringLiteral("new1"));
+        const QJsonObject copy = techmap_json::map(QStringLiteral("m2"), false, QJsonArray{copyStage});
+        backend().on("POST", mapPath(QStringLiteral("m1")) + u"/copy"_qs, reply(201, copy));
+        backend().on("PUT", stagePath(QStringLiteral("new1")), FakeBackend::Handler(echoStage));
+        ChangeStepController *editor = openSheet(oneStageMap(true));
+
+        editor->setLimitText(temperature, true, QStringLiteral("26"));
+        _fx->advance(std::chrono::milliseconds(950));
+
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", stagePath(QStringLiteral("new1"))).size() == 1; }));
+        QCOMPARE(backend().requestsTo("POST", mapPath(QStringLiteral("m1")) + u"/copy"_qs).size(), 1);
+        QVERIFY(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).isEmpty());
+        const QJsonObject body = backend().requestsTo("PUT", stagePath(QStringLiteral("new1"))).first().json().toObject();
+        QCOMPARE(body.value(QStringLiteral("ppps")).toString(), QStringLiteral("aphids"));
+        QVERIFY(_fx->waitFor([&] { return editor->techmap().id == QStringLiteral("m2"); }));
+        QCOMPARE(editor->stage().id, QStringLiteral("new1"));
+    }
+
+    // An edit made while a save runs is sent after it; closing with an edit still waiting
+    // sends it too.
+    void noEditIsLost()
+    {
+        backend().on("PUT", stagePath(QStringLiteral("st1")),
+                     FakeBackend::Handler([](const RecordedRequest &request) {
+                         return echoStage(request).delayed(std::chrono::milliseconds(300));
+                     }));
+        ChangeStepController *editor = openSheet(oneStageMap());
+        editor->setLimitText(temperature, false, QStringLiteral("17"));
+        _fx->advance(std::chrono::milliseconds(950));
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size() == 1; }));
+        editor->setLimitText(temperature, false, QStringLiteral("16"));
+        _fx->advance(std::chrono::milliseconds(950));
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size() == 2; }));
+        QCOMPARE(limitOf(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).at(1), temperature)
+                     .value(QStringLiteral("min")).toDouble(), 16.0);
+        QVERIFY(_fx->waitFor([&] { return !editor->isAutoSaving.value(); }));
+
+        editor->setLimitText(temperature, false, QStringLiteral("15"));
+        ControllerRegistry::instance().remove<ChangeStepController>({}, Removal::Forced);
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size() == 3; }));
+        QCOMPARE(limitOf(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).at(2), temperature)
+                     .value(QStringLiteral("min")).toDouble(), 15.0);
+        QTest::qWait(500); // its delayed reply, before the backend goes
+    }
+
+    // A row that cannot be sent leaves the sheet "not saved", never "saved".
+    void unsendableRowShowsAsNotSaved()
+    {
+        backend().on("PUT", stagePath(QStringLiteral("st1")), FakeBackend::Handler(echoStage));
+        ChangeStepController *editor = openSheet(oneStageMap());
+        editor->setName(QStringLiteral("Renamed"));
+        editor->setLimitText(temperature, false, QStringLiteral("30"));
+        _fx->advance(std::chrono::milliseconds(950));
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size() == 1; }));
+        QVERIFY(_fx->waitFor([&] { return !editor->isAutoSaving.value(); }));
+        QVERIFY(editor->isSaveFailed.value());
+        QVERIFY(!editor->isSavedVisible.value());
+        QCOMPARE(editor->invalidLimitKeys.value(), QStringList{temperature});
+        QCOMPARE(limitOf(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).first(), temperature)
+                     .value(QStringLiteral("min")).toDouble(), 18.0);
+    }
+
+    // The page saves only through Save, which closes it; unchanged it closes at once.
+    void pageSavesOnSaveAndCloses()
+    {
+        backend().on("PUT", stagePath(QStringLiteral("st1")), FakeBackend::Handler(echoStage));
+        const TechmapModel map = TechmapModel::fromJson(oneStageMap());
+        _fx->pushPage(QStringLiteral("/below"));
+        _fx->navigator->toNamed(QStringLiteral("/changeStepTechMapPage"),
+                                {{QStringLiteral("stage"), QVariant::fromValue(map.stages->first())},
+                                 {QStringLiteral("techmap"), QVariant::fromValue(map)}});
+        widget_helpers::settle();
+        auto *editor = ControllerRegistry::instance().find<ChangeStepController>();
+        QVERIFY(editor->isValid());
+        QVERIFY(!editor->isSideSheet());
+        editor->setLimitText(temperature, true, QStringLiteral("25"));
+        _fx->advance(std::chrono::milliseconds(1500));
+        QVERIFY(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).isEmpty());
+
+        launch(editor->checkChanges(), QStringLiteral("test save"));
+        QVERIFY(_fx->waitFor([&] { return _fx->navigator->currentRoute() == QStringLiteral("/below"); }));
+        QCOMPARE(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size(), 1);
+    }
+};
+
+ZELVANE_TEST_MAIN(StageEditorTest)
+#include "stage_editor_test.moc"
