@@ -9,6 +9,7 @@
 #include "test_main.h"
 
 #include "common/utils/routes/route_names.h"
+#include "common/widgets/text/clamped_text.h"
 #include "inner_page/page/sensors_in_warmhouse/add_sensor_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/async/clock.h"
@@ -30,11 +31,22 @@ RetryOptions once()
     return options;
 }
 
+// Whether a label or a clamped text of the window shows the text now.
 bool showsText(const QWidget &window, const QString &text)
 {
     const auto labels = window.findChildren<QLabel *>();
+    const auto clamped = window.findChildren<ClampedText *>();
     return std::any_of(labels.cbegin(), labels.cend(),
-                       [&](const QLabel *label) { return label->isVisible() && label->text().contains(text); });
+                       [&](const QLabel *label) { return label->isVisible() && label->text().contains(text); })
+        || std::any_of(clamped.cbegin(), clamped.cend(),
+                       [&](const ClampedText *label) { return label->isVisible() && label->text().contains(text); });
+}
+
+// The fake clock's runner takes a task with a value.
+QCoro::Task<bool> finished(QCoro::Task<> task)
+{
+    co_await std::move(task);
+    co_return true;
 }
 
 } // namespace
@@ -135,7 +147,7 @@ private slots:
         for (int index : taps)
             tick(index);
         QVERIFY(_attach->canSubmit());
-        runOnClock(_attach->attachSelectedSensors(), *_clock);
+        runOnClock(finished(_attach->attachSelectedSensors()), *_clock);
 
         const auto batches = backend().requestsTo("POST", batchPath);
         QCOMPARE(batches.size(), 1);
@@ -156,11 +168,11 @@ private slots:
     {
         start();
         QVERIFY(!_attach->canSubmit());
-        runOnClock(_attach->attachSelectedSensors(), *_clock);
+        runOnClock(finished(_attach->attachSelectedSensors()), *_clock);
         tick(0);
         tick(0); // a second tap takes the key off again
         QVERIFY(_attach->selectedSensorKeys.value().isEmpty());
-        runOnClock(_attach->attachSelectedSensors(), *_clock);
+        runOnClock(finished(_attach->attachSelectedSensors()), *_clock);
         QVERIFY(backend().requestsTo("POST", batchPath).isEmpty());
     }
 
@@ -194,7 +206,7 @@ private slots:
         backend().on("POST", batchPath, FakeReply::json(batchStatus, QJsonArray()));
         tick(0);
         const QStringList selection = _attach->selectedSensorKeys.value();
-        runOnClock(_attach->attachSelectedSensors(), *_clock, milliseconds(10));
+        runOnClock(finished(_attach->attachSelectedSensors()), *_clock, milliseconds(10));
 
         QCOMPARE(backend().requestsTo("POST", batchPath).size(), batches);
         QCOMPARE(visibleResultOverlays(window()), 1);
@@ -221,10 +233,7 @@ private slots:
                                                                  {"indicator", "air_temperature"},
                                                                  {"status", "ok"}}}));
         tick(1);
-        const Started<bool> attach([](QCoro::Task<> task) -> QCoro::Task<bool> {
-            co_await std::move(task);
-            co_return true;
-        }(_attach->attachSelectedSensors()));
+        const Started<bool> attach(finished(_attach->attachSelectedSensors()));
         QVERIFY(QTest::qWaitFor([&] { return _window->navigator.currentRoute() != RouteName::addSensorPage; }, 10000));
         QCOMPARE(_window->navigator.currentRoute(), QStringLiteral("/"));
         const auto &sent = backend().requests();
@@ -249,16 +258,13 @@ private slots:
         backend().on("POST", batchPath, [](const RecordedRequest &request) { return echoBatch(request).delayed(milliseconds(300)); });
         backend().on("GET", sectionSensorsPath, FakeReply::json(200, QJsonArray()));
         tick(0);
-        const Started<bool> attach([](QCoro::Task<> task) -> QCoro::Task<bool> {
-            co_await std::move(task);
-            co_return true;
-        }(_attach->attachSelectedSensors()));
+        const Started<bool> attach(finished(_attach->attachSelectedSensors()));
         QVERIFY(QTest::qWaitFor([&] { return !backend().requestsTo("POST", batchPath).isEmpty(); }, 5000));
         _window->navigator.back();
-        _window->open(RouteName::sensorProblemsGuidePage);
+        _window->open(RouteName::dayNightPage);
         QVERIFY(QTest::qWaitFor([&] { return !_attach->isSubmitting.value(); }, 10000));
         advance(milliseconds(200));
-        QCOMPARE(_window->navigator.currentRoute(), RouteName::sensorProblemsGuidePage);
+        QCOMPARE(_window->navigator.currentRoute(), RouteName::dayNightPage);
         advance(milliseconds(1500));
         QVERIFY(attach.wait());
     }

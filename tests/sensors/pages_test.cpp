@@ -8,6 +8,8 @@
 #include "sensors_fixture.h"
 #include "test_main.h"
 
+#include "add_control_device/add_device/add_device_pages.h"
+#include "common/pop_ups/dialog_frame.h"
 #include "common/pop_ups/two_button_dialog.h"
 #include "common/session/preferences.h"
 #include "common/utils/routes/route_names.h"
@@ -20,6 +22,7 @@
 #include "inner_page/page/sensors_in_warmhouse/sensor_settings_page_controller.h"
 #include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
 #include "platform/controllers/controller_registry.h"
+#include "platform/translations/translations.h"
 
 #include <QLabel>
 #include <QTcpServer>
@@ -31,6 +34,8 @@
 using namespace sensors_fixture;
 
 namespace {
+
+using Steps = QList<std::pair<QString, int>>;
 
 template<typename T>
 T *shown(const QWidget &window, const QString &name = {})
@@ -233,7 +238,7 @@ private slots:
             QVERIFY(settings.isReconnectRequested.value());
             QVERIFY(!dialog->cancelButton()->takesTaps());
         }
-        QCOMPARE(backend().requests().size(), 0); // nothing is sent either way
+        QCOMPARE(_fixture->backend.requests().size(), 0); // nothing is sent either way
         const int before = visibleResultOverlays(window());
         _window->tap(confirm ? dialog->closeButton() : dialog->cancelButton());
         widget_helpers::settle();
@@ -305,6 +310,10 @@ private slots:
 
     void problemsGuideStartsCollapsedAndToggles()
     {
+        // The animations come from the fake backend, not from the build's addresses.
+        const QString base = _fixture->backend.baseUrl();
+        registry().put(std::make_unique<SensorProblemsGuidePageController>(
+            QStringList{base + QStringLiteral("/reconnect.gif"), base + QStringLiteral("/delete.gif")}));
         _window->open(RouteName::sensorProblemsGuidePage);
         auto *page = shown<SensorProblemsGuidePage>(window());
         QVERIFY(page);
@@ -372,9 +381,8 @@ private slots:
 
     void lightAndLampRuleEnablesConnect_data()
     {
-        QTest::addColumn<QList<std::pair<QString, int>>>("steps");
+        QTest::addColumn<Steps>("steps");
         QTest::addColumn<bool>("enabled");
-        using Steps = QList<std::pair<QString, int>>;
         QTest::newRow("illuminance starts disabled") << Steps{} << false;
         QTest::newRow("sun only enables") << Steps{{"light", 0}} << true;
         QTest::newRow("sun and lamps waits for a lamp") << Steps{{"light", 1}} << false;
@@ -384,7 +392,7 @@ private slots:
 
     void lightAndLampRuleEnablesConnect()
     {
-        QFETCH(QList<std::pair<QString, int>>, steps);
+        QFETCH(Steps, steps);
         QFETCH(bool, enabled);
         auto *attach = registry().put(std::make_unique<AddSensorPageController>());
         attach->displayName = QStringLiteral("illuminance");
@@ -408,6 +416,110 @@ private slots:
         QCOMPARE(TypeOfLamps::codes().size(), 6);
         QCOMPARE(TypeOfLamps::getTitle(QStringLiteral("DEHPS")), QStringLiteral("DEHPS")); // no table installed
         QCOMPARE(TypeOfLamps::getTitle(QStringLiteral("LED")), QString());
+    }
+
+    void addDeviceWithoutAUnitOffersToOrderOne()
+    {
+        bool unit = false;
+        AddDeviceHooks::installed().hasControlUnit = [&unit] { return unit; };
+        _window->open(RouteName::addControlDevicePage, {{QStringLiteral("deviceType"), QStringLiteral("watering")}});
+        auto &add = *registry().find<AddControlDevicePageController>();
+        add.toConnectViaZigBeePage();
+        widget_helpers::settle();
+        QVERIFY(shown<QWidget>(window(), QStringLiteral("orderControlBoxFirst")));
+        QVERIFY(!_window->navigator.stack().contains(RouteName::connectionViaZigBeePage));
+        DialogFrame::closeTopmostRoute();
+        widget_helpers::settle();
+        unit = true;
+        add.toConnectViaZigBeePage();
+        widget_helpers::settle();
+        QCOMPARE(_window->navigator.currentRoute(), RouteName::connectionViaZigBeePage);
+        QVERIFY(!registry().find<ConnectionViaZigBeeController>()->isSensor());
+        AddDeviceHooks::installed().hasControlUnit = {};
+    }
+
+    void deviceHeadersNameTheKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("vents") << "vents" << "airing (vents)";
+        QTest::newRow("watering") << "watering" << "watering";
+        QTest::newRow("an unknown kind names nothing") << "sauna" << "";
+    }
+
+    void deviceHeadersNameTheKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        installEnglish();
+        AddControlDevicePageController add;
+        add.deviceType = kind;
+        QCOMPARE(add.header(), translate(QStringLiteral("connection_new_control_system"), {{QStringLiteral("controlName"), name}})
+                                   + u'.');
+    }
+
+    void namingADeviceEndsItsLoadingAndSaysNothingWasSaved()
+    {
+        _window->open(RouteName::deviceGeneratingPage);
+        auto &naming = *registry().find<DeviceGeneratingPageController>();
+        naming.name = QStringLiteral("Drip line 2");
+        runTask(naming.postNewDevice());
+        QVERIFY(!naming.isLoading.value());
+        QCOMPARE(visibleResultOverlays(window()), 1);
+    }
+
+    void zigBeeWithoutATextKindStaysUnopened()
+    {
+        LogCapture log;
+        _window->open(RouteName::connectionViaZigBeePage, {{QStringLiteral("typeOfDevice"), 3}});
+        widget_helpers::settle();
+        QCOMPARE(_window->navigator.currentRoute(), QStringLiteral("/"));
+        QVERIFY(log.contains(QStringLiteral("the page is not opened")));
+    }
+
+    // Pictures of the pages at both widths, kept when ZELVANE_SCREENSHOT_DIR names a folder.
+    void pictures()
+    {
+        if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
+        installEnglish();
+        const QString base = _fixture->backend.baseUrl();
+        for (const QSize size : {QSize(1280, 800), QSize(500, 800)}) {
+            _window.reset();
+            _window = std::make_unique<AutomationWindow>(size);
+            const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+            openSensorsPage();
+            QTest::qWait(400);
+            widget_helpers::grabPng(window(), QStringLiteral("sensors-page") + suffix);
+            Preferences::remove(SensorSettingsPageController::guideShownKey);
+            registry().find<SensorPageController>()->toSettingsPage();
+            widget_helpers::settle();
+            QTest::qWait(600);
+            widget_helpers::grabPng(window(), QStringLiteral("sensor-settings-guide") + suffix);
+            _window.reset();
+            _window = std::make_unique<AutomationWindow>(size);
+            registry().put(std::make_unique<SensorProblemsGuidePageController>(
+                QStringList{base + QStringLiteral("/reconnect.gif"), base + QStringLiteral("/delete.gif")}));
+            _window->open(RouteName::sensorProblemsGuidePage);
+            registry().find<SensorProblemsGuidePageController>()->toggleExpanded(1);
+            registry().find<SensorProblemsGuidePageController>()->toggleExpanded(4);
+            QTest::qWait(600);
+            widget_helpers::grabPng(window(), QStringLiteral("sensor-problems-guide") + suffix);
+            auto *form = registry().put(std::make_unique<ConnectionWithDataPageController>());
+            form->sensorTypeOptions = {{QStringLiteral("illuminance")}};
+            form->sensorNames = {QStringLiteral("Light sensor 1")};
+            form->generateSensorName(QStringLiteral("illuminance"));
+            form->lightType = 1;
+            _window->open(RouteName::connectionPage);
+            QTest::qWait(400);
+            widget_helpers::grabPng(window(), QStringLiteral("sensor-data-check") + suffix);
+            _window->open(RouteName::connectionViaZigBeePage, {{QStringLiteral("typeOfDevice"), QStringLiteral("connect_sensor")}});
+            QTest::qWait(400);
+            widget_helpers::grabPng(window(), QStringLiteral("zigbee-pairing") + suffix);
+            _window->open(RouteName::addControlDevicePage, {{QStringLiteral("deviceType"), QStringLiteral("watering")}});
+            QTest::qWait(400);
+            widget_helpers::grabPng(window(), QStringLiteral("add-control-device") + suffix);
+        }
     }
 };
 
