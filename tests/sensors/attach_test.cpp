@@ -73,6 +73,7 @@ private:
     // add-sensor page open for air temperature with three free elements A, B, C.
     void start(bool withUnit = true, bool withSection = true)
     {
+        installEnglish(); // the names are built from the indicator's English title
         _clock = std::make_unique<ManualClock>();
         Clock::setInstance(_clock.get());
         backend().on("GET", availablePath,
