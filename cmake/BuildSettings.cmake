@@ -15,6 +15,8 @@ foreach(guide start techmaps indicators automatization task_tracker registry)
     set(ZELVANE_GUIDE_${guide_upper}_URL "${ZELVANE_GUIDE_VIDEO_URL}/main-menu/${guide}.mp4" CACHE STRING
         "Main-menu guide video \"${guide}\" (https on the host of ZELVANE_GUIDE_VIDEO_URL)")
 endforeach()
+set(ZELVANE_SENSOR_RECONNECT_ANIMATION_URL "${ZELVANE_GUIDE_VIDEO_URL}/sensors/reconnect.gif" CACHE STRING "Sensor problems guide: the animation of reconnecting a sensor")
+set(ZELVANE_SENSOR_DELETE_ANIMATION_URL "${ZELVANE_GUIDE_VIDEO_URL}/sensors/delete.gif" CACHE STRING "Sensor problems guide: the animation of deleting a sensor")
 set(ZELVANE_INVITE_LINK_URL "https://zelvane.app/invite" CACHE STRING "Invitation link base address (only links of its scheme and host are accepted)")
 set(ZELVANE_SHOP_URL "https://zelvane.app/shop" CACHE STRING "Shop page")
 set(ZELVANE_PRIVACY_POLICY_URL "https://zelvane.app/privacy" CACHE STRING "Privacy policy page")

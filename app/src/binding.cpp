@@ -5,6 +5,7 @@
 #include "common/application/lifecycle_controller.h"
 #include "common/models/device_kinds.h"
 #include "inner_page/inner_page_controller.h"
+#include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
 #include "main_menu/application/deep_link_controller.h"
 #include "tech_maps/application/additional_techmap_data_cache_controller.h"
@@ -12,11 +13,6 @@
 namespace {
 
 using Mode = ControllerRegistration::Mode;
-
-ControllerRegistration atOnce(const char *missingController, Mode mode = Mode::AtOnce)
-{
-    return ControllerRegistration::standIn(QString::fromLatin1(missingController), mode);
-}
 
 } // namespace
 
@@ -30,8 +26,8 @@ const QList<ControllerRegistration> &Binding::registrations()
         ControllerRegistration::of<DirectMarketingSocketController>(Mode::AtOnce),
         ControllerRegistration::of<DeepLinkController>(Mode::AtOnce),
         ControllerRegistration::of<InnerPageController>(Mode::AtOnce),
-        atOnce("AddSensorPageController"),
-        atOnce("ConnectionWithDataPageController"),
+        SensorsRoutes::addSensorPageController(),
+        SensorsRoutes::connectionWithDataPageController(),
         ControllerRegistration::of<AdditionalUserDataCacheController>(Mode::AtOncePermanent),
         ControllerRegistration::of<AdditionalTechmapDataCacheController>(Mode::AtOncePermanent),
     };

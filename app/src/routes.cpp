@@ -17,7 +17,9 @@
 #include "company_form/company_settings/company_form_page.h"
 #include "inner_page/inner_page_pages.h"
 #include "inner_page/page/control/control_pages.h"
+#include "add_control_device/add_device/add_device_pages.h"
 #include "add_control_device/device_automatization_settings/device_automatization_pages.h"
+#include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_calendar_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
@@ -182,9 +184,9 @@ QList<AppRoute> buildRoutes()
               {ControllerRegistration::of<AddCompanyPageController>(Mode::Lazy)}),
         route(RouteName::innerPage, innerPage, innerPageBinding),
         route(RouteName::warmhousePage, warmhousePageSpec(), {innerGrowingAreaPageController(Mode::Lazy)}),
-        route(RouteName::sensorsPage, page("SensorsLayout"), {lazy("SensorPageController")}),
-        route(RouteName::addSensorPage, page("AddSensorPage")),
-        route(RouteName::connectionPage, page("ConnectionSensorWithDataPage")),
+        route(RouteName::sensorsPage, SensorsRoutes::sensorsPage(), {SensorsRoutes::sensorPageController()}),
+        route(RouteName::addSensorPage, SensorsRoutes::addSensorPage()),
+        route(RouteName::connectionPage, SensorsRoutes::connectionPage()),
         route(RouteName::groupSensorChartPage, page("GroupSensorChartPage"), {lazy("SpecificMarkChartPageController")}),
         route(RouteName::dayNightPage, pageOn<DayNightPage, DayNightPageController>("DayNightPage"),
               {ControllerRegistration::of<DayNightPageController>(Mode::LazyRecreatable)}),
@@ -193,8 +195,8 @@ QList<AppRoute> buildRoutes()
               {ControllerRegistration::of<TaskForDayPageController>(Mode::Lazy)}),
         route(RouteName::noteInnerPage, pageOn<NoteInnerPage, NoteInnerPageController>("NoteInnerPage"),
               {ControllerRegistration::of<NoteInnerPageController>(Mode::Lazy)}),
-        route(RouteName::addControlDevicePage, page("AddControlDevicePage"), {lazy("AddControlDevicePageController")}),
-        route(RouteName::deviceGeneratingPage, page("DeviceGeneratingPage"), {lazy("DeviceGeneratingPageController")}),
+        route(RouteName::addControlDevicePage, AddDeviceRoutes::addControlDevicePage(), {AddDeviceRoutes::addControlDeviceController()}),
+        route(RouteName::deviceGeneratingPage, AddDeviceRoutes::deviceGeneratingPage(), {AddDeviceRoutes::deviceGeneratingController()}),
         route(RouteName::scheduledBasedSettingsPage, DeviceAutomatizationRoutes::scheduledBasedSettingsPage(),
               {DeviceAutomatizationRoutes::scheduledBasedSettingsController()}),
         route(RouteName::timeAndDurationSelectionPage, DeviceAutomatizationRoutes::timeAndDurationSelectionPage(),
@@ -218,10 +220,10 @@ QList<AppRoute> buildRoutes()
               companyPage<CompanyConfirmationCodePage, CompanyDeleteConfirmPageController>("CompanyConfirmationCodePage",
                                                                                            mainMenuFirst),
               {ControllerRegistration::of<CompanyDeleteConfirmPageController>(Mode::Lazy)}),
-        route(RouteName::sensorSettingsPage, page("SensorSettingsPage"), {lazy("SensorSettingsPageController")}),
+        route(RouteName::sensorSettingsPage, SensorsRoutes::sensorSettingsPage(), {SensorsRoutes::sensorSettingsPageController()}),
         route(RouteName::lightingPage, DeviceAutomatizationRoutes::lightingPage(), {DeviceAutomatizationRoutes::lightingController()}),
         route(RouteName::storiesPage, page("StoryScreen"), {lazy("StoryController")}),
-        route(RouteName::connectionViaZigBeePage, page("ConnectionViaZigBeePage"), {lazy("ConnectionViaZigBeeController")}),
+        route(RouteName::connectionViaZigBeePage, AddDeviceRoutes::connectionViaZigBeePage(), {AddDeviceRoutes::connectionViaZigBeeController()}),
         route(RouteName::connectControlBoxPage, page("ConnectControlBoxPage"), {lazy("ConnectControlBoxController")}),
         route(RouteName::connectControlBoxPageWifiSelection, page("WifiSelectionPage"), {lazy("WifiSelectionController")}),
         route(RouteName::wifiLoginAndPasswordInputPage,
@@ -248,8 +250,8 @@ QList<AppRoute> buildRoutes()
         route(RouteName::chartForAllSensorsPage,
               pageOn<ChartForAllSensorsPage, ChartForAllSensorsPageController>("ChartForAllSensorsPage"),
               {ControllerRegistration::of<ChartForAllSensorsPageController>(Mode::Lazy)}),
-        route(RouteName::sensorProblemsGuidePage, page("SensorProblemsGuidePage"),
-              {lazy("SensorProblemsGuidePageController")}),
+        route(RouteName::sensorProblemsGuidePage, SensorsRoutes::sensorProblemsGuidePage(),
+              {SensorsRoutes::sensorProblemsGuidePageController()}),
         route(RouteName::regionPage, pageOn<RegionPage, RegionPageController>("RegionPage"),
               {ControllerRegistration::of<RegionPageController>(Mode::Lazy)}),
         route(RouteName::languagePage, pageOn<LanguagePage, LanguagePageController>("LanguagePage"),

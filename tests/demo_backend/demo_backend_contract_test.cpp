@@ -368,6 +368,15 @@ private slots:
         QCOMPARE(zonesOfUnit.size(), 2);
         SUCCESS_INTO(available, runTask(units.retrieveAvailableSensors(_greenhouseId)));
         QCOMPARE(available.size(), 2);
+        // An attached element is no longer free; deleting its sensor frees it again.
+        const SensorsRepository sensors{SensorsProvider(client())};
+        QList<CreateSensorBatchItem> attach{CreateSensorBatchItem{"Air temperature 3", "air_temperature",
+                                                                  available.first().deviceId,
+                                                                  available.first().deviceElementId}};
+        SUCCESS_INTO(attachedSensors, runTask(sensors.createSensorsBatch(attach, _tomatoes.id)));
+        SUCCESS_INTO(stillFree, runTask(units.retrieveAvailableSensors(_greenhouseId)));
+        QCOMPARE(stillFree.size(), 1);
+        SUCCEEDS(runTask(sensors.deleteSensor(attachedSensors.first().id)));
         SUCCESS_INTO(channels, runTask(units.retrieveAvailableChannels(_greenhouseId)));
         QCOMPARE(channels.size(), 4); // the two sensor devices and two outputs: lights and a drip line
         QVERIFY(std::any_of(channels.cbegin(), channels.cend(),

@@ -42,6 +42,8 @@
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 #include "inner_page/inner_page_controller.h"
+#include "inner_page/page/sensors_in_warmhouse/sensor_page_controller.h"
+#include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "platform/async/launch.h"
@@ -317,6 +319,7 @@ private slots:
         openControlTab(app, *menu);
         openRegistryCreatePrompt(app, *menu);
         openDayNightSettings(app, *menu);
+        openSensorsPage(app, *menu);
     }
 
 private:
@@ -723,6 +726,76 @@ private:
         }
         inner->backNavigation();
     }
+
+    // The day/night settings page of Rooftop City Farm shows the interval the backend seeded
+    // for it (07:00 to 21:00); the run goes back to the main menu.
+    void openDayNightSettings(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto rooftop = std::find_if(areas.cbegin(), areas.cend(),
+                                          [](const SimpleGrowingAreaModel &area) { return area.name == u"Rooftop City Farm"; });
+        QVERIFY(rooftop != areas.cend());
+        const auto loaded = runTask(GrowingAreasRepository().getGrowingArea(rooftop->id), slow);
+        QVERIFY(loaded.isSuccess());
+        Navigator::instance()->toNamed(RouteName::dayNightPage,
+                                       {{QStringLiteral("growingArea"), QVariant::fromValue(loaded.value())},
+                                        {QStringLiteral("navigationType"), QVariant::fromValue(WarmhouseNavigation::fromInnerPage)},
+                                        {QStringLiteral("sectionNavigation"), QVariant::fromValue(SectionNavigation::create)}});
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::dayNightPage, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<DayNightBody *>() != nullptr, slow);
+        auto *body = app.window.findChild<DayNightBody *>();
+        QVERIFY(body->flexibleChoice()->isChecked());
+        QTRY_COMPARE_WITH_TIMEOUT(body->fixedField(false)->text(), QStringLiteral("07:00"), slow);
+        QCOMPARE(body->fixedField(true)->text(), QStringLiteral("21:00"));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(1000); // the page's slide-in
+            widget_helpers::grabPng(app.window, QStringLiteral("day-night-demo-backend-1280x800"));
+        }
+        backToMainMenu();
+    }
+
+    // The sensors page of North Greenhouse's air temperature lists the sensor the backend
+    // seeded in the selected section.
+    void openSensorsPage(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto north = std::find_if(areas.cbegin(), areas.cend(),
+                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
+        QVERIFY(north != areas.cend());
+        auto opening = menu.goToInnerGrowingAreaPage(north->id);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && inner->selectedSection.value(), slow);
+        inner->currentIndicator = QStringLiteral("air_temperature");
+        launch(inner->fetchSectionSensorsForCurrentIndicator(), QStringLiteral("e2e.fetchSectionSensors"));
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->sectionSensors.value().isEmpty(), slow);
+        QList<Sensors> sensors;
+        for (const BackendSensor &sensor : inner->sectionSensors.value())
+            sensors.append(Sensors::fromBackendSensor(sensor));
+        const QString seeded = sensors.first().title;
+        Navigator::instance()->toNamed(RouteName::sensorsPage,
+                                       {{SensorPageController::markDisplayKey, QStringLiteral("air_temperature")},
+                                        {SensorPageController::sensorsKey, QVariant::fromValue(sensors)}});
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::sensorsPage, slow);
+        const auto showsSeededSensor = [&app, &seeded] {
+            const QList<SensorContainer *> rows = app.window.findChildren<SensorContainer *>();
+            return std::any_of(rows.begin(), rows.end(), [&seeded](SensorContainer *row) {
+                const QList<QLabel *> labels = row->findChildren<QLabel *>();
+                return row->isVisible() && std::any_of(labels.begin(), labels.end(), [&seeded](QLabel *label) {
+                           return label->text() == seeded;
+                       });
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(showsSeededSensor(), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("sensors-page-demo-backend-1280x800"));
+        }
+        backToMainMenu();
+    }
 };
 
 // --- the parent's side ---------------------------------------------------------------------
@@ -771,34 +844,6 @@ class EndToEndTest : public QObject {
     QString _whyNoKeychain;
 
     QString path(const QString &name) const { return _root.filePath(name); }
-
-    // The day/night settings page of Rooftop City Farm shows the interval the backend seeded
-    // for it (07:00 to 21:00); the run goes back to the main menu.
-    void openDayNightSettings(RunningApp &app, MainMenuController &menu)
-    {
-        backToMainMenu();
-        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-        const auto rooftop = std::find_if(areas.cbegin(), areas.cend(),
-                                          [](const SimpleGrowingAreaModel &area) { return area.name == u"Rooftop City Farm"; });
-        QVERIFY(rooftop != areas.cend());
-        const auto loaded = runTask(GrowingAreasRepository().getGrowingArea(rooftop->id), slow);
-        QVERIFY(loaded.isSuccess());
-        Navigator::instance()->toNamed(RouteName::dayNightPage,
-                                       {{QStringLiteral("growingArea"), QVariant::fromValue(loaded.value())},
-                                        {QStringLiteral("navigationType"), QVariant::fromValue(WarmhouseNavigation::fromInnerPage)},
-                                        {QStringLiteral("sectionNavigation"), QVariant::fromValue(SectionNavigation::create)}});
-        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::dayNightPage, slow);
-        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<DayNightBody *>() != nullptr, slow);
-        auto *body = app.window.findChild<DayNightBody *>();
-        QVERIFY(body->flexibleChoice()->isChecked());
-        QTRY_COMPARE_WITH_TIMEOUT(body->fixedField(false)->text(), QStringLiteral("07:00"), slow);
-        QCOMPARE(body->fixedField(true)->text(), QStringLiteral("21:00"));
-        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
-            QTest::qWait(1000); // the page's slide-in
-            widget_helpers::grabPng(app.window, QStringLiteral("day-night-demo-backend-1280x800"));
-        }
-        backToMainMenu();
-    }
 
     void startBackend()
     {

@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -435,10 +436,19 @@ void addScadaRoutes(DemoRouter &router)
             const QJsonObject area = requireAccess(call.context.store, kind::growingArea, call.arg(0), call.userId);
             QJsonArray devices;
             if (const auto unit = unitOfArea(call.context.store, area)) {
+                // An element already attached as a sensor of this area is not free any more.
+                QSet<QString> attached;
+                for (const QJsonObject &sensor : call.context.store.children(kind::sensor, call.arg(0)))
+                    attached.insert(sensor.value(QStringLiteral("device_id")).toString() + u':'
+                                    + sensor.value(QStringLiteral("device_element_id")).toString());
                 for (const QJsonValue &device : unit->value(QStringLiteral("devices")).toArray()) {
                     const QJsonObject entry = device.toObject();
                     if (withElements && entry.value(QStringLiteral("output_only")).toBool())
                         continue; // a lamp or a valve measures nothing
+                    if (withElements
+                        && attached.contains(entry.value(QStringLiteral("device_id")).toString() + u':'
+                                             + entry.value(QStringLiteral("device_element_id")).toString()))
+                        continue;
                     devices.append(withElements ? entry
                                                 : QJsonObject{{QStringLiteral("device_id"), entry.value(QStringLiteral("device_id"))},
                                                               {QStringLiteral("device_name"), entry.value(QStringLiteral("device_name"))}});

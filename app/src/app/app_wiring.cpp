@@ -3,6 +3,7 @@
 #include "app/company_wiring.h"
 #include "app/analytics_chart_wiring.h"
 #include "app/inner_page_wiring.h"
+#include "app/sensors_wiring.h"
 #include "app/backend_trust.h"
 #include "app/open_main_menu.h"
 #include "app/session_end_steps.h"
@@ -110,6 +111,7 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     MainMenuUserIntake::install(registry);
     MainMenuAccess::install(std::make_unique<RegisteredMainMenuAccess>(registry));
     installInnerPageHooks(registry);
+    installSensorsHooks(registry);
     installTechMapHooks(registry);
     installAnalyticsChartHooks(registry);
     installStaffHooks(registry);

@@ -4,8 +4,6 @@ const QStringList &missingControllers()
 {
     static const QStringList names{
         // registered at start
-        QStringLiteral("AddSensorPageController"),
-        QStringLiteral("ConnectionWithDataPageController"),
         // growing-area inner page
         // technological maps, stages, crops and the assistant
         QStringLiteral("CultivationTechnologyPageController"),
@@ -26,12 +24,7 @@ const QStringList &missingControllers()
         QStringLiteral("DayTaskDetailPageController"),
         QStringLiteral("FastNotePageController"),
         // control unit, climate, devices and sensors
-        QStringLiteral("SensorPageController"),
-        QStringLiteral("AddControlDevicePageController"),
-        QStringLiteral("DeviceGeneratingPageController"),
-        QStringLiteral("SensorSettingsPageController"),
         QStringLiteral("StoryController"),
-        QStringLiteral("ConnectionViaZigBeeController"),
         QStringLiteral("ConnectControlBoxController"),
         QStringLiteral("WifiSelectionController"),
         QStringLiteral("WifiNameAndPasswordPageController"),
@@ -41,7 +34,6 @@ const QStringList &missingControllers()
         QStringLiteral("SelectCurrentConnectionTypePageController"),
         QStringLiteral("ChangeConnectionTypePageController"),
         QStringLiteral("ConnectionInstructionPageController"),
-        QStringLiteral("SensorProblemsGuidePageController"),
         // sensor charts
         QStringLiteral("SpecificMarkChartPageController"),
     };

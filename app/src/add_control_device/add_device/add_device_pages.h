@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/controllers/controller.h"
+#include "platform/navigation/page_on.h"
+#include "platform/state/effect.h"
+
+#include <QCoroTask>
+#include <QProperty>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class BlackButton;
+class QLineEdit;
+
+// What the add-device pages read of the open growing area, which the inner page holds. The
+// composition root installs the answers; without them there is no area and no unit.
+struct AddDeviceHooks {
+    std::function<bool()> hasControlUnit;
+    std::function<QString()> growingAreaName;
+
+    static AddDeviceHooks &installed();
+};
+
+// "/addControlDevicePage" {"deviceType": kind}: the choice of the connection technology.
+class AddControlDevicePageController : public Controller {
+    Q_OBJECT
+public:
+    QString deviceType;
+
+    // Without a control unit, the offer to order one; else the ZigBee search for a device.
+    void toConnectViaZigBeePage();
+    void showInstructionBottomSheet();
+    QString header() const;
+
+protected:
+    void onInit() override;
+};
+
+// "/deviceGeneratingPage": the name of a new device before it is connected.
+class DeviceGeneratingPageController : public Controller {
+    Q_OBJECT
+public:
+    QProperty<QString> name;
+    QProperty<bool> isLoading{false};
+
+    // No request saves a named device yet: the loading ends at once and the failure
+    // overlay says that nothing was saved, instead of a button that spins for ever.
+    QCoro::Task<> postNewDevice();
+    QString header() const;
+};
+
+// "/connectionViaZigBeePage" {"typeOfDevice": "connect_sensor" | "connect_device"}: the
+// pairing guide. The search finds nothing yet; it only waits.
+class ConnectionViaZigBeeController : public Controller {
+    Q_OBJECT
+public:
+    static inline const QString typeKey = QStringLiteral("typeOfDevice");
+    static inline const QString connectSensor = QStringLiteral("connect_sensor");
+    static inline const QString connectDevice = QStringLiteral("connect_device");
+    static constexpr std::chrono::milliseconds searchTime{400};
+
+    QString typeOfDevice;
+    QProperty<bool> hasFoundDevices{false};
+    QProperty<bool> isSearching{false};
+
+    bool isValid() const { return _valid; }
+    bool isSensor() const { return typeOfDevice == connectSensor; }
+    QString title() const;
+    QCoro::Task<> getDevicesFromServer();
+
+protected:
+    void onInit() override;
+
+private:
+    bool _valid = false;
+};
+
+class AddControlDevicePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit AddControlDevicePage(AddControlDevicePageController &controller, QWidget *parent = nullptr);
+};
+
+class DeviceGeneratingPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeviceGeneratingPage(DeviceGeneratingPageController &controller, QWidget *parent = nullptr);
+
+private:
+    BlackButton *_connect;
+    std::unique_ptr<Effect> _effect;
+};
+
+class ConnectionViaZigBeePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ConnectionViaZigBeePage(ConnectionViaZigBeeController &controller, QWidget *parent = nullptr);
+};
+
+namespace AddDeviceRoutes {
+PageSpec addControlDevicePage();
+PageSpec deviceGeneratingPage();
+PageSpec connectionViaZigBeePage();
+ControllerRegistration addControlDeviceController();
+ControllerRegistration deviceGeneratingController();
+ControllerRegistration connectionViaZigBeeController();
+} // namespace AddDeviceRoutes

@@ -1,0 +1,169 @@
+#include "add_control_device/add_device/device_connection_pieces.h"
+
+#include "common/pop_ups/bottom_sheets/bottom_sheets.h"
+#include "common/pop_ups/confirmation_dialogs.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
+#include "common/pop_ups/support/link_openers.h"
+#include "common/response_dialogs/result_overlays.h"
+#include "common/widgets/guide_sheets/bottom_sheet_text_cards.h"
+#include "common/widgets/guide_sheets/guide_bottom_sheet_layout.h"
+#include "common/widgets/guide_sheets/guide_video_player_url_const.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/text/styled_label.h"
+#include "platform/async/launch.h"
+#include "platform/translations/translations.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+StyledLabel *cardText(const QString &text, const TextStyle &style, QWidget *parent)
+{
+    auto *label = new StyledLabel(text, style, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+// The common shape of both cards: icon slot and title on the first line, the text under
+// the title.
+void buildCard(QWidget *card, const QString &title, const QString &text, const QString &iconAsset, int slot,
+               const QColor &tint, int titleWeight)
+{
+    auto *grid = new QGridLayout(card);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(4);
+    auto *icon = new QLabel(card);
+    icon->setFixedWidth(slot);
+    icon->setPixmap(KitIcon{iconAsset, tint}.pixmap(QSize(24, 24)));
+    grid->addWidget(icon, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(cardText(title, KitText::style(KitColors::black, 16, titleWeight), card), 0, 1);
+    grid->addWidget(cardText(text, KitText::style(KitColors::secondaryText, 14, 300), card), 1, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+} // namespace
+
+TextCard::TextCard(const QString &title, const QString &text, const QString &iconAsset, QWidget *parent)
+    : QWidget(parent)
+{
+    buildCard(this, title, text, iconAsset, 24 + 8, KitColors::black, 400);
+    layout()->setContentsMargins(0, 0, 0, 0);
+}
+
+ConnectionTextCard::ConnectionTextCard(const QString &title, const QString &text, const QString &iconAsset, QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("ConnectionTextCard { background: #F1F1F1; border-radius: 12px; }"));
+    buildCard(this, title, text, iconAsset, 48, KitColors::purple, 300);
+    layout()->setContentsMargins(8, 16, 16, 16);
+}
+
+namespace {
+
+QWidget *threeCards(const QList<QWidget *> &cards, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("instructionCards"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    for (QWidget *card : cards) {
+        card->setParent(box);
+        column->addWidget(card);
+    }
+    return box;
+}
+
+} // namespace
+
+QWidget *instructionSensor(QWidget *parent)
+{
+    return threeCards({new BottomSheetTextCard(translate(QStringLiteral("make_sure_about_tech_header")),
+                                               translate(QStringLiteral("make_sure_about_tech_description")),
+                                               KitIcons::patchCheck),
+                       new BottomSheetTextCard(translate(QStringLiteral("start_connection_header")),
+                                               translate(QStringLiteral("start_connection_description")),
+                                               KitIcons::play),
+                       new BottomSheetTextCard(translate(QStringLiteral("finish_connection_header")),
+                                               translate(QStringLiteral("finish_connection_description")),
+                                               KitIcons::checkCircle)},
+                      parent);
+}
+
+QWidget *instructionDevice(QWidget *parent)
+{
+    return threeCards({new BottomSheetTextCard(translate(QStringLiteral("make_sure_about_tech_header")),
+                                               translate(QStringLiteral("make_sure_about_tech_device_description_1")) + u' '
+                                                   + translate(QStringLiteral("write_to_us_upper")) + u' '
+                                                   + translate(QStringLiteral("make_sure_about_tech_device_description_2")),
+                                               KitIcons::patchCheck),
+                       new BottomSheetTextCard(translate(QStringLiteral("start_connection_device_header")),
+                                               translate(QStringLiteral("start_connection_device_description")),
+                                               KitIcons::arrowRepeat),
+                       new BottomSheetTextCard(translate(QStringLiteral("finish_connection_device_header")),
+                                               translate(QStringLiteral("finish_connection_device_description")),
+                                               KitIcons::checkCircle)},
+                      parent);
+}
+
+namespace DeviceConnectionDialogs {
+
+namespace {
+
+QCoro::Task<> orderControlUnit()
+{
+    try {
+        co_await BuyControlUnitLink::openBrowser();
+    } catch (const std::exception &) {
+        // The dialog is closed by now; say so rather than leave the tap without an answer.
+        showAnimatedContainer(false);
+    }
+}
+
+} // namespace
+
+OverlayEntry *showOrderControlBoxFirst()
+{
+    TwoButtonDialogParams params{
+        .onCancel = [] { DialogFrame::closeTopmostRoute(); },
+        .onConfirm =
+            [] {
+                DialogFrame::closeTopmostRoute();
+                launch(orderControlUnit(), QStringLiteral("OrderControlBoxFirst.order"));
+            },
+        .cancelLabel = translate(QStringLiteral("later")),
+        .confirmLabel = translate(QStringLiteral("order")),
+        .title = translate(QStringLiteral("connect_control_box_first_header")),
+        .description = translate(QStringLiteral("connect_control_box_first_description")),
+    };
+    return showKitDialog([params]() -> DialogFrame * {
+        auto *dialog = new PurpleButtonCustomDialog(params);
+        dialog->setObjectName(QStringLiteral("orderControlBoxFirst"));
+        return dialog;
+    });
+}
+
+OverlayEntry *showDeviceVideoGuide()
+{
+    auto *header = new QWidget;
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(cardText(translate(QStringLiteral("video_guide_device_connection_header")),
+                               KitText::style(KitColors::black, 24, 400), header));
+    column->addWidget(cardText(translate(QStringLiteral("video_guide_device_connection_description")),
+                               KitText::style(KitColors::black, 16, 300), header));
+    const QString url = GuideVideoPlayerUrlConst::deviceConnectionVideoUrl();
+    auto *sheet = new GuideBottomSheetLayout(url, url, {}, header, nullptr);
+    sheet->setObjectName(QStringLiteral("deviceVideoGuide"));
+    return showCustomBottomSheet(sheet, 0.91);
+}
+
+} // namespace DeviceConnectionDialogs

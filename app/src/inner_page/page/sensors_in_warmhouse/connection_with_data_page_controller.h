@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/controllers/controller.h"
+
+#include <QList>
+#include <QProperty>
+#include <QString>
+#include <QStringList>
+
+// The lamp kinds a grower can name for an illuminance sensor, in picker order.
+struct TypeOfLamps {
+    static const QStringList &codes();
+    // The translated title of one of the codes; an empty text for any other.
+    static QString getTitle(const QString &code);
+};
+
+// The last step of connecting a found sensor: the growing area, the section, a name and a
+// type per found sensor and, for illuminance, the light and lamp kinds. One instance lives
+// for the whole run, so the choices persist between visits until `generateSensorName`.
+class ConnectionWithDataPageController : public Controller {
+    Q_OBJECT
+public:
+    static const QStringList &lightTypeCodes();
+
+    QList<QStringList> sensorTypeOptions;
+    QStringList sensorNames;
+
+    QProperty<int> lightType{0};
+    QProperty<int> lampType{0};
+    QProperty<int> sensorType{0};
+    int pendingLightType = 0;
+    int pendingLampType = 0;
+    int pendingSensorType = 0;
+    QProperty<int> growingAreaIndex{0};
+    QProperty<QString> sensorDisplayName;
+    QProperty<bool> isConnecting{false};
+    QProperty<bool> isEnable{true};
+
+    void generateSensorName(const QString &indicatorCode);
+    void setDisplayName(const QString &indicatorCode) { sensorDisplayName = indicatorCode; }
+    void setInitValues();
+    void setIsEnable(bool enabled) { isEnable = enabled; }
+
+    // The apply steps of the pickers.
+    void applyLightType();
+    void applyLampType();
+    void applySensorType() { sensorType = pendingSensorType; }
+
+    QString currentWarmhouseTitle() const;
+    QString lightTitle() const;
+    QString lampTitle() const;
+    // The entries of the found-sensor block: a first type "ppfd" is left out.
+    QList<int> shownSensorEntries() const;
+
+    // Breaks a title longer than 20 characters into lines of at most 30, at blanks.
+    static QString insertLineBreaks(const QString &title);
+};

@@ -1,0 +1,275 @@
+// Attaching free sensor elements to a section against a fake backend on the fake clock: the
+// numbering after the existing names, the batch in offered order, each failure's feedback,
+// and what success does to the inner page and the navigation.
+
+#include "../automation/automation_window.h"
+#include "backend_fixture.h"
+#include "result_overlays.h"
+#include "sensors_fixture.h"
+#include "test_main.h"
+
+#include "common/utils/routes/route_names.h"
+#include "common/widgets/text/clamped_text.h"
+#include "inner_page/page/sensors_in_warmhouse/add_sensor_page_controller.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "platform/async/clock.h"
+#include "platform/async/manual_clock.h"
+#include "platform/controllers/controller_registry.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace std::chrono;
+using namespace sensors_fixture;
+
+namespace {
+
+RetryOptions once()
+{
+    RetryOptions options;
+    options.maxAttempts = 1;
+    return options;
+}
+
+// Whether a label or a clamped text of the window shows the text now.
+bool showsText(const QWidget &window, const QString &text)
+{
+    const auto labels = window.findChildren<QLabel *>();
+    const auto clamped = window.findChildren<ClampedText *>();
+    return std::any_of(labels.cbegin(), labels.cend(),
+                       [&](const QLabel *label) { return label->isVisible() && label->text().contains(text); })
+        || std::any_of(clamped.cbegin(), clamped.cend(),
+                       [&](const ClampedText *label) { return label->isVisible() && label->text().contains(text); });
+}
+
+// The fake clock's runner takes a task with a value.
+QCoro::Task<bool> finished(QCoro::Task<> task)
+{
+    co_await std::move(task);
+    co_return true;
+}
+
+} // namespace
+
+class AttachTest : public BackendTestCase {
+    Q_OBJECT
+
+public:
+    AttachTest()
+        : BackendTestCase(true)
+    {
+    }
+
+private:
+    std::unique_ptr<ManualClock> _clock;
+    std::unique_ptr<AutomationWindow> _window;
+    InnerGrowingAreaPageController *_inner = nullptr;
+    AddSensorPageController *_attach = nullptr;
+
+    FakeBackend &backend() { return _fixture->backend; }
+    static ControllerRegistry &registry() { return ControllerRegistry::instance(); }
+
+    // The inner page with "ga1" open, section "s1" selected and a unit attached; the
+    // add-sensor page open for air temperature with three free elements A, B, C.
+    void start(bool withUnit = true, bool withSection = true)
+    {
+        installEnglish(); // the names are built from the indicator's English title
+        _clock = std::make_unique<ManualClock>();
+        Clock::setInstance(_clock.get());
+        backend().on("GET", availablePath,
+                     FakeReply::json(200, QJsonArray{available("d1", "A"), available("d1", "B"), available("d2", "C")}));
+        _window = std::make_unique<AutomationWindow>();
+        _inner = registry().put(std::make_unique<InnerGrowingAreaPageController>(once()));
+        _inner->growingAreaId = QStringLiteral("ga1");
+        _inner->currentGrowingAreaNullable = area();
+        if (withSection)
+            _inner->selectedSection = section();
+        if (withUnit)
+            _inner->connectedControlUnit = ControlUnit{.mac = QStringLiteral("AA:BB"), .status = ControlUnitStatus::online};
+        _attach = registry().put(std::make_unique<AddSensorPageController>(once()));
+        _window->open(RouteName::addSensorPage, {{QStringLiteral("displayName"), QStringLiteral("air_temperature")}});
+        QVERIFY(QTest::qWaitFor([&] { return !_attach->isLoading.value(); }, 5000));
+        QCOMPARE(_attach->availableSensors.value().size(), 3);
+    }
+
+    void tick(int index) { _attach->toggleSensor(_attach->availableSensors.value().at(index)); }
+
+    // Moves the fake clock on and lets what it started run.
+    void advance(milliseconds by)
+    {
+        _clock->advance(by);
+        widget_helpers::settle();
+    }
+
+    QWidget &window() { return _window->host; }
+
+private slots:
+    void cleanup()
+    {
+        _window.reset();
+        registry().clear();
+        widget_helpers::settle();
+        Clock::setInstance(nullptr);
+        _clock.reset();
+    }
+
+    void attachSendsOneBatchNumberedAfterTheExisting_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QList<int>>("taps");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("elements");
+
+        QTest::newRow("two existing: 3, 4, 5") << QStringList{"Air temperature 1", "Air temperature 2"}
+                                                << QList<int>{0, 1, 2}
+                                                << QStringList{"Air temperature 3", "Air temperature 4",
+                                                               "Air temperature 5"}
+                                                << QStringList{"A", "B", "C"};
+        QTest::newRow("a gap left by a deletion") << QStringList{"Air temperature 1", "Air temperature 3"}
+                                                  << QList<int>{2} << QStringList{"Air temperature 4"}
+                                                  << QStringList{"C"};
+        QTest::newRow("renamed: the count still counts") << QStringList{"Window", "Door", "Roof"} << QList<int>{0}
+                                                         << QStringList{"Air temperature 4"} << QStringList{"A"};
+        QTest::newRow("B then A are sent as A, B") << QStringList{} << QList<int>{1, 0}
+                                                   << QStringList{"Air temperature 1", "Air temperature 2"}
+                                                   << QStringList{"A", "B"};
+    }
+
+    void attachSendsOneBatchNumberedAfterTheExisting()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QList<int>, taps);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, elements);
+        start();
+        backend().on("GET", areaSensorsPath, FakeReply::json(200, summaries(existing)));
+        backend().on("POST", batchPath, echoBatch);
+        backend().on("GET", sectionSensorsPath, FakeReply::json(200, QJsonArray()));
+        for (int index : taps)
+            tick(index);
+        QVERIFY(_attach->canSubmit());
+        runOnClock(finished(_attach->attachSelectedSensors()), *_clock);
+
+        const auto batches = backend().requestsTo("POST", batchPath);
+        QCOMPARE(batches.size(), 1);
+        QCOMPARE(batches[0].queryValue("section_id"), QStringLiteral("s1"));
+        const QJsonArray body = batches[0].json().toArray();
+        QCOMPARE(body.size(), names.size());
+        for (int i = 0; i < body.size(); ++i) {
+            const QJsonObject item = body[i].toObject();
+            QCOMPARE(item.value("name").toString(), names[i]);
+            QCOMPARE(item.value("indicator").toString(), QStringLiteral("air_temperature"));
+            QCOMPARE(item.value("device_element_id").toString(), elements[i]);
+        }
+        QCOMPARE(backend().requestsTo("GET", areaSensorsPath).at(0).queryValue("indicator"),
+                 QStringLiteral("air_temperature"));
+    }
+
+    void nothingSelectedSendsNothing()
+    {
+        start();
+        QVERIFY(!_attach->canSubmit());
+        runOnClock(finished(_attach->attachSelectedSensors()), *_clock);
+        tick(0);
+        tick(0); // a second tap takes the key off again
+        QVERIFY(_attach->selectedSensorKeys.value().isEmpty());
+        runOnClock(finished(_attach->attachSelectedSensors()), *_clock);
+        QVERIFY(backend().requestsTo("POST", batchPath).isEmpty());
+    }
+
+    void failuresShowTheOverlayThenTheErrorBar_data()
+    {
+        QTest::addColumn<int>("countStatus");
+        QTest::addColumn<int>("batchStatus");
+        QTest::addColumn<bool>("withUnit");
+        QTest::addColumn<bool>("withSection");
+        QTest::addColumn<QString>("barText"); // empty: no error bar
+        QTest::addColumn<int>("batches");
+
+        QTest::newRow("count request fails") << 500 << 201 << true << true << "failed_to_attach_sensor" << 0;
+        QTest::newRow("batch refused") << 200 << 400 << true << true << "failed_to_attach_sensor" << 1;
+        QTest::newRow("batch answers 200, not 201") << 200 << 200 << true << true << "failed_to_attach_sensor" << 1;
+        QTest::newRow("no control unit") << 200 << 201 << false << true
+                                         << "attach_sensors_requires_control_unit_description" << 0;
+        QTest::newRow("no section selected") << 200 << 201 << true << false << QString() << 0;
+    }
+
+    void failuresShowTheOverlayThenTheErrorBar()
+    {
+        QFETCH(int, countStatus);
+        QFETCH(int, batchStatus);
+        QFETCH(bool, withUnit);
+        QFETCH(bool, withSection);
+        QFETCH(QString, barText);
+        QFETCH(int, batches);
+        start(withUnit, withSection);
+        backend().on("GET", areaSensorsPath, FakeReply::json(countStatus, summaries({"Air temperature 1"})));
+        backend().on("POST", batchPath, FakeReply::json(batchStatus, QJsonArray()));
+        tick(0);
+        const QStringList selection = _attach->selectedSensorKeys.value();
+        runOnClock(finished(_attach->attachSelectedSensors()), *_clock, milliseconds(10));
+
+        QCOMPARE(backend().requestsTo("POST", batchPath).size(), batches);
+        QCOMPARE(visibleResultOverlays(window()), 1);
+        QVERIFY(!_inner->isErrorSnackBarVisible.value());
+        advance(milliseconds(399));
+        QVERIFY(!_inner->isErrorSnackBarVisible.value());
+        advance(milliseconds(1));
+        QCOMPARE(_inner->isErrorSnackBarVisible.value(), !barText.isEmpty());
+        if (!barText.isEmpty())
+            QVERIFY(showsText(window(), barText));
+        QCOMPARE(_attach->selectedSensorKeys.value(), selection);
+        QVERIFY(!_attach->isSubmitting.value());
+        QCOMPARE(_window->navigator.currentRoute(), RouteName::addSensorPage);
+    }
+
+    void successReloadsClosesThenConfetti()
+    {
+        start();
+        backend().on("GET", areaSensorsPath, FakeReply::json(200, QJsonArray()));
+        backend().on("POST", batchPath, echoBatch);
+        backend().on("GET", sectionSensorsPath,
+                     FakeReply::json(200, QJsonArray{QJsonObject{{"id", "new1"},
+                                                                 {"name", "Air temperature 1"},
+                                                                 {"indicator", "air_temperature"},
+                                                                 {"status", "ok"}}}));
+        tick(1);
+        const Started<bool> attach(finished(_attach->attachSelectedSensors()));
+        QVERIFY(QTest::qWaitFor([&] { return _window->navigator.currentRoute() != RouteName::addSensorPage; }, 10000));
+        QCOMPARE(_window->navigator.currentRoute(), QStringLiteral("/"));
+        const auto &sent = backend().requests();
+        QVERIFY(std::any_of(sent.cbegin(), sent.cend(), [](const RecordedRequest &request) {
+            return request.method == "GET" && request.path.endsWith(QStringLiteral("/growing-areas/ga1"));
+        }));
+        QVERIFY(!backend().requestsTo("GET", sectionSensorsPath).isEmpty());
+        QCOMPARE(_inner->sectionSensorsByIndicator.value().value("air_temperature").size(), 1);
+        QVERIFY(!showsText(window(), "sensors_attached"));
+        advance(milliseconds(119));
+        QVERIFY(!showsText(window(), "sensors_attached"));
+        advance(milliseconds(1));
+        QVERIFY(showsText(window(), "sensors_attached"));
+        advance(milliseconds(1500));
+        QVERIFY(attach.wait());
+    }
+
+    void aLateSuccessLeavesThePageTheUserWentTo()
+    {
+        start();
+        backend().on("GET", areaSensorsPath, FakeReply::json(200, QJsonArray()));
+        backend().on("POST", batchPath, [](const RecordedRequest &request) { return echoBatch(request).delayed(milliseconds(300)); });
+        backend().on("GET", sectionSensorsPath, FakeReply::json(200, QJsonArray()));
+        tick(0);
+        const Started<bool> attach(finished(_attach->attachSelectedSensors()));
+        QVERIFY(QTest::qWaitFor([&] { return !backend().requestsTo("POST", batchPath).isEmpty(); }, 5000));
+        _window->navigator.back();
+        _window->open(RouteName::dayNightPage);
+        QVERIFY(QTest::qWaitFor([&] { return !_attach->isSubmitting.value(); }, 10000));
+        advance(milliseconds(200));
+        QCOMPARE(_window->navigator.currentRoute(), RouteName::dayNightPage);
+        advance(milliseconds(1500));
+        QVERIFY(attach.wait());
+    }
+};
+
+ZELVANE_TEST_MAIN(AttachTest)
+#include "attach_test.moc"

@@ -1,0 +1,527 @@
+// The sensor pages: the rows' value rules, the sensors page and the settings page sharing one
+// list, the guide sheet once per installation, reconnect and delete, the problems guide with
+// its animations, and the data-check form's rules.
+
+#include "../automation/automation_window.h"
+#include "backend_fixture.h"
+#include "result_overlays.h"
+#include "sensors_fixture.h"
+#include "test_main.h"
+
+#include "add_control_device/add_device/add_device_pages.h"
+#include "common/pop_ups/dialog_frame.h"
+#include "common/pop_ups/two_button_dialog.h"
+#include "common/session/preferences.h"
+#include "common/utils/routes/route_names.h"
+#include "common/widgets/buttons/kit_button.h"
+#include "inner_page/inner_page_hooks.h"
+#include "inner_page/page/sensors_in_warmhouse/add_sensor_page_controller.h"
+#include "inner_page/page/sensors_in_warmhouse/connection_with_data_page_controller.h"
+#include "inner_page/page/sensors_in_warmhouse/sensor_page_controller.h"
+#include "inner_page/page/sensors_in_warmhouse/sensor_problems_guide.h"
+#include "inner_page/page/sensors_in_warmhouse/sensor_settings_page_controller.h"
+#include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/translations/translations.h"
+
+#include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace sensors_fixture;
+
+namespace {
+
+using Steps = QList<std::pair<QString, int>>;
+
+template<typename T>
+T *shown(const QWidget &window, const QString &name = {})
+{
+    for (T *widget : window.findChildren<T *>(name))
+        if (widget->isVisibleTo(&window))
+            return widget;
+    return nullptr;
+}
+
+// An HTTP peer that answers with part of a body and keeps the connection open, with or
+// without announcing the length.
+class SlowPeer : public QTcpServer {
+public:
+    explicit SlowPeer(bool announceLength)
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this, announceLength] {
+            QTcpSocket *socket = nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, announceLength] {
+                socket->readAll();
+                QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\n";
+                if (announceLength)
+                    head += "Content-Length: 200\r\n";
+                socket->write(head + "\r\n" + QByteArray(100, 'G'));
+            });
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/a.gif").arg(serverPort())); }
+};
+
+} // namespace
+
+class SensorPagesTest : public BackendTestCase {
+    Q_OBJECT
+
+public:
+    SensorPagesTest()
+        : BackendTestCase(true)
+    {
+    }
+
+private:
+    std::unique_ptr<AutomationWindow> _window;
+    bool _access = true;
+    bool _accessThrows = false;
+
+    static ControllerRegistry &registry() { return ControllerRegistry::instance(); }
+    QWidget &window() { return _window->host; }
+
+    QList<Sensors> twoSensors() const
+    {
+        return {sensor("x1", "Air temperature 1", 21.5), sensor("x2", "Air temperature 2", std::nullopt, "error")};
+    }
+
+    SensorPageController &openSensorsPage()
+    {
+        _window->open(RouteName::sensorsPage, {{SensorPageController::markDisplayKey, QStringLiteral("air_temperature")},
+                                               {SensorPageController::sensorsKey, QVariant::fromValue(twoSensors())}});
+        return *registry().find<SensorPageController>();
+    }
+
+    SensorSettingsPageController &openSettingsFromSensorsPage()
+    {
+        openSensorsPage().toSettingsPage();
+        widget_helpers::settle();
+        return *registry().find<SensorSettingsPageController>();
+    }
+
+private slots:
+    void init()
+    {
+        _access = true;
+        _accessThrows = false;
+        _window = std::make_unique<AutomationWindow>(QSize(1280, 800));
+        Preferences::remove(SensorSettingsPageController::guideShownKey);
+        Preferences::setBool(SensorSettingsPageController::guideShownKey, true);
+        InnerPageHooks::installed().hasAccessWithPopUp = [this] {
+            if (_accessThrows)
+                throw std::runtime_error("no role");
+            return _access;
+        };
+    }
+
+    void cleanup()
+    {
+        _window.reset();
+        InnerPageHooks::installed().hasAccessWithPopUp = {};
+        widget_helpers::settle();
+    }
+
+    void rowShowsTheValueOrTheNoDataBox_data()
+    {
+        QTest::addColumn<QString>("indicator");
+        QTest::addColumn<std::optional<double>>("value");
+        QTest::addColumn<std::optional<QString>>("status");
+        QTest::addColumn<std::optional<QString>>("measurementStatus");
+        QTest::addColumn<QString>("text"); // empty: the no-data box
+        QTest::addColumn<bool>("red");
+
+        const std::optional<QString> none;
+        QTest::newRow("CO2 as a whole number") << "co2_concentration" << std::optional<double>(12) << none << none << "12" << false;
+        QTest::newRow("temperature with one decimal") << "air_temperature" << std::optional<double>(12) << none << none << "12.0" << false;
+        QTest::newRow("' Normal ' is no error") << "air_temperature" << std::optional<double>(20.25) << none
+                                               << std::optional<QString>(" Normal ") << "20.3" << false;
+        QTest::newRow("'stale' is an error") << "air_temperature" << std::optional<double>(20) << none
+                                            << std::optional<QString>("stale") << "20.0" << true;
+        QTest::newRow("no value though the status is ok") << "air_temperature" << std::optional<double>() 
+                                                         << std::optional<QString>("ok") << none << QString() << false;
+        QTest::newRow("error flag") << "air_temperature" << std::optional<double>(20) << std::optional<QString>("error")
+                                    << none << QString() << false;
+    }
+
+    void rowShowsTheValueOrTheNoDataBox()
+    {
+        QFETCH(QString, indicator);
+        QFETCH(std::optional<double>, value);
+        QFETCH(std::optional<QString>, status);
+        QFETCH(std::optional<QString>, measurementStatus);
+        QFETCH(QString, text);
+        QFETCH(bool, red);
+        Sensors row = sensor("x1", "Sensor", value, status, indicator);
+        row.measurementStatus = measurementStatus;
+        SensorContainer container(row, true, [] {});
+        QCOMPARE(container.showsNoDataBox(), text.isEmpty());
+        QCOMPARE(container.valueText(), text);
+        if (!text.isEmpty())
+            QCOMPARE(SensorContainer::isMeasurementError(measurementStatus), red);
+    }
+
+    void sensorsPageListsItsArgumentAndSharesItWithSettings()
+    {
+        SensorPageController &page = openSensorsPage();
+        QVERIFY(shown<SensorContainer>(window(), QStringLiteral("sensorContainer_") + QString::number(Sensors::idOf("x1"))));
+        QVERIFY(shown<SensorContainer>(window(), QStringLiteral("sensorContainer_") + QString::number(Sensors::idOf("x2")))
+                    ->showsNoDataBox());
+        page.toSettingsPage();
+        widget_helpers::settle();
+        SensorSettingsPageController &settings = *registry().find<SensorSettingsPageController>();
+        QCOMPARE(settings.sensors.get(), page.sensors.get());
+        QCOMPARE(settings.markDisplay.value(), QStringLiteral("air_temperature"));
+        // A section change reaches both through the one list.
+        settings.updateSensorsByHousekind({});
+        QVERIFY(page.sensors->list.value().isEmpty());
+    }
+
+    void bottomBarMapsTabsToItems_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("item");
+        QTest::newRow("indicators") << 0 << 0;
+        QTest::newRow("tracker") << 2 << 2;
+        QTest::newRow("automation selects the first") << 3 << 0;
+        QTest::newRow("data") << 4 << 3;
+        QTest::newRow("tab 7") << 7 << 0;
+    }
+
+    void bottomBarMapsTabsToItems()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, item);
+        QCOMPARE(SensorPageController::bottomItemForTab(tab), item);
+        if (tab != 3 && tab < 5)
+            QCOMPARE(SensorPageController::tabForBottomItem(item), tab);
+    }
+
+    void settingsGuideShowsOnceAcrossTwoOpenings()
+    {
+        Preferences::remove(SensorSettingsPageController::guideShownKey);
+        openSettingsFromSensorsPage();
+        QVERIFY(QTest::qWaitFor([&] { return shown<QWidget>(window(), QStringLiteral("sensorSettingsGuide")); }, 3000));
+        QCOMPARE(Preferences::getBool(SensorSettingsPageController::guideShownKey), std::optional<bool>(true));
+        _window->tap(shown<KitButton>(window(), QStringLiteral("guideOk")));
+        QVERIFY(QTest::qWaitFor([&] { return !shown<QWidget>(window(), QStringLiteral("sensorSettingsGuide")); }, 3000));
+        _window->navigator.back();
+        widget_helpers::settle();
+        registry().find<SensorPageController>()->toSettingsPage();
+        widget_helpers::settle();
+        QTest::qWait(100);
+        QVERIFY(!shown<QWidget>(window(), QStringLiteral("sensorSettingsGuide")));
+    }
+
+    void reconnectThenCloseShowsTheWaitingOverlay_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("closed without confirming") << false;
+    }
+
+    void reconnectThenCloseShowsTheWaitingOverlay()
+    {
+        QFETCH(bool, confirm);
+        SensorSettingsPageController &settings = openSettingsFromSensorsPage();
+        settings.reconnectControlDialog(twoSensors().first());
+        widget_helpers::settle();
+        auto *dialog = shown<TwoButtonDialog>(window(), QStringLiteral("reconnectSensorDialog"));
+        QVERIFY(dialog);
+        if (confirm) {
+            _window->tap(dialog->confirmButton());
+            QVERIFY(settings.isReconnectRequested.value());
+            QVERIFY(!dialog->cancelButton()->takesTaps());
+        }
+        QCOMPARE(_fixture->backend.requests().size(), 0); // nothing is sent either way
+        const int before = visibleResultOverlays(window());
+        _window->tap(confirm ? dialog->closeButton() : dialog->cancelButton());
+        widget_helpers::settle();
+        QTRY_VERIFY(!shown<TwoButtonDialog>(window(), QStringLiteral("reconnectSensorDialog")));
+        QCOMPARE(visibleResultOverlays(window()), before + (confirm ? 1 : 0));
+        _window->navigator.back();
+        widget_helpers::settle();
+        QCOMPARE(visibleResultOverlays(window()), before); // the page's close takes it away
+    }
+
+    void roleChecksRefuseTheDialogs_data()
+    {
+        QTest::addColumn<bool>("access");
+        QTest::addColumn<bool>("throws");
+        QTest::newRow("refused") << false << false;
+        QTest::newRow("the check throws") << true << true;
+    }
+
+    void roleChecksRefuseTheDialogs()
+    {
+        QFETCH(bool, access);
+        QFETCH(bool, throws);
+        SensorSettingsPageController &settings = openSettingsFromSensorsPage();
+        _access = access;
+        _accessThrows = throws;
+        settings.deleteSensorDialog(twoSensors().first());
+        settings.reconnectControlDialog(twoSensors().first());
+        widget_helpers::settle();
+        QVERIFY(!shown<TwoButtonDialog>(window()));
+    }
+
+    void deleteSendsTheRequestAndDropsTheRow()
+    {
+        FakeBackend &server = _fixture->backend;
+        server.on("DELETE", QStringLiteral("/scada/api/v1/sensors/x1"), FakeReply::empty(204));
+        SensorSettingsPageController &settings = openSettingsFromSensorsPage();
+        settings.deleteSensorDialog(twoSensors().first());
+        widget_helpers::settle();
+        auto *dialog = shown<TwoButtonDialog>(window(), QStringLiteral("deleteSensorDialog"));
+        QVERIFY(dialog);
+        _window->tap(dialog->confirmButton());
+        QTRY_COMPARE(server.requestsTo("DELETE", QStringLiteral("/scada/api/v1/sensors/x1")).size(), 1);
+        QTRY_COMPARE(settings.sensors->list.value().size(), 1);
+        QCOMPARE(settings.sensors->list.value().first().sensorId, QStringLiteral("x2"));
+        QTRY_VERIFY(!shown<TwoButtonDialog>(window(), QStringLiteral("deleteSensorDialog")));
+        QVERIFY(!settings.isDeleting.value());
+    }
+
+    void aFailedDeleteKeepsTheRowAndShowsTheCross()
+    {
+        _fixture->backend.on("DELETE", QStringLiteral("/scada/api/v1/sensors/x1"), FakeReply::json(500, QJsonObject()));
+        SensorSettingsPageController &settings = openSettingsFromSensorsPage();
+        settings.deleteSensorDialog(twoSensors().first());
+        widget_helpers::settle();
+        _window->tap(shown<TwoButtonDialog>(window(), QStringLiteral("deleteSensorDialog"))->confirmButton());
+        QTRY_VERIFY(!settings.isDeleting.value() && visibleResultOverlays(window()) == 1);
+        QCOMPARE(settings.sensors->list.value().size(), 2);
+    }
+
+    void settingsWithArgumentsOfTheWrongShapeStayUnopened()
+    {
+        LogCapture log;
+        _window->open(RouteName::sensorSettingsPage,
+                      {{QStringLiteral("sensors"), QVariantList{}}, {QStringLiteral("type"), 5}});
+        widget_helpers::settle();
+        QCOMPARE(_window->navigator.currentRoute(), QStringLiteral("/"));
+        QVERIFY(log.contains(QStringLiteral("the page is not opened")));
+    }
+
+    void problemsGuideStartsCollapsedAndToggles()
+    {
+        // The animations come from the fake backend, not from the build's addresses.
+        const QString base = _fixture->backend.baseUrl();
+        registry().put(std::make_unique<SensorProblemsGuidePageController>(
+            QStringList{base + QStringLiteral("/reconnect.gif"), base + QStringLiteral("/delete.gif")}));
+        _window->open(RouteName::sensorProblemsGuidePage);
+        auto *page = shown<SensorProblemsGuidePage>(window());
+        QVERIFY(page);
+        const auto sections = page->sections();
+        QCOMPARE(sections.size(), 6);
+        for (int i = 0; i < sections.size(); ++i) {
+            QVERIFY(!sections[i]->isExpanded());
+            QCOMPARE(sections[i]->hasDivider(), i < 5);
+        }
+        auto &controller = *registry().find<SensorProblemsGuidePageController>();
+        controller.toggleExpanded(2);
+        widget_helpers::settle();
+        QVERIFY(sections[2]->isExpanded());
+        controller.toggleExpanded(2);
+        widget_helpers::settle();
+        QVERIFY(!sections[2]->isExpanded());
+    }
+
+    void guideAnimationShowsProgressOrSpins_data()
+    {
+        QTest::addColumn<bool>("announceLength");
+        QTest::newRow("with a length: a share") << true;
+        QTest::newRow("without a length: spinning") << false;
+    }
+
+    void guideAnimationShowsProgressOrSpins()
+    {
+        QFETCH(bool, announceLength);
+        SlowPeer peer(announceLength);
+        GifImageWithCustomLoader gif(peer.url(), QSize(237, 492));
+        if (announceLength) {
+            QTRY_VERIFY(gif.progress().has_value());
+            QCOMPARE(*gif.progress(), 0.5);
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(gif.state(), GifImageWithCustomLoader::State::loading);
+            QVERIFY(gif.isIndeterminate());
+        }
+    }
+
+    void guideAnimationThatFailsShowsTheBrokenIcon()
+    {
+        _fixture->backend.on("GET", QStringLiteral("/missing.gif"), FakeReply::empty(404));
+        GifImageWithCustomLoader gif(QUrl(_fixture->backend.baseUrl() + QStringLiteral("/missing.gif")), QSize(237, 492));
+        QTRY_COMPARE(gif.state(), GifImageWithCustomLoader::State::failed);
+    }
+
+    void insertLineBreaks_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("20 characters stay") << "Metal halide lamps 1" << "Metal halide lamps 1";
+        QTest::newRow("breaks before the word passing 30")
+            << "Double Ended High Pressure Sodium (1000W)" << "Double Ended High Pressure\nSodium (1000W)";
+        QTest::newRow("a first word over 29 starts on a new line")
+            << "Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa b" << "\nAaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa b";
+    }
+
+    void insertLineBreaks()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, expected);
+        QCOMPARE(ConnectionWithDataPageController::insertLineBreaks(title), expected);
+    }
+
+    void lightAndLampRuleEnablesConnect_data()
+    {
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("illuminance starts disabled") << Steps{} << false;
+        QTest::newRow("sun only enables") << Steps{{"light", 0}} << true;
+        QTest::newRow("sun and lamps waits for a lamp") << Steps{{"light", 1}} << false;
+        QTest::newRow("then a lamp enables") << Steps{{"light", 1}, {"lamp", 2}} << true;
+        QTest::newRow("lamps after sun keep it on") << Steps{{"light", 0}, {"light", 2}} << true;
+    }
+
+    void lightAndLampRuleEnablesConnect()
+    {
+        QFETCH(Steps, steps);
+        QFETCH(bool, enabled);
+        auto *attach = registry().put(std::make_unique<AddSensorPageController>());
+        attach->displayName = QStringLiteral("illuminance");
+        ConnectionWithDataPageController form;
+        form.generateSensorName(QStringLiteral("illuminance"));
+        for (const auto &[field, row] : steps) {
+            if (field == "light") {
+                form.pendingLightType = row;
+                form.applyLightType();
+            } else {
+                form.pendingLampType = row;
+                form.applyLampType();
+            }
+        }
+        QCOMPARE(form.isEnable.value(), enabled);
+        registry().clear();
+    }
+
+    void lampTitlesAreTheSixKnownOnes()
+    {
+        QCOMPARE(TypeOfLamps::codes().size(), 6);
+        QCOMPARE(TypeOfLamps::getTitle(QStringLiteral("DEHPS")), QStringLiteral("DEHPS")); // no table installed
+        QCOMPARE(TypeOfLamps::getTitle(QStringLiteral("LED")), QString());
+    }
+
+    void addDeviceWithoutAUnitOffersToOrderOne()
+    {
+        bool unit = false;
+        AddDeviceHooks::installed().hasControlUnit = [&unit] { return unit; };
+        _window->open(RouteName::addControlDevicePage, {{QStringLiteral("deviceType"), QStringLiteral("watering")}});
+        auto &add = *registry().find<AddControlDevicePageController>();
+        add.toConnectViaZigBeePage();
+        widget_helpers::settle();
+        QVERIFY(shown<QWidget>(window(), QStringLiteral("orderControlBoxFirst")));
+        QVERIFY(!_window->navigator.stack().contains(RouteName::connectionViaZigBeePage));
+        DialogFrame::closeTopmostRoute();
+        widget_helpers::settle();
+        unit = true;
+        add.toConnectViaZigBeePage();
+        widget_helpers::settle();
+        QCOMPARE(_window->navigator.currentRoute(), RouteName::connectionViaZigBeePage);
+        QVERIFY(!registry().find<ConnectionViaZigBeeController>()->isSensor());
+        AddDeviceHooks::installed().hasControlUnit = {};
+    }
+
+    void deviceHeadersNameTheKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("vents") << "vents" << "airing (vents)";
+        QTest::newRow("watering") << "watering" << "watering";
+        QTest::newRow("an unknown kind names nothing") << "sauna" << "";
+    }
+
+    void deviceHeadersNameTheKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        installEnglish();
+        AddControlDevicePageController add;
+        add.deviceType = kind;
+        QCOMPARE(add.header(), translate(QStringLiteral("connection_new_control_system"), {{QStringLiteral("controlName"), name}})
+                                   + u'.');
+    }
+
+    void namingADeviceEndsItsLoadingAndSaysNothingWasSaved()
+    {
+        _window->open(RouteName::deviceGeneratingPage);
+        auto &naming = *registry().find<DeviceGeneratingPageController>();
+        naming.name = QStringLiteral("Drip line 2");
+        runTask(naming.postNewDevice());
+        QVERIFY(!naming.isLoading.value());
+        QCOMPARE(visibleResultOverlays(window()), 1);
+    }
+
+    void zigBeeWithoutATextKindStaysUnopened()
+    {
+        LogCapture log;
+        _window->open(RouteName::connectionViaZigBeePage, {{QStringLiteral("typeOfDevice"), 3}});
+        widget_helpers::settle();
+        QCOMPARE(_window->navigator.currentRoute(), QStringLiteral("/"));
+        QVERIFY(log.contains(QStringLiteral("the page is not opened")));
+    }
+
+    // Pictures of the pages at both widths, kept when ZELVANE_SCREENSHOT_DIR names a folder.
+    void pictures()
+    {
+        if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
+        installEnglish();
+        const QString base = _fixture->backend.baseUrl();
+        for (const QSize size : {QSize(1280, 800), QSize(500, 800)}) {
+            _window.reset();
+            _window = std::make_unique<AutomationWindow>(size);
+            const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+            openSensorsPage();
+            QTest::qWait(400);
+            widget_helpers::grabPng(window(), QStringLiteral("sensors-page") + suffix);
+            Preferences::remove(SensorSettingsPageController::guideShownKey);
+            registry().find<SensorPageController>()->toSettingsPage();
+            widget_helpers::settle();
+            QTest::qWait(600);
+            widget_helpers::grabPng(window(), QStringLiteral("sensor-settings-guide") + suffix);
+            _window.reset();
+            _window = std::make_unique<AutomationWindow>(size);
+            registry().put(std::make_unique<SensorProblemsGuidePageController>(
+                QStringList{base + QStringLiteral("/reconnect.gif"), base + QStringLiteral("/delete.gif")}));
+            _window->open(RouteName::sensorProblemsGuidePage);
+            registry().find<SensorProblemsGuidePageController>()->toggleExpanded(1);
+            registry().find<SensorProblemsGuidePageController>()->toggleExpanded(4);
+            QTest::qWait(600);
+            widget_helpers::grabPng(window(), QStringLiteral("sensor-problems-guide") + suffix);
+            auto *form = registry().put(std::make_unique<ConnectionWithDataPageController>());
+            form->sensorTypeOptions = {{QStringLiteral("illuminance")}};
+            form->sensorNames = {QStringLiteral("Light sensor 1")};
+            form->generateSensorName(QStringLiteral("illuminance"));
+            form->lightType = 1;
+            _window->open(RouteName::connectionPage);
+            QTest::qWait(400);
+            widget_helpers::grabPng(window(), QStringLiteral("sensor-data-check") + suffix);
+            _window->open(RouteName::connectionViaZigBeePage, {{QStringLiteral("typeOfDevice"), QStringLiteral("connect_sensor")}});
+            QTest::qWait(400);
+            widget_helpers::grabPng(window(), QStringLiteral("zigbee-pairing") + suffix);
+            _window->open(RouteName::addControlDevicePage, {{QStringLiteral("deviceType"), QStringLiteral("watering")}});
+            QTest::qWait(400);
+            widget_helpers::grabPng(window(), QStringLiteral("add-control-device") + suffix);
+        }
+    }
+};
+
+ZELVANE_TEST_MAIN(SensorPagesTest)
+#include "pages_test.moc"
