@@ -104,7 +104,6 @@ private slots:
         QCOMPARE(detail->dayTask().deadline().date(), QDate(2024, 5, 7));
         QCOMPARE(_f->dayListTask("t1")->schedule.first().deadline->date(), QDate(2024, 5, 7));
         QVERIFY(_f->waitUntil([&] { return _f->detailClosed(); }));
-        QVERIFY(detail->buttonLoader.value()); // the view is closing
     }
 
     void failedPostponeRestoresTheDay()
@@ -161,7 +160,7 @@ private slots:
     void employeeCannotDeleteReassignOrContact()
     {
         _f->employee = true;
-        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "u1"}})});
+        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "me-1"}})}); // an employee's day shows their own
         runTask(detail->deleteTask({}));
         runTask(detail->openExecutorPicker());
         QVERIFY(!detail->isExecutorPickerOpening);

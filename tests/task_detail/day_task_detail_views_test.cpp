@@ -74,7 +74,8 @@ class DayTaskDetailViewsTest : public QObject {
 
     static Task sample(bool closed, const QString &time = QStringLiteral("2024-05-06T09:00:00Z"))
     {
-        QJsonObject json = dayTaskJson("t1", {{time, "u1", closed}}, "high", "s1");
+        // The signed-in user's own deadline, so that an employee's day shows it too.
+        QJsonObject json = dayTaskJson("t1", {{time, "me-1", closed}}, "high", "s1");
         json.insert("description", "Tie up the tomato stems along the north wall");
         json.insert("instruction", "Use the soft twine; leave a finger's width of slack.");
         return Task::fromJson(json);
@@ -147,6 +148,30 @@ private slots:
         for (const QLabel *label : row->findChildren<QLabel *>())
             texts.append(label->text());
         QVERIFY2(texts.contains(QStringLiteral("Current stage")), qPrintable(texts.join(u'|')));
+    }
+
+    // The delete question names the crop of the task's section; the postpone question is
+    // the purple one. Both close by their Cancel.
+    void confirmationsNameWhatTheyDo()
+    {
+        open(QSize(1280, 800), false, sample(false));
+        DayTaskDetailPageController *detail = _f->detail;
+        QVERIFY(!detail->varietyName().isEmpty());
+        detail->deleteTaskDialog();
+        settleViews();
+        QWidget *dialog = _f->host.findChild<QWidget *>(QStringLiteral("DeleteDayTaskDialog"));
+        QVERIFY(dialog);
+        QStringList texts;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            texts.append(label->text());
+        QVERIFY2(texts.join(u' ').contains(detail->varietyName()), qPrintable(texts.join(u'|')));
+        picture(QStringLiteral("day-task-delete-dialog-1280x800"));
+        _f->navigator.back();
+        settleViews();
+        detail->rescheduleTaskDialog();
+        settleViews();
+        QVERIFY(_f->host.findChild<QWidget *>(QStringLiteral("RescheduleTaskDialog")));
+        picture(QStringLiteral("day-task-postpone-dialog-1280x800"));
     }
 };
 

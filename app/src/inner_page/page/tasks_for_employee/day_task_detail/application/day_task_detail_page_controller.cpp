@@ -86,7 +86,7 @@ void DayTaskDetailPageController::onInit()
 void DayTaskDetailPageController::onClose()
 {
     // A change already sent is not called off: its reply still reaches the lists.
-    if (_dialog)
+    if (dialogOpen())
         _dialog->close();
 }
 
@@ -272,7 +272,7 @@ QCoro::Task<> DayTaskDetailPageController::moveToNextDay()
                     savedEntry && savedEntry->deadline ? *savedEntry->deadline : newDate,
                     savedEntry ? savedEntry->closedAt : std::nullopt, saved));
     broadcastTaskUpdate(saved);
-    if (_dialog) {
+    if (dialogOpen()) {
         _dialog->close();
         co_await Clock::instance().sleep(50ms);
         if (!alive())
@@ -303,7 +303,7 @@ void DayTaskDetailPageController::syncSelectedExecutor(TaskForDayPageController 
 QCoro::Task<> DayTaskDetailPageController::openExecutorPicker()
 {
     TaskForDayPageController *day = dayList();
-    if (!mayManage() || !day || isExecutorPickerOpening || _dialog)
+    if (!mayManage() || !day || isExecutorPickerOpening || dialogOpen())
         co_return;
     isExecutorPickerOpening = true;
     day->executorSearchText = QString();
@@ -413,21 +413,21 @@ QString DayTaskDetailPageController::varietyName() const
 
 void DayTaskDetailPageController::deleteTaskDialog()
 {
-    if (!mayManage() || _dialog)
+    if (!mayManage() || dialogOpen())
         return;
     _dialog = DayTaskDetailDialogs::showDeleteDialog(*this, varietyName());
 }
 
 void DayTaskDetailPageController::doneDialog()
 {
-    if (_dialog)
+    if (dialogOpen())
         return;
     _dialog = DayTaskDetailDialogs::showReturnToWorkDialog(*this);
 }
 
 void DayTaskDetailPageController::rescheduleTaskDialog()
 {
-    if (_dialog)
+    if (dialogOpen())
         return;
     _dialog = DayTaskDetailDialogs::showRescheduleDialog(*this);
 }
@@ -491,7 +491,7 @@ QCoro::Task<> DayTaskDetailPageController::deleteTask(std::function<void()> clos
     setButtonLoader(false);
     if (isCancelled(result.failure()))
         co_return;
-    if (_dialog)
+    if (dialogOpen())
         _dialog->close();
     showFailureLater();
     qCWarning(lcDayTaskDetail).noquote() << "Ошибка при удалении даты задачи: " + result.failure().message();

@@ -6,6 +6,7 @@
 #include "platform/async/retry.h"
 #include "platform/controllers/controller.h"
 #include "platform/http/cancel_token.h"
+#include "platform/overlay/overlay_entry.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -14,7 +15,6 @@
 #include <functional>
 #include <optional>
 
-class OverlayEntry;
 class TaskForDayPageController;
 
 // One deadline of one task, as the day list hands it over: tick it off or reopen it,
@@ -86,6 +86,7 @@ private:
     static TaskForDayPageController *dayList();
     void syncSelectedExecutor(TaskForDayPageController &dayTasks) const;
     TasksRepository repository() const;
+    bool dialogOpen() const { return _dialog && !_dialog->isClosed(); }
 
     std::optional<DayTask> _task;
     std::optional<DayTask> _taskArg;
