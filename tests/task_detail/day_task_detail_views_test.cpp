@@ -165,13 +165,11 @@ private slots:
         for (const QLabel *label : dialog->findChildren<QLabel *>())
             texts.append(label->text());
         QVERIFY2(texts.join(u' ').contains(detail->varietyName()), qPrintable(texts.join(u'|')));
-        picture(QStringLiteral("day-task-delete-dialog-1280x800"));
         _f->navigator.back();
         settleViews();
         detail->rescheduleTaskDialog();
         settleViews();
         QVERIFY(_f->host.findChild<QWidget *>(QStringLiteral("RescheduleTaskDialog")));
-        picture(QStringLiteral("day-task-postpone-dialog-1280x800"));
     }
 };
 

@@ -478,6 +478,8 @@ QWidget *DayTaskDetailContent::buildBottom() const
                                        .isActive = true,
                                        .isLoading = busy});
     done->setObjectName(QStringLiteral("MakeItDoneButton"));
+    const TextStyle label = KitText::style(KitColors::white, 16, 500);
+    done->setTextStyles(label, label);
     done->setMinimumHeight(48);
     row->addWidget(done, 1);
     return bottom;
