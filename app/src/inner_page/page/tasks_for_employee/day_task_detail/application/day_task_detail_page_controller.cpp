@@ -10,6 +10,7 @@
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_rules.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_dialogs.h"
+#include "inner_page/page/tasks_for_employee/task_detail/photo_viewer_page.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/day_task_rules.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/contact_employee_dialog.h"
@@ -110,6 +111,11 @@ void DayTaskDetailPageController::setButtonLoader(bool value)
 bool DayTaskDetailPageController::mayManage()
 {
     return !JournalHooks::currentIsEmployee();
+}
+
+void DayTaskDetailPageController::openPhotoViewer(int index) const
+{
+    ::openPhotoViewer(photos.value(), index);
 }
 
 bool DayTaskDetailPageController::showSecondPartOfDetails() const

@@ -69,6 +69,8 @@ public:
     void applyUpdateResult(const TaskUpdateResult &result);
     void syncTask(const Task &task);
 
+    // The full-screen viewer over the task's photos, from the one at `index`.
+    void openPhotoViewer(int index) const;
     void setButtonLoader(bool value);
     bool showSecondPartOfDetails() const;
     // Owners, admins and experts may delete a date, change and contact the executor.

@@ -400,10 +400,21 @@ QWidget *DayTaskDetailContent::buildBody() const
         if (!_controller->photos.value().isEmpty()) {
             if (_wide)
                 column->addWidget(new StyledLabel(translate(QStringLiteral("your_photo")), KitText::style(KitColors::black, 14, 500)));
-            auto *photos = new StyledLabel(QString::number(_controller->photos.value().size()) + QStringLiteral(" ×  ▣"),
-                                           KitText::style(KitColors::secondaryText, 14, 400));
-            photos->setObjectName(QStringLiteral("DayTaskPhotos"));
-            column->addWidget(photos);
+            // One tile per photo; a tap opens the viewer on it.
+            auto *photos = new QHBoxLayout;
+            photos->setSpacing(8);
+            for (int i = 0; i < _controller->photos.value().size(); ++i) {
+                auto *tile = new JournalButton(JournalButton::Kind::lightGray, JournalButton::Icon::none,
+                                               translate(QStringLiteral("your_photo")) + QStringLiteral(" ") + QString::number(i + 1),
+                                               [owner, i] {
+                                                   if (owner)
+                                                       owner->openPhotoViewer(i);
+                                               });
+                tile->setObjectName(QStringLiteral("DayTaskPhoto"));
+                photos->addWidget(tile);
+            }
+            photos->addStretch(1);
+            column->addLayout(photos);
         }
     }
     column->addStretch(1);
