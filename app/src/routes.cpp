@@ -24,6 +24,8 @@
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
+#include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
+#include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/note_inner_page.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/task_for_day_page.h"
@@ -269,7 +271,8 @@ QList<AppRoute> buildRoutes()
         route(RouteName::addTaskPage, pageOn<AddTaskPage, AddTaskPageController>("AddTaskPage"),
               {ControllerRegistration::of<AddTaskPageController>(Mode::LazyAfterDeleting)}),
         route(RouteName::taskDetail, page("TaskDetailPage"), {lazy("TaskDetailPageController")}),
-        route(RouteName::dayTaskDetail, page("DayTaskDetailPage"), {lazy("DayTaskDetailPageController")}),
+        route(RouteName::dayTaskDetail, pageOn<DayTaskDetailPage, DayTaskDetailPageController>("DayTaskDetailPage"),
+              {ControllerRegistration::of<DayTaskDetailPageController>(Mode::LazyAfterDeleting)}),
         route(RouteName::fastNotePage, page("FastNotePage"), {lazy("FastNotePageController")}),
         route(RouteName::indicatorsSettingsPage,
               pageOn<IndicatorsSettingsPage, IndicatorsSettingsPageController>("IndicatorsSettingsPage"),

@@ -44,6 +44,8 @@
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/sensors_in_warmhouse/sensor_page_controller.h"
 #include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
+#include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
+#include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "platform/async/launch.h"
@@ -271,6 +273,7 @@ private slots:
         openRegistryTab(app);
         openMonitoringTab(app);
         openDayTasks(app, *menu);
+        openDayTaskDetail(app);
     }
 
     // A second start on the same machine: signed in from the keychain, on the company picked
@@ -698,6 +701,31 @@ private:
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("day-tasks-demo-backend-1280x800"));
         }
+    }
+
+    // From today's tasks of North Greenhouse (left open by openDayTasks), one row's detail in
+    // its side sheet shows the task's title; the sheet closes again.
+    void openDayTaskDetail(RunningApp &app)
+    {
+        QVERIFY(registry().isCreated<TaskForDayPageController>());
+        auto *day = registry().find<TaskForDayPageController>();
+        const QList<DayTask> rows = day->getFilteredTasksForDate(day->selectedDate.value());
+        QVERIFY(!rows.isEmpty());
+        day->toDetailsPage(rows.first());
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isRegistered<DayTaskDetailPageController>(), slow);
+        const auto sheetShowsTitle = [&app, &rows] {
+            const QList<DayTaskDetailContent *> views = app.window.findChildren<DayTaskDetailContent *>();
+            return std::any_of(views.begin(), views.end(), [&rows](DayTaskDetailContent *view) {
+                return view->isVisible() && showsText(*view, rows.first().description());
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sheetShowsTitle(), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("day-task-detail-demo-backend-1280x800"));
+        }
+        registry().find<DayTaskDetailPageController>()->back();
+        QTRY_VERIFY_WITH_TIMEOUT(!registry().isRegistered<DayTaskDetailPageController>(), slow);
     }
 
     // The charts of all indicators of North Greenhouse (inline on a wide window): the air

@@ -3,8 +3,8 @@
 struct TaskUpdateResult;
 
 // Spreads one saved task to every open task screen: the saved task in place, the backend's
-// copy (when it made one) at the top: the day list first, then the journal. The detail
-// screen takes its turn before them once it exists.
+// copy (when it made one) at the top: an open day-task detail first, then the day list,
+// then the journal.
 class SyncUpdatedTaskUseCase {
 public:
     void call(const TaskUpdateResult &result) const;

@@ -4,6 +4,7 @@
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_sheet.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 #include "platform/async/launch.h"
 
 namespace TaskSheets {
@@ -41,9 +42,9 @@ void showAddDayTask(TaskForDayPageController *, const TaskCreate &)
     show(QStringLiteral("AddTaskPageContent"), addTaskId, SideSheetDirection::right);
 }
 
-void showDayTaskDetail(TaskForDayPageController *, const DayTask &)
+void showDayTaskDetail(TaskForDayPageController *, const DayTask &row)
 {
-    show(QStringLiteral("DayTaskDetailPageContentLarge"), detailDayTaskId, SideSheetDirection::right);
+    (void)showDayTaskDetailSheet(row);
 }
 
 } // namespace TaskSheets

@@ -3,6 +3,7 @@
 #include "common/pop_ups/confirmation_dialogs.h"
 #include "common/pop_ups/dialog_card.h"
 #include "common/pop_ups/dialog_frame.h"
+#include "common/pop_ups/shows/layer_closer.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/custom_vibrate.h"
@@ -14,7 +15,7 @@
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "platform/async/launch.h"
 #include "platform/overlay/overlay_entry.h"
-#include "platform/state/effect.h"
+#include "platform/state/view_effect.h"
 #include "platform/translations/translations.h"
 
 #include <QApplication>
@@ -24,35 +25,12 @@
 
 namespace {
 
-// Closes the dialog's layer once it is known (the builder runs before the layer exists).
-struct DialogCloser {
-    std::shared_ptr<QPointer<OverlayEntry>> entry = std::make_shared<QPointer<OverlayEntry>>();
-    void operator()() const
-    {
-        if (*entry)
-            (*entry)->close();
-    }
-};
-
-// Keeps an effect for as long as its view lives.
-class EffectOwner : public QObject {
-public:
-    EffectOwner(QWidget *view, std::function<void()> render)
-        : QObject(view)
-        , _effect(view, std::move(render))
-    {
-    }
-
-private:
-    Effect _effect;
-};
-
 // Both controllers offer the same executor-filter operations.
 template<typename C>
 OverlayEntry *showExecutorFilterDialog(C &journal)
 {
     QPointer<C> owner(&journal);
-    const DialogCloser close;
+    const LayerCloser close;
     OverlayEntry *entry = showKitDialog([owner, close]() -> DialogFrame * {
         DialogFrame::Options options;
         options.width = 500;
@@ -81,7 +59,7 @@ OverlayEntry *showExecutorFilterDialog(C &journal)
         auto *body = new SelectExecutorDialogBody(owner ? &owner->executorSearchController : nullptr, std::move(actions));
         frame->card()->body()->addWidget(body);
         // The list follows the staff, the marks and the search.
-        new EffectOwner(body, [owner, body] {
+        new ViewEffect(body, [owner, body] {
             if (!owner)
                 return;
             SelectExecutorDialogBody::State state;
@@ -182,7 +160,7 @@ OverlayEntry *showExecutorDialog(TaskForDayPageController &dayTasks)
 OverlayEntry *showGenerateDialog(JournalPageController &journal)
 {
     QPointer<JournalPageController> owner(&journal);
-    const DialogCloser close;
+    const LayerCloser close;
     OverlayEntry *entry = showKitDialog([owner, close]() -> DialogFrame * {
         auto *dialog = new PurpleButtonCustomDialog(
             {.onCancel = close,

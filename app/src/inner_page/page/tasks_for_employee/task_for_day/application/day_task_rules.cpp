@@ -1,10 +1,19 @@
 #include "inner_page/page/tasks_for_employee/task_for_day/application/day_task_rules.h"
 
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
+
 #include <QHash>
 
 #include <algorithm>
 
 namespace DayTaskRules {
+
+QString serializeExistingDeadline(const TaskDeadline &deadline)
+{
+    if (deadline.backendDeadlineUtc && !deadline.backendDeadlineUtc->isEmpty())
+        return *deadline.backendDeadlineUtc;
+    return deadline.deadline ? GrowingAreaTimeConverter::toBackendUtcIsoString(*deadline.deadline) : QString();
+}
 
 QString deadlineIdentity(const TaskDeadline &deadline)
 {

@@ -14,6 +14,9 @@
 // colours of a day cell.
 namespace DayTaskRules {
 
+// The deadline as the request paths name it: the backend's own text when the entry keeps
+// one, else the deadline in backend UTC.
+QString serializeExistingDeadline(const TaskDeadline &deadline);
 // The deadline as the backend knows it (its own text when it sent one) and its assignee.
 QString deadlineIdentity(const TaskDeadline &deadline);
 // The row of one deadline of one task: task id, deadline time, assignee.

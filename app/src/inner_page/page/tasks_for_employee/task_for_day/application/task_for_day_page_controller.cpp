@@ -56,13 +56,6 @@ std::optional<QDate> dayOf(const QVariant &value)
     return std::nullopt;
 }
 
-// The text the backend knows a deadline by in the request path.
-QString deadlineSegment(const TaskDeadline &deadline)
-{
-    if (deadline.backendDeadlineUtc && !deadline.backendDeadlineUtc->isEmpty())
-        return *deadline.backendDeadlineUtc;
-    return deadline.deadline ? GrowingAreaTimeConverter::toBackendUtcIsoString(*deadline.deadline) : QString();
-}
 
 } // namespace
 
@@ -590,8 +583,8 @@ QCoro::Task<> TaskForDayPageController::sendToggle(QString key, QString taskId, 
         CancelToken token;
         _toggles[key].token = token;
         const TasksRepository repository(TasksProvider(ApiClient::instance().httpClient(), _retryOptions.value_or(RetryOptions{})));
-        auto pending = close ? repository.closeTask(taskId, deadlineSegment(deadline), token)
-                             : repository.openTask(taskId, deadlineSegment(deadline), token);
+        auto pending = close ? repository.closeTask(taskId, DayTaskRules::serializeExistingDeadline(deadline), token)
+                             : repository.openTask(taskId, DayTaskRules::serializeExistingDeadline(deadline), token);
         const auto result = co_await std::move(pending);
         if (!alive())
             co_return;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/widgets/containers/tap_area.h"
+#include "inner_page/page/tasks_for_employee/presentation/journal_widgets.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class DayTask;
+class DayTaskDetailPageController;
+
+// A delete control: the red label after a bin mark on light grey. The label is the user's,
+// so other pages reuse it.
+class DeleteButton : public TapArea {
+    Q_OBJECT
+public:
+    DeleteButton(QString label, std::function<void()> onTap, QWidget *parent = nullptr);
+    QString label() const { return _label; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString _label;
+};
+
+// The detail of one day's deadline: the narrow column (priority and state, description,
+// section and date, the people, the instruction, delete, and Done or Return to work at the
+// bottom) or the wide sheet content (header with the state badges and the close cross,
+// culture, stage, date, priority, people, instruction, and the owner's bottom row). What an
+// employee may not do is not offered.
+class DayTaskDetailContent : public JournalPart {
+    Q_OBJECT
+public:
+    DayTaskDetailContent(DayTaskDetailPageController &controller, bool wide, QWidget *parent = nullptr);
+
+protected:
+    void read() override;
+    void build(QVBoxLayout *layout) override;
+
+private:
+    QWidget *buildHeader() const;
+    QWidget *buildBody() const;
+    QWidget *buildBottom() const;
+
+    QPointer<DayTaskDetailPageController> _controller;
+    bool _wide;
+};
+
+// The route "/dayTaskDetail": the app bar "Task" over the content of the window's width.
+class DayTaskDetailPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit DayTaskDetailPage(DayTaskDetailPageController &controller, QWidget *parent = nullptr);
+};
+
+// The side sheet "detailDayTask" from the right: a new detail controller for the row,
+// registered while the sheet is open (an older one is deleted first); a tap beside the
+// sheet closes it.
+DayTaskDetailPageController *showDayTaskDetailSheet(const DayTask &row);

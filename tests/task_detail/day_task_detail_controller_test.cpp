@@ -1,0 +1,238 @@
+// The day-task detail against a backend on 127.0.0.1: done and undo with their optimistic
+// state, postponing, reassigning and deleting one date, what the lists learn of each, the
+// employee rule, and tasks saved elsewhere.
+
+#include "day_task_detail_fixture.h"
+#include "test_main.h"
+
+#include "common/domain/support/no_access_popup.h"
+
+using namespace std::chrono_literals;
+using namespace day_records;
+
+namespace {
+
+const QString monday9 = QStringLiteral("2024-05-06T09:00:00Z");
+// The models keep the backend's text with milliseconds.
+const QString monday9Sent = QStringLiteral("2024-05-06T09:00:00.000Z");
+
+QString schedulePath(const QString &taskId, const QString &action = {})
+{
+    return "/farm/api/v1/tasks/" + taskId + "/schedule/" + monday9Sent + (action.isEmpty() ? QString() : "/" + action);
+}
+
+QString taskPath(const QString &taskId)
+{
+    return "/farm/api/v1/tasks/" + taskId;
+}
+
+class CountingNoAccess final : public NoAccessPopup {
+public:
+    explicit CountingNoAccess(int &count)
+        : _count(count)
+    {
+    }
+    void showNoAccessForThisRole() override { ++_count; }
+
+private:
+    int &_count;
+};
+
+} // namespace
+
+class DayTaskDetailControllerTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DayTaskDetailFixture> _f;
+
+    QList<RecordedRequest> requests(const QByteArray &method) const
+    {
+        QList<RecordedRequest> list;
+        for (const RecordedRequest &request : _f->backend.backend.requests()) {
+            if (request.method == method)
+                list.append(request);
+        }
+        return list;
+    }
+
+private slots:
+    void init() { _f = std::make_unique<DayTaskDetailFixture>(); }
+    void cleanup() { _f.reset(); }
+
+    // Done closes the deadline at once in the detail and the day list, sends the close with
+    // the backend's text of the deadline, and closes the detail on success.
+    void doneClosesTheDeadlineThenTheDetail()
+    {
+        _f->backend.backend.on("PATCH", schedulePath("t1", "close"),
+                               reply(200, dayTaskJson("t1", {{monday9, "u1", true}})).delayed(200ms));
+        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "u1"}})});
+        Running running(detail->toggleDone());
+        QVERIFY(detail->buttonLoader.value());
+        QVERIFY(detail->dayTask().closedAt().value().has_value());
+        QVERIFY(_f->dayListTask("t1")->schedule.first().closedAt.has_value());
+        QVERIFY(_f->dayListTask("t1")->closedAt.has_value()); // its only deadline
+        QVERIFY(running.wait());
+        QCOMPARE(requests("PATCH").size(), 1);
+        QVERIFY(_f->waitUntil([&] { return _f->detailClosed(); }));
+        QCOMPARE(_f->resultOverlays(), 0);
+    }
+
+    // A refused tick comes back everywhere, with the failure overlay, and the detail stays.
+    void failedUndoRevertsWithTheFailureOverlay()
+    {
+        _f->backend.backend.on("PATCH", schedulePath("t1", "open"), reply(500, QJsonObject{}));
+        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "u1", true}})});
+        runTask(detail->toggleDone());
+        QVERIFY(detail->dayTask().closedAt().value().has_value());
+        QVERIFY(_f->dayListTask("t1")->schedule.first().closedAt.has_value());
+        QVERIFY(!detail->buttonLoader.value());
+        QVERIFY(_f->waitUntil([&] { return _f->resultOverlays() == 1; }));
+        QVERIFY(!_f->detailClosed());
+    }
+
+    // The backend gets its own instant one day later; the detail moves to the next day and
+    // the lists take the backend's task.
+    void postponeSendsTheBackendInstantPlusOneDay()
+    {
+        const QString tuesday9 = QStringLiteral("2024-05-07T09:00:00Z");
+        _f->backend.backend.on("POST", schedulePath("t1"), reply(201, dayTaskJson("t1", {{tuesday9, "u1"}})));
+        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "u1"}})});
+        runTask(detail->moveToNextDay());
+        const QList<RecordedRequest> sent = requests("POST");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().json().toObject().value("new_deadline").toString(), QStringLiteral("2024-05-07T09:00:00.000Z"));
+        QCOMPARE(detail->dayTask().deadline().date(), QDate(2024, 5, 7));
+        QCOMPARE(_f->dayListTask("t1")->schedule.first().deadline->date(), QDate(2024, 5, 7));
+        QVERIFY(_f->waitUntil([&] { return _f->detailClosed(); }));
+    }
+
+    void failedPostponeRestoresTheDay()
+    {
+        _f->backend.backend.on("POST", schedulePath("t1"), reply(404, QJsonObject{}));
+        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "u1"}})});
+        runTask(detail->moveToNextDay());
+        QCOMPARE(detail->dayTask().deadline().date(), QDate(2024, 5, 6));
+        QCOMPARE(detail->dayTask().task().schedule.first().deadline->date(), QDate(2024, 5, 6));
+        QVERIFY(!detail->buttonLoader.value());
+        QVERIFY(_f->waitUntil([&] { return _f->resultOverlays() == 1; }));
+        QVERIFY(!_f->detailClosed());
+    }
+
+    // Every entry with the date's identity goes; the rest of the schedule is sent back as
+    // the backend wrote it, and the lists learn of it only from the reply.
+    void deleteSendsTheScheduleWithoutTheDate()
+    {
+        const QString friday = QStringLiteral("2024-05-10T09:00:00Z");
+        _f->backend.backend.on("PUT", taskPath("t1"), reply(200, dayTaskJson("t1", {{friday, "u1"}})));
+        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "u1"}, {friday, "u1"}})});
+        int closedDialogs = 0;
+        runTask(detail->deleteTask([&] { ++closedDialogs; }));
+        const QList<RecordedRequest> sent = requests("PUT");
+        QCOMPARE(sent.size(), 1);
+        const QJsonArray schedule = sent.first().json().toObject().value("schedule").toArray();
+        QCOMPARE(schedule.size(), 1);
+        QCOMPARE(schedule.first().toObject().value("deadline").toString(), QStringLiteral("2024-05-10T09:00:00.000Z"));
+        QCOMPARE(closedDialogs, 1);
+        QCOMPARE(_f->dayListTask("t1")->schedule.size(), 1);
+        QVERIFY(_f->waitUntil([&] { return _f->detailClosed(); }));
+    }
+
+    // Calling the deletion off shows the date again (the request may not have reached the
+    // backend) and says nothing.
+    void cancelledDeleteRestoresTheDate()
+    {
+        _f->backend.backend.on("PUT", taskPath("t1"), reply(200, dayTaskJson("t1", {})).delayed(500ms));
+        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "u1"}})});
+        Running running(detail->deleteTask({}));
+        QVERIFY(detail->dayTask().task().schedule.isEmpty());
+        QTest::qWait(50);
+        detail->cancelDeleteTaskRequest();
+        QVERIFY(running.wait());
+        QCOMPARE(detail->dayTask().task().schedule.size(), 1);
+        QVERIFY(!detail->buttonLoader.value());
+        QTest::qWait(50);
+        QCOMPARE(_f->resultOverlays(), 0);
+        QVERIFY(!_f->detailClosed());
+    }
+
+    // An employee may tick, undo and postpone, but the controller itself refuses what the
+    // views do not offer them.
+    void employeeCannotDeleteReassignOrContact()
+    {
+        _f->employee = true;
+        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "me-1"}})}); // an employee's day shows their own
+        runTask(detail->deleteTask({}));
+        runTask(detail->openExecutorPicker());
+        QVERIFY(!detail->isExecutorPickerOpening);
+        detail->deleteTaskDialog();
+        detail->contactExecutor();
+        widget_helpers::settle();
+        QCOMPARE(_f->navigator.stack().size(), 2); // "/" and the detail: no dialog opened
+        QCOMPARE(requests("PUT").size(), 0);
+        QCOMPARE(detail->dayTask().task().schedule.size(), 1);
+    }
+
+    void changeExecutorSendsTheNewAssignee()
+    {
+        _f->backend.backend.on("PUT", taskPath("t1"), reply(200, dayTaskJson("t1", {{monday9, "u2"}})));
+        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "u1"}})});
+        Me user;
+        user.id = QStringLiteral("u2");
+        QVERIFY(runTask(detail->changeExecutor(user)));
+        const QJsonArray schedule = requests("PUT").first().json().toObject().value("schedule").toArray();
+        QCOMPARE(schedule.first().toObject().value("assignee_id").toString(), QStringLiteral("u2"));
+        QCOMPARE(detail->dayTask().assigneeId(), std::optional<QString>("u2"));
+        QCOMPARE(_f->day->selectedExecutor.value()->id, QStringLiteral("u2"));
+        QVERIFY(!_f->detailClosed());
+    }
+
+    void forbiddenChangeShowsTheNoAccessPopup()
+    {
+        int popups = 0;
+        NoAccessPopup::install(std::make_unique<CountingNoAccess>(popups));
+        _f->backend.backend.on("PUT", taskPath("t1"), reply(403, QJsonObject{}));
+        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "u1"}})});
+        Me user;
+        user.id = QStringLiteral("u2");
+        QVERIFY(!runTask(detail->changeExecutor(user)));
+        QCOMPARE(popups, 1);
+        QCOMPARE(detail->dayTask().assigneeId(), std::optional<QString>("u1"));
+        NoAccessPopup::install(nullptr);
+    }
+
+    // The shown task saved elsewhere, a copy the backend made of it, and an unrelated task.
+    void applyUpdateResult()
+    {
+        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "u1"}})});
+        const QString monday15 = QStringLiteral("2024-05-06T15:00:00Z");
+
+        detail->applyUpdateResult({.task = dayTask("other", {{monday15, "u9"}}), .copiedTask = std::nullopt});
+        QCOMPARE(detail->dayTask().id(), QStringLiteral("t1"));
+        QCOMPARE(detail->dayTask().assigneeId(), std::optional<QString>("u1"));
+
+        detail->applyUpdateResult({.task = dayTask("t1", {{monday15, "u3"}}), .copiedTask = std::nullopt});
+        QCOMPARE(detail->dayTask().deadline(), DateTime::wallClock(2024, 5, 6, 15));
+        QCOMPARE(detail->dayTask().assigneeId(), std::optional<QString>("u3"));
+
+        // The backend answered with a copy that now stands for the shown task: follow it.
+        detail->applyUpdateResult({.task = dayTask("t1", {{monday15, "u3"}}), .copiedTask = dayTask("t1-copy", {{monday9, "u4"}})});
+        QCOMPARE(detail->dayTask().id(), QStringLiteral("t1-copy"));
+        QCOMPARE(detail->dayTask().task().id, QStringLiteral("t1-copy"));
+        QCOMPARE(detail->dayTask().assigneeId(), std::optional<QString>("u4"));
+    }
+
+    // A task that no longer has the shown day sends nothing and frees the busy flag.
+    void noEntryMeansNoRequest()
+    {
+        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "u1"}})});
+        detail->applyUpdateResult({.task = dayTask("t1", {}), .copiedTask = std::nullopt});
+        runTask(detail->toggleDone());
+        runTask(detail->moveToNextDay());
+        runTask(detail->deleteTask({}));
+        QCOMPARE(requests("PATCH").size() + requests("POST").size() + requests("PUT").size(), 0);
+        QVERIFY(!detail->buttonLoader.value());
+    }
+};
+
+ZELVANE_TEST_MAIN(DayTaskDetailControllerTest)
+#include "day_task_detail_controller_test.moc"

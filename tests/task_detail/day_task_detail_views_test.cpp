@@ -1,0 +1,177 @@
+// The day-task detail in a window: which controls each role sees in the narrow page and
+// the wide sheet, the overdue and done badges, the executor picker from the executor row,
+// and the pictures (written when ZELVANE_SCREENSHOT_DIR is set).
+
+#include "day_task_detail_fixture.h"
+#include "test_main.h"
+
+#include "common/utils/translation_lookup.h"
+#include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
+
+#include <QLabel>
+
+using namespace journal_records;
+using namespace day_records;
+
+namespace {
+
+const QStringList controls = {"MakeItDoneButton",      "ReturnToWorkButton", "RescheduleTask",   "DeleteButton",
+                              "DeleteButtonLarge",     "BackToWorkButtonLarge", "ContactEmployeeButton", "ExecutorChevron",
+                              "OverdueContainer",      "DoneContainer",      "CultureRow",       "DayTaskSecondBand"};
+
+} // namespace
+
+class DayTaskDetailViewsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DayTaskDetailFixture> _f;
+    QPointer<QWidget> _content;
+
+    void open(QSize window, bool employee, const Task &task, const QDate &day = QDate(2024, 5, 6))
+    {
+        _f.reset(); // one fixture at a time: they share the registry and the session hooks
+        _f = std::make_unique<DayTaskDetailFixture>(window);
+        _f->employee = employee;
+        _f->inner->sections = {section("s1", "st1", {"st1", "st2"}, false, "Tomato bed")};
+        auto *detail = _f->openDetail({task}, day);
+        const bool wide = window.width() > 550;
+        _content = wide ? static_cast<QWidget *>(new DayTaskDetailContent(*detail, true)) : new DayTaskDetailPage(*detail);
+        _content->setParent(&_f->host);
+        const QSize size = wide ? QSize(520, window.height()) : window;
+        _content->setGeometry(QRect(QPoint(window.width() - size.width(), 0), size));
+        _content->show();
+        _content->raise();
+        settleViews();
+    }
+
+    static void settleViews()
+    {
+        for (int i = 0; i < 5; ++i)
+            widget_helpers::settle();
+    }
+
+    QStringList shownControls() const
+    {
+        QStringList shown;
+        for (const QString &name : controls) {
+            const QWidget *widget = _content->findChild<QWidget *>(name);
+            if (widget && widget->isVisibleTo(_content))
+                shown.append(name);
+        }
+        return shown;
+    }
+
+    void picture(const QString &name)
+    {
+        if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            return;
+        settleViews();
+        QTest::qWait(100);
+        widget_helpers::grabPng(_f->host, name);
+    }
+
+    static Task sample(bool closed, const QString &time = QStringLiteral("2024-05-06T09:00:00Z"))
+    {
+        // The signed-in user's own deadline, so that an employee's day shows it too.
+        QJsonObject json = dayTaskJson("t1", {{time, "me-1", closed}}, "high", "s1");
+        json.insert("description", "Tie up the tomato stems along the north wall");
+        json.insert("instruction", "Use the soft twine; leave a finger's width of slack.");
+        return Task::fromJson(json);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Language().installInto(Translations::instance());
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
+    void cleanup() { _f.reset(); }
+
+    void controlsByRoleAndWidth_data()
+    {
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<bool>("employee");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("narrow owner, open") << false << false << false
+                                            << QStringList{"MakeItDoneButton", "RescheduleTask", "DeleteButton",
+                                                           "ContactEmployeeButton", "ExecutorChevron", "DayTaskSecondBand"};
+        QTest::newRow("narrow owner, closed") << false << false << true
+                                              << QStringList{"ReturnToWorkButton", "DeleteButton", "ContactEmployeeButton",
+                                                             "ExecutorChevron", "DoneContainer", "DayTaskSecondBand"};
+        QTest::newRow("narrow employee, open") << false << true << false
+                                               << QStringList{"MakeItDoneButton", "RescheduleTask", "DayTaskSecondBand"};
+        QTest::newRow("narrow employee, closed") << false << true << true
+                                                 << QStringList{"ReturnToWorkButton", "DoneContainer", "DayTaskSecondBand"};
+        QTest::newRow("wide owner, open") << true << false << false
+                                          << QStringList{"RescheduleTask", "DeleteButtonLarge", "ContactEmployeeButton",
+                                                         "ExecutorChevron", "CultureRow", "DayTaskSecondBand"};
+        QTest::newRow("wide owner, closed") << true << false << true
+                                            << QStringList{"DeleteButtonLarge", "BackToWorkButtonLarge", "ContactEmployeeButton",
+                                                           "ExecutorChevron", "DoneContainer", "CultureRow", "DayTaskSecondBand"};
+        QTest::newRow("wide employee, open") << true << true << false
+                                             << QStringList{"RescheduleTask", "CultureRow", "DayTaskSecondBand"};
+    }
+    void controlsByRoleAndWidth()
+    {
+        QFETCH(bool, wide);
+        QFETCH(bool, employee);
+        QFETCH(bool, closed);
+        QFETCH(QStringList, shown);
+        open(wide ? QSize(1280, 800) : QSize(500, 800), employee, sample(closed));
+        QCOMPARE(shownControls(), shown);
+        const QString name = QStringLiteral("day-task-%1-%2-%3")
+                                 .arg(wide ? "wide" : "narrow", employee ? "employee" : "owner", closed ? "closed" : "open");
+        if ((wide && !employee) || (!wide && !employee && !closed))
+            picture(name);
+    }
+
+    // Overdue means open and due before today; a deadline of today is not.
+    void overdueVersusToday()
+    {
+        open(QSize(500, 800), false, sample(false, QStringLiteral("2024-05-03T09:00:00Z")), QDate(2024, 5, 3));
+        QVERIFY(shownControls().contains("OverdueContainer"));
+        open(QSize(500, 800), false, sample(false));
+        QVERIFY(!shownControls().contains("OverdueContainer"));
+    }
+
+    // The wide stage row names the section's current stage as such.
+    void stageRowSaysCurrentStage()
+    {
+        open(QSize(1280, 800), false, sample(false));
+        QWidget *row = _content->findChild<QWidget *>(QStringLiteral("StageRow"));
+        QVERIFY(row);
+        QStringList texts;
+        for (const QLabel *label : row->findChildren<QLabel *>())
+            texts.append(label->text());
+        QVERIFY2(texts.contains(QStringLiteral("Current stage")), qPrintable(texts.join(u'|')));
+    }
+
+    // The delete question names the crop of the task's section; the postpone question is
+    // the purple one. Both close by their Cancel.
+    void confirmationsNameWhatTheyDo()
+    {
+        open(QSize(1280, 800), false, sample(false));
+        DayTaskDetailPageController *detail = _f->detail;
+        QVERIFY(!detail->varietyName().isEmpty());
+        detail->deleteTaskDialog();
+        settleViews();
+        QWidget *dialog = _f->host.findChild<QWidget *>(QStringLiteral("DeleteDayTaskDialog"));
+        QVERIFY(dialog);
+        QStringList texts;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            texts.append(label->text());
+        QVERIFY2(texts.join(u' ').contains(detail->varietyName()), qPrintable(texts.join(u'|')));
+        _f->navigator.back();
+        settleViews();
+        detail->rescheduleTaskDialog();
+        settleViews();
+        QVERIFY(_f->host.findChild<QWidget *>(QStringLiteral("RescheduleTaskDialog")));
+    }
+};
+
+ZELVANE_TEST_MAIN(DayTaskDetailViewsTest)
+#include "day_task_detail_views_test.moc"
