@@ -198,6 +198,13 @@ private slots:
         QVERIFY(hint->isVisibleTo(widget));
         QCOMPARE(hint->text(), QStringLiteral("Set both values"));
         QCOMPARE(_emitted, 0);
+
+        // A half-filled slot keeps its drafts through a new model from the owner.
+        ClimateAirCirculationCardInputs other = zoneInputs();
+        other.model->enabled = false;
+        widget->setInputs(other);
+        QCOMPARE(widget->form().slotDrafts.first().end.timeText, QString());
+        QCOMPARE(widget->form().enabled, true);
     }
 
     // Typing keeps its drafts through the owner's echo; once the field is left, the next
@@ -266,7 +273,7 @@ private slots:
         QVERIFY(!_kit->find<TwoButtonDialog>());
         QVERIFY(widget->form().isAroundTheClock());
         _kit->advance(1s);
-        QCOMPARE(_fixture->backend.requests().size(), 1); // the zone load only
+        QCOMPARE(puts().size(), 0);
     }
 
     void savingMakesSwitchAddAndDeleteInert()

@@ -77,15 +77,34 @@ QHBoxLayout *hlayout(QWidget *row)
     return static_cast<QHBoxLayout *>(row->layout());
 }
 
-// The 34 px red bin of a narrow slot card.
-class DeleteSmallButton : public QWidget {
+// A small picture that runs its action on a click.
+class TappableIcon : public QWidget {
 public:
-    DeleteSmallButton(std::function<void()> onTap, QWidget *parent)
+    TappableIcon(std::function<void()> onTap, QSize size, QWidget *parent)
         : QWidget(parent)
         , _onTap(std::move(onTap))
     {
-        setFixedSize(34, 34);
+        setFixedSize(size);
         setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+
+// The 34 px red bin of a narrow slot card.
+class DeleteSmallButton : public TappableIcon {
+public:
+    DeleteSmallButton(std::function<void()> onTap, QWidget *parent)
+        : TappableIcon(std::move(onTap), QSize(34, 34), parent)
+    {
     }
 
 protected:
@@ -98,25 +117,14 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         KitIcon{KitIcons::trash, KitColors::destructiveRed}.paint(painter, QRectF(9, 9, 16, 16));
     }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
 };
 
 // The 18 px bin beside a wide slot card: red under the mouse, grey otherwise.
-class DesktopDeleteSlotIcon : public QWidget {
+class DesktopDeleteSlotIcon : public TappableIcon {
 public:
     DesktopDeleteSlotIcon(std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , _onTap(std::move(onTap))
+        : TappableIcon(std::move(onTap), QSize(18, 18), parent)
     {
-        setFixedSize(18, 18);
-        setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
     }
 
@@ -138,14 +146,8 @@ protected:
         KitIcon{KitIcons::trash, _hovered ? KitColors::destructiveRed : KitColors::secondaryText}.paint(painter,
                                                                                                    QRectF(rect()));
     }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
-            _onTap();
-    }
 
 private:
-    std::function<void()> _onTap;
     bool _hovered = false;
 };
 
@@ -506,8 +508,8 @@ QWidget *ClimateAirCirculationCard::_buildSettingsBlock()
         for (int i = 0; i < _form.slotDrafts.size(); ++i)
             slotColumn->addWidget(_buildSlotCard(i));
         auto *add = new ConnectButton(translate(QStringLiteral("add_slot")), 210, [this] { _addSlot(); }, slotList);
+        // Inert while saving (see _addSlot), not greyed: the flag changes without a rebuild.
         add->setObjectName(QStringLiteral("airAddSlot"));
-        add->setEnabled(!_inputs.isSaving);
         slotColumn->addWidget(add, 0, Qt::AlignLeft);
     }
     column->addWidget(slotList);
