@@ -110,13 +110,21 @@ private:
         return widget;
     }
 
+    // Rebuilt content goes later: the lookup lets it go first.
     template<typename T>
     static T *named(QWidget *card, const QString &name)
     {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         T *widget = card->findChild<T *>(name);
         if (!widget)
             qWarning() << "no widget" << name;
         return widget;
+    }
+
+    static bool absent(QWidget *card, const QString &name)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !card->findChild<QWidget *>(name);
     }
 
     QList<RecordedRequest> puts() const { return _fixture->backend.requestsTo("PUT", airPath); }
@@ -163,7 +171,7 @@ private slots:
     void oneCompleteTimeSendsOnePutLater()
     {
         start(QSize(1280, 800), airJson("constant", {slotJson("08:00", "20:00")}));
-        QWidget *widget = card(zoneInputs());
+        auto *widget = card(zoneInputs());
         auto *from = named<QLineEdit>(widget, "airSlot0StartTime");
         QVERIFY(from);
 
@@ -188,7 +196,7 @@ private slots:
     void incompleteSlotShowsItsHintAfterBlur()
     {
         start(QSize(1280, 800), airJson("constant", {slotJson("08:00", "20:00")}));
-        QWidget *widget = card(zoneInputs());
+        auto *widget = card(zoneInputs());
         auto *to = named<QLineEdit>(widget, "airSlot0EndTime");
         auto *hint = named<QLabel>(widget, "airIncompleteHint0");
         retype(to, "");
@@ -260,7 +268,7 @@ private slots:
         QCOMPARE(puts().first().json().toObject().value("slots").toArray(), (QJsonArray{slotJson("00:00", "00:00")}));
         QVERIFY(QTest::qWaitFor([&] { return visibleResultOverlays(_kit->host) == 1; }, 5000));
         QCOMPARE(_emitted, 0);
-        QVERIFY(!named<QWidget>(widget, "airAddSlot"));
+        QVERIFY(absent(widget, "airAddSlot"));
     }
 
     void zonelessCardKeepsEditsOnScreen()
@@ -299,7 +307,7 @@ private slots:
         _kit->tap(dialog->confirmButton());
         QCOMPARE(widget->form().slotDrafts.size(), 1);
         QCOMPARE(_emitted, 1);
-        QVERIFY(!named<QWidget>(widget, "airSlotDelete0"));
+        QVERIFY(absent(widget, "airSlotDelete0"));
     }
 
     void dropDownOpensWhereThereIsRoom()
@@ -359,31 +367,25 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             QSKIP("pictures only with ZELVANE_SCREENSHOT_DIR");
-        const QJsonObject slotList = airJson("pulse", {slotJson("08:00", "12:00"), slotJson("sunrise+01:00", "sunset-01:00")});
-        for (const QSize size : {QSize(1280, 800), QSize(500, 800)}) {
-            start(size, slotList);
+        start(QSize(1280, 800), airJson("pulse", {slotJson("08:00", "12:00"), slotJson("sunrise+01:00", "sunset-01:00")}));
+        const auto shoot = [this](QSize size, ClimateAirCirculationCardInputs inputs, const QString &name) {
+            _kit->host.resize(size);
             _kit->page->setAutoFillBackground(true);
-            auto *widget = card(zoneInputs(), QPoint(24, 24));
+            auto *widget = card(std::move(inputs), QPoint(24, 24));
             widget->resize(size.width() - 48, widget->sizeHint().height());
             widget_helpers::settle();
-            widget_helpers::grabPng(*_kit->page, QStringLiteral("air-circulation-%1x%2").arg(size.width()).arg(size.height()));
-            if (size.width() == 1280) {
-                _kit->tap(named<AirSelectorField>(widget, "airSlot1StartOffset"));
-                widget_helpers::grabPng(_kit->host, QStringLiteral("air-circulation-offsets-1280x800"));
-                _kit->overlay().closeTopmost();
-            }
-            delete widget;
-            registry().clear();
-            _kit.reset();
-            _fixture = std::make_unique<BackendFixture>();
-            _fixture->signIn(secret("access"), secret("refresh"));
-        }
-        start(QSize(1280, 800), airJson("constant", {slotJson("00:00", "00:00")}));
-        _kit->page->setAutoFillBackground(true);
-        auto *widget = card(zoneInputs(), QPoint(24, 24));
-        widget->resize(1280 - 48, widget->sizeHint().height());
-        widget_helpers::settle();
-        widget_helpers::grabPng(*_kit->page, QStringLiteral("air-circulation-around-the-clock-1280x800"));
+            widget_helpers::grabPng(*_kit->page, name);
+            return widget;
+        };
+        auto *wide = shoot(QSize(1280, 800), zoneInputs(), QStringLiteral("air-circulation-1280x800"));
+        _kit->tap(named<AirSelectorField>(wide, "airSlot1StartOffset"));
+        widget_helpers::grabPng(_kit->host, QStringLiteral("air-circulation-offsets-1280x800"));
+        _kit->overlay().closeTopmost();
+        delete wide;
+        ClimateAirCirculationCardInputs aroundTheClock = zoneInputs();
+        aroundTheClock.model = AutomationZoneAirCirculationModel::fromJson(airJson("constant", {slotJson("00:00", "00:00")}));
+        delete shoot(QSize(1280, 800), aroundTheClock, QStringLiteral("air-circulation-around-the-clock-1280x800"));
+        delete shoot(QSize(500, 800), zoneInputs(), QStringLiteral("air-circulation-500x800"));
     }
 };
 

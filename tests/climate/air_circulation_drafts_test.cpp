@@ -151,7 +151,7 @@ private slots:
 
     void slotsFromModel_data()
     {
-        QTest::addColumn<QList<AutomationZoneAirCirculationSlot>>("slots");
+        QTest::addColumn<QList<AutomationZoneAirCirculationSlot>>("slotList");
         QTest::addColumn<bool>("aroundTheClock");
         QTest::addColumn<QStringList>("back");
         QTest::newRow("none gives the day") << QList<AutomationZoneAirCirculationSlot>{} << false << QStringList{"06:00-21:00"};

@@ -31,6 +31,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -228,7 +229,7 @@ void AirSelectorField::setArrowTurn(qreal turn)
 QSize AirSelectorField::sizeHint() const
 {
     const int textWidth = QFontMetrics(KitText::style(KitColors::black, 14, 300).font()).horizontalAdvance(_label);
-    return {_width.value_or(12 + textWidth + 8 + 16 + 10), 34};
+    return {_width.value_or(12 + textWidth + 12 + 34), 34};
 }
 
 void AirSelectorField::paintEvent(QPaintEvent *)
@@ -440,7 +441,7 @@ QWidget *ClimateAirCirculationCard::_buildSettingsBlock()
     QWidget *algorithmLabel =
         climateTitleRow(translate(QStringLiteral("operation_algorithm")), 14, 300,
                         [this] { _showHint(QStringLiteral("operation_algorithm"), QStringLiteral("mode_description")); });
-    algorithmLabel->setFixedWidth(150);
+    algorithmLabel->setMinimumWidth(150);
     hlayout(algorithmRow)->addWidget(algorithmLabel);
     auto *algorithmField = new AirSelectorField(
         translate(AirCirculationForm::algorithmTitleKey(_form.algorithm)), std::nullopt,
@@ -521,7 +522,7 @@ QWidget *ClimateAirCirculationCard::_buildDurationRow(const QString &titleKey, c
 {
     auto *row = hbox(_content, 8);
     QWidget *title = climateTitleRow(translate(titleKey), 14, 300, [this, titleKey, hintKey] { _showHint(titleKey, hintKey); });
-    title->setFixedWidth(_wide ? 125 : 150);
+    title->setMinimumWidth(_wide ? 125 : 150);
     hlayout(row)->addWidget(title);
 
     auto *number = _watchedEditor(new QLineEdit((_form.*draft).value, row));
@@ -628,7 +629,10 @@ QWidget *ClimateAirCirculationCard::_buildBoundaryRow(int index, bool isStart)
     auto *row = hbox(_content, 6);
     auto *label = new StyledLabel(translate(isStart ? QStringLiteral("from_2") : QStringLiteral("to_2")),
                                   KitText::style(KitColors::secondaryText, 12, 300), row);
-    label->setMinimumWidth(16);
+    // One width for "from" and "to", so the fields of both rows line up.
+    const QFontMetrics metrics(label->font());
+    label->setFixedWidth(std::max({16, metrics.horizontalAdvance(translate(QStringLiteral("from_2"))) + 4,
+                                   metrics.horizontalAdvance(translate(QStringLiteral("to_2"))) + 4}));
     hlayout(row)->addWidget(label);
 
     const auto boundaryAt = [this, index, isStart]() -> AirSlotBoundaryDraft * {
