@@ -403,6 +403,9 @@ private slots:
         SUCCESS_INTO(indicator, runTask(zones.updateIndicator(zone.id, change, zone.indicators.first().indicator)));
         QCOMPARE(indicator.dayTarget, std::optional(25.0));
         QVERIFY(zone.airCirculation);
+        // The card shows a clock slot and a sunrise slot at work.
+        QVERIFY(std::any_of(zone.airCirculation->timeSlots.cbegin(), zone.airCirculation->timeSlots.cend(),
+                            [](const AutomationZoneAirCirculationSlot &s) { return s.startTime.startsWith(u"sunrise"); }));
         SUCCEEDS(runTask(zones.updateAirCirculation(zone.id, UpdateAutomationZoneAirCirculationRequest{*zone.airCirculation}, std::nullopt)));
         const GrowingAreasRepository areas{GrowingAreasProvider(client())};
         SUCCEEDS(runTask(areas.requestConsultation(_greenhouseId)));

@@ -618,7 +618,9 @@ private:
                                             {QStringLiteral("pause_duration"), QStringLiteral("00:20")},
                                             {QStringLiteral("slots"),
                                              QJsonArray{QJsonObject{{QStringLiteral("start_time"), QStringLiteral("08:00")},
-                                                                    {QStringLiteral("end_time"), QStringLiteral("20:00")}}}},
+                                                                    {QStringLiteral("end_time"), QStringLiteral("12:00")}},
+                                                        QJsonObject{{QStringLiteral("start_time"), QStringLiteral("sunrise+01:00")},
+                                                                    {QStringLiteral("end_time"), QStringLiteral("sunset-01:00")}}}},
                                             {QStringLiteral("enabled"), true}}}});
         // The second zone's targets are set by hand, so the climate tab shows both states.
         _store.put(kind::automationZone, zone2, areaId,

@@ -11,6 +11,7 @@
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/climate/application/climate_page_controller.h"
+#include "inner_page/climate/presentation/widgets/climate_air_circulation_card.h"
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
@@ -225,6 +226,8 @@ void ClimatePage::_buildFrame()
     _slotEffect.reset();
     _cards.clear();
     _cardKeys.clear();
+    _airCards.clear();
+    _airKeys.clear();
     if (_scroll) {
         _scroll->hide();
         _scroll->deleteLater();
@@ -345,6 +348,7 @@ void ClimatePage::_renderContent()
     (void)_controller->isLoading.value();
     (void)_controller->zones.value();
     (void)_controller->updatingIndicatorKeys.value();
+    (void)_controller->savingAirCirculationKeys.value();
     _deferred.schedule();
 }
 
@@ -357,6 +361,8 @@ void ClimatePage::_rebuildContent()
         _cards.clear();
         _cardKeys.clear();
         _airCirculationGroup = nullptr;
+        _airCards.clear();
+        _airKeys.clear();
         _showsSkeletons = true;
         for (int i = 0; i < 4; ++i) {
             if (i > 0)
@@ -409,6 +415,7 @@ void ClimatePage::_rebuildContent()
     if (keys == _cardKeys) {
         for (qsizetype i = 0; i < _cards.size(); ++i)
             _cards.at(i)->setInputs(wanted.at(i));
+        _renderAirCirculation();
         return;
     }
 
@@ -426,12 +433,54 @@ void ClimatePage::_rebuildContent()
         _cards.append(card);
         _contentSlot->addWidget(card);
     }
-    // The air-circulation cards come with their own change; until then the group stays
-    // empty and takes no room.
+    _contentSlot->addWidget(groupDivider(narrow));
     _airCirculationGroup = new QWidget;
     _airCirculationGroup->setObjectName(QStringLiteral("airCirculationGroup"));
     auto *airColumn = new QVBoxLayout(_airCirculationGroup);
     airColumn->setContentsMargins(0, 0, 0, 0);
-    _airCirculationGroup->hide();
+    airColumn->setSpacing(narrow ? 24 : 32);
     _contentSlot->addWidget(_airCirculationGroup);
+    _airCards.clear();
+    _airKeys.clear();
+    _renderAirCirculation();
+}
+
+void ClimatePage::_renderAirCirculation()
+{
+    if (!_airCirculationGroup)
+        return;
+    const bool compact = _mode != Mode::wide;
+    // One card per zone; without zones one card that keeps its edits on the screen.
+    QList<ClimateAirCirculationCardInputs> wanted;
+    QStringList keys;
+    for (const AutomationZoneAirCirculationEntry &entry : _controller->airCirculationEntries()) {
+        ClimatePageController *controller = _controller;
+        const QString zoneId = entry.zoneId;
+        wanted.append(ClimateAirCirculationCardInputs{.zoneId = zoneId,
+                       .isCompact = compact,
+                       .model = entry.airCirculation,
+                       .isSaving = _controller->isAirCirculationSaving(zoneId),
+                       .onChanged = [controller, zoneId](const AutomationZoneAirCirculationModel &model) {
+                           controller->scheduleAirCirculationAutosave(model, zoneId);
+                       }});
+        keys.append(zoneId);
+    }
+    if (wanted.isEmpty()) {
+        wanted.append(ClimateAirCirculationCardInputs{.isCompact = compact});
+        keys.append(QString());
+    }
+    if (keys == _airKeys) {
+        for (qsizetype i = 0; i < _airCards.size(); ++i)
+            _airCards.at(i)->setInputs(wanted.at(i));
+        return;
+    }
+    auto *column = static_cast<QVBoxLayout *>(_airCirculationGroup->layout());
+    clearLayout(column);
+    _airCards.clear();
+    _airKeys = keys;
+    for (const ClimateAirCirculationCardInputs &inputs : wanted) {
+        auto *card = new ClimateAirCirculationCard(*_controller, inputs, _airCirculationGroup);
+        _airCards.append(card);
+        column->addWidget(card);
+    }
 }

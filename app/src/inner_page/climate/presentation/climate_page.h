@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class ClimateAirCirculationCard;
 class ClimateIndicatorPlaceholderCard;
 class ClimatePageController;
 class InnerGrowingAreaPageController;
@@ -52,8 +53,9 @@ public:
     bool showsSkeletons() const { return _showsSkeletons; }
     bool showsLoadFailure() const;
     bool showsConsultationCard() const;
-    // Where the air-circulation cards go; their card comes with its own change.
+    // Where the air-circulation cards go: one per zone, or one without a zone.
     QWidget *airCirculationGroup() const { return _airCirculationGroup; }
+    QList<ClimateAirCirculationCard *> airCirculationCards() const { return _airCards; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -67,6 +69,7 @@ private:
     void _renderContent();
     void _rebuildContent();
     void _renderSlots();
+    void _renderAirCirculation();
 
     ClimatePageController *_controller = nullptr;
     InnerGrowingAreaPageController *_inner = nullptr;
@@ -80,6 +83,8 @@ private:
     QWidget *_airCirculationGroup = nullptr;
     QList<ClimateIndicatorPlaceholderCard *> _cards;
     QStringList _cardKeys;
+    QList<ClimateAirCirculationCard *> _airCards;
+    QStringList _airKeys;
     bool _showsSkeletons = false;
     DeferredRebuild _deferred;
     DeferredRebuild _slotsDeferred;

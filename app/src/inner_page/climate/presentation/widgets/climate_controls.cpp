@@ -308,3 +308,12 @@ QWidget *climateTitleRow(const QString &text, double size, int weight, std::func
     layout->addStretch(1);
     return row;
 }
+
+QWidget *climateAutoFieldMark()
+{
+    auto *mark = new QLabel;
+    mark->setPixmap(KitIcon{KitIcons::generating, KitColors::purple}.pixmap(QSize(16, 16)));
+    mark->setFixedSize(16, 16);
+    mark->setToolTip(translate(QStringLiteral("auto_field_message")));
+    return mark;
+}

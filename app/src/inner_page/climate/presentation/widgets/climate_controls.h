@@ -133,3 +133,6 @@ private:
 // A row of a label and an optional hint button.
 QWidget *climateTitleRow(const QString &text, double size, int weight, std::function<void()> onHint,
                          QWidget *extra = nullptr);
+
+// The purple mark of values filled in automatically; its tooltip says so.
+QWidget *climateAutoFieldMark();

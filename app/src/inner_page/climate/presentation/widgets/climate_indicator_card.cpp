@@ -20,15 +20,6 @@ namespace {
 
 const QColor cardErrorRed(0xFFFF5A5Au);
 
-QWidget *autoFieldMark()
-{
-    auto *mark = new QLabel;
-    mark->setPixmap(KitIcon{KitIcons::generating, KitColors::purple}.pixmap(QSize(16, 16)));
-    mark->setFixedSize(16, 16);
-    mark->setToolTip(translate(QStringLiteral("auto_field_message")));
-    return mark;
-}
-
 } // namespace
 
 ClimateIndicatorPlaceholderCard::ClimateIndicatorPlaceholderCard(ClimatePageController &controller,
@@ -65,7 +56,7 @@ ClimateIndicatorPlaceholderCard::ClimateIndicatorPlaceholderCard(ClimatePageCont
     _changePlan = new ChangePlanButton([this] { showChangePlanDialog(); }, compact, this);
     _description = new StyledLabel(QString(), KitText::style(KitColors::black, 14, 300), this);
     _description->setWordWrap(true);
-    _autoField = autoFieldMark();
+    _autoField = climateAutoFieldMark();
     _emptyHint = new ClimateWarning(translate(QStringLiteral("set_climate_targets_here_or_in_techmap")), false, this);
 
     const bool midWidth = CustomSizeSelection::isMoreThen550(this) && CustomSizeSelection::getWidth(this) <= 1080;

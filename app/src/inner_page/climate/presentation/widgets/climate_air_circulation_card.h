@@ -1,0 +1,134 @@
+#pragma once
+
+#include "common/models/automation_zone_model.h"
+#include "inner_page/climate/application/air_circulation_drafts.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class ClimatePageController;
+class ClimateSwitch;
+class QLabel;
+class QLineEdit;
+class QPropertyAnimation;
+class QVBoxLayout;
+
+// What the climate page hands to one air-circulation card. A card without a zone has an
+// empty zone id, no model and no handler: it shows the default setting and keeps every edit
+// on the screen.
+struct ClimateAirCirculationCardInputs {
+    QString zoneId = {};
+    bool isCompact = false;
+    std::optional<AutomationZoneAirCirculationModel> model = std::nullopt;
+    bool isSaving = false;
+    std::function<void(const AutomationZoneAirCirculationModel &)> onChanged = {};
+};
+
+// A white 34 px field with a label and a down arrow; while its menu is open the border is
+// black and the arrow has turned half a turn (in 180 ms). Without a width it is as wide as
+// its label and arrow.
+class AirSelectorField : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(qreal arrowTurn READ arrowTurn WRITE setArrowTurn)
+public:
+    AirSelectorField(const QString &label, std::optional<int> width, std::function<void(AirSelectorField *)> onTap,
+                     QWidget *parent = nullptr);
+
+    QString label() const { return _label; }
+    bool isOpen() const { return _open; }
+    void setOpen(bool open);
+    qreal arrowTurn() const { return _turn; }
+    void setArrowTurn(qreal turn);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString _label;
+    std::optional<int> _width;
+    std::function<void(AirSelectorField *)> _onTap;
+    bool _open = false;
+    qreal _turn = 0;
+    QPropertyAnimation *_animation;
+};
+
+// One zone's air circulation: the on/off switch, the algorithm, the pulse and pause
+// durations of the pulse algorithm, and the work interval as time slots or around the
+// clock. Every valid edit is handed on at once (the owner debounces the save); a new model
+// from the owner is read only while no field has the focus and no slot is half filled, so
+// typing survives the owner's echo. Two columns when not compact and wider than 550.
+class ClimateAirCirculationCard : public QWidget {
+    Q_OBJECT
+public:
+    ClimateAirCirculationCard(ClimatePageController &controller, ClimateAirCirculationCardInputs inputs,
+                              QWidget *parent = nullptr);
+    ~ClimateAirCirculationCard() override;
+
+    void setInputs(ClimateAirCirculationCardInputs inputs);
+    const ClimateAirCirculationCardInputs &inputs() const { return _inputs; }
+    const AirCirculationForm &form() const { return _form; }
+    bool isWide() const { return _wide; }
+
+    // The list of options a selector offers, shown as a drop-down under (or above) the field
+    // above 550 px and as a wheel otherwise; the wheel's choice counts only when confirmed.
+    void openSelector(QWidget *field, const QStringList &labels, int selectedIndex,
+                      std::function<void(bool)> onOpenChanged, std::function<void(int)> onSelected,
+                      int dialogWidth = 220);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void _sync();
+    void _rebuild();
+    void _emitChanged(bool allowEmptySlots = false);
+    bool _hasAnyInputFocus() const;
+    void _refreshHints();
+    void _setEnabled(bool on);
+    void _addSlot();
+    void _confirmAndRemoveSlot(int index);
+    void _setSlotTimeMode(int index, bool isStart, AirTimeMode mode);
+    QCoro::Task<> _confirmAndSwitchToAroundTheClock(int index, bool isStart);
+    void _showHint(const QString &titleKey, const QString &descriptionKey);
+
+    QWidget *_buildTitleBlock();
+    QWidget *_buildSettingsBlock();
+    QWidget *_buildDurationRow(const QString &titleKey, const QString &hintKey, AirDurationDraft AirCirculationForm::*draft,
+                               const QString &name);
+    QWidget *_buildSlotCard(int index);
+    QWidget *_buildBoundaryRow(int index, bool isStart);
+    QWidget *_buildAroundTheClockSlot();
+    QLineEdit *_watchedEditor(QLineEdit *editor);
+
+    ClimatePageController &_controller;
+    ClimateAirCirculationCardInputs _inputs;
+    AirCirculationForm _form;
+    bool _wide = false;
+    bool _syncing = false;
+    // A model from the owner that was not read (a field had the focus or a slot was half
+    // filled); it is read at the next input once nothing stands in the way.
+    bool _modelPending = false;
+    bool _algorithmMenuOpen = false;
+    bool _workUnitMenuOpen = false;
+    bool _pauseUnitMenuOpen = false;
+    QVBoxLayout *_layout = nullptr;
+    QPointer<QWidget> _content;
+    ClimateSwitch *_switch = nullptr;
+    QList<QLineEdit *> _editors;
+    // Per slot: the "set both values" text and its two time fields (null when not fixed).
+    struct SlotHint {
+        QLabel *label = nullptr;
+        QPointer<QLineEdit> start;
+        QPointer<QLineEdit> end;
+    };
+    QList<SlotHint> _hints;
+};
