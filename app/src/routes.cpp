@@ -2,6 +2,8 @@
 
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
 #include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
+#include "specific_mark_chart_of_sensors/application/specific_mark_chart_page_controller.h"
+#include "specific_mark_chart_of_sensors/presentation/group_sensor_chart_page.h"
 #include "common/utils/routes/route_names.h"
 #include "platform/navigation/page_on.h"
 #include "common/widgets/placeholder_page.h"
@@ -176,7 +178,9 @@ QList<AppRoute> buildRoutes()
         route(RouteName::sensorsPage, page("SensorsLayout"), {lazy("SensorPageController")}),
         route(RouteName::addSensorPage, page("AddSensorPage")),
         route(RouteName::connectionPage, page("ConnectionSensorWithDataPage")),
-        route(RouteName::groupSensorChartPage, page("GroupSensorChartPage"), {lazy("SpecificMarkChartPageController")}),
+        route(RouteName::groupSensorChartPage,
+              pageOn<GroupSensorChartPage, SpecificMarkChartPageController>("GroupSensorChartPage"),
+              {ControllerRegistration::of<SpecificMarkChartPageController>(Mode::Lazy)}),
         route(RouteName::dayNightPage, page("DayNightPage"), {recreatable("DayNightPageController")}),
         route(RouteName::calendarDatePickerPage, page("CalendarDatePickerPage"), {lazy("CalendarDatePickerPageController")}),
         route(RouteName::taskForDayPage, pageOn<TaskForDayPage, TaskForDayPageController>("TaskForDayPage"),

@@ -47,8 +47,6 @@ const QStringList &missingControllers()
         QStringLiteral("ChangeConnectionTypePageController"),
         QStringLiteral("ConnectionInstructionPageController"),
         QStringLiteral("SensorProblemsGuidePageController"),
-        // sensor charts
-        QStringLiteral("SpecificMarkChartPageController"),
         // household registry
         QStringLiteral("HouseholdRegistryPageController"),
         QStringLiteral("HouseholdRegistrySettingsPageController"),
