@@ -84,8 +84,8 @@ private slots:
         QCOMPARE(frame.plotWidth, 724.0);
         QCOMPARE(frame.plotHeight, 364.0);
 
-        auto humid = filled({at(95, now.addHours(-1)), at(99, now.addMinutes(-10))}, QStringLiteral("air_humidity"));
-        QVERIFY(humid->maxValueVertical > 100);
+        auto humid = filled({at(60, now.addHours(-1)), at(99, now.addMinutes(-10))}, QStringLiteral("air_humidity"));
+        QVERIFY(humid->maxValueVertical > 100); // 99 + a fifth of the span
         QVERIFY(IndicatorChartFrame::build(*humid, QSizeF(800, 400)).axis.displayMax <= 100);
     }
 

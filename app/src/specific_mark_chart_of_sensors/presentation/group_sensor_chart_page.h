@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/overlay/overlay_entry.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QProperty>
 #include <QWidget>
 
 class CustomChart2;
-class OverlayEntry;
 class QBoxLayout;
 class QHBoxLayout;
 class SpecificMarkChartPageController;
