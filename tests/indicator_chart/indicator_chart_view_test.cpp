@@ -7,6 +7,8 @@
 #include "widget_helpers.h"
 
 #include "charts/data/range_model.h"
+#include "common/utils/translation_lookup.h"
+#include "localisation/language.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/translations/translations.h"
 #include "specific_mark_chart_of_sensors/application/specific_mark_chart_hooks.h"
@@ -63,6 +65,13 @@ class IndicatorChartViewTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        Language().installInto(Translations::instance());
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
+
     void init() { DateTime::setFixedCurrentTime(now.withUtcFlag(true)); }
 
     void cleanup()
@@ -330,18 +339,20 @@ private slots:
                              i > 100 && i < 140 ? QStringLiteral("error") : QStringLiteral("ok")));
         }
         auto controller = filled(points);
-        controller->title = controller->seriesTitleForId(0).isEmpty() ? QString() : QStringLiteral("Air temperature (°C)");
+        controller->title = QStringLiteral("Air temperature (°C)");
         QWidget window;
         auto *page = new GroupSensorChartPage(*controller, &window);
-        for (const QSize size : {QSize(1280, 465), QSize(900, 500), QSize(500, 800)}) {
+        // The wide overlay is 465 high in a 1280 × 800 window.
+        for (const QSize size : {QSize(1280, 800), QSize(900, 500), QSize(500, 800)}) {
             widget_helpers::showOffscreen(window, size);
-            page->resize(size);
+            page->resize(size.width(), size.width() == 1280 ? 465 : size.height());
             widget_helpers::settle();
             if (page->chart())
                 page->chart()->dynamicLayer()->pointerAt(QPointF(page->chart()->width() * 0.6, 100));
             widget_helpers::settle();
-            QVERIFY(!widget_helpers::grabPng(window, QStringLiteral("indicator_chart_%1x%2").arg(size.width()).arg(size.height()))
+            QVERIFY(!widget_helpers::grabPng(*page, QStringLiteral("indicator_chart_%1x%2").arg(size.width()).arg(size.height()))
                          .isEmpty());
+            QCOMPARE(page->isMobileLayout(), size.width() != 1280);
         }
         QVERIFY(page->isTurned());
     }

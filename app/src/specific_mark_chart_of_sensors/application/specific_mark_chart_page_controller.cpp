@@ -16,6 +16,7 @@
 #include "specific_mark_chart_of_sensors/application/specific_mark_chart_hooks.h"
 
 #include <QLoggingCategory>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <chrono>
@@ -677,8 +678,12 @@ void SpecificMarkChartPageController::setSensorValue(std::optional<int> seriesId
     if (!slot)
         return;
     updateSensorValuesAtIndex(*slot);
-    revision = revision.value() + 1;
-    isValueSelected = true;
+    // Views that follow isValueSelected read the time and the stage label, so those are
+    // written first.
+    const auto markSelected = qScopeGuard([this] {
+        isValueSelected = true;
+        revision = revision.value() + 1;
+    });
     std::optional<MeasurementPlotPoint> point;
     if (isManual) {
         const int manualSlot = findNearestManualIndex(*slot);

@@ -203,10 +203,8 @@ GroupSensorChartPage::GroupSensorChartPage(SpecificMarkChartPageController &cont
     _title = controller.title.addNotifier([this] { _built = false; rebuild(); });
     _range = controller.selectedRange.addNotifier([this] { _built = false; rebuild(); });
     _selected = controller.isValueSelected.addNotifier([this] {
-        if (_mobile) {
-            _built = false;
-            rebuild();
-        }
+        refreshSlot();
+        rebuildCards();
     });
     rebuild();
 }
@@ -323,12 +321,8 @@ QWidget *GroupSensorChartPage::buildMobileHeader(QWidget *parent)
     slot->setFixedWidth(280);
     auto *slotLayout = new QHBoxLayout(slot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
-    if (_controller.isValueSelected.value())
-        slotLayout->addWidget(new CurrentIndexInformation(_controller.selectedStageLabel.value(), _controller.selectedTime.value(),
-                                                          _controller.isStageTransitionSelected.value(), slot));
-    else
-        slotLayout->addWidget(buildRangeField(slot), 0, Qt::AlignRight);
     _slot = slot;
+    refreshSlot();
     row->addWidget(back);
     row->addWidget(title, 1);
     row->addWidget(slot);
@@ -336,6 +330,20 @@ QWidget *GroupSensorChartPage::buildMobileHeader(QWidget *parent)
     if (showsManualValueButton())
         column->addWidget(new ManualValueButton([this] { openManualValueDialog(); }, header));
     return header;
+}
+
+void GroupSensorChartPage::refreshSlot()
+{
+    // Only the slot follows the selection: the chart under the pointer stays as it is.
+    if (!_slot)
+        return;
+    clearCardLayout(_slot->layout());
+    auto *row = static_cast<QHBoxLayout *>(_slot->layout());
+    if (_controller.isValueSelected.value())
+        row->addWidget(new CurrentIndexInformation(_controller.selectedStageLabel.value(), _controller.selectedTime.value(),
+                                                   _controller.isStageTransitionSelected.value(), _slot));
+    else
+        row->addWidget(buildRangeField(_slot), 0, Qt::AlignRight);
 }
 
 void GroupSensorChartPage::rebuild()
@@ -356,6 +364,7 @@ void GroupSensorChartPage::rebuild()
     delete layout();
     _cards = nullptr;
     _chart = nullptr;
+    _slot = nullptr;
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("chartPageContent"));

@@ -60,6 +60,7 @@ protected:
 private:
     void rebuild();
     void rebuildCards();
+    void refreshSlot();
     QWidget *buildHeader(QWidget *parent);
     QWidget *buildMobileHeader(QWidget *parent);
     QWidget *buildRangeField(QWidget *parent);
@@ -72,7 +73,7 @@ private:
     QWidget *_content = nullptr;
     CustomChart2 *_chart = nullptr;
     QBoxLayout *_cards = nullptr;
-    QWidget *_slot = nullptr; // the mobile header's range field or selected-value information
+    QPointer<QWidget> _slot; // the mobile header's range field or selected-value information
     QString _rangeTitle;
     bool _mobile = false;
     bool _turned = false;
