@@ -38,6 +38,13 @@ void SwipePager::jumpTo(int index)
     place();
 }
 
+void SwipePager::slideTo(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    settle(index, false);
+}
+
 void SwipePager::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

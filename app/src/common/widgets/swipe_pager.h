@@ -19,6 +19,8 @@ public:
     QWidget *page(int index) const { return _pages.value(index); }
     // Without animation and without pageChanged.
     void jumpTo(int index);
+    // The same turn a swipe makes (220 ms, easing out), without pageChanged.
+    void slideTo(int index);
 
 signals:
     void pageChanged(int index);

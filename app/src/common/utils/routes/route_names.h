@@ -12,6 +12,7 @@ inline const QString root = QStringLiteral("/");
 inline const QString loginPageByClass = QStringLiteral("/LoginPage");
 inline const QString fullScreenVideoPlayer = QStringLiteral("/fullScreenVideoPlayer");
 inline const QString locationVideoGuideFullscreen = QStringLiteral("/locationVideoGuideFullscreen");
+inline const QString photoViewer = QStringLiteral("/photoViewer");
 
 // The route table, in its order.
 inline const QString startPage = QStringLiteral("/startPage");
