@@ -2,6 +2,8 @@
 
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
 #include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
+#include "specific_mark_chart_of_sensors/application/specific_mark_chart_page_controller.h"
+#include "specific_mark_chart_of_sensors/presentation/group_sensor_chart_page.h"
 #include "common/utils/routes/route_names.h"
 #include "platform/navigation/page_on.h"
 #include "common/widgets/placeholder_page.h"
@@ -189,7 +191,9 @@ QList<AppRoute> buildRoutes()
         route(RouteName::sensorsPage, SensorsRoutes::sensorsPage(), {SensorsRoutes::sensorPageController()}),
         route(RouteName::addSensorPage, SensorsRoutes::addSensorPage()),
         route(RouteName::connectionPage, SensorsRoutes::connectionPage()),
-        route(RouteName::groupSensorChartPage, page("GroupSensorChartPage"), {lazy("SpecificMarkChartPageController")}),
+        route(RouteName::groupSensorChartPage,
+              pageOn<GroupSensorChartPage, SpecificMarkChartPageController>("GroupSensorChartPage"),
+              {ControllerRegistration::of<SpecificMarkChartPageController>(Mode::Lazy)}),
         route(RouteName::dayNightPage, pageOn<DayNightPage, DayNightPageController>("DayNightPage"),
               {ControllerRegistration::of<DayNightPageController>(Mode::LazyRecreatable)}),
         route(RouteName::calendarDatePickerPage, page("CalendarDatePickerPage"), {lazy("CalendarDatePickerPageController")}),

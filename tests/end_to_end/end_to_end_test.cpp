@@ -26,6 +26,8 @@
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
 #include "charts_for_all_sensors/presentation/all_data_chart_element.h"
 #include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
+#include "specific_mark_chart_of_sensors/application/specific_mark_chart_page_controller.h"
+#include "specific_mark_chart_of_sensors/presentation/group_sensor_chart_page.h"
 #include "common/data/api_client.h"
 #include "common/data/token_storage.h"
 #include "common/domain/growing_areas/growing_areas_repository.h"
@@ -274,6 +276,7 @@ private slots:
         openMonitoringTab(app);
         openDayTasks(app, *menu);
         openDayTaskDetail(app);
+        openIndicatorChart(app);
     }
 
     // A second start on the same machine: signed in from the keychain, on the company picked
@@ -823,6 +826,35 @@ private:
             widget_helpers::grabPng(app.window, QStringLiteral("sensors-page-demo-backend-1280x800"));
         }
         backToMainMenu();
+    }
+
+    // The chart of one indicator of North Greenhouse in the wide overlay: its value cards
+    // show the backend's air temperature readings; closing the overlay deletes its controller.
+    void openIndicatorChart(RunningApp &app)
+    {
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        QVERIFY(inner && inner->selectedSection.value());
+        inner->getToGroupSensorChartPage(QStringLiteral("air_temperature"));
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<SpecificMarkChartPageController>(), slow);
+        auto *chart = registry().find<SpecificMarkChartPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!chart->isChartLoading.value() && !chart->visibleChartValueList().isEmpty(), slow);
+        const auto shownPage = [&app]() -> GroupSensorChartPage * {
+            for (GroupSensorChartPage *page : app.window.findChildren<GroupSensorChartPage *>())
+                if (page->isVisible())
+                    return page;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownPage() != nullptr, slow);
+        const QList<SensorCardData> cards = shownPage()->buildSensorCardsData();
+        QVERIFY(!cards.isEmpty());
+        QVERIFY(cards.front().valueText != QStringLiteral("—"));
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, cards.front().valueText), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("indicator-chart-demo-backend-1280x800"));
+        }
+        inner->removeCustomChartOverlay();
+        QTRY_VERIFY_WITH_TIMEOUT(!registry().isRegistered<SpecificMarkChartPageController>(), slow);
     }
 };
 

@@ -6,6 +6,10 @@
 #include "charts_for_all_sensors/application/all_sensors_charts_hooks.h"
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
 #include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "specific_mark_chart_of_sensors/application/specific_mark_chart_hooks.h"
+#include "specific_mark_chart_of_sensors/application/specific_mark_chart_page_controller.h"
+#include "specific_mark_chart_of_sensors/presentation/group_sensor_chart_page.h"
 #include "inner_page/page/control/control_page_controller.h"
 #include "inner_page/page/control/control_views.h"
 #include "inner_page/page/equipment/equipment_page.h"
@@ -255,6 +259,89 @@ void installAllSensorsCharts(ControllerRegistry &registry)
     };
 }
 
+// The chart of one indicator: what it reads of the inner page, the main menu and the
+// monitoring table, and the inner page's wide overlay that creates and removes it.
+void installSpecificMarkChart(ControllerRegistry &registry)
+{
+    SpecificMarkChartHooks &chart = SpecificMarkChartHooks::installed();
+    chart.currentGrowingArea = [&registry]() -> std::optional<GrowingAreaModel> {
+        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        return page ? page->currentGrowingAreaOrNull() : std::nullopt;
+    };
+    chart.selectedSection = [&registry]() -> std::optional<SectionModel> {
+        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        return page ? page->selectedSection.value() : std::nullopt;
+    };
+    chart.chartSensors = [&registry] {
+        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        return page ? page->sensors.value() : QList<Sensors>();
+    };
+    chart.navigationChartTag = [&registry] {
+        InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        return page ? page->currentNavigationChart() : QString();
+    };
+    chart.isChartOverlayVisible = [&registry] {
+        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        return page && page->isChartOverlayVisible.value();
+    };
+    chart.removeChartOverlay = [&registry] {
+        if (InnerGrowingAreaPageController *page = growingAreaPage(registry))
+            page->removeCustomChartOverlay();
+    };
+    chart.loadSectionSensors = [&registry](QString indicator) -> QCoro::Task<> {
+        InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        if (!page)
+            return []() -> QCoro::Task<> { co_return; }();
+        page->currentIndicator = indicator;
+        page->sectionSensors = QList<BackendSensor>();
+        page->isSectionSensorsLoading = true;
+        return page->fetchSectionSensorsForCurrentIndicator();
+    };
+    chart.sectionSensors = [&registry] {
+        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        return page ? page->sectionSensors.value() : QList<BackendSensor>();
+    };
+    chart.isSectionSensorsLoading = [&registry] {
+        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        return page && page->isSectionSensorsLoading.value();
+    };
+    chart.sectionSensorsTitleWithUnit = [&registry] {
+        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        return page ? page->sectionSensorsIndicatorTitleWithUnit() : QString();
+    };
+    chart.growingAreaName = [&registry] {
+        const InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        return page ? page->currentGrowingAreaNameOrEmpty() : QString();
+    };
+    chart.detachSectionSensor = [&registry](QString sensorId) -> QCoro::Task<bool> {
+        InnerGrowingAreaPageController *page = growingAreaPage(registry);
+        if (!page)
+            return []() -> QCoro::Task<bool> { co_return false; }();
+        return page->detachSectionSensor(std::move(sensorId));
+    };
+    chart.canManageSensors = [&registry] {
+        const MainMenuController *menu = openMainMenu(registry);
+        return menu && menu->hasAccessToThisFunctionality();
+    };
+    chart.isMonitoringTableRegistered = [&registry] { return registry.isRegistered<MonitoringTableController>(); };
+    chart.clearFocusedChartCell = [&registry](const QString &parameterKey, const QDate &day) {
+        if (registry.isCreated<MonitoringTableController>())
+            registry.find<MonitoringTableController>()->clearFocusedChartCellIfMatches(parameterKey, day);
+    };
+
+    InnerPageHooks &inner = InnerPageHooks::installed();
+    inner.initialiseSpecificChart = [&registry](const QVariantMap &arguments) {
+        SpecificMarkChartPageController::findOrRegister(registry)->initialization(arguments);
+    };
+    inner.removeSpecificChart = [&registry] {
+        if (registry.isRegistered<SpecificMarkChartPageController>())
+            registry.remove<SpecificMarkChartPageController>();
+    };
+    inner.buildSpecificChartPage = [&registry]() -> QWidget * {
+        return new GroupSensorChartPage(*SpecificMarkChartPageController::findOrRegister(registry));
+    };
+}
+
 // The tasks of one day: the employee's second tab, the inner page's hooks into the list and
 // the main menu's ways to a day.
 void installDayTasks(ControllerRegistry &registry)
@@ -463,6 +550,7 @@ void installInnerPageHooks(ControllerRegistry &registry)
     installTechmapTab(registry);
     installClimateTab(registry);
     installAllSensorsCharts(registry);
+    installSpecificMarkChart(registry);
     installDayTasks(registry);
     installRegistryTab(registry);
     installAutomationTabs(registry);

@@ -34,8 +34,6 @@ const QStringList &missingControllers()
         QStringLiteral("SelectCurrentConnectionTypePageController"),
         QStringLiteral("ChangeConnectionTypePageController"),
         QStringLiteral("ConnectionInstructionPageController"),
-        // sensor charts
-        QStringLiteral("SpecificMarkChartPageController"),
     };
     return names;
 }

@@ -1,0 +1,836 @@
+#include "specific_mark_chart_of_sensors/presentation/group_sensor_chart_page.h"
+
+#include "charts/data/range_model.h"
+#include "charts/widgets/current_index_information.h"
+#include "common/data/url.h"
+#include "common/models/indicator.h"
+#include "common/pop_ups/confirmation_dialogs.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
+#include "common/pop_ups/support/link_openers.h"
+#include "common/pop_ups/support/messenger_show_dialog.h"
+#include "common/pop_ups/web_settings_list_dialog.h"
+#include "common/utils/sensor_value_formatter.h"
+#include "common/widgets/containers/tap_area.h"
+#include "common/widgets/dropdowns/custom_dropdown.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/sensor_issues/sensor_issue_data.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/text/styled_label.h"
+#include "platform/async/launch.h"
+#include "platform/navigation/navigator.h"
+#include "platform/overlay/overlay_entry.h"
+#include "platform/translations/translations.h"
+#include "specific_mark_chart_of_sensors/application/orientation_service.h"
+#include "specific_mark_chart_of_sensors/application/specific_mark_chart_hooks.h"
+#include "specific_mark_chart_of_sensors/application/specific_mark_chart_page_controller.h"
+#include "specific_mark_chart_of_sensors/presentation/custom_chart2.h"
+
+#include <QCoroTimer>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcChartPage, "SpecificMarkChartPage", QtInfoMsg)
+
+namespace {
+
+const QColor valueRed(0xFFDD3434u);
+const QString emDash = QStringLiteral("—");
+
+SpecificMarkChartHooks &chartHooks()
+{
+    return SpecificMarkChartHooks::installed();
+}
+
+QString sourceTitle(std::optional<SourceType> type)
+{
+    if (type == SourceType::sensor)
+        return translate(QStringLiteral("sensor"));
+    if (type == SourceType::meteo)
+        return translate(QStringLiteral("weather_service"));
+    if (type == SourceType::calculated)
+        return translate(QStringLiteral("formula"));
+    return translate(QStringLiteral("manual_input"));
+}
+
+bool pointIsManualOrCalculated(const MeasurementPlotPoint &point)
+{
+    return point.sourceType == SourceType::manual || point.sourceType == SourceType::calculated;
+}
+
+// A framed 34-high field with its label and an arrow that points up while its menu is open.
+class RangeField : public TapArea {
+public:
+    RangeField(const QString &label, bool open, std::function<void(QWidget *)> onTap, QWidget *parent)
+        : TapArea([this, onTap] { onTap(this); }, parent)
+        , _label(label)
+        , _open(open)
+    {
+        setObjectName(QStringLiteral("rangeField"));
+        setFixedSize(120, 34);
+        setCursor(Qt::PointingHandCursor);
+    }
+    void setOpen(bool open)
+    {
+        _open = open;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(_open ? KitColors::black : KitColors::border, 1));
+        painter.setBrush(KitColors::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        KitText::drawLine(painter, QRectF(rect()).adjusted(10, 0, -28, 0), KitText::style(KitColors::black, 14, 300), _label,
+                          Qt::AlignLeft | Qt::AlignVCenter);
+        const QRectF arrow(width() - 24, (height() - 12) / 2.0, 12, 12);
+        painter.translate(arrow.center());
+        if (_open)
+            painter.rotate(180);
+        painter.translate(-arrow.center());
+        KitIcon{KitIcons::chevronDown, KitColors::black}.paint(painter, arrow);
+    }
+
+private:
+    QString _label;
+    bool _open;
+};
+
+// A card with a border: title, a short divider, the value right-aligned.
+class SensorValueCard : public QWidget {
+public:
+    SensorValueCard(const SensorCardData &data, bool wrapTitle, bool fillWidth, QWidget *parent)
+        : QWidget(parent)
+        , _data(data)
+    {
+        setObjectName(QStringLiteral("sensorValueCard"));
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 8, 12, 8);
+        row->setSpacing(10);
+        auto *title = new StyledLabel(data.titleText, KitText::style(KitColors::black, 14, 300), this);
+        title->setWordWrap(true);
+        title->setMaximumHeight(int(KitText::lineHeight(KitText::style(KitColors::black, 14, 300)) * (wrapTitle ? 6 : 2)) + 2);
+        auto *divider = new QWidget(this);
+        divider->setFixedSize(1, 20);
+        divider->setStyleSheet(QStringLiteral("background:#DCDCDC"));
+        auto *value = new StyledLabel(data.valueText, KitText::style(data.valueColor, 14, 300), this);
+        value->setObjectName(QStringLiteral("cardValue"));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(title, 1);
+        row->addWidget(divider);
+        row->addWidget(value);
+        if (fillWidth) {
+            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        } else {
+            const TextStyle style = KitText::style(KitColors::black, 14, 300);
+            title->setMinimumWidth(int(std::min(KitText::width(style, data.titleText) + 2, 220.0)));
+            setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(KitColors::border, 1));
+        painter.setBrush(KitColors::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+
+private:
+    SensorCardData _data;
+};
+
+// A violet "Edit manually" button.
+class ManualValueButton : public TapArea {
+public:
+    ManualValueButton(std::function<void()> onTap, QWidget *parent)
+        : TapArea(std::move(onTap), parent)
+    {
+        setObjectName(QStringLiteral("manualValueButton"));
+        setFixedHeight(34);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(KitColors::lavender);
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        KitIcon{QStringLiteral(":/assets/icons/plus-lg.svg"), KitColors::purple}.paint(painter, QRectF(12, 9, 16, 16));
+        KitText::drawLine(painter, QRectF(rect()).adjusted(36, 0, -12, 0), KitText::style(KitColors::purple, 14, 400),
+                          translate(QStringLiteral("monitoring_manual_value_action")), Qt::AlignLeft | Qt::AlignVCenter);
+    }
+};
+
+void clearCardLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+}
+
+} // namespace
+
+GroupSensorChartPage::GroupSensorChartPage(SpecificMarkChartPageController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _guard(&controller)
+{
+    setObjectName(QStringLiteral("groupSensorChartPage"));
+    _rangeTitle = RangeModel::getFullTitle(controller.selectedRange.value());
+    const auto cards = [this] { rebuildCards(); };
+    _revision = controller.revision.addNotifier(cards);
+    _grouped = controller.groupedData.addNotifier(cards);
+    _sensors = controller.sensors.addNotifier(cards);
+    _title = controller.title.addNotifier([this] { _built = false; rebuild(); });
+    _range = controller.selectedRange.addNotifier([this] { _built = false; rebuild(); });
+    _selected = controller.isValueSelected.addNotifier([this] {
+        refreshSlot();
+        rebuildCards();
+    });
+    rebuild();
+}
+
+GroupSensorChartPage::~GroupSensorChartPage()
+{
+    removeDialogs();
+    if (_mobile)
+        OrientationService::setPreferredOrientations({QStringLiteral("portraitUp")});
+}
+
+bool GroupSensorChartPage::wantsMobileLayout() const
+{
+    const QSize screen = window() && window() != this ? window()->size() : size();
+    if (screen.isEmpty())
+        return true;
+    return screen.height() < 550 || std::min(screen.width(), screen.height()) < 600;
+}
+
+void GroupSensorChartPage::resizeEvent(QResizeEvent *)
+{
+    const bool mobile = wantsMobileLayout();
+    const bool turned = mobile && window() && window()->height() > window()->width();
+    if (mobile != _mobile || turned != _turned)
+        _built = false;
+    rebuild();
+}
+
+void GroupSensorChartPage::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), KitColors::page);
+}
+
+bool GroupSensorChartPage::showsSettingsButton() const
+{
+    // Only a role that may manage sensors sees it; the backend still decides on a detach.
+    return _controller.hasSectionSensors && chartHooks().canManageSensors && chartHooks().canManageSensors();
+}
+
+bool GroupSensorChartPage::showsManualValueButton() const
+{
+    return _controller.canEditMonitoringValue() && bool(chartHooks().openManualValueDialog);
+}
+
+QWidget *GroupSensorChartPage::buildRangeField(QWidget *parent)
+{
+    return new RangeField(_rangeTitle, _isRangeMenuOpen, [this](QWidget *anchor) { openRangeMenu(anchor); }, parent);
+}
+
+QWidget *GroupSensorChartPage::buildHeader(QWidget *parent)
+{
+    auto *header = new QWidget(parent);
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(80, 16, 80, 8);
+    column->setSpacing(12);
+    auto *title = new StyledLabel(_controller.title.value(), KitText::style(KitColors::black, 20, 400), header);
+    title->setObjectName(QStringLiteral("chartTitle"));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *close = new IconBoxButton([this] { closeChart(); }, KitIcon{KitIcons::close, KitColors::black}, {}, header);
+    close->setObjectName(QStringLiteral("closeChartButton"));
+    QWidget *settings = nullptr;
+    if (showsSettingsButton()) {
+        auto *button = new IconBoxButton([this] { openSensorSettingsDialog(); }, KitIcon{QStringLiteral(":/assets/icons/gear.svg"), KitColors::black},
+                                         {}, header);
+        button->setObjectName(QStringLiteral("sensorSettingsButton"));
+        button->setToolTip(translate(QStringLiteral("sensor_settings_tooltip")));
+        settings = button;
+    }
+    QWidget *manual = showsManualValueButton() ? new ManualValueButton([this] { openManualValueDialog(); }, header) : nullptr;
+    QWidget *range = buildRangeField(header);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(12);
+    top->addWidget(title, 1);
+    if (manual && width() - 160 < 980) {
+        top->addWidget(close);
+        column->addLayout(top);
+        auto *second = new QHBoxLayout;
+        second->setSpacing(12);
+        second->addWidget(manual, 1);
+        second->addWidget(range);
+        if (settings)
+            second->addWidget(settings);
+        column->addLayout(second);
+        return header;
+    }
+    if (manual) {
+        manual->setMaximumWidth(260);
+        manual->setMinimumWidth(200);
+        top->addWidget(manual);
+    }
+    top->addWidget(range);
+    if (settings)
+        top->addWidget(settings);
+    top->addWidget(close);
+    column->addLayout(top);
+    return header;
+}
+
+QWidget *GroupSensorChartPage::buildMobileHeader(QWidget *parent)
+{
+    auto *header = new QWidget(parent);
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(16, 8, 16, 8);
+    column->setSpacing(8);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto *back = new IconBoxButton([this] { closeChart(); }, KitIcon{KitIcons::arrowLeft, KitColors::black},
+                                   {.border = KitColors::border}, header);
+    back->setObjectName(QStringLiteral("closeChartButton"));
+    auto *title = new StyledLabel(_controller.title.value(), KitText::style(KitColors::black, 14, 400), header);
+    title->setObjectName(QStringLiteral("chartTitle"));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *slot = new QWidget(header);
+    slot->setFixedWidth(280);
+    auto *slotLayout = new QHBoxLayout(slot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    _slot = slot;
+    refreshSlot();
+    row->addWidget(back);
+    row->addWidget(title, 1);
+    row->addWidget(slot);
+    column->addLayout(row);
+    if (showsManualValueButton())
+        column->addWidget(new ManualValueButton([this] { openManualValueDialog(); }, header));
+    return header;
+}
+
+void GroupSensorChartPage::refreshSlot()
+{
+    // Only the slot follows the selection: the chart under the pointer stays as it is.
+    if (!_slot)
+        return;
+    clearCardLayout(_slot->layout());
+    auto *row = static_cast<QHBoxLayout *>(_slot->layout());
+    if (_controller.isValueSelected.value())
+        row->addWidget(new CurrentIndexInformation(_controller.selectedStageLabel.value(), _controller.selectedTime.value(),
+                                                   _controller.isStageTransitionSelected.value(), _slot));
+    else
+        row->addWidget(buildRangeField(_slot), 0, Qt::AlignRight);
+}
+
+void GroupSensorChartPage::rebuild()
+{
+    if (_built)
+        return;
+    _built = true;
+    _rangeTitle = RangeModel::getFullTitle(_controller.selectedRange.value());
+    _mobile = wantsMobileLayout();
+    _turned = _mobile && window() && window() != this && window()->height() > window()->width();
+    if (_mobile)
+        OrientationService::setPreferredOrientations({QStringLiteral("landscapeRight"), QStringLiteral("landscapeLeft")});
+    if (_content) {
+        // The chart keeps pointer state on the controller, so a rebuilt page looks the same.
+        _content->hide();
+        _content->deleteLater();
+    }
+    delete layout();
+    _cards = nullptr;
+    _chart = nullptr;
+    _slot = nullptr;
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("chartPageContent"));
+    content->setAutoFillBackground(true);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, KitColors::page);
+    content->setPalette(palette);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const bool oneSensor = _controller.isOneSensorChart();
+    if (!_mobile) {
+        column->addWidget(buildHeader(content));
+        auto *chartBox = new QHBoxLayout;
+        chartBox->setContentsMargins(60, 8, oneSensor ? 130 : 80, 8);
+        _chart = new CustomChart2(_controller, content);
+        chartBox->addWidget(_chart);
+        column->addLayout(chartBox, 1);
+        auto *strip = new QScrollArea(content);
+        strip->setObjectName(QStringLiteral("valueCardStrip"));
+        strip->setFrameShape(QFrame::NoFrame);
+        strip->setFixedHeight(52 + 16);
+        strip->setWidgetResizable(true);
+        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *row = new QWidget(strip);
+        row->setAutoFillBackground(true);
+        row->setPalette(palette);
+        _cards = new QHBoxLayout(row);
+        _cards->setContentsMargins(80, 0, 80, 16);
+        _cards->setSpacing(12);
+        strip->setWidget(row);
+        column->addWidget(strip);
+    } else {
+        auto *header = buildMobileHeader(content);
+        header->setObjectName(QStringLiteral("mobileChartHeader"));
+        column->addWidget(header);
+        auto *line = new QWidget(content);
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("background:#DCDCDC"));
+        column->addWidget(line);
+        auto *body = new QHBoxLayout;
+        body->setContentsMargins(40, 10, oneSensor ? 50 : 10, 24);
+        body->setSpacing(0);
+        _chart = new CustomChart2(_controller, content);
+        body->addWidget(_chart, 1);
+        if (!oneSensor) {
+            auto *scroll = new QScrollArea(content);
+            scroll->setObjectName(QStringLiteral("valueCardColumn"));
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setFixedWidth(240);
+            scroll->setWidgetResizable(true);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            auto *list = new QWidget(scroll);
+            list->setAutoFillBackground(true);
+            list->setPalette(palette);
+            auto *cards = new QVBoxLayout(list);
+            cards->setContentsMargins(6, 0, 6, 0);
+            cards->setSpacing(12);
+            _cards = cards;
+            scroll->setWidget(list);
+            body->addWidget(scroll);
+        }
+        column->addLayout(body, 1);
+    }
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (_turned) {
+        // A portrait window shows the landscape layout a quarter turn round, so the chart
+        // keeps its width.
+        auto *scene = new QGraphicsScene(content);
+        auto *view = new QGraphicsView(scene, this);
+        view->setObjectName(QStringLiteral("turnedChartView"));
+        view->setFrameShape(QFrame::NoFrame);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QGraphicsProxyWidget *proxy = scene->addWidget(content);
+        content->resize(std::max(height(), 1), std::max(width(), 1));
+        proxy->setRotation(90);
+        view->setSceneRect(proxy->sceneBoundingRect());
+        outer->addWidget(view);
+        _content = view;
+        connect(content, &QObject::destroyed, view, [] {});
+    } else {
+        content->setParent(this);
+        outer->addWidget(content);
+        _content = content;
+    }
+    rebuildCards();
+}
+
+bool GroupSensorChartPage::isOneCardChart() const
+{
+    if (_controller.chartKind == QLatin1String("MANUAL") || _controller.isManual)
+        return true;
+    const PointSeries &grouped = _controller.visibleGroupedData();
+    if (grouped.size() == 1)
+        return std::all_of(grouped.front().second.cbegin(), grouped.front().second.cend(), pointIsManualOrCalculated);
+    const QList<Sensors> known = _controller.sensors.value();
+    return grouped.isEmpty() && known.size() == 1 && known.front().id == 0;
+}
+
+QList<SensorCardData> GroupSensorChartPage::buildSensorCardsData() const
+{
+    const QString unit = IndicatorHelper::getSymbolNoSpace(_controller.mark);
+    const auto valueText = [&unit](std::optional<double> value, const QString &code) {
+        if (!value)
+            return unit.isEmpty() ? emDash : emDash + u' ' + unit;
+        const QString number = SensorValueFormatter::formatNum(code, *value);
+        return unit.isEmpty() ? number : number + u' ' + unit;
+    };
+    const auto card = [](QString title, QString value, const std::optional<QString> &status) {
+        const bool error = SpecificMarkChartPageController::isErrorStatus(status);
+        return SensorCardData{std::move(title), std::move(value), error ? valueRed : KitColors::black, error};
+    };
+    const QMap<int, MeasurementPlotPoint> selected = _controller.selectedPoints.value();
+    const QList<MeasurementPlotPoint> &values = _controller.visibleChartValueList();
+    const PointSeries &grouped = _controller.visibleGroupedData();
+    const QList<Sensors> known = _controller.sensors.value();
+
+    if (isOneCardChart()) {
+        std::optional<MeasurementPlotPoint> chosen;
+        for (const MeasurementPlotPoint &point : selected) {
+            if (pointIsManualOrCalculated(point)) {
+                chosen = point;
+                break;
+            }
+        }
+        std::optional<MeasurementPlotPoint> latest;
+        for (auto it = values.crbegin(); it != values.crend(); ++it) {
+            if (pointIsManualOrCalculated(*it)) {
+                latest = *it;
+                break;
+            }
+        }
+        const std::optional<MeasurementPlotPoint> shown = chosen ? chosen : latest;
+        std::optional<double> value = shown ? std::optional<double>(shown->value) : std::nullopt;
+        if (!value && !known.isEmpty())
+            value = known.front().value;
+        std::optional<SourceType> type = shown ? shown->sourceType : std::nullopt;
+        if (!shown && _controller.sourceTypes && !_controller.sourceTypes->isEmpty())
+            type = _controller.sourceTypes->front();
+        return {card(sourceTitle(type), valueText(value, _controller.mark), shown ? shown->status : std::nullopt)};
+    }
+
+    const auto errorsFirst = [](QList<SensorCardData> cards) {
+        std::stable_partition(cards.begin(), cards.end(), [](const SensorCardData &c) { return c.isError; });
+        return cards;
+    };
+    const auto recordOf = [&known](int id) -> const Sensors * {
+        for (const Sensors &sensor : known) {
+            if (sensor.id == id)
+                return &sensor;
+        }
+        return nullptr;
+    };
+    const auto latestOf = [](const QList<MeasurementPlotPoint> &series) -> std::optional<MeasurementPlotPoint> {
+        const MeasurementPlotPoint *latest = nullptr;
+        for (const MeasurementPlotPoint &point : series) {
+            if (!latest || latest->measuredAt < point.measuredAt)
+                latest = &point;
+        }
+        return latest ? std::optional<MeasurementPlotPoint>(*latest) : std::nullopt;
+    };
+    const bool hovered = _controller.isValueSelected.value() && _controller.activeIndex.has_value();
+    if (hovered) {
+        qCDebug(lcChartPage) << "buildSensorCardsData hovered: activeIndex=" << *_controller.activeIndex;
+        QList<SensorCardData> cards;
+        for (const auto &[id, series] : grouped) {
+            const auto found = selected.constFind(id);
+            const std::optional<MeasurementPlotPoint> point =
+                found != selected.constEnd() ? std::optional<MeasurementPlotPoint>(*found) : latestOf(series);
+            if (!point) {
+                cards.append(card(_controller.seriesTitleForId(id), emDash, std::nullopt));
+                continue;
+            }
+            QString code = _controller.mark;
+            if (id != 0 && id != -1 && id != -2) {
+                if (const Sensors *record = recordOf(id); record && !record->indicatorCode.isEmpty())
+                    code = record->indicatorCode;
+            }
+            cards.append(card(_controller.seriesTitleForId(id, point->sourceType), valueText(point->value, code), point->status));
+        }
+        return errorsFirst(cards);
+    }
+    if (!grouped.isEmpty()) {
+        qCDebug(lcChartPage) << "buildSensorCardsData default: series=" << grouped.size();
+        QList<SensorCardData> cards;
+        for (const auto &[id, series] : grouped) {
+            const std::optional<MeasurementPlotPoint> latest = latestOf(series);
+            const Sensors *record = recordOf(id);
+            std::optional<double> value = latest ? std::optional<double>(latest->value) : std::nullopt;
+            if (!value && record)
+                value = record->value;
+            cards.append(card(_controller.seriesTitleForId(id, latest ? latest->sourceType : std::nullopt),
+                              valueText(value, _controller.mark), latest ? latest->status : std::nullopt));
+        }
+        return errorsFirst(cards);
+    }
+    std::optional<SourceType> type = values.isEmpty() ? std::nullopt : values.back().sourceType;
+    if (values.isEmpty() && _controller.sourceTypes && !_controller.sourceTypes->isEmpty())
+        type = _controller.sourceTypes->front();
+    return {card(sourceTitle(type), emDash, std::nullopt)};
+}
+
+QWidget *GroupSensorChartPage::buildCard(const SensorCardData &data, bool wrapTitle, bool fillWidth, QWidget *parent) const
+{
+    auto *card = new SensorValueCard(data, wrapTitle, fillWidth, parent);
+    if (!fillWidth)
+        card->setFixedHeight(52);
+    else
+        card->setFixedWidth(228);
+    return card;
+}
+
+void GroupSensorChartPage::rebuildCards()
+{
+    if (!_cards)
+        return;
+    clearCardLayout(_cards);
+    QWidget *parent = _cards->parentWidget();
+    for (const SensorCardData &data : buildSensorCardsData())
+        _cards->addWidget(buildCard(data, _mobile, _mobile, parent));
+    _cards->addStretch(1);
+}
+
+// --- actions ---
+
+void GroupSensorChartPage::openRangeMenu(QWidget *anchor)
+{
+    const QStringList keys = SpecificMarkChartPageController::rangeKeys();
+    const QPointer<GroupSensorChartPage> self(this);
+    const QPointer<RangeField> field(static_cast<RangeField *>(anchor));
+    DropdownOptions options;
+    options.dialogWidth = 220;
+    if (_turned) {
+        options.menuOffsetDx = -48;
+        options.menuOffsetDy = -72;
+    }
+    options.onDismissed = [self, field] {
+        if (self)
+            self->_isRangeMenuOpen = false;
+        if (field)
+            field->setOpen(false);
+    };
+    const QString current = _controller.selectedRange.value();
+    buildCustomDropdownDialogBuilder<QString>(
+        anchor, [current](const QString &key) { return key == current; }, [keys](int i) { return keys[i]; },
+        int(keys.size()), [keys](int i) { return RangeModel::getFullTitle(keys[i]); },
+        [self](const QString &key) {
+            if (self)
+                self->chooseRange(key);
+        },
+        options);
+    _isRangeMenuOpen = true;
+    if (field)
+        field->setOpen(true);
+}
+
+void GroupSensorChartPage::chooseRange(const QString &key)
+{
+    // A range chosen while the last one still loads is ignored; the title follows the
+    // controller's range.
+    _controller.selectRange(key);
+    _built = false;
+    rebuild();
+}
+
+void GroupSensorChartPage::removeDialogs()
+{
+    for (QPointer<OverlayEntry> *entry : {&_settingsDialog, &_detachDialog, &_supportDialog}) {
+        if (*entry)
+            (*entry)->close();
+        *entry = nullptr;
+    }
+}
+
+void GroupSensorChartPage::closeChart()
+{
+    removeDialogs();
+    if (chartHooks().isChartOverlayVisible && chartHooks().isChartOverlayVisible()) {
+        if (chartHooks().removeChartOverlay)
+            chartHooks().removeChartOverlay();
+        return;
+    }
+    if (Navigator *navigator = Navigator::instance())
+        navigator->back();
+}
+
+void GroupSensorChartPage::openManualValueDialog()
+{
+    if (!showsManualValueButton())
+        return;
+    // The overlay's removal deletes the controller: what the dialog needs is copied first.
+    const QString parameterKey = *_controller.monitoringParameterKey;
+    const DateTime day = *_controller.focusDate;
+    const bool wasOverlay = chartHooks().isChartOverlayVisible && chartHooks().isChartOverlayVisible();
+    const QPointer<GroupSensorChartPage> self(this);
+    if (wasOverlay && chartHooks().removeChartOverlay)
+        chartHooks().removeChartOverlay();
+    launch(
+        [](QString key, DateTime focus, bool overlay, QPointer<GroupSensorChartPage> page) -> QCoro::Task<> {
+            if (overlay)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            const auto open = SpecificMarkChartHooks::installed().openManualValueDialog;
+            if (!open)
+                co_return;
+            const bool saved = co_await open(key, focus);
+            if (saved && !overlay && page)
+                page->closeChart();
+        }(parameterKey, day, wasOverlay, self),
+        QStringLiteral("GroupSensorChartPage.openManualValueDialog"));
+}
+
+void GroupSensorChartPage::openSensorSettingsDialog()
+{
+    if (!showsSettingsButton())
+        return;
+    if (_detachDialog)
+        _detachDialog->close();
+    if (_settingsDialog)
+        _settingsDialog->close();
+    const QPointer<GroupSensorChartPage> self(this);
+    const QString title = translate(QStringLiteral("sensor_settings_title")) + QStringLiteral(". ")
+        + (chartHooks().sectionSensorsTitleWithUnit ? chartHooks().sectionSensorsTitleWithUnit() : _controller.title.value())
+        + QStringLiteral(". ") + (chartHooks().growingAreaName ? chartHooks().growingAreaName() : QString());
+    const auto buildContent = [self]() -> QWidget * {
+        auto *list = new QWidget;
+        list->setObjectName(QStringLiteral("chartSensorSettingsList"));
+        auto *column = new QVBoxLayout(list);
+        column->setContentsMargins(0, 0, 0, 0);
+        const bool loading = chartHooks().isSectionSensorsLoading && chartHooks().isSectionSensorsLoading();
+        const QList<BackendSensor> sensors = chartHooks().sectionSensors ? chartHooks().sectionSensors() : QList<BackendSensor>();
+        if (loading) {
+            for (int i = 0; i < 4; ++i) {
+                auto *bar = new QWidget(list);
+                bar->setFixedHeight(36);
+                bar->setStyleSheet(QStringLiteral("background:#F1F1F1;border-radius:8px"));
+                column->addWidget(bar);
+            }
+        }
+        for (qsizetype i = 0; !loading && i < sensors.size(); ++i) {
+            const BackendSensor sensor = sensors[i];
+            auto *row = new QHBoxLayout;
+            auto *texts = new QVBoxLayout;
+            texts->addWidget(new StyledLabel(sensor.name, KitText::style(KitColors::black, 16, 400), list));
+            if (const auto issue = sensorIssueFromStatus(sensor.status)) {
+                auto *label = new StyledLabel(issue->label, issue->style, list);
+                texts->addWidget(label);
+                auto *description = new StyledLabel(issue->description, KitText::style(KitColors::secondaryText, 14, 300), list);
+                description->setWordWrap(true);
+                description->setMaximumWidth(300);
+                texts->addWidget(description);
+            }
+            row->addLayout(texts, 1);
+            auto *detach = new IconBoxButton(
+                [self, sensor] {
+                    if (self)
+                        self->openDetachDialog(sensor);
+                },
+                KitIcon{QStringLiteral(":/assets/icons/scissors.svg"), KitColors::black}, {.size = 36, .iconSize = 20}, list);
+            detach->setObjectName(QStringLiteral("detachSensorButton"));
+            detach->setToolTip(translate(QStringLiteral("detach_sensor")));
+            row->addWidget(detach);
+            column->addLayout(row);
+            if (i + 1 < sensors.size()) {
+                auto *divider = new QWidget(list);
+                divider->setFixedHeight(1);
+                divider->setStyleSheet(QStringLiteral("background:#DCDCDC"));
+                column->addWidget(divider);
+            }
+        }
+        return list;
+    };
+    const auto show = [self, title, buildContent] {
+        if (!self)
+            return;
+        if (self->_settingsDialog)
+            self->_settingsDialog->close();
+        self->_settingsDialog = showKitDialog([self, title, buildContent] {
+            WebSettingsListDialog::Params params;
+            params.title = title;
+            params.content = buildContent();
+            params.onClose = [self] {
+                if (self && self->_settingsDialog)
+                    self->_settingsDialog->close();
+            };
+            params.onSupport = [self] {
+                if (self)
+                    self->openSupportDialog();
+            };
+            return new WebSettingsListDialog(std::move(params));
+        });
+    };
+    show();
+    if (!chartHooks().loadSectionSensors)
+        return;
+    launch(
+        [](QString mark, QPointer<GroupSensorChartPage> page, std::function<void()> reshow) -> QCoro::Task<> {
+            co_await SpecificMarkChartHooks::installed().loadSectionSensors(mark);
+            if (!page || !page->_settingsDialog)
+                co_return;
+            const auto &installed = SpecificMarkChartHooks::installed();
+            const bool empty = !installed.sectionSensors || installed.sectionSensors().isEmpty();
+            if (empty)
+                page->_settingsDialog->close();
+            else
+                reshow();
+        }(_controller.mark, self, show),
+        QStringLiteral("GroupSensorChartPage.loadSectionSensors"));
+}
+
+void GroupSensorChartPage::openDetachDialog(const BackendSensor &sensor)
+{
+    if (_settingsDialog)
+        _settingsDialog->close();
+    if (_detachDialog)
+        _detachDialog->close();
+    const QPointer<GroupSensorChartPage> self(this);
+    const QPointer<SpecificMarkChartPageController> controller(&_controller);
+    const QString indicatorName =
+        chartHooks().sectionSensorsTitleWithUnit ? chartHooks().sectionSensorsTitleWithUnit() : _controller.title.value();
+    const QString areaName = chartHooks().growingAreaName ? chartHooks().growingAreaName() : QString();
+    const QString sensorId = sensor.id;
+    _detachDialog = showKitDialog([self, controller, indicatorName, areaName, sensorId] {
+        TwoButtonDialogParams params;
+        params.title = translate(QStringLiteral("detach_sensor")) + u'?';
+        params.description = translate(QStringLiteral("detach_sensor_confirmation"),
+                                       {{QStringLiteral("indicatorName"), indicatorName},
+                                        {QStringLiteral("growingAreaName"), areaName}});
+        params.cancelLabel = translate(QStringLiteral("cancel_choose_step_dialog"));
+        params.confirmLabel = translate(QStringLiteral("detach"));
+        params.onCancel = [self] {
+            if (self && self->_detachDialog)
+                self->_detachDialog->close();
+        };
+        params.onClose = params.onCancel;
+        params.onConfirm = [self, controller, sensorId] {
+            if (self && self->_detachDialog)
+                self->_detachDialog->close();
+            if (!chartHooks().detachSectionSensor)
+                return;
+            launch(
+                [](QString id, QPointer<SpecificMarkChartPageController> owner) -> QCoro::Task<> {
+                    const bool detached = co_await SpecificMarkChartHooks::installed().detachSectionSensor(id);
+                    if (detached && owner)
+                        co_await owner->fetchPlotForCurrentIndicator();
+                }(sensorId, controller),
+                QStringLiteral("GroupSensorChartPage.detach"));
+        };
+        return new AlertButtonCustomDialog(std::move(params));
+    });
+}
+
+void GroupSensorChartPage::openSupportDialog()
+{
+    if (_settingsDialog)
+        _settingsDialog->close();
+    if (_supportDialog)
+        _supportDialog->close();
+    const QPointer<GroupSensorChartPage> self(this);
+    _supportDialog = showKitDialog([self] {
+        return new MessengerShowDialog(Url::whatsAppUrlHelp(), WhatsAppLink::supportBotLink(), [self] {
+            if (self && self->_supportDialog)
+                self->_supportDialog->close();
+        });
+    });
+}

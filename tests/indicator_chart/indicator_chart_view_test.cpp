@@ -1,0 +1,362 @@
+// The chart of one indicator on screen: the painters' axes, ticks and colours, the pointer
+// layer's slot and series, the bubble and the time label, the page's cards, buttons and
+// range menu, and pictures of both layouts.
+
+#include "backend_fixture.h"
+#include "test_main.h"
+#include "widget_helpers.h"
+
+#include "charts/data/range_model.h"
+#include "common/utils/translation_lookup.h"
+#include "localisation/language.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/translations/translations.h"
+#include "specific_mark_chart_of_sensors/application/specific_mark_chart_hooks.h"
+#include "specific_mark_chart_of_sensors/application/specific_mark_chart_page_controller.h"
+#include "specific_mark_chart_of_sensors/presentation/custom_chart2.h"
+#include "specific_mark_chart_of_sensors/presentation/group_sensor_chart_page.h"
+#include "specific_mark_chart_of_sensors/presentation/line_chart_painters.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+const DateTime now = DateTime::wallClock(2024, 5, 10, 12, 0);
+
+MeasurementPlotPoint at(double value, const DateTime &time, std::optional<SourceType> type = SourceType::sensor,
+                        const QString &sensorId = QStringLiteral("s1"), const QString &status = QStringLiteral("ok"))
+{
+    MeasurementPlotPoint point;
+    point.sourceType = type;
+    point.value = value;
+    point.measuredAt = time;
+    point.status = status;
+    if (type == SourceType::sensor) {
+        point.sensorId = sensorId;
+        point.sensorName = sensorId.toUpper();
+    }
+    return point;
+}
+
+// A controller laid on a 12-hour window to `now`, filled as if a reply had come.
+std::unique_ptr<SpecificMarkChartPageController> filled(const QList<MeasurementPlotPoint> &points,
+                                                        const QString &mark = QStringLiteral("air_temperature"),
+                                                        const QString &range = RangeKeys::hours12)
+{
+    auto controller = std::make_unique<SpecificMarkChartPageController>();
+    controller->mark = mark;
+    controller->title = mark;
+    controller->selectedRange = range;
+    const IndicatorChartRange window = SpecificMarkChartPageController::plotRange(range, std::nullopt, now);
+    controller->rangeStart = controller->displayStart = window.start;
+    controller->rangeEnd = window.end;
+    controller->displayEnd = SpecificMarkChartPageController::displayEndFor(window.end, range);
+    controller->stepMinutes = window.stepMinutes;
+    controller->setList(points);
+    return controller;
+}
+
+} // namespace
+
+class IndicatorChartViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Language().installInto(Translations::instance());
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+    }
+
+    void init() { DateTime::setFixedCurrentTime(now.withUtcFlag(true)); }
+
+    void cleanup()
+    {
+        ControllerRegistry::instance().clear();
+        widget_helpers::settle();
+        SpecificMarkChartHooks::installed() = {};
+        CustomChartDynamic::indicatorX.reset();
+        DateTime::setFixedCurrentTime(std::nullopt);
+    }
+
+    // Without data the axis still reads 0 to 100; a percent indicator never goes past 100.
+    void valueAxisBounds()
+    {
+        auto empty = filled({});
+        const IndicatorChartFrame frame = IndicatorChartFrame::build(*empty, QSizeF(800, 400));
+        QCOMPARE(frame.axis.displayMin, 0.0);
+        QVERIFY(frame.axis.displayMax >= 100);
+        QCOMPARE(frame.plotWidth, 724.0);
+        QCOMPARE(frame.plotHeight, 364.0);
+
+        auto humid = filled({at(60, now.addHours(-1)), at(99, now.addMinutes(-10))}, QStringLiteral("air_humidity"));
+        QVERIFY(humid->maxValueVertical > 100); // 99 + a fifth of the span
+        QVERIFY(IndicatorChartFrame::build(*humid, QSizeF(800, 400)).axis.displayMax <= 100);
+    }
+
+    void pointColours_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("OK") << int(SourceType::sensor) << "OK" << QColor(Qt::black);
+        QTest::newRow("Normal") << int(SourceType::sensor) << "Normal" << QColor(Qt::black);
+        QTest::newRow("blank status") << int(SourceType::sensor) << "" << QColor(Qt::black);
+        QTest::newRow("error") << int(SourceType::sensor) << "error" << IndicatorChartColors::error;
+        QTest::newRow("manual") << int(SourceType::manual) << "ok" << IndicatorChartColors::grey;
+        QTest::newRow("weather") << int(SourceType::meteo) << "normal" << IndicatorChartColors::grey;
+        QTest::newRow("manual in error") << int(SourceType::manual) << "stale" << IndicatorChartColors::error;
+        QTest::newRow("formula") << int(SourceType::calculated) << "ok" << QColor(Qt::black);
+    }
+
+    void pointColours()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, status);
+        QFETCH(QColor, colour);
+        QCOMPARE(LineChartPainterStatic::pointColor(at(1, now, SourceType(source), "s1", status)), colour);
+    }
+
+    void timeTicks_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<DateTime>("start");
+        QTest::addColumn<DateTime>("end");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("24h from 09:15") << RangeKeys::hours24 << DateTime::wallClock(2024, 5, 9, 9, 15)
+                                        << DateTime::wallClock(2024, 5, 9, 17, 0)
+                                        << QStringList{"10", "12", "14", "16", "17"};
+        // 6 and 13 May 2024 are Mondays.
+        QTest::newRow("30d on Mondays") << RangeKeys::days30 << DateTime::wallClock(2024, 5, 1)
+                                        << DateTime::wallClock(2024, 5, 20) << QStringList{"06.05", "13.05", "20.05"};
+    }
+
+    void timeTicks()
+    {
+        QFETCH(QString, key);
+        QFETCH(DateTime, start);
+        QFETCH(DateTime, end);
+        QFETCH(QStringList, labels);
+        QStringList got;
+        for (const auto &[tick, label] : LineChartPainterStatic::xAxisTicks(key, start, end))
+            got.append(label);
+        QCOMPARE(got, labels);
+    }
+
+    // Left of the plot is slot 0, right of it the last slot; an error point wins a tie.
+    void pointerPicksSlotAndSeries()
+    {
+        auto controller = filled({at(20, now.addHours(-12)), at(21, now.addMinutes(-1), SourceType::sensor, "s1"),
+                                  at(22, now.addMinutes(-1), SourceType::sensor, "s2", "error")});
+        CustomChartDynamic layer(*controller);
+        layer.resize(876, 400);
+        layer.updateActiveIndex(QPointF(5, 100), QSizeF(876, 400));
+        QCOMPARE(controller->activeIndex, std::optional<int>(0));
+        layer.updateActiveIndex(QPointF(870, 100), QSizeF(876, 400));
+        const int last = controller->buildIndexForTime(now.addMinutes(-1));
+        QCOMPARE(controller->activeIndex, std::optional<int>(last));
+        QCOMPARE(controller->activeSensorId, std::optional<int>(1000001)); // s2, in error
+    }
+
+    // In manual mode a move that keeps the same nearest manual value changes nothing.
+    void manualModeHoldsItsValue()
+    {
+        auto controller = std::make_unique<SpecificMarkChartPageController>();
+        controller->isManual = true;
+        auto source = filled({at(1, now.addHours(-10), SourceType::manual), at(2, now.addHours(-2), SourceType::manual),
+                              at(3, now.addHours(-9), SourceType::calculated), at(4, now.addHours(-8), SourceType::calculated)});
+        source->isManual = true;
+        source->validIndexes.reset();
+        CustomChartDynamic layer(*source);
+        layer.resize(876, 400);
+        const IndicatorChartFrame frame = IndicatorChartFrame::build(*source, QSizeF(876, 400));
+        const auto xOf = [&](const DateTime &t) { return frame.xOfSlot(source->buildIndexForTime(t)); };
+        layer.updateActiveIndex(QPointF(xOf(now.addHours(-10)), 100), QSizeF(876, 400));
+        const std::optional<int> first = source->activeIndex;
+        layer.updateActiveIndex(QPointF(xOf(now.addHours(-9)), 100), QSizeF(876, 400));
+        QCOMPARE(source->activeIndex, first);
+        layer.updateActiveIndex(QPointF(xOf(now.addHours(-2)), 100), QSizeF(876, 400));
+        QVERIFY(source->activeIndex != first);
+    }
+
+    // The bubble belongs to one-sensor charts only; the newest point on "12Ч" reads
+    // "right now", any other range the date.
+    void bubbleAndTimeLabel()
+    {
+        auto controller = filled({at(20, now.addHours(-2)), at(21.5, now.addMinutes(-1))});
+        CustomChartDynamic layer(*controller);
+        layer.resize(876, 400);
+        layer.pointerAt(QPointF(870, 100));
+        QVERIFY(controller->isValueSelected.value());
+        QVERIFY(!layer.showsBubble());
+        controller->selectedSensor = Sensors{};
+        QVERIFY(layer.showsBubble());
+        QVERIFY(layer.bubbleText().startsWith(QStringLiteral("21.5")));
+        QVERIFY(layer.bubbleRect().right() <= 876 - 20);
+        QCOMPARE(layer.selectedTimeLabel(), translate("right_now"));
+        controller->selectedRange = RangeKeys::hours24;
+        QCOMPARE(layer.selectedTimeLabel(), QStringLiteral("10 ") + CustomChartDynamic::shortMonthLabel(5) + " 11:59");
+        controller->isManual = true;
+        QVERIFY(!layer.showsBubble());
+        layer.pointerLeft();
+        QVERIFY(!controller->isValueSelected.value());
+        QVERIFY(!controller->activeIndex);
+        QVERIFY(!CustomChartDynamic::indicatorX);
+    }
+
+    void errorText()
+    {
+        auto controller = filled({});
+        ChartErrorText text(*controller);
+        text.resize(900, 400);
+        controller->isChartEmpty = true;
+        QCOMPARE(text.bodyText(), translate("chart_data_error_body"));
+        controller->hasLoadError = true;
+        QCOMPARE(text.bodyText(), translate("chart_server_error_body"));
+        controller->isChartLoading = true;
+        QVERIFY(text.bodyText().isEmpty());
+    }
+
+    // Hovering a slot where one sensor is in error puts its card first.
+    void hoveredErrorCardFirst()
+    {
+        auto controller = filled({at(20, now.addHours(-1), SourceType::sensor, "s1"),
+                                  at(30, now.addHours(-1), SourceType::sensor, "s2", "error")});
+        GroupSensorChartPage page(*controller);
+        widget_helpers::showOffscreen(page, QSize(1280, 465));
+        QCOMPARE(page.buildSensorCardsData().size(), 2);
+        const int slot = controller->buildIndexForTime(now.addHours(-1));
+        controller->activeIndex = slot;
+        controller->setSensorValue(1000000, slot);
+        const QList<SensorCardData> cards = page.buildSensorCardsData();
+        QCOMPARE(cards.size(), 2);
+        QVERIFY(cards.front().isError);
+        QCOMPARE(cards.front().titleText, QStringLiteral("S2"));
+        QVERIFY(cards.front().valueText.startsWith(QStringLiteral("30.0")));
+        QVERIFY(!cards.back().isError);
+    }
+
+    // A formula chart opened in manual mode shows one card that follows the selection.
+    void oneCardFollowsSelection()
+    {
+        auto controller = filled({at(3, now.addHours(-3), SourceType::calculated), at(4, now.addHours(-1), SourceType::calculated)},
+                                 QStringLiteral("vpd"));
+        GroupSensorChartPage page(*controller);
+        QVERIFY(page.isOneCardChart());
+        QCOMPARE(page.buildSensorCardsData().size(), 1);
+        QCOMPARE(page.buildSensorCardsData().front().titleText, translate("formula"));
+        QVERIFY(page.buildSensorCardsData().front().valueText.startsWith(QStringLiteral("4")));
+        controller->setSensorValue(-2, controller->buildIndexForTime(now.addHours(-3)));
+        QVERIFY(page.buildSensorCardsData().front().valueText.startsWith(QStringLiteral("3")));
+    }
+
+    // The settings button only for a role that may manage sensors, and only with section
+    // sensors; the manual-value button only with the monitoring table's dialog.
+    void headerButtons_data()
+    {
+        QTest::addColumn<bool>("hasSectionSensors");
+        QTest::addColumn<int>("role"); // -1: no main menu, 0: may not manage, 1: may
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("owner or admin") << true << 1 << true;
+        QTest::newRow("employee or expert") << true << 0 << false;
+        QTest::newRow("role unknown") << true << -1 << false;
+        QTest::newRow("no section sensors") << false << 1 << false;
+    }
+
+    void headerButtons()
+    {
+        QFETCH(bool, hasSectionSensors);
+        QFETCH(int, role);
+        QFETCH(bool, shown);
+        if (role >= 0)
+            SpecificMarkChartHooks::installed().canManageSensors = [role] { return role == 1; };
+        auto controller = filled({at(20, now.addHours(-1))});
+        controller->hasSectionSensors = hasSectionSensors;
+        GroupSensorChartPage page(*controller);
+        widget_helpers::showOffscreen(page, QSize(1280, 700));
+        QCOMPARE(page.showsSettingsButton(), shown);
+        QCOMPARE(page.findChild<QWidget *>("sensorSettingsButton") != nullptr, shown);
+        QVERIFY(!page.showsManualValueButton());
+    }
+
+    // A one-sensor chart has no card column on the mobile layout.
+    void oneSensorMobileLayout()
+    {
+        auto controller = filled({at(20, now.addHours(-1))});
+        controller->selectedSensor = Sensors{};
+        QWidget window;
+        auto *page = new GroupSensorChartPage(*controller, &window);
+        widget_helpers::showOffscreen(window, QSize(900, 500));
+        page->resize(window.size());
+        widget_helpers::settle();
+        QVERIFY(page->isMobileLayout());
+        QVERIFY(!page->findChild<QWidget *>("valueCardColumn"));
+        controller->selectedSensor.reset();
+        auto *other = new GroupSensorChartPage(*controller, &window);
+        other->resize(window.size());
+        widget_helpers::settle();
+        QVERIFY(other->findChild<QWidget *>("valueCardColumn"));
+    }
+
+    // While a request loads, choosing another range changes nothing.
+    void rangeChangeWhileLoadingIgnored()
+    {
+        auto controller = filled({at(20, now.addHours(-1))});
+        GroupSensorChartPage page(*controller);
+        controller->isChartLoading = true;
+        page.chooseRange(RangeKeys::days7);
+        QCOMPARE(controller->selectedRange.value(), RangeKeys::hours12);
+        QCOMPARE(page.rangeTitle(), RangeModel::getFullTitle(RangeKeys::hours12));
+    }
+
+    // Pointer moves leave the static drawing's cache alone.
+    void hoverDoesNotRepaintTheStaticLayer()
+    {
+        QList<MeasurementPlotPoint> points;
+        for (int i = 0; i < 600; ++i)
+            points.append(at(20 + (i % 7), now.addMinutes(-i)));
+        auto controller = filled(points);
+        CustomChart2 chart(*controller);
+        widget_helpers::showOffscreen(chart, QSize(900, 400));
+        chart.staticLayer()->grab();
+        const int painted = chart.staticLayer()->paintCount();
+        for (int x = 80; x < 860; x += 40)
+            chart.dynamicLayer()->pointerAt(QPointF(x, 100));
+        chart.grab();
+        QCOMPARE(chart.staticLayer()->paintCount(), painted);
+    }
+
+    void pictures()
+    {
+        QList<MeasurementPlotPoint> points;
+        for (int i = 0; i <= 700; i += 5) {
+            points.append(at(21 + 2 * std::sin(i / 60.0), now.addMinutes(-i), SourceType::sensor, "s1"));
+            points.append(at(19 + 1.5 * std::cos(i / 45.0), now.addMinutes(-i), SourceType::sensor, "s2",
+                             i > 100 && i < 140 ? QStringLiteral("error") : QStringLiteral("ok")));
+        }
+        auto controller = filled(points);
+        controller->title = QStringLiteral("Air temperature (°C)");
+        QWidget window;
+        auto *page = new GroupSensorChartPage(*controller, &window);
+        // The wide overlay is 465 high in a 1280 × 800 window.
+        for (const QSize size : {QSize(1280, 800), QSize(900, 500), QSize(500, 800)}) {
+            widget_helpers::showOffscreen(window, size);
+            page->resize(size.width(), size.width() == 1280 ? 465 : size.height());
+            widget_helpers::settle();
+            if (page->chart())
+                page->chart()->dynamicLayer()->pointerAt(QPointF(page->chart()->width() * 0.6, 100));
+            widget_helpers::settle();
+            QVERIFY(!widget_helpers::grabPng(*page, QStringLiteral("indicator_chart_%1x%2").arg(size.width()).arg(size.height()))
+                         .isEmpty());
+            QCOMPARE(page->isMobileLayout(), size.width() != 1280);
+        }
+        QVERIFY(page->isTurned());
+    }
+};
+
+ZELVANE_TEST_MAIN(IndicatorChartViewTest)
+#include "indicator_chart_view_test.moc"
