@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../models/record_fixtures.h"
+#include "backend_fixture.h"
 
 #include "common/models/section_model.h"
 #include "platform/async/retry.h"
@@ -37,7 +38,7 @@ inline QJsonObject table(const QString &from, const QString &to, const QStringLi
 }
 
 // The paths and setup of the tests that load a week through the controller.
-namespace week {
+namespace weekLoad {
 
 inline const QString readPath = QStringLiteral("/farm/api/v1/sections/s1/monitoring-table");
 inline const QString tablePath = QStringLiteral("/farm/api/v1/monitoring-tables/t1");
@@ -62,6 +63,6 @@ inline RetryOptions once()
     return options;
 }
 
-} // namespace week
+} // namespace weekLoad
 
 } // namespace monitoring_fixtures

@@ -30,7 +30,7 @@
 #include <QTemporaryDir>
 
 using namespace monitoring_fixtures;
-using namespace monitoring_fixtures::week;
+using namespace monitoring_fixtures::weekLoad;
 using namespace monitoring_geometry;
 using namespace std::chrono_literals;
 using Direction = MonitoringEditableCell::Direction;

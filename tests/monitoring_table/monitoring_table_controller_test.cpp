@@ -15,7 +15,7 @@
 #include <QJsonDocument>
 
 using namespace monitoring_fixtures;
-using namespace monitoring_fixtures::week;
+using namespace monitoring_fixtures::weekLoad;
 using namespace std::chrono_literals;
 
 namespace {

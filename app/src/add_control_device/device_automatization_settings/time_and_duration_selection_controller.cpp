@@ -36,13 +36,17 @@ TimeAndDurationSelectionPageController::~TimeAndDurationSelectionPageController(
 
 void TimeAndDurationSelectionPageController::onInit()
 {
-    std::optional<QString> type = _givenType;
-    if (!type) {
+    // Built in one expression: g++ 12 at -O2 takes an optional assigned in a branch for a
+    // possibly uninitialised one.
+    const std::optional<QString> type = [this]() -> std::optional<QString> {
+        if (_givenType)
+            return _givenType;
         Navigator *navigator = Navigator::instance();
         const QVariant raw = navigator ? navigator->arguments().value(ControlDeviceArguments::deviceTypeKey) : QVariant();
         if (raw.metaType() == QMetaType::fromType<QString>())
-            type = raw.toString();
-    }
+            return raw.toString();
+        return std::nullopt;
+    }();
     _valid = type.has_value();
     if (!_valid)
         qCWarning(lcAutomation).noquote() << missingDeviceTypeMessage;

@@ -3,23 +3,11 @@
 #include "common/models/stage_model.h"
 #include "common/models/techmap_model.h"
 #include "common/models/variety_model.h"
+#include "common/utils/hour_selection.h"
 
 #include <QString>
 
 #include <optional>
-
-// The plural rule of the hour words: singular for 1, 21, 101…; the few form for 2–4,
-// 22–24…; the many form for 0, 5–20, 11–14, 111–114… A number counts by its whole part.
-class HourSelection {
-public:
-    enum class Form { singular, few, many };
-
-    static Form formOf(double hours);
-    // For running text after a number ("hour_small", …).
-    static QString getHourForm(double hours);
-    // Capitalised ("hour", …); none gives the many form.
-    static QString getHourFormWithZeroHours(std::optional<double> hours);
-};
 
 // "14 days": the number and the day word in its plural form; none gives the many form.
 class StepDuration {

@@ -1,8 +1,8 @@
 #include "inner_page/climate/application/air_circulation_drafts.h"
 
 #include "common/models/daytime_interval.h"
+#include "common/utils/hour_selection.h"
 #include "platform/translations/translations.h"
-#include "tech_maps/application/stage_texts.h"
 
 #include <QRegularExpression>
 
