@@ -173,7 +173,7 @@ QList<AppRoute> buildRoutes()
         route(RouteName::selectTechMapPage, page("SelectTechMapPage"), {fresh("TechmapController")}),
         route(RouteName::chooseStepTechMapPage, pageOn<ChooseStepTechMapPage, ChooseStepController>("ChooseStepTechMapPage"),
               {ControllerRegistration::of<ChooseStepController>(Mode::LazyAfterDeleting)}),
-        route(RouteName::changeStepTechMapPage, pageOn<ChangeStepPage, ChangeStepController>("ChangeTechmapStepPage"),
+        route(RouteName::changeStepTechMapPage, pageOn<ChangeTechmapStepPage, ChangeStepController>("ChangeTechmapStepPage"),
               {ControllerRegistration::of<ChangeStepController>(Mode::Lazy)}),
         route(RouteName::sectionNamePage, page("SectionNamePage"), {fresh("SectionNamePageController")}),
         route(RouteName::mainMenuPage, mainMenuPage(), {mainMenuController(Mode::Lazy)}),

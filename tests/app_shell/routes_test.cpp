@@ -187,9 +187,9 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("way");
-        const QList<std::pair<const char *, QString>> pages{{"sensors", RouteName::sensorsPage},
-                                                             {"sensor settings", RouteName::sensorSettingsPage},
-                                                             {"add control device", RouteName::addControlDevicePage}};
+        const QList<std::pair<const char *, QString>> pages{{"task detail", RouteName::taskDetail},
+                                                             {"quick note", RouteName::fastNotePage},
+                                                             {"tank detail", RouteName::tankDetailedPage}};
         for (const auto &[page, name] : pages) {
             for (const char *way : {"back control", "Escape", "Alt+Left"})
                 QTest::addRow("%s, %s", page, way) << name << QString::fromLatin1(way);
@@ -233,14 +233,14 @@ private slots:
     {
         ShellFixture shell;
         shell.startSignedIn();
-        shell.navigator().toNamed(RouteName::sensorsPage);
+        shell.navigator().toNamed(RouteName::fastNotePage);
         settle();
         PlaceholderPage *page = shell.currentPage();
         QVERIFY(page);
         QTest::keyClick(page, Qt::Key_Left);
         QTest::keyClick(page, Qt::Key_Escape, Qt::ShiftModifier);
         settle();
-        QCOMPARE(shell.navigator().currentRoute(), RouteName::sensorsPage);
+        QCOMPARE(shell.navigator().currentRoute(), RouteName::fastNotePage);
     }
 
     void placeholderScreenshots_data()
@@ -256,7 +256,7 @@ private slots:
         ShellFixture shell;
         shell.startSignedIn();
         shell.engine.view()->window()->resize(size);
-        shell.navigator().toNamed(RouteName::sensorSettingsPage);
+        shell.navigator().toNamed(RouteName::tankDetailedPage);
         QVERIFY(QTest::qWaitFor([&] { return shell.currentPage() && shell.currentPage()->pos().x() == 0; }));
         settle();
         const QString name = QStringLiteral("frame_placeholder_") + QString::fromLatin1(QTest::currentDataTag());

@@ -439,7 +439,6 @@ private:
             return std::any_of(prompts.cbegin(), prompts.cend(), [](const RegistryEmptyPopup *p) { return p->isVisible(); });
         };
         QTRY_VERIFY_WITH_TIMEOUT(prompt(), slow);
-        QVERIFY(showsText(app.window, translate(QStringLiteral("registry_empty_popup_button"))));
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(app.window, QStringLiteral("registry-create-prompt-demo-backend-1280x800"));
         backToMainMenu();

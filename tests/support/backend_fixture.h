@@ -77,16 +77,21 @@ protected:
 
     std::unique_ptr<BackendFixture> _fixture;
 
-private slots:
-    void initTestCase() { _classLog = std::make_unique<LogCapture>(); }
-    void cleanupTestCase() { _classLog.reset(); }
-    void init()
+    // For a test class with an init() or cleanup() of its own, which hides these slots:
+    // call them from there.
+    void startFixture()
     {
         _fixture = std::make_unique<BackendFixture>(_options);
         if (_signedIn)
             _fixture->signIn(secret("access"), secret("refresh"));
     }
-    void cleanup() { _fixture.reset(); }
+    void stopFixture() { _fixture.reset(); }
+
+private slots:
+    void initTestCase() { _classLog = std::make_unique<LogCapture>(); }
+    void cleanupTestCase() { _classLog.reset(); }
+    void init() { startFixture(); }
+    void cleanup() { stopFixture(); }
 
 private:
     std::unique_ptr<LogCapture> _classLog;

@@ -21,7 +21,6 @@ const QStringList &missingControllers()
         // journal, day tasks, task editor and task detail
         QStringLiteral("CalendarDatePickerPageController"),
         QStringLiteral("TaskDetailPageController"),
-        QStringLiteral("DayTaskDetailPageController"),
         QStringLiteral("FastNotePageController"),
         // control unit, climate, devices and sensors
         QStringLiteral("StoryController"),

@@ -2,6 +2,7 @@
 
 #include "add_control_device/add_device/device_connection_pieces.h"
 #include "analytics/analytics_events.h"
+#include "common/utils/routes/leave_unopened.h"
 #include "common/models/device_kinds.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/routes/control_device_arguments.h"
@@ -147,14 +148,6 @@ QHBoxLayout *padded(QWidget *widget)
     return row;
 }
 
-void leaveUnopened(QWidget *page, const QString &route)
-{
-    QTimer::singleShot(0, page, [route] {
-        Navigator *navigator = Navigator::instance();
-        if (navigator && navigator->currentRoute() == route)
-            navigator->back();
-    });
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "common/widgets/containers/registry_blur_overlay.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -60,6 +61,11 @@ QImage RegistryBlurOverlay::blurred(const QImage &source, double sigma)
 
 void RegistryBlurOverlay::_renderBlur()
 {
+    // Rendering lays the content out first, which can resize this overlay and so ask for
+    // another picture while this one is being taken: the one being taken is enough.
+    if (_rendering)
+        return;
+    const QScopedValueRollback<bool> rendering(_rendering, true);
     if (width() <= 0 || height() <= 0) {
         _blur = {};
         return;

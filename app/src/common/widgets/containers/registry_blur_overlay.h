@@ -30,4 +30,5 @@ private:
     QWidget *_background;
     QPointer<QWidget> _centred;
     QPixmap _blur;
+    bool _rendering = false; // rendering the content can resize this overlay again
 };

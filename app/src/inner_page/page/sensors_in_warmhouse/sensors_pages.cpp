@@ -1,6 +1,7 @@
 #include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
 
 #include "analytics/analytics_events.h"
+#include "common/utils/routes/leave_unopened.h"
 #include "common/models/device_kinds.h"
 #include "common/models/indicator.h"
 #include "common/pop_ups/support/link_openers.h"
@@ -60,15 +61,6 @@ StyledLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *pa
     return label;
 }
 
-// Leaves the page on the next turn when its controller could not take the route's arguments.
-void leaveUnopened(QWidget *page, const QString &route)
-{
-    QTimer::singleShot(0, page, [route] {
-        Navigator *navigator = Navigator::instance();
-        if (navigator && navigator->currentRoute() == route)
-            navigator->back();
-    });
-}
 
 QWidget *scrollingBody(QWidget *page, QVBoxLayout **column)
 {
@@ -120,7 +112,11 @@ QWidget *availableSensorRow(AddSensorPageController &controller, const Available
 AddSensorPage::AddSensorPage(AddSensorPageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
-    , _rebuild(this, [this] { rebuild(); })
+    // A rebuild queued just before the controller goes must not read it.
+    , _rebuild(this, [this, owner = QPointer<AddSensorPageController>(&controller)] {
+        if (owner)
+            rebuild();
+    })
 {
     setObjectName(QStringLiteral("AddSensorPage"));
     auto *outer = new QVBoxLayout(this);
@@ -280,6 +276,7 @@ SensorsLayout::SensorsLayout(SensorPageController &controller, InnerGrowingAreaP
                              InnerPageController *innerPage, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _owner(&controller)
     , _inner(inner)
     , _innerPage(innerPage)
     , _rebuild(this, [this] { rebuild(); })
@@ -410,6 +407,8 @@ SensorsLayout::SensorsLayout(SensorPageController &controller, InnerGrowingAreaP
 
 void SensorsLayout::rebuild()
 {
+    if (!_owner)
+        return;
     const QString area = _inner ? _inner->currentGrowingAreaNameOrEmpty() : QString();
     _title->setText(area + QStringLiteral(".\n") + IndicatorHelper::getTitle(_controller.markDisplay.value()));
     TabViewParts::clearColumn(_list);
@@ -443,6 +442,7 @@ void SensorsLayout::rebuild()
 SensorSettingsPage::SensorSettingsPage(SensorSettingsPageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _owner(&controller)
     , _rebuild(this, [this] { rebuild(); })
 {
     setObjectName(QStringLiteral("SensorSettingsPage"));
@@ -490,6 +490,8 @@ SensorSettingsPage::SensorSettingsPage(SensorSettingsPageController &controller,
 
 void SensorSettingsPage::rebuild()
 {
+    if (!_owner)
+        return;
     _title->setText(translate(QStringLiteral("settings")) + QStringLiteral(". ") + _controller.growingAreaName() + u' '
                     + IndicatorHelper::getTitle(_controller.markDisplay.value()));
     TabViewParts::clearColumn(_list);
@@ -839,7 +841,11 @@ void openWheel(const QStringList &rows, int first, std::function<void(int)> onRo
 ConnectionSensorWithDataPage::ConnectionSensorWithDataPage(ConnectionWithDataPageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
-    , _rebuild(this, [this] { rebuild(); })
+    // A rebuild queued just before the controller goes must not read it.
+    , _rebuild(this, [this, owner = QPointer<ConnectionWithDataPageController>(&controller)] {
+        if (owner)
+            rebuild();
+    })
 {
     setObjectName(QStringLiteral("ConnectionSensorWithDataPage"));
     auto *outer = new QVBoxLayout(this);

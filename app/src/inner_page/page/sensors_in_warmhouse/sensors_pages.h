@@ -77,6 +77,8 @@ private:
     void rebuild();
 
     SensorPageController &_controller;
+    // The page can outlive its controller by a turn (a rebuild already queued then).
+    QPointer<SensorPageController> _owner;
     QPointer<InnerGrowingAreaPageController> _inner;
     QPointer<InnerPageController> _innerPage;
     QLabel *_title;
@@ -95,6 +97,8 @@ private:
     void rebuild();
 
     SensorSettingsPageController &_controller;
+    // The page can outlive its controller by a turn (a rebuild already queued then).
+    QPointer<SensorSettingsPageController> _owner;
     QLabel *_title = nullptr;
     QVBoxLayout *_list = nullptr;
     DeferredRebuild _rebuild;

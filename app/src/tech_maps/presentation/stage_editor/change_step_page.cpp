@@ -214,7 +214,7 @@ ChangeStepSheetContent::ChangeStepSheetContent(ChangeStepController &controller,
     column->addWidget(scroll, 1);
 }
 
-ChangeStepPage::ChangeStepPage(ChangeStepController &controller, QWidget *parent)
+ChangeTechmapStepPage::ChangeTechmapStepPage(ChangeStepController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
     , _effect(this, [this] {

@@ -52,10 +52,10 @@ private:
 };
 
 // The page "/changeStepTechMapPage": the fields and a Save button that closes the page.
-class ChangeStepPage : public QWidget {
+class ChangeTechmapStepPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ChangeStepPage(ChangeStepController &controller, QWidget *parent = nullptr);
+    explicit ChangeTechmapStepPage(ChangeStepController &controller, QWidget *parent = nullptr);
 
     ChangeStepForm *form() const { return _form; }
     KitButton *saveButton() const { return _save; }

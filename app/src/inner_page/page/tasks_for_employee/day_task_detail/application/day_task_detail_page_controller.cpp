@@ -78,8 +78,11 @@ void DayTaskDetailPageController::onInit()
         if (argument.metaType() == QMetaType::fromType<DayTask>())
             given = *static_cast<const DayTask *>(argument.constData());
     }
-    if (!given)
-        throw std::runtime_error("[DayTaskDetailPageController] Не передан task!");
+    // Opened without a task there is nothing to show: the page leaves again.
+    if (!given) {
+        qCWarning(lcDayTaskDetail).noquote() << "[DayTaskDetailPageController] Не передан task!";
+        return;
+    }
     _task = *given;
     photos = _task->task().photos;
 }

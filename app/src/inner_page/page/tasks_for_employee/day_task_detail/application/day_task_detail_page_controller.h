@@ -35,6 +35,7 @@ public:
     // The shown day task; present from onInit on. `revision` advances with every change, as
     // a day task compares equal across changes of its task's schedule.
     const DayTask &dayTask() const { return *_task; }
+    bool hasTask() const { return _task.has_value(); }
     QProperty<int> revision{0};
     QProperty<QList<TaskPhoto>> photos;
     QProperty<bool> buttonLoader{false};

@@ -1,5 +1,7 @@
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 
+#include "common/utils/routes/leave_unopened.h"
+#include "common/utils/routes/route_names.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/app_bars/offline_titles.h"
@@ -502,6 +504,10 @@ DayTaskDetailPage::DayTaskDetailPage(DayTaskDetailPageController &controller, QW
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("DayTaskDetailPage"));
+    if (!controller.hasTask()) {
+        leaveUnopened(this, RouteName::dayTaskDetail);
+        return;
+    }
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, KitColors::white);
