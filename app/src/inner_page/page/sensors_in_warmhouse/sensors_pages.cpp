@@ -276,10 +276,13 @@ SensorsLayout::SensorsLayout(SensorPageController &controller, InnerGrowingAreaP
                              InnerPageController *innerPage, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
-    , _owner(&controller)
     , _inner(inner)
     , _innerPage(innerPage)
-    , _rebuild(this, [this] { rebuild(); })
+    // A rebuild queued just before the controller goes must not read it.
+    , _rebuild(this, [this, owner = QPointer<SensorPageController>(&controller)] {
+        if (owner)
+            rebuild();
+    })
 {
     setObjectName(QStringLiteral("SensorsLayout"));
     auto *outer = new QVBoxLayout(this);
@@ -407,8 +410,6 @@ SensorsLayout::SensorsLayout(SensorPageController &controller, InnerGrowingAreaP
 
 void SensorsLayout::rebuild()
 {
-    if (!_owner)
-        return;
     const QString area = _inner ? _inner->currentGrowingAreaNameOrEmpty() : QString();
     _title->setText(area + QStringLiteral(".\n") + IndicatorHelper::getTitle(_controller.markDisplay.value()));
     TabViewParts::clearColumn(_list);
@@ -442,8 +443,11 @@ void SensorsLayout::rebuild()
 SensorSettingsPage::SensorSettingsPage(SensorSettingsPageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
-    , _owner(&controller)
-    , _rebuild(this, [this] { rebuild(); })
+    // A rebuild queued just before the controller goes must not read it.
+    , _rebuild(this, [this, owner = QPointer<SensorSettingsPageController>(&controller)] {
+        if (owner)
+            rebuild();
+    })
 {
     setObjectName(QStringLiteral("SensorSettingsPage"));
     if (!controller.isValid()) {
@@ -490,8 +494,6 @@ SensorSettingsPage::SensorSettingsPage(SensorSettingsPageController &controller,
 
 void SensorSettingsPage::rebuild()
 {
-    if (!_owner)
-        return;
     _title->setText(translate(QStringLiteral("settings")) + QStringLiteral(". ") + _controller.growingAreaName() + u' '
                     + IndicatorHelper::getTitle(_controller.markDisplay.value()));
     TabViewParts::clearColumn(_list);

@@ -77,8 +77,6 @@ private:
     void rebuild();
 
     SensorPageController &_controller;
-    // The page can outlive its controller by a turn (a rebuild already queued then).
-    QPointer<SensorPageController> _owner;
     QPointer<InnerGrowingAreaPageController> _inner;
     QPointer<InnerPageController> _innerPage;
     QLabel *_title;
@@ -97,8 +95,6 @@ private:
     void rebuild();
 
     SensorSettingsPageController &_controller;
-    // The page can outlive its controller by a turn (a rebuild already queued then).
-    QPointer<SensorSettingsPageController> _owner;
     QLabel *_title = nullptr;
     QVBoxLayout *_list = nullptr;
     DeferredRebuild _rebuild;
