@@ -329,6 +329,29 @@ private slots:
     }
 
 private:
+    // The id of a growing area the demo backend seeded, by its name in the main menu's list
+    // (empty when the list does not hold it).
+    static QString seededAreaId(MainMenuController &menu, const QString &name)
+    {
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto area = std::find_if(areas.cbegin(), areas.cend(),
+                                       [&name](const SimpleGrowingAreaModel &candidate) { return candidate.name == name; });
+        return area == areas.cend() ? QString() : area->id;
+    }
+
+    // Opens the inner page of a seeded growing area from the main menu, as a tap on its card
+    // does, and waits for the page's controller. The opening runs on while the step goes on.
+    void openInnerPageOf(MainMenuController &menu, const QString &name)
+    {
+        const QString id = seededAreaId(menu, name);
+        QVERIFY2(!id.isEmpty(), qPrintable(name));
+        _opening.emplace(menu.goToInnerGrowingAreaPage(id));
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+    }
+
+    std::optional<QCoro::Task<>> _opening;
+
     // Back on the main menu for the next step, through whatever the steps left open (after a
     // restart the main menu is the first route, "/"). The steps that start on the main menu
     // call it first, so none of them opens an inner page over the one of the step before.
@@ -350,13 +373,9 @@ private:
     void openControlTab(RunningApp &app, MainMenuController &menu)
     {
         backToMainMenu();
-        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-        const auto north = std::find_if(areas.cbegin(), areas.cend(),
-                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
-        QVERIFY(north != areas.cend());
-        auto opening = menu.goToInnerGrowingAreaPage(north->id);
-        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
+        if (QTest::currentTestFailed())
+            return;
         auto *inner = registry().find<InnerGrowingAreaPageController>();
         QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && inner->connectedControlUnit.value(), slow);
         registry().find<InnerPageController>()->onTabClick(InnerPageController::control);
@@ -423,13 +442,9 @@ private:
     void openRegistryCreatePrompt(RunningApp &app, MainMenuController &menu)
     {
         backToMainMenu();
-        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-        const auto herbs = std::find_if(areas.cbegin(), areas.cend(),
-                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"Herb Grow Box"; });
-        QVERIFY(herbs != areas.cend());
-        auto opening = menu.goToInnerGrowingAreaPage(herbs->id);
-        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        openInnerPageOf(menu, QStringLiteral("Herb Grow Box"));
+        if (QTest::currentTestFailed())
+            return;
         registry().find<InnerPageController>()->onTabClick(6);
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<HouseholdRegistryPageController>(), slow);
         auto *tab = registry().find<HouseholdRegistryPageController>();
@@ -600,13 +615,9 @@ private:
     // Tab 2 (the journal) of North Greenhouse's inner page, opened from the main menu.
     void openNorthGreenhouseJournal(MainMenuController &menu)
     {
-        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-        const auto north = std::find_if(areas.cbegin(), areas.cend(),
-                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
-        QVERIFY(north != areas.cend());
-        auto opening = menu.goToInnerGrowingAreaPage(north->id);
-        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
+        if (QTest::currentTestFailed())
+            return;
         registry().find<InnerPageController>()->onTabClick(2);
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<JournalPageController>(), slow);
     }
@@ -633,14 +644,10 @@ private:
     // Tab 0 of North Greenhouse: a value card and the block of its attached control unit.
     void openIndicatorsTab(RunningApp &app, MainMenuController &menu)
     {
-        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-        const auto north = std::find_if(areas.cbegin(), areas.cend(),
-                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
-        QVERIFY(north != areas.cend());
         registry().find<InnerPageController>()->setDefaultObjectPage();
-        auto opening = menu.goToInnerGrowingAreaPage(north->id);
-        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
+        if (QTest::currentTestFailed())
+            return;
         auto *inner = registry().find<InnerGrowingAreaPageController>();
         QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && inner->connectedControlUnit.value(), slow);
         QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<GrowingAreaIndicatorCardWeb *>() != nullptr, slow);
@@ -655,13 +662,9 @@ private:
     void openClimateTab(RunningApp &app, MainMenuController &menu)
     {
         backToMainMenu();
-        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-        const auto north = std::find_if(areas.cbegin(), areas.cend(),
-                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
-        QVERIFY(north != areas.cend());
-        auto opening = menu.goToInnerGrowingAreaPage(north->id);
-        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
+        if (QTest::currentTestFailed())
+            return;
         registry().find<InnerPageController>()->onTabClick(ClimatePageController::climateTab);
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<ClimatePageController>(), slow);
         auto *climate = registry().find<ClimatePageController>();
@@ -686,13 +689,11 @@ private:
     // shows a task the backend seeded for today.
     void openDayTasks(RunningApp &app, MainMenuController &menu)
     {
-        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-        const auto north = std::find_if(areas.cbegin(), areas.cend(),
-                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
-        QVERIFY(north != areas.cend());
+        const QString north = seededAreaId(menu, QStringLiteral("North Greenhouse"));
+        QVERIFY(!north.isEmpty());
         registry().find<InnerPageController>()->back();
         QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/mainMenuPage"), slow);
-        auto opening = menu.openTodayTasksForGrowingArea(north->id);
+        auto opening = menu.openTodayTasksForGrowingArea(north);
         QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<TaskForDayPageController>(), slow);
         auto *day = registry().find<TaskForDayPageController>();
@@ -790,13 +791,9 @@ private:
     void openSensorsPage(RunningApp &app, MainMenuController &menu)
     {
         backToMainMenu();
-        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-        const auto north = std::find_if(areas.cbegin(), areas.cend(),
-                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
-        QVERIFY(north != areas.cend());
-        auto opening = menu.goToInnerGrowingAreaPage(north->id);
-        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
+        if (QTest::currentTestFailed())
+            return;
         auto *inner = registry().find<InnerGrowingAreaPageController>();
         QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && inner->selectedSection.value(), slow);
         inner->currentIndicator = QStringLiteral("air_temperature");

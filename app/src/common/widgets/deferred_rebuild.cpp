@@ -2,9 +2,11 @@
 
 #include <QMetaObject>
 
-DeferredRebuild::DeferredRebuild(QObject *owner, std::function<void()> rebuild)
+DeferredRebuild::DeferredRebuild(QObject *owner, std::function<void()> rebuild, const QObject *source)
     : _owner(owner)
     , _rebuild(std::move(rebuild))
+    , _source(source)
+    , _hasSource(source != nullptr)
 {
 }
 
@@ -17,6 +19,8 @@ void DeferredRebuild::schedule()
         _owner,
         [this] {
             _pending = false;
+            if (_hasSource && !_source)
+                return;
             _rebuild();
         },
         Qt::QueuedConnection);

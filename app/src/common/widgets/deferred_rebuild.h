@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -8,14 +9,18 @@
 // their effect, and build on the next turn, outside the effect: otherwise the effect would
 // also watch whatever the new widgets read while they are made (a skeleton's animation,
 // for one) and run again when they go. Several changes in one turn build once.
+// A view that reads a controller it does not own names it as the source: a build queued
+// before the controller went is then dropped instead of reading it.
 class DeferredRebuild {
 public:
-    DeferredRebuild(QObject *owner, std::function<void()> rebuild);
+    DeferredRebuild(QObject *owner, std::function<void()> rebuild, const QObject *source = nullptr);
     void schedule();
     bool isPending() const { return _pending; }
 
 private:
     QObject *_owner;
     std::function<void()> _rebuild;
+    QPointer<const QObject> _source;
+    bool _hasSource = false;
     bool _pending = false;
 };

@@ -295,7 +295,7 @@ LeftMenuBody::LeftMenuBody(MainMenuController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
     , _layout(new QVBoxLayout(this))
-    , _deferred(this, [this] { rebuild(); })
+    , _deferred(this, [this] { rebuild(); }, &controller)
     , _effect(this, [this] { render(); })
 {
 }

@@ -25,7 +25,7 @@ WarmhouseVerticalList::WarmhouseVerticalList(MainMenuController &controller, QWi
     : QWidget(parent)
     , _controller(controller)
     , _scroll(new QScrollArea(this))
-    , _deferred(this, [this] { rebuild(); })
+    , _deferred(this, [this] { rebuild(); }, &controller)
     , _effect(this, [this] { render(); })
 {
     auto *layout = new QVBoxLayout(this);

@@ -213,6 +213,10 @@ public:
     // --- labels ---
     static QString resolveMonitoringLabel(const QString &key);
 
+    // A table the backend answered (a week's load, or the reply to an edit, which carries the
+    // whole week) becomes what the tab shows.
+    void applyMonitoringTable(const MonitoringTableModel &table);
+
 signals:
     // A draft's field should take the keyboard focus (sent right after the current event).
     void customParameterFocusRequested();
@@ -232,7 +236,6 @@ private:
         friend bool operator==(const Snapshot &, const Snapshot &) = default;
     };
 
-    void applyMonitoringTable(const MonitoringTableModel &table);
     static MonitoringUiState resolveUiStateForTable(const MonitoringTableModel &table);
     MonitoringRange currentRange() const;
     Snapshot snapshot() const;
