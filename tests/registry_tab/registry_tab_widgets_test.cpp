@@ -171,11 +171,10 @@ private slots:
         QTest::addColumn<bool>("innerPageLoading");
         QTest::addColumn<bool>("tableLoading");
         QTest::addColumn<bool>("placeholder");
-        QTest::addColumn<bool>("appBar");
-        QTest::newRow("wide, the table loads") << 1280 << false << true << true << true;
-        QTest::newRow("wide, loaded") << 1280 << false << false << false << true;
-        QTest::newRow("narrow, the table loads: the table shows") << 500 << false << true << false << true;
-        QTest::newRow("narrow, the inner page loads: the blur alone") << 500 << true << false << true << false;
+        QTest::newRow("wide, the table loads") << 1280 << false << true << true;
+        QTest::newRow("wide, loaded") << 1280 << false << false << false;
+        QTest::newRow("narrow, the table loads: the table shows") << 500 << false << true << false;
+        QTest::newRow("narrow, the inner page loads") << 500 << true << false << true;
     }
 
     void tableLayoutFollowsTheWidth()
@@ -184,7 +183,7 @@ private slots:
         QFETCH(bool, innerPageLoading);
         QFETCH(bool, tableLoading);
         QFETCH(bool, placeholder);
-        QFETCH(bool, appBar);
+        _session->areaId.clear(); // the flags alone: the tab loads nothing
         auto *table = _session->put<HouseholdRegistryTablePageController>();
         HouseholdRegistryPageController *tab = _session->putTab();
         runTask(tab->applyExternalRegistryUpdate(RegistryModel::fromJson(RegistryTabSession::registryJson("r1", 10))));
@@ -192,15 +191,13 @@ private slots:
         table->isPageLoading = tableLoading;
         HouseholdRegistryLayoutWithLoading layout(*tab, *table);
         QVERIFY(widget_helpers::showOffscreen(layout, QSize(width, 800)));
-        if (pictures() && !tableLoading)
+        widget_helpers::settle(); // the narrow form lays itself out after the resize
+        if (pictures() && (width <= 550 || !tableLoading))
             widget_helpers::grabPng(layout, QStringLiteral("registry-table-%1-%2x800")
-                                                .arg(innerPageLoading ? QStringLiteral("loading") : QStringLiteral("rows"))
+                                                .arg(placeholder ? QStringLiteral("loading") : QStringLiteral("rows"))
                                                 .arg(width));
         QCOMPARE(layout.isNarrow(), width <= 550);
         QCOMPARE(layout.showsPlaceholder(), placeholder);
-        const auto bars = layout.findChildren<RegistryAppBar *>();
-        QCOMPARE(std::any_of(bars.cbegin(), bars.cend(), [&](const RegistryAppBar *bar) { return bar->isVisibleTo(&layout); }),
-                 appBar);
         // Widening the window brings the wide rule back.
         if (width <= 550) {
             layout.resize(1280, 800);

@@ -11,7 +11,6 @@
 
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
-#include "common/widgets/containers/registry_blur_overlay.h"
 #include "platform/controllers/controller_registry.h"
 
 #include <QApplication>
@@ -32,7 +31,6 @@ HouseholdRegistryLayoutWithLoading::HouseholdRegistryLayoutWithLoading(Household
     , _table(&table)
     , _stack(new QStackedLayout(this))
     , _placeholder(new RegistryLoadingLayout({}, false, this))
-    , _narrowPlaceholder(new RegistryBlurOverlay(new RegistryFakeBlurTableBody, nullptr, this))
     , _content(new QWidget(this))
 {
     const QPointer<HouseholdRegistryPageController> owner(&tab);
@@ -51,7 +49,6 @@ HouseholdRegistryLayoutWithLoading::HouseholdRegistryLayoutWithLoading(Household
     _gridRow->addWidget(new HouseholdRegistryGrid(table, _content));
     _contentLayout->addLayout(_gridRow, 1);
     _stack->addWidget(_placeholder);
-    _stack->addWidget(_narrowPlaceholder);
     _stack->addWidget(_content);
     _narrow = !CustomSizeSelection::isMoreThen550(parent);
     applyWidth();
@@ -66,17 +63,14 @@ HouseholdRegistryLayoutWithLoading::HouseholdRegistryLayoutWithLoading(Household
 
 bool HouseholdRegistryLayoutWithLoading::showsPlaceholder() const
 {
-    return _stack->currentWidget() == _placeholder || _stack->currentWidget() == _narrowPlaceholder;
+    return _stack->currentWidget() == _placeholder;
 }
 
 void HouseholdRegistryLayoutWithLoading::showLoading()
 {
     const bool innerPageLoading = _indicatorsLoading.isValid() && _indicatorsLoading.value();
-    if (_narrow) {
-        _stack->setCurrentWidget(innerPageLoading ? _narrowPlaceholder : _content);
-        return;
-    }
-    const bool loading = innerPageLoading || (_table && _table->isPageLoading.value());
+    // Narrow windows wait only for the inner page: the table shows its own loading there.
+    const bool loading = innerPageLoading || (!_narrow && _table && _table->isPageLoading.value());
     _stack->setCurrentWidget(loading ? _placeholder : _content);
 }
 

@@ -22,7 +22,7 @@ public:
 
     bool showsPlaceholder() const;
 
-    // Narrow windows (550 wide or less, or low): the blurred table alone while the inner page
+    // Narrow windows (550 wide or less, or low): the placeholder only while the inner page
     // loads, and the table as soon as it has, whatever the table itself still loads.
     bool isNarrow() const { return _narrow; }
 
@@ -37,7 +37,6 @@ private:
     QPointer<HouseholdRegistryTablePageController> _table;
     QStackedLayout *_stack;
     QWidget *_placeholder;
-    QWidget *_narrowPlaceholder;
     QWidget *_content;
     class QVBoxLayout *_contentLayout = nullptr;
     class QHBoxLayout *_barRow = nullptr;
