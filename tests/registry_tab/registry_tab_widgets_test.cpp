@@ -99,6 +99,8 @@ private slots:
         QTest::newRow("create") << false << 1280 << false;
         QTest::newRow("edit 1019") << true << 1019 << false;
         QTest::newRow("edit 1020") << true << 1020 << true;
+        QTest::newRow("create 500") << false << 500 << false;
+        QTest::newRow("edit 500") << true << 500 << false;
     }
 
     void settingsPageInBothModes()
@@ -114,8 +116,9 @@ private slots:
         QCOMPARE(page.panelSpacing(), edit ? 198 : 150);
         QCOMPARE(page.groupingSideBySide(), sideBySide);
         if (pictures() && width != 1019)
-            widget_helpers::grabPng(page, edit ? QStringLiteral("registry-settings-edit-1020x800")
-                                               : QStringLiteral("registry-settings-create-1280x800"));
+            widget_helpers::grabPng(page, QStringLiteral("registry-settings-%1-%2x800")
+                                              .arg(edit ? QStringLiteral("edit") : QStringLiteral("create"))
+                                              .arg(width));
     }
 
     void typeEntryScrollsItsBlockToTheTop()
@@ -143,8 +146,14 @@ private slots:
             QVERIFY(registry().isRegistered<HouseholdRegistryBaseSettingsPageController>());
             auto *step = qobject_cast<HouseholdRegistryBaseSettingsPage *>(page.currentView());
             QVERIFY(step);
-            if (pictures())
+            if (pictures()) {
                 widget_helpers::grabPng(page, QStringLiteral("registry-base-settings-1280x800"));
+                page.resize(500, 800);
+                widget_helpers::settle();
+                widget_helpers::grabPng(page, QStringLiteral("registry-base-settings-500x800"));
+                page.resize(1280, 800);
+                widget_helpers::settle();
+            }
             QTest::keyClicks(step->countField()->editor(), QStringLiteral("2500"));
             QCOMPARE(step->countField()->editor()->text(), QStringLiteral("1000"));
             tab->backToCreateSettings();
@@ -154,6 +163,48 @@ private slots:
             QVERIFY(step->countField()->editor()->text().isEmpty());
         }
         QVERIFY(!registry().isRegistered<HouseholdRegistryBaseSettingsPageController>());
+    }
+
+    void tableLayoutFollowsTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("innerPageLoading");
+        QTest::addColumn<bool>("tableLoading");
+        QTest::addColumn<bool>("placeholder");
+        QTest::newRow("wide, the table loads") << 1280 << false << true << true;
+        QTest::newRow("wide, loaded") << 1280 << false << false << false;
+        QTest::newRow("narrow, the table loads: the table shows") << 500 << false << true << false;
+        QTest::newRow("narrow, the inner page loads") << 500 << true << false << true;
+    }
+
+    void tableLayoutFollowsTheWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, innerPageLoading);
+        QFETCH(bool, tableLoading);
+        QFETCH(bool, placeholder);
+        _session->areaId.clear(); // the flags alone: the tab loads nothing
+        auto *table = _session->put<HouseholdRegistryTablePageController>();
+        HouseholdRegistryPageController *tab = _session->putTab();
+        runTask(tab->applyExternalRegistryUpdate(RegistryModel::fromJson(RegistryTabSession::registryJson("r1", 10))));
+        _session->indicatorsLoading = innerPageLoading;
+        table->isPageLoading = tableLoading;
+        HouseholdRegistryLayoutWithLoading layout(*tab, *table);
+        QVERIFY(widget_helpers::showOffscreen(layout, QSize(width, 800)));
+        widget_helpers::settle(); // the narrow form lays itself out after the resize
+        if (pictures() && (width <= 550 || !tableLoading))
+            widget_helpers::grabPng(layout, QStringLiteral("registry-table-%1-%2x800")
+                                                .arg(placeholder ? QStringLiteral("loading") : QStringLiteral("rows"))
+                                                .arg(width));
+        QCOMPARE(layout.isNarrow(), width <= 550);
+        QCOMPARE(layout.showsPlaceholder(), placeholder);
+        // Widening the window brings the wide rule back.
+        if (width <= 550) {
+            layout.resize(1280, 800);
+            widget_helpers::settle();
+            QVERIFY(!layout.isNarrow());
+            QCOMPARE(layout.showsPlaceholder(), innerPageLoading || tableLoading);
+        }
     }
 
     void areaPickerName_data()

@@ -188,14 +188,18 @@ private slots:
         QTest::addColumn<bool>("withUnit");
         QTest::addColumn<bool>("withSection");
         QTest::addColumn<QString>("barText"); // empty: no error bar
+        QTest::addColumn<QString>("sensorName");
         QTest::addColumn<int>("batches");
 
-        QTest::newRow("count request fails") << 500 << 201 << true << true << "failed_to_attach_sensor" << 0;
-        QTest::newRow("batch refused") << 200 << 400 << true << true << "failed_to_attach_sensor" << 1;
-        QTest::newRow("batch answers 200, not 201") << 200 << 200 << true << true << "failed_to_attach_sensor" << 1;
+        QTest::newRow("count request fails") << 500 << 201 << true << true << "failed_to_attach_sensor"
+                                             << "Air temperature 1" << 0;
+        QTest::newRow("batch refused") << 200 << 400 << true << true << "failed_to_attach_sensor" << "Air temperature 2"
+                                       << 1;
+        QTest::newRow("batch answers 200, not 201") << 200 << 200 << true << true << "failed_to_attach_sensor"
+                                                    << "Air temperature 2" << 1;
         QTest::newRow("no control unit") << 200 << 201 << false << true
-                                         << "attach_sensors_requires_control_unit_description" << 0;
-        QTest::newRow("no section selected") << 200 << 201 << true << false << QString() << 0;
+                                         << "attach_sensors_requires_control_unit_description" << QString() << 0;
+        QTest::newRow("no section selected") << 200 << 201 << true << false << QString() << QString() << 0;
     }
 
     void failuresShowTheOverlayThenTheErrorBar()
@@ -205,6 +209,7 @@ private slots:
         QFETCH(bool, withUnit);
         QFETCH(bool, withSection);
         QFETCH(QString, barText);
+        QFETCH(QString, sensorName);
         QFETCH(int, batches);
         start(withUnit, withSection);
         backend().on("GET", areaSensorsPath, FakeReply::json(countStatus, summaries({"Air temperature 1"})));
@@ -220,9 +225,9 @@ private slots:
         QVERIFY(!_inner->isErrorSnackBarVisible.value());
         advance(milliseconds(1));
         QCOMPARE(_inner->isErrorSnackBarVisible.value(), !barText.isEmpty());
-        // Not yet checked: the bar's text is not found in this window (the bar may be drawn
-        // in another layer); its flag is checked above.
-        Q_UNUSED(barText);
+        // The bar shows in the window's overlay, in English: the key's text, not the key.
+        if (!barText.isEmpty())
+            QTRY_VERIFY(showsText(window(), translate(barText, {{QStringLiteral("sensorName"), sensorName}})));
         QCOMPARE(_attach->selectedSensorKeys.value(), selection);
         QVERIFY(!_attach->isSubmitting.value());
         QCOMPARE(_window->navigator.currentRoute(), RouteName::addSensorPage);
@@ -230,8 +235,6 @@ private slots:
 
     void successReloadsClosesThenConfetti()
     {
-        QSKIP("Not passing yet: after a successful attach this window never leaves the page; "
-              "the road back is still to be found out");
         start();
         backend().on("GET", areaSensorsPath, FakeReply::json(200, QJsonArray()));
         backend().on("POST", batchPath, echoBatch);
@@ -242,10 +245,14 @@ private slots:
                                                                  {"status", "ok"}}}));
         tick(1);
         const Started<bool> attach(finished(_attach->attachSelectedSensors()));
-        // The steps after the reply wait on the app clock: it is moved on while waiting.
+        // The steps after the reply wait on the app clock: it is moved on while waiting, but
+        // not once the page has closed, since the confetti's delay counts from then.
+        const auto closed = [&] { return _window->navigator.currentRoute() != RouteName::addSensorPage; };
         QVERIFY(QTest::qWaitFor([&] {
+            if (closed())
+                return true;
             advance(milliseconds(50));
-            return _window->navigator.currentRoute() != RouteName::addSensorPage;
+            return closed();
         }, 10000));
         QCOMPARE(_window->navigator.currentRoute(), QStringLiteral("/"));
         const auto &sent = backend().requests();
@@ -254,11 +261,12 @@ private slots:
         }));
         QVERIFY(!backend().requestsTo("GET", sectionSensorsPath).isEmpty());
         QCOMPARE(_inner->sectionSensorsByIndicator.value().value("air_temperature").size(), 1);
-        QVERIFY(!showsText(window(), "sensors_attached"));
+        const QString attached = translate(QStringLiteral("sensors_attached"));
+        QVERIFY(!showsText(window(), attached));
         advance(milliseconds(119));
-        QVERIFY(!showsText(window(), "sensors_attached"));
+        QVERIFY(!showsText(window(), attached));
         advance(milliseconds(1));
-        QVERIFY(showsText(window(), "sensors_attached"));
+        QVERIFY(showsText(window(), attached));
         advance(milliseconds(1500));
         QVERIFY(attach.wait());
     }

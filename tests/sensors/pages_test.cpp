@@ -10,10 +10,14 @@
 
 #include "add_control_device/add_device/add_device_pages.h"
 #include "common/pop_ups/dialog_frame.h"
+#include "common/pop_ups/support/messenger_show_dialog.h"
 #include "common/pop_ups/two_button_dialog.h"
 #include "common/session/preferences.h"
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/dropdowns/wheel_picker.h"
+#include "common/widgets/text/span_paragraph.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/sensors_in_warmhouse/add_sensor_page_controller.h"
 #include "inner_page/page/sensors_in_warmhouse/connection_with_data_page_controller.h"
@@ -21,6 +25,7 @@
 #include "inner_page/page/sensors_in_warmhouse/sensor_problems_guide.h"
 #include "inner_page/page/sensors_in_warmhouse/sensor_settings_page_controller.h"
 #include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/translations/translations.h"
 
@@ -312,8 +317,6 @@ private slots:
 
     void problemsGuideStartsCollapsedAndToggles()
     {
-        QSKIP("Not passing yet: a toggle notifies an observer that is already gone (a crash "
-              "under the sanitizers); to be found out before the guide is relied on");
         // The animations come from the fake backend, not from the build's addresses.
         const QString base = _fixture->backend.baseUrl();
         registry().put(std::make_unique<SensorProblemsGuidePageController>(
@@ -372,8 +375,8 @@ private slots:
         QTest::newRow("20 characters stay") << "Metal halide lamps 1" << "Metal halide lamps 1";
         QTest::newRow("breaks before the word passing 30")
             << "Double Ended High Pressure Sodium (1000W)" << "Double Ended High Pressure\nSodium (1000W)";
-        QTest::newRow("a first word over 29 starts on a new line")
-            << "Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa b" << "\nAaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa b";
+        QTest::newRow("a first word over 29 stands on a line of its own")
+            << "Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa b" << "\nAaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\nb";
     }
 
     void insertLineBreaks()
@@ -391,7 +394,8 @@ private slots:
         QTest::newRow("sun only enables") << Steps{{"light", 0}} << true;
         QTest::newRow("sun and lamps waits for a lamp") << Steps{{"light", 1}} << false;
         QTest::newRow("then a lamp enables") << Steps{{"light", 1}, {"lamp", 2}} << true;
-        QTest::newRow("lamps after sun keep it on") << Steps{{"light", 0}, {"light", 2}} << true;
+        QTest::newRow("lamps only after sun waits for a lamp again") << Steps{{"light", 0}, {"light", 2}} << false;
+        QTest::newRow("a lamp already chosen keeps it on") << Steps{{"light", 1}, {"lamp", 0}, {"light", 2}} << true;
     }
 
     void lightAndLampRuleEnablesConnect()
@@ -413,6 +417,110 @@ private slots:
         }
         QCOMPARE(form.isEnable.value(), enabled);
         registry().clear();
+    }
+
+    void dataCheckAreaWheelOffersTheAreasAndStartsTheFormOver()
+    {
+        InnerPageHooks::installed().growingAreas = [] {
+            QList<SimpleGrowingAreaModel> areas(2);
+            areas[0].id = QStringLiteral("ga0");
+            areas[0].name = QStringLiteral("South");
+            areas[1].id = QStringLiteral("ga1");
+            areas[1].name = QStringLiteral("North Greenhouse");
+            return areas;
+        };
+        auto *inner = registry().put(std::make_unique<InnerGrowingAreaPageController>());
+        inner->growingAreaId = QStringLiteral("ga1");
+        inner->currentGrowingAreaNullable = area();
+        registry().put(std::make_unique<AddSensorPageController>())->displayName = QStringLiteral("illuminance");
+        auto *form = registry().put(std::make_unique<ConnectionWithDataPageController>());
+        form->generateSensorName(QStringLiteral("illuminance"));
+        QCOMPARE(form->growingAreaNames(), QStringList({"South", "North Greenhouse"}));
+        form->pendingLightType = 1;
+        form->applyLightType();
+        form->pendingLampType = 2;
+        form->applyLampType();
+        QVERIFY(form->isEnable.value());
+        _window->open(RouteName::connectionPage);
+
+        _window->tap(shown<QWidget>(window(), QStringLiteral("growingAreaField")));
+        auto *wheel = shown<WheelPicker>(window());
+        QVERIFY(wheel);
+        QCOMPARE(wheel->selectedIndex(), 1); // the wheel opens on the area shown
+        wheel->setSelectedIndex(0);
+        QCOMPARE(form->growingAreaIndex.value(), 0);
+        BlackButton *select = nullptr;
+        for (QWidget *box = wheel->parentWidget(); box && !select; box = box->parentWidget())
+            select = box->findChild<BlackButton *>();
+        QVERIFY(select);
+        _window->tap(select);
+        // Choosing an area starts the form over: the light and lamp kinds are asked again.
+        QCOMPARE(form->lightType.value(), -1);
+        QCOMPARE(form->lampType.value(), -1);
+        QVERIFY(!form->isEnable.value());
+        InnerPageHooks::installed().growingAreas = {};
+    }
+
+    void zigBeeFoundListShowsWhatTheSearchFound_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a sensor") << "connect_sensor" << "Probe <b>1</b>";
+        QTest::newRow("a device") << "connect_device" << "Pump <b>2</b>";
+    }
+
+    void zigBeeFoundListShowsWhatTheSearchFound()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        _window->open(RouteName::connectionViaZigBeePage, {{ConnectionViaZigBeeController::typeKey, kind}});
+        auto &zigBee = *registry().find<ConnectionViaZigBeeController>();
+        QVERIFY(!shown<QWidget>(window(), QStringLiteral("foundSensorList")));
+        zigBee.foundSensors = QList<AvailableControlUnitSensor>{{.deviceId = QStringLiteral("d1"),
+                                                                 .deviceName = QStringLiteral("Hub"),
+                                                                 .deviceElementId = QStringLiteral("e1"),
+                                                                 .deviceElementName = QStringLiteral("Probe <b>1</b>")}};
+        zigBee.foundDevices = QList<AvailableControlUnitChannel>{
+            {.deviceId = QStringLiteral("d2"), .deviceName = QStringLiteral("Pump <b>2</b>")}};
+        zigBee.hasFoundDevices = true;
+        widget_helpers::settle();
+        auto *list = shown<QWidget>(window(), QStringLiteral("foundSensorList"));
+        QVERIFY(list);
+        QCOMPARE(list->findChildren<QWidget *>(QStringLiteral("foundCard")).size(), 1);
+        const auto labels = list->findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel *label) {
+            return label->text() == name && label->textFormat() == Qt::PlainText;
+        }));
+        // Searching again starts from an empty result.
+        _window->tap(shown<QWidget>(window(), QStringLiteral("zigBeeTitle")));
+        QVERIFY(!shown<QWidget>(window(), QStringLiteral("foundSensorList")));
+    }
+
+    void supportLinksOpenTheMessengerChooser_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("device instructions") << RouteName::connectionViaZigBeePage << "deviceSupportLink";
+        QTest::newRow("problems guide") << RouteName::sensorProblemsGuidePage << "supportLink";
+    }
+
+    void supportLinksOpenTheMessengerChooser()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, link);
+        const QString base = _fixture->backend.baseUrl();
+        registry().put(std::make_unique<SensorProblemsGuidePageController>(
+            QStringList{base + QStringLiteral("/reconnect.gif"), base + QStringLiteral("/delete.gif")}));
+        _window->open(route, {{ConnectionViaZigBeeController::typeKey, ConnectionViaZigBeeController::connectDevice}});
+        auto *paragraph = window().findChild<SpanParagraph *>(link);
+        QVERIFY(paragraph);
+        QVERIFY(!shown<MessengerShowDialog>(window()));
+        const auto &spans = paragraph->spans();
+        const auto tappable = std::find_if(spans.cbegin(), spans.cend(), [](const InlineTextSpan &span) { return bool(span.onTap); });
+        QVERIFY(tappable != spans.cend());
+        paragraph->activate(int(tappable - spans.cbegin()));
+        widget_helpers::settle();
+        QVERIFY(shown<MessengerShowDialog>(window()));
     }
 
     void lampTitlesAreTheSixKnownOnes()

@@ -98,6 +98,8 @@ void ConnectionViaZigBeeController::onInit()
     }
     typeOfDevice = type.toString();
     _valid = true;
+    foundDevices = QList<AvailableControlUnitChannel>();
+    foundSensors = QList<AvailableControlUnitSensor>();
     launch(getDevicesFromServer(), QStringLiteral("ConnectionViaZigBeeController.getDevicesFromServer"));
 }
 
@@ -255,6 +257,63 @@ DeviceGeneratingPage::DeviceGeneratingPage(DeviceGeneratingPageController &contr
     });
 }
 
+namespace {
+
+// A found device or sensor element: a bordered card with its names (plain text).
+QWidget *foundCard(const QString &title, const QString &subtitle, QWidget *parent)
+{
+    auto *card = new QWidget(parent);
+    card->setObjectName(QStringLiteral("foundCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#foundCard { border: 1px solid #DCDCDC; border-radius: 12px; }"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(2);
+    if (!subtitle.isEmpty()) {
+        column->addWidget(new StyledLabel(subtitle, KitText::style(KitColors::secondaryText, 12, 300), card));
+    }
+    auto *name = new StyledLabel(title, KitText::style(KitColors::black, 16, 300), card);
+    name->setWordWrap(true);
+    column->addWidget(name);
+    return card;
+}
+
+} // namespace
+
+FoundSensorList::FoundSensorList(ConnectionViaZigBeeController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(&controller)
+    , _column(new QVBoxLayout(this))
+    , _rebuild(this, [this] { rebuild(); })
+{
+    setObjectName(QStringLiteral("foundSensorList"));
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(8);
+    _effect = std::make_unique<Effect>(this, [this] {
+        if (!_controller)
+            return;
+        (void)_controller->foundDevices.value();
+        (void)_controller->foundSensors.value();
+        _rebuild.schedule();
+    });
+}
+
+void FoundSensorList::rebuild()
+{
+    while (QLayoutItem *item = _column->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!_controller)
+        return;
+    if (_controller->isSensor())
+        for (const AvailableControlUnitSensor &sensor : _controller->foundSensors.value())
+            _column->addWidget(foundCard(sensor.deviceElementName, sensor.deviceName, this));
+    else
+        for (const AvailableControlUnitChannel &device : _controller->foundDevices.value())
+            _column->addWidget(foundCard(device.deviceName, {}, this));
+}
+
 ConnectionViaZigBeePage::ConnectionViaZigBeePage(ConnectionViaZigBeeController &controller, QWidget *parent)
     : QWidget(parent)
 {
@@ -290,9 +349,15 @@ ConnectionViaZigBeePage::ConnectionViaZigBeePage(ConnectionViaZigBeeController &
     searchRow->addWidget(new CupertinoLoader(9, searching));
     searchRow->addStretch(1);
     column->addLayout(padded(searching));
-    column->addSpacing(24);
+    auto *found = new FoundSensorList(controller, content);
+    column->addSpacing(6);
+    column->addLayout(padded(found));
+    column->addSpacing(18);
     column->addLayout(padded(controller.isSensor() ? instructionSensor(content) : instructionDevice(content)));
     column->addStretch(1);
+    _effect = std::make_unique<Effect>(this, [found, owner] {
+        found->setVisible(owner && owner->hasFoundDevices.value());
+    });
     const bool sensor = controller.isSensor();
     QTimer::singleShot(0, this, [sensor] {
         if (sensor)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "common/models/control_unit_model.h"
+#include "common/widgets/deferred_rebuild.h"
 #include "platform/controllers/controller.h"
 #include "platform/navigation/page_on.h"
 #include "platform/state/effect.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QProperty>
 #include <QString>
 #include <QWidget>
@@ -65,6 +68,10 @@ public:
     QString typeOfDevice;
     QProperty<bool> hasFoundDevices{false};
     QProperty<bool> isSearching{false};
+    // What the search found: devices when pairing a device, sensor elements when pairing a
+    // sensor. No request fills them yet.
+    QProperty<QList<AvailableControlUnitChannel>> foundDevices;
+    QProperty<QList<AvailableControlUnitSensor>> foundSensors;
 
     bool isValid() const { return _valid; }
     bool isSensor() const { return typeOfDevice == connectSensor; }
@@ -94,10 +101,29 @@ private:
     std::unique_ptr<Effect> _effect;
 };
 
+// The found list of the pairing guide: one card per found device, or per found sensor
+// element; it follows the controller's lists.
+class FoundSensorList : public QWidget {
+    Q_OBJECT
+public:
+    explicit FoundSensorList(ConnectionViaZigBeeController &controller, QWidget *parent = nullptr);
+
+private:
+    void rebuild();
+
+    QPointer<ConnectionViaZigBeeController> _controller;
+    class QVBoxLayout *_column;
+    DeferredRebuild _rebuild;
+    std::unique_ptr<Effect> _effect;
+};
+
 class ConnectionViaZigBeePage : public QWidget {
     Q_OBJECT
 public:
     explicit ConnectionViaZigBeePage(ConnectionViaZigBeeController &controller, QWidget *parent = nullptr);
+
+private:
+    std::unique_ptr<Effect> _effect;
 };
 
 namespace AddDeviceRoutes {

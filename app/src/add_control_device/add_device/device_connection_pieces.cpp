@@ -4,6 +4,7 @@
 #include "common/pop_ups/confirmation_dialogs.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/pop_ups/support/link_openers.h"
+#include "common/pop_ups/support/write_to_us.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/widgets/guide_sheets/bottom_sheet_text_cards.h"
 #include "common/widgets/guide_sheets/guide_bottom_sheet_layout.h"
@@ -11,6 +12,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/text/span_paragraph.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
@@ -99,11 +101,15 @@ QWidget *instructionSensor(QWidget *parent)
 
 QWidget *instructionDevice(QWidget *parent)
 {
-    return threeCards({new BottomSheetTextCard(translate(QStringLiteral("make_sure_about_tech_header")),
-                                               translate(QStringLiteral("make_sure_about_tech_device_description_1")) + u' '
-                                                   + translate(QStringLiteral("write_to_us_upper")) + u' '
-                                                   + translate(QStringLiteral("make_sure_about_tech_device_description_2")),
-                                               KitIcons::patchCheck),
+    // The support link stands inside the first step's sentence.
+    const TextStyle text = KitText::style(KitColors::secondaryText, 14, 300);
+    auto *firstStep = new SpanParagraph(
+        {{.text = translate(QStringLiteral("make_sure_about_tech_device_description_1")) + u' ', .style = text},
+         WriteToUsUpper::build(),
+         {.text = u' ' + translate(QStringLiteral("make_sure_about_tech_device_description_2")), .style = text}});
+    firstStep->setObjectName(QStringLiteral("deviceSupportLink"));
+    return threeCards({new BottomSheetTextCardWithTextSpan(translate(QStringLiteral("make_sure_about_tech_header")),
+                                                           firstStep, KitIcons::patchCheck),
                        new BottomSheetTextCard(translate(QStringLiteral("start_connection_device_header")),
                                                translate(QStringLiteral("start_connection_device_description")),
                                                KitIcons::arrowRepeat),

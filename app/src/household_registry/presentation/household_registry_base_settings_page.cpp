@@ -90,7 +90,13 @@ HouseholdRegistryBaseSettingsPage::HouseholdRegistryBaseSettingsPage(
     formLayout->addWidget(_count);
     formLayout->addSpacing(32);
     formLayout->addWidget(new AdditionalInfoTextContainers(translate(QStringLiteral("registry_grouping_info_text"))));
-    layout->addWidget(form, 0, Qt::AlignLeft);
+    // Not an aligned item: the layout would size the form's wrapped texts for the page's
+    // whole width and then squeeze the fields into the narrower form.
+    auto *formRow = new QHBoxLayout;
+    formRow->setContentsMargins(0, 0, 0, 0);
+    formRow->addWidget(form, 1);
+    formRow->addStretch(0);
+    layout->addLayout(formRow);
     layout->addStretch(1);
     layout->addWidget(_error);
     layout->addSpacing(8);

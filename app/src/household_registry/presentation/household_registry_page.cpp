@@ -9,6 +9,7 @@
 #include "household_registry/presentation/household_registry_settings_page.h"
 #include "household_registry/presentation/registry_placeholders.h"
 
+#include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
 #include "platform/controllers/controller_registry.h"
 
@@ -33,26 +34,24 @@ HouseholdRegistryLayoutWithLoading::HouseholdRegistryLayoutWithLoading(Household
     , _content(new QWidget(this))
 {
     const QPointer<HouseholdRegistryPageController> owner(&tab);
-    const double padding = ScreenPadding::getInnerPageScreenPadding(parent);
     auto *bar = new RegistryAppBar(
         [owner] {
             if (owner)
                 owner->openSettingsFromTable();
         },
         _content);
-    auto *content = new QVBoxLayout(_content);
-    content->setContentsMargins(0, int(padding), 0, 0);
-    content->setSpacing(24);
-    auto *barRow = new QHBoxLayout;
-    barRow->setContentsMargins(int(padding), 0, int(padding), 0);
-    barRow->addWidget(bar);
-    content->addLayout(barRow);
-    auto *gridRow = new QHBoxLayout;
-    gridRow->setContentsMargins(int(std::max(0.0, padding - 20)), 0, 0, 0);
-    gridRow->addWidget(new HouseholdRegistryGrid(table, _content));
-    content->addLayout(gridRow, 1);
+    _contentLayout = new QVBoxLayout(_content);
+    _contentLayout->setSpacing(24);
+    _barRow = new QHBoxLayout;
+    _barRow->addWidget(bar);
+    _contentLayout->addLayout(_barRow);
+    _gridRow = new QHBoxLayout;
+    _gridRow->addWidget(new HouseholdRegistryGrid(table, _content));
+    _contentLayout->addLayout(_gridRow, 1);
     _stack->addWidget(_placeholder);
     _stack->addWidget(_content);
+    _narrow = !CustomSizeSelection::isMoreThen550(parent);
+    applyWidth();
 
     if (const auto &flag = RegistryTabHooks::installed().indicatorsLoading)
         _indicatorsLoading = flag();
@@ -69,9 +68,30 @@ bool HouseholdRegistryLayoutWithLoading::showsPlaceholder() const
 
 void HouseholdRegistryLayoutWithLoading::showLoading()
 {
-    const bool loading = (_indicatorsLoading.isValid() && _indicatorsLoading.value())
-                         || (_table && _table->isPageLoading.value());
+    const bool innerPageLoading = _indicatorsLoading.isValid() && _indicatorsLoading.value();
+    // Narrow windows wait only for the inner page: the table shows its own loading there.
+    const bool loading = innerPageLoading || (!_narrow && _table && _table->isPageLoading.value());
     _stack->setCurrentWidget(loading ? _placeholder : _content);
+}
+
+void HouseholdRegistryLayoutWithLoading::applyWidth()
+{
+    const int padding = int(ScreenPadding::getInnerPageScreenPadding(this));
+    // Narrow: the inner page's own app bar is above, so the bar follows it closely.
+    _contentLayout->setContentsMargins(0, _narrow ? 16 : padding, 0, 0);
+    _barRow->setContentsMargins(padding, 0, padding, 0);
+    _gridRow->setContentsMargins(_narrow ? 0 : std::max(0, padding - 20), 0, 0, 0);
+}
+
+void HouseholdRegistryLayoutWithLoading::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = !CustomSizeSelection::isMoreThen550(this);
+    if (narrow == _narrow)
+        return;
+    _narrow = narrow;
+    applyWidth();
+    showLoading();
 }
 
 void HouseholdRegistryLayoutWithLoading::mousePressEvent(QMouseEvent *event)

@@ -22,16 +22,26 @@ public:
 
     bool showsPlaceholder() const;
 
+    // Narrow windows (550 wide or less, or low): the placeholder only while the inner page
+    // loads, and the table as soon as it has, whatever the table itself still loads.
+    bool isNarrow() const { return _narrow; }
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showLoading();
+    void applyWidth();
 
     QPointer<HouseholdRegistryTablePageController> _table;
     QStackedLayout *_stack;
     QWidget *_placeholder;
     QWidget *_content;
+    class QVBoxLayout *_contentLayout = nullptr;
+    class QHBoxLayout *_barRow = nullptr;
+    class QHBoxLayout *_gridRow = nullptr;
+    bool _narrow = false;
     QBindable<bool> _indicatorsLoading;
     QPropertyNotifier _indicatorsNotifier;
     QPropertyNotifier _tableNotifier;

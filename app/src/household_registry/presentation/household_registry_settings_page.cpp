@@ -245,7 +245,6 @@ QWidget *HouseholdRegistrySettingsPage::buildLeft()
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->viewport()->setAutoFillBackground(false);
     auto *blocks = new QWidget;
-    blocks->setAutoFillBackground(false);
     auto *blocksLayout = new QVBoxLayout(blocks);
     blocksLayout->setContentsMargins(0, 0, 12, 0);
     blocksLayout->setSpacing(0);
@@ -257,6 +256,7 @@ QWidget *HouseholdRegistrySettingsPage::buildLeft()
     // The last block can still come to the top.
     blocksLayout->addStretch(1);
     _list->setWidget(blocks);
+    blocks->setAutoFillBackground(false); // setWidget turned it on: the panel shows through
     layout->addWidget(_list, 1);
     return left;
 }

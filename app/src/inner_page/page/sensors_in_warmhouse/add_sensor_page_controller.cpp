@@ -234,8 +234,17 @@ QCoro::Task<> AddSensorPageController::attachSelectedSensors()
     isSubmitting = false;
     // A reply that comes after the user left the page must not close whatever is open now.
     Navigator *navigator = Navigator::instance();
-    if (navigator && navigator->currentRoute() == RouteName::addSensorPage)
-        navigator->back();
+    if (navigator && navigator->currentRoute() == RouteName::addSensorPage) {
+        // The page goes with whatever dialog stands over it (the failure box of a reload that
+        // did not succeed, for one): a plain back would only close that dialog.
+        bool pageClosed = false;
+        navigator->until([&pageClosed](const QString &route) {
+            if (pageClosed)
+                return true;
+            pageClosed = route == RouteName::addSensorPage;
+            return false;
+        });
+    }
     co_await Clock::instance().sleep(confettiDelay);
     if (!alive())
         co_return;

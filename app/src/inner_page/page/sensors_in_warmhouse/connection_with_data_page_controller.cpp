@@ -1,10 +1,13 @@
 #include "inner_page/page/sensors_in_warmhouse/connection_with_data_page_controller.h"
 
 #include "common/models/device_kinds.h"
+#include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/sensors_in_warmhouse/add_sensor_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/translations/translations.h"
+
+#include <algorithm>
 
 const QStringList &TypeOfLamps::codes()
 {
@@ -39,11 +42,36 @@ void ConnectionWithDataPageController::setInitValues()
     pendingLightType = 0;
     pendingLampType = 0;
     pendingSensorType = 0;
-    growingAreaIndex = 0;
     ControllerRegistry &registry = ControllerRegistry::instance();
+    // The wheel opens on the area the inner page shows.
+    const QString openAreaId = registry.isRegistered<InnerGrowingAreaPageController>()
+                                 ? registry.find<InnerGrowingAreaPageController>()->currentGrowingAreaIdOrEmpty()
+                                 : QString();
+    const auto &areasHook = InnerPageHooks::installed().growingAreas;
+    const QList<SimpleGrowingAreaModel> areas = areasHook ? areasHook() : QList<SimpleGrowingAreaModel>();
+    const auto open = std::find_if(areas.cbegin(), areas.cend(),
+                                   [&](const SimpleGrowingAreaModel &area) { return area.id == openAreaId; });
+    growingAreaIndex = open == areas.cend() ? 0 : int(open - areas.cbegin());
     const bool illuminance = registry.isRegistered<AddSensorPageController>()
                           && registry.find<AddSensorPageController>()->displayName.value() == QStringLiteral("illuminance");
     isEnable = !illuminance;
+}
+
+QStringList ConnectionWithDataPageController::growingAreaNames() const
+{
+    QStringList names;
+    if (const auto &areas = InnerPageHooks::installed().growingAreas)
+        for (const SimpleGrowingAreaModel &area : areas())
+            names.append(area.name.value_or(QString()));
+    return names;
+}
+
+void ConnectionWithDataPageController::applyGrowingArea()
+{
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    generateSensorName(registry.isRegistered<AddSensorPageController>()
+                           ? registry.find<AddSensorPageController>()->displayName.value()
+                           : sensorDisplayName.value());
 }
 
 void ConnectionWithDataPageController::applyLightType()

@@ -45,6 +45,10 @@ public:
     void applyLightType();
     void applyLampType();
     void applySensorType() { sensorType = pendingSensorType; }
+    // The growing-area wheel: its rows are the main menu's areas; choosing one starts the
+    // form over for the sensor being attached.
+    QStringList growingAreaNames() const;
+    void applyGrowingArea();
 
     QString currentWarmhouseTitle() const;
     QString lightTitle() const;

@@ -70,7 +70,9 @@ GifImageWithCustomLoader::GifImageWithCustomLoader(const QUrl &url, QSize maximu
     });
     _spin->start();
     _reply = _network->get(QNetworkRequest(url));
-    connect(_reply, &QNetworkReply::downloadProgress, this, &GifImageWithCustomLoader::onProgress);
+    // The share is counted from the bytes as they arrive: the reply's own progress signal is
+    // rate-limited, so a transfer that stalls after its first chunk would never report it.
+    connect(_reply, &QNetworkReply::readyRead, this, &GifImageWithCustomLoader::onReadyRead);
     connect(_reply, &QNetworkReply::finished, this, &GifImageWithCustomLoader::onFinished);
 }
 
@@ -80,10 +82,15 @@ GifImageWithCustomLoader::~GifImageWithCustomLoader()
         _reply->abort();
 }
 
-void GifImageWithCustomLoader::onProgress(qint64 received, qint64 total)
+void GifImageWithCustomLoader::onReadyRead()
 {
+    if (!_reply)
+        return;
+    _bytes += _reply->readAll();
+    const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 total = length.isValid() ? length.toLongLong() : -1;
     if (total > 0)
-        _progress = std::clamp(double(received) / double(total), 0.0, 1.0);
+        _progress = std::clamp(double(_bytes.size()) / double(total), 0.0, 1.0);
     else
         _progress.reset();
     update();
@@ -104,7 +111,7 @@ void GifImageWithCustomLoader::onFinished()
         update();
         return;
     }
-    _bytes = reply->readAll();
+    _bytes += reply->readAll();
     _buffer = new QBuffer(&_bytes, this);
     _buffer->open(QIODevice::ReadOnly);
     _movie = new QMovie(_buffer, QByteArray(), this);

@@ -68,7 +68,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void onProgress(qint64 received, qint64 total);
+    void onReadyRead();
     void onFinished();
 
     QSize _maximum;

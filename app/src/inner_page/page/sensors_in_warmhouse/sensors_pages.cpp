@@ -22,6 +22,7 @@
 #include "common/widgets/sensor_issues/sensor_issue_data.h"
 #include "common/widgets/sensor_issues/sensor_issue_label.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/text/span_paragraph.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/page_scroll_area.h"
@@ -699,18 +700,16 @@ QWidget *pointsWithKeys(const QStringList &keys)
 // The support link inside a sentence: the purple link opens the support chat chooser.
 QWidget *textWithSupportLink(const QString &beforeKey, const QString &afterKey)
 {
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::RichText);
-    label->setWordWrap(true);
-    label->setFont(KitText::style(KitColors::black, 14, 300).font());
-    label->setText(translate(beforeKey).toHtmlEscaped() + QStringLiteral("<a href=\"support\" style=\"color:#6865FF; "
-                                                                         "text-decoration:none\">")
-                   + translate(QStringLiteral("write_to_support_2")).toHtmlEscaped() + QStringLiteral("</a>")
-                   + translate(afterKey).toHtmlEscaped());
-    label->setObjectName(QStringLiteral("supportLink"));
-    QObject::connect(label, &QLabel::linkActivated, label, [](const QString &) {
+    const TextStyle text = KitText::style(KitColors::black, 14, 300);
+    const auto openSupport = [] {
         launch(WhatsAppLink::openWhatsApp(), QStringLiteral("SensorProblemsGuide.openSupport"));
-    });
+    };
+    auto *label = new SpanParagraph({{.text = translate(beforeKey), .style = text},
+                                     {.text = translate(QStringLiteral("write_to_support_2")),
+                                      .style = KitText::style(KitColors::purple, 14, 300),
+                                      .onTap = openSupport},
+                                     {.text = translate(afterKey), .style = text}});
+    label->setObjectName(QStringLiteral("supportLink"));
     return label;
 }
 
@@ -763,6 +762,12 @@ QWidget *answerFor(int index, const QStringList &animations)
 
 SensorProblemsGuidePage::SensorProblemsGuidePage(SensorProblemsGuidePageController &controller, QWidget *parent)
     : QWidget(parent)
+    , _applyExpanded(this, [this, owner = QPointer<SensorProblemsGuidePageController>(&controller)] {
+        if (!owner)
+            return;
+        for (int i = 0; i < _sections.size(); ++i)
+            _sections[i]->setExpanded(owner->isExpanded(i));
+    })
 {
     setObjectName(QStringLiteral("SensorProblemsGuidePage"));
     auto *outer = new QVBoxLayout(this);
@@ -801,11 +806,13 @@ SensorProblemsGuidePage::SensorProblemsGuidePage(SensorProblemsGuidePageControll
     }
     column->addStretch(1);
     outer->addWidget(scroll, 1);
+    // The effect only watches which answers are open; the sections start their animations
+    // on the next turn, outside it, so it never watches the animations' own state as well.
     _effect = std::make_unique<Effect>(this, [this, owner] {
         if (!owner)
             return;
-        for (int i = 0; i < _sections.size(); ++i)
-            _sections[i]->setExpanded(owner->isExpanded(i));
+        (void)owner->expandedItems.value();
+        _applyExpanded.schedule();
     });
     QTimer::singleShot(0, this, [] { AnalyticsAddSensorsRepository::send(AnalyticsAddSensorsRepository::sensorGuidePageOpen); });
 }
@@ -900,7 +907,25 @@ void ConnectionSensorWithDataPage::rebuild()
     };
     const QPointer<ConnectionWithDataPageController> owner(&_controller);
     label(QStringLiteral("warmhouse"));
-    _fields->addWidget(selectionField(_controller.currentWarmhouseTitle(), false, [] {}, content));
+    QWidget *areaField = selectionField(
+        _controller.currentWarmhouseTitle(), false,
+        [owner] {
+            if (!owner)
+                return;
+            openWheel(
+                owner->growingAreaNames(), owner->growingAreaIndex.value(),
+                [owner](int row) {
+                    if (owner)
+                        owner->growingAreaIndex = row;
+                },
+                [owner] {
+                    if (owner)
+                        owner->applyGrowingArea();
+                });
+        },
+        content);
+    areaField->setObjectName(QStringLiteral("growingAreaField"));
+    _fields->addWidget(areaField);
     ControllerRegistry &registry = ControllerRegistry::instance();
     label(QStringLiteral("crop_and_kind_editing_dialog"));
     const InnerGrowingAreaPageController *inner =

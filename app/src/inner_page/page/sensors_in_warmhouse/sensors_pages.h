@@ -131,6 +131,7 @@ public:
 
 private:
     QList<ExpandableSection *> _sections;
+    DeferredRebuild _applyExpanded;
     std::unique_ptr<Effect> _effect;
 };
 
