@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void open(const QString &route, const QVariantMap &arguments)
+void openRoute(const QString &route, const QVariantMap &arguments)
 {
     if (Navigator *navigator = Navigator::instance())
         navigator->toNamed(route, arguments);
@@ -20,7 +20,7 @@ void open(const QString &route, const QVariantMap &arguments)
 
 void openStories(ConnectionType type)
 {
-    open(RouteName::storiesPage, {{AddBoxArguments::connectionType, AddBoxArguments::write(type)}});
+    openRoute(RouteName::storiesPage, {{AddBoxArguments::connectionType, AddBoxArguments::write(type)}});
 }
 
 } // namespace
@@ -49,14 +49,14 @@ void ControlBoxConnectionSelectionPageController::showInstructionBottomSheet()
 void SelectCurrentConnectionTypePageController::connectedByWifi()
 {
     AnalyticsAddBoxRepository::send(AnalyticsAddBoxRepository::controlBoxConnectedByWifiEvent);
-    open(RouteName::changeConnectionTypePage,
+    openRoute(RouteName::changeConnectionTypePage,
          {{AddBoxArguments::connectionType, AddBoxArguments::write(ConnectionType::wifi)}});
 }
 
 void SelectCurrentConnectionTypePageController::connectedByCable()
 {
     AnalyticsAddBoxRepository::send(AnalyticsAddBoxRepository::controlBoxConnectedByEthernetEvent);
-    open(RouteName::changeConnectionTypePage,
+    openRoute(RouteName::changeConnectionTypePage,
          {{AddBoxArguments::connectionType, AddBoxArguments::write(ConnectionType::cable)}});
 }
 
@@ -96,7 +96,7 @@ void ChangeConnectionTypePageController::sendConnectionAnalytics(ConnectionSubty
 void ChangeConnectionTypePageController::openInstruction(ConnectionType target, ConnectionSubtype subtype)
 {
     sendConnectionAnalytics(subtype);
-    open(RouteName::connectionInstructionPage, {{AddBoxArguments::connectionNavigation, AddBoxArguments::write(target)},
+    openRoute(RouteName::connectionInstructionPage, {{AddBoxArguments::connectionNavigation, AddBoxArguments::write(target)},
                                                 {AddBoxArguments::connectionSubtype, AddBoxArguments::write(subtype)}});
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "common/application/app_lifecycle_state.h"
+
 #include <QObject>
 
-// Where the application stands towards the user: in front (resumed), shown but not in
-// front (inactive), or gone from view (paused).
-enum class AppLifecycleState { resumed, inactive, paused };
-
-// The one source of the application's lifecycle changes. It follows the window system's
-// application state; tests report states themselves.
+// The one source of the application's lifecycle changes for the pages that wait for the
+// user to come back (from the desktop's network settings, say). It follows the window
+// system's application state; tests report states themselves.
 class AppLifecycle : public QObject {
     Q_OBJECT
 
