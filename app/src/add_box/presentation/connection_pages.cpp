@@ -575,24 +575,30 @@ WifiLoginAndPasswordPage::WifiLoginAndPasswordPage(WifiNameAndPasswordPageContro
 
     const QPointer<QLineEdit> nameEditor = name->editor();
     const QPointer<QLineEdit> passwordEditor = password->editor();
-    connect(qApp, &QApplication::focusChanged, this, [self, nameEditor, passwordEditor](QWidget *, QWidget *now) {
+    // The hints follow the focus; the page shows them as the controller decides.
+    const auto showHints = [self, nameEditor, passwordEditor] {
         if (!self)
             return;
-        using Focus = WifiNameAndPasswordPageController::Focus;
-        self->focusChanged(now && now == passwordEditor ? Focus::password
-                           : now && now == nameEditor   ? Focus::networkName
-                                                        : Focus::none);
-    });
-    _effect = std::make_unique<Effect>(this, [this, self, nameEditor, passwordEditor] {
-        if (!self)
-            return;
-        _connect->setActive(self->isEnable.value());
         if (nameEditor)
             nameEditor->setPlaceholderText(
                 self->showNetworkNameHint.value() ? translate(QStringLiteral("network_name_hidden_text")) : QString());
         if (passwordEditor)
             passwordEditor->setPlaceholderText(
                 self->showPasswordHint.value() ? translate(QStringLiteral("enter_the_password_hidden_text")) : QString());
+    };
+    connect(qApp, &QApplication::focusChanged, this, [self, nameEditor, passwordEditor, showHints](QWidget *, QWidget *now) {
+        if (!self || self->isClosed())
+            return;
+        using Focus = WifiNameAndPasswordPageController::Focus;
+        self->focusChanged(now && now == passwordEditor ? Focus::password
+                           : now && now == nameEditor   ? Focus::networkName
+                                                        : Focus::none);
+        showHints();
+    });
+    showHints();
+    _effect = std::make_unique<Effect>(this, [this, self] {
+        if (self)
+            _connect->setActive(self->isEnable.value());
     });
     sendAfterBuild(this, AnalyticsAddBoxRepository::connectionBlockWifiNamePasswordPageOpen);
 }
