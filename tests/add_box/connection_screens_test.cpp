@@ -71,6 +71,7 @@ private slots:
         AddBoxWorld world(false, size);
         QWidget &host = world.window->host;
         const auto shoot = [&](const QString &name) {
+            QTest::qWait(450); // the page's own slide-in animation runs on Qt's timers
             widget_helpers::settle();
             QVERIFY(!widget_helpers::grabPng(host, QStringLiteral("add_box_") + name + u'_' + width).isEmpty());
         };

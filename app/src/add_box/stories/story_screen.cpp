@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -187,6 +188,10 @@ StoryScreen::StoryScreen(StoryController &controller, QWidget *parent)
         leaveUnopened(this, RouteName::storiesPage);
         return;
     }
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, KitColors::page);
+    setPalette(palette);
+    setAutoFillBackground(true);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
