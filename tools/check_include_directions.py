@@ -46,7 +46,7 @@ LAYERS = [
     ("features", [
         "company_form/", "household_registry/", "inner_page/", "language_and_region/", "login/",
         "main_menu/", "notification/", "onboarding/", "registration/", "user_profile/", "wizard/",
-        "tech_maps/", "analytics_chart/", "charts_for_all_sensors/", "add_control_device/",
+        "tech_maps/", "analytics_chart/", "charts_for_all_sensors/", "add_control_device/", "add_box/",
         "specific_mark_chart_of_sensors/",
     ]),
     ("app", ["app/", "main.", "binding.", "routes."]),

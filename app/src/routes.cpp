@@ -1,5 +1,14 @@
 #include "routes.h"
 
+#include "add_box/application/connect_control_box_controller.h"
+#include "add_box/application/connection_process_page_controller.h"
+#include "add_box/application/connection_type_controllers.h"
+#include "add_box/application/control_box_by_cable_page_controller.h"
+#include "add_box/application/wifi_name_and_password_page_controller.h"
+#include "add_box/application/wifi_selection_controller.h"
+#include "add_box/presentation/connection_pages.h"
+#include "add_box/stories/story_screen.h"
+
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
 #include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
 #include "specific_mark_chart_of_sensors/application/specific_mark_chart_page_controller.h"
@@ -228,23 +237,37 @@ QList<AppRoute> buildRoutes()
               {ControllerRegistration::of<CompanyDeleteConfirmPageController>(Mode::Lazy)}),
         route(RouteName::sensorSettingsPage, SensorsRoutes::sensorSettingsPage(), {SensorsRoutes::sensorSettingsPageController()}),
         route(RouteName::lightingPage, DeviceAutomatizationRoutes::lightingPage(), {DeviceAutomatizationRoutes::lightingController()}),
-        route(RouteName::storiesPage, page("StoryScreen"), {lazy("StoryController")}),
         route(RouteName::connectionViaZigBeePage, AddDeviceRoutes::connectionViaZigBeePage(), {AddDeviceRoutes::connectionViaZigBeeController()}),
-        route(RouteName::connectControlBoxPage, page("ConnectControlBoxPage"), {lazy("ConnectControlBoxController")}),
-        route(RouteName::connectControlBoxPageWifiSelection, page("WifiSelectionPage"), {lazy("WifiSelectionController")}),
+        route(RouteName::storiesPage, pageOn<StoryScreen, StoryController>("StoryScreen"),
+              {ControllerRegistration::of<StoryController>(Mode::Lazy)}),
+        route(RouteName::connectControlBoxPage, pageOn<ConnectControlBoxPage, ConnectControlBoxController>("ConnectControlBoxPage"),
+              {ControllerRegistration::of<ConnectControlBoxController>(Mode::Lazy)}),
+        route(RouteName::connectControlBoxPageWifiSelection,
+              pageOn<WifiSelectionPage, WifiSelectionController>("WifiSelectionPage"),
+              {ControllerRegistration::of<WifiSelectionController>(Mode::Lazy)}),
         route(RouteName::wifiLoginAndPasswordInputPage,
-              page("WifiLoginAndPasswordPage", {lazy("WifiNameAndPasswordPageController")}),
-              {lazy("WifiNameAndPasswordPageController")}),
-        route(RouteName::controlBoxConnectionSelectionPage, page("ControlBoxConnectionSelectionPage"),
-              {lazy("ControlBoxConnectionSelectionPageController")}),
-        route(RouteName::connectionProcessPage, page("ConnectionProcessPage"), {lazy("ConnectionProcessPageController")}),
-        route(RouteName::controlBoxByCablePage, page("ControlBoxByCablePage"), {lazy("ControlBoxByCablePageController")}),
-        route(RouteName::selectCurrentConnectionTypePage, page("SelectCurrentConnectionTypePage"),
-              {lazy("SelectCurrentConnectionTypePageController")}),
-        route(RouteName::changeConnectionTypePage, page("ChangeConnectionTypePage"),
-              {lazy("ChangeConnectionTypePageController")}),
-        route(RouteName::connectionInstructionPage, page("ConnectionInstructionPage"),
-              {lazy("ConnectionInstructionPageController")}),
+              pageOn<WifiLoginAndPasswordPage, WifiNameAndPasswordPageController>("WifiLoginAndPasswordPage"),
+              {ControllerRegistration::of<WifiNameAndPasswordPageController>(Mode::Lazy)}),
+        route(RouteName::controlBoxConnectionSelectionPage,
+              pageOn<ControlBoxConnectionSelectionPage, ControlBoxConnectionSelectionPageController>(
+                  "ControlBoxConnectionSelectionPage"),
+              {ControllerRegistration::of<ControlBoxConnectionSelectionPageController>(Mode::Lazy)}),
+        route(RouteName::connectionProcessPage,
+              pageOn<ConnectionProcessPage, ConnectionProcessPageController>("ConnectionProcessPage"),
+              {ControllerRegistration::of<ConnectionProcessPageController>(Mode::Lazy)}),
+        route(RouteName::controlBoxByCablePage,
+              pageOn<ControlBoxByCablePage, ControlBoxByCablePageController>("ControlBoxByCablePage"),
+              {ControllerRegistration::of<ControlBoxByCablePageController>(Mode::Lazy)}),
+        route(RouteName::selectCurrentConnectionTypePage,
+              pageOn<SelectCurrentConnectionTypePage, SelectCurrentConnectionTypePageController>(
+                  "SelectCurrentConnectionTypePage"),
+              {ControllerRegistration::of<SelectCurrentConnectionTypePageController>(Mode::Lazy)}),
+        route(RouteName::changeConnectionTypePage,
+              pageOn<ChangeConnectionTypePage, ChangeConnectionTypePageController>("ChangeConnectionTypePage"),
+              {ControllerRegistration::of<ChangeConnectionTypePageController>(Mode::Lazy)}),
+        route(RouteName::connectionInstructionPage,
+              pageOn<ConnectionInstructionPage, ConnectionInstructionPageController>("ConnectionInstructionPage"),
+              {ControllerRegistration::of<ConnectionInstructionPageController>(Mode::Lazy)}),
         route(RouteName::purposesForRegistrationFunctionalityPage, SignInPages::purposesForRegistrationFunctionalityPage(),
               {ControllerRegistration::of<PurposesForRegistrationFunctionalityPageController>(Mode::Lazy)}),
         route(RouteName::purposesForRegistrationReasonsPage, SignInPages::purposesForRegistrationReasonsPage(),

@@ -27,6 +27,8 @@
 #include "common/domain/registry/registry_repository.h"
 #include "common/domain/scada/automation_zones_repository.h"
 #include "common/domain/scada/control_unit_backend_repository.h"
+#include "common/domain/control_unit_local/control_unit_local_repository.h"
+#include "demo_unit.h"
 #include "common/domain/scada/measurements_repository.h"
 #include "common/domain/scada/section_daily_forecast_repository.h"
 #include "common/domain/scada/sensors_repository.h"
@@ -44,6 +46,7 @@
 #include <algorithm>
 #include <QApplication>
 #include <QImage>
+#include <QTemporaryDir>
 
 using namespace std::chrono_literals;
 
@@ -409,6 +412,31 @@ private slots:
         SUCCEEDS(runTask(zones.updateAirCirculation(zone.id, UpdateAutomationZoneAirCirculationRequest{*zone.airCirculation}, std::nullopt)));
         const GrowingAreasRepository areas{GrowingAreasProvider(client())};
         SUCCEEDS(runTask(areas.requestConsultation(_greenhouseId)));
+    }
+
+    // The demo unit answers the unit's own calls under its own root only; the key it gives
+    // registers a unit with the backend.
+    void theDemoUnitAnswersTheUnitsCalls()
+    {
+        const QTemporaryDir unitDir;
+        DemoUnit unit(DemoUnitOptions{.dataDirectory = unitDir.path()});
+        const auto local = [&unit](const QString &root) {
+            ControlUnitLocalSettings settings{.address = unit.address(), .rootCertificate = root};
+            settings.retryOptions.maxAttempts = 1;
+            return ControlUnitLocalRepository(ControlUnitLocalProvider(settings));
+        };
+        const ControlUnitLocalRepository repository = local(unit.caCertificatePath());
+        SUCCESS_INTO(key, runTask(repository.getRegistrationKey()));
+        QCOMPARE(key.key, unit.registrationKey());
+        SUCCESS_INTO(networks, runTask(repository.getWlans()));
+        QCOMPARE(networks.wlans, DemoUnitOptions().networks);
+        SUCCEEDS(runTask(repository.connectToWifi(QStringLiteral("secret"), QStringLiteral("Greenhouse"))));
+        QCOMPARE(unit.joinedNetwork(), QStringLiteral("Greenhouse"));
+        QVERIFY(runTask(local(_demo.backend().caCertificatePath()).getRegistrationKey()).isFailure());
+
+        const ControlUnitBackendRepository units{ControlUnitBackendProvider(client())};
+        SUCCESS_INTO(created, runTask(units.createControlUnit(_greenhouseId, key.key)));
+        QVERIFY(!created.mac.isEmpty());
     }
 
     void notificationsAreReadAndMarked()

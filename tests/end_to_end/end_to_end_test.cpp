@@ -326,6 +326,7 @@ private slots:
         openRegistryCreatePrompt(app, *menu);
         openDayNightSettings(app, *menu);
         openSensorsPage(app, *menu);
+        openConnectionTypeChoice(app, *menu);
     }
 
 private:
@@ -821,6 +822,30 @@ private:
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("sensors-page-demo-backend-1280x800"));
         }
+        backToMainMenu();
+    }
+
+    // The inner page of Herb Grow Box, which has no control unit: the connection type choice
+    // offers Wi-Fi and cable.
+    void openConnectionTypeChoice(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto herbs = std::find_if(areas.cbegin(), areas.cend(),
+                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"Herb Grow Box"; });
+        QVERIFY(herbs != areas.cend());
+        auto opening = menu.goToInnerGrowingAreaPage(herbs->id);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value(), slow);
+        QVERIFY(!inner->connectedControlUnit.value());
+        Navigator::instance()->toNamed(RouteName::controlBoxConnectionSelectionPage);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::controlBoxConnectionSelectionPage, slow);
+        for (const QString &key : {QStringLiteral("connection_box_by_wifi_header"), QStringLiteral("connection_box_by_cable_header")})
+            QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, translate(key)), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(app.window, QStringLiteral("connection-type-demo-backend-1280x800"));
         backToMainMenu();
     }
 

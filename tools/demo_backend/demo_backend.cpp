@@ -61,27 +61,6 @@ DemoRequest converted(const QHttpServerRequest &request)
     return demo;
 }
 
-QSslConfiguration serverTls(const DemoTlsFiles &files)
-{
-    QFile certificateFile(files.certificatePath);
-    QFile keyFile(files.keyPath);
-    if (!certificateFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
-        throw DemoStoreError(QStringLiteral("Cannot read the certificate files in %1.").arg(files.certificatePath).toStdString());
-    const QSslCertificate certificate(certificateFile.readAll(), QSsl::Pem);
-    const QSslKey key(keyFile.readAll(), QSsl::Ec, QSsl::Pem);
-    if (certificate.isNull() || key.isNull())
-        throw DemoStoreError(
-            QStringLiteral("The certificate files next to %1 cannot be read; delete the tls folder to make new ones.")
-                .arg(files.certificatePath)
-                .toStdString());
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setLocalCertificate(certificate);
-    configuration.setPrivateKey(key);
-    configuration.setPeerVerifyMode(QSslSocket::VerifyNone); // clients bring no certificate
-    configuration.setAllowedNextProtocols({QByteArrayLiteral("http/1.1")});
-    return configuration;
-}
-
 } // namespace
 
 struct DemoBackend::State {
@@ -162,7 +141,7 @@ DemoBackend::DemoBackend(DemoBackendOptions options, QObject *parent)
         _state->seeded = true;
     }
     _state->server = std::make_unique<Server>(*this, *_state);
-    _state->server->sslSetup(serverTls(_state->tls));
+    _state->server->sslSetup(_state->tls.serverConfiguration());
     _state->port = _state->server->listen(QHostAddress::LocalHost, _state->options.port);
     if (_state->port == 0)
         throw DemoStoreError(QStringLiteral("Cannot listen on 127.0.0.1:%1 (is it in use?).").arg(_state->options.port).toStdString());

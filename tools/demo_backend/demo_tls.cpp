@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSslCertificate>
+#include <QSslKey>
 
 namespace {
 
@@ -26,7 +28,7 @@ void runOpenssl(const QString &workingDirectory, const QStringList &arguments)
 
 } // namespace
 
-DemoTlsFiles DemoTlsFiles::ensure(const QString &dataDirectory)
+DemoTlsFiles DemoTlsFiles::ensure(const QString &dataDirectory, const QString &rootName)
 {
     const QDir dir(QDir(dataDirectory).filePath(QStringLiteral("tls")));
     const DemoTlsFiles files{dir.filePath(QStringLiteral("ca.pem")), dir.filePath(QStringLiteral("server.pem")),
@@ -42,7 +44,7 @@ DemoTlsFiles DemoTlsFiles::ensure(const QString &dataDirectory)
     runOpenssl(work, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + curve
                          + QStringList{QStringLiteral("-days"), QStringLiteral("3650"), QStringLiteral("-keyout"),
                                        QStringLiteral("ca-key.pem"), QStringLiteral("-out"), QStringLiteral("ca.pem"),
-                                       QStringLiteral("-subj"), QStringLiteral("/CN=Zelvane demo backend root"),
+                                       QStringLiteral("-subj"), QStringLiteral("/CN=") + rootName,
                                        QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
                                        QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")});
     runOpenssl(work, QStringList{QStringLiteral("req")} + curve
@@ -65,4 +67,25 @@ DemoTlsFiles DemoTlsFiles::ensure(const QString &dataDirectory)
         QFile::remove(dir.filePath(name));
     QFile::setPermissions(files.keyPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return files;
+}
+
+QSslConfiguration DemoTlsFiles::serverConfiguration() const
+{
+    QFile certificateFile(certificatePath);
+    QFile keyFile(keyPath);
+    if (!certificateFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
+        throw DemoStoreError(QStringLiteral("Cannot read the certificate files in %1.").arg(certificatePath).toStdString());
+    const QSslCertificate certificate(certificateFile.readAll(), QSsl::Pem);
+    const QSslKey key(keyFile.readAll(), QSsl::Ec, QSsl::Pem);
+    if (certificate.isNull() || key.isNull())
+        throw DemoStoreError(
+            QStringLiteral("The certificate files next to %1 cannot be read; delete the tls folder to make new ones.")
+                .arg(certificatePath)
+                .toStdString());
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone); // clients bring no certificate
+    configuration.setAllowedNextProtocols({QByteArrayLiteral("http/1.1")});
+    return configuration;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSslConfiguration>
 #include <QString>
 
 // The demo backend's certificate, made with openssl at the first start in <data>/tls:
@@ -12,6 +13,12 @@ struct DemoTlsFiles {
     QString certificatePath;
     QString keyPath;
 
-    // Makes the files when they are missing; throws DemoStoreError when openssl fails.
-    static DemoTlsFiles ensure(const QString &dataDirectory);
+    // Makes the files when they are missing; throws DemoStoreError when openssl fails. The
+    // root's subject names what the root stands for.
+    static DemoTlsFiles ensure(const QString &dataDirectory,
+                               const QString &rootName = QStringLiteral("Zelvane demo backend root"));
+
+    // The server side of the files: the certificate and its key, no client certificates
+    // asked, HTTP/1.1. Throws DemoStoreError when the files cannot be read.
+    QSslConfiguration serverConfiguration() const;
 };

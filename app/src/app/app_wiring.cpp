@@ -1,5 +1,6 @@
 #include "app/app_wiring.h"
 
+#include "app/add_box_wiring.h"
 #include "app/company_wiring.h"
 #include "app/analytics_chart_wiring.h"
 #include "app/inner_page_wiring.h"
@@ -112,6 +113,7 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     MainMenuAccess::install(std::make_unique<RegisteredMainMenuAccess>(registry));
     installInnerPageHooks(registry);
     installSensorsHooks(registry);
+    installAddBoxHooks(registry);
     installTechMapHooks(registry);
     installAnalyticsChartHooks(registry);
     installStaffHooks(registry);
@@ -123,9 +125,11 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     });
 
     // The connectivity checks explain a negative answer; the location service is the system's.
+    // Connecting a control unit asks for no location here: the unit lists the networks itself.
     MyConnectivity::setServices({.showNoWifiDialog = &showNoWifiDialog,
                                  .showNoLocationDialog = &showNoLocationDialog,
-                                 .isLocationServiceEnabled = {}});
+                                 .isLocationServiceEnabled = {},
+                                 .controlUnitRoadNeedsLocation = false});
 
     // The platform's own services.
     Permissions::install(std::make_unique<DesktopPermissions>());

@@ -22,17 +22,6 @@ const QStringList &missingControllers()
         QStringLiteral("CalendarDatePickerPageController"),
         QStringLiteral("TaskDetailPageController"),
         QStringLiteral("FastNotePageController"),
-        // control unit, climate, devices and sensors
-        QStringLiteral("StoryController"),
-        QStringLiteral("ConnectControlBoxController"),
-        QStringLiteral("WifiSelectionController"),
-        QStringLiteral("WifiNameAndPasswordPageController"),
-        QStringLiteral("ControlBoxConnectionSelectionPageController"),
-        QStringLiteral("ConnectionProcessPageController"),
-        QStringLiteral("ControlBoxByCablePageController"),
-        QStringLiteral("SelectCurrentConnectionTypePageController"),
-        QStringLiteral("ChangeConnectionTypePageController"),
-        QStringLiteral("ConnectionInstructionPageController"),
     };
     return names;
 }

@@ -16,7 +16,7 @@ bool systemLocationServiceEnabled()
 
 MyConnectivityServices &services()
 {
-    static MyConnectivityServices configured{{}, {}, &systemLocationServiceEnabled};
+    static MyConnectivityServices configured{{}, {}, &systemLocationServiceEnabled, false};
     return configured;
 }
 
@@ -50,4 +50,9 @@ QCoro::Task<bool> MyConnectivity::isLocationEnabled()
         co_return true;
     show(services().showNoLocationDialog);
     co_return false;
+}
+
+bool MyConnectivity::controlUnitRoadNeedsLocation()
+{
+    return services().controlUnitRoadNeedsLocation;
 }

@@ -10,6 +10,11 @@ struct MyConnectivityServices {
     std::function<void()> showNoWifiDialog;
     std::function<void()> showNoLocationDialog;
     std::function<bool()> isLocationServiceEnabled;
+    // Whether connecting a control unit asks for location access and a position source.
+    // Platforms that reveal Wi-Fi names only with location access need both; here the
+    // network list comes from the unit itself and most desktops have no position source,
+    // so the checks would refuse every connection: off unless a platform asks for it.
+    bool controlUnitRoadNeedsLocation = false;
 };
 
 // Checks made before connecting a control unit over Wi-Fi and before choosing a
@@ -21,4 +26,5 @@ public:
     // True only on Wi-Fi without a mobile connection beside it.
     static QCoro::Task<bool> checkIsWifiConnected();
     static QCoro::Task<bool> isLocationEnabled();
+    static bool controlUnitRoadNeedsLocation();
 };
