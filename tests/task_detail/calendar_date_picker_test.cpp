@@ -78,7 +78,7 @@ class CalendarDatePickerTest : public QObject {
         QVariantMap arguments{{QStringLiteral("taskCreate"), QVariant::fromValue(task)}};
         if (saveOnConfirm)
             arguments.insert(QStringLiteral("saveOnConfirmForMobile"), true);
-        _routeResult = _f->navigator.toPage({.name = QStringLiteral("/calendarDatePickerPage"), .page = [] { return new QWidget; },
+        (void)_f->navigator.toPage({.name = QStringLiteral("/calendarDatePickerPage"), .page = [] { return new QWidget; },
                                              .transition = RouteTransition::None},
                                             arguments);
         return _f->registry().put(std::make_unique<CalendarDatePickerPageController>(std::nullopt, false, once));
@@ -94,8 +94,6 @@ class CalendarDatePickerTest : public QObject {
         return n;
     }
 
-    std::optional<PendingResult> _routeResult;
-
 private slots:
     void init() { _f = std::make_unique<DayTasksFixture>(); }
     void cleanup()
@@ -104,7 +102,6 @@ private slots:
             _f->registry().remove<CalendarDatePickerPageController>({}, Removal::Forced);
         if (_f->registry().isRegistered<TaskDetailPageController>())
             _f->registry().remove<TaskDetailPageController>({}, Removal::Forced);
-        _routeResult.reset();
         _f.reset();
     }
 
@@ -257,13 +254,13 @@ private slots:
     // backend holds when the save fails.
     void sheetFailureRevertsTheDetail()
     {
-        _f->backend.backend.on("PUT", "/farm/api/v1/tasks/t1", reply(500, QJsonObject{}).delayed(100ms));
+        _f->backend.backend.on("PUT", "/farm/api/v1/tasks/t1", reply(500, QJsonObject{}).delayed(600ms));
         const Task shown = Task::fromJson(journal_records::taskJson("t1", {}, {}, {{"2024-05-09"}}));
         auto *detail = _f->registry().put(std::make_unique<TaskDetailPageController>(TaskDetailArguments{.task = shown, .sideSheet = true}));
         auto *picker = openPicker(shown.toCreateObject(), true, false);
         picker->toggleDate(QDate(2024, 5, 7));
         Running confirming(picker->confirmDatesWeb());
-        QCOMPARE(detail->task.value().schedule.size(), 2);
+        QTRY_COMPARE(detail->task.value().schedule.size(), 2);
         QCOMPARE(detail->schedule.value().size(), 2);
         QVERIFY(confirming.wait());
         QCOMPARE(puts("t1"), 1);

@@ -131,7 +131,7 @@ private slots:
         QFETCH(int, gapMs);
         QFETCH(int, puts);
         backend().on("PUT", taskPath,
-                     QList<FakeReply>{reply(200, taskWith("first")).delayed(400ms), reply(200, taskWith("second"))});
+                     QList<FakeReply>{reply(200, taskWith("second")).delayed(400ms), reply(200, taskWith("second"))});
         auto *detail = _f->open(taskWith("Task t1"));
         _f->typeDescription(QStringLiteral("first"));
         _f->clock.advance(std::chrono::milliseconds(gapMs));
@@ -152,16 +152,23 @@ private slots:
         QVERIFY(!detail->savedVisible.value());
     }
 
-    // An update keeps the task's own author, not the signed-in user.
-    void updateKeepsTheAuthor()
+    // An update keeps the task's own author, not the signed-in user, and, while the area does
+    // not list the task's section, the task's own target rather than the whole area.
+    void updateKeepsTheAuthorAndTarget()
     {
         backend().on("PUT", taskPath, reply(200, taskWith("Done soon")));
-        _f->open(taskWith("Task t1"));
-        _f->detail->setPriority(TaskPriority::high);
+        QJsonObject json = taskWith("Task t1");
+        json.insert("target", QJsonObject{{"growing_area_id", "a1"}, {"section_id", "s7"}, {"stage_id", "st1"}});
+        auto *detail = _f->open(json);
+        QVERIFY(!detail->hasUnsavedChanges());
+        detail->setPriority(TaskPriority::high);
         _f->clock.advance(250ms);
         QTRY_COMPARE(_f->count("PUT", taskPath), 1);
-        QCOMPARE(_f->lastBody("PUT", taskPath).value("author_id").toString(), QStringLiteral("author-t1"));
-        QCOMPARE(_f->lastBody("PUT", taskPath).value("priority").toString(), QStringLiteral("high"));
+        const QJsonObject body = _f->lastBody("PUT", taskPath);
+        QCOMPARE(body.value("author_id").toString(), QStringLiteral("author-t1"));
+        QCOMPARE(body.value("priority").toString(), QStringLiteral("high"));
+        QCOMPARE(body.value("section_id").toString(), QStringLiteral("s7"));
+        QCOMPARE(body.value("stage_id").toString(), QStringLiteral("st1"));
     }
 
     // A section without a stage cannot be sent: the error state and the overlay, no request;

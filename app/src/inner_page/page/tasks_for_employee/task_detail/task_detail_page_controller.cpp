@@ -383,11 +383,12 @@ bool TaskDetailPageController::hasUnsavedChanges() const
     if (priority.value() != shown.priority)
         return true;
     const std::optional<QString> formSection = selectedSection.value() ? std::optional(selectedSection.value()->id) : std::nullopt;
-    if (const SectionTarget *target = shown.target.section()) {
+    // A task whose section the area does not list keeps its target: nothing to compare.
+    if (const SectionTarget *target = shown.target.section(); target && !keepsOwnTarget()) {
         const std::optional<QString> formStage = selectedStage.value() ? std::optional(selectedStage.value()->id) : std::nullopt;
         if (formSection != target->sectionId || formStage != target->stageId)
             return true;
-    } else if (formSection) {
+    } else if (!target && formSection) {
         return true;
     }
     return hasScheduleChanges() || hasPhotosChanges();
@@ -408,6 +409,15 @@ bool TaskDetailPageController::formDiffersFromSent() const
     }
 }
 
+bool TaskDetailPageController::keepsOwnTarget() const
+{
+    const std::optional<QString> own = sectionIdOf(task.value().target);
+    if (selectedSection.value() || !own)
+        return false;
+    const QList<SectionModel> all = sections();
+    return std::none_of(all.cbegin(), all.cend(), [&](const SectionModel &section) { return section.id == *own; });
+}
+
 TaskCreate TaskDetailPageController::buildTaskCreate() const
 {
     const Task &shown = task.value();
@@ -425,7 +435,9 @@ TaskCreate TaskDetailPageController::buildTaskCreate() const
         else if (const SectionTarget *ownSection = shown.target.section())
             areaId = ownSection->growingAreaId.value_or(QString());
     }
-    if (const std::optional<SectionModel> &section = selectedSection.value()) {
+    if (keepsOwnTarget()) {
+        built.target = shown.target;
+    } else if (const std::optional<SectionModel> &section = selectedSection.value()) {
         if (!selectedStage.value())
             throw std::runtime_error("[TaskDetailPageController] A section needs a stage");
         built.target = SectionTarget{section->id, areaId.isEmpty() ? std::nullopt : std::optional(areaId), selectedStage.value()->id};

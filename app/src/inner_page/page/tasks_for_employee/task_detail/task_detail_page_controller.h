@@ -142,6 +142,9 @@ private:
     QCoro::Task<> syncImagesToServer();
     // True when the form differs from what was last sent (or the shown task), busy or not.
     bool formDiffersFromSent() const;
+    // A task of a section the open area does not list (yet): a save keeps the task's own
+    // target instead of moving it to the whole area.
+    bool keepsOwnTarget() const;
 
     TaskDetailArguments _given;
     bool _hasTask = false;
