@@ -127,8 +127,11 @@ void MonthCalendar::scrollToMonth(const QDate &month)
         _first = wanted;
     if (wanted > _last)
         _last = wanted;
+    _topMonth = wanted;
+    _extending = true;
     updateRange();
     verticalScrollBar()->setValue(monthTop(wanted));
+    _extending = false;
     viewport()->update();
 }
 
@@ -137,6 +140,7 @@ void MonthCalendar::extendIfNeeded()
     if (_extending || viewport()->height() <= 0)
         return;
     _extending = true;
+    const QDate keep = _topMonth;
     QScrollBar *bar = verticalScrollBar();
     const int reach = viewport()->height();
     if (bar->value() < reach) {
@@ -151,22 +155,35 @@ void MonthCalendar::extendIfNeeded()
         _last = _last.addMonths(monthsPerStep);
         updateRange();
     }
+    _topMonth = keep;
     _extending = false;
 }
 
 void MonthCalendar::resizeEvent(QResizeEvent *event)
 {
-    // Keep the month at the top in place while the cells change size.
-    const std::optional<QDate> top = dateAt(QPoint(1, 1));
+    // The cells change size with the width: the month at the top stays at the top.
     QAbstractScrollArea::resizeEvent(event);
+    _extending = true;
     updateRange();
-    if (top)
-        verticalScrollBar()->setValue(monthTop(monthOf(*top)));
+    verticalScrollBar()->setValue(monthTop(_topMonth));
+    _extending = false;
     extendIfNeeded();
+    viewport()->update();
 }
 
 void MonthCalendar::scrollContentsBy(int, int)
 {
+    if (!_extending) {
+        // The month whose rows fill the top of the view.
+        int top = -verticalScrollBar()->value();
+        for (QDate month = _first; month <= _last; month = month.addMonths(1)) {
+            top += monthHeight(month);
+            if (top > 0) {
+                _topMonth = month;
+                break;
+            }
+        }
+    }
     extendIfNeeded();
     viewport()->update();
 }

@@ -83,5 +83,6 @@ private:
     Source _source;
     QDate _first;
     QDate _last;
+    QDate _topMonth;
     bool _extending = false;
 };
