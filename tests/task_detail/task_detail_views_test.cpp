@@ -179,14 +179,20 @@ private slots:
         QTest::mouseClick(calendar->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(picker->scheduleOn(QDate(2024, 5, 14)).size(), 1);
         QVERIFY(picker->hasScheduleChanges());
+        picture(QStringLiteral("calendar-sheet-1280x800"));
         const QDate first = calendar->firstMonth();
         calendar->verticalScrollBar()->setValue(0);
         QVERIFY(calendar->firstMonth() < first);
         QCOMPARE(calendar->cellRect(QDate(2024, 5, 14)).isEmpty(), false);
-        picture(QStringLiteral("calendar-sheet-1280x800"));
         picker->showMembersDialog();
         settleViews();
-        QVERIFY(_f->host.findChild<QWidget *>(QStringLiteral("SelectExecutorDialog")));
+        QWidget *dialog = _f->host.findChild<QWidget *>(QStringLiteral("SelectExecutorDialog"));
+        QVERIFY(dialog);
+        // The sheet stands in for the overlay layer here: the dialog's layer goes above it.
+        QWidget *layer = dialog;
+        while (layer->parentWidget() && layer->parentWidget() != &_f->host)
+            layer = layer->parentWidget();
+        layer->raise();
         picture(QStringLiteral("executor-dialog-1280x800"));
     }
 };
