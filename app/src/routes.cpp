@@ -35,9 +35,13 @@
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
+#include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page.h"
+#include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/note_inner_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/task_for_day_page.h"
 #include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
@@ -205,7 +209,9 @@ QList<AppRoute> buildRoutes()
               {ControllerRegistration::of<SpecificMarkChartPageController>(Mode::Lazy)}),
         route(RouteName::dayNightPage, pageOn<DayNightPage, DayNightPageController>("DayNightPage"),
               {ControllerRegistration::of<DayNightPageController>(Mode::LazyRecreatable)}),
-        route(RouteName::calendarDatePickerPage, page("CalendarDatePickerPage"), {lazy("CalendarDatePickerPageController")}),
+        route(RouteName::calendarDatePickerPage,
+              pageOn<CalendarDatePickerPage, CalendarDatePickerPageController>("CalendarDatePickerPage"),
+              {ControllerRegistration::of<CalendarDatePickerPageController>(Mode::LazyAfterDeleting)}),
         route(RouteName::taskForDayPage, pageOn<TaskForDayPage, TaskForDayPageController>("TaskForDayPage"),
               {ControllerRegistration::of<TaskForDayPageController>(Mode::Lazy)}),
         route(RouteName::noteInnerPage, pageOn<NoteInnerPage, NoteInnerPageController>("NoteInnerPage"),
@@ -297,7 +303,8 @@ QList<AppRoute> buildRoutes()
               {ControllerRegistration::of<CodeInputBottomSheetController>(Mode::Lazy)}),
         route(RouteName::addTaskPage, pageOn<AddTaskPage, AddTaskPageController>("AddTaskPage"),
               {ControllerRegistration::of<AddTaskPageController>(Mode::LazyAfterDeleting)}),
-        route(RouteName::taskDetail, page("TaskDetailPage"), {lazy("TaskDetailPageController")}),
+        route(RouteName::taskDetail, pageOn<TaskDetailPage, TaskDetailPageController>("TaskDetailPage"),
+              {ControllerRegistration::of<TaskDetailPageController>(Mode::LazyAfterDeleting)}),
         route(RouteName::dayTaskDetail, pageOn<DayTaskDetailPage, DayTaskDetailPageController>("DayTaskDetailPage"),
               {ControllerRegistration::of<DayTaskDetailPageController>(Mode::LazyAfterDeleting)}),
         route(RouteName::fastNotePage, page("FastNotePage"), {lazy("FastNotePageController")}),

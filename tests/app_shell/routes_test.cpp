@@ -187,8 +187,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("way");
-        const QList<std::pair<const char *, QString>> pages{{"task detail", RouteName::taskDetail},
-                                                             {"quick note", RouteName::fastNotePage},
+        const QList<std::pair<const char *, QString>> pages{{"quick note", RouteName::fastNotePage},
                                                              {"tank detail", RouteName::tankDetailedPage}};
         for (const auto &[page, name] : pages) {
             for (const char *way : {"back control", "Escape", "Alt+Left"})

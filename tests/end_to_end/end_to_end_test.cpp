@@ -49,6 +49,8 @@
 #include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "platform/async/launch.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
@@ -327,6 +329,7 @@ private slots:
         openDayNightSettings(app, *menu);
         openSensorsPage(app, *menu);
         openConnectionTypeChoice(app, *menu);
+        openTaskDetail(app, *menu);
     }
 
 private:
@@ -876,6 +879,48 @@ private:
         }
         inner->removeCustomChartOverlay();
         QTRY_VERIFY_WITH_TIMEOUT(!registry().isRegistered<SpecificMarkChartPageController>(), slow);
+    }
+
+    // From North Greenhouse's journal, a seeded task's detail in its side sheet shows the task's
+    // title; a changed description is saved by the sheet itself and reaches the journal.
+    void openTaskDetail(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        openNorthGreenhouseJournal(menu);
+        if (QTest::currentTestFailed())
+            return;
+        auto *journal = registry().find<JournalPageController>();
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(inner->hasCurrentGrowingAreaModel() && !inner->sections.value().isEmpty(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!journal->isTasksLoading.value() && !journal->filteredTasks.value().isEmpty(), slow);
+        const Task seeded = journal->filteredTasks.value().first();
+        journal->toDetailsPage(seeded);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isRegistered<TaskDetailPageController>(), slow);
+        const auto sheetShows = [&app](const QString &text) {
+            const QList<TaskDetailPageLarge *> views = app.window.findChildren<TaskDetailPageLarge *>();
+            return std::any_of(views.begin(), views.end(), [&text](TaskDetailPageLarge *view) {
+                return view->isVisible() && view->descriptionField()->toPlainText() == text;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sheetShows(seeded.description), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("task-detail-demo-backend-1280x800"));
+        }
+        auto *detail = registry().find<TaskDetailPageController>();
+        const QString changed = seeded.description + QStringLiteral(" (checked)");
+        detail->description = changed;
+        detail->descriptionEditingFinished();
+        const auto saved = [journal, &seeded, &changed] {
+            const QList<Task> tasks = journal->tasks.value();
+            return std::any_of(tasks.cbegin(), tasks.cend(),
+                               [&](const Task &task) { return task.id == seeded.id && task.description == changed; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(saved(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(detail->savedVisible.value() || !detail->isSaving.value(), slow);
+        detail->back();
+        QTRY_VERIFY_WITH_TIMEOUT(!registry().isRegistered<TaskDetailPageController>(), slow);
+        backToMainMenu();
     }
 };
 

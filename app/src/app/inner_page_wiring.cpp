@@ -65,6 +65,18 @@ void installJournalHooks(ControllerRegistry &registry)
         const MainMenuController *menu = openMainMenu(registry);
         return menu ? menu->userId.value() : QString();
     };
+    session.user = [&registry] {
+        Me me;
+        if (const MainMenuController *menu = openMainMenu(registry)) {
+            me.id = menu->userId.value();
+            me.email = menu->userEmail.value();
+            if (!menu->userName.value().isEmpty())
+                me.name = menu->userName.value();
+            if (!menu->userAvatarUrl.value().isEmpty())
+                me.avatarUrl = menu->userAvatarUrl.value();
+        }
+        return me;
+    };
     session.isEmployee = [&registry] {
         const MainMenuController *menu = openMainMenu(registry);
         return menu && menu->isEmployee.value();

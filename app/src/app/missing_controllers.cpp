@@ -19,8 +19,6 @@ const QStringList &missingControllers()
         QStringLiteral("PppDetailedPageController"),
         QStringLiteral("PppSettingsPageController"),
         // journal, day tasks, task editor and task detail
-        QStringLiteral("CalendarDatePickerPageController"),
-        QStringLiteral("TaskDetailPageController"),
         QStringLiteral("FastNotePageController"),
     };
     return names;

@@ -12,6 +12,16 @@ QString JournalHooks::currentUserId()
     return hooks.userId ? hooks.userId() : QString();
 }
 
+Me JournalHooks::currentUser()
+{
+    const JournalHooks &hooks = installed();
+    if (hooks.user)
+        return hooks.user();
+    Me me;
+    me.id = currentUserId();
+    return me;
+}
+
 bool JournalHooks::currentIsEmployee()
 {
     const JournalHooks &hooks = installed();

@@ -10,6 +10,8 @@
 // owner, and no company is selected.
 struct JournalHooks {
     std::function<QString()> userId;
+    // The signed-in user with e-mail, name and picture; without it a user of the id alone.
+    std::function<Me()> user;
     std::function<bool()> isEmployee;
     // The selected company of the user's selected role, when its company is known.
     std::function<std::optional<CompanyShortBase>()> selectedCompany;
@@ -18,6 +20,7 @@ struct JournalHooks {
 
     // The installed answers, with the defaults above.
     static QString currentUserId();
+    static Me currentUser();
     static bool currentIsEmployee();
     static std::optional<CompanyShortBase> currentCompany();
 };

@@ -4,7 +4,9 @@
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_sheet.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
 #include "platform/async/launch.h"
 
 namespace TaskSheets {
@@ -27,14 +29,14 @@ void showAddTask(JournalPageController *journal, const std::optional<GrowingArea
     showAddTaskSheet({.source = AddTaskSource::create, .growingArea = area, .sections = sections, .journal = journal});
 }
 
-void showTaskDetail(JournalPageController *, const Task &)
+void showTaskDetail(JournalPageController *journal, const Task &task)
 {
-    show(QStringLiteral("TaskDetailPageLarge"), detailTaskId, SideSheetDirection::right);
+    (void)showTaskDetailSheet(journal, task);
 }
 
-void showCalendar(JournalPageController *, const TaskCreate &)
+void showCalendar(JournalPageController *, const TaskCreate &task)
 {
-    show(QStringLiteral("CalendarDatePickerPageContent"), calendarId, SideSheetDirection::left);
+    (void)showCalendarSheet(task);
 }
 
 void showAddDayTask(TaskForDayPageController *, const TaskCreate &)

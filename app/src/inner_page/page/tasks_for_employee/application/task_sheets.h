@@ -10,8 +10,7 @@ class JournalPageController;
 class TaskForDayPageController;
 
 // The wide journal's side sheets over the inner page's content area: the task editor and the
-// task detail from the right, the schedule date picker from the left. The detail and the
-// picker show the page placeholder until their pages exist; a tap beside those closes them.
+// task detail from the right, the schedule date picker from the left.
 namespace TaskSheets {
 
 inline const QString addTaskId = QStringLiteral("addTask");

@@ -5,13 +5,12 @@
 #include "common/pop_ups/savings/close_page_data_did_not_save.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/pop_ups/dialog_frame.h"
-#include "common/pop_ups/image_picker.h"
-#include "common/widgets/avatars/avatar_image_source.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
+#include "inner_page/page/tasks_for_employee/application/task_form_rules.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/sync_updated_task_use_case.h"
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
@@ -83,26 +82,6 @@ std::optional<T> argumentOf(const QVariantMap &arguments, const QString &key)
     return value.value<T>();
 }
 
-QStringList keptUrlsOf(const QList<TaskPhoto> &photos)
-{
-    QStringList urls;
-    for (const TaskPhoto &photo : photos) {
-        if (photo.originalUrl && !photo.originalUrl->isEmpty())
-            urls.append(*photo.originalUrl);
-    }
-    return urls;
-}
-
-QList<UniversalFile> newFilesOf(const QList<TaskPhoto> &photos)
-{
-    QList<UniversalFile> files;
-    for (const TaskPhoto &photo : photos) {
-        if (photo.localFile)
-            files.append(*photo.localFile);
-    }
-    return files;
-}
-
 bool hasLocalPhoto(const QList<TaskPhoto> &photos)
 {
     return std::any_of(photos.cbegin(), photos.cend(), [](const TaskPhoto &photo) { return photo.localFile.has_value(); });
@@ -146,8 +125,8 @@ QVariantMap templateResult(const QString &action, const QString &stageId, const 
 QCoro::Task<> finishTaskPhotosInBackground(TasksRepository tasks, Task task, QList<TaskPhoto> photos,
                                            QPointer<JournalPageController> journal)
 {
-    const QStringList kept = keptUrlsOf(photos);
-    const QList<UniversalFile> files = newFilesOf(photos);
+    const QStringList kept = TaskFormRules::keptUrlsOf(photos);
+    const QList<UniversalFile> files = TaskFormRules::newFilesOf(photos);
     auto uploaded = co_await tasks.updateTaskImages(task.id, kept, files);
     if (uploaded.isFailure()) {
         qCWarning(lcTaskEditor) << "background photos of task" << task.id << "failed:" << uploaded.failure().toString();
@@ -164,8 +143,8 @@ QCoro::Task<> finishTemplatePhotosInBackground(TaskTemplatesRepository templates
                                                QList<TaskPhoto> photos, QString stageId,
                                                std::function<void(const QVariantMap &)> onResult)
 {
-    const QStringList kept = keptUrlsOf(photos);
-    const QList<UniversalFile> files = newFilesOf(photos);
+    const QStringList kept = TaskFormRules::keptUrlsOf(photos);
+    const QList<UniversalFile> files = TaskFormRules::newFilesOf(photos);
     auto uploaded = co_await templates.updateTemplateImages(model.id, kept, files);
     if (uploaded.isFailure()) {
         co_await Clock::instance().sleep(1000ms);
@@ -388,11 +367,7 @@ TaskCreate AddTaskPageController::buildTaskCreate() const
     const bool keepsAuthor = source == AddTaskSource::edit && taskCreate && !taskCreate->authorId.isEmpty();
     task.authorId = keepsAuthor ? taskCreate->authorId : JournalHooks::currentUserId();
     task.schedule = schedule.value();
-    std::stable_sort(task.schedule.begin(), task.schedule.end(), [](const TaskDeadline &a, const TaskDeadline &b) {
-        if (!a.deadline || !b.deadline)
-            return a.deadline.has_value() < b.deadline.has_value();
-        return *a.deadline < *b.deadline;
-    });
+    TaskFormRules::sortByDeadline(task.schedule);
     task.photos = photos.value();
     task.closedAt = taskCreate ? taskCreate->closedAt : std::nullopt;
     return task;
@@ -446,19 +421,8 @@ QCoro::Task<> AddTaskPageController::pickPhotos()
     const int limit = taken == 2 ? 1 : 3 - taken;
     QList<TaskPhoto> picked;
     try {
-        const QStringList paths = co_await pickImages(limit);
-        if (!alive())
-            co_return;
-        for (const QString &path : paths) {
-            if (!acceptPickedImage(path))
-                continue;
-            const UniversalFile original = UniversalFile::fromMobile(path);
-            const UniversalFile fitted = co_await original.compressToMax5mb();
-            if (!alive())
-                co_return;
-            PickedImageFiles::remember(fitted.path());
-            picked.append({std::nullopt, std::nullopt, fitted});
-        }
+        auto picking = TaskFormRules::pickFittedPhotos(limit);
+        picked = co_await std::move(picking);
     } catch (const std::exception &error) {
         qCWarning(lcTaskEditor) << "pickPhotos mobile error: " << error.what();
         picked.clear();
@@ -622,9 +586,9 @@ QCoro::Task<std::optional<QList<TaskPhoto>>> AddTaskPageController::uploadTaskPh
 {
     const auto alive = aliveGuard();
     const QList<TaskPhoto> form = photos.value();
-    const QStringList kept = keptUrlsOf(form);
-    const QList<UniversalFile> files = newFilesOf(form);
-    if (taskId.isEmpty() || (files.isEmpty() && kept == keptUrlsOf(serverPhotos)))
+    const QStringList kept = TaskFormRules::keptUrlsOf(form);
+    const QList<UniversalFile> files = TaskFormRules::newFilesOf(form);
+    if (taskId.isEmpty() || (files.isEmpty() && kept == TaskFormRules::keptUrlsOf(serverPhotos)))
         co_return serverPhotos;
     isPhotosUploading = !files.isEmpty();
     auto uploaded = co_await _tasks.updateTaskImages(taskId, kept, files);
@@ -830,8 +794,8 @@ QCoro::Task<std::optional<QList<TaskTemplateImageModel>>> AddTaskPageController:
 {
     const auto alive = aliveGuard();
     const QList<TaskPhoto> form = photos.value();
-    const QStringList kept = keptUrlsOf(form);
-    const QList<UniversalFile> files = newFilesOf(form);
+    const QStringList kept = TaskFormRules::keptUrlsOf(form);
+    const QList<UniversalFile> files = TaskFormRules::newFilesOf(form);
     QStringList server;
     for (const TaskTemplateImageModel &image : model.images)
         server.append(image.originalUrl);

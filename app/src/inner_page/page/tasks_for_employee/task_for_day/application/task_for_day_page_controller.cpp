@@ -636,6 +636,13 @@ void TaskForDayPageController::updateTask(const Task &task)
     addTask(task);
 }
 
+void TaskForDayPageController::removeTask(const QString &taskId)
+{
+    QList<Task> list = tasks.value();
+    if (list.removeIf([&](const Task &t) { return t.id == taskId; }) > 0)
+        setTasks(list);
+}
+
 // --- navigation ---
 
 TaskCreate TaskForDayPageController::prepareNewTask(const QDate &day) const

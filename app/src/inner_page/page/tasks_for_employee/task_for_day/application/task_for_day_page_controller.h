@@ -115,6 +115,8 @@ public:
     QCoro::Task<> onCheckboxChanged(bool value, DayTask row);
     void addTask(const Task &task);
     void updateTask(const Task &task);
+    // A task deleted elsewhere leaves the day.
+    void removeTask(const QString &taskId);
     // Close and open requests of one deadline still running.
     int runningToggles() const { return int(_toggles.size()); }
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "common/models/task_model.h"
+#include "common/pop_ups/image_picker.h"
+#include "common/widgets/avatars/avatar_image_source.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QStringList>
+
+#include <algorithm>
+
+// What the task forms (the editor, the detail's inline editor, the date picker) share about
+// photos and schedules.
+namespace TaskFormRules {
+
+// The full-size addresses of the photos the server holds, in list order.
+inline QStringList keptUrlsOf(const QList<TaskPhoto> &photos)
+{
+    QStringList urls;
+    for (const TaskPhoto &photo : photos) {
+        if (photo.originalUrl && !photo.originalUrl->isEmpty())
+            urls.append(*photo.originalUrl);
+    }
+    return urls;
+}
+
+// The picked files not yet sent, in list order.
+inline QList<UniversalFile> newFilesOf(const QList<TaskPhoto> &photos)
+{
+    QList<UniversalFile> files;
+    for (const TaskPhoto &photo : photos) {
+        if (photo.localFile)
+            files.append(*photo.localFile);
+    }
+    return files;
+}
+
+// Earliest first; a deadline without a date goes first, as it has no place in time.
+inline void sortByDeadline(QList<TaskDeadline> &schedule)
+{
+    std::stable_sort(schedule.begin(), schedule.end(), [](const TaskDeadline &a, const TaskDeadline &b) {
+        if (!a.deadline || !b.deadline)
+            return a.deadline.has_value() < b.deadline.has_value();
+        return *a.deadline < *b.deadline;
+    });
+}
+
+// Asks the host for at most `limit` pictures, each made to fit the upload limit; a file that
+// is not a readable picture is left out. Throws what the host's picker throws.
+inline QCoro::Task<QList<TaskPhoto>> pickFittedPhotos(int limit)
+{
+    QList<TaskPhoto> picked;
+    const QStringList paths = co_await pickImages(limit);
+    for (const QString &path : paths) {
+        if (!acceptPickedImage(path))
+            continue;
+        const UniversalFile original = UniversalFile::fromMobile(path);
+        auto compressing = original.compressToMax5mb();
+        const UniversalFile fitted = co_await std::move(compressing);
+        PickedImageFiles::remember(fitted.path());
+        picked.append({std::nullopt, std::nullopt, fitted});
+    }
+    co_return picked;
+}
+
+} // namespace TaskFormRules

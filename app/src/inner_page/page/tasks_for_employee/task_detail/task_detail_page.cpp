@@ -1,0 +1,685 @@
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
+
+#include "common/pop_ups/confirmation_dialogs.h"
+#include "common/pop_ups/dialog_frame.h"
+#include "common/pop_ups/one_button_dialogs.h"
+#include "common/pop_ups/shows/layer_closer.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/routes/leave_unopened.h"
+#include "common/utils/routes/route_names.h"
+#include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/app_bars/offline_titles.h"
+#include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
+#include "common/widgets/dropdowns/custom_dropdown.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/page_wrapper.h"
+#include "common/widgets/side_sheets/side_sheets.h"
+#include "common/widgets/text/styled_label.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/task_stage_rows.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/task_form_fields.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/application/task_sheets.h"
+#include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
+#include "platform/async/launch.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/overlay/overlay_entry.h"
+#include "platform/state/view_effect.h"
+#include "platform/translations/translations.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor detailBandGrey{0xFFF1F1F1u};
+
+QWidget *detailBand(const QString &objectName)
+{
+    auto *line = new QWidget;
+    line->setObjectName(objectName);
+    line->setFixedHeight(4);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(detailBandGrey.name()));
+    return line;
+}
+
+QWidget *detailScroll(QWidget *body, const QString &objectName)
+{
+    auto *area = new QScrollArea;
+    area->setObjectName(objectName);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(body);
+    return area;
+}
+
+StyledLabel *detailCaption(const QString &key)
+{
+    return new StyledLabel(translate(key), KitText::style(KitColors::secondaryText, 13, 400));
+}
+
+std::optional<SectionModel> detailSectionOf(const TaskDetailPageController &controller)
+{
+    const SectionTarget *target = controller.task.value().target.section();
+    if (!target)
+        return std::nullopt;
+    for (const SectionModel &section : controller.sections()) {
+        if (section.id == target->sectionId)
+            return section;
+    }
+    return std::nullopt;
+}
+
+// The deadlines as "dd.MM" joined, "-" for none.
+QString detailDatesText(const QList<TaskDeadline> &schedule)
+{
+    QStringList days;
+    for (const TaskDeadline &entry : schedule) {
+        if (entry.deadline)
+            days.append(entry.deadline->format(QStringLiteral("dd.MM")));
+    }
+    return days.isEmpty() ? QStringLiteral("-") : days.join(QStringLiteral(", "));
+}
+
+// One tile per photo: a tap opens the viewer on it; `onRemove` (the editor) adds a cross.
+QWidget *detailPhotoRow(QPointer<TaskDetailPageController> owner, int count, bool editable)
+{
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("PhotosRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (int i = 0; i < count; ++i) {
+        auto *tile = new JournalButton(JournalButton::Kind::lightGray, JournalButton::Icon::none,
+                                       translate(QStringLiteral("your_photo")) + QStringLiteral(" ") + QString::number(i + 1),
+                                       [owner, i] {
+                                           if (owner)
+                                               owner->openPhotoViewer(i);
+                                       });
+        tile->setObjectName(QStringLiteral("TaskDetailPhoto"));
+        layout->addWidget(tile);
+        if (editable) {
+            auto *remove = new JournalButton(JournalButton::Kind::lightGray, JournalButton::Icon::none, QStringLiteral("✕"), [owner, i] {
+                if (owner)
+                    owner->removePhoto(i);
+            });
+            remove->setObjectName(QStringLiteral("RemovePhoto"));
+            layout->addWidget(remove);
+        }
+    }
+    if (editable && count < 3) {
+        auto *add = new JournalButton(JournalButton::Kind::lavender, JournalButton::Icon::plus, translate(QStringLiteral("add_photo")), [owner] {
+            if (owner)
+                launch(owner->pickPhotos(), QStringLiteral("task detail pick photos"));
+        });
+        add->setObjectName(QStringLiteral("AddPhoto"));
+        layout->addWidget(add);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+// Delete (red) and copy, side by side.
+QWidget *detailActionRow(QPointer<TaskDetailPageController> owner, const QString &deleteKey, const QString &copyKey)
+{
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("ActionButtonsRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(new DeleteButton(translate(deleteKey), [owner] {
+        if (owner)
+            owner->deleteTaskDialog();
+    }));
+    auto *copy = new JournalButton(JournalButton::Kind::lavender, JournalButton::Icon::none, translate(copyKey), [owner] {
+        if (owner)
+            owner->duplicateTask();
+    });
+    copy->setObjectName(QStringLiteral("CopyTaskButton"));
+    layout->addWidget(copy);
+    layout->addStretch(1);
+    return row;
+}
+
+QString detailStageTitle(const TaskDetailPageController &controller)
+{
+    const std::optional<SimpleStage> &stage = controller.selectedStage.value();
+    const std::optional<SectionModel> &section = controller.selectedSection.value();
+    if (!stage)
+        return translate(QStringLiteral("stage"));
+    if (section && section->stage.id == stage->id)
+        return translate(QStringLiteral("current_stage"));
+    return TaskStageRows::stageName(stage->name);
+}
+
+void openDetailSectionMenu(TaskDetailPageController &controller, QWidget *anchor)
+{
+    const QList<SectionModel> sections = controller.sections();
+    if (sections.isEmpty())
+        return;
+    controller.sectionPickerOpen = true;
+    QPointer<TaskDetailPageController> owner(&controller);
+    const std::optional<QString> chosenId =
+        controller.selectedSection.value() ? std::optional<QString>(controller.selectedSection.value()->id) : std::nullopt;
+    buildCustomDropdownDialogBuilder<SectionModel>(
+        anchor, [chosenId](const SectionModel &s) { return chosenId && s.id == *chosenId; },
+        [sections](int i) { return sections.at(i); }, int(sections.size()),
+        [sections](int i) { return sections.at(i).displayName(); },
+        [owner](const SectionModel &s) {
+            if (owner)
+                owner->updateSelectedSection(s);
+        },
+        {.dialogWidth = 350, .onDismissed = [owner] {
+             if (owner)
+                 owner->sectionPickerOpen = false;
+         }});
+}
+
+void openDetailStageMenu(TaskDetailPageController &controller, QWidget *anchor)
+{
+    const auto rows = TaskStageRows::forSections(controller.sections(), controller.selectedSection.value(), TaskStageRows::Chooser::menu);
+    if (rows.isEmpty())
+        return;
+    controller.stagePickerOpen = true;
+    QPointer<TaskDetailPageController> owner(&controller);
+    QList<SimpleStage> stages;
+    QStringList labels;
+    QStringList sectionIds;
+    for (const SectionStageSelection &row : rows) {
+        stages.append(row.stage());
+        labels.append(row.label());
+        sectionIds.append(row.sectionId());
+    }
+    const std::optional<QString> chosenId =
+        controller.selectedStage.value() ? std::optional<QString>(controller.selectedStage.value()->id) : std::nullopt;
+    buildCustomDropdownDialogBuilder<int>(
+        anchor, [stages, chosenId](const int &i) { return chosenId && stages.at(i).id == *chosenId; },
+        [](int i) { return i; }, int(stages.size()), [labels](int i) { return labels.at(i); },
+        [owner, stages, sectionIds](const int &i) {
+            if (!owner)
+                return;
+            // A stage of another section takes that section along.
+            if (!owner->selectedSection.value() || owner->selectedSection.value()->id != sectionIds.at(i)) {
+                for (const SectionModel &section : owner->sections()) {
+                    if (section.id == sectionIds.at(i))
+                        owner->selectedSection = section;
+                }
+            }
+            owner->updateSelectedStage(stages.at(i));
+        },
+        {.dialogWidth = 350, .onDismissed = [owner] {
+             if (owner)
+                 owner->stagePickerOpen = false;
+         }});
+}
+
+// The choices of the inline editor; rebuilt whenever one of them changes.
+class DetailChoices : public JournalPart {
+public:
+    explicit DetailChoices(TaskDetailPageController &controller)
+        : _controller(&controller)
+    {
+        setObjectName(QStringLiteral("TaskDetailChoices"));
+        start();
+    }
+
+protected:
+    void read() override
+    {
+        if (!_controller)
+            return;
+        (void)_controller->selectedSection.value();
+        (void)_controller->selectedStage.value();
+        (void)_controller->schedule.value();
+        (void)_controller->priority.value();
+        (void)_controller->sectionPickerOpen.value();
+        (void)_controller->stagePickerOpen.value();
+    }
+
+    void build(QVBoxLayout *layout) override
+    {
+        if (!_controller)
+            return;
+        TaskDetailPageController &c = *_controller;
+        QPointer<TaskDetailPageController> owner(_controller);
+        layout->setSpacing(12);
+        auto *choices = new QHBoxLayout;
+        choices->setSpacing(12);
+        auto *sectionColumn = new QVBoxLayout;
+        sectionColumn->addWidget(detailCaption(QStringLiteral("culture")));
+        auto *section = new ChoiceBox(44, 400, {});
+        section->setObjectName(QStringLiteral("DetailSectionBox"));
+        section->setOnTap([owner, section] {
+            if (owner)
+                openDetailSectionMenu(*owner, section);
+        });
+        const std::optional<SectionModel> &chosen = c.selectedSection.value();
+        section->showChoice(chosen ? chosen->displayName() : translate(QStringLiteral("all_sections")), !chosen,
+                            c.sectionPickerOpen.value());
+        sectionColumn->addWidget(section);
+        choices->addLayout(sectionColumn, 1);
+        auto *stageColumn = new QVBoxLayout;
+        stageColumn->addWidget(detailCaption(QStringLiteral("stage")));
+        auto *stage = new ChoiceBox(44, 400, {});
+        stage->setObjectName(QStringLiteral("DetailStageBox"));
+        stage->setOnTap([owner, stage] {
+            if (owner)
+                openDetailStageMenu(*owner, stage);
+        });
+        stage->showChoice(detailStageTitle(c), !c.selectedStage.value(), c.stagePickerOpen.value());
+        stageColumn->addWidget(stage);
+        choices->addLayout(stageColumn, 1);
+        layout->addLayout(choices);
+
+        auto *datesRow = new QHBoxLayout;
+        datesRow->setSpacing(10);
+        datesRow->addWidget(detailCaption(QStringLiteral("dates")));
+        auto *dates = new ChoiceBox(40, 400, [owner] {
+            if (owner)
+                launch(owner->addDates(), QStringLiteral("task detail dates"));
+        });
+        dates->setObjectName(QStringLiteral("DetailDatesBox"));
+        dates->showChoice(detailDatesText(c.schedule.value()), c.schedule.value().isEmpty(), false);
+        datesRow->addWidget(dates, 1);
+        layout->addLayout(datesRow);
+
+        auto *priorityRow = new QHBoxLayout;
+        priorityRow->setSpacing(8);
+        priorityRow->addWidget(detailCaption(QStringLiteral("priority")));
+        for (const TaskPriority value : {TaskPriority::high, TaskPriority::medium, TaskPriority::low}) {
+            const bool selected = c.priority.value() == value;
+            auto *choice = new JournalButton(selected ? JournalButton::Kind::lavender : JournalButton::Kind::lightGray,
+                                             JournalButton::Icon::none, TaskPriorityX::title(value), [owner, value] {
+                                                 if (owner)
+                                                     owner->setPriority(value);
+                                             });
+            choice->setObjectName(selected ? QStringLiteral("PrioritySelected") : QStringLiteral("PriorityChoice"));
+            priorityRow->addWidget(choice);
+        }
+        priorityRow->addStretch(1);
+        layout->addLayout(priorityRow);
+    }
+
+private:
+    QPointer<TaskDetailPageController> _controller;
+};
+
+class DetailPhotos : public JournalPart {
+public:
+    explicit DetailPhotos(TaskDetailPageController &controller)
+        : _controller(&controller)
+    {
+        setObjectName(QStringLiteral("TaskDetailPhotos"));
+        start();
+    }
+
+protected:
+    void read() override
+    {
+        if (_controller) {
+            (void)_controller->photos.value();
+            (void)_controller->photosUploading.value();
+        }
+    }
+    void build(QVBoxLayout *layout) override
+    {
+        if (!_controller)
+            return;
+        layout->addWidget(new StyledLabel(translate(QStringLiteral("your_photo")), KitText::style(KitColors::black, 14, 500)));
+        layout->addWidget(detailPhotoRow(_controller, int(_controller->photos.value().size()), true));
+    }
+
+private:
+    QPointer<TaskDetailPageController> _controller;
+};
+
+// Keeps a field's text equal to the controller's while the user is not typing in it.
+void bindText(DetailTextField *field, QProperty<QString> &text)
+{
+    QObject::connect(field, &QPlainTextEdit::textChanged, field, [field, &text] {
+        if (text.value() != field->toPlainText())
+            text = field->toPlainText();
+    });
+    new ViewEffect(field, [field, &text] {
+        const QString value = text.value();
+        if (!field->hasFocus() && field->toPlainText() != value)
+            field->setPlainText(value);
+    });
+}
+
+} // namespace
+
+namespace TaskDetailDialogs {
+
+OverlayEntry *showCopyDialog(std::function<void()> onCopy)
+{
+    const LayerCloser close;
+    OverlayEntry *entry = showKitDialog([close, onCopy]() -> DialogFrame * {
+        auto *dialog = new OneButtonCustomDialogWithDoneButton({.onPressed =
+                                                                    [close, onCopy] {
+                                                                        close();
+                                                                        if (onCopy)
+                                                                            onCopy();
+                                                                    },
+                                                                .buttonLabel = translate(QStringLiteral("copy"))},
+                                                               translate(QStringLiteral("go_to_change")),
+                                                               translate(QStringLiteral("make_copy_title")),
+                                                               translate(QStringLiteral("make_copy_body")));
+        dialog->setObjectName(QStringLiteral("CopyTaskDialog"));
+        return dialog;
+    });
+    *close.entry = entry;
+    return entry;
+}
+
+OverlayEntry *showDeleteDialog(TaskDetailPageController &controller, const QString &cropName)
+{
+    QPointer<TaskDetailPageController> owner(&controller);
+    const LayerCloser close;
+    OverlayEntry *entry = showKitDialog([owner, close, cropName]() -> DialogFrame * {
+        auto *dialog = new AlertButtonCustomDialog(
+            {.onCancel =
+                 [owner, close] {
+                     if (owner)
+                         owner->cancelDeleteTaskRequest();
+                     close();
+                 },
+             .onConfirm =
+                 [owner, close] {
+                     if (owner && !owner->isSaving.value())
+                         launch(owner->deleteTask(close), QStringLiteral("task detail delete"));
+                 },
+             .cancelLabel = translate(QStringLiteral("cancel_choose_step_dialog")),
+             .confirmLabel = translate(QStringLiteral("delete")),
+             .title = translate(QStringLiteral("delete_task")) + QStringLiteral("?"),
+             .description = translate(QStringLiteral("delete_task_body"), {{QStringLiteral("varietyName"), cropName}}),
+             .isLoading = owner && owner->isSaving.value(),
+             .onClose = close,
+             .cancelLoading = false});
+        dialog->setObjectName(QStringLiteral("DeleteTaskDialog"));
+        new ViewEffect(dialog, [owner, dialog] {
+            if (owner)
+                dialog->setLoading(owner->isSaving.value());
+        });
+        return dialog;
+    });
+    *close.entry = entry;
+    return entry;
+}
+
+} // namespace TaskDetailDialogs
+
+// --- the read view ---
+
+TaskDetailReadContent::TaskDetailReadContent(TaskDetailPageController &controller, QWidget *parent)
+    : JournalPart(parent)
+    , _controller(&controller)
+{
+    setObjectName(QStringLiteral("TaskDetailReadContent"));
+    start();
+}
+
+void TaskDetailReadContent::read()
+{
+    if (_controller) {
+        (void)_controller->task.value();
+        (void)_controller->photos.value();
+    }
+}
+
+void TaskDetailReadContent::build(QVBoxLayout *layout)
+{
+    if (!_controller || !_controller->hasTask())
+        return;
+    const Task &task = _controller->task.value();
+    const bool closed = task.closedAt.has_value();
+    QPointer<TaskDetailPageController> owner(_controller);
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(14);
+
+    auto *priorityRow = new QHBoxLayout;
+    priorityRow->addWidget(new PriorityIconBadge(task.priority, closed));
+    priorityRow->addWidget(new StyledLabel(TaskPriorityX::title(task.priority), KitText::style(KitColors::black, 14, 400)));
+    priorityRow->addStretch(1);
+    if (closed) {
+        auto *done = new StyledLabel(translate(QStringLiteral("done")), KitText::style(QColor(0xFF2E9E5Bu), 13, 500));
+        done->setObjectName(QStringLiteral("DoneContainer"));
+        done->setContentsMargins(10, 4, 10, 4);
+        done->setStyleSheet(QStringLiteral("background: #E6F6EC; border-radius: 6px;"));
+        priorityRow->addWidget(done);
+    }
+    column->addLayout(priorityRow);
+
+    auto *description = new StyledLabel(task.description, KitText::style(KitColors::black, 16, 500));
+    description->setObjectName(QStringLiteral("TaskDetailDescription"));
+    description->setWordWrap(true);
+    column->addWidget(description);
+
+    const std::optional<SectionModel> section = detailSectionOf(*_controller);
+    auto *sectionBox = new StyledLabel(section ? section->displayName() : translate(QStringLiteral("all_sections")),
+                                       KitText::style(KitColors::black, 14, 400));
+    sectionBox->setObjectName(QStringLiteral("SectionBox"));
+    sectionBox->setContentsMargins(10, 6, 10, 6);
+    sectionBox->setStyleSheet(QStringLiteral("border: 1px solid #DCDCDC; border-radius: 8px;"));
+    auto *sectionRow = new QHBoxLayout;
+    sectionRow->addWidget(sectionBox);
+    sectionRow->addStretch(1);
+    column->addLayout(sectionRow);
+
+    // A closed task's dates are grey and struck through.
+    auto *datesRow = new QHBoxLayout;
+    if (!closed)
+        datesRow->addWidget(detailCaption(QStringLiteral("dates")));
+    TextStyle datesStyle = KitText::style(closed ? KitColors::secondaryText : KitColors::black, 14, 400);
+    auto *dates = new StyledLabel(detailDatesText(task.schedule), datesStyle);
+    dates->setObjectName(QStringLiteral("DatesRow"));
+    if (closed) {
+        QFont font = dates->font();
+        font.setStrikeOut(true);
+        dates->setFont(font);
+    }
+    datesRow->addWidget(dates, 1);
+    column->addLayout(datesRow);
+
+    if (_controller->showSecondPartOfDetails()) {
+        column->addWidget(detailBand(QStringLiteral("TaskDetailSecondBand")));
+        column->addWidget(new StyledLabel(translate(QStringLiteral("instruction")), KitText::style(KitColors::black, 16, 500)));
+        if (!task.instruction.value_or(QString()).isEmpty()) {
+            auto *instruction = new StyledLabel(*task.instruction, KitText::style(KitColors::black, 14, 400));
+            instruction->setObjectName(QStringLiteral("TaskDetailInstruction"));
+            instruction->setWordWrap(true);
+            column->addWidget(instruction);
+        }
+        if (!_controller->photos.value().isEmpty())
+            column->addWidget(detailPhotoRow(owner, int(_controller->photos.value().size()), false));
+    }
+    column->addStretch(1);
+    column->addWidget(detailActionRow(owner, QStringLiteral("delete_task"), QStringLiteral("create_copy")));
+    layout->addWidget(detailScroll(body, QStringLiteral("TaskDetailScroll")), 1);
+}
+
+TaskDetailPage::TaskDetailPage(TaskDetailPageController &controller, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TaskDetailPage"));
+    if (!controller.hasTask()) {
+        leaveUnopened(this, RouteName::taskDetail);
+        return;
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QPointer<TaskDetailPageController> owner(&controller);
+    auto *edit = new JournalButton(JournalButton::Kind::lavender, JournalButton::Icon::none, translate(QStringLiteral("change")), [owner] {
+        if (owner)
+            launch(owner->toEditTaskPage(), QStringLiteral("task detail edit"));
+    });
+    edit->setObjectName(QStringLiteral("EditButton"));
+    auto *title = new OfflineAppBarTitle(translate(QStringLiteral("task")), KitText::style(KitColors::black, 16, 400));
+    auto *appBar = new CustomAppBarWithTitle(title, true, [owner] {
+        if (owner)
+            owner->back();
+    }, {edit});
+    auto *column = new QWidget;
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    columnLayout->addWidget(appBar);
+    columnLayout->addWidget(new TaskDetailReadContent(controller), 1);
+    column->setAutoFillBackground(true);
+    QPalette palette = column->palette();
+    palette.setColor(QPalette::Window, KitColors::white);
+    column->setPalette(palette);
+    layout->addWidget(new PageWrapper(column, {.maxWidth = 550, .height = 640}), 1);
+}
+
+// --- the inline editor ---
+
+DetailTextField::DetailTextField(const QString &placeholder, std::function<void(bool)> onFocus, QWidget *parent)
+    : QPlainTextEdit(parent)
+    , _onFocus(std::move(onFocus))
+{
+    setPlaceholderText(placeholder);
+    setTabChangesFocus(true);
+    setFont(KitText::style(KitColors::black, 14, 400).font());
+    setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #DCDCDC; border-radius: 8px; padding: 6px; background: white; }"
+                                 "QPlainTextEdit:focus { border-color: #6865FF; }"));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+QSize DetailTextField::sizeHint() const
+{
+    return {400, 84};
+}
+
+void DetailTextField::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    if (_onFocus)
+        _onFocus(true);
+}
+
+void DetailTextField::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (_onFocus)
+        _onFocus(false);
+}
+
+TaskDetailPageLarge::TaskDetailPageLarge(TaskDetailPageController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(&controller)
+{
+    setObjectName(QStringLiteral("TaskDetailPageLarge"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, KitColors::white);
+    setPalette(palette);
+    QPointer<TaskDetailPageController> owner(&controller);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("TaskDetailLargeBody"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(24, 8, 24, 16);
+    column->setSpacing(12);
+    auto *scroll = detailScroll(body, QStringLiteral("TaskDetailLargeScroll"));
+    auto *header = new StageRedactorAdditionalAppBar(
+        translate(QStringLiteral("see_task")),
+        [owner] {
+            if (owner)
+                owner->back();
+        },
+        {.saving = &controller.isSaving, .saved = &controller.savedVisible, .failed = &controller.errorVisible,
+         .onRetry = [owner] {
+             if (owner)
+                 owner->retrySave();
+         }},
+        static_cast<QAbstractScrollArea *>(scroll));
+    header->setObjectName(QStringLiteral("TaskDetailHeader"));
+    layout->addWidget(header);
+    layout->addWidget(scroll, 1);
+
+    column->addWidget(detailCaption(QStringLiteral("task_text")));
+    _description = new DetailTextField(translate(QStringLiteral("describe_task")), [owner](bool focused) {
+        if (!owner)
+            return;
+        owner->descriptionFocused = focused;
+        if (!focused)
+            owner->descriptionEditingFinished();
+    });
+    _description->setObjectName(QStringLiteral("DetailDescription"));
+    bindText(_description, controller.description);
+    column->addWidget(_description);
+    column->addWidget(new DetailChoices(controller));
+    column->addWidget(detailBand(QStringLiteral("TaskDetailLargeBand")));
+
+    auto *authorRow = new QHBoxLayout;
+    authorRow->addWidget(detailCaption(QStringLiteral("author")));
+    auto *author = new StyledLabel(controller.task.value().authorId, KitText::style(KitColors::black, 14, 500));
+    author->setObjectName(QStringLiteral("DetailAuthor"));
+    authorRow->addWidget(author, 1);
+    column->addLayout(authorRow);
+
+    column->addWidget(detailCaption(QStringLiteral("instruction")));
+    _instruction = new DetailTextField(translate(QStringLiteral("task_instruction")), [owner](bool focused) {
+        if (!owner)
+            return;
+        owner->instructionFocused = focused;
+        if (!focused)
+            owner->instructionEditingFinished();
+    });
+    _instruction->setObjectName(QStringLiteral("DetailInstruction"));
+    bindText(_instruction, controller.instruction);
+    column->addWidget(_instruction);
+    column->addWidget(new DetailPhotos(controller));
+    column->addStretch(1);
+
+    auto *divider = new QWidget;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #DCDCDC;"));
+    layout->addWidget(divider);
+    auto *bottom = new QWidget;
+    auto *bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(24, 12, 24, 16);
+    bottomLayout->addWidget(detailActionRow(owner, QStringLiteral("delete_task"), QStringLiteral("create_copy")));
+    layout->addWidget(bottom);
+}
+
+TaskDetailPageController *showTaskDetailSheet(JournalPageController *journal, const Task &task)
+{
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    if (registry.isRegistered<TaskDetailPageController>())
+        registry.remove<TaskDetailPageController>({}, Removal::Forced);
+    TaskDetailPageController *controller =
+        registry.put(std::make_unique<TaskDetailPageController>(TaskDetailArguments{.task = task, .sideSheet = true, .journal = journal}));
+    QPointer<TaskDetailPageController> owner(controller);
+    SideSheetOptions options;
+    options.direction = SideSheetDirection::right;
+    options.onOverlayTap = [owner] {
+        if (owner)
+            owner->back();
+    };
+    auto *content = new TaskDetailPageLarge(*controller);
+    launch(showCustomSideSheetWithControllerDeleteEvent(
+               content,
+               [owner] {
+                   ControllerRegistry &controllers = ControllerRegistry::instance();
+                   // Only this sheet's detail: a newer one may have replaced it meanwhile.
+                   if (owner && controllers.isRegistered<TaskDetailPageController>()
+                       && controllers.find<TaskDetailPageController>() == owner.data())
+                       controllers.remove<TaskDetailPageController>({}, Removal::Forced);
+               },
+               TaskSheets::detailTaskId, options),
+           QStringLiteral("task detail sheet"));
+    return controller;
+}

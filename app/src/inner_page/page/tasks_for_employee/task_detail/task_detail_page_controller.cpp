@@ -1,0 +1,877 @@
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
+
+#include "common/data/api_client.h"
+#include "common/pop_ups/dialog_frame.h"
+#include "common/pop_ups/savings/close_page_data_did_not_save.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
+#include "common/response_dialogs/result_overlays.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/routes/route_names.h"
+#include "common/widgets/side_sheets/side_sheets.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_sheet.h"
+#include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/application/sync_updated_task_use_case.h"
+#include "inner_page/page/tasks_for_employee/application/task_form_rules.h"
+#include "inner_page/page/tasks_for_employee/application/task_page_arguments.h"
+#include "inner_page/page/tasks_for_employee/application/task_sheets.h"
+#include "inner_page/page/tasks_for_employee/task_detail/photo_viewer_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "platform/async/launch.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
+#include "platform/translations/translations.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcTaskDetail, "zelvane.taskdetail")
+
+using namespace std::chrono_literals;
+
+namespace {
+
+ControllerRegistry &detailRegistry()
+{
+    return ControllerRegistry::instance();
+}
+
+JournalPageController *detailJournal()
+{
+    return detailRegistry().isRegistered<JournalPageController>() ? detailRegistry().find<JournalPageController>() : nullptr;
+}
+
+TaskForDayPageController *registeredDayList()
+{
+    return detailRegistry().isRegistered<TaskForDayPageController>() ? detailRegistry().find<TaskForDayPageController>() : nullptr;
+}
+
+InnerGrowingAreaPageController *detailInnerPage()
+{
+    return detailRegistry().isRegistered<InnerGrowingAreaPageController>() ? detailRegistry().find<InnerGrowingAreaPageController>()
+                                                                      : nullptr;
+}
+
+bool isCancelledTaskRequest(const TaskFailure &failure)
+{
+    return failure.kind() == TaskFailureKind::requestCancelled;
+}
+
+QStringList sortedDeadlines(const QList<TaskDeadline> &schedule)
+{
+    QStringList list;
+    for (const TaskDeadline &entry : schedule)
+        list.append(entry.deadline ? entry.deadline->toIsoString() : QString());
+    list.sort();
+    return list;
+}
+
+std::optional<QString> sectionIdOf(const TaskTarget &target)
+{
+    if (const SectionTarget *section = target.section())
+        return section->sectionId;
+    return std::nullopt;
+}
+
+std::optional<QString> stageIdOf(const TaskTarget &target)
+{
+    if (const SectionTarget *section = target.section())
+        return section->stageId;
+    return std::nullopt;
+}
+
+// The lists learn of a save or a photo change even after the detail closed.
+void spreadSaved(const TaskUpdateResult &saved)
+{
+    try {
+        SyncUpdatedTaskUseCase().call(saved);
+    } catch (const std::exception &error) {
+        qCWarning(lcTaskDetail) << "spreading a saved task failed:" << error.what();
+        if (JournalPageController *journal = detailJournal())
+            journal->updateTask(saved.copiedTask.value_or(saved.task));
+        if (TaskForDayPageController *day = registeredDayList())
+            day->updateTask(saved.copiedTask.value_or(saved.task));
+    }
+}
+
+void spreadPhotos(const Task &withPhotos)
+{
+    if (JournalPageController *journal = detailJournal())
+        journal->updateTask(withPhotos);
+    if (TaskForDayPageController *day = registeredDayList())
+        day->updateTask(withPhotos);
+}
+
+// A save that was still pending when the sheet closed: it runs to its end on its own.
+QCoro::Task<> saveDetached(TasksRepository tasks, QString id, TaskCreate body)
+{
+    auto pending = tasks.updateTask(std::move(id), std::move(body));
+    const auto result = co_await std::move(pending);
+    if (result.isSuccess())
+        spreadSaved(result.value());
+    else if (!isCancelledTaskRequest(result.failure()))
+        (void)showAnimatedContainer(false);
+}
+
+QCoro::Task<> syncPhotosDetached(TasksRepository tasks, Task shown, QStringList kept, QList<UniversalFile> files)
+{
+    QString id = shown.id;
+    auto pending = tasks.updateTaskImages(std::move(id), std::move(kept), std::move(files));
+    const auto result = co_await std::move(pending);
+    if (result.isSuccess()) {
+        Task::Changes changes;
+        changes.photos = result.value();
+        spreadPhotos(shown.copyWith(changes));
+    } else if (!isCancelledTaskRequest(result.failure())) {
+        (void)showAnimatedContainer(false);
+    }
+}
+
+} // namespace
+
+TaskDetailPageController::TaskDetailPageController(TaskDetailArguments arguments)
+    : _given(std::move(arguments))
+    , _sideSheet(_given.sideSheet)
+    , _retryOptions(_given.retryOptions)
+    , _journal(_given.journal)
+{
+}
+
+void TaskDetailPageController::onInit()
+{
+    std::optional<Task> given = _given.task;
+    if (!given && Navigator::instance()) {
+        const QVariant argument = Navigator::instance()->arguments().value(QStringLiteral("task"));
+        if (argument.metaType() == QMetaType::fromType<Task>())
+            given = argument.value<Task>();
+    }
+    // Opened without a task there is nothing to show: the page leaves again.
+    if (!given) {
+        qCWarning(lcTaskDetail).noquote() << "[TaskDetailPageController] Task argument is required";
+        return;
+    }
+    _hasTask = true;
+    task = *given;
+    taskSnapshot = given->toCreateObject();
+    if (_sideSheet)
+        fillForm(*taskSnapshot, std::nullopt);
+    _watchers.push_back(photos.addNotifier([this] {
+        if (_sideSheet)
+            scheduleImagesSync();
+    }));
+    photos = given->photos;
+}
+
+void TaskDetailPageController::onClose()
+{
+    _watchers.clear();
+    if (_dialog && !_dialog->isClosed())
+        _dialog->close();
+    _savedTimer.reset();
+    if (!_sideSheet || !_hasTask) {
+        _saveTimer.reset();
+        _imageSyncTimer.reset();
+        return;
+    }
+    // What the user changed is not lost with the sheet: a pending save or photo change is sent
+    // by a step that outlives the controller, and a running one is left to finish.
+    const bool savePending = _saveTimer && _saveTimer->isActive();
+    _saveTimer.reset();
+    if ((savePending || formDiffersFromSent()) && !errorVisible.value()) {
+        try {
+            TaskCreate body = buildTaskCreate();
+            if (_saveCancelToken)
+                _saveCancelToken->cancel(QStringLiteral("New update requested"));
+            launch(saveDetached(repository(), task.value().id, std::move(body)), QStringLiteral("task detail save on close"));
+        } catch (const std::exception &error) {
+            qCWarning(lcTaskDetail) << "the pending save could not be built:" << error.what();
+        }
+    }
+    const bool photosPending = _imageSyncTimer && _imageSyncTimer->isActive();
+    _imageSyncTimer.reset();
+    if (photosPending && taskSnapshot && taskSnapshot->id && !taskSnapshot->id->isEmpty()) {
+        const QStringList kept = TaskFormRules::keptUrlsOf(photos.value());
+        const QList<UniversalFile> files = TaskFormRules::newFilesOf(photos.value());
+        if (!files.isEmpty() || kept != TaskFormRules::keptUrlsOf(task.value().photos)) {
+            if (_imageSyncCancelToken)
+                _imageSyncCancelToken->cancel(QStringLiteral("New images sync requested"));
+            launch(syncPhotosDetached(repository(), task.value(), kept, files), QStringLiteral("task detail photos on close"));
+        }
+    }
+}
+
+TasksRepository TaskDetailPageController::repository() const
+{
+    return TasksRepository(TasksProvider(ApiClient::instance().httpClient(), _retryOptions.value_or(RetryOptions{})));
+}
+
+JournalPageController *TaskDetailPageController::journal() const
+{
+    return _journal ? _journal.data() : detailJournal();
+}
+
+QList<SectionModel> TaskDetailPageController::sections() const
+{
+    InnerGrowingAreaPageController *inner = detailInnerPage();
+    return inner ? inner->sections.value() : QList<SectionModel>();
+}
+
+std::optional<GrowingAreaModel> TaskDetailPageController::growingArea() const
+{
+    InnerGrowingAreaPageController *inner = detailInnerPage();
+    return inner ? inner->currentGrowingAreaOrNull() : std::nullopt;
+}
+
+// --- the form ---
+
+void TaskDetailPageController::fillForm(const TaskCreate &from, const std::optional<TaskCreate> &baseline)
+{
+    // A field the user changed since `baseline` (what was sent, or the task shown before) keeps
+    // the user's value; so does a text field being typed in.
+    const auto keeps = [&baseline](auto current, auto before) { return baseline && current != before; };
+    if (!descriptionFocused && !keeps(description.value(), baseline ? baseline->description : QString()))
+        description = from.description;
+    if (!instructionFocused && !keeps(instruction.value(), baseline ? baseline->instruction : QString()))
+        instruction = from.instruction;
+    if (!keeps(priority.value(), baseline ? baseline->priority : TaskPriority::medium))
+        priority = from.priority;
+    if (!keeps(sortedDeadlines(schedule.value()), baseline ? sortedDeadlines(baseline->schedule) : QStringList()))
+        schedule = from.schedule;
+    if (!keeps(TaskFormRules::keptUrlsOf(photos.value()), baseline ? TaskFormRules::keptUrlsOf(baseline->photos) : QStringList())
+        && TaskFormRules::newFilesOf(photos.value()).isEmpty())
+        photos = from.photos;
+
+    const std::optional<QString> formSection = selectedSection.value() ? std::optional(selectedSection.value()->id) : std::nullopt;
+    const std::optional<QString> formStage = selectedStage.value() ? std::optional(selectedStage.value()->id) : std::nullopt;
+    if (baseline && (formSection != sectionIdOf(baseline->target) || formStage != stageIdOf(baseline->target)))
+        return;
+    if (const SectionTarget *target = from.target.section()) {
+        const QList<SectionModel> all = sections();
+        const auto found = std::find_if(all.cbegin(), all.cend(), [&](const SectionModel &s) { return s.id == target->sectionId; });
+        if (found == all.cend())
+            return;
+        selectedSection = *found;
+        if (target->stageId && found->stage.id == *target->stageId)
+            selectedStage = found->stage;
+        for (const SimpleStage &stage : found->techmap.stages) {
+            if (target->stageId && stage.id == *target->stageId)
+                selectedStage = stage;
+        }
+        return;
+    }
+    selectedSection = std::nullopt;
+}
+
+void TaskDetailPageController::setPriority(TaskPriority value)
+{
+    priority = value;
+    if (_sideSheet)
+        updateTaskRequest();
+}
+
+void TaskDetailPageController::updateSelectedSection(const std::optional<SectionModel> &section)
+{
+    sectionPickerOpen = false;
+    selectedStage = section ? std::optional(section->stage) : std::nullopt;
+    selectedSection = section;
+    if (_sideSheet)
+        updateTaskRequest();
+}
+
+void TaskDetailPageController::updateSelectedStage(const SimpleStage &stage)
+{
+    stagePickerOpen = false;
+    selectedStage = stage;
+    if (_sideSheet)
+        updateTaskRequest();
+}
+
+void TaskDetailPageController::descriptionEditingFinished()
+{
+    descriptionFocused = false;
+    if (_sideSheet && _hasTask && description.value() != task.value().description)
+        updateTaskRequest();
+}
+
+void TaskDetailPageController::instructionEditingFinished()
+{
+    instructionFocused = false;
+    if (_sideSheet && _hasTask && instruction.value() != task.value().instruction.value_or(QString()))
+        updateTaskRequest();
+}
+
+QCoro::Task<> TaskDetailPageController::pickPhotos()
+{
+    const int taken = int(photos.value().size());
+    if (_picking || taken >= 3)
+        co_return;
+    const auto alive = aliveGuard();
+    _picking = true;
+    photosUploading = true;
+    QList<TaskPhoto> picked;
+    try {
+        auto picking = TaskFormRules::pickFittedPhotos(3 - taken);
+        picked = co_await std::move(picking);
+    } catch (const std::exception &error) {
+        qCWarning(lcTaskDetail) << "pickPhotos error:" << error.what();
+        picked.clear();
+    }
+    if (!alive())
+        co_return;
+    _picking = false;
+    photosUploading = false;
+    QList<TaskPhoto> list = photos.value();
+    for (const TaskPhoto &photo : picked) {
+        if (list.size() < 3)
+            list.append(photo);
+    }
+    photos = list;
+}
+
+void TaskDetailPageController::removePhoto(int index)
+{
+    QList<TaskPhoto> list = photos.value();
+    if (index < 0 || index >= list.size())
+        return;
+    list.removeAt(index);
+    photos = list;
+}
+
+bool TaskDetailPageController::isPhotoUploading(int index) const
+{
+    const QList<TaskPhoto> list = photos.value();
+    return photosUploading.value() && index >= 0 && index < list.size() && list.at(index).localFile.has_value();
+}
+
+void TaskDetailPageController::openPhotoViewer(int index) const
+{
+    ::openPhotoViewer(photos.value(), index);
+}
+
+bool TaskDetailPageController::showSecondPartOfDetails() const
+{
+    const Task &shown = task.value();
+    return !shown.instruction.value_or(QString()).isEmpty() || !shown.photos.isEmpty();
+}
+
+// --- what differs ---
+
+bool TaskDetailPageController::hasScheduleChanges() const
+{
+    return sortedDeadlines(schedule.value()) != sortedDeadlines(task.value().schedule);
+}
+
+bool TaskDetailPageController::hasPhotosChanges() const
+{
+    return !TaskFormRules::newFilesOf(photos.value()).isEmpty() || TaskFormRules::keptUrlsOf(photos.value()) != TaskFormRules::keptUrlsOf(task.value().photos);
+}
+
+bool TaskDetailPageController::hasUnsavedChanges() const
+{
+    if (isSaving.value() || !_hasTask)
+        return false;
+    const Task &shown = task.value();
+    if (description.value().trimmed() != shown.description.trimmed())
+        return true;
+    if (instruction.value().trimmed() != shown.instruction.value_or(QString()).trimmed())
+        return true;
+    if (priority.value() != shown.priority)
+        return true;
+    const std::optional<QString> formSection = selectedSection.value() ? std::optional(selectedSection.value()->id) : std::nullopt;
+    // A task whose section the area does not list keeps its target: nothing to compare.
+    if (const SectionTarget *target = shown.target.section(); target && !keepsOwnTarget()) {
+        const std::optional<QString> formStage = selectedStage.value() ? std::optional(selectedStage.value()->id) : std::nullopt;
+        if (formSection != target->sectionId || formStage != target->stageId)
+            return true;
+    } else if (!target && formSection) {
+        return true;
+    }
+    return hasScheduleChanges() || hasPhotosChanges();
+}
+
+bool TaskDetailPageController::formDiffersFromSent() const
+{
+    if (!_hasTask)
+        return false;
+    try {
+        const TaskCreate form = buildTaskCreate();
+        const TaskCreate against = _sent.value_or(task.value().toCreateObject());
+        return form.description != against.description || form.instruction != against.instruction
+            || form.priority != against.priority || form.target != against.target
+            || sortedDeadlines(form.schedule) != sortedDeadlines(against.schedule);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool TaskDetailPageController::keepsOwnTarget() const
+{
+    const std::optional<QString> own = sectionIdOf(task.value().target);
+    if (selectedSection.value() || !own)
+        return false;
+    const QList<SectionModel> all = sections();
+    return std::none_of(all.cbegin(), all.cend(), [&](const SectionModel &section) { return section.id == *own; });
+}
+
+TaskCreate TaskDetailPageController::buildTaskCreate() const
+{
+    const Task &shown = task.value();
+    TaskCreate built;
+    built.id = shown.id;
+    built.description = description.value();
+    built.instruction = instruction.value();
+    built.priority = priority.value();
+    // The open area, else the area the task already names.
+    const std::optional<GrowingAreaModel> area = growingArea();
+    QString areaId = area ? area->id : QString();
+    if (areaId.isEmpty()) {
+        if (const GrowingAreaTarget *ownArea = shown.target.growingArea())
+            areaId = ownArea->growingAreaId;
+        else if (const SectionTarget *ownSection = shown.target.section())
+            areaId = ownSection->growingAreaId.value_or(QString());
+    }
+    if (keepsOwnTarget()) {
+        built.target = shown.target;
+    } else if (const std::optional<SectionModel> &section = selectedSection.value()) {
+        if (!selectedStage.value())
+            throw std::runtime_error("[TaskDetailPageController] A section needs a stage");
+        built.target = SectionTarget{section->id, areaId.isEmpty() ? std::nullopt : std::optional(areaId), selectedStage.value()->id};
+    } else {
+        built.target = GrowingAreaTarget{areaId};
+    }
+    // An update keeps the task's own author; the current user only when the task has none.
+    built.authorId = shown.authorId.isEmpty() ? JournalHooks::currentUserId() : shown.authorId;
+    built.schedule = schedule.value();
+    TaskFormRules::sortByDeadline(built.schedule);
+    built.photos = photos.value();
+    built.closedAt = shown.closedAt;
+    return built;
+}
+
+// --- saving ---
+
+void TaskDetailPageController::updateTaskRequest()
+{
+    if (isClosed())
+        return;
+    _saveTimer.reset();
+    if (_saveCancelToken)
+        _saveCancelToken->cancel(QStringLiteral("New update requested"));
+    QPointer<TaskDetailPageController> self(this);
+    _saveTimer = Clock::instance().startSingleShot(saveDelay, [self] {
+        if (self && !self->isClosed())
+            launch(self->runSave(), QStringLiteral("task detail save"));
+    });
+}
+
+void TaskDetailPageController::retrySave()
+{
+    if (isSaving.value())
+        return;
+    errorVisible = false;
+    updateTaskRequest();
+}
+
+QCoro::Task<> TaskDetailPageController::runSave()
+{
+    if (_saveBusy)
+        co_return;
+    const auto alive = aliveGuard();
+    _saveBusy = true;
+    const int generation = ++_saveGeneration;
+    errorVisible = false;
+    isSaving = true;
+    const bool wide = CustomSizeSelection::isMoreThen550();
+    bool failed = false;
+    try {
+        TaskCreate body = buildTaskCreate();
+        _sent = body;
+        CancelToken token;
+        _saveCancelToken = token;
+        const TasksRepository tasks = repository();
+        auto pending = tasks.updateTask(task.value().id, std::move(body), token);
+        const auto result = co_await std::move(pending);
+        if (!alive()) {
+            if (result.isSuccess())
+                spreadSaved(result.value());
+            co_return;
+        }
+        if (result.isSuccess()) {
+            try {
+                SyncUpdatedTaskUseCase().call(result.value());
+            } catch (const std::exception &error) {
+                qCWarning(lcTaskDetail) << "spreading the saved task failed:" << error.what();
+                updateTask(result.value().copiedTask.value_or(result.value().task));
+            }
+            if (generation == _saveGeneration) {
+                if (wide)
+                    showTaskEditedThrottled();
+                setSavedVisible();
+            }
+        } else if (generation == _saveGeneration && !isCancelledTaskRequest(result.failure())) {
+            failed = true;
+        }
+    } catch (const std::exception &error) {
+        qCWarning(lcTaskDetail) << "save failed:" << error.what();
+        failed = generation == _saveGeneration;
+    }
+    if (!alive())
+        co_return;
+    if (failed) {
+        (void)showAnimatedContainer(false);
+        setErrorVisible();
+    }
+    if (generation == _saveGeneration)
+        isSaving = false;
+    _saveBusy = false;
+    _saveCancelToken.reset();
+    _sent.reset();
+    if (generation == _saveGeneration && _sideSheet && hasUnsavedChanges() && !errorVisible.value())
+        updateTaskRequest();
+}
+
+void TaskDetailPageController::setSavedVisible()
+{
+    _savedTimer.reset();
+    errorVisible = false;
+    savedVisible = true;
+    QPointer<TaskDetailPageController> self(this);
+    _savedTimer = Clock::instance().startSingleShot(savedVisibleFor, [self] {
+        if (self)
+            self->savedVisible = false;
+    });
+}
+
+void TaskDetailPageController::setErrorVisible()
+{
+    savedVisible = false;
+    errorVisible = true;
+}
+
+void TaskDetailPageController::showTaskEditedThrottled()
+{
+    const QDateTime now = Clock::instance().now();
+    if (_nextToastAt && now < *_nextToastAt)
+        return;
+    _nextToastAt = now.addMSecs(editedToastInterval.count());
+    (void)showAnimatedContainerWithText(translate(QStringLiteral("task_edited")));
+}
+
+// --- photos ---
+
+void TaskDetailPageController::scheduleImagesSync()
+{
+    if (!taskSnapshot || _applyingRemoteUpdate || isClosed())
+        return;
+    _imageSyncTimer.reset();
+    if (_imageSyncCancelToken)
+        _imageSyncCancelToken->cancel(QStringLiteral("New images sync requested"));
+    QPointer<TaskDetailPageController> self(this);
+    _imageSyncTimer = Clock::instance().startSingleShot(photoSyncDelay, [self] {
+        if (self && !self->isClosed() && !self->_imageSyncRunning)
+            launch(self->syncImagesToServer(), QStringLiteral("task detail photos"));
+    });
+}
+
+QCoro::Task<> TaskDetailPageController::syncImagesToServer()
+{
+    if (!taskSnapshot || !taskSnapshot->id || taskSnapshot->id->isEmpty())
+        co_return;
+    const QStringList kept = TaskFormRules::keptUrlsOf(photos.value());
+    const QList<UniversalFile> files = TaskFormRules::newFilesOf(photos.value());
+    if (files.isEmpty() && kept == TaskFormRules::keptUrlsOf(task.value().photos))
+        co_return;
+    const auto alive = aliveGuard();
+    _imageSyncRunning = true;
+    isSaving = true;
+    photosUploading = !files.isEmpty();
+    CancelToken token;
+    _imageSyncCancelToken = token;
+    const Task shown = task.value();
+    const bool wide = CustomSizeSelection::isMoreThen550();
+    const TasksRepository tasks = repository();
+    auto pending = tasks.updateTaskImages(*taskSnapshot->id, kept, files, token);
+    const auto result = co_await std::move(pending);
+    if (!alive()) {
+        if (result.isSuccess()) {
+            Task::Changes changes;
+            changes.photos = result.value();
+            spreadPhotos(shown.copyWith(changes));
+        }
+        co_return;
+    }
+    if (result.isSuccess()) {
+        _applyingRemoteUpdate = true;
+        photos = result.value();
+        Task::Changes changes;
+        changes.photos = result.value();
+        task = task.value().copyWith(changes);
+        spreadPhotos(task.value());
+        if (wide)
+            showTaskEditedThrottled();
+    } else if (!isCancelledTaskRequest(result.failure())) {
+        qCWarning(lcTaskDetail) << "photo sync failed";
+        (void)showAnimatedContainer(false);
+    }
+    isSaving = false;
+    photosUploading = false;
+    _imageSyncRunning = false;
+    _applyingRemoteUpdate = false;
+    _imageSyncCancelToken.reset();
+}
+
+// --- the shown task changed ---
+
+void TaskDetailPageController::updateTask(const Task &changed)
+{
+    if (!_hasTask)
+        return;
+    const bool isSwitch = changed.id != task.value().id;
+    const std::optional<TaskCreate> baseline = _sent ? _sent : taskSnapshot;
+    _applyingRemoteUpdate = true;
+    try {
+        task = changed;
+        taskSnapshot = changed.toCreateObject();
+        fillForm(*taskSnapshot, _sideSheet ? baseline : std::nullopt);
+    } catch (...) {
+        _applyingRemoteUpdate = false;
+        throw;
+    }
+    _applyingRemoteUpdate = false;
+    if (isSwitch)
+        qCInfo(lcTaskDetail).noquote() << "the detail follows the copy" << changed.id;
+    syncTaskAcrossLists(changed, isSwitch);
+}
+
+void TaskDetailPageController::syncTaskAcrossLists(const Task &shown, bool isSwitch) const
+{
+    JournalPageController *given = _journal.data();
+    const auto push = [&](auto *list) {
+        if (isSwitch)
+            list->addTask(shown);
+        else
+            list->updateTask(shown);
+    };
+    if (given)
+        push(given);
+    if (JournalPageController *registered = detailJournal(); registered && registered != given)
+        push(registered);
+    if (TaskForDayPageController *day = registeredDayList())
+        push(day);
+}
+
+void TaskDetailPageController::applyUpdateResult(const TaskUpdateResult &result)
+{
+    if (!_hasTask)
+        return;
+    const QString shownId = task.value().id;
+    if (shownId == result.task.id)
+        updateTask(result.copiedTask.value_or(result.task));
+    else if (result.copiedTask && result.copiedTask->id == shownId)
+        updateTask(*result.copiedTask);
+}
+
+void TaskDetailPageController::applyPickedSchedule(const QList<TaskDeadline> &picked)
+{
+    schedule = picked;
+    Task::Changes changes;
+    changes.schedule = picked;
+    _applyingRemoteUpdate = true;
+    task = task.value().copyWith(changes);
+    _applyingRemoteUpdate = false;
+}
+
+// --- leaving ---
+
+bool TaskDetailPageController::shouldAskBeforeClosing() const
+{
+    if (_sideSheet && CustomSizeSelection::isMoreThen550())
+        return errorVisible.value();
+    return hasUnsavedChanges();
+}
+
+void TaskDetailPageController::back()
+{
+    if (_sideSheet && shouldAskBeforeClosing()) {
+        QPointer<TaskDetailPageController> self(this);
+        showKitDialog(
+            [self]() -> DialogFrame * {
+                auto stay = [] { DialogFrame::closeTopmostRoute(); };
+                auto leave = [self] {
+                    DialogFrame::closeTopmostRoute();
+                    if (self)
+                        self->closeCurrentView();
+                };
+                return new ClosePageDataDidNotSave(stay, leave);
+            },
+            false);
+        return;
+    }
+    closeCurrentView();
+}
+
+void TaskDetailPageController::closeCurrentView()
+{
+    if (_sideSheet) {
+        launch(closeSideSheet(TaskSheets::detailTaskId), QStringLiteral("close task detail sheet"));
+        return;
+    }
+    if (Navigator *navigator = Navigator::instance())
+        navigator->back();
+}
+
+// --- edit, copy, delete, dates ---
+
+QCoro::Task<> TaskDetailPageController::toEditTaskPage()
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator || !_hasTask)
+        co_return;
+    if (detailRegistry().isRegistered<AddTaskPageController>())
+        detailRegistry().remove<AddTaskPageController>({}, Removal::Forced);
+    const auto alive = aliveGuard();
+    const std::optional<GrowingAreaModel> area = growingArea();
+    QVariantMap arguments{{QStringLiteral("sections"), QVariant::fromValue(sections())},
+                          {QStringLiteral("taskCreate"), QVariant::fromValue(task.value().toCreateObject())},
+                          {QStringLiteral("source"), AddTaskSources::name(AddTaskSource::edit)}};
+    arguments.insert(QStringLiteral("growingArea"), area ? QVariant::fromValue(*area) : QVariant());
+    auto opening = navigator->toNamed(RouteName::addTaskPage, arguments);
+    const QVariant result = co_await opening;
+    if (!alive())
+        co_return;
+    if (const std::optional<Task> saved = TaskPageArguments::taskOf(result)) {
+        updateTask(*saved);
+        SyncUpdatedTaskUseCase().call(TaskUpdateResult{*saved, std::nullopt});
+    }
+}
+
+void TaskDetailPageController::duplicateTask()
+{
+    QPointer<TaskDetailPageController> self(this);
+    _dialog = TaskDetailDialogs::showCopyDialog([self] {
+        if (self)
+            self->toDuplicateTask();
+    });
+}
+
+void TaskDetailPageController::toDuplicateTask()
+{
+    if (detailRegistry().isRegistered<AddTaskPageController>())
+        detailRegistry().remove<AddTaskPageController>({}, Removal::Forced);
+    const TaskCreate copy = task.value().toCopyObject();
+    if (CustomSizeSelection::isMoreThen550()) {
+        showAddTaskSheet({.source = AddTaskSource::copy, .growingArea = growingArea(), .sections = sections(),
+                          .taskCreate = copy, .journal = detailJournal()});
+        return;
+    }
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return;
+    const std::optional<GrowingAreaModel> area = growingArea();
+    QVariantMap arguments{{QStringLiteral("sections"), QVariant::fromValue(sections())},
+                          {QStringLiteral("taskCreate"), QVariant::fromValue(copy)},
+                          {QStringLiteral("source"), AddTaskSources::name(AddTaskSource::copy)}};
+    arguments.insert(QStringLiteral("growingArea"), area ? QVariant::fromValue(*area) : QVariant());
+    (void)navigator->toNamed(RouteName::addTaskPage, arguments);
+}
+
+QString TaskDetailPageController::cropName() const
+{
+    const std::optional<QString> sectionId = sectionIdOf(task.value().target);
+    if (!sectionId)
+        return QString();
+    for (const SectionModel &section : sections()) {
+        if (section.id == *sectionId)
+            return section.variety.title;
+    }
+    return QString();
+}
+
+void TaskDetailPageController::deleteTaskDialog()
+{
+    if (_dialog && !_dialog->isClosed())
+        return;
+    _dialog = TaskDetailDialogs::showDeleteDialog(*this, cropName());
+}
+
+void TaskDetailPageController::cancelDeleteTaskRequest()
+{
+    if (_deleteCancelToken)
+        _deleteCancelToken->cancel(cancelledByUser);
+}
+
+QCoro::Task<> TaskDetailPageController::deleteTask(std::function<void()> onSuccess)
+{
+    if (isSaving.value() || !_hasTask)
+        co_return;
+    const auto alive = aliveGuard();
+    isSaving = true;
+    if (_deleteCancelToken)
+        _deleteCancelToken->cancel(QStringLiteral("Restart delete task"));
+    CancelToken token;
+    _deleteCancelToken = token;
+    const QString id = task.value().id;
+    const TasksRepository tasks = repository();
+    auto pending = tasks.deleteTask(id, token);
+    const auto result = co_await std::move(pending);
+    // A deleted task leaves both lists, also when the detail closed meanwhile.
+    if (result.isSuccess()) {
+        if (JournalPageController *journal = detailJournal())
+            journal->deleteTask(id);
+        if (TaskForDayPageController *day = registeredDayList())
+            day->removeTask(id);
+    }
+    if (!alive())
+        co_return;
+    _deleteCancelToken.reset();
+    isSaving = false;
+    if (result.isSuccess()) {
+        if (onSuccess)
+            onSuccess();
+        closeCurrentView();
+        (void)showAnimatedContainerWithText(translate(QStringLiteral("task_deleted")));
+        co_return;
+    }
+    if (isCancelledTaskRequest(result.failure()))
+        co_return;
+    if (_dialog && !_dialog->isClosed())
+        _dialog->close();
+    (void)showAnimatedContainer(false);
+}
+
+QCoro::Task<> TaskDetailPageController::addDates()
+{
+    if (!_hasTask)
+        co_return;
+    TaskCreate form;
+    try {
+        form = buildTaskCreate();
+    } catch (const std::exception &error) {
+        qCWarning(lcTaskDetail) << "the dates cannot open:" << error.what();
+        (void)showAnimatedContainer(false);
+        co_return;
+    }
+    if (CustomSizeSelection::isMoreThen550()) {
+        TaskSheets::showCalendar(journal(), form);
+        co_return;
+    }
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        co_return;
+    const auto alive = aliveGuard();
+    auto opening = navigator->toNamed(RouteName::calendarDatePickerPage, TaskPageArguments::forDatePicker(form));
+    const QVariant result = co_await opening;
+    if (!alive())
+        co_return;
+    if (result.metaType() == QMetaType::fromType<TaskCreate>()) {
+        schedule = result.value<TaskCreate>().schedule;
+    } else if (const std::optional<Task> saved = TaskPageArguments::taskOf(result)) {
+        updateTask(*saved);
+        SyncUpdatedTaskUseCase().call(TaskUpdateResult{*saved, std::nullopt});
+    }
+}
