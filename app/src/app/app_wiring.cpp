@@ -8,6 +8,7 @@
 #include "app/open_main_menu.h"
 #include "app/session_end_steps.h"
 #include "app/tech_map_wiring.h"
+#include "app/crop_wiring.h"
 #include "common/session/app_session.h"
 #include "common/pop_ups/location_permission.h"
 #include "common/pop_ups/popup_manager.h"
@@ -113,6 +114,7 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     installInnerPageHooks(registry);
     installSensorsHooks(registry);
     installTechMapHooks(registry);
+    installCropHooks(registry);
     installAnalyticsChartHooks(registry);
     installStaffHooks(registry);
     installCompanyHooks(registry);

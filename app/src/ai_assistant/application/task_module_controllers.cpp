@@ -1,0 +1,124 @@
+#include "ai_assistant/application/task_module_controllers.h"
+
+#include "platform/async/launch.h"
+#include "platform/navigation/navigator.h"
+#include "platform/translations/translations.h"
+
+#include <QDateTime>
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcAiTasks, "zelvane.ai")
+
+QDate clockToday()
+{
+    return Clock::instance().now().toLocalTime().date();
+}
+
+} // namespace
+
+void TaskModulePageController::setSelectedObject(int option)
+{
+    selectedOption = option;
+    if (option == chooseDate)
+        buildDateDialog();
+    _recalcEnabled();
+}
+
+void TaskModulePageController::buildDateDialog()
+{
+    isDateDialogVisible = true;
+    if (!selectedDate.value())
+        selectedDate = clockToday();
+    _recalcEnabled();
+    emit dateDialogRequested();
+}
+
+void TaskModulePageController::setSelectedDate(const QDate &date)
+{
+    selectedDate = std::clamp(date, firstDate(), lastDate());
+    _recalcEnabled();
+}
+
+void TaskModulePageController::setIsDialogVisible()
+{
+    isDateDialogVisible = false;
+}
+
+void TaskModulePageController::confirm()
+{
+}
+
+void TaskModulePageController::back()
+{
+    if (Navigator *navigator = Navigator::instance())
+        navigator->back();
+}
+
+QDate TaskModulePageController::firstDate()
+{
+    return clockToday();
+}
+
+QDate TaskModulePageController::lastDate()
+{
+    return clockToday().addDays(dateRangeDays);
+}
+
+void TaskModulePageController::_recalcEnabled()
+{
+    const std::optional<int> option = selectedOption.value();
+    isButtonEnabled = option && (*option != chooseDate || selectedDate.value().has_value());
+}
+
+TaskModuleLoadingPageController::TaskModuleLoadingPageController()
+    : _steps{translate(QStringLiteral("access_tech_map")),        translate(QStringLiteral("access_tasks")),
+             translate(QStringLiteral("access_stage_start")),     translate(QStringLiteral("enable_pro_agronomist")),
+             translate(QStringLiteral("enable_experienced_farmer")), translate(QStringLiteral("enable_manager")),
+             translate(QStringLiteral("consider_stage_duration")), translate(QStringLiteral("schedule_tasks_by_days"))}
+{
+}
+
+TaskModuleLoadingPageController::~TaskModuleLoadingPageController() = default;
+
+void TaskModuleLoadingPageController::onInit()
+{
+    Clock &clock = Clock::instance();
+    _logoTimer = clock.startSingleShot(logoDelay, [this] { isLogoVisible = true; });
+    _titleTimer = clock.startSingleShot(titleDelay, [this] { isTitleVisible = true; });
+    _stepsTimer = clock.startSingleShot(stepsDelay, [this] { launch(startStepAnimation(), QStringLiteral("task module steps")); });
+}
+
+QCoro::Task<> TaskModuleLoadingPageController::startStepAnimation()
+{
+    const auto alive = aliveGuard();
+    for (int i = 0; i < _steps.size(); ++i) {
+        co_await Clock::instance().sleep(stepShowDelay);
+        if (!alive())
+            co_return;
+        activeStep = i;
+        co_await Clock::instance().sleep(stepDoneDelay);
+        if (!alive())
+            co_return;
+        completedStep = i;
+    }
+    co_await Clock::instance().sleep(stepDoneDelay);
+}
+
+void TaskModuleLoadingPageController::onClose()
+{
+    qCDebug(lcAiTasks) << "AI FORM onClose";
+    _logoTimer.reset();
+    _titleTimer.reset();
+    _stepsTimer.reset();
+    _cancelToken.cancel(QStringLiteral("Страница закрыта"));
+}
+
+void TaskModuleLoadingPageController::back()
+{
+    if (Navigator *navigator = Navigator::instance())
+        navigator->back();
+}
