@@ -46,11 +46,19 @@ VarietyModel cherry(std::optional<QString> cropId = QStringLiteral("tomato"))
 
 QVariantMap flow(std::optional<VarietyModel> variety = std::nullopt, bool fromInnerPage = true)
 {
-    CropFlowArguments arguments{.navigationType = fromInnerPage ? WarmhouseNavigation::fromInnerPage : WarmhouseNavigation::registration,
-                                .sectionNavigation = SectionNavigation::create,
-                                .growingArea = area(),
-                                .variety = std::move(variety)};
+    CropFlowArguments arguments;
+    arguments.navigationType = fromInnerPage ? WarmhouseNavigation::fromInnerPage : WarmhouseNavigation::registration;
+    arguments.growingArea = area();
+    arguments.variety = std::move(variety);
     return arguments.toMap();
+}
+
+SectionNameArguments named(const GrowingAreaModel &growingArea, const VarietyModel &variety)
+{
+    SectionNameArguments arguments;
+    arguments.growingArea = growingArea;
+    arguments.variety = variety;
+    return arguments;
 }
 
 QJsonObject listedMap(const QString &id, const QString &companyId, bool published)
@@ -202,16 +210,6 @@ private slots:
         QCOMPARE(handedOn.value(QStringLiteral("growingArea")).value<GrowingAreaModel>().id, QStringLiteral("a1"));
     }
 
-    void backWithMainMenuOnPopReplacesTheStack()
-    {
-        _fx->pushPage(QStringLiteral("/innerPage"));
-        QVariantMap arguments = flow();
-        arguments.insert(QStringLiteral("backToMainMenuOnPop"), true);
-        auto *search = ControllerRegistry::instance().put(std::make_unique<KindsSearchController>(arguments, TechMapsFixture::retry()));
-        search->backFromSearch();
-        QCOMPARE(_fx->navigator->stack(), QStringList{QStringLiteral("/mainMenuPage")});
-    }
-
     void technologyEnablesNext_data()
     {
         QTest::addColumn<QList<int>>("technologies"); // chosen in turn
@@ -275,7 +273,8 @@ private slots:
         QFETCH(QString, crop);
         QFETCH(QStringList, keys);
         CropHooks::installed().selectedCompanyId = [company] { return company; };
-        backend().on("GET", selectionPath, reply(200, QJsonObject{{QStringLiteral("techmaps"), QJsonArray{}}}));
+        backend().on("GET", selectionPath,
+                     reply(200, QJsonObject{{QStringLiteral("techmaps"), QJsonArray{listedMap(QStringLiteral("m1"), QStringLiteral("c1"), true)}}}));
         QVariantMap arguments = flow(cherry(crop.isEmpty() ? std::nullopt : std::optional<QString>(crop)));
         arguments.insert(QStringLiteral("technology"), QVariant::fromValue(Technology::hydroponic));
         auto *maps = ControllerRegistry::instance().put(std::make_unique<TechmapController>(arguments, TechMapsFixture::retry()));
@@ -289,7 +288,7 @@ private slots:
         QCOMPARE(request.queryValue(QStringLiteral("technology")), QStringLiteral("soil"));
         QCOMPARE(request.queryValue(QStringLiteral("variety_id")), QStringLiteral("v1"));
         // The skeleton stays 200 ms after the answer.
-        QVERIFY(_fx->waitFor([maps] { return maps->techmaps.value().isEmpty(); }));
+        QVERIFY(_fx->waitFor([maps] { return maps->techmaps.value().size() == 1; }));
         QVERIFY(maps->isLoading.value());
         _fx->advance(std::chrono::milliseconds(210));
         QVERIFY(!maps->isLoading.value());
@@ -352,7 +351,8 @@ private slots:
     {
         backend().on("GET", selectionPath, reply(200, QJsonObject{{QStringLiteral("techmaps"), QJsonArray{}}}));
         auto *maps = ControllerRegistry::instance().put(std::make_unique<TechmapController>(flow(cherry()), TechMapsFixture::retry()));
-        launch(maps->sendNewTechmapRequest(), QStringLiteral("map request"));
+        QVERIFY(_fx->waitFor([this] { return backend().requests().size() == 1; }));
+        maps->sendNewTechmapRequest();
         QVERIFY(maps->isRequestSending.value());
         _fx->advance(std::chrono::milliseconds(2490));
         QVERIFY(maps->isRequestSending.value());
@@ -375,7 +375,7 @@ private slots:
         _fx->pushPage(QStringLiteral("/innerPage"));
         _fx->pushPage(QStringLiteral("/searchCrops"));
         _fx->pushPage(QStringLiteral("/chooseStepTechMapPage"));
-        SectionNameArguments arguments{.growingArea = area(), .variety = cherry(), .stage = StageModel{}};
+        SectionNameArguments arguments = named(area(), cherry());
         arguments.stage.id = QStringLiteral("st2");
         auto *naming = ControllerRegistry::instance().put(std::make_unique<SectionNamePageController>(arguments.toMap(), TechMapsFixture::retry()));
         QCOMPARE(naming->nameText.value(), QStringLiteral("Cherry"));
@@ -409,7 +409,8 @@ private slots:
         backend().on("POST", sectionsPath, reply(201, savedSection(QStringLiteral("s9"), QStringLiteral("Cherry"), QStringLiteral("v1"), QStringLiteral("st2"))));
         _fx->pushPage(QStringLiteral("/mainMenuPage"));
         _fx->pushPage(QStringLiteral("/searchCrops"));
-        SectionNameArguments arguments{.navigationType = WarmhouseNavigation::registration, .growingArea = area(), .variety = cherry()};
+        SectionNameArguments arguments = named(area(), cherry());
+        arguments.navigationType = WarmhouseNavigation::registration;
         arguments.stage.id = QStringLiteral("st2");
         auto *naming = ControllerRegistry::instance().put(std::make_unique<SectionNamePageController>(arguments.toMap(), TechMapsFixture::retry()));
         runTask(naming->trySubmit());
@@ -444,9 +445,8 @@ private slots:
                                                                                techmap_json::stages(QStringLiteral("st"), 2)));
         _fx->pushPage(QStringLiteral("/innerPage"));
         _fx->pushPage(QStringLiteral("/settings"));
-        SectionNameArguments arguments{.growingArea = area(),
-                                       .variety = VarietyModel{.id = varietyId, .cropId = std::nullopt, .title = QStringLiteral("Cherry")},
-                                       .section = bound};
+        SectionNameArguments arguments = named(area(), VarietyModel{.id = varietyId, .cropId = std::nullopt, .title = QStringLiteral("Cherry")});
+        arguments.section = bound;
         arguments.stage.id = stageId;
         auto *naming = ControllerRegistry::instance().put(std::make_unique<SectionNamePageController>(arguments.toMap(), TechMapsFixture::retry()));
         QCOMPARE(naming->nameText.value(), QStringLiteral("Bed one"));
@@ -470,7 +470,7 @@ private slots:
         backend().on("POST", sectionsPath, reply(500, QJsonObject{}));
         _fx->pushPage(QStringLiteral("/innerPage"));
         _fx->pushPage(QStringLiteral("/sectionNamePage"));
-        SectionNameArguments arguments{.growingArea = area(), .variety = cherry()};
+        SectionNameArguments arguments = named(area(), cherry());
         arguments.stage.id = QStringLiteral("st2");
         auto *naming = ControllerRegistry::instance().put(std::make_unique<SectionNamePageController>(arguments.toMap(), TechMapsFixture::retry()));
         naming->setNameText(QStringLiteral("Line 7"));

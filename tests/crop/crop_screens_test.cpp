@@ -3,6 +3,8 @@
 #include "test_main.h"
 
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/text_fields/input_field.h"
 #include "crop/application/crop_flow_arguments.h"
 #include "crop/application/kinds_search_controller.h"
 #include "crop/crop_hooks.h"
@@ -35,11 +37,11 @@ QVariantMap flow(std::optional<VarietyModel> variety = std::nullopt)
 {
     GrowingAreaModel area;
     area.id = QStringLiteral("a1");
-    return CropFlowArguments{.navigationType = WarmhouseNavigation::fromInnerPage,
-                             .sectionNavigation = SectionNavigation::create,
-                             .growingArea = area,
-                             .variety = std::move(variety)}
-        .toMap();
+    CropFlowArguments arguments;
+    arguments.navigationType = WarmhouseNavigation::fromInnerPage;
+    arguments.growingArea = area;
+    arguments.variety = std::move(variety);
+    return arguments.toMap();
 }
 
 } // namespace

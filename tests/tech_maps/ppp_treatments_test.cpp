@@ -2,6 +2,8 @@
 #include "async_test.h"
 #include "test_main.h"
 
+#include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/text_fields/picker_field.h"
 #include "platform/async/launch.h"
 #include "tech_maps/application/ppp/ppp_detailed_page_controller.h"
 #include "tech_maps/application/ppp/ppp_settings_page_controller.h"

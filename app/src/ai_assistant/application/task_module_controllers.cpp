@@ -1,6 +1,5 @@
 #include "ai_assistant/application/task_module_controllers.h"
 
-#include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 
@@ -89,23 +88,19 @@ void TaskModuleLoadingPageController::onInit()
     Clock &clock = Clock::instance();
     _logoTimer = clock.startSingleShot(logoDelay, [this] { isLogoVisible = true; });
     _titleTimer = clock.startSingleShot(titleDelay, [this] { isTitleVisible = true; });
-    _stepsTimer = clock.startSingleShot(stepsDelay, [this] { launch(startStepAnimation(), QStringLiteral("task module steps")); });
+    _stepsTimer = clock.startSingleShot(stepsDelay, [this] { startStepAnimation(); });
 }
 
-QCoro::Task<> TaskModuleLoadingPageController::startStepAnimation()
+void TaskModuleLoadingPageController::startStepAnimation()
 {
-    const auto alive = aliveGuard();
-    for (int i = 0; i < _steps.size(); ++i) {
-        co_await Clock::instance().sleep(stepShowDelay);
-        if (!alive())
-            co_return;
-        activeStep = i;
-        co_await Clock::instance().sleep(stepDoneDelay);
-        if (!alive())
-            co_return;
-        completedStep = i;
+    // Every step as timers of its own, counted from now: the controller owns them, so a page
+    // closed halfway leaves nothing waiting.
+    Clock &clock = Clock::instance();
+    for (int i = 0; i < int(_steps.size()); ++i) {
+        const auto shown = stepShowDelay + (stepShowDelay + stepDoneDelay) * i;
+        _stepTimers.push_back(clock.startSingleShot(shown, [this, i] { activeStep = i; }));
+        _stepTimers.push_back(clock.startSingleShot(shown + stepDoneDelay, [this, i] { completedStep = i; }));
     }
-    co_await Clock::instance().sleep(stepDoneDelay);
 }
 
 void TaskModuleLoadingPageController::onClose()
@@ -114,6 +109,7 @@ void TaskModuleLoadingPageController::onClose()
     _logoTimer.reset();
     _titleTimer.reset();
     _stepsTimer.reset();
+    _stepTimers.clear();
     _cancelToken.cancel(QStringLiteral("Страница закрыта"));
 }
 

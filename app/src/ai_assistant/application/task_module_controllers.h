@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // "/taskModulePage": from which day the assistant is to schedule the tasks. The choice is
 // collected; its confirmation leads nowhere yet.
@@ -72,7 +73,7 @@ public:
 
     const QStringList &steps() const { return _steps; }
     const CancelToken &cancelToken() const { return _cancelToken; }
-    QCoro::Task<> startStepAnimation();
+    void startStepAnimation();
     void back();
 
 protected:
@@ -85,4 +86,5 @@ private:
     std::unique_ptr<ClockTimer> _logoTimer;
     std::unique_ptr<ClockTimer> _titleTimer;
     std::unique_ptr<ClockTimer> _stepsTimer;
+    std::vector<std::unique_ptr<ClockTimer>> _stepTimers;
 };

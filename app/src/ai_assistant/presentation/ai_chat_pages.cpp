@@ -218,6 +218,7 @@ void AiChatCropSelectionPage::_rebuild()
 AiChatPage::AiChatPage(AiChatPageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _guard(&controller)
     , _text(new TextEditingController(this))
 {
     QPointer<AiChatPageController> guard(&controller);
@@ -288,8 +289,9 @@ int AiChatPage::previewCount() const
 
 bool AiChatPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _input && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        _controller.setInputFocused(event->type() == QEvent::FocusIn);
+    // The input can lose the focus while the page goes, after its controller was released.
+    if (watched == _input && _guard && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        _guard->setInputFocused(event->type() == QEvent::FocusIn);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/state/effect.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -54,6 +55,7 @@ private:
     void _rebuildPreviews();
 
     AiChatPageController &_controller;
+    QPointer<AiChatPageController> _guard;
     TextEditingController *_text;
     GrowingTextEdit *_input = nullptr;
     QWidget *_previewRow = nullptr;

@@ -158,16 +158,26 @@ TaskModulePage::TaskModulePage(TaskModulePageController &controller, QWidget *pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
     connect(&controller, &TaskModulePageController::dateDialogRequested, this, &TaskModulePage::openDateDialog);
+    // The widgets follow on the next turn: a choice writes several values in a row, and the
+    // date block shown inside the effect would run into the controller's next write.
     _effect = std::make_unique<Effect>(this, [this] {
         const std::optional<int> option = _controller.selectedOption.value();
         const std::optional<QDate> date = _controller.selectedDate.value();
-        for (int i = 0; i < _radios.size(); ++i)
-            _radios[i]->setSelected(option == i);
-        _dateBlock->setVisible(option == TaskModulePageController::chooseDate);
-        _dateField->setValue(date ? date->toString(QStringLiteral("dd.MM")) : QString());
-        _dateField->setOpen(_controller.isDateDialogVisible.value());
-        _select->setActive(_controller.isButtonEnabled.value());
-        _select->setLoading(_controller.isLoading.value());
+        const bool open = _controller.isDateDialogVisible.value();
+        const bool enabled = _controller.isButtonEnabled.value();
+        const bool loading = _controller.isLoading.value();
+        QMetaObject::invokeMethod(
+            this,
+            [this, option, date, open, enabled, loading] {
+                for (int i = 0; i < _radios.size(); ++i)
+                    _radios[i]->setSelected(option == i);
+                _dateBlock->setVisible(option == TaskModulePageController::chooseDate);
+                _dateField->setValue(date ? date->toString(QStringLiteral("dd.MM")) : QString());
+                _dateField->setOpen(open);
+                _select->setActive(enabled);
+                _select->setLoading(loading);
+            },
+            Qt::QueuedConnection);
     });
 }
 

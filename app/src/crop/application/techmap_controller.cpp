@@ -48,6 +48,8 @@ void TechmapController::onInit()
 
 void TechmapController::onClose()
 {
+    _settleTimer.reset();
+    _requestTimer.reset();
 }
 
 std::optional<QString> TechmapController::getCompanyId()
@@ -81,10 +83,9 @@ QCoro::Task<> TechmapController::fetchTechmaps()
                 co_return;
         }
     }
-    co_await Clock::instance().sleep(loadingSettle);
-    if (!alive())
-        co_return;
-    isLoading = false;
+    // A timer the controller owns rather than an awaited sleep: closed before it fires, the
+    // controller takes it along and nothing is left waiting.
+    _settleTimer = Clock::instance().startSingleShot(loadingSettle, [this] { isLoading = false; });
 }
 
 void TechmapController::openTechmapDetails(const SimpleTechmapModel &map)
@@ -103,17 +104,15 @@ void TechmapController::openTechmapDetails(const SimpleTechmapModel &map)
     navLog(QStringLiteral("navigation requested"));
 }
 
-QCoro::Task<> TechmapController::sendNewTechmapRequest()
+void TechmapController::sendNewTechmapRequest()
 {
     if (isRequestSending.value())
-        co_return;
-    const auto alive = aliveGuard();
+        return;
     isRequestSending = true;
-    co_await Clock::instance().sleep(requestBusyTime);
-    if (!alive())
-        co_return;
-    isRequestSending = false;
-    showAnimatedContainer(false);
+    _requestTimer = Clock::instance().startSingleShot(requestBusyTime, [this] {
+        isRequestSending = false;
+        showAnimatedContainer(false);
+    });
 }
 
 void TechmapController::back()

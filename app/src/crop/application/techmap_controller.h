@@ -42,7 +42,7 @@ public:
     void openTechmapDetails(const SimpleTechmapModel &map);
     // There is no backend call for asking for a map: the button is busy for a moment, then
     // the failure overlay tells the grower nothing was sent.
-    QCoro::Task<> sendNewTechmapRequest();
+    void sendNewTechmapRequest();
     void back();
 
     // The owner of a map: its company, else the company it was copied from.
@@ -59,4 +59,6 @@ private:
     std::optional<QVariantMap> _ctorArguments;
     std::optional<CropFlowArguments> _arguments;
     RetryOptions _retryOptions;
+    std::unique_ptr<ClockTimer> _settleTimer;
+    std::unique_ptr<ClockTimer> _requestTimer;
 };

@@ -94,8 +94,7 @@ void SelectTechMapPage::_rebuild()
         QPointer<TechmapController> guard(&_controller);
         _request = new DonePurpleButton(ButtonOptions{.onPressed = [guard] {
                                                           if (guard)
-                                                              launch(guard->sendNewTechmapRequest(),
-                                                                     QStringLiteral("techmap request"));
+                                                              guard->sendNewTechmapRequest();
                                                       },
                                                       .label = translate(QStringLiteral("send_techmap_request")),
                                                       .isLoading = _controller.isRequestSending.value()});
