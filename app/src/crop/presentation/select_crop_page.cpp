@@ -171,8 +171,12 @@ SelectCropPage::SelectCropPage(KindsSearchController &controller, QWidget *paren
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 8, 20, 16);
     column->setSpacing(0);
+    // The description names the growing area; left unfilled it would show its placeholder.
+    const std::optional<CropFlowArguments> &flow = controller.arguments();
+    const QString areaName = flow && flow->growingArea ? flow->growingArea->name.value_or(QString()).trimmed() : QString();
     column->addWidget(new HeaderWithDescriptionText(translate(QStringLiteral("what_do_you_grow")),
-                                                    translate(QStringLiteral("select_the_crop_that_you_are_growing_in_the_greenhouse")),
+                                                    translate(QStringLiteral("select_the_crop_that_you_are_growing_in_the_greenhouse"),
+                                                              {{QStringLiteral("name"), areaName}}),
                                                     content));
     column->addSpacing(24);
     _loader = new CupertinoLoader(8);

@@ -36,7 +36,11 @@ SelectTechMapPage::SelectTechMapPage(TechmapController &controller, QWidget *par
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 8, 20, 16);
     column->setSpacing(0);
-    column->addWidget(new StyledLabel(translate(QStringLiteral("select_tech_map_header")), TextStyleSelector::heading24(), content));
+    // The header reads "… for" the chosen variety.
+    auto *header = new StyledLabel(translate(QStringLiteral("select_tech_map_header")) + QLatin1Char(' ') + controller.variety().title.trimmed(),
+                                   TextStyleSelector::heading24(), content);
+    header->setWordWrap(true);
+    column->addWidget(header);
     column->addSpacing(8);
     _block = new QVBoxLayout;
     _block->setSpacing(12);
