@@ -47,7 +47,7 @@ LAYERS = [
         "company_form/", "household_registry/", "inner_page/", "language_and_region/", "login/",
         "main_menu/", "notification/", "onboarding/", "registration/", "user_profile/", "wizard/",
         "tech_maps/", "analytics_chart/", "charts_for_all_sensors/", "add_control_device/", "add_box/",
-        "specific_mark_chart_of_sensors/",
+        "specific_mark_chart_of_sensors/", "crop/", "ai_assistant/",
     ]),
     ("app", ["app/", "main.", "binding.", "routes."]),
 ]

@@ -8,8 +8,19 @@
 #include "add_box/application/wifi_selection_controller.h"
 #include "add_box/presentation/connection_pages.h"
 #include "add_box/stories/story_screen.h"
-
+#include "ai_assistant/application/ai_chat_controllers.h"
+#include "ai_assistant/application/task_module_controllers.h"
+#include "ai_assistant/presentation/ai_chat_pages.h"
+#include "ai_assistant/presentation/task_module_pages.h"
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
+#include "crop/application/cultivation_technology_page_controller.h"
+#include "crop/application/kinds_search_controller.h"
+#include "crop/application/section_name_page_controller.h"
+#include "crop/application/techmap_controller.h"
+#include "crop/presentation/cultivation_technology_page.h"
+#include "crop/presentation/section_name_page.h"
+#include "crop/presentation/select_crop_page.h"
+#include "crop/presentation/select_tech_map_page.h"
 #include "charts_for_all_sensors/presentation/chart_for_all_sensors_page.h"
 #include "specific_mark_chart_of_sensors/application/specific_mark_chart_page_controller.h"
 #include "specific_mark_chart_of_sensors/presentation/group_sensor_chart_page.h"
@@ -91,7 +102,11 @@
 #include "tech_maps/application/kind_signs/change_kind_signs_page_controller.h"
 #include "tech_maps/application/stage_editor/change_step_controller.h"
 #include "tech_maps/application/techmap_name/change_techmap_name_page_controller.h"
+#include "tech_maps/application/ppp/ppp_detailed_page_controller.h"
+#include "tech_maps/application/ppp/ppp_settings_page_controller.h"
 #include "tech_maps/presentation/day_night/day_night_page.h"
+#include "tech_maps/presentation/ppp/ppp_detailed_page.h"
+#include "tech_maps/presentation/ppp/ppp_settings_page.h"
 #include "tech_maps/presentation/diseases_and_pests/diseases_and_pests_detailed_page.h"
 #include "tech_maps/presentation/kind_signs/change_kind_signs_page.h"
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
@@ -105,12 +120,6 @@ using Mode = ControllerRegistration::Mode;
 ControllerRegistration lazy(const char *missingController)
 {
     return ControllerRegistration::standIn(QString::fromLatin1(missingController), Mode::Lazy);
-}
-
-// Every opening gets a new controller: one already registered is deleted first.
-ControllerRegistration fresh(const char *missingController)
-{
-    return ControllerRegistration::standIn(QString::fromLatin1(missingController), Mode::LazyAfterDeleting);
 }
 
 // A page that is not built yet; its builder first looks up `lookUpFirst`.
@@ -181,14 +190,19 @@ QList<AppRoute> buildRoutes()
         route(RouteName::shelvingPage, shelvingPageSpec(), {ControllerRegistration::of<ShelvingController>(Mode::Lazy)}),
         route(RouteName::waterContainerPage, waterContainerPageSpec(), {ControllerRegistration::of<WaterContainerController>(Mode::Lazy)}),
         route(RouteName::theCO2GeneratorPage, co2GeneratorPageSpec(), {ControllerRegistration::of<CO2GeneratorController>(Mode::Lazy)}),
-        route(RouteName::chooseTechnology, page("CultivationTechnologyPage"), {fresh("CultivationTechnologyPageController")}),
-        route(RouteName::searchCrops, page("SelectCrop", {lazy("KindsSearchController")}), {fresh("KindsSearchController")}),
-        route(RouteName::selectTechMapPage, page("SelectTechMapPage"), {fresh("TechmapController")}),
+        route(RouteName::chooseTechnology,
+              pageOn<CultivationTechnologyPage, CultivationTechnologyPageController>("CultivationTechnologyPage"),
+              {ControllerRegistration::of<CultivationTechnologyPageController>(Mode::LazyAfterDeleting)}),
+        route(RouteName::searchCrops, pageOn<SelectCropPage, KindsSearchController>("SelectCropPage"),
+              {ControllerRegistration::of<KindsSearchController>(Mode::LazyAfterDeleting)}),
+        route(RouteName::selectTechMapPage, pageOn<SelectTechMapPage, TechmapController>("SelectTechMapPage"),
+              {ControllerRegistration::of<TechmapController>(Mode::LazyAfterDeleting)}),
         route(RouteName::chooseStepTechMapPage, pageOn<ChooseStepTechMapPage, ChooseStepController>("ChooseStepTechMapPage"),
               {ControllerRegistration::of<ChooseStepController>(Mode::LazyAfterDeleting)}),
         route(RouteName::changeStepTechMapPage, pageOn<ChangeTechmapStepPage, ChangeStepController>("ChangeTechmapStepPage"),
               {ControllerRegistration::of<ChangeStepController>(Mode::Lazy)}),
-        route(RouteName::sectionNamePage, page("SectionNamePage"), {fresh("SectionNamePageController")}),
+        route(RouteName::sectionNamePage, pageOn<SectionNamePage, SectionNamePageController>("SectionNamePage"),
+              {ControllerRegistration::of<SectionNamePageController>(Mode::LazyAfterDeleting)}),
         route(RouteName::mainMenuPage, mainMenuPage(), {mainMenuController(Mode::Lazy)}),
         route(RouteName::companyFormPage, companyPage<CompanyFormPage, CompanyFormController>("CompanyFormPage", mainMenuFirst),
               {ControllerRegistration::of<CompanyFormController>(Mode::Lazy)}),
@@ -235,8 +249,11 @@ QList<AppRoute> buildRoutes()
         route(RouteName::weatherServiceSettingsPage,
               pageOn<WeatherServiceSettingsPage, RadavivuvUettingsPageController>("WeatherServiceSettingsPage"),
               {ControllerRegistration::of<RadavivuvUettingsPageController>(Mode::Lazy)}),
-        route(RouteName::taskModulePage, page("TaskModulePage"), {lazy("TaskModulePageController")}),
-        route(RouteName::taskModuleLoadingPage, page("TaskModuleLoadingPage"), {lazy("TaskModuleLoadingPageController")}),
+        route(RouteName::taskModulePage, pageOn<TaskModulePage, TaskModulePageController>("TaskModulePage"),
+              {ControllerRegistration::of<TaskModulePageController>(Mode::Lazy)}),
+        route(RouteName::taskModuleLoadingPage,
+              pageOn<TaskModuleLoadingPage, TaskModuleLoadingPageController>("TaskModuleLoadingPage"),
+              {ControllerRegistration::of<TaskModuleLoadingPageController>(Mode::Lazy)}),
         route(RouteName::companyConfirmationCodePage,
               companyPage<CompanyConfirmationCodePage, CompanyDeleteConfirmPageController>("CompanyConfirmationCodePage",
                                                                                            mainMenuFirst),
@@ -278,10 +295,14 @@ QList<AppRoute> buildRoutes()
               {ControllerRegistration::of<PurposesForRegistrationFunctionalityPageController>(Mode::Lazy)}),
         route(RouteName::purposesForRegistrationReasonsPage, SignInPages::purposesForRegistrationReasonsPage(),
               {ControllerRegistration::of<PurposesForRegistrationReasonsPageController>(Mode::Lazy)}),
-        route(RouteName::aiChatInstructionPage, page("AiChatInstructionPage"), {lazy("AiChatInstructionPageController")}),
-        route(RouteName::aiChatCropSelectionPage, page("AiChatCropSelectionPage"),
-              {lazy("AiChatCropSelectionPageController")}),
-        route(RouteName::aiChatPage, page("AiChatPage"), {lazy("AiChatPageController")}),
+        route(RouteName::aiChatInstructionPage,
+              pageOn<AiChatInstructionPage, AiChatInstructionPageController>("AiChatInstructionPage"),
+              {ControllerRegistration::of<AiChatInstructionPageController>(Mode::Lazy)}),
+        route(RouteName::aiChatCropSelectionPage,
+              pageOn<AiChatCropSelectionPage, AiChatCropSelectionPageController>("AiChatCropSelectionPage"),
+              {ControllerRegistration::of<AiChatCropSelectionPageController>(Mode::Lazy)}),
+        route(RouteName::aiChatPage, pageOn<AiChatPage, AiChatPageController>("AiChatPage"),
+              {ControllerRegistration::of<AiChatPageController>(Mode::Lazy)}),
         route(RouteName::chartForAllSensorsPage,
               pageOn<ChartForAllSensorsPage, ChartForAllSensorsPageController>("ChartForAllSensorsPage"),
               {ControllerRegistration::of<ChartForAllSensorsPageController>(Mode::Lazy)}),
@@ -321,8 +342,10 @@ QList<AppRoute> buildRoutes()
         route(RouteName::diseasesAndPestsDetailedPage,
               pageOn<DiseasesAndPestsDetailedPage, DiseasesAndPestsDetailedPageController>("DiseasesAndPestsDetailedPage"),
               {ControllerRegistration::of<DiseasesAndPestsDetailedPageController>(Mode::Lazy)}),
-        route(RouteName::pppDetailedPage, page("PppDetailedPage"), {lazy("PppDetailedPageController")}),
-        route(RouteName::pppSettingsPage, page("PppSettingsPage"), {lazy("PppSettingsPageController")}),
+        route(RouteName::pppDetailedPage, pageOn<PppDetailedPage, PppDetailedPageController>("PppDetailedPage"),
+              {ControllerRegistration::of<PppDetailedPageController>(Mode::Lazy)}),
+        route(RouteName::pppSettingsPage, pageOn<PppSettingsPage, PppSettingsPageController>("PppSettingsPage"),
+              {ControllerRegistration::of<PppSettingsPageController>(Mode::Lazy)}),
     };
 }
 

@@ -29,6 +29,8 @@
 #include "specific_mark_chart_of_sensors/application/specific_mark_chart_page_controller.h"
 #include "specific_mark_chart_of_sensors/presentation/group_sensor_chart_page.h"
 #include "common/data/api_client.h"
+#include "crop/application/kinds_search_controller.h"
+#include "crop/presentation/select_crop_page.h"
 #include "common/data/token_storage.h"
 #include "common/domain/growing_areas/growing_areas_repository.h"
 #include "common/utils/routes/route_names.h"
@@ -330,6 +332,7 @@ private slots:
         openSensorsPage(app, *menu);
         openConnectionTypeChoice(app, *menu);
         openTaskDetail(app, *menu);
+        openCropSearch(app, *menu);
     }
 
 private:
@@ -787,6 +790,37 @@ private:
             QTest::qWait(1000); // the page's slide-in
             widget_helpers::grabPng(app.window, QStringLiteral("day-night-demo-backend-1280x800"));
         }
+        backToMainMenu();
+    }
+
+    // The crop search over North Greenhouse: typing a seeded variety's first letters lists
+    // it from the backend's catalogue.
+    void openCropSearch(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto north = std::find_if(areas.cbegin(), areas.cend(),
+                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
+        QVERIFY(north != areas.cend());
+        const auto loaded = runTask(GrowingAreasRepository().getGrowingArea(north->id), slow);
+        QVERIFY(loaded.isSuccess());
+        Navigator::instance()->toNamed(RouteName::searchCrops,
+                                       {{QStringLiteral("growingArea"), QVariant::fromValue(loaded.value())},
+                                        {QStringLiteral("navigationType"), QVariant::fromValue(WarmhouseNavigation::fromInnerPage)},
+                                        {QStringLiteral("sectionNavigation"), QVariant::fromValue(SectionNavigation::create)}});
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<SelectCropPage *>() != nullptr, slow);
+        auto *page = app.window.findChild<SelectCropPage *>();
+        QTest::keyClicks(page->searchField()->editor(), QStringLiteral("Tom"));
+        auto *search = registry().find<KindsSearchController>();
+        const auto lists = [search](const QString &title) {
+            const QList<VarietyModel> found = search->varieties.value();
+            return std::any_of(found.begin(), found.end(), [&title](const VarietyModel &variety) { return variety.title == title; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lists(QStringLiteral("Tomato Cherry Sweet")), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, QStringLiteral("Tomato Cherry Sweet")), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(app.window, QStringLiteral("crop-search-demo-backend-1280x800"));
+        search->backFromSearch();
         backToMainMenu();
     }
 

@@ -9,6 +9,7 @@
 #include "app/open_main_menu.h"
 #include "app/session_end_steps.h"
 #include "app/tech_map_wiring.h"
+#include "app/crop_wiring.h"
 #include "common/session/app_session.h"
 #include "common/pop_ups/location_permission.h"
 #include "common/pop_ups/popup_manager.h"
@@ -115,6 +116,7 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     installSensorsHooks(registry);
     installAddBoxHooks(registry);
     installTechMapHooks(registry);
+    installCropHooks(registry);
     installAnalyticsChartHooks(registry);
     installStaffHooks(registry);
     installCompanyHooks(registry);

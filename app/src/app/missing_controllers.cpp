@@ -5,19 +5,8 @@ const QStringList &missingControllers()
     static const QStringList names{
         // registered at start
         // growing-area inner page
-        // technological maps, stages, crops and the assistant
-        QStringLiteral("CultivationTechnologyPageController"),
-        QStringLiteral("KindsSearchController"),
-        QStringLiteral("TechmapController"),
-        QStringLiteral("SectionNamePageController"),
-        QStringLiteral("TaskModulePageController"),
-        QStringLiteral("TaskModuleLoadingPageController"),
-        QStringLiteral("AiChatInstructionPageController"),
-        QStringLiteral("AiChatCropSelectionPageController"),
-        QStringLiteral("AiChatPageController"),
+        // technological maps and stages
         QStringLiteral("TankDetailedPageController"),
-        QStringLiteral("PppDetailedPageController"),
-        QStringLiteral("PppSettingsPageController"),
         // journal, day tasks, task editor and task detail
         QStringLiteral("FastNotePageController"),
     };

@@ -158,6 +158,9 @@ public:
     PppTreatments pppsForStage(const QString &stageId);
     void upsertPpp(const QString &stageId, const PppTreatment &treatment);
     void deletePpp(const QString &stageId, const QString &treatmentId);
+    // Opens the treatment editor on the treatment (a new one when absent) and upserts its
+    // result into the stage's list.
+    QCoro::Task<> editPppFromSettings(QString stageId, std::optional<PppTreatment> treatment);
 
     // --- item editors (the openers of the item editors' own pages) ---
     void toTechmapKindSignsEditPage();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tech_maps/application/ppp/ppp_product_type.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,7 +12,7 @@
 struct PppTreatment {
     QString id;
     QString harmfulObject;
-    std::optional<QString> productType;
+    std::optional<PppProductTypeId> productType;
     QString product;
     QString activeIngredient;
     QString additionalNotes;

@@ -1,0 +1,111 @@
+#include "app/crop_wiring.h"
+
+#include "app/open_main_menu.h"
+#include "crop/crop_hooks.h"
+#include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
+#include "main_menu/application/main_menu_controller.h"
+#include "platform/controllers/controller_registry.h"
+#include "tech_maps/application/additional_techmap_data_cache_controller.h"
+#include "tech_maps/application/choose_step_controller.h"
+
+namespace {
+
+std::optional<CropCompany> cropCompanyOf(const std::optional<AdditionalCompanyDataShort> &company)
+{
+    if (!company)
+        return std::nullopt;
+    return CropCompany{.name = company->name.value_or(QString()), .logoUrl = company->logoUrl};
+}
+
+AdditionalTechmapDataCacheController *mapCompanyCache(ControllerRegistry &registry)
+{
+    return registry.isRegistered<AdditionalTechmapDataCacheController>() ? registry.find<AdditionalTechmapDataCacheController>()
+                                                                        : nullptr;
+}
+
+QCoro::Task<std::optional<CropCompany>> fetchCropCompany(ControllerRegistry *registry, QString companyId)
+{
+    AdditionalTechmapDataCacheController *cache = mapCompanyCache(*registry);
+    if (!cache || companyId.isEmpty())
+        co_return std::nullopt;
+    std::optional<QString> id(std::move(companyId));
+    auto fetching = cache->fetchCompany(std::move(id));
+    const std::optional<AdditionalCompanyDataShort> company = co_await std::move(fetching);
+    co_return cropCompanyOf(company);
+}
+
+QCoro::Task<> preloadCropCompanies(ControllerRegistry *registry, QList<SimpleTechmapModel> maps)
+{
+    AdditionalTechmapDataCacheController *cache = mapCompanyCache(*registry);
+    if (!cache)
+        co_return;
+    auto preloading = cache->preloadCompaniesFromTechmaps(std::move(maps));
+    co_await std::move(preloading);
+}
+
+// Replaces the section of the same id, or appends it.
+QList<SectionModel> withSection(QList<SectionModel> list, const SectionModel &section)
+{
+    bool found = false;
+    for (SectionModel &held : list) {
+        if (held.id == section.id) {
+            held = section;
+            found = true;
+        }
+    }
+    if (!found)
+        list.append(section);
+    return list;
+}
+
+QCoro::Task<> syncSavedSection(ControllerRegistry *registry, SectionModel section, bool created)
+{
+    if (registry->isRegistered<ChooseStepController>())
+        registry->find<ChooseStepController>()->section = section;
+    if (registry->isRegistered<InnerGrowingAreaPageController>()) {
+        const QPointer<InnerGrowingAreaPageController> inner = registry->find<InnerGrowingAreaPageController>();
+        inner->sections = withSection(inner->sections.value(), section);
+        if (created) {
+            auto selecting = inner->setSelectedSection(section);
+            co_await std::move(selecting);
+        }
+        if (inner && registry->isRegistered<InnerHousekindPageController>())
+            registry->find<InnerHousekindPageController>()->generateLists(int(inner->sections.value().size()));
+    }
+    if (registry->isRegistered<RadavivuvUettingsPageController>()) {
+        RadavivuvUettingsPageController *settings = registry->find<RadavivuvUettingsPageController>();
+        settings->sections = withSection(settings->sections.value(), section);
+    }
+}
+
+QCoro::Task<> reloadMainMenuAfterPlanting(ControllerRegistry *registry)
+{
+    if (MainMenuController *menu = openMainMenu(*registry))
+        co_await menu->requestForNewWarmhouse();
+}
+
+} // namespace
+
+void installCropHooks(ControllerRegistry &registry)
+{
+    ControllerRegistry *controllers = &registry;
+    CropHooks &hooks = CropHooks::installed();
+    hooks.selectedCompanyId = [controllers] {
+        const MainMenuController *menu = openMainMenu(*controllers);
+        return menu ? menu->selectedCompanyId() : QString();
+    };
+    hooks.cachedCompany = [controllers](const QString &companyId) -> std::optional<CropCompany> {
+        const AdditionalTechmapDataCacheController *cache = mapCompanyCache(*controllers);
+        return cache ? cropCompanyOf(cache->getCachedCompany(companyId)) : std::nullopt;
+    };
+    hooks.fetchCompany = [controllers](QString companyId) { return fetchCropCompany(controllers, std::move(companyId)); };
+    hooks.preloadCompanies = [controllers](QList<SimpleTechmapModel> maps) {
+        return preloadCropCompanies(controllers, std::move(maps));
+    };
+    hooks.sectionSaved = [controllers](SectionModel section, bool created) {
+        return syncSavedSection(controllers, std::move(section), created);
+    };
+    hooks.requestForNewWarmhouse = [controllers] { return reloadMainMenuAfterPlanting(controllers); };
+}

@@ -1,0 +1,7 @@
+#include "crop/crop_hooks.h"
+
+CropHooks &CropHooks::installed()
+{
+    static CropHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,314 @@
+#include "crop/presentation/crop_widgets.h"
+
+#include "common/utils/custom_size_selection.h"
+#include "common/widgets/avatars/techmap_assets_logo.h"
+#include "common/widgets/avatars/techmap_cache_logo.h"
+#include "common/widgets/avatars/user_avatar_placeholder.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/custom_divider.h"
+#include "common/widgets/text/styled_label.h"
+#include "crop/application/techmap_controller.h"
+#include "platform/async/launch.h"
+#include "platform/translations/translations.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+CompanyLogoPlaceholder::CompanyLogoPlaceholder(const QString &companyName, QWidget *parent)
+    : QWidget(parent)
+    , _name(companyName.trimmed())
+{
+    setFixedSize(54, 54);
+}
+
+void CompanyLogoPlaceholder::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, 0, 54, 54);
+    QPainterPath clip;
+    clip.addRoundedRect(box, 12, 12);
+    painter.setClipPath(clip);
+    if (_name.isEmpty()) {
+        painter.fillRect(box, KitColors::lavender);
+        TechmapAssetsLogo::paintLogo(painter, box);
+        return;
+    }
+    UserAvatarPlaceholder::paintInto(painter, box, _name, std::nullopt, KitText::style(KitColors::white, 24, 400));
+}
+
+TechmapCompanyNameLoader::TechmapCompanyNameLoader(QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedHeight(14);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void TechmapCompanyNameLoader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(KitColors::inactive);
+    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+}
+
+TechmapSkeletonElement::TechmapSkeletonElement(QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedHeight(18 + 54 + 18 + 1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void TechmapSkeletonElement::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(KitColors::inactive);
+    const bool compact = width() <= 340;
+    painter.drawRoundedRect(QRectF(0, 18, 54, 54), 12, 12);
+    painter.drawRoundedRect(QRectF(66, 18 + 2, compact ? 150 : 180, 24), 8, 8);
+    painter.drawRoundedRect(QRectF(66, 18 + 34, compact ? 120 : 160, 18), 8, 8);
+    painter.drawRoundedRect(QRectF(width() - 34, 18 + 10, 34, 34), 8, 8);
+    painter.fillRect(QRectF(0, height() - 1, width(), 1), QColor(0xFFF1F1F1u));
+}
+
+namespace {
+
+// The round black forward button at the end of a map row.
+class ForwardCircle : public QWidget {
+public:
+    explicit ForwardCircle(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        setFixedSize(34, 34);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(KitColors::black);
+        painter.drawEllipse(QRectF(rect()));
+        KitIcon{KitIcons::check, KitColors::white}.paint(painter, QRectF(9, 9, 16, 16));
+    }
+};
+
+} // namespace
+
+TechmapListElement::TechmapListElement(SimpleTechmapModel map, std::function<void(const SimpleTechmapModel &)> onOpen,
+                                       QWidget *parent)
+    : QWidget(parent)
+    , _map(std::move(map))
+    , _onOpen(std::move(onOpen))
+{
+    setCursor(Qt::PointingHandCursor);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 18, 0, 0);
+    column->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    _logoBox = new QVBoxLayout;
+    _logoBox->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(_logoBox);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *name = new StyledLabel(_map.name, KitText::style(KitColors::black, 16, 400), this);
+    name->setWordWrap(true);
+    texts->addWidget(name);
+    _subtitle = new StyledLabel(QString(), KitText::style(KitColors::secondaryText, 14, 300), this);
+    texts->addWidget(_subtitle);
+    _loader = new TechmapCompanyNameLoader(this);
+    texts->addWidget(_loader);
+    row->addLayout(texts, 1);
+    row->addWidget(new ForwardCircle(this), 0, Qt::AlignVCenter);
+    column->addLayout(row);
+    column->addSpacing(18);
+    column->addWidget(new CustomDivider);
+
+    const QString companyId = TechmapController::companyOf(_map);
+    const CropHooks &hooks = CropHooks::installed();
+    if (hooks.cachedCompany && !companyId.isEmpty())
+        _company = hooks.cachedCompany(companyId);
+    _waiting = !_company && !companyId.isEmpty() && bool(hooks.fetchCompany);
+    _showCompany();
+    if (_waiting)
+        launch(_lookUp(companyId), QStringLiteral("map row company"));
+}
+
+QCoro::Task<> TechmapListElement::_lookUp(QString companyId)
+{
+    const QPointer<TechmapListElement> self(this);
+    auto fetching = CropHooks::installed().fetchCompany(std::move(companyId));
+    const std::optional<CropCompany> company = co_await std::move(fetching);
+    if (!self)
+        co_return;
+    _company = company;
+    _waiting = false;
+    _showCompany();
+}
+
+QString TechmapListElement::subtitleText() const
+{
+    return TechmapController::subtitle(_waiting, _company, _map.isPublished);
+}
+
+void TechmapListElement::_showCompany()
+{
+    const QString text = subtitleText();
+    _subtitle->setText(text);
+    _subtitle->setVisible(!_waiting && !text.isEmpty());
+    _loader->setVisible(_waiting);
+    if (_logo)
+        _logo->deleteLater();
+    if (_company && _company->logoUrl && !_company->logoUrl->isEmpty())
+        _logo = new TechmapCacheLogo(*_company->logoUrl, true, this);
+    else
+        _logo = new CompanyLogoPlaceholder(_company ? _company->name : QString(), this);
+    _logo->setFixedSize(54, 54);
+    _logoBox->addWidget(_logo, 0, Qt::AlignTop);
+}
+
+void TechmapListElement::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onOpen)
+        _onOpen(_map);
+    QWidget::mouseReleaseEvent(event);
+}
+
+TechmapElement::TechmapElement(QString name, QString companyId, bool published, QWidget *parent)
+    : QWidget(parent)
+    , _published(published)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 0, 18, 0);
+    column->setSpacing(4);
+    auto *title = new StyledLabel(name, KitText::style(KitColors::black, 16, 400), this);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(title);
+    _subtitle = new StyledLabel(QString(), KitText::style(KitColors::secondaryText, 14, 300), this);
+    _subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(_subtitle);
+    const CropHooks &hooks = CropHooks::installed();
+    if (hooks.cachedCompany && !companyId.isEmpty())
+        _company = hooks.cachedCompany(companyId);
+    _waiting = !_company && !companyId.isEmpty() && bool(hooks.fetchCompany);
+    _show();
+    if (_waiting)
+        launch(_lookUp(companyId), QStringLiteral("map line company"));
+}
+
+QCoro::Task<> TechmapElement::_lookUp(QString companyId)
+{
+    const QPointer<TechmapElement> self(this);
+    auto fetching = CropHooks::installed().fetchCompany(std::move(companyId));
+    const std::optional<CropCompany> company = co_await std::move(fetching);
+    if (!self)
+        co_return;
+    _company = company;
+    _waiting = false;
+    _show();
+}
+
+QString TechmapElement::subtitleText() const
+{
+    return TechmapController::subtitle(_waiting, _company, _published);
+}
+
+void TechmapElement::_show()
+{
+    const QString text = subtitleText();
+    _subtitle->setText(text);
+    _subtitle->setVisible(!text.isEmpty());
+}
+
+AddCropButton::AddCropButton(Options options, QWidget *parent)
+    : QWidget(parent)
+    , _options(std::move(options))
+{
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(_options.iconSize);
+}
+
+bool AddCropButton::showsIconOnly(bool iconOnly, bool iconOnlyOnCompactSidebar, int windowWidth)
+{
+    return iconOnly || (iconOnlyOnCompactSidebar && windowWidth > 550 && windowWidth <= 1080);
+}
+
+bool AddCropButton::isIconOnly() const
+{
+    const QWidget *host = window();
+    return showsIconOnly(_options.iconOnly, _options.iconOnlyOnCompactSidebar, host ? host->width() : 0);
+}
+
+QSize AddCropButton::sizeHint() const
+{
+    if (isIconOnly())
+        return {_options.iconSize, _options.iconSize};
+    const QFont font = KitText::style(KitColors::purple, 14, 400).font();
+    return {QFontMetrics(font).horizontalAdvance(translate(QStringLiteral("add_crop"))) + 18 + 8 + 24, _options.iconSize};
+}
+
+void AddCropButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(KitColors::lavender);
+    const bool iconOnly = isIconOnly();
+    const QRectF box = iconOnly ? QRectF(0, 0, _options.iconSize, _options.iconSize) : QRectF(rect());
+    painter.drawRoundedRect(box, iconOnly ? 8 : box.height() / 2, iconOnly ? 8 : box.height() / 2);
+    const KitIcon plus{QStringLiteral(":/assets/icons/plus-lg.svg"), KitColors::purple};
+    if (iconOnly) {
+        plus.paint(painter, QRectF(box.center() - QPointF(9, 9), QSizeF(18, 18)));
+        return;
+    }
+    plus.paint(painter, QRectF(12, (height() - 18) / 2.0, 18, 18));
+    painter.setFont(KitText::style(KitColors::purple, 14, 400).font());
+    painter.setPen(KitColors::purple);
+    const QRectF textBox(38, 0, width() - 50, height());
+    painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(translate(QStringLiteral("add_crop")), Qt::ElideRight, int(textBox.width())));
+}
+
+void AddCropButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _options.onTap)
+        _options.onTap();
+    QWidget::mouseReleaseEvent(event);
+}
+
+CustomIgnorePointer::CustomIgnorePointer(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize CustomIgnorePointer::sizeHint() const
+{
+    return CustomSizeSelection::isMoreThen550(this) ? QSize(0, 0) : QSize(50, 12 + 4 + 18);
+}
+
+void CustomIgnorePointer::paintEvent(QPaintEvent *)
+{
+    if (CustomSizeSelection::isMoreThen550(this))
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QPainterPath strip;
+    strip.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 24), 24, 24);
+    painter.fillPath(strip, KitColors::page);
+    painter.setBrush(KitColors::border);
+    painter.drawRoundedRect(QRectF((width() - 50) / 2.0, 12, 50, 4), 2.5, 2.5);
+}

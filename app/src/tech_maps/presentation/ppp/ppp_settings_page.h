@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/state/effect.h"
+#include "tech_maps/application/ppp_treatment.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class PppSettingsPageController;
+class QVBoxLayout;
+
+// Asks whether a treatment template of the stage is to be deleted; Delete (or Enter)
+// closes it and deletes the treatment.
+void showDeletePppDialog(PppSettingsPageController &controller, const PppTreatment &treatment);
+
+// The page "/pppSettingsPage": the title and a card with one row per treatment (edit,
+// delete). Without a stage or an open map editor it shows the title alone.
+class PppSettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit PppSettingsPage(PppSettingsPageController &controller, QWidget *parent = nullptr);
+
+    int rowCount() const;
+
+private:
+    void _rebuild();
+
+    PppSettingsPageController &_controller;
+    QVBoxLayout *_rows = nullptr;
+    QWidget *_card = nullptr;
+    std::unique_ptr<Effect> _effect;
+};
