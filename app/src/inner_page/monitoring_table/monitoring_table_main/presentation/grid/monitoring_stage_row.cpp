@@ -61,7 +61,7 @@ void MonitoringStageRow::paintBars(QPainter &painter, const QList<StageBarGeomet
                 roundedPath(*bar.elapsed, StageBarGeometry::radius, true, !bar.elapsedJoinsToday);
             painter.fillPath(path, darkColor);
             painter.save();
-            painter.setClipPath(path);
+            painter.setClipPath(path, Qt::IntersectClip);
             painter.translate(bar.elapsed->topLeft());
             stripes.paint(painter, bar.elapsed->size());
             painter.restore();
