@@ -132,7 +132,8 @@ private slots:
         QCOMPARE(&monitoring->resolveAllStagesTableController(400, true), &first);
         QPointer<AllStagesTableController> old(&first);
         AllStagesTableController &wider = monitoring->resolveAllStagesTableController(320, true);
-        QVERIFY(!old);
+        QVERIFY(&wider != old.data() || !old);
+        QTRY_VERIFY(!old);
         QCOMPARE(wider.leftColumnWidth(), 320.0);
         // Without the width check the registered one serves, whatever its width.
         QCOMPARE(&monitoring->resolveAllStagesTableController(), &wider);

@@ -144,7 +144,8 @@ MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &contro
     _sectionsColumn->setContentsMargins(0, 0, 16, 0);
     _sectionsColumn->setSpacing(0);
     _list->setWidget(_listContent);
-    body->addWidget(_list, 1, Qt::AlignTop | Qt::AlignLeft);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    body->addWidget(_list, 1);
     connect(_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!_isScrollingToCategory)
             reportPositions();
