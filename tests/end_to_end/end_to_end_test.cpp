@@ -8,6 +8,8 @@
 // with nothing kept in memory. The parent starts the backend, the bus and the keyring, hands
 // the printed codes on and checks what each run reports.
 
+#include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_controller.h"
+#include "inner_page/monitoring_table/all_stages_table/presentation/all_stages_table_page.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 #include "inner_page/page/control/control_views.h"
@@ -333,6 +335,7 @@ private slots:
         openConnectionTypeChoice(app, *menu);
         openTaskDetail(app, *menu);
         openCropSearch(app, *menu);
+        openAllStagesTable(app, *menu);
     }
 
 private:
@@ -956,6 +959,43 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(!registry().isRegistered<TaskDetailPageController>(), slow);
         backToMainMenu();
     }
+    // Tab 8 of North Greenhouse, then its all-stages table: the rows carry the stages the
+    // backend seeded for the sections, one of them overdue.
+    void openAllStagesTable(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto north = std::find_if(areas.cbegin(), areas.cend(),
+                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
+        QVERIFY(north != areas.cend());
+        auto opening = menu.goToInnerGrowingAreaPage(north->id);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        registry().find<InnerPageController>()->onTabClick(MonitoringTableController::monitoringTabIndex);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<MonitoringTableController>(), slow);
+        auto *monitoring = registry().find<MonitoringTableController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!monitoring->isLoading.value() && monitoring->uiState.value() == MonitoringUiState::ready,
+                                 slow);
+        auto showing = monitoring->showAllStagesTable(400);
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<StagesTable *>() != nullptr, slow);
+        auto *stages = registry().find<AllStagesTableController>();
+        const auto seededStage = [stages] {
+            for (const StageTableSectionRow &row : stages->rows())
+                for (const StageBarSegment &segment : stages->getSegmentsForSection(row.section))
+                    if (segment.isOverdue && !segment.label.isEmpty())
+                        return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(seededStage(), slow);
+        QVERIFY(!stages->days().isEmpty());
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("all-stages-demo-backend-1280x800"));
+        }
+        monitoring->backToMonitoring();
+        QTRY_VERIFY_WITH_TIMEOUT(!registry().isRegistered<AllStagesTableController>(), slow);
+    }
+
 };
 
 // --- the parent's side ---------------------------------------------------------------------
@@ -1134,6 +1174,7 @@ private slots:
         // The restart signed in with the stored tokens, not with a new code.
         QVERIFY2(lines.count("POST /auth/api/v1/users/login 201") == 1, lines.constData());
     }
+
 };
 
 int main(int argc, char **argv)

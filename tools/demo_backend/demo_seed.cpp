@@ -416,8 +416,17 @@ private:
         const TechmapCopy copy = copyTechmap(_store, _catalogueMaps.value(crop), companyId,
                                              [&](const QString &original) { return _id(sectionId + u'/' + original); });
 
-        const StageTimeline timeline =
+        StageTimeline timeline =
             stageTimeline(_store, copy.techmapId, {}, areaDayStart(_now, -plan.plantedDaysAgo), _now);
+        // The cucumbers were never moved on: the stage before today's is still current, so
+        // the stage row and the all-stages table show a bar that is overdue.
+        if (QLatin1String(plan.key) == QLatin1String("cucumbers") && timeline.transitions.size() >= 2) {
+            timeline.transitions.removeLast();
+            QJsonObject held = timeline.transitions.last().toObject();
+            held.insert(QStringLiteral("end"), QJsonValue::Null);
+            timeline.transitions.replace(timeline.transitions.size() - 1, held);
+            timeline.currentStage = held.value(QStringLiteral("id")).toString();
+        }
         QJsonArray sectors;
         int sectorIndex = 0;
         for (const QString &sector : plan.sectors)

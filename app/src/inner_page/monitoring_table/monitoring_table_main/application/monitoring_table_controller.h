@@ -10,6 +10,7 @@
 #include "inner_page/monitoring_table/models/monitoring_week.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_pending_cell_update_tracker.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_rows.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_stage_segments.h"
 #include "platform/controllers/controller.h"
 
 #include <QCoroTask>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <optional>
 
+class AllStagesTableController;
 class InnerGrowingAreaPageController;
 class InnerPageController;
 class TextEditingController;
@@ -97,6 +99,8 @@ public:
     QProperty<bool> isSectorMenuOpen{false};
     QProperty<bool> isWeekDropdownOpen{false};
     QProperty<int> stageRedrawCounter{0};
+    // The stage-timeline row's bars, rebuilt with every applied table.
+    QProperty<QList<StageBarSegment>> stageSegments;
     QProperty<std::optional<MonitoringWeek>> selectedWeek;
     QProperty<MonitoringPage> page{MonitoringPage::mainTable};
     QProperty<int> hoveredRowIndex{-1};
@@ -210,6 +214,25 @@ public:
     QCoro::Task<> saveSettingsFromPage();
     QCoro::Task<> updateMonitoringConfiguration(QStringList keyDateKeys, QStringList parameterKeys);
 
+    // --- stages ---
+    // The section a table belongs to: the selected one when the ids match, else the open
+    // area's section with that id.
+    std::optional<SectionModel> resolveSectionForStageTimeline(const QString &sectionId) const;
+    // The first bar covering the day.
+    std::optional<StageBarSegment> getStageSegment(const QString &rowKey, const QDate &day) const;
+    bool shouldShowInitialStagePrompt() const;
+    std::optional<SectionModel> selectedSectionForStageSelection() const { return selectedSection(); }
+    // Switches the inner page to the map tab and opens its stage selection for the section.
+    void openStageSelectionForSection(const SectionModel &section);
+    // The registered all-stages controller, or a new one with the area's sections; with
+    // `recreateIfLayoutDiff` one of another left column width is replaced.
+    AllStagesTableController &resolveAllStagesTableController(double leftColumnWidth = 400,
+                                                              bool recreateIfLayoutDiff = false);
+    QCoro::Task<> showAllStagesTable(double leftColumnWidth);
+    QCoro::Task<> showStageDialogForMonitoringSegment(StageBarSegment segment);
+    // Leaves the all-stages page and releases its controller.
+    void backToMonitoring();
+
     // --- labels ---
     static QString resolveMonitoringLabel(const QString &key);
 
@@ -236,6 +259,7 @@ private:
         friend bool operator==(const Snapshot &, const Snapshot &) = default;
     };
 
+    void buildStages(const MonitoringTableModel &table);
     static MonitoringUiState resolveUiStateForTable(const MonitoringTableModel &table);
     MonitoringRange currentRange() const;
     Snapshot snapshot() const;

@@ -5,6 +5,7 @@
 #include "common/widgets/kit_text.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/cells/monitoring_formatters.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_stage_row.h"
 #include "platform/async/launch.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -732,9 +734,63 @@ void MonitoringGrid::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+std::optional<MonitoringGrid::StageHit> MonitoringGrid::stageHitAt(QPointF point) const
+{
+    if (point.y() < bodyTop() || point.y() >= bodyTop() + bodyHeight() || point.x() < rightLeft())
+        return std::nullopt;
+    const int entry = int(std::floor((point.y() - bodyTop() + _yOffset) / rowHeight));
+    const MonitoringRow *row = rowOf(entry);
+    if (!row || !row->indicator || row->indicator->kind != MonitoringCellKind::stageBar)
+        return std::nullopt;
+    const double top = bodyTop() + entry * rowHeight - _yOffset;
+    const double origin = rightLeft() - horizontalOffset();
+    const double averageLeft = origin + _days.size() * dayColumnWidth;
+    if (point.x() >= averageLeft && point.x() < averageLeft + _layout.averageColumnWidth)
+        return StageHit{.seeAll = true};
+    const QPointF inRow(point.x() - origin, point.y() - top);
+    if (_controller.shouldShowInitialStagePrompt()) {
+        if (const auto prompt = StageBarGeometry::initialStagePrompt(_days, _today, dayColumnWidth);
+            prompt && prompt->contains(inRow))
+            return StageHit{.selectStage = true};
+        return std::nullopt;
+    }
+    for (const StageBarGeometry &bar : stageBars()) {
+        if (bar.hasBar() && bar.hitArea.contains(inRow))
+            return StageHit{.segment = bar.segment};
+    }
+    return std::nullopt;
+}
+
+QList<StageBarGeometry> MonitoringGrid::stageBars() const
+{
+    return StageBarGeometry::layout(StageBarGeometry::visibleSegments(_controller.stageSegments.value(), _days), _days,
+                                    _today, dayColumnWidth);
+}
+
+void MonitoringGrid::paintStageRow(QPainter &painter, QPointF origin, const QRectF &average)
+{
+    MonitoringStageRow::paintSeeAll(painter, average);
+    if (_controller.shouldShowInitialStagePrompt()) {
+        if (const auto prompt = StageBarGeometry::initialStagePrompt(_days, _today, dayColumnWidth))
+            MonitoringStageRow::paintInitialStagePrompt(painter, prompt->translated(origin));
+        return;
+    }
+    MonitoringStageRow::paintBars(painter, stageBars(), origin);
+}
+
 void MonitoringGrid::mousePressEvent(QMouseEvent *event)
 {
     const QPointF point = event->position();
+    if (const auto hit = stageHitAt(point)) {
+        if (hit->seeAll)
+            launch(_controller.showAllStagesTable(_layout.leftColumnWidth), u"monitoring all stages"_qs);
+        else if (hit->selectStage) {
+            if (const auto section = _controller.selectedSectionForStageSelection())
+                _controller.openStageSelectionForSection(*section);
+        } else if (hit->segment)
+            launch(_controller.showStageDialogForMonitoringSegment(*hit->segment), u"monitoring stage dialog"_qs);
+        return;
+    }
     if (const auto cell = cellAt(point)) {
         onCellPressed(*cell, point.toPoint());
         return;
@@ -754,6 +810,14 @@ void MonitoringGrid::mousePressEvent(QMouseEvent *event)
 void MonitoringGrid::mouseMoveEvent(QMouseEvent *event)
 {
     updateHover(event->position());
+    const auto hit = stageHitAt(event->position());
+    setCursor(hit ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (hit && hit->segment)
+        QToolTip::showText(event->globalPosition().toPoint() + QPoint(12, 12),
+                           MonitoringStageRow::hoverText(hit->segment->label), this);
+    else if (_stageTooltipShown)
+        QToolTip::hideText();
+    _stageTooltipShown = hit && hit->segment;
 }
 
 void MonitoringGrid::leaveEvent(QEvent *)
@@ -997,6 +1061,8 @@ void MonitoringGrid::paintEvent(QPaintEvent *)
             const QRectF average(averageLeft, top, _layout.averageColumnWidth, rowHeight);
             if (highlighted)
                 painter.fillRect(average, highlightColor);
+            if (row->indicator && row->indicator->kind == MonitoringCellKind::stageBar)
+                paintStageRow(painter, QPointF(left - xOffset, top), average);
             if (row->indicator && row->indicator->kind != MonitoringCellKind::weather
                 && row->indicator->kind != MonitoringCellKind::stageBar) {
                 if (const auto value = _controller.getAverageForIndicator(row->key)) {

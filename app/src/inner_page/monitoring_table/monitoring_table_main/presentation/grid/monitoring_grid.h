@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inner_page/monitoring_table/all_stages_table/presentation/stage_bar_geometry.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_rows.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_geometry.h"
 
@@ -166,6 +167,15 @@ private:
     void showBubbleFor(std::optional<Cell> cell);
     void scheduleBubbleHide();
     QRectF dayColumnsBounds() const;
+    // The stage-timeline row: its "See all" cell, its prompt's button or one of its bars.
+    struct StageHit {
+        bool seeAll = false;
+        bool selectStage = false;
+        std::optional<StageBarSegment> segment = std::nullopt;
+    };
+    std::optional<StageHit> stageHitAt(QPointF point) const;
+    QList<StageBarGeometry> stageBars() const;
+    void paintStageRow(QPainter &painter, QPointF origin, const QRectF &average);
     void paintCell(QPainter &painter, Cell cell, const QRectF &box, bool highlighted);
     void paintWeather(QPainter &painter, const QDate &day, const QRectF &box);
 
@@ -186,6 +196,7 @@ private:
     MonitoringPhotoBubble *_bubble;
     std::optional<Cell> _bubbleCell;
     bool _pointerOnCell = false;
+    bool _stageTooltipShown = false;
     bool _pointerOnBubble = false;
     QTimer _bubbleHide;
     std::unique_ptr<Effect> _effect;

@@ -8,14 +8,17 @@
 #include "common/widgets/loaders/loading_boxes.h"
 #include "common/widgets/scrollbars/horizontal_viewport_scrollbar.h"
 #include "common/widgets/text/styled_label.h"
+#include "inner_page/monitoring_table/all_stages_table/presentation/all_stages_table_page.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_photo_dialog.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_mock_table.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/settings/monitoring_settings_page.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/async/launch.h"
+#include "platform/controllers/controller_registry.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 
@@ -231,10 +234,12 @@ void MonitoringTableLayout::rebuild()
         && layout.averageColumnWidth == _layout.averageColumnWidth
         && layout.headerKeyDateCount == _layout.headerKeyDateCount && layout.compactHeader == _layout.compactHeader;
     // An error or an empty state may have a new message or a new week behind it.
-    if (_built == _shown && sameLayout && _current && _shown == Shown::ready)
+    const MonitoringPage page = _controller.page.value();
+    if (_built == _shown && sameLayout && _current && _shown == Shown::ready && _builtPage == page)
         return;
     _layout = layout;
     _built = _shown;
+    _builtPage = page;
     if (_current) {
         _current->hide();
         _current->deleteLater();
@@ -250,7 +255,18 @@ void MonitoringTableLayout::rebuild()
         _current = buildSettings();
         break;
     case Shown::ready:
-        _current = new MonitoringReadyLayout(_controller, _inner, _layout, this);
+        if (page == MonitoringPage::stagesTable
+            && ControllerRegistry::instance().isCreated<AllStagesTableController>()) {
+            QPointer<MonitoringTableController> controller(&_controller);
+            _current = new AllStagesTablePage(*ControllerRegistry::instance().find<AllStagesTableController>(),
+                                              [controller] {
+                                                  if (controller)
+                                                      controller->backToMonitoring();
+                                              },
+                                              this);
+        } else {
+            _current = new MonitoringReadyLayout(_controller, _inner, _layout, this);
+        }
         break;
     case Shown::error:
         _current = buildError();
@@ -333,29 +349,7 @@ QWidget *MonitoringTableLayout::buildError()
 
 QWidget *MonitoringTableLayout::buildSettings()
 {
-    // The settings page itself comes later; the slot names it and leads back.
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("monitoringSettingsSlot"));
-    auto *column = new QVBoxLayout(page);
-    const double padding = ScreenPadding::getInnerPageScreenPadding(this);
-    column->setContentsMargins(int(padding), int(padding), int(padding), int(padding));
-    column->setSpacing(8);
-    column->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_setup_title")),
-                                      KitText::style(KitColors::black, 20, 500), page));
-    column->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_setup_subtitle")),
-                                      KitText::style(KitColors::secondaryText, 14, 300), page));
-    column->addSpacing(16);
-    QPointer<MonitoringTableController> controller(&_controller);
-    auto *back = new WhiteButton({.onPressed =
-                                      [controller] {
-                                          if (controller)
-                                              controller->backFromSettings();
-                                      },
-                                  .label = translate(QStringLiteral("back"))},
-                                 page);
-    column->addWidget(back, 0, Qt::AlignLeft);
-    column->addStretch(1);
-    return page;
+    return new MonitoringSettingsPage(_controller, this);
 }
 
 void MonitoringTableLayout::resizeEvent(QResizeEvent *)

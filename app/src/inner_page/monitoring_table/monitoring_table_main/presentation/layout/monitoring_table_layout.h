@@ -88,6 +88,7 @@ private:
     QWidget *_current = nullptr;
     Shown _shown = Shown::loading;
     std::optional<Shown> _built;
+    MonitoringPage _builtPage = MonitoringPage::mainTable;
     MonitoringResponsiveLayout _layout;
     std::unique_ptr<DeferredRebuild> _deferred;
     std::unique_ptr<Effect> _effect;

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_controller.h"
+#include "inner_page/monitoring_table/all_stages_table/presentation/stage_bar_geometry.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_geometry.h"
+
+#include <QPointer>
+#include <QPropertyNotifier>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class HorizontalViewportScrollbar;
+class QScrollBar;
+
+// The all-stages grid, painted: the frozen column of section names and, to its right, the
+// dates, the weekdays and one row of stage bars per section or sector over the days. The
+// names and the bars are one painted body, so they scroll vertically together and cannot
+// drift apart. It reads the controller's rows, days and bars once: the page replaces the
+// grid whenever the controller rebuilds.
+class StagesTable : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double headerRowHeight = 40;
+
+    StagesTable(AllStagesTableController &controller, QScrollBar *horizontal, QWidget *parent = nullptr);
+
+    double verticalOffset() const { return _yOffset; }
+    double maxVerticalOffset() const;
+    void setVerticalOffset(double offset);
+    double horizontalOffset() const;
+    double leftWidth() const;
+    double gridWidth() const;
+    double visibleDayWidth() const;
+    double bodyHeight() const;
+    const QList<QList<StageBarGeometry>> &bars() const { return _bars; }
+    // The bar (or overdue button) under a point; rows by index.
+    struct Hit {
+        int row = -1;
+        int bar = -1;
+        bool isSelectStage = false;
+    };
+    std::optional<Hit> hitAt(QPointF point) const;
+    // The horizontal offset that centres today, once per days and width.
+    void scrollToTodayOnce();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    double bodyTop() const { return 2 * headerRowHeight; }
+    QRectF promptRect(int row) const;
+
+    AllStagesTableController &_controller;
+    QPointer<QScrollBar> _horizontal;
+    QList<QDate> _days;
+    QDate _today;
+    QList<QList<StageBarGeometry>> _bars;
+    double _yOffset = 0;
+    monitoring_geometry::ScrollToTodayOnce _scrollToToday;
+};
+
+// The all-stages page inside the monitoring tab: its app bar with the way back and the
+// grid, built anew on every rebuild of the controller.
+class AllStagesTablePage : public QWidget {
+    Q_OBJECT
+public:
+    AllStagesTablePage(AllStagesTableController &controller, std::function<void()> onBack, QWidget *parent = nullptr);
+
+    StagesTable *table() const { return _table; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuildTable();
+    void placeTable();
+
+    AllStagesTableController &_controller;
+    QWidget *_viewport = nullptr;
+    QScrollBar *_horizontal = nullptr;
+    HorizontalViewportScrollbar *_scrollbar = nullptr;
+    QPointer<StagesTable> _table;
+    QPropertyNotifier _versionWatcher;
+    int _builtVersion = -1;
+};

@@ -1,0 +1,218 @@
+#include "inner_page/monitoring_table/dialogs/stage_with_register_dialog.h"
+
+#include "common/pop_ups/shows/show_kit_dialog.h"
+#include "common/pop_ups/tabs_dialogs/two_tabs_custom_dialog.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/dropdowns/custom_dropdown.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/text/styled_label.h"
+#include "inner_page/monitoring_table/dialogs/register_data_tab.h"
+#include "platform/async/launch.h"
+#include "platform/overlay/overlay_entry.h"
+#include "platform/translations/translations.h"
+#include "tech_maps/application/stage_editor/step_duration_controller.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+QString dayMonth(const QDate &day)
+{
+    return day.toString(u"dd.MM"_qs);
+}
+
+QLabel *readOnlyField(const QString &text, QWidget *parent)
+{
+    auto *field = new StyledLabel(text, KitText::style(KitColors::secondaryText, 14, 300), parent);
+    field->setFixedSize(100, 44);
+    field->setAlignment(Qt::AlignCenter);
+    field->setStyleSheet(u"background:#F1F1F1;border:1px solid #DCDCDC;border-radius:10px;"_qs);
+    return field;
+}
+
+} // namespace
+
+StageDurationTab::StageDurationTab(AllStagesTableController &controller, StageDialogContext context, QWidget *parent)
+    : QWidget(parent)
+    , _controller(&controller)
+    , _context(std::move(context))
+    , _selectedDays(initialDurationDays(_context.segmentStage, _context.segment))
+{
+    setObjectName(u"stageDurationTab"_qs);
+    setFixedWidth(620);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 16, 24, 24);
+    column->setSpacing(16);
+
+    QString title = translate(u"monitoring_stage_duration_edit_title"_qs) + u'\n' + _context.segment.label;
+    if (isCurrentStage(_context))
+        title += u' ' + translate(u"monitoring_current_stage_suffix"_qs);
+    auto *titleLabel = new StyledLabel(title, KitText::style(KitColors::black, 20, 400), this);
+    titleLabel->setWordWrap(true);
+    column->addWidget(titleLabel);
+
+    auto *subtitleRow = new QHBoxLayout;
+    auto *subtitle = new StyledLabel(_context.row.displayName, KitText::style(KitColors::black, 14, 300), this);
+    subtitle->setWordWrap(true);
+    subtitleRow->addWidget(subtitle, 1);
+    subtitleRow->addWidget(new StyledLabel(translate(u"stage_duration"_qs), KitText::style(KitColors::black, 14, 300),
+                                           this));
+    _period = new StyledLabel({}, KitText::style(KitColors::purple, 14, 400), this);
+    subtitleRow->addWidget(_period);
+    column->addLayout(subtitleRow);
+
+    auto *fieldRow = new QHBoxLayout;
+    fieldRow->setSpacing(8);
+    _durationField = new WhiteButton({.onPressed = [this] { openDurationDropdown(); }}, this);
+    _durationField->setObjectName(u"stageDurationField"_qs);
+    _durationField->setFixedSize(232, 44);
+    fieldRow->addWidget(_durationField);
+    fieldRow->addSpacing(8);
+    fieldRow->addWidget(new StyledLabel(translate(u"from_2"_qs), KitText::style(KitColors::black, 14, 300), this));
+    _from = readOnlyField(dayMonth(_context.segment.fromDate), this);
+    fieldRow->addWidget(_from);
+    fieldRow->addWidget(new StyledLabel(translate(u"to_2"_qs), KitText::style(KitColors::black, 14, 300), this));
+    _to = readOnlyField({}, this);
+    fieldRow->addWidget(_to);
+    fieldRow->addStretch(1);
+    column->addLayout(fieldRow);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    _cancel = new WhiteButton({.onPressed = [] { TwoTabsCustomDialog::closeDialog(); },
+                               .label = translate(u"cancel_choose_step_dialog"_qs)},
+                              this);
+    _save = new PurpleButton({.onPressed =
+                                  [this] {
+                                      if (_controller)
+                                          launch(_controller->updateStageDuration(_selectedDays, _context.row.section,
+                                                                                  _context.techmap,
+                                                                                  _context.segmentStage),
+                                                 u"stage duration save"_qs);
+                                  },
+                              .label = translate(u"save"_qs)},
+                             this);
+    _save->setObjectName(u"stageDurationSave"_qs);
+    buttons->addWidget(_cancel, 1);
+    buttons->addWidget(_save, 1);
+    column->addLayout(buttons);
+
+    const std::optional<StageModel> target = targetStage(_context);
+    _transition = new PurpleButton(
+        {.onPressed =
+             [this, target] {
+                 if (_controller && target)
+                     launch(_controller->moveToStage(_context.currentStage, _context.row.section, _context.techmap,
+                                                     *target),
+                            u"stage move"_qs);
+             },
+         .label = translate(isCurrentStage(_context) ? u"choose_next_step_description_dialog"_qs
+                                                     : u"monitoring_go_to_this_stage"_qs),
+         .isActive = target.has_value()},
+        this);
+    _transition->setObjectName(u"stageTransition"_qs);
+    _transition->setFixedHeight(40);
+    column->addWidget(_transition);
+
+    auto *warning = new StyledLabel(translate(u"change_stage_warning"_qs),
+                                    KitText::style(KitColors::secondaryText, 12, 300), this);
+    warning->setWordWrap(true);
+    column->addWidget(warning);
+
+    _busyWatcher = controller.isBusy.addNotifier([this] { applyBusy(); });
+    applyBusy();
+    refreshTexts();
+}
+
+int StageDurationTab::initialDurationDays(const StageModel &stage, const StageBarSegment &segment)
+{
+    if (stage.durationDays)
+        return *stage.durationDays;
+    return int(segment.fromDate.daysTo(segment.toDate)) + 1;
+}
+
+bool StageDurationTab::isCurrentStage(const StageDialogContext &context)
+{
+    return context.segmentStage.id == context.currentStage.id;
+}
+
+std::optional<StageModel> StageDurationTab::targetStage(const StageDialogContext &context)
+{
+    return isCurrentStage(context) ? context.nextStage : std::optional(context.segmentStage);
+}
+
+QDate StageDurationTab::displayEndDate() const
+{
+    return _context.segment.fromDate.addDays(_selectedDays - 1);
+}
+
+void StageDurationTab::selectDuration(int days)
+{
+    _selectedDays = std::clamp(days, 1, 365);
+    refreshTexts();
+}
+
+void StageDurationTab::refreshTexts()
+{
+    _period->setText(dayMonth(_context.segment.fromDate) + u'-' + dayMonth(displayEndDate()));
+    _to->setText(dayMonth(displayEndDate()));
+    _durationField->setLabel(StepDurationController::getStepDurationName(QString::number(_selectedDays)) + u"  ▾"_qs);
+}
+
+void StageDurationTab::applyBusy()
+{
+    const bool busy = _controller && _controller->isBusy.value();
+    _cancel->setLoading(busy);
+    _save->setLoading(busy);
+    _transition->setLoading(busy);
+}
+
+void StageDurationTab::openDurationDropdown()
+{
+    _isDropdownOpen = true;
+    QPointer<StageDurationTab> self(this);
+    buildCustomDropdownDialogBuilder<int>(
+        _durationField, [self](const int &value) { return self && value == self->_selectedDays; },
+        [](int index) { return index + 1; }, 365,
+        [](int index) { return StepDurationController::getStepDurationName(QString::number(index + 1)); },
+        [self](const int &value) {
+            if (self)
+                self->selectDuration(value);
+        },
+        {.dialogWidth = 232, .maxDropdownHeight = 238, .onDismissed = [self] {
+             if (self)
+                 self->_isDropdownOpen = false;
+         }});
+}
+
+OverlayEntry *openStageWithRegisterDialog(AllStagesTableController &controller, const StageDialogContext &context)
+{
+    auto selected = std::make_shared<QProperty<int>>(0);
+    QPointer<AllStagesTableController> owner(&controller);
+    OverlayEntry *entry = showKitDialog([&]() -> DialogFrame * {
+        const QString label = context.segment.label;
+        const QString duration = dayMonth(context.segment.fromDate) + u'-' + dayMonth(context.segment.toDate);
+        return new TwoTabsCustomDialog(
+            {.firstTabLabel = translate(u"stage"_qs),
+             .secondTabLabel = translate(u"register_data_title"_qs),
+             .firstTab = [owner, context]() -> QWidget * {
+                 if (!owner)
+                     return new QWidget;
+                 return new StageDurationTab(*owner, context);
+             },
+             .secondTab = [context, label, duration]() -> QWidget * {
+                 return new RegisterDataTab({.title = translate(u"register_data_title"_qs),
+                                             .stageLabel = label,
+                                             .section = context.row.section,
+                                             .sector = context.row.sector,
+                                             .durationLabel = duration});
+             },
+             .selectedTab = selected.get()});
+    });
+    // The selected tab lives as long as the dialog's layer.
+    if (entry)
+        QObject::connect(entry, &QObject::destroyed, [selected] {});
+    return entry;
+}

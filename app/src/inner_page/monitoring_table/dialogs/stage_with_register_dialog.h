@@ -1,0 +1,56 @@
+#pragma once
+
+#include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_controller.h"
+
+#include <QPointer>
+#include <QPropertyNotifier>
+#include <QWidget>
+
+#include <optional>
+
+class KitButton;
+class OverlayEntry;
+class QLabel;
+
+// The stage dialog of one bar: its duration tab and the registry-data tab of its section
+// or sector. Returns the dialog's layer (null without a navigator).
+OverlayEntry *openStageWithRegisterDialog(AllStagesTableController &controller, const StageDialogContext &context);
+
+// The duration tab: the stage's period, a new duration of 1 to 365 days, and the move to
+// the next stage (from the current stage's bar) or to the bar's stage.
+class StageDurationTab : public QWidget {
+    Q_OBJECT
+public:
+    StageDurationTab(AllStagesTableController &controller, StageDialogContext context, QWidget *parent = nullptr);
+
+    // The stage's own duration; without one, the bar's days, both ends included.
+    static int initialDurationDays(const StageModel &stage, const StageBarSegment &segment);
+    static bool isCurrentStage(const StageDialogContext &context);
+    // The next stage from the current stage's bar, else the bar's own stage.
+    static std::optional<StageModel> targetStage(const StageDialogContext &context);
+
+    int selectedDurationDays() const { return _selectedDays; }
+    void selectDuration(int days);
+    QDate displayEndDate() const;
+    KitButton *durationField() const { return _durationField; }
+    KitButton *saveButton() const { return _save; }
+    KitButton *transitionButton() const { return _transition; }
+    void openDurationDropdown();
+
+private:
+    void refreshTexts();
+    void applyBusy();
+
+    QPointer<AllStagesTableController> _controller;
+    StageDialogContext _context;
+    int _selectedDays = 1;
+    bool _isDropdownOpen = false;
+    QLabel *_period = nullptr;
+    QLabel *_from = nullptr;
+    QLabel *_to = nullptr;
+    KitButton *_durationField = nullptr;
+    KitButton *_cancel = nullptr;
+    KitButton *_save = nullptr;
+    KitButton *_transition = nullptr;
+    QPropertyNotifier _busyWatcher;
+};

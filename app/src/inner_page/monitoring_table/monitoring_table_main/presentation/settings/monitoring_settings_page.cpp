@@ -1,0 +1,397 @@
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/settings/monitoring_settings_page.h"
+
+#include "common/utils/screen_padding.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/checkbox/custom_check_box.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/text/styled_label.h"
+#include "common/widgets/text/text_editing_controller.h"
+#include "common/widgets/text_fields/underline_text_field.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "platform/async/launch.h"
+#include "platform/state/effect.h"
+#include "platform/translations/translations.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A full-width row that toggles its check box on a tap anywhere.
+class SettingRow : public QWidget {
+public:
+    SettingRow(const QString &label, bool checked, bool last, std::function<void(bool)> onChanged, QWidget *parent)
+        : QWidget(parent)
+        , _checked(checked)
+        , _last(last)
+        , _onChanged(std::move(onChanged))
+    {
+        setFixedHeight(60);
+        setCursor(Qt::PointingHandCursor);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        auto *box = new CustomCheckBox({.value = checked, .onChanged = [this](bool value) { _onChanged(value); }}, this);
+        row->addWidget(box);
+        row->addWidget(new StyledLabel(label, KitText::style(KitColors::black, 18, 300), this), 1);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()))
+            _onChanged(!_checked);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (_last)
+            return;
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, height() - 1, width(), 1), KitColors::inactive);
+    }
+
+private:
+    bool _checked;
+    bool _last;
+    std::function<void(bool)> _onChanged;
+};
+
+// One category of the panel: a 2-px line on its left, black while it is the active one.
+class PanelEntry : public QWidget {
+public:
+    PanelEntry(const QString &title, bool active, std::function<void()> onTap, QWidget *parent)
+        : QWidget(parent)
+        , _title(title)
+        , _active(active)
+        , _onTap(std::move(onTap))
+    {
+        setFixedHeight(44);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()))
+            _onTap();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, 0, 2, height()), _active ? KitColors::black : KitColors::border);
+        KitText::drawLine(painter, QRectF(14, 0, width() - 26, height()),
+                          KitText::style(_active ? KitColors::black : KitColors::secondaryText, 16, 300), _title,
+                          Qt::AlignVCenter | Qt::AlignLeft);
+    }
+
+private:
+    QString _title;
+    bool _active;
+    std::function<void()> _onTap;
+};
+
+} // namespace
+
+MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &controller, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+{
+    setObjectName(u"monitoringSettingsPage"_qs);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, KitColors::page);
+    setPalette(palette);
+    const int padding = int(ScreenPadding::getInnerPageScreenPadding(this));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(padding, padding, 0, 0);
+    column->setSpacing(28);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(24);
+    auto *back = new WhiteButton({.onPressed = [this] { _controller.backFromSettings(); }, .label = u"←"_qs}, this);
+    back->setObjectName(u"monitoringSettingsBack"_qs);
+    back->setFixedSize(34, 34);
+    header->addWidget(back, 0, Qt::AlignTop);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(8);
+    titles->addWidget(new StyledLabel(translate(u"monitoring_setup_title"_qs),
+                                      KitText::style(KitColors::black, window()->width() > 1200 ? 24 : 18, 400), this));
+    auto *subtitle = new StyledLabel(translate(u"monitoring_setup_subtitle"_qs),
+                                     KitText::style(KitColors::secondaryText, 14, 300), this);
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
+    header->addLayout(titles, 1);
+    header->setContentsMargins(0, 0, padding, 0);
+    column->addLayout(header);
+
+    auto *body = new QHBoxLayout;
+    body->setSpacing(24);
+    _list = new QScrollArea(this);
+    _list->setObjectName(u"monitoringSettingsList"_qs);
+    _list->setFrameShape(QFrame::NoFrame);
+    _list->setWidgetResizable(true);
+    _list->setMaximumWidth(760);
+    _listContent = new QWidget(_list);
+    _sectionsColumn = new QVBoxLayout(_listContent);
+    _sectionsColumn->setContentsMargins(0, 0, 16, 0);
+    _sectionsColumn->setSpacing(0);
+    _list->setWidget(_listContent);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    body->addWidget(_list, 1);
+    connect(_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!_isScrollingToCategory)
+            reportPositions();
+    });
+
+    _panel = new QWidget(this);
+    _panel->setFixedWidth(288);
+    _panelColumn = new QVBoxLayout(_panel);
+    _panelColumn->setContentsMargins(0, 24, padding, padding);
+    body->addWidget(_panel);
+    column->addLayout(body, 1);
+
+    _submit = new PurpleButton({.onPressed =
+                                    [this] {
+                                        if (_controller.canSubmitSettings() && !_controller.isSavingConfiguration.value())
+                                            launch(_controller.saveSettingsFromPage(), u"monitoring settings save"_qs);
+                                    }},
+                               _panel);
+    _submit->setObjectName(u"monitoringSettingsSubmit"_qs);
+
+    connect(&_controller, &MonitoringTableController::customParameterFocusRequested, this, [this] {
+        if (_parameterField)
+            _parameterField->setFocus();
+    });
+    connect(&_controller, &MonitoringTableController::customKeyDateFocusRequested, this, [this] {
+        if (_keyDateField)
+            _keyDateField->setFocus();
+    });
+
+    _sectionsEffect = std::make_unique<Effect>(this, [this] {
+        (void)_controller.selectedParameterKeys.value();
+        (void)_controller.selectedKeyDateKeys.value();
+        (void)_controller.customParameterKeys.value();
+        (void)_controller.customKeyDateKeys.value();
+        (void)_controller.isCustomParameterDraftOpen.value();
+        (void)_controller.isCustomKeyDateDraftOpen.value();
+        (void)_controller.customParameterDraftSelected.value();
+        (void)_controller.customKeyDateDraftSelected.value();
+        (void)_controller.table.value();
+        QTimer::singleShot(0, this, [this] { rebuildSections(); });
+    });
+    _panelEffect = std::make_unique<Effect>(this, [this] {
+        (void)_controller.activeSettingsCategoryIndex.value();
+        (void)_controller.isSavingConfiguration.value();
+        (void)_controller.selectedParameterKeys.value();
+        (void)_controller.selectedKeyDateKeys.value();
+        (void)_controller.table.value();
+        QTimer::singleShot(0, this, [this] { rebuildPanel(); });
+    });
+    rebuildSections();
+    rebuildPanel();
+}
+
+MonitoringSettingsPage::~MonitoringSettingsPage() = default;
+
+void MonitoringSettingsPage::rebuildSections()
+{
+    const int scroll = _list->verticalScrollBar()->value();
+    while (QLayoutItem *item = _sectionsColumn->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    _sections.clear();
+    const QList<MonitoringSettingsSection> sections = _controller.settingsSections();
+    for (int i = 0; i < sections.size(); ++i) {
+        QWidget *section = buildSection(i);
+        _sections.append(section);
+        _sectionsColumn->addWidget(section);
+    }
+    _sectionsColumn->addStretch(1);
+    _listContent->adjustSize();
+    _list->verticalScrollBar()->setValue(scroll);
+}
+
+QWidget *MonitoringSettingsPage::buildSection(int index)
+{
+    const MonitoringSettingsSection section = _controller.settingsSections().value(index);
+    auto *box = new QWidget(_listContent);
+    box->setObjectName(u"monitoringSettingsSection-"_qs + section.id);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 32);
+    column->setSpacing(0);
+    column->addWidget(new StyledLabel(section.title, KitText::style(KitColors::black, 18, 500), box));
+    column->addSpacing(12);
+    for (int k = 0; k < section.keys.size(); ++k) {
+        const QString key = section.keys[k];
+        const bool keyDate = section.isKeyDates;
+        const bool checked = keyDate ? _controller.isKeyDateSelected(key) : _controller.isParameterSelected(key);
+        auto *row = new SettingRow(MonitoringTableController::resolveMonitoringLabel(key), checked,
+                                   k + 1 == section.keys.size(),
+                                   [this, key, keyDate](bool value) {
+                                       if (keyDate)
+                                           _controller.toggleKeyDateSelection(key, value);
+                                       else
+                                           _controller.toggleParameterSelection(key, value);
+                                   },
+                                   box);
+        row->setObjectName(u"monitoringSettingRow-"_qs + key);
+        column->addWidget(row);
+    }
+    if (section.isKeyDates)
+        column->addWidget(buildDraft(false, box));
+    else if (section.id == u"custom_parameters")
+        column->addWidget(buildDraft(true, box));
+    return box;
+}
+
+QWidget *MonitoringSettingsPage::buildDraft(bool parameter, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 6, 0, 0);
+    const bool open = parameter ? _controller.isCustomParameterDraftOpen.value() : _controller.isCustomKeyDateDraftOpen.value();
+    if (open) {
+        auto *row = new QWidget(box);
+        row->setFixedHeight(60);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(12);
+        const bool selected = parameter ? _controller.customParameterDraftSelected.value()
+                                        : _controller.customKeyDateDraftSelected.value();
+        line->addWidget(new CustomCheckBox({.value = selected,
+                                            .onChanged =
+                                                [this, parameter](bool value) {
+                                                    if (parameter)
+                                                        _controller.customParameterDraftSelected = value;
+                                                    else
+                                                        _controller.customKeyDateDraftSelected = value;
+                                                }},
+                                           row));
+        auto *field = new UnderlineTextField(
+            {.controller = parameter ? &_controller.customParameterDraftText() : &_controller.customKeyDateDraftText(),
+             .hintText = translate(u"enter_custom_param_name"_qs),
+             .onSubmitted =
+                 [this, parameter](const QString &) {
+                     if (parameter)
+                         _controller.commitCustomParameterDraft();
+                     else
+                         _controller.commitCustomKeyDateDraft();
+                 }},
+            row);
+        field->setObjectName(parameter ? u"customParameterField"_qs : u"customKeyDateField"_qs);
+        field->installEventFilter(this);
+        line->addWidget(field, 1);
+        (parameter ? _parameterField : _keyDateField) = field;
+        column->addWidget(row);
+    }
+    auto *add = new WhiteButton({.onPressed =
+                                     [this, parameter] {
+                                         if (parameter) {
+                                             if (_controller.isCustomParameterDraftOpen.value())
+                                                 _controller.commitCustomParameterDraft();
+                                             else
+                                                 _controller.startCustomParameterDraft();
+                                         } else if (_controller.isCustomKeyDateDraftOpen.value()) {
+                                             _controller.commitCustomKeyDateDraft();
+                                         } else {
+                                             _controller.startCustomKeyDateDraft();
+                                         }
+                                     },
+                                 .label = u"+  "_qs
+                                     + translate(parameter ? u"add_custom_param"_qs : u"add_custom_date_param"_qs)},
+                                box);
+    add->setObjectName(parameter ? u"addCustomParameter"_qs : u"addCustomKeyDate"_qs);
+    column->addWidget(add, 0, Qt::AlignLeft);
+    return box;
+}
+
+bool MonitoringSettingsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // Leaving an open draft's field commits it, a turn later so a tap on the add button
+        // that took the focus is not counted twice.
+        const bool parameter = watched == _parameterField;
+        if (parameter || watched == _keyDateField) {
+            QTimer::singleShot(0, this, [this, parameter] {
+                if (parameter)
+                    _controller.customParameterFocusLost();
+                else
+                    _controller.customKeyDateFocusLost();
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MonitoringSettingsPage::rebuildPanel()
+{
+    while (QLayoutItem *item = _panelColumn->takeAt(0)) {
+        if (QWidget *widget = item->widget(); widget && widget != _submit) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    _panelColumn->addWidget(new StyledLabel(translate(u"monitoring_sections_title"_qs),
+                                            KitText::style(KitColors::black, 18, 500), _panel));
+    _panelColumn->addSpacing(18);
+    const QList<MonitoringSettingsSection> sections = _controller.settingsSections();
+    const int active = _controller.activeSettingsCategoryIndex.value();
+    for (int i = 0; i < sections.size(); ++i) {
+        auto *entry = new PanelEntry(sections[i].title, i == active, [this, i] { scrollToSettingsCategory(i); }, _panel);
+        entry->setObjectName(u"monitoringSettingsEntry-"_qs + QString::number(i));
+        _panelColumn->addWidget(entry);
+    }
+    _panelColumn->addStretch(1);
+    _submit->setLabel(translate(_controller.table.value() ? u"save"_qs : u"next_warmhouse_iteration"_qs));
+    _submit->setActive(_controller.canSubmitSettings());
+    _submit->setLoading(_controller.isSavingConfiguration.value());
+    _panelColumn->addWidget(_submit, 0, Qt::AlignRight);
+}
+
+void MonitoringSettingsPage::scrollToSettingsCategory(int index)
+{
+    if (index < 0 || index >= _sections.size() || !_sections[index])
+        return;
+    _controller.activeSettingsCategoryIndex = index;
+    if (_scroll)
+        _scroll->stop();
+    QScrollBar *bar = _list->verticalScrollBar();
+    auto *animation = new QPropertyAnimation(bar, "value", this);
+    animation->setDuration(scrollDurationMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(std::min(_sections[index]->y(), bar->maximum()));
+    _isScrollingToCategory = true;
+    connect(animation, &QPropertyAnimation::finished, this, [this] { _isScrollingToCategory = false; });
+    _scroll = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MonitoringSettingsPage::reportPositions()
+{
+    const double viewport = std::max(1, _list->viewport()->height());
+    const int offset = _list->verticalScrollBar()->value();
+    QList<MonitoringSettingsItemPosition> positions;
+    for (int i = 0; i < _sections.size(); ++i) {
+        if (!_sections[i])
+            continue;
+        const double top = (_sections[i]->y() - offset) / viewport;
+        const double bottom = (_sections[i]->y() + _sections[i]->height() - offset) / viewport;
+        if (bottom > 0 && top < 1)
+            positions.append({.index = i, .leadingEdge = top, .trailingEdge = bottom});
+    }
+    _controller.syncActiveSettingsCategory(positions);
+}

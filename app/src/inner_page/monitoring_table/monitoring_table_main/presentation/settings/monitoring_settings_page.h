@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class Effect;
+class KitButton;
+class MonitoringTableController;
+class QPropertyAnimation;
+class QScrollArea;
+class QVBoxLayout;
+class UnderlineTextField;
+
+// What the grower records in a section's monitoring table: the catalogue parameters and key
+// dates by category, their own parameters and key dates, a panel of the categories that
+// follows the scrolling and scrolls the list to a category, and the submit button. Every
+// check box and draft is the controller's; the page keeps only its widgets.
+class MonitoringSettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int scrollDurationMs = 300;
+
+    explicit MonitoringSettingsPage(MonitoringTableController &controller, QWidget *parent = nullptr);
+    ~MonitoringSettingsPage() override;
+
+    KitButton *submitButton() const { return _submit; }
+    QScrollArea *list() const { return _list; }
+    // Scrolls the list to a category (animated) and makes it active.
+    void scrollToSettingsCategory(int index);
+    // Where each category section stands in the list's viewport, as the controller reads it.
+    void reportPositions();
+    UnderlineTextField *customParameterField() const { return _parameterField; }
+    UnderlineTextField *customKeyDateField() const { return _keyDateField; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void rebuildSections();
+    void rebuildPanel();
+    QWidget *buildSection(int index);
+    QWidget *buildDraft(bool parameter, QWidget *parent);
+
+    MonitoringTableController &_controller;
+    QScrollArea *_list = nullptr;
+    QWidget *_listContent = nullptr;
+    QVBoxLayout *_sectionsColumn = nullptr;
+    QWidget *_panel = nullptr;
+    QVBoxLayout *_panelColumn = nullptr;
+    KitButton *_submit = nullptr;
+    QList<QPointer<QWidget>> _sections;
+    QPointer<UnderlineTextField> _parameterField;
+    QPointer<UnderlineTextField> _keyDateField;
+    QPointer<QPropertyAnimation> _scroll;
+    std::unique_ptr<Effect> _sectionsEffect;
+    std::unique_ptr<Effect> _panelEffect;
+    bool _isScrollingToCategory = false;
+};

@@ -1,0 +1,259 @@
+#include "../models/record_fixtures.h"
+#include "async_test.h"
+#include "backend_fixture.h"
+#include "monitoring_fixtures.h"
+#include "test_main.h"
+#include "widget_helpers.h"
+
+#include "common/utils/translation_lookup.h"
+#include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/text/text_editing_controller.h"
+#include "common/widgets/text_fields/underline_text_field.h"
+#include "inner_page/inner_page_controller.h"
+#include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_controller.h"
+#include "inner_page/monitoring_table/all_stages_table/presentation/all_stages_table_page.h"
+#include "inner_page/monitoring_table/dialogs/register_data_tab.h"
+#include "inner_page/monitoring_table/dialogs/stage_with_register_dialog.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/settings/monitoring_settings_page.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "localisation/language.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/translations/translations.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace monitoring_fixtures;
+using namespace monitoring_fixtures::weekLoad;
+
+namespace {
+
+SimpleStage simpleStage(const QString &id, const QString &name, StageType type = StageType::ordinary)
+{
+    SimpleStage stage;
+    stage.id = id;
+    stage.name = name;
+    stage.type = type;
+    return stage;
+}
+
+DateTime day(int month, int dayOfMonth)
+{
+    return DateTime::utc(2025, month, dayOfMonth, 6);
+}
+
+// A section with a done, a running and a planned stage around 5 March, or, when `overdue`,
+// one whose current stage ended on 2 March.
+SectionModel stagedSection(const QString &id, const QString &name, bool overdue, bool initial = false)
+{
+    SectionModel section;
+    section.id = id;
+    section.name = name;
+    section.variety.title = u"Tomato"_qs;
+    section.techmap.id = u"m-"_qs + id;
+    section.techmap.stages = {simpleStage(u"i"_qs, u"Preparation"_qs, StageType::initial),
+                              simpleStage(u"a"_qs, u"Seedlings"_qs), simpleStage(u"b"_qs, u"Flowering"_qs),
+                              simpleStage(u"c"_qs, u"Fruiting"_qs)};
+    if (initial) {
+        section.stage = section.techmap.stages[0];
+        return section;
+    }
+    section.stageIntervals.insert(u"a"_qs, {day(2, 24), day(3, overdue ? 2 : 1)});
+    section.stageIntervals.insert(u"b"_qs, {day(3, overdue ? 3 : 2), day(3, 8)});
+    section.stageIntervals.insert(u"c"_qs, {day(3, 9), day(3, 14)});
+    if (overdue) {
+        section.stage = section.techmap.stages[1];
+        section.stageTransitions = {{u"a"_qs, u"Seedlings"_qs, day(2, 24), std::nullopt}};
+    } else {
+        section.stage = section.techmap.stages[2];
+        section.stageTransitions = {{u"a"_qs, u"Seedlings"_qs, day(2, 24), day(3, 2)},
+                                    {u"b"_qs, u"Flowering"_qs, day(3, 2), std::nullopt}};
+    }
+    return section;
+}
+
+} // namespace
+
+class MonitoringStageScreensTest : public BackendTestCase {
+    Q_OBJECT
+
+public:
+    MonitoringStageScreensTest()
+        : BackendTestCase(true)
+    {
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+    }
+
+private:
+    static ControllerRegistry &registry() { return ControllerRegistry::instance(); }
+
+    MonitoringTableController *startMonitoring()
+    {
+        DateTime::setFixedCurrentTime(DateTime::utc(2025, 3, 5, 10));
+        registry().put(std::make_unique<InnerPageController>());
+        auto *inner = registry().put(std::make_unique<InnerGrowingAreaPageController>(once()));
+        inner->sections = QList<SectionModel>{stagedSection(u"s1"_qs, u"Tomatoes"_qs, false)};
+        inner->selectedSection = inner->sections.value().first();
+        return registry().put(std::make_unique<MonitoringTableController>(once()));
+    }
+
+    AllStagesTableController *startStages()
+    {
+        DateTime::setFixedCurrentTime(DateTime::utc(2025, 3, 5, 10));
+        SectionModel split = stagedSection(u"s2"_qs, u"Cucumbers"_qs, true);
+        split.sectors = {{u"e1"_qs, u"Bed 4"_qs}, {u"e2"_qs, u"Bed 5"_qs}};
+        return registry().put(std::make_unique<AllStagesTableController>(
+            QList<SectionModel>{stagedSection(u"s1"_qs, u"Tomatoes"_qs, false), split,
+                                stagedSection(u"s3"_qs, u"Basil"_qs, false, true)},
+            300, once()));
+    }
+
+private slots:
+    void cleanup()
+    {
+        QTest::qWait(20);
+        registry().clear();
+        QCoreApplication::processEvents();
+        DateTime::setFixedCurrentTime(std::nullopt);
+        _fixture.reset();
+    }
+
+    // Opening the all-stages table at the width it was made for keeps its controller; at
+    // another width a new one replaces it.
+    void allStagesControllerFollowsTheWidth()
+    {
+        MonitoringTableController *monitoring = startMonitoring();
+        AllStagesTableController &first = monitoring->resolveAllStagesTableController(400, true);
+        QCOMPARE(&monitoring->resolveAllStagesTableController(400, true), &first);
+        QPointer<AllStagesTableController> old(&first);
+        AllStagesTableController &wider = monitoring->resolveAllStagesTableController(320, true);
+        QVERIFY(&wider != old.data() || !old);
+        QTRY_VERIFY(!old);
+        QCOMPARE(wider.leftColumnWidth(), 320.0);
+        // Without the width check the registered one serves, whatever its width.
+        QCOMPARE(&monitoring->resolveAllStagesTableController(), &wider);
+        monitoring->backToMonitoring();
+        QVERIFY(!registry().isRegistered<AllStagesTableController>());
+    }
+
+    // The grid shows a row per sector, starts scrolled to today, and one offset moves the
+    // names and the bars together.
+    void allStagesGrid()
+    {
+        AllStagesTableController *stages = startStages();
+        QCOMPARE(stages->rows().size(), 4);
+        QWidget window;
+        auto *page = new AllStagesTablePage(*stages, [] {}, &window);
+        page->setGeometry(0, 0, 1280, 800);
+        QVERIFY(widget_helpers::showOffscreen(window, QSize(1280, 800)));
+        widget_helpers::settle();
+        StagesTable *table = page->table();
+        QVERIFY(table);
+        // Overdue cucumbers: the red days from 3 March to today, with the next-stage button.
+        const QList<StageBarGeometry> &cucumbers = table->bars()[1];
+        QVERIFY(std::any_of(cucumbers.begin(), cucumbers.end(),
+                            [](const StageBarGeometry &bar) { return bar.overdueButton.has_value(); }));
+        widget_helpers::grabPng(window, u"all-stages-grid-1280x800"_qs);
+        window.resize(500, 800);
+        page->setGeometry(0, 0, 500, 800);
+        widget_helpers::settle();
+        QVERIFY(page->table()->horizontalOffset() > 0);
+        widget_helpers::grabPng(window, u"all-stages-grid-500x800"_qs);
+
+        // A rebuild of the controller builds a fresh grid.
+        const QPointer<StagesTable> before(page->table());
+        stages->updateSection(stages->sections.value().first());
+        QTRY_VERIFY(page->table() != before.data());
+    }
+
+    // The stage dialog's duration tab for a bar from the 3rd to the 9th of a stage without a
+    // planned duration, and its registry tab without a registry.
+    void stageDialogTabs()
+    {
+        AllStagesTableController *stages = startStages();
+        StageDialogContext context;
+        context.row = stages->rows().first();
+        context.segment = stages->getSegmentsForSection(context.row.section).value(1);
+        context.segmentStage.id = context.segment.stageId;
+        context.segmentStage.name = context.segment.label;
+        context.currentStage = context.segmentStage;
+        StageModel next;
+        next.id = u"c"_qs;
+        context.nextStage = next;
+        QWidget window;
+        auto *tab = new StageDurationTab(*stages, context, &window);
+        QVERIFY(widget_helpers::showOffscreen(window, QSize(640, 420)));
+        QCOMPARE(tab->selectedDurationDays(), int(context.segment.fromDate.daysTo(context.segment.toDate)) + 1);
+        tab->selectDuration(0);
+        QCOMPARE(tab->selectedDurationDays(), 1);
+        tab->selectDuration(10);
+        QCOMPARE(tab->displayEndDate(), context.segment.fromDate.addDays(9));
+        QVERIFY(tab->transitionButton()->isActive());
+        widget_helpers::grabPng(window, u"stage-dialog-duration-tab"_qs);
+
+        QWidget registryWindow;
+        auto *registryTab = new RegisterDataTab({.title = translate(u"register_data_title"_qs),
+                                                 .stageLabel = context.segment.label,
+                                                 .section = context.row.section,
+                                                 .sector = std::nullopt,
+                                                 .durationLabel = u"02.03-08.03"_qs},
+                                                &registryWindow);
+        QVERIFY(widget_helpers::showOffscreen(registryWindow, QSize(560, 420)));
+        // No open growing area: the tab says so instead of showing fields.
+        QCOMPARE(registryTab->state(), RegisterDataTab::State::error);
+        QVERIFY(!registryTab->canSave());
+        widget_helpers::grabPng(registryWindow, u"stage-dialog-registry-tab"_qs);
+    }
+
+    // Submit is off until something is chosen; a custom parameter takes its own key, and a
+    // draft whose box was cleared adds its item unselected.
+    void settingsPage()
+    {
+        MonitoringTableController *monitoring = startMonitoring();
+        monitoring->openCreateSettings();
+        QWidget window;
+        auto *page = new MonitoringSettingsPage(*monitoring, &window);
+        page->setGeometry(0, 0, 1280, 800);
+        QVERIFY(widget_helpers::showOffscreen(window, QSize(1280, 800)));
+        widget_helpers::settle();
+        QVERIFY(!page->submitButton()->isActive());
+        monitoring->toggleParameterSelection(u"leaf_length_cm"_qs, true);
+        widget_helpers::settle();
+        QVERIFY(page->submitButton()->isActive());
+
+        monitoring->startCustomParameterDraft();
+        widget_helpers::settle();
+        QVERIFY(page->customParameterField());
+        QTest::keyClicks(page->customParameterField(), u"Leaf colour"_qs);
+        QTest::keyClick(page->customParameterField(), Qt::Key_Return);
+        widget_helpers::settle();
+        QCOMPARE(monitoring->customParameterKeys.value(), QStringList{u"custom_parameters__Leaf colour"_qs});
+        QVERIFY(monitoring->isParameterSelected(u"custom_parameters__Leaf colour"_qs));
+
+        monitoring->startCustomParameterDraft();
+        monitoring->customParameterDraftSelected = false;
+        monitoring->customParameterDraftText().setText(u"Stem colour"_qs);
+        monitoring->commitCustomParameterDraft();
+        widget_helpers::settle();
+        QVERIFY(monitoring->customParameterKeys.value().contains(u"custom_parameters__Stem colour"_qs));
+        QVERIFY(!monitoring->isParameterSelected(u"custom_parameters__Stem colour"_qs));
+        widget_helpers::grabPng(window, u"monitoring-settings-1280x800"_qs);
+
+        page->scrollToSettingsCategory(3);
+        QCOMPARE(monitoring->activeSettingsCategoryIndex.value(), 3);
+        QTest::qWait(MonitoringSettingsPage::scrollDurationMs + 100);
+        QVERIFY(page->list()->verticalScrollBar()->value() > 0);
+        window.resize(500, 800);
+        page->setGeometry(0, 0, 500, 800);
+        widget_helpers::settle();
+        widget_helpers::grabPng(window, u"monitoring-settings-500x800"_qs);
+    }
+};
+
+ZELVANE_TEST_MAIN(MonitoringStageScreensTest)
+#include "monitoring_stage_screens_test.moc"
