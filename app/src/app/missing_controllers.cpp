@@ -15,7 +15,6 @@ const QStringList &missingControllers()
         QStringLiteral("AiChatInstructionPageController"),
         QStringLiteral("AiChatCropSelectionPageController"),
         QStringLiteral("AiChatPageController"),
-        QStringLiteral("TankDetailedPageController"),
         QStringLiteral("PppDetailedPageController"),
         QStringLiteral("PppSettingsPageController"),
         // journal, day tasks, task editor and task detail
