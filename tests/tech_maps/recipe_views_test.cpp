@@ -11,6 +11,7 @@
 #include "tech_maps/presentation/recipes/tank_views.h"
 #include "common/session/preferences.h"
 #include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/stage_card.h"
 #include "tech_maps/presentation/editor_slots.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ class RecipeViewsTest : public TechMapsTestCase {
         made->setGeometry(0, 0, 600, 200);
         made->show();
         _fx->host.activateWindow();
-        QTest::qWaitForWindowActive(&_fx->host);
+        (void)QTest::qWaitForWindowActive(&_fx->host);
         return made;
     }
 
@@ -137,7 +138,7 @@ private slots:
                                         &_fx->host);
         shown->show();
         _fx->host.activateWindow();
-        QTest::qWaitForWindowActive(&_fx->host);
+        (void)QTest::qWaitForWindowActive(&_fx->host);
         const QList<std::pair<QString, QString>> typed = {{"1,5", "1.5"}, {"1.2.", "1.2"}, {"7kg", "7"}, {"-", ""}};
         for (const auto &[keys, kept] : typed) {
             QLineEdit *cell = shown->cell(1, 1);
@@ -208,7 +209,7 @@ private slots:
         auto *shown = new TankTable(editor->recipes(), QStringLiteral("st2"), QStringLiteral("r1"), tankB, true, &_fx->host);
         shown->show();
         _fx->host.activateWindow();
-        QTest::qWaitForWindowActive(&_fx->host);
+        (void)QTest::qWaitForWindowActive(&_fx->host);
         shown->cell(from.row, from.column)->setFocus();
         press(shown->cell(from.row, from.column), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
         QVERIFY(shown->cell(to.row, to.column)->hasFocus());
@@ -224,7 +225,7 @@ private slots:
         card->setGeometry(0, 0, 1200, 780);
         card->show();
         _fx->host.activateWindow();
-        QTest::qWaitForWindowActive(&_fx->host);
+        (void)QTest::qWaitForWindowActive(&_fx->host);
         QCOMPARE(card->blocks().size(), 1);
         QLineEdit *ec = card->blocks().first()->ecField();
         QCOMPARE(ec->text(), QStringLiteral("1.8"));

@@ -213,8 +213,8 @@ private slots:
         QCOMPARE(body.value(QStringLiteral("ph")).toDouble(), 5.5);
         const QJsonArray tanks = body.value(QStringLiteral("tanks")).toArray();
         QCOMPARE(tanks.size(), 1);
-        QCOMPARE(tanks.first().toObject().value(QStringLiteral("components_weights")).toObject(),
-                 QJsonObject{{QStringLiteral("urea"), 3.5}});
+        const QJsonObject weights{{QStringLiteral("urea"), 3.5}};
+        QCOMPARE(tanks.first().toObject().value(QStringLiteral("components_weights")).toObject(), weights);
 
         // A solution edit takes the typed total out of the next body.
         QVERIFY(_fx->waitFor([&] { return recipes.isSynced(QStringLiteral("st2"), QStringLiteral("b1")); }));
@@ -224,7 +224,8 @@ private slots:
         QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", solutionPath(QStringLiteral("b1"))).size() == 1; }));
         const QJsonObject update = backend().requestsTo("PUT", solutionPath(QStringLiteral("b1"))).first().json().toObject();
         QVERIFY(!update.contains(QStringLiteral("hco3_total")));
-        QCOMPARE(update.value(QStringLiteral("components")).toObject(), QJsonObject{{QStringLiteral("k"), 4.0}});
+        const QJsonObject components{{QStringLiteral("k"), 4.0}};
+        QCOMPARE(update.value(QStringLiteral("components")).toObject(), components);
     }
 
     // --- the store ---
