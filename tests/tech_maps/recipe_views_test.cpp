@@ -153,6 +153,7 @@ private slots:
         QCOMPARE(committed.first().first, QStringLiteral("no3"));
         press(shown->cell(1, 0), Qt::Key_Right); // unchanged, still a commit
         QCOMPARE(committed.size(), 2);
+        delete shown;
     }
 
     void cellWidthsByWindow_data()

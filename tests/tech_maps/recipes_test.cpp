@@ -389,6 +389,7 @@ private slots:
         _fx->advance(2100ms);
         QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", solutionPath(QStringLiteral("r1"))).size() == 2; }));
         QCOMPARE(sentEc(backend().requestsTo("PUT", solutionPath(QStringLiteral("r1"))).last()), 5.0);
+        QTest::qWait(500); // the second reply, before the fixture goes
     }
 
     // Failures show the overlay and keep the edit; a failed create leaves the recipe to be

@@ -273,15 +273,29 @@ bool scrollSideways(QScrollArea *area, QEvent *event)
     return true;
 }
 
+bool claimMovementKey(QEvent *event)
+{
+    // A shortcut of the page (Enter confirms) would otherwise take the key from the cell.
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && key != Qt::Key_Backtab)
+        return false;
+    event->accept();
+    return true;
+}
+
 bool SolutionTable::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _area->viewport())
+    if (_area && watched == _area->viewport())
         return scrollSideways(_area, event);
     if (event->type() == QEvent::FocusOut) {
         if (const auto at = _cellOf(watched))
             _commit(at->row, at->column);
         return false;
     }
+    if (claimMovementKey(event))
+        return true;
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto at = _cellOf(watched);
@@ -321,6 +335,7 @@ bool SolutionTable::eventFilter(QObject *watched, QEvent *event)
         return false;
     QLineEdit *next = cell(target->row, target->column);
     next->setFocus(Qt::TabFocusReason);
-    _area->ensureWidgetVisible(next, 0, 0);
+    if (_area)
+        _area->ensureWidgetVisible(next, 0, 0);
     return true;
 }

@@ -61,6 +61,8 @@ public:
     // `fieldPrefix` names the cells (stageId::recipeId), so focus and text survive rebuilds.
     SolutionTable(const QString &titleKey, const QStringList &keys, int wideCell, int mediumCell, const QString &fieldPrefix,
                   bool waterEditable, Commits commits, QWidget *parent = nullptr);
+    // The cells' focus leaving as they go is no edit.
+    ~SolutionTable() override { stopCommits(); }
 
     // 61 up to 550 px, the wide width above 1200 px, the medium one between.
     static int cellWidthFor(int windowWidth, int wideCell, int mediumCell);
@@ -93,3 +95,5 @@ private:
 // Turns a vertical wheel over a sideways-scrolling area into a sideways scroll; the event is
 // left to the page when the area cannot move that way.
 bool scrollSideways(QScrollArea *area, QEvent *event);
+// Keeps Enter and Tab for a cell's own movement when the page has a shortcut for them.
+bool claimMovementKey(QEvent *event);

@@ -204,6 +204,8 @@ bool TankTable::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    if (claimMovementKey(event))
+        return true;
     if (event->type() != QEvent::KeyPress)
         return false;
     CellGrid::Cell at{-1, -1};
