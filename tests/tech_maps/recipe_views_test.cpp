@@ -64,10 +64,11 @@ class RecipeViewsTest : public TechMapsTestCase {
     // A table on the shown host, focused on the cell given.
     SolutionTable *table(bool waterEditable)
     {
+        // On a page of its own: Enter goes to the topmost page, as in the application.
         auto *made = new SolutionTable(QStringLiteral("macro_elements"), {"hco3", "no3", "p"}, 62, 52, QStringLiteral("s::r"),
-                                       waterEditable, {}, &_fx->host);
-        made->setGeometry(0, 0, 600, 200);
-        made->show();
+                                       waterEditable, {});
+        _fx->navigator->toPage({.name = QStringLiteral("/table"), .page = [made] { return made; }, .transition = RouteTransition::None});
+        widget_helpers::settle();
         _fx->host.activateWindow();
         (void)QTest::qWaitForWindowActive(&_fx->host);
         return made;
@@ -285,6 +286,7 @@ private slots:
         QFETCH(QString, name);
         if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             QSKIP("pictures only when ZELVANE_SCREENSHOT_DIR is set");
+        _fx.reset();
         _fx = std::make_unique<TechMapsFixture>(size);
         _fx->backend.signIn(secret("access"), secret("refresh"));
         _fx->setSession(QStringLiteral("c9"));
