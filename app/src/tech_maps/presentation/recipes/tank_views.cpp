@@ -465,6 +465,11 @@ SolutionTanksBlock::SolutionTanksBlock(RecipeStore &store, const StageModel &sta
         _row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         _row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         _row->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        _row->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        _row->viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
+        content->setObjectName(QStringLiteral("tanksRowContent"));
+        content->setStyleSheet(QStringLiteral("#tanksRowContent { background: transparent; }"));
         content->adjustSize();
         _row->setFixedHeight(content->sizeHint().height());
         _row->viewport()->installEventFilter(this);
