@@ -75,6 +75,16 @@ class RecipesTest : public TechMapsTestCase {
     }
 
 private slots:
+    // The editor closes first, so the saves it sends on closing and those answered just
+    // before the end finish their coroutines before the backend goes.
+    void cleanup()
+    {
+        if (ControllerRegistry::instance().isRegistered<ChooseStepController>())
+            _fx->closeEditor();
+        QTest::qWait(500);
+        _fx.reset();
+    }
+
     // --- value rules ---
 
     void numbers_data()
