@@ -86,6 +86,15 @@ class RecipeViewsTest : public TechMapsTestCase {
     }
 
 private slots:
+    // The editor closes first, so the saves it sends on closing finish before the backend goes.
+    void cleanup()
+    {
+        if (_fx && ControllerRegistry::instance().isRegistered<ChooseStepController>())
+            _fx->closeEditor();
+        QTest::qWait(500);
+        _fx.reset();
+    }
+
     // Rows 1–3: solution, water (input only with a section), total (input only under HCO₃).
     void solutionTableKeys_data()
     {
