@@ -100,6 +100,7 @@
 #include "tech_maps/application/day_night/day_night_page_controller.h"
 #include "tech_maps/application/diseases_and_pests/diseases_and_pests_detailed_page_controller.h"
 #include "tech_maps/application/kind_signs/change_kind_signs_page_controller.h"
+#include "tech_maps/application/recipes/tank_detailed_page_controller.h"
 #include "tech_maps/application/stage_editor/change_step_controller.h"
 #include "tech_maps/application/techmap_name/change_techmap_name_page_controller.h"
 #include "tech_maps/application/ppp/ppp_detailed_page_controller.h"
@@ -109,6 +110,7 @@
 #include "tech_maps/presentation/ppp/ppp_settings_page.h"
 #include "tech_maps/presentation/diseases_and_pests/diseases_and_pests_detailed_page.h"
 #include "tech_maps/presentation/kind_signs/change_kind_signs_page.h"
+#include "tech_maps/presentation/recipes/tank_detailed_page.h"
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
 #include "tech_maps/presentation/techmap_name/change_techmap_name_page.h"
 
@@ -338,7 +340,8 @@ QList<AppRoute> buildRoutes()
               {ControllerRegistration::of<ChangeTechmapNamePageController>(Mode::Lazy)}),
         route(RouteName::changeKindSignsPage, pageOn<ChangeKindSignsPage, ChangeKindSignsPageController>("ChangeKindSignsPage"),
               {ControllerRegistration::of<ChangeKindSignsPageController>(Mode::Lazy)}),
-        route(RouteName::tankDetailedPage, page("TankDetailedPage"), {lazy("TankDetailedPageController")}),
+        route(RouteName::tankDetailedPage, pageOn<TankDetailedPage, TankDetailedPageController>("TankDetailedPage"),
+              {ControllerRegistration::of<TankDetailedPageController>(Mode::LazyAfterDeleting)}),
         route(RouteName::diseasesAndPestsDetailedPage,
               pageOn<DiseasesAndPestsDetailedPage, DiseasesAndPestsDetailedPageController>("DiseasesAndPestsDetailedPage"),
               {ControllerRegistration::of<DiseasesAndPestsDetailedPageController>(Mode::Lazy)}),

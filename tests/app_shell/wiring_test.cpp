@@ -29,6 +29,7 @@
 #include "company_form/company_command_settings/staff_page_hooks.h"
 #include "company_form/company_hooks.h"
 #include "device_position/device_position.h"
+#include "inner_page/monitoring_table/dialogs/register_data_tab.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_hooks.h"
 #include "inner_page/inner_page_hooks.h"
 #include "main.h"
@@ -218,6 +219,11 @@ private slots:
         QVERIFY(inner.ensureTaskForDayController && inner.cancelDayTaskRequests);
         QVERIFY(MainMenuHooks::installed().showTasksOfDay && MainMenuHooks::installed().prepareDayTasksPage);
         QVERIFY(TaskForDayHooks::installed().releaseMainMenuOpening);
+        // The monitoring stage dialog's registry tab reads the registry tab's registry.
+        const RegistryTabAccess &registryTab = RegistryTabAccess::installed();
+        QVERIFY(registryTab.registry && registryTab.phase && registryTab.watch && registryTab.applySavedRegistry
+                && registryTab.openCreateSettings);
+        QCOMPARE(registryTab.phase(), RegistryTabAccess::Phase::setup); // no registry tab is open
 
         const MainMenuHooks &menu = MainMenuHooks::installed();
         QVERIFY(menu.showAddEmployeeDialog && menu.preselectInnerPageTab && menu.isInnerPageReady);

@@ -59,6 +59,11 @@
 #include "platform/async/launch.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/techmap/views/section_card.h"
+#include "tech_maps/application/techmap_tabs.h"
+#include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/recipes/solution_table.h"
+#include "tech_maps/presentation/recipes/stage_recipe_card.h"
+#include "tech_maps/presentation/recipes/tank_views.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/control_units/control_unit_views.h"
 #include "inner_page/page/warmhouse/indicators/indicator_cards.h"
@@ -336,6 +341,7 @@ private slots:
         openTaskDetail(app, *menu);
         openCropSearch(app, *menu);
         openAllStagesTable(app, *menu);
+        openRecipesTab(app, *menu);
     }
 
 private:
@@ -1044,6 +1050,54 @@ class EndToEndTest : public QObject {
     QString _whyNoKeychain;
 
     QString path(const QString &name) const { return _root.filePath(name); }
+
+    // The map editor of the first section of North Greenhouse, on its recipes tab: the seeded
+    // recipe of a stage shows its EC value and its first tank's letter.
+    void openRecipesTab(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        auto openingArea = menu.goToInnerGrowingAreaPage(menu.growingAreas.value().first().id);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(), slow);
+        registry().find<InnerPageController>()->onTabClick(1);
+        const SectionModel first = inner->sections.value().first();
+        const auto firstCard = [&app, &first]() -> SectionCard * {
+            for (SectionCard *card : app.window.findChildren<SectionCard *>())
+                if (card->isVisible() && card->section().id == first.id)
+                    return card;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(firstCard() != nullptr, slow);
+        QWidget *upper = firstCard()->upperPart();
+        QTest::mouseClick(upper, Qt::LeftButton, {}, QPoint(upper->width() / 3, upper->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<ChooseStepController>(), slow);
+        auto *editor = registry().find<ChooseStepController>();
+        QTRY_VERIFY_WITH_TIMEOUT(editor->techmap.value() && !editor->isPageLoading.value(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<ChooseStepLargeLayout *>() != nullptr, slow);
+        auto *layout = app.window.findChild<ChooseStepLargeLayout *>();
+        const QList<TechmapTabConfig> tabs = visibleTechmapTabs(editor->section.value().has_value());
+        const auto recipesTab = std::find_if(tabs.begin(), tabs.end(), [](const TechmapTabConfig &tab) {
+            return tab.type == TechmapTabType::recipes;
+        });
+        QVERIFY(recipesTab != tabs.end());
+        layout->setActiveTab(int(recipesTab - tabs.begin()));
+        // A seeded recipe with its EC and two tanks, the first lettered A.
+        const auto seededBlock = [&app]() -> RecipeBlock * {
+            for (RecipeBlock *block : app.window.findChildren<RecipeBlock *>())
+                if (block->isVisible() && !block->ecField()->text().isEmpty() && block->tanks()->tables().size() >= 2)
+                    return block;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(seededBlock() != nullptr, slow);
+        const QString tankLetterA = translate(QStringLiteral("one_tank")) + QStringLiteral(" A");
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, tankLetterA), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("tech-map-recipes-demo-backend-1280x800"));
+        }
+    }
 
     void startBackend()
     {

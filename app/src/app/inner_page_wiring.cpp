@@ -36,6 +36,7 @@
 #include "household_registry/application/household_registry_page_controller.h"
 #include "household_registry/application/registry_tab_hooks.h"
 #include "household_registry/presentation/household_registry_page.h"
+#include "inner_page/monitoring_table/dialogs/register_data_tab.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_layout.h"
 #include "main_menu/application/main_menu_controller.h"
@@ -517,8 +518,58 @@ void installMonitoringTab(ControllerRegistry &registry)
 
 } // namespace
 
+// The monitoring stage dialog's registry tab reads and updates the registry tab's registry.
+static void installRegistryTabAccess(ControllerRegistry &registry)
+{
+    const auto tab = [&registry]() -> HouseholdRegistryPageController * {
+        return registry.isCreated<HouseholdRegistryPageController>() ? registry.find<HouseholdRegistryPageController>()
+                                                                      : nullptr;
+    };
+    RegistryTabAccess &access = RegistryTabAccess::installed();
+    access.registry = [tab]() -> std::optional<RegistryModel> {
+        HouseholdRegistryPageController *page = tab();
+        return page ? page->registry.value() : std::nullopt;
+    };
+    access.phase = [tab] {
+        HouseholdRegistryPageController *page = tab();
+        switch (page ? page->uiState.value() : RegistryUiState::empty) {
+        case RegistryUiState::empty:
+        case RegistryUiState::notCreated:
+        case RegistryUiState::baseSettings:
+        case RegistryUiState::settings:
+            return RegistryTabAccess::Phase::setup;
+        case RegistryUiState::error:
+            return RegistryTabAccess::Phase::error;
+        default:
+            return RegistryTabAccess::Phase::loading;
+        }
+    };
+    access.errorText = [tab] {
+        HouseholdRegistryPageController *page = tab();
+        return page ? page->errorText.value() : QString();
+    };
+    access.watch = [tab](std::function<void()> changed) {
+        QList<QPropertyNotifier> notifiers;
+        if (HouseholdRegistryPageController *page = tab()) {
+            notifiers.append(page->uiState.addNotifier(changed));
+            notifiers.append(page->registry.addNotifier(changed));
+        }
+        return notifiers;
+    };
+    access.applySavedRegistry = [tab](RegistryModel saved) -> QCoro::Task<> {
+        if (HouseholdRegistryPageController *page = tab())
+            return page->applyExternalRegistryUpdate(std::move(saved));
+        return []() -> QCoro::Task<> { co_return; }();
+    };
+    access.openCreateSettings = [tab] {
+        if (HouseholdRegistryPageController *page = tab())
+            page->openCreateSettings();
+    };
+}
+
 void installInnerPageHooks(ControllerRegistry &registry)
 {
+    installRegistryTabAccess(registry);
     InnerPageHooks &inner = InnerPageHooks::installed();
     inner.isEmployee = [&registry] {
         const MainMenuController *menu = openMainMenu(registry);

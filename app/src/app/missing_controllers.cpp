@@ -3,10 +3,6 @@
 const QStringList &missingControllers()
 {
     static const QStringList names{
-        // registered at start
-        // growing-area inner page
-        // technological maps and stages
-        QStringLiteral("TankDetailedPageController"),
         // journal, day tasks, task editor and task detail
         QStringLiteral("FastNotePageController"),
     };

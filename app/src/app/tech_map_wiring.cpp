@@ -23,6 +23,7 @@
 #include "tech_maps/application/day_night/day_night_page_controller.h"
 #include "tech_maps/presentation/day_night/day_night_page.h"
 #include "tech_maps/presentation/editor_slots.h"
+#include "tech_maps/presentation/recipes/stage_recipe_card.h"
 #include "wizard/growing_area_changes.h"
 #include "wizard/growing_area_update_queue.h"
 #include "wizard/size_fill_controller.h"
@@ -239,6 +240,9 @@ void installDayNightHooks(ControllerRegistry &registry)
 
 void installTechMapHooks(ControllerRegistry &registry)
 {
+    TechmapEditorSlots::installed().recipeCard = [](ChooseStepController &editor, const StageModel &stage) -> QWidget * {
+        return new StageRecipeCard(editor, stage);
+    };
     TechMapHooks &hooks = TechMapHooks::installed();
     ControllerRegistry *controllers = &registry;
     hooks.selectedCompanyId = [controllers] {

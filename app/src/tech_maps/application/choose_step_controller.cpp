@@ -12,6 +12,7 @@
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
+#include "tech_maps/application/recipes/recipe_store.h"
 #include "tech_maps/application/tech_map_hooks.h"
 #include "tech_maps/application/techmap_use_cases.h"
 #include "tech_maps/presentation/choose_step_dialog.h"
@@ -52,6 +53,7 @@ ChooseStepController::ChooseStepController(std::optional<QVariantMap> arguments,
     , _retryOptions(retryOptions)
     , _techmapsRepository(TechmapsProvider(ApiClient::instance().httpClient(), retryOptions))
     , _sectionsRepository(SectionsProvider(ApiClient::instance().httpClient(), retryOptions))
+    , _recipes(std::make_unique<RecipeStore>(*this, retryOptions))
 {
 }
 
@@ -103,11 +105,10 @@ void ChooseStepController::onClose()
     _titleWorkerActive = false;
     _techmapTitleWorker = {};
 
+    _recipes->close();
     if (unsent && techmap.value()) {
         const TechmapModel map = *techmap.value();
-        TechmapCopyContext context{.techmaps = _techmapsRepository, .sections = _sectionsRepository,
-                                   .tasks = TasksRepository(TasksProvider(ApiClient::instance().httpClient(), _retryOptions)),
-                                   .editor = nullptr, .section = section.value(), .growingAreaId = growingArea().id};
+        TechmapCopyContext context = detachedCopyContext();
         const TechmapPatchModel patch = TechmapPatchModel::fullFrom(map, *unsent);
         qCInfo(lcTechMaps).noquote() << navTag << "sending the pending title on close";
         launch(
@@ -122,6 +123,13 @@ void ChooseStepController::onClose()
             }(std::move(context), map, patch),
             QStringLiteral("saving the map title on close"));
     }
+}
+
+TechmapCopyContext ChooseStepController::detachedCopyContext() const
+{
+    return {.techmaps = _techmapsRepository, .sections = _sectionsRepository,
+            .tasks = TasksRepository(TasksProvider(ApiClient::instance().httpClient(), _retryOptions)),
+            .editor = nullptr, .section = section.value(), .growingAreaId = growingArea().id};
 }
 
 // --- loading ---
@@ -211,6 +219,7 @@ void ChooseStepController::deriveFromTechmap()
     generateLists(int(stages.size()));
     _initTasksFromStages();
     initPppsBuckets(stages);
+    _recipes->reinitialize();
     emit techmapDerived();
 }
 

@@ -29,7 +29,9 @@
 
 class ClockTimer;
 class OverlayEntry;
+class RecipeStore;
 class SaveTechmapChangesUseCase;
+struct TechmapCopyContext;
 
 // The editor of one technological map, and the one place its state lives. At most one is
 // registered; the item editors, the stage editor and the task editor find it by its type.
@@ -162,6 +164,12 @@ public:
     // result into the stage's list.
     QCoro::Task<> editPppFromSettings(QString stageId, std::optional<PppTreatment> treatment);
 
+    // --- recipes and tanks of the stages (made anew with the per-stage state) ---
+    RecipeStore &recipes() const { return *_recipes; }
+
+    // What a copy needs once the editor is gone (it does not follow the copy).
+    TechmapCopyContext detachedCopyContext() const;
+
     // --- item editors (the openers of the item editors' own pages) ---
     void toTechmapKindSignsEditPage();
     void moveToRedactor(const StageModel &stage);
@@ -212,6 +220,7 @@ private:
     QHash<QString, QString> _copiedRecipeIdMap;
 
     QMap<QString, PppTreatments> _pppsByStage;
+    std::unique_ptr<RecipeStore> _recipes;
 
     bool _guidesHandled = false;
     bool _guidesCheckRunning = false;

@@ -85,26 +85,6 @@ bool hasFraction(double value)
 
 } // namespace
 
-QString StepDuration::dayWordKey(std::optional<int> days)
-{
-    if (!days)
-        return QStringLiteral("days_plural_form_2");
-    switch (HourSelection::formOfWhole(*days)) {
-    case HourSelection::Form::singular:
-        return QStringLiteral("days");
-    case HourSelection::Form::few:
-        return QStringLiteral("days_plural_form_1");
-    case HourSelection::Form::many:
-        break;
-    }
-    return QStringLiteral("days_plural_form_2");
-}
-
-QString StepDuration::getStepDurationName(const QString &number, std::optional<int> days)
-{
-    return number + u' ' + translate(dayWordKey(days));
-}
-
 QString StageLimitText::markSymbol(const QString &key)
 {
     return markSymbols().value(key);

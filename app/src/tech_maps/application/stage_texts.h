@@ -4,17 +4,11 @@
 #include "common/models/techmap_model.h"
 #include "common/models/variety_model.h"
 #include "common/utils/hour_selection.h"
+#include "common/utils/step_duration.h"
 
 #include <QString>
 
 #include <optional>
-
-// "14 days": the number and the day word in its plural form; none gives the many form.
-class StepDuration {
-public:
-    static QString dayWordKey(std::optional<int> days);
-    static QString getStepDurationName(const QString &number, std::optional<int> days);
-};
 
 // The value texts of a stage's limit rows.
 class StageLimitText {

@@ -35,6 +35,16 @@ QString changeIcon()
     return QStringLiteral(":/assets/images/dialog_icons/change.svg");
 }
 
+QString addIcon()
+{
+    return QStringLiteral(":/assets/icons/plus-lg.svg");
+}
+
+QString deleteIcon()
+{
+    return QStringLiteral(":/assets/images/main_menu/delete_icon.svg");
+}
+
 void clear(QBoxLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {

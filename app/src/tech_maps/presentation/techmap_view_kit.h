@@ -29,6 +29,9 @@ QLabel *label(const QString &text, const TextStyle &style, bool wrap = false, QW
 void gap(QBoxLayout *layout, int pixels);
 // The change (pencil) icon of the edit buttons.
 QString changeIcon();
+// The plus of the add buttons, and the bin of the delete buttons.
+QString addIcon();
+QString deleteIcon();
 // Deletes every item and widget of the layout.
 void clear(QBoxLayout *layout);
 // Schedules `rebuild` whenever the map, the bound section or the task lists change. The

@@ -10,7 +10,6 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
-#include "household_registry/application/household_registry_page_controller.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/async/launch.h"
@@ -64,11 +63,9 @@ std::optional<QDate> parseDateValue(const QJsonValue &value)
     return day.isValid() ? std::optional(day) : std::nullopt;
 }
 
-HouseholdRegistryPageController *registryTabController()
+const RegistryTabAccess &registryTab()
 {
-    ControllerRegistry &registry = ControllerRegistry::instance();
-    return registry.isCreated<HouseholdRegistryPageController>() ? registry.find<HouseholdRegistryPageController>()
-                                                                  : nullptr;
+    return RegistryTabAccess::installed();
 }
 
 InnerGrowingAreaPageController *areaPageController()
@@ -267,10 +264,8 @@ RegisterDataTab::RegisterDataTab(Params params, QWidget *parent)
     buttons->addWidget(save, 1);
     column->addWidget(_buttons);
 
-    if (HouseholdRegistryPageController *page = registryTabController()) {
-        _stateWorker = page->uiState.addNotifier([this] { sync(); });
-        _registryWorker = page->registry.addNotifier([this] { sync(); });
-    }
+    if (registryTab().watch)
+        _registryWatchers = registryTab().watch([this] { sync(); });
     sync();
 }
 
@@ -283,21 +278,19 @@ void RegisterDataTab::sync()
         show(State::error, u"Не удалось определить объект выращивания."_qs);
         return;
     }
-    HouseholdRegistryPageController *page = registryTabController();
-    if (page && page->registry.value() && page->registry.value()->growingAreaId == areaId) {
-        applyRegistry(*page->registry.value());
+    const std::optional<RegistryModel> registry = registryTab().registry ? registryTab().registry() : std::nullopt;
+    if (registry && registry->growingAreaId == areaId) {
+        applyRegistry(*registry);
         return;
     }
-    const RegistryUiState state = page ? page->uiState.value() : RegistryUiState::empty;
-    switch (state) {
-    case RegistryUiState::empty:
-    case RegistryUiState::notCreated:
-    case RegistryUiState::baseSettings:
-    case RegistryUiState::settings:
+    const RegistryTabAccess::Phase phase =
+        registryTab().phase ? registryTab().phase() : RegistryTabAccess::Phase::setup;
+    switch (phase) {
+    case RegistryTabAccess::Phase::setup:
         show(State::setup);
         break;
-    case RegistryUiState::error: {
-        const QString text = page ? page->errorText.value().trimmed() : QString();
+    case RegistryTabAccess::Phase::error: {
+        const QString text = registryTab().errorText ? registryTab().errorText().trimmed() : QString();
         show(State::error, text.isEmpty() ? translate(u"refresh_page_for_retry"_qs) : text);
         break;
     }
@@ -450,8 +443,8 @@ QCoro::Task<> RegisterDataTab::save()
         showAnimatedContainer(false);
         co_return;
     }
-    if (HouseholdRegistryPageController *page = registryTabController()) {
-        auto applying = page->applyExternalRegistryUpdate(saved.value());
+    if (registryTab().applySavedRegistry) {
+        auto applying = registryTab().applySavedRegistry(saved.value());
         co_await std::move(applying);
         if (!self)
             co_return;
@@ -463,9 +456,15 @@ QCoro::Task<> RegisterDataTab::save()
 void RegisterDataTab::openRegistrySetup()
 {
     TwoTabsCustomDialog::closeDialog();
-    if (HouseholdRegistryPageController *page = registryTabController())
-        page->openCreateSettings();
+    if (registryTab().openCreateSettings)
+        registryTab().openCreateSettings();
     ControllerRegistry &registry = ControllerRegistry::instance();
     if (registry.isCreated<InnerPageController>())
         registry.find<InnerPageController>()->onTabClick(6);
+}
+
+RegistryTabAccess &RegistryTabAccess::installed()
+{
+    static RegistryTabAccess access;
+    return access;
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -26,6 +27,24 @@ struct RegistryEditableField
     bool isEditable = true;
     RegistryValueKind kind = RegistryValueKind::text;
     QString text;
+};
+
+// What the registry-data tab needs of the registry tab, which another feature owns; the
+// application installs it. Without it the tab offers to set a registry up.
+struct RegistryTabAccess {
+    enum class Phase { setup, loading, error };
+    // The registry the registry tab holds, none before its load.
+    std::function<std::optional<RegistryModel>()> registry;
+    // What the tab shows while the registry is not the open area's.
+    std::function<Phase()> phase;
+    std::function<QString()> errorText;
+    // Calls `changed` whenever the registry or the phase changes, while the notifiers live.
+    std::function<QList<QPropertyNotifier>(std::function<void()> changed)> watch;
+    // A row saved here reaches the registry tab.
+    std::function<QCoro::Task<>(RegistryModel saved)> applySavedRegistry;
+    std::function<void()> openCreateSettings;
+
+    static RegistryTabAccess &installed();
 };
 
 // The registry row of the stage dialog's section or sector, edited in place: the fields of
@@ -84,6 +103,5 @@ private:
     QWidget *_body = nullptr;
     QWidget *_buttons = nullptr;
     QVBoxLayout *_bodyLayout = nullptr;
-    QPropertyNotifier _stateWorker;
-    QPropertyNotifier _registryWorker;
+    QList<QPropertyNotifier> _registryWatchers;
 };

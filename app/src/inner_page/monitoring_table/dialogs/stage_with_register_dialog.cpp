@@ -2,6 +2,7 @@
 
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/pop_ups/tabs_dialogs/two_tabs_custom_dialog.h"
+#include "common/utils/step_duration.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/kit_colors.h"
@@ -11,7 +12,6 @@
 #include "platform/async/launch.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/translations/translations.h"
-#include "tech_maps/application/stage_editor/step_duration_controller.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -158,7 +158,7 @@ void StageDurationTab::refreshTexts()
 {
     _period->setText(dayMonth(_context.segment.fromDate) + u'-' + dayMonth(displayEndDate()));
     _to->setText(dayMonth(displayEndDate()));
-    _durationField->setLabel(StepDurationController::getStepDurationName(QString::number(_selectedDays)) + u"  ▾"_qs);
+    _durationField->setLabel(StepDuration::getStepDurationName(QString::number(_selectedDays), _selectedDays) + u"  ▾"_qs);
 }
 
 void StageDurationTab::applyBusy()
@@ -176,7 +176,7 @@ void StageDurationTab::openDurationDropdown()
     buildCustomDropdownDialogBuilder<int>(
         _durationField, [self](const int &value) { return self && value == self->_selectedDays; },
         [](int index) { return index + 1; }, 365,
-        [](int index) { return StepDurationController::getStepDurationName(QString::number(index + 1)); },
+        [](int index) { return StepDuration::getStepDurationName(QString::number(index + 1), index + 1); },
         [self](const int &value) {
             if (self)
                 self->selectDuration(value);

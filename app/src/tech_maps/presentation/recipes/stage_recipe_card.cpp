@@ -1,0 +1,359 @@
+#include "tech_maps/presentation/recipes/stage_recipe_card.h"
+
+#include "common/models/indicator.h"
+#include "common/styles/text_style_selector.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/screen_padding.h"
+#include "common/widgets/containers/base_containers.h"
+#include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/text_fields/auto_width_text_field.h"
+#include "platform/translations/translations.h"
+#include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/application/recipes/recipe_rules.h"
+#include "tech_maps/application/recipes/recipe_store.h"
+#include "tech_maps/presentation/recipes/recipe_dialogs.h"
+#include "tech_maps/presentation/recipes/solution_table.h"
+#include "tech_maps/presentation/recipes/tank_views.h"
+#include "tech_maps/presentation/techmap_view_kit.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList macroKeys{"hco3", "no3", "p", "s", "nh4", "k", "ca", "mg", "na", "cl2"};
+const QStringList microKeys{"fe", "mn", "zn", "b", "cu", "mo", "co", "si"};
+
+QWidget *actionButton(const QString &iconPath, const QColor &color, const QString &textKey, bool alert,
+                      std::function<void()> onTap, const QString &name)
+{
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto *icon = new QLabel;
+    icon->setPixmap(KitIcon{iconPath, color}.pixmap(QSize(18, 18)));
+    row->addWidget(icon);
+    row->addWidget(TechmapViewKit::label(translate(textKey), TechmapViewKit::textStyle(color, 14)));
+    QWidget *button = alert ? static_cast<QWidget *>(new BaseAlertContainer(content, std::move(onTap)))
+                            : static_cast<QWidget *>(new BaseDoneContainer(content, std::move(onTap)));
+    button->setObjectName(name);
+    return button;
+}
+
+QString indicatorLabel(const QString &key)
+{
+    if (key == QLatin1String("solution_ph"))
+        return translate(QStringLiteral("ph"));
+    const std::optional<IndicatorMeta> meta = IndicatorRegistry::meta(key);
+    return meta ? meta->title() : key;
+}
+
+// What the card is built of: a change here needs new widgets, any other change does not.
+QString shapeOf(const QList<SolutionModel> &recipes, bool waterEditable)
+{
+    QStringList parts{waterEditable ? QStringLiteral("w") : QStringLiteral("-")};
+    for (const SolutionModel &recipe : recipes) {
+        parts << QStringLiteral("r:") + recipe.id;
+        for (const SolutionTankModel &tank : recipe.tanks) {
+            parts << QStringLiteral("t:") + tank.id + QLatin1Char('=') + tank.name;
+            for (const SolutionTankItem &item : tank.items)
+                parts << item.id;
+        }
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
+void openDeleteDialog(ChooseStepController &controller, const QString &stageId, const QString &recipeId)
+{
+    const std::optional<SectionModel> bound = controller.section.value();
+    const QString varietyName = bound ? bound->displayName() : controller.variety().title;
+    QPointer<RecipeStore> store(&controller.recipes());
+    showDeleteRecipeDialog(
+        varietyName, controller.growingArea().name.value_or(QString()),
+        [store, stageId, recipeId]() -> QCoro::Task<bool> {
+            if (!store)
+                return []() -> QCoro::Task<bool> { co_return false; }();
+            return store->deleteRecipe(stageId, recipeId);
+        },
+        [store, stageId, recipeId] {
+            if (store)
+                store->cancelDeleteRecipeRequest(stageId, recipeId);
+        });
+}
+
+} // namespace
+
+// --- RecipeBlock ---
+
+RecipeBlock::RecipeBlock(ChooseStepController &controller, const StageModel &stage, const SolutionModel &recipe, bool wide,
+                         QWidget *parent)
+    : QWidget(parent)
+    , _recipeId(recipe.id)
+{
+    setObjectName(QStringLiteral("recipeBlock"));
+    RecipeStore &store = controller.recipes();
+    QPointer<RecipeStore> owner(&store);
+    QPointer<ChooseStepController> editor(&controller);
+    const QString stageId = stage.id;
+    const QString recipeId = recipe.id;
+    const QString prefix = stageId + QStringLiteral("::") + recipeId;
+    const int padding = wide ? 0 : int(ScreenPadding::getScreenPadding());
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    const SolutionTable::Commits commits{
+        .solution = [owner, stageId, recipeId](const QString &key, const QString &text) {
+            if (owner)
+                owner->updateSolutionValue(stageId, recipeId, key, text);
+        },
+        .water = [owner, stageId, recipeId](const QString &key, const QString &text) {
+            if (owner)
+                owner->updateWaterValue(stageId, recipeId, key, text);
+        },
+        .hco3Total = [owner, stageId, recipeId](const QString &text) {
+            if (owner)
+                owner->updateHco3Total(stageId, recipeId, text);
+        }};
+    const bool water = store.canEditWaterAnalysis();
+    _macro = new SolutionTable(QStringLiteral("macro_elements"), macroKeys, 62, 52, prefix, water, commits);
+    column->addWidget(_macro);
+    TechmapViewKit::gap(column, 14);
+    _micro = new SolutionTable(QStringLiteral("micro_elements"), microKeys, 78, 65, prefix, water, commits);
+    column->addWidget(_micro);
+
+    // EC and pH: every keystroke counts; the autosave waits for the pause.
+    const auto metaRow = [&](const QString &key, QLineEdit *&field) {
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("recipeMetaRow_") + key);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(padding, 0, padding, 0);
+        line->setSpacing(12);
+        line->addWidget(TechmapViewKit::label(indicatorLabel(key), TechmapViewKit::textStyle(Qt::black, 14)), wide ? 0 : 1);
+        auto *input = new AutoWidthTextField(wide ? 110 : 170, wide ? 110 : 170);
+        input->setObjectName(prefix + QStringLiteral("::") + key);
+        input->setAlignment(Qt::AlignCenter);
+        input->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DCDCDC; border-radius: 8px; background: #FDFDFD; font-size: 14px; }"
+                                            "QLineEdit:focus { border-color: #828282; }"));
+        QObject::connect(input, &QLineEdit::textEdited, input, [input, owner, stageId, recipeId, key](const QString &typed) {
+            const QString kept = RecipeRules::filterNumberInput(typed);
+            if (kept != typed)
+                input->setText(kept);
+            if (owner)
+                owner->updateRecipeMeta(stageId, recipeId, key, kept);
+        });
+        line->addWidget(input);
+        if (wide)
+            line->addStretch(1);
+        field = input;
+        return row;
+    };
+    if (wide) {
+        TechmapViewKit::gap(column, 24);
+        auto *metas = new QHBoxLayout;
+        metas->setSpacing(24);
+        metas->addWidget(metaRow(QStringLiteral("solution_ec"), _ec));
+        metas->addWidget(metaRow(QStringLiteral("solution_ph"), _ph));
+        metas->addStretch(1);
+        column->addLayout(metas);
+    } else {
+        TechmapViewKit::gap(column, 14);
+        column->addWidget(metaRow(QStringLiteral("solution_ec"), _ec));
+        auto *divider = new QWidget;
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(QStringLiteral("background: #F1F1F1"));
+        column->addWidget(divider);
+        column->addWidget(metaRow(QStringLiteral("solution_ph"), _ph));
+        TechmapViewKit::gap(column, 12);
+    }
+    TechmapViewKit::gap(column, 24);
+    _tanks = new SolutionTanksBlock(store, stage, recipe, wide);
+    if (wide) {
+        column->addWidget(_tanks);
+    } else {
+        auto *inset = new QHBoxLayout;
+        inset->setContentsMargins(padding, 0, padding, 0);
+        inset->addWidget(_tanks);
+        column->addLayout(inset);
+    }
+
+    TechmapViewKit::gap(column, 16);
+    auto *actions = new QHBoxLayout;
+    actions->setContentsMargins(padding, 0, padding, 0);
+    actions->setSpacing(8);
+    actions->addWidget(actionButton(TechmapViewKit::addIcon(), TechmapViewKit::accent, QStringLiteral("add_recipe"), false,
+                                    [owner, stageId] {
+                                        if (owner)
+                                            owner->addRecipeAndReveal(stageId);
+                                    },
+                                    QStringLiteral("addRecipeButton")));
+    if (wide)
+        actions->addStretch(1);
+    actions->addWidget(actionButton(TechmapViewKit::deleteIcon(), KitColors::destructiveRed, QStringLiteral("delete_recipe"), true,
+                                    [editor, stageId, recipeId] {
+                                        if (editor)
+                                            openDeleteDialog(*editor, stageId, recipeId);
+                                    },
+                                    QStringLiteral("deleteRecipeButton")));
+    if (!wide)
+        actions->addStretch(1);
+    column->addLayout(actions);
+    setRecipe(recipe);
+
+    if (store.consumePendingRecipeReveal(recipeId, stageId)) {
+        QPointer<RecipeBlock> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (!self)
+                return;
+            for (QWidget *up = self->parentWidget(); up; up = up->parentWidget()) {
+                if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+                    scroll->ensureWidgetVisible(self, 0, scroll->viewport()->height() * 12 / 100);
+                    return;
+                }
+            }
+        });
+    }
+}
+
+void RecipeBlock::setRecipe(const SolutionModel &recipe)
+{
+    _macro->setRecipe(recipe);
+    _micro->setRecipe(recipe);
+    // "1." is still 1: the text being typed stays.
+    if (RecipeRules::parseNumber(_ec->text()).value_or(0.0) != recipe.ec)
+        syncFieldText(_ec, RecipeRules::formatNumber(recipe.ec));
+    if (RecipeRules::parseNumber(_ph->text()).value_or(0.0) != recipe.ph)
+        syncFieldText(_ph, RecipeRules::formatNumber(recipe.ph));
+    _tanks->setRecipe(recipe);
+}
+
+void RecipeBlock::retire()
+{
+    _macro->stopCommits();
+    _micro->stopCommits();
+    hide();
+    deleteLater();
+}
+
+// --- StageRecipeCard ---
+
+StageRecipeCard::StageRecipeCard(ChooseStepController &controller, const StageModel &stage, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _stage(stage)
+    , _wide(CustomSizeSelection::isMoreThen550())
+{
+    setObjectName(QStringLiteral("stageRecipeCard"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, _wide ? 24 : 14, 0, 24);
+    column->setSpacing(0);
+    QLabel *name = TechmapViewKit::label(stage.name, TextStyleSelector::selectTechmapStepPageCardHeaderStyle(), true);
+    if (!_wide) {
+        const int padding = int(ScreenPadding::getScreenPadding());
+        name->setContentsMargins(padding, 0, padding, 0);
+    }
+    column->addWidget(name);
+    TechmapViewKit::gap(column, 12);
+    _blocks = new QVBoxLayout;
+    _blocks->setContentsMargins(0, 0, 0, 0);
+    _blocks->setSpacing(24);
+    column->addLayout(_blocks);
+
+    RecipeStore &store = controller.recipes();
+    QPointer<StageRecipeCard> self(this);
+    connect(&store, &RecipeStore::recipeIdChanged, this, [self](const QString &stageId, const QString &oldId, const QString &newId) {
+        // The focused field's name holds the old id: the rebuild looks for the new one.
+        if (!self || stageId != self->_stage.id)
+            return;
+        if (QWidget *focused = QApplication::focusWidget(); focused && self->isAncestorOf(focused))
+            focused->setObjectName(focused->objectName().replace(oldId, newId));
+    });
+    _deferred = std::make_unique<DeferredRebuild>(this, [this] { _apply(); });
+    _effect = std::make_unique<Effect>(this, [this, &store] {
+        (void)store.recipesByStage.value();
+        (void)_controller.section.value();
+        _deferred->schedule();
+    });
+    _apply();
+}
+
+StageRecipeCard::~StageRecipeCard() = default;
+
+QList<RecipeBlock *> StageRecipeCard::blocks() const
+{
+    QList<RecipeBlock *> shown;
+    for (const QPointer<RecipeBlock> &block : _shown) {
+        if (block)
+            shown.append(block);
+    }
+    return shown;
+}
+
+void StageRecipeCard::_apply()
+{
+    const RecipeStore &store = _controller.recipes();
+    const QList<SolutionModel> recipes = store.recipesForStage(_stage.id);
+    const QString shape = shapeOf(recipes, store.canEditWaterAnalysis());
+    if (shape == _shape) {
+        const QList<RecipeBlock *> shown = blocks();
+        for (int i = 0; i < shown.size() && i < recipes.size(); ++i)
+            shown[i]->setRecipe(recipes[i]);
+        return;
+    }
+    _shape = shape;
+    _rebuild(recipes);
+}
+
+void StageRecipeCard::_rebuild(const QList<SolutionModel> &recipes)
+{
+    QString focusedName;
+    QString focusedText;
+    int caret = -1;
+    if (auto *focused = qobject_cast<QLineEdit *>(QApplication::focusWidget()); focused && isAncestorOf(focused)) {
+        focusedName = focused->objectName();
+        focusedText = focused->text();
+        caret = focused->cursorPosition();
+    }
+    for (RecipeBlock *old : blocks()) {
+        _blocks->removeWidget(old);
+        old->retire();
+    }
+    _shown.clear();
+    TechmapViewKit::clear(_blocks);
+    for (const SolutionModel &recipe : recipes) {
+        auto *block = new RecipeBlock(_controller, _stage, recipe, _wide, this);
+        _blocks->addWidget(block);
+        block->show();
+        _shown.append(block);
+    }
+    if (recipes.isEmpty()) {
+        QPointer<RecipeStore> owner(&_controller.recipes());
+        const QString stageId = _stage.id;
+        _blocks->addWidget(actionButton(TechmapViewKit::addIcon(), TechmapViewKit::accent, QStringLiteral("add_recipe"), false,
+                                        [owner, stageId] {
+                                            if (owner)
+                                                owner->addRecipeAndReveal(stageId);
+                                        },
+                                        QStringLiteral("addRecipeButton")),
+                           0, Qt::AlignLeft);
+    }
+    if (focusedName.isEmpty())
+        return;
+    for (RecipeBlock *block : blocks()) {
+        if (auto *field = block->findChild<QLineEdit *>(focusedName)) {
+            // What was being typed ("2." reads as 2) stays as typed.
+            field->setText(focusedText);
+            field->setFocus(Qt::OtherFocusReason);
+            field->setCursorPosition(qMin(caret, int(field->text().size())));
+            return;
+        }
+    }
+}

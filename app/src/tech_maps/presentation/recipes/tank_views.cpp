@@ -1,0 +1,499 @@
+#include "tech_maps/presentation/recipes/tank_views.h"
+
+#include "common/utils/screen_padding.h"
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
+#include "platform/translations/translations.h"
+#include "tech_maps/application/recipes/recipe_rules.h"
+#include "tech_maps/application/recipes/recipe_store.h"
+#include "tech_maps/presentation/recipes/solution_table.h"
+#include "tech_maps/presentation/recipes/tank_detailed_page.h"
+#include "tech_maps/presentation/techmap_view_kit.h"
+
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QString recipePrefix(const QString &stageId, const QString &recipeId)
+{
+    return stageId + QStringLiteral("::") + recipeId;
+}
+
+const QString boxStyle = QStringLiteral("#%1 { border: 1px solid #DCDCDC; border-radius: 12px; background: #FDFDFD; }");
+const QString cellStyle = QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0 8px; font-size: 14px; }"
+                                         "QLineEdit:focus { background: #F4F4FD; }");
+
+QLabel *plusIcon(int size)
+{
+    auto *icon = new QLabel;
+    icon->setPixmap(KitIcon{TechmapViewKit::addIcon(), TechmapViewKit::grey}.pixmap(QSize(size, size)));
+    icon->setAlignment(Qt::AlignCenter);
+    return icon;
+}
+
+// The name cell of a wide tank row: a red minus shows at its left edge while hovered.
+class HoverDeleteRow final : public QWidget {
+public:
+    explicit HoverDeleteRow(std::function<void()> onDelete)
+    {
+        setAttribute(Qt::WA_Hover, true);
+        _minus = new QLabel(QStringLiteral("−"), this);
+        _minus->setObjectName(QStringLiteral("deleteTankRow"));
+        _minus->setAlignment(Qt::AlignCenter);
+        _minus->setFixedSize(12, 12);
+        _minus->setStyleSheet(QStringLiteral("QLabel { background: #FF5A5A; color: white; border-radius: 6px; font-size: 10px; }"));
+        _minus->move(0, 11);
+        _minus->hide();
+        _minus->setCursor(Qt::PointingHandCursor);
+        _onDelete = std::move(onDelete);
+        _minus->installEventFilter(this);
+    }
+
+protected:
+    void enterEvent(QEnterEvent *) override
+    {
+        _minus->show();
+        _minus->raise();
+    }
+    void leaveEvent(QEvent *) override { _minus->hide(); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == _minus && event->type() == QEvent::MouseButtonRelease && _onDelete) {
+            const auto action = _onDelete; // the row goes with the rebuild it starts
+            action();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLabel *_minus = nullptr;
+    std::function<void()> _onDelete;
+};
+
+} // namespace
+
+// --- TankTable ---
+
+QString TankTable::nameKey(const QString &prefix, const QString &tankId, const QString &itemId)
+{
+    return prefix + QStringLiteral("::tank.") + tankId + QStringLiteral(".item.") + itemId + QStringLiteral(".name");
+}
+
+QString TankTable::amountKey(const QString &prefix, const QString &tankId, const QString &itemId)
+{
+    return prefix + QStringLiteral("::tank.") + tankId + QStringLiteral(".item.") + itemId + QStringLiteral(".amount");
+}
+
+TankTable::TankTable(RecipeStore &store, const QString &stageId, const QString &recipeId, const SolutionTankModel &tank,
+                     bool wide, QWidget *parent)
+    : QWidget(parent)
+    , _wide(wide)
+{
+    setObjectName(QStringLiteral("tankTable"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(boxStyle.arg(objectName()));
+    const QString prefix = recipePrefix(stageId, recipeId);
+    QPointer<RecipeStore> owner(&store);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 0, 1, 0);
+    column->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(8, 0, 8, 0);
+    for (const char *key : {"tank_component_header", "tank_amount_header"}) {
+        QLabel *label = TechmapViewKit::label(translate(QString::fromLatin1(key)), TechmapViewKit::textStyle(TechmapViewKit::grey, 12));
+        label->setFixedHeight(rowHeight);
+        header->addWidget(label, 1);
+    }
+    column->addLayout(header);
+
+    for (const SolutionTankItem &item : tank.items) {
+        const QString itemId = item.id;
+        const QString tankId = tank.id;
+        auto *row = wide ? new HoverDeleteRow([owner, stageId, recipeId, tankId, itemId] {
+            if (owner)
+                owner->deleteTankItem(stageId, recipeId, tankId, itemId);
+        })
+                         : new QWidget;
+        row->setObjectName(QStringLiteral("tankRow"));
+        row->setFixedHeight(rowHeight);
+        auto *cells = new QHBoxLayout(row);
+        cells->setContentsMargins(0, 0, 0, 0);
+        cells->setSpacing(0);
+        auto *name = new QLineEdit;
+        name->setObjectName(nameKey(prefix, tankId, itemId));
+        name->setStyleSheet(cellStyle);
+        name->setFixedHeight(rowHeight);
+        name->setText(item.componentName);
+        auto *amount = new RecipeNumberField;
+        amount->setObjectName(amountKey(prefix, tankId, itemId));
+        amount->setStyleSheet(cellStyle);
+        amount->setFixedHeight(rowHeight);
+        amount->setText(item.amountKg ? RecipeRules::formatNumber(*item.amountKg) : QString());
+        connect(name, &QLineEdit::textEdited, this, [owner, stageId, recipeId, tankId, itemId](const QString &text) {
+            if (owner)
+                owner->updateTankItemName(stageId, recipeId, tankId, itemId, text);
+        });
+        connect(amount, &QLineEdit::textChanged, this, [owner, stageId, recipeId, tankId, itemId, amount](const QString &text) {
+            if (owner && amount->hasFocus())
+                owner->updateTankItemAmount(stageId, recipeId, tankId, itemId, text);
+        });
+        cells->addWidget(name, 1);
+        cells->addWidget(amount, 1);
+        if (wide) {
+            name->installEventFilter(this);
+            amount->installEventFilter(this);
+        }
+        _fields.append({name, amount});
+        _itemIds.append(itemId);
+        column->addWidget(row);
+    }
+
+    if (wide) {
+        auto *footer = new QLabel(QStringLiteral("+ ") + translate(QStringLiteral("add_row")));
+        footer->setObjectName(QStringLiteral("addTankRow"));
+        footer->setFixedHeight(rowHeight);
+        footer->setContentsMargins(8, 0, 8, 0);
+        footer->setStyleSheet(QStringLiteral("QLabel { color: #6865FF; font-size: 14px; }"));
+        footer->setCursor(Qt::PointingHandCursor);
+        footer->installEventFilter(this);
+        const QString tankId = tank.id;
+        _footerAction = [owner, stageId, recipeId, tankId] {
+            if (owner)
+                owner->addTankItem(stageId, recipeId, tankId);
+        };
+        _footer = footer;
+        column->addWidget(footer);
+    }
+}
+
+void TankTable::setTank(const SolutionTankModel &tank)
+{
+    for (int i = 0; i < tank.items.size() && i < _fields.size(); ++i) {
+        syncFieldText(_fields[i].first, tank.items[i].componentName);
+        const QString amount = tank.items[i].amountKg ? RecipeRules::formatNumber(*tank.items[i].amountKg) : QString();
+        // An amount typed as "1." reads as 1: the field keeps what is being typed.
+        if (RecipeRules::parseNumber(_fields[i].second->text()) != tank.items[i].amountKg)
+            syncFieldText(_fields[i].second, amount);
+    }
+}
+
+QLineEdit *TankTable::cell(int row, int column) const
+{
+    if (row < 0 || row >= _fields.size())
+        return nullptr;
+    return column == 0 ? _fields[row].first : column == 1 ? _fields[row].second : nullptr;
+}
+
+bool TankTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _footer) {
+        if (event->type() == QEvent::MouseButtonRelease && _footerAction) {
+            const auto action = _footerAction;
+            action();
+            return true;
+        }
+        return false;
+    }
+    if (claimMovementKey(event))
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    CellGrid::Cell at{-1, -1};
+    for (int r = 0; r < _fields.size(); ++r) {
+        if (_fields[r].first == watched)
+            at = {r, 0};
+        else if (_fields[r].second == watched)
+            at = {r, 1};
+    }
+    if (at.row < 0)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const auto editable = [](int, int) { return true; };
+    const int rows = int(_fields.size());
+    std::optional<CellGrid::Cell> target;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const bool backwards = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+        target = CellGrid::nextTabTarget(rows, 2, editable, at, backwards);
+        if (!target) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                static_cast<QWidget *>(watched)->clearFocus();
+            return true;
+        }
+        break;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        target = CellGrid::nextInColumn(rows, editable, at, key->key() == Qt::Key_Up);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        target = CellGrid::nextInRow(2, editable, at, key->key() == Qt::Key_Left);
+        break;
+    default:
+        return false;
+    }
+    if (!target)
+        return false;
+    cell(target->row, target->column)->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+// --- add buttons ---
+
+AddTankCardLarge::AddTankCardLarge(int lastTankRows, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent)
+    , _onTap(std::move(onTap))
+{
+    setObjectName(QStringLiteral("addTankCardLarge"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(boxStyle.arg(objectName()));
+    setFixedSize(71, (qMax(0, lastTankRows) + 2) * TankTable::rowHeight);
+    setCursor(Qt::PointingHandCursor);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(9, 10, 9, 10);
+    column->setSpacing(2);
+    column->addStretch(1);
+    column->addWidget(plusIcon(18));
+    QLabel *text = TechmapViewKit::label(translate(QStringLiteral("add_tank")), TechmapViewKit::textStyle(TechmapViewKit::grey, 10), true);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    column->addStretch(1);
+}
+
+void AddTankCardLarge::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (_onTap && rect().contains(event->position().toPoint()))
+        _onTap();
+}
+
+AddTankBottomButton::AddTankBottomButton(bool wide, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent)
+    , _onTap(std::move(onTap))
+{
+    setObjectName(QStringLiteral("addTankBottomButton"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#addTankBottomButton { border: 1px solid %1; border-radius: 12px; background: #FDFDFD; }")
+                      .arg(wide ? QStringLiteral("#DCDCDC") : QStringLiteral("#828282")));
+    setFixedHeight(wide ? 170 : 80);
+    setCursor(Qt::PointingHandCursor);
+    auto *column = new QVBoxLayout(this);
+    column->setSpacing(2);
+    column->addStretch(1);
+    column->addWidget(plusIcon(18));
+    QLabel *text = TechmapViewKit::label(translate(QStringLiteral("add_tank")), TechmapViewKit::textStyle(TechmapViewKit::grey, 14));
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    column->addStretch(1);
+}
+
+void AddTankBottomButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (_onTap && rect().contains(event->position().toPoint()))
+        _onTap();
+}
+
+QWidget *makeEditTankButton(const StageModel &stage, const QString &recipeId, const SolutionTankModel &tank)
+{
+    auto *button = new BackgroundContainerButton(34, KitIcon{TechmapViewKit::changeIcon(), Qt::black},
+                                                 [stage, recipeId, tank] { openTankDetailedPage(stage, recipeId, tank); });
+    button->setObjectName(QStringLiteral("editTankButton"));
+    return button;
+}
+
+// --- the panel ---
+
+namespace {
+
+QLineEdit *paramField(const QString &name, const QString &hintKey)
+{
+    auto *field = new QLineEdit;
+    field->setObjectName(name);
+    field->setFixedSize(110, 34);
+    field->setPlaceholderText(translate(hintKey));
+    field->setAlignment(Qt::AlignCenter);
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DCDCDC; border-radius: 8px; background: #FDFDFD; font-size: 14px; }"
+                                        "QLineEdit:focus { border-color: #828282; }"));
+    return field;
+}
+
+QWidget *tankBlockLarge(RecipeStore &store, const QString &stageId, const QString &recipeId, const SolutionTankModel &tank,
+                        QList<TankTable *> &tables)
+{
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("tankBlock"));
+    block->setFixedWidth(250);
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    QLabel *name = TechmapViewKit::label(tank.name, TechmapViewKit::textStyle(TechmapViewKit::grey, 14));
+    name->setObjectName(QStringLiteral("tankName"));
+    name->setFixedHeight(18);
+    column->addWidget(name);
+    auto *table = new TankTable(store, stageId, recipeId, tank, true);
+    tables.append(table);
+    column->addWidget(table);
+    column->addStretch(1);
+    return block;
+}
+
+QWidget *tankBlockMobile(RecipeStore &store, const StageModel &stage, const QString &recipeId, const SolutionTankModel &tank,
+                         QList<TankTable *> &tables)
+{
+    QPointer<RecipeStore> owner(&store);
+    const QString stageId = stage.id;
+    const QString tankId = tank.id;
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("tankBlock"));
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 8, 0, 14);
+    column->setSpacing(6);
+    QLabel *name = TechmapViewKit::label(tank.name, TechmapViewKit::textStyle(TechmapViewKit::grey, 14));
+    name->setObjectName(QStringLiteral("tankName"));
+    column->addWidget(name);
+    auto *tableRow = new QHBoxLayout;
+    tableRow->setSpacing(10);
+    auto *table = new TankTable(store, stageId, recipeId, tank, false);
+    tables.append(table);
+    tableRow->addWidget(table, 1, Qt::AlignTop);
+    auto *addTank = new BackgroundContainerButton(34, KitIcon{TechmapViewKit::addIcon(), TechmapViewKit::grey}, [owner, stageId, recipeId] {
+        if (owner)
+            owner->addTank(stageId, recipeId);
+    });
+    addTank->setObjectName(QStringLiteral("addTankSmall"));
+    tableRow->addWidget(addTank, 0, Qt::AlignTop);
+    column->addLayout(tableRow);
+    TechmapViewKit::gap(column, 2);
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(10);
+    auto *addRow = new BackgroundContainerButton(34, KitIcon{TechmapViewKit::addIcon(), TechmapViewKit::accent},
+                                                 [owner, stageId, recipeId, tankId] {
+                                                     if (owner)
+                                                         owner->addTankItem(stageId, recipeId, tankId);
+                                                 });
+    addRow->setObjectName(QStringLiteral("addTankRowSmall"));
+    actions->addWidget(addRow);
+    actions->addWidget(makeEditTankButton(stage, recipeId, tank));
+    actions->addStretch(1);
+    column->addLayout(actions);
+    return block;
+}
+
+} // namespace
+
+SolutionTanksBlock::SolutionTanksBlock(RecipeStore &store, const StageModel &stage, const SolutionModel &recipe, bool wide,
+                                       QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("solutionTanksBlock"));
+    QPointer<RecipeStore> owner(&store);
+    const QString stageId = stage.id;
+    const QString recipeId = recipe.id;
+    const QString prefix = recipePrefix(stageId, recipeId);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    const auto addTank = [owner, stageId, recipeId] {
+        if (owner)
+            owner->addTank(stageId, recipeId);
+    };
+    if (recipe.tanks.isEmpty()) {
+        column->addWidget(new AddTankBottomButton(wide, addTank));
+        return;
+    }
+
+    auto *line = new QHBoxLayout;
+    line->setSpacing(8);
+    const TextStyle lineStyle = TechmapViewKit::textStyle(Qt::black, 14);
+    line->addWidget(TechmapViewKit::label(translate(QStringLiteral("tanks_distribution_prefix")), lineStyle));
+    _litres = paramField(prefix + QStringLiteral("::tanks.stockLiters"), QStringLiteral("tanks_volume_hint"));
+    connect(_litres, &QLineEdit::textEdited, this, [this](const QString &typed) {
+        const QString kept = RecipeRules::filterNumberInput(typed);
+        if (kept != typed)
+            _litres->setText(kept);
+    });
+    connect(_litres, &QLineEdit::textChanged, this, [this, owner, stageId, recipeId](const QString &text) {
+        if (owner && _litres->hasFocus())
+            owner->updateStockLiters(stageId, recipeId, text);
+    });
+    line->addWidget(_litres);
+    line->addWidget(TechmapViewKit::label(translate(QStringLiteral("tanks_distribution_suffix")), lineStyle));
+    line->addWidget(TechmapViewKit::label(translate(QStringLiteral("dilution_label")), lineStyle));
+    _dilution = paramField(prefix + QStringLiteral("::tanks.dilution"), QStringLiteral("tanks_dilution_hint"));
+    connect(_dilution, &QLineEdit::textEdited, this, [this, owner, stageId, recipeId](const QString &typed) {
+        const QString kept = RecipeRules::filterDilutionInput(typed);
+        if (kept != typed)
+            _dilution->setText(kept);
+        if (owner)
+            owner->updateDilution(stageId, recipeId, kept);
+    });
+    line->addWidget(_dilution);
+    line->addStretch(1);
+    column->addLayout(line);
+
+    if (wide) {
+        auto *content = new QWidget;
+        auto *row = new QHBoxLayout(content);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        for (const SolutionTankModel &tank : recipe.tanks)
+            row->addWidget(tankBlockLarge(store, stageId, recipeId, tank, _tables), 0, Qt::AlignTop);
+        auto *cardColumn = new QVBoxLayout;
+        cardColumn->setContentsMargins(0, 24, 0, 0);
+        cardColumn->addWidget(new AddTankCardLarge(int(recipe.tanks.last().items.size()), addTank));
+        cardColumn->addStretch(1);
+        row->addLayout(cardColumn);
+        row->addStretch(1);
+        _row = new QScrollArea;
+        _row->setObjectName(QStringLiteral("tanksRow"));
+        _row->setWidget(content);
+        _row->setWidgetResizable(false);
+        _row->setFrameShape(QFrame::NoFrame);
+        _row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        _row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        _row->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        _row->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        _row->viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
+        content->setObjectName(QStringLiteral("tanksRowContent"));
+        content->setStyleSheet(QStringLiteral("#tanksRowContent { background: transparent; }"));
+        content->adjustSize();
+        _row->setFixedHeight(content->sizeHint().height());
+        _row->viewport()->installEventFilter(this);
+        column->addWidget(_row);
+    } else {
+        for (const SolutionTankModel &tank : recipe.tanks)
+            column->addWidget(tankBlockMobile(store, stage, recipeId, tank, _tables));
+    }
+    setRecipe(recipe);
+}
+
+void SolutionTanksBlock::setRecipe(const SolutionModel &recipe)
+{
+    if (_litres && RecipeRules::parseNumber(_litres->text()).value_or(0.0) != recipe.volume)
+        syncFieldText(_litres, RecipeRules::formatNumber(recipe.volume));
+    if (_dilution)
+        syncFieldText(_dilution, recipe.dilution);
+    for (int i = 0; i < _tables.size() && i < recipe.tanks.size(); ++i)
+        _tables[i]->setTank(recipe.tanks[i]);
+}
+
+bool SolutionTanksBlock::eventFilter(QObject *watched, QEvent *event)
+{
+    if (_row && watched == _row->viewport())
+        return scrollSideways(_row, event);
+    return false;
+}

@@ -1,0 +1,336 @@
+#include "tech_maps_fixture.h"
+#include "async_test.h"
+#include "test_main.h"
+
+#include "common/utils/routes/route_names.h"
+#include "tech_maps/application/recipes/recipe_store.h"
+#include "tech_maps/application/recipes/tank_detailed_page_controller.h"
+#include "tech_maps/presentation/recipes/solution_table.h"
+#include "tech_maps/presentation/recipes/stage_recipe_card.h"
+#include "tech_maps/presentation/recipes/tank_detailed_page.h"
+#include "tech_maps/presentation/recipes/tank_views.h"
+#include "common/session/preferences.h"
+#include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/stage_card.h"
+#include "tech_maps/presentation/editor_slots.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace techmap_json;
+using Cell = CellGrid::Cell;
+
+Q_DECLARE_METATYPE(CellGrid::Cell)
+
+namespace {
+
+QJsonObject tankJson(const QString &id, const QJsonArray &items)
+{
+    return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("items"), items}};
+}
+
+QJsonObject itemJson(const QString &id, const QString &name, double kg)
+{
+    return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("component_name"), name}, {QStringLiteral("amount_kg"), kg}};
+}
+
+// Stage st2 with recipe r1: tank A with one row, tank B with two.
+QJsonObject mapWithTanks()
+{
+    QJsonArray list = stages(QStringLiteral("st"), 2, true);
+    QJsonObject second = list.at(1).toObject();
+    const QJsonArray tanks{tankJson(QStringLiteral("tA"), QJsonArray{itemJson(QStringLiteral("a1"), QStringLiteral("Urea"), 2)}),
+                           tankJson(QStringLiteral("tB"), QJsonArray{itemJson(QStringLiteral("b1"), QStringLiteral("KNO3"), 1.5),
+                                                                     itemJson(QStringLiteral("b2"), QString(), 4)})};
+    second.insert(QStringLiteral("solutions"),
+                  QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("r1")}, {QStringLiteral("ec"), 1.8},
+                                         {QStringLiteral("tanks"), tanks}}});
+    list.replace(1, second);
+    return map(QStringLiteral("m1"), false, list);
+}
+
+void press(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(target, key, modifiers);
+}
+
+} // namespace
+
+class RecipeViewsTest : public TechMapsTestCase {
+    Q_OBJECT
+
+    // A table on the shown host, focused on the cell given.
+    SolutionTable *table(bool waterEditable)
+    {
+        // On a page of its own: Enter goes to the topmost page, as in the application.
+        auto *made = new SolutionTable(QStringLiteral("macro_elements"), {"hco3", "no3", "p"}, 62, 52, QStringLiteral("s::r"),
+                                       waterEditable, {});
+        _fx->navigator->toPage({.name = QStringLiteral("/table"), .page = [made] { return made; }, .transition = RouteTransition::None});
+        widget_helpers::settle();
+        _fx->host.activateWindow();
+        (void)QTest::qWaitForWindowActive(&_fx->host);
+        return made;
+    }
+
+    std::optional<Cell> focusedCell(SolutionTable *in)
+    {
+        for (int r = 1; r <= 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                if (in->cell(r, c) && in->cell(r, c)->hasFocus())
+                    return Cell{r, c};
+            }
+        }
+        return std::nullopt;
+    }
+
+private slots:
+    // The editor closes first, so the saves it sends on closing finish before the backend goes.
+    void cleanup()
+    {
+        if (_fx && ControllerRegistry::instance().isRegistered<ChooseStepController>())
+            _fx->closeEditor();
+        QTest::qWait(500);
+        _fx.reset();
+    }
+
+    // Rows 1–3: solution, water (input only with a section), total (input only under HCO₃).
+    void solutionTableKeys_data()
+    {
+        QTest::addColumn<bool>("water");
+        QTest::addColumn<Cell>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<Cell>("to"); // row 0: no cell has the focus any more
+        QTest::newRow("tab down the hco3 column") << true << Cell{1, 0} << int(Qt::Key_Tab) << false << Cell{2, 0};
+        QTest::newRow("tab to the hco3 total") << true << Cell{2, 0} << int(Qt::Key_Tab) << false << Cell{3, 0};
+        QTest::newRow("tab from the total to the next column") << true << Cell{3, 0} << int(Qt::Key_Tab) << false << Cell{1, 1};
+        QTest::newRow("no water: tab skips it") << false << Cell{1, 0} << int(Qt::Key_Tab) << false << Cell{3, 0};
+        QTest::newRow("no water: next column") << false << Cell{1, 1} << int(Qt::Key_Tab) << false << Cell{1, 2};
+        QTest::newRow("shift+tab to the previous column's last") << true << Cell{1, 1} << int(Qt::Key_Tab) << true << Cell{3, 0};
+        QTest::newRow("enter moves like tab") << true << Cell{1, 1} << int(Qt::Key_Return) << false << Cell{2, 1};
+        QTest::newRow("tab on the last cell stays") << true << Cell{2, 2} << int(Qt::Key_Tab) << false << Cell{2, 2};
+        QTest::newRow("enter on the last cell unfocuses") << true << Cell{2, 2} << int(Qt::Key_Return) << false << Cell{0, 0};
+        QTest::newRow("arrow right along the row") << true << Cell{2, 0} << int(Qt::Key_Right) << false << Cell{2, 1};
+        QTest::newRow("arrow up the column") << true << Cell{2, 1} << int(Qt::Key_Up) << false << Cell{1, 1};
+        QTest::newRow("arrow down past the last row stays") << true << Cell{2, 1} << int(Qt::Key_Down) << false << Cell{2, 1};
+    }
+
+    void solutionTableKeys()
+    {
+        QFETCH(bool, water);
+        QFETCH(Cell, from);
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(Cell, to);
+        SolutionTable *shown = table(water);
+        QLineEdit *start = shown->cell(from.row, from.column);
+        QVERIFY(start);
+        start->setFocus();
+        QVERIFY(QTest::qWaitFor([start] { return start->hasFocus(); }));
+        press(start, Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        const std::optional<Cell> now = focusedCell(shown);
+        if (to.row == 0)
+            QVERIFY(!now);
+        else
+            QCOMPARE(now.value_or(Cell{-1, -1}), to);
+    }
+
+    // What typing leaves in a cell, and that leaving a cell commits it, changed or not.
+    void cellFiltersAndCommit()
+    {
+        QList<std::pair<QString, QString>> committed;
+        auto *shown = new SolutionTable(QStringLiteral("macro_elements"), {"hco3", "no3"}, 62, 52, QStringLiteral("s::r"), true,
+                                        {.solution = [&committed](const QString &key, const QString &text) { committed.append({key, text}); },
+                                         .water = {},
+                                         .hco3Total = [&committed](const QString &text) { committed.append({QStringLiteral("hco3"), text}); }},
+                                        &_fx->host);
+        shown->show();
+        _fx->host.activateWindow();
+        (void)QTest::qWaitForWindowActive(&_fx->host);
+        const QList<std::pair<QString, QString>> typed = {{"1,5", "1.5"}, {"1.2.", "1.2"}, {"7kg", "7"}, {"-", ""}};
+        for (const auto &[keys, kept] : typed) {
+            QLineEdit *cell = shown->cell(1, 1);
+            cell->setFocus();
+            cell->clear();
+            QTest::keyClicks(cell, keys);
+            QCOMPARE(cell->text(), kept);
+        }
+        committed.clear();
+        press(shown->cell(1, 1), Qt::Key_Left); // to the hco3 cell: the no3 cell commits
+        QCOMPARE(committed.size(), 1);
+        QCOMPARE(committed.first().first, QStringLiteral("no3"));
+        press(shown->cell(1, 0), Qt::Key_Right); // unchanged, still a commit
+        QCOMPARE(committed.size(), 2);
+        delete shown;
+    }
+
+    void cellWidthsByWindow_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("macro");
+        QTest::addColumn<int>("micro");
+        QTest::newRow("500") << 500 << 61 << 61;
+        QTest::newRow("1000") << 1000 << 52 << 65;
+        QTest::newRow("1300") << 1300 << 62 << 78;
+    }
+
+    void cellWidthsByWindow()
+    {
+        QFETCH(int, window);
+        QFETCH(int, macro);
+        QFETCH(int, micro);
+        _fx->host.resize(window, 800);
+        QTRY_COMPARE(_fx->host.width(), window);
+        const SolutionTable macroTable(QStringLiteral("macro_elements"), {"hco3"}, 62, 52, QStringLiteral("p"), true, {});
+        const SolutionTable microTable(QStringLiteral("micro_elements"), {"fe"}, 78, 65, QStringLiteral("p"), true, {});
+        QCOMPARE(macroTable.cellWidth(), macro);
+        QCOMPARE(microTable.cell(1, 0)->width(), micro);
+    }
+
+    void addTankCardHeight()
+    {
+        QCOMPARE(AddTankCardLarge(4, {}).height(), 204);
+        QCOMPARE(AddTankCardLarge(0, {}).height(), 68);
+    }
+
+    // Wide tank tables: down the column, then the next column; arrows between cells.
+    void tankTableKeys_data()
+    {
+        QTest::addColumn<Cell>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<Cell>("to");
+        QTest::newRow("tab down") << Cell{0, 0} << int(Qt::Key_Tab) << false << Cell{1, 0};
+        QTest::newRow("tab to the amounts") << Cell{1, 0} << int(Qt::Key_Tab) << false << Cell{0, 1};
+        QTest::newRow("shift+tab back to the names") << Cell{0, 1} << int(Qt::Key_Tab) << true << Cell{1, 0};
+        QTest::newRow("arrow right") << Cell{1, 0} << int(Qt::Key_Right) << false << Cell{1, 1};
+        QTest::newRow("arrow up") << Cell{1, 1} << int(Qt::Key_Up) << false << Cell{0, 1};
+    }
+
+    void tankTableKeys()
+    {
+        QFETCH(Cell, from);
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(Cell, to);
+        ChooseStepController *editor = _fx->openEditorOn(mapWithTanks());
+        const SolutionTankModel tankB = editor->recipes().recipe(QStringLiteral("st2"), QStringLiteral("r1"))->tanks.at(1);
+        auto *shown = new TankTable(editor->recipes(), QStringLiteral("st2"), QStringLiteral("r1"), tankB, true, &_fx->host);
+        shown->show();
+        _fx->host.activateWindow();
+        (void)QTest::qWaitForWindowActive(&_fx->host);
+        shown->cell(from.row, from.column)->setFocus();
+        press(shown->cell(from.row, from.column), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(shown->cell(to.row, to.column)->hasFocus());
+    }
+
+    // A change of what the card shows builds it again; the field being typed into keeps the
+    // focus and its text.
+    void rebuildKeepsTheFocusedField()
+    {
+        ChooseStepController *editor = _fx->openEditorOn(mapWithTanks());
+        const StageModel stage = editor->techmap.value()->stages->at(1);
+        auto *card = new StageRecipeCard(*editor, stage, &_fx->host);
+        card->setGeometry(0, 0, 1200, 780);
+        card->show();
+        _fx->host.activateWindow();
+        (void)QTest::qWaitForWindowActive(&_fx->host);
+        QCOMPARE(card->blocks().size(), 1);
+        QLineEdit *ec = card->blocks().first()->ecField();
+        QCOMPARE(ec->text(), QStringLiteral("1.8"));
+        ec->setFocus();
+        ec->selectAll();
+        QTest::keyClicks(ec, QStringLiteral("2,"));
+        QCOMPARE(editor->recipes().recipe(QStringLiteral("st2"), QStringLiteral("r1"))->ec, 2.0);
+        editor->recipes().addTank(QStringLiteral("st2"), QStringLiteral("r1"));
+        widget_helpers::settle();
+        QLineEdit *again = card->blocks().first()->ecField();
+        QVERIFY(again != ec);
+        QVERIFY(again->hasFocus());
+        QCOMPARE(again->text(), QStringLiteral("2."));
+        QCOMPARE(card->blocks().first()->tanks()->tables().size(), 3);
+    }
+
+    // Deleting the last row of tank A while B exists: B becomes A and the page goes, once.
+    void tankPageDeletesTheLastRow()
+    {
+        ChooseStepController *editor = _fx->openEditorOn(mapWithTanks());
+        backend().on("PUT", QStringLiteral("/farm/api/v1/solutions/r1"), reply(200, QJsonObject{{QStringLiteral("id"), QStringLiteral("r1")}}));
+        const StageModel stage = editor->techmap.value()->stages->at(1);
+        const QList<SolutionTankModel> tanks = editor->recipes().recipe(QStringLiteral("st2"), QStringLiteral("r1"))->tanks;
+        _fx->pushPage(QStringLiteral("/below"));
+        openTankDetailedPage(stage, QStringLiteral("r1"), tanks.at(0));
+        widget_helpers::settle();
+        QCOMPARE(_fx->navigator->currentRoute(), RouteName::tankDetailedPage);
+        auto *page = ControllerRegistry::instance().find<TankDetailedPageController>();
+        QVERIFY(page);
+        const qsizetype depth = _fx->navigator->stack().size();
+
+        page->deleteItem(QStringLiteral("a1"));
+        widget_helpers::settle();
+
+        const QList<SolutionTankModel> left = editor->recipes().recipe(QStringLiteral("st2"), QStringLiteral("r1"))->tanks;
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().id, QStringLiteral("tB"));
+        QVERIFY(left.first().name.endsWith(QStringLiteral(" A")));
+        QCOMPARE(_fx->navigator->stack().size(), depth - 1);
+        QCOMPARE(_fx->navigator->currentRoute(), QStringLiteral("/below"));
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", QStringLiteral("/farm/api/v1/solutions/r1")).size() == 1; }));
+    }
+
+    // The pictures of docs/screenshots/tech-maps: the recipes tab at both widths, the tank page.
+    void screenshots_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("wide") << QSize(1280, 800) << "recipes-tab-1280x800";
+        QTest::newRow("narrow") << QSize(500, 800) << "recipes-tab-500x800";
+    }
+
+    void screenshots()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, name);
+        if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            QSKIP("pictures only when ZELVANE_SCREENSHOT_DIR is set");
+        _fx.reset();
+        _fx = std::make_unique<TechMapsFixture>(size);
+        _fx->backend.signIn(secret("access"), secret("refresh"));
+        _fx->setSession(QStringLiteral("c9"));
+        Preferences::setBool(ChooseStepController::guidesPreferenceKey, true);
+        TechmapEditorSlots::installed().recipeCard = [](ChooseStepController &editor, const StageModel &stage) -> QWidget * {
+            return new StageRecipeCard(editor, stage);
+        };
+        const QJsonObject map = mapWithTanks();
+        backend().on("GET", mapPath(QStringLiteral("m1")), reply(200, map));
+        _fx->navigator->toNamed(RouteName::chooseStepTechMapPage, _fx->arguments(QStringLiteral("m1")).toMap());
+        auto *editor = ControllerRegistry::instance().find<ChooseStepController>();
+        QVERIFY(_fx->waitFor([editor] { return editor->techmap.value().has_value(); }));
+        _fx->advance(std::chrono::milliseconds(300));
+        widget_helpers::settle();
+        if (auto *large = _fx->host.findChild<ChooseStepLargeLayout *>())
+            large->setActiveTab(2);
+        widget_helpers::settle();
+        QTest::qWait(100);
+        QVERIFY(!widget_helpers::grabPng(_fx->host, name).isEmpty());
+        if (size.width() > 550) {
+            const StageModel stage = editor->techmap.value()->stages->at(1);
+            openTankDetailedPage(stage, QStringLiteral("r1"), editor->recipes().recipe(QStringLiteral("st2"), QStringLiteral("r1"))->tanks.at(1));
+            widget_helpers::settle();
+            QTest::qWait(400);
+            QVERIFY(!widget_helpers::grabPng(_fx->host, QStringLiteral("tank-detail-1280x800")).isEmpty());
+        }
+        TechmapEditorSlots::installed().recipeCard = {};
+    }
+
+    void tankRowTitles()
+    {
+        QCOMPARE(TankDetailedPageController::rowTitle({QStringLiteral("i"), QStringLiteral("Urea"), 1.0}, 0), QStringLiteral("Urea"));
+        QVERIFY(TankDetailedPageController::rowTitle({QStringLiteral("i"), QStringLiteral("  "), 1.0}, 2).endsWith(QStringLiteral(" 3")));
+    }
+};
+
+ZELVANE_TEST_MAIN(RecipeViewsTest)
+#include "recipe_views_test.moc"
