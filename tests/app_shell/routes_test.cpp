@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QSet>
 
+namespace routes_test {
+
 using Mode = ControllerRegistration::Mode;
 using widget_helpers::settle;
 
@@ -286,4 +288,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RoutesTest)
+
+} // namespace routes_test
+
 #include "routes_test.moc"

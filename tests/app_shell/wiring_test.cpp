@@ -54,6 +54,8 @@
 
 #include <memory>
 
+namespace wiring_test {
+
 namespace {
 
 const QString mePath = QStringLiteral("/auth/api/v1/me");
@@ -319,4 +321,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(WiringTest)
+
+} // namespace wiring_test
+
 #include "wiring_test.moc"

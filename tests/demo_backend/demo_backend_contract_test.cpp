@@ -45,6 +45,8 @@
 #include <QApplication>
 #include <QImage>
 
+namespace demo_backend_contract_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -571,4 +573,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(DemoBackendContractTest)
+
+} // namespace demo_backend_contract_test
+
 #include "demo_backend_contract_test.moc"

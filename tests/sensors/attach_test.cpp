@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QTest>
 
+namespace attach_test {
+
 using namespace std::chrono;
 using namespace sensors_fixture;
 
@@ -283,4 +285,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AttachTest)
+
+} // namespace attach_test
+
 #include "attach_test.moc"

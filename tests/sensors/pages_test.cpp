@@ -31,6 +31,8 @@
 
 #include <stdexcept>
 
+namespace pages_test {
+
 using namespace sensors_fixture;
 
 namespace {
@@ -528,4 +530,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(SensorPagesTest)
+
+} // namespace pages_test
+
 #include "pages_test.moc"
