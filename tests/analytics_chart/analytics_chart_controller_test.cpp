@@ -27,6 +27,8 @@
 #include <chrono>
 #include <cmath>
 
+namespace analytics_chart_controller_test {
+
 using namespace std::chrono;
 
 namespace {
@@ -590,5 +592,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AnalyticsChartControllerTest)
+
+} // namespace analytics_chart_controller_test
 
 #include "analytics_chart_controller_test.moc"

@@ -30,6 +30,8 @@
 
 #include <chrono>
 
+namespace analytics_chart_page_test {
+
 using namespace std::chrono;
 
 namespace {
@@ -436,4 +438,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AnalyticsChartPageTest)
+
+} // namespace analytics_chart_page_test
+
 #include "analytics_chart_page_test.moc"

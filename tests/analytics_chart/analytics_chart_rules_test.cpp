@@ -21,6 +21,8 @@
 #include <cmath>
 #include <limits>
 
+namespace analytics_chart_rules_test {
+
 using namespace std::chrono;
 
 namespace {
@@ -390,5 +392,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AnalyticsChartRulesTest)
+
+} // namespace analytics_chart_rules_test
 
 #include "analytics_chart_rules_test.moc"

@@ -19,6 +19,8 @@
 
 #include <chrono>
 
+namespace analytics_plot_canvas_test {
+
 using namespace std::chrono;
 
 namespace {
@@ -389,4 +391,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AnalyticsPlotCanvasTest)
+
+} // namespace analytics_plot_canvas_test
+
 #include "analytics_plot_canvas_test.moc"

@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+namespace analytics_plot_painter_test {
+
 namespace {
 
 const DateTime t0 = DateTime::wallClock(2024, 5, 10, 0, 0);
@@ -277,4 +279,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AnalyticsPlotPainterTest)
+
+} // namespace analytics_plot_painter_test
+
 #include "analytics_plot_painter_test.moc"

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QSet>
 
+namespace routes_test {
+
 using Mode = ControllerRegistration::Mode;
 using widget_helpers::settle;
 
@@ -285,4 +287,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RoutesTest)
+
+} // namespace routes_test
+
 #include "routes_test.moc"

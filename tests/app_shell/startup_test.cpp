@@ -16,6 +16,8 @@
 
 #include <QApplication>
 
+namespace startup_test {
+
 using Mode = ControllerRegistration::Mode;
 
 namespace {
@@ -406,4 +408,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(StartupTest)
+
+} // namespace startup_test
+
 #include "startup_test.moc"

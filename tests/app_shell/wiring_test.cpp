@@ -55,6 +55,8 @@
 
 #include <memory>
 
+namespace wiring_test {
+
 namespace {
 
 const QString mePath = QStringLiteral("/auth/api/v1/me");
@@ -325,4 +327,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(WiringTest)
+
+} // namespace wiring_test
+
 #include "wiring_test.moc"

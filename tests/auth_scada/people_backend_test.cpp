@@ -22,6 +22,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+namespace people_backend_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -612,4 +614,7 @@ void PeopleBackendTest::cancellations()
 }
 
 ZELVANE_TEST_MAIN(PeopleBackendTest)
+
+} // namespace people_backend_test
+
 #include "people_backend_test.moc"

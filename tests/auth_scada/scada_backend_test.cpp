@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace scada_backend_test {
+
 using namespace std::chrono_literals;
 
 
@@ -544,4 +546,7 @@ void ScadaBackendTest::noLogLineCarriesTheRegistrationKey()
 }
 
 ZELVANE_TEST_MAIN(ScadaBackendTest)
+
+} // namespace scada_backend_test
+
 #include "scada_backend_test.moc"

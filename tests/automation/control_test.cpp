@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QLabel>
 
+namespace control_test {
+
 namespace {
 
 ControlDevice device(const QString &kind, const QString &flags, const QString &id = QStringLiteral("d"))
@@ -282,4 +284,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ControlTest)
+
+} // namespace control_test
+
 #include "control_test.moc"

@@ -16,6 +16,8 @@
 
 #include <QApplication>
 
+namespace equipment_test {
+
 class EquipmentTest : public QObject {
     Q_OBJECT
 
@@ -132,4 +134,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(EquipmentTest)
+
+} // namespace equipment_test
+
 #include "equipment_test.moc"

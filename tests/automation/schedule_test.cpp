@@ -25,6 +25,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+namespace schedule_test {
+
 namespace {
 
 using Schedule = ScheduledBasedAutomatizationSettingsPageController;
@@ -414,4 +416,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ScheduleTest)
+
+} // namespace schedule_test
+
 #include "schedule_test.moc"

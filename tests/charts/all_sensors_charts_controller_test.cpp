@@ -21,6 +21,8 @@
 
 #include <chrono>
 
+namespace all_sensors_charts_controller_test {
+
 using namespace std::chrono;
 
 namespace {
@@ -372,4 +374,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AllSensorsChartsControllerTest)
+
+} // namespace all_sensors_charts_controller_test
+
 #include "all_sensors_charts_controller_test.moc"

@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+namespace air_circulation_card_test {
+
 using namespace climate_fixture;
 using namespace std::chrono_literals;
 
@@ -390,4 +392,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AirCirculationCardTest)
+
+} // namespace air_circulation_card_test
+
 #include "air_circulation_card_test.moc"

@@ -16,6 +16,8 @@
 
 #include <QTest>
 
+namespace climate_controller_test {
+
 using namespace std::chrono;
 using namespace climate_fixture;
 
@@ -399,4 +401,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ClimateControllerTest)
+
+} // namespace climate_controller_test
+
 #include "climate_controller_test.moc"

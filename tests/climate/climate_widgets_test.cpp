@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+namespace climate_widgets_test {
+
 using namespace climate_fixture;
 
 namespace {
@@ -432,4 +434,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ClimateWidgetsTest)
+
+} // namespace climate_widgets_test
+
 #include "climate_widgets_test.moc"

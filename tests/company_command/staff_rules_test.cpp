@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+namespace staff_rules_test {
+
 namespace {
 
 RoleCompanyEntry member(const QString &id, const QString &type, std::optional<QString> name, const QString &email)
@@ -236,4 +238,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(StaffRulesTest)
+
+} // namespace staff_rules_test
+
 #include "staff_rules_test.moc"

@@ -21,6 +21,8 @@
 #include <QScrollArea>
 #include <QTest>
 
+namespace staff_screens_test {
+
 using namespace std::chrono_literals;
 
 // The staff screens as a user sees them, at the widths the layouts change at; each test also
@@ -174,4 +176,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(StaffScreensTest)
+
+} // namespace staff_screens_test
+
 #include "staff_screens_test.moc"

@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+namespace staff_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -266,4 +268,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(StaffTest)
+
+} // namespace staff_test
+
 #include "staff_test.moc"

@@ -7,6 +7,8 @@
 
 #include "common/database/data_repository.h"
 
+namespace day_task_controller_test {
+
 using namespace std::chrono_literals;
 using namespace journal_records;
 using namespace day_records;
@@ -333,4 +335,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(DayTaskControllerTest)
+
+} // namespace day_task_controller_test
+
 #include "day_task_controller_test.moc"

@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+namespace day_task_rules_test {
+
 namespace {
 
 TaskDeadline due(const QString &text, const QString &assignee = {}, const QString &closed = {})
@@ -178,4 +180,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(DayTaskRulesTest)
+
+} // namespace day_task_rules_test
+
 #include "day_task_rules_test.moc"

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+namespace day_task_views_test {
+
 using namespace std::chrono_literals;
 using namespace journal_records;
 using namespace day_records;
@@ -304,4 +306,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(DayTaskViewsTest)
+
+} // namespace day_task_views_test
+
 #include "day_task_views_test.moc"

@@ -48,6 +48,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+namespace demo_backend_contract_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -602,4 +604,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(DemoBackendContractTest)
+
+} // namespace demo_backend_contract_test
+
 #include "demo_backend_contract_test.moc"

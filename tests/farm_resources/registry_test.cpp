@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+namespace registry_test {
+
 namespace {
 
 const QString registriesPath = QStringLiteral("/farm/api/v1/registries");
@@ -199,4 +201,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RegistryTest)
+
+} // namespace registry_test
+
 #include "registry_test.moc"

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+namespace solutions_stages_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -165,4 +167,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(SolutionsStagesTest)
+
+} // namespace solutions_stages_test
+
 #include "solutions_stages_test.moc"

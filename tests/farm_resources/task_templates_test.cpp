@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+namespace task_templates_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -164,4 +166,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(TaskTemplatesTest)
+
+} // namespace task_templates_test
+
 #include "task_templates_test.moc"

@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+namespace tasks_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -620,4 +622,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(TasksTest)
+
+} // namespace tasks_test
+
 #include "tasks_test.moc"

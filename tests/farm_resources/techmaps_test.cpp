@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+namespace techmaps_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -180,4 +182,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(TechmapsTest)
+
+} // namespace techmaps_test
+
 #include "techmaps_test.moc"

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+namespace varieties_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -105,4 +107,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(VarietiesTest)
+
+} // namespace varieties_test
+
 #include "varieties_test.moc"

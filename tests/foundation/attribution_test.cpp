@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+namespace attribution_test {
+
 using Service = RegistrationAttributionService;
 
 namespace {
@@ -201,4 +203,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AttributionTest)
+
+} // namespace attribution_test
+
 #include "attribution_test.moc"

@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+namespace session_test {
+
 class SessionTest : public QObject {
     Q_OBJECT
 private:
@@ -153,4 +155,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(SessionTest)
+
+} // namespace session_test
+
 #include "session_test.moc"

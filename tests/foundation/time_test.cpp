@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QJsonValue>
 
+namespace time_test {
+
 using Converter = GrowingAreaTimeConverter;
 
 namespace {
@@ -370,4 +372,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(TimeTest)
+
+} // namespace time_test
+
 #include "time_test.moc"

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QSignalSpy>
 
+namespace host_test {
+
 namespace {
 
 // Stands in for the file dialog: records what it was asked and answers as scripted.
@@ -169,4 +171,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(HostTest)
+
+} // namespace host_test
+
 #include "host_test.moc"

@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QTest>
 
+namespace indicator_chart_view_test {
+
 namespace {
 
 const DateTime now = DateTime::wallClock(2024, 5, 10, 12, 0);
@@ -359,4 +361,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(IndicatorChartViewTest)
+
+} // namespace indicator_chart_view_test
+
 #include "indicator_chart_view_test.moc"

@@ -19,6 +19,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 
+namespace control_unit_flow_test {
+
 using namespace std::chrono_literals;
 using namespace inner_replies;
 
@@ -401,5 +403,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ControlUnitFlowTest)
+
+} // namespace control_unit_flow_test
 
 #include "control_unit_flow_test.moc"

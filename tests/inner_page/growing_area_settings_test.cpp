@@ -24,6 +24,8 @@
 
 #include <QJsonDocument>
 
+namespace growing_area_settings_test {
+
 using namespace std::chrono_literals;
 using namespace inner_replies;
 
@@ -535,4 +537,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(GrowingAreaSettingsTest)
+
+} // namespace growing_area_settings_test
+
 #include "growing_area_settings_test.moc"

@@ -14,6 +14,8 @@
 
 #include <stdexcept>
 
+namespace indicators_settings_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -195,4 +197,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(IndicatorsSettingsTest)
+
+} // namespace indicators_settings_test
+
 #include "indicators_settings_test.moc"

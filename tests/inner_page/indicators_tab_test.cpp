@@ -20,6 +20,8 @@
 #include <QJsonArray>
 #include <QLabel>
 
+namespace indicators_tab_test {
+
 using namespace std::chrono_literals;
 using namespace inner_replies;
 
@@ -237,5 +239,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(IndicatorsTabTest)
+
+} // namespace indicators_tab_test
 
 #include "indicators_tab_test.moc"

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QJsonDocument>
 
+namespace inner_page_controller_test {
+
 using namespace std::chrono_literals;
 using namespace inner_replies;
 
@@ -453,5 +455,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(InnerPageControllerTest)
+
+} // namespace inner_page_controller_test
 
 #include "inner_page_controller_test.moc"

@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QStackedWidget>
 
+namespace inner_page_shell_test {
+
 using namespace std::chrono_literals;
 
 class InnerPageShellTest : public QObject {
@@ -269,5 +271,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(InnerPageShellTest)
+
+} // namespace inner_page_shell_test
 
 #include "inner_page_shell_test.moc"

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+namespace techmap_tab_test {
+
 using namespace inner_replies;
 
 namespace {
@@ -448,4 +450,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(TechmapTabTest)
+
+} // namespace techmap_tab_test
+
 #include "techmap_tab_test.moc"

@@ -10,6 +10,8 @@
 #include "common/domain/tasks/tasks_repository.h"
 #include "inner_page/page/tasks_for_employee/application/sync_updated_task_use_case.h"
 
+namespace journal_controller_test {
+
 using namespace std::chrono_literals;
 using namespace journal_records;
 
@@ -327,4 +329,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(JournalControllerTest)
+
+} // namespace journal_controller_test
+
 #include "journal_controller_test.moc"

@@ -10,6 +10,8 @@
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
 
+namespace journal_rules_test {
+
 using namespace journal_records;
 
 namespace {
@@ -92,7 +94,7 @@ private slots:
         QFETCH(QColor, colour);
         const QList<Task> tasks{task("a", {}, {}, {{"2024-05-02"}, {"2024-05-03", {}, true}, {"2024-05-08", {}, true}}),
                                 task("b", {}, {}, {{"2024-05-02", {}, true}, {"2024-05-08"}, {"2024-05-06"}})};
-        const std::optional<QColor> found = JournalRules::dayColour(tasks, ::day(day), ::day("2024-05-06"));
+        const std::optional<QColor> found = JournalRules::dayColour(tasks, journal_rules_test::day(day), journal_rules_test::day("2024-05-06"));
         QCOMPARE(found.value_or(QColor()), colour);
     }
 
@@ -181,4 +183,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(JournalRulesTest)
+
+} // namespace journal_rules_test
+
 #include "journal_rules_test.moc"

@@ -17,6 +17,8 @@
 
 #include <QVBoxLayout>
 
+namespace journal_views_test {
+
 using namespace std::chrono_literals;
 using namespace journal_records;
 
@@ -206,4 +208,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(JournalViewsTest)
+
+} // namespace journal_views_test
+
 #include "journal_views_test.moc"

@@ -8,6 +8,8 @@
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
 #include "inner_page/page/tasks_for_employee/application/last_selected_executor_cache_repository.h"
 
+namespace task_caches_test {
+
 using namespace std::chrono_literals;
 using namespace journal_records;
 
@@ -129,4 +131,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(TaskCachesTest)
+
+} // namespace task_caches_test
+
 #include "task_caches_test.moc"

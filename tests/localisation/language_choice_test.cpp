@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+namespace language_choice_test {
+
 namespace {
 
 AppLocale locale(const char *language, const char *country)
@@ -319,4 +321,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(LanguageChoiceTest)
+
+} // namespace language_choice_test
+
 #include "language_choice_test.moc"

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QLabel>
 
+namespace localised_screens_test {
+
 // The densest screen, the wide main menu, in every shipped language: the pictures are looked
 // at for texts that overflow or clip.
 class LocalisedScreensTest : public QObject {
@@ -67,4 +69,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(LocalisedScreensTest)
+
+} // namespace localised_screens_test
+
 #include "localised_screens_test.moc"

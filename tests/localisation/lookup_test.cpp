@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+namespace lookup_test {
+
 // Lookups through the tables as they ship, with small stand-ins for the tables that are
 // still to come.
 class LookupTest : public QObject {
@@ -144,4 +146,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(LookupTest)
+
+} // namespace lookup_test
+
 #include "lookup_test.moc"

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+namespace translation_tables_test {
+
 namespace {
 
 const QString cataloguePath = u":/assets/translations/catalogue.txt"_qs;
@@ -230,4 +232,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(TranslationTablesTest)
+
+} // namespace translation_tables_test
+
 #include "translation_tables_test.moc"

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+namespace code_input_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -167,4 +169,7 @@ void CodeInputTest::withoutAPurposeNothingIsSent()
 }
 
 ZELVANE_TEST_MAIN(CodeInputTest)
+
+} // namespace code_input_test
+
 #include "code_input_test.moc"

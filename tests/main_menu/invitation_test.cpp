@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+namespace invitation_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -267,4 +269,7 @@ void InvitationTest::failedAcceptanceShowsTheFailure()
 }
 
 ZELVANE_TEST_MAIN(InvitationTest)
+
+} // namespace invitation_test
+
 #include "invitation_test.moc"

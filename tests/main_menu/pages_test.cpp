@@ -24,6 +24,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+namespace pages_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -352,4 +354,7 @@ void MainMenuPagesTest::codePage()
 }
 
 ZELVANE_TEST_MAIN(MainMenuPagesTest)
+
+} // namespace pages_test
+
 #include "pages_test.moc"

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace rules_test {
+
 // The pure rules of the main menu: card colours and metrics, the guides' order, what a
 // guide may play and the size of its dialog.
 class MainMenuRulesTest : public QObject {
@@ -144,4 +146,7 @@ private:
 };
 
 ZELVANE_TEST_MAIN(MainMenuRulesTest)
+
+} // namespace rules_test
+
 #include "rules_test.moc"

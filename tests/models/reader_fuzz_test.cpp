@@ -26,6 +26,8 @@
 
 #include <functional>
 
+namespace reader_fuzz_test {
+
 namespace {
 
 struct Reader
@@ -231,5 +233,7 @@ private:
 };
 
 ZELVANE_TEST_MAIN(ReaderFuzzTest)
+
+} // namespace reader_fuzz_test
 
 #include "reader_fuzz_test.moc"

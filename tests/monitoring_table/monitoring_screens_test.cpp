@@ -29,6 +29,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+namespace monitoring_screens_test {
+
 using namespace monitoring_fixtures;
 using namespace monitoring_fixtures::weekLoad;
 using namespace monitoring_geometry;
@@ -623,4 +625,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(MonitoringScreensTest)
+
+} // namespace monitoring_screens_test
+
 #include "monitoring_screens_test.moc"

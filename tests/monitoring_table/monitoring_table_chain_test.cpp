@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+namespace monitoring_table_chain_test {
+
 using namespace monitoring_fixtures;
 using namespace std::chrono_literals;
 
@@ -287,4 +289,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(MonitoringTableChainTest)
+
+} // namespace monitoring_table_chain_test
+
 #include "monitoring_table_chain_test.moc"

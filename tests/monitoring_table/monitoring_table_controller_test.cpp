@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QJsonDocument>
 
+namespace monitoring_table_controller_test {
+
 using namespace monitoring_fixtures;
 using namespace monitoring_fixtures::weekLoad;
 using namespace std::chrono_literals;
@@ -489,4 +491,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(MonitoringTableControllerTest)
+
+} // namespace monitoring_table_controller_test
+
 #include "monitoring_table_controller_test.moc"

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QJsonDocument>
 
+namespace monitoring_table_rules_test {
+
 using namespace monitoring_fixtures;
 
 namespace {
@@ -447,4 +449,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(MonitoringTableRulesTest)
+
+} // namespace monitoring_table_rules_test
+
 #include "monitoring_table_rules_test.moc"

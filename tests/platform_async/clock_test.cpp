@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDateTime>
 
+namespace clock_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -172,4 +174,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ClockTest)
+
+} // namespace clock_test
+
 #include "clock_test.moc"

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 
+namespace services_test {
+
 namespace {
 
 // The code of the CoreAppError the task (which completes at once) failed with.
@@ -105,4 +107,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ServicesTest)
+
+} // namespace services_test
+
 #include "services_test.moc"

@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+namespace shared_result_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -137,4 +139,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(SharedResultTest)
+
+} // namespace shared_result_test
+
 #include "shared_result_test.moc"

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+namespace temp_app_dir_test {
+
 class TempAppDirTest : public QObject {
     Q_OBJECT
 private slots:
@@ -39,4 +41,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(TempAppDirTest)
+
+} // namespace temp_app_dir_test
+
 #include "temp_app_dir_test.moc"

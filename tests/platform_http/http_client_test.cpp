@@ -17,6 +17,8 @@
 
 #include <variant>
 
+namespace http_client_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -265,7 +267,7 @@ private slots:
         backend.on("GET", "/status", status == 204 ? FakeReply::empty(204) : FakeReply::json(status, body));
         HttpClient client;
         const Outcome outcome = sendNow(client, HttpRequest{.url = backend.baseUrl() + "/status",
-                                                            .acceptStatus = ::rule(rule)});
+                                                            .acceptStatus = http_client_test::rule(rule)});
 
         // Accepted or not, the response is there with its status and body.
         const HttpResponse *response = std::get_if<HttpResponse>(&outcome);
@@ -667,4 +669,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(HttpClientTest)
+
+} // namespace http_client_test
+
 #include "http_client_test.moc"

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace effect_test {
+
 namespace {
 
 class CounterController : public Controller {
@@ -111,4 +113,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(EffectTest)
+
+} // namespace effect_test
+
 #include "effect_test.moc"

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace lifetime_test {
+
 namespace {
 
 // A reply that resumes its waiter at once, inside the call that answers it, as an aborted
@@ -129,4 +131,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(LifetimeTest)
+
+} // namespace lifetime_test
+
 #include "lifetime_test.moc"

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPointer>
 
+namespace navigator_test {
+
 namespace {
 
 QStringList g_closed;
@@ -333,4 +335,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(NavigatorTest)
+
+} // namespace navigator_test
+
 #include "navigator_test.moc"

@@ -18,6 +18,8 @@
 
 #include <chrono>
 
+namespace overlay_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -335,4 +337,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(OverlayTest)
+
+} // namespace overlay_test
+
 #include "overlay_test.moc"

@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+namespace translations_test {
+
 namespace {
 
 const QList<QPair<QString, Translations::Table>> &testTables()
@@ -197,4 +199,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(TranslationsTest)
+
+} // namespace translations_test
+
 #include "translations_test.moc"

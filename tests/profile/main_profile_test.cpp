@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QLabel>
 
+namespace main_profile_test {
+
 class MainProfileTest : public QObject {
     Q_OBJECT
 
@@ -114,4 +116,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(MainProfileTest)
+
+} // namespace main_profile_test
+
 #include "main_profile_test.moc"

@@ -18,6 +18,8 @@
 #include <QTextFragment>
 #include <QVBoxLayout>
 
+namespace notification_views_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -167,4 +169,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(NotificationViewsTest)
+
+} // namespace notification_views_test
+
 #include "notification_views_test.moc"

@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+namespace notifications_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -287,4 +289,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(NotificationsTest)
+
+} // namespace notifications_test
+
 #include "notifications_test.moc"

@@ -35,6 +35,8 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 
+namespace profile_choices_test {
+
 namespace {
 
 // The application's routes in a window, with the drop-down menu rows it shows.
@@ -295,4 +297,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ProfileChoicesTest)
+
+} // namespace profile_choices_test
+
 #include "profile_choices_test.moc"

@@ -33,6 +33,8 @@
 
 #include "common/widgets/buttons/kit_button.h"
 
+namespace profile_screens_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -239,4 +241,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ProfileScreensTest)
+
+} // namespace profile_screens_test
+
 #include "profile_screens_test.moc"

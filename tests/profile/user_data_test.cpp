@@ -19,6 +19,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+namespace user_data_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -302,4 +304,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(UserDataTest)
+
+} // namespace user_data_test
+
 #include "user_data_test.moc"

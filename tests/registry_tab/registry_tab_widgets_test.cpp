@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace registry_tab_widgets_test {
+
 using Settings = HouseholdRegistrySettingsPageController;
 
 class RegistryTabWidgetsTest : public QObject {
@@ -236,4 +238,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RegistryTabWidgetsTest)
+
+} // namespace registry_tab_widgets_test
+
 #include "registry_tab_widgets_test.moc"

@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+namespace registry_grid_test {
+
 namespace {
 
 const QStringList berryColumns{"berry_batch",          "berry_planting_date",        "berry_plantation_age_years",
@@ -155,4 +157,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RegistryGridTest)
+
+} // namespace registry_grid_test
+
 #include "registry_grid_test.moc"

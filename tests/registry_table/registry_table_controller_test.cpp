@@ -21,6 +21,8 @@
 
 #include <chrono>
 
+namespace registry_table_controller_test {
+
 using namespace std::chrono;
 
 namespace {
@@ -283,4 +285,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RegistryTableControllerTest)
+
+} // namespace registry_table_controller_test
+
 #include "registry_table_controller_test.moc"

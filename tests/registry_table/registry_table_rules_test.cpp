@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+namespace registry_table_rules_test {
+
 namespace {
 
 SharedRegistryRow rowOf(const QJsonObject &cells)
@@ -460,4 +462,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RegistryTableRulesTest)
+
+} // namespace registry_table_rules_test
+
 #include "registry_table_rules_test.moc"

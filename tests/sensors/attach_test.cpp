@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QTest>
 
+namespace attach_test {
+
 using namespace std::chrono;
 using namespace sensors_fixture;
 
@@ -291,4 +293,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AttachTest)
+
+} // namespace attach_test
+
 #include "attach_test.moc"

@@ -36,6 +36,8 @@
 
 #include <stdexcept>
 
+namespace pages_test {
+
 using namespace sensors_fixture;
 
 namespace {
@@ -636,4 +638,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(SensorPagesTest)
+
+} // namespace pages_test
+
 #include "pages_test.moc"

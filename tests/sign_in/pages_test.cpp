@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QLocale>
 
+namespace pages_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -277,4 +279,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(SignInPagesTest)
+
+} // namespace pages_test
+
 #include "pages_test.moc"

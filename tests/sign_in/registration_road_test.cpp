@@ -21,6 +21,8 @@
 #include <QJsonArray>
 #include <QLocale>
 
+namespace registration_road_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -367,4 +369,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RegistrationRoadTest)
+
+} // namespace registration_road_test
+
 #include "registration_road_test.moc"

@@ -18,6 +18,8 @@
 #include <QJsonArray>
 #include <QLocale>
 
+namespace sign_in_road_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -380,4 +382,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(SignInRoadTest)
+
+} // namespace sign_in_road_test
+
 #include "sign_in_road_test.moc"

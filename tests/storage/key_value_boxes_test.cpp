@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+namespace key_value_boxes_test {
+
 namespace {
 
 QJsonObject mark(const QString &code)
@@ -166,4 +168,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(KeyValueBoxesTest)
+
+} // namespace key_value_boxes_test
+
 #include "key_value_boxes_test.moc"

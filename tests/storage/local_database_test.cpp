@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QFileInfo>
 
+namespace local_database_test {
+
 namespace {
 
 const QSet<QString> kCurrentTables = {
@@ -336,4 +338,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(LocalDatabaseTest)
+
+} // namespace local_database_test
+
 #include "local_database_test.moc"

@@ -15,6 +15,8 @@
 
 #include <stdexcept>
 
+namespace log_out_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -308,4 +310,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(LogOutTest)
+
+} // namespace log_out_test
+
 #include "log_out_test.moc"

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+namespace offline_snapshot_test {
+
 namespace {
 
 using Rows = QList<QVariantList>;
@@ -191,4 +193,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(OfflineSnapshotTest)
+
+} // namespace offline_snapshot_test
+
 #include "offline_snapshot_test.moc"

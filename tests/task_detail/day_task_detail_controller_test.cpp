@@ -7,6 +7,8 @@
 
 #include "common/domain/support/no_access_popup.h"
 
+namespace day_task_detail_controller_test {
+
 using namespace std::chrono_literals;
 using namespace day_records;
 
@@ -235,4 +237,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(DayTaskDetailControllerTest)
+
+} // namespace day_task_detail_controller_test
+
 #include "day_task_detail_controller_test.moc"

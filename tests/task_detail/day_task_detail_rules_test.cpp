@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+namespace day_task_detail_rules_test {
+
 namespace {
 
 // "2024-03-14T10:00:00Z" an open deadline, a trailing "*" closed at 08:00 of that day, a
@@ -158,4 +160,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(DayTaskDetailRulesTest)
+
+} // namespace day_task_detail_rules_test
+
 #include "day_task_detail_rules_test.moc"

@@ -12,6 +12,8 @@
 
 #include <QLabel>
 
+namespace day_task_detail_views_test {
+
 using namespace journal_records;
 using namespace day_records;
 
@@ -174,4 +176,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(DayTaskDetailViewsTest)
+
+} // namespace day_task_detail_views_test
+
 #include "day_task_detail_views_test.moc"

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace photo_viewer_test {
+
 namespace {
 
 QList<TaskPhoto> photos(int count)
@@ -168,4 +170,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(PhotoViewerTest)
+
+} // namespace photo_viewer_test
+
 #include "photo_viewer_test.moc"

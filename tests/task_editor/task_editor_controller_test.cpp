@@ -10,6 +10,8 @@
 
 #include <QSignalSpy>
 
+namespace task_editor_controller_test {
+
 using namespace std::chrono_literals;
 using namespace editor_records;
 
@@ -516,4 +518,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(TaskEditorControllerTest)
+
+} // namespace task_editor_controller_test
+
 #include "task_editor_controller_test.moc"

@@ -15,6 +15,8 @@
 #include "platform/translations/translations.h"
 #include "platform/host/method_channel.h"
 
+namespace task_editor_views_test {
+
 using namespace std::chrono_literals;
 using namespace editor_records;
 
@@ -175,4 +177,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(TaskEditorViewsTest)
+
+} // namespace task_editor_views_test
+
 #include "task_editor_views_test.moc"

@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+namespace choose_step_controller_test {
+
 using namespace techmap_json;
 using namespace std::chrono_literals;
 
@@ -491,4 +493,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ChooseStepControllerTest)
+
+} // namespace choose_step_controller_test
+
 #include "choose_step_controller_test.moc"

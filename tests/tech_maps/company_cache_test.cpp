@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace company_cache_test {
+
 namespace {
 
 const QString companiesPath = QStringLiteral("/auth/api/v1/companies");
@@ -133,4 +135,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(CompanyCacheTest)
+
+} // namespace company_cache_test
+
 #include "company_cache_test.moc"

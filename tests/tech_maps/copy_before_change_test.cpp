@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+namespace copy_before_change_test {
+
 using namespace techmap_json;
 
 namespace {
@@ -327,4 +329,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(CopyBeforeChangeTest)
+
+} // namespace copy_before_change_test
+
 #include "copy_before_change_test.moc"

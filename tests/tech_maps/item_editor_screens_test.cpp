@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+namespace item_editor_screens_test {
+
 using namespace std::chrono_literals;
 using namespace techmap_json;
 
@@ -200,4 +202,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ItemEditorScreensTest)
+
+} // namespace item_editor_screens_test
+
 #include "item_editor_screens_test.moc"

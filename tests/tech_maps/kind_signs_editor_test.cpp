@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+namespace kind_signs_editor_test {
+
 using namespace techmap_json;
 
 namespace {
@@ -110,4 +112,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(KindSignsEditorTest)
+
+} // namespace kind_signs_editor_test
+
 #include "kind_signs_editor_test.moc"

@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace layouts_test {
+
 using namespace techmap_json;
 using namespace std::chrono_literals;
 
@@ -381,4 +383,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(LayoutsTest)
+
+} // namespace layouts_test
+
 #include "layouts_test.moc"

@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+namespace map_item_pages_test {
+
 using namespace techmap_json;
 
 // The map's name page and the diseases-and-pests text of a stage.
@@ -94,4 +96,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(MapItemPagesTest)
+
+} // namespace map_item_pages_test
+
 #include "map_item_pages_test.moc"

@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+namespace stage_editor_test {
+
 using namespace techmap_json;
 
 namespace {
@@ -252,4 +254,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(StageEditorTest)
+
+} // namespace stage_editor_test
+
 #include "stage_editor_test.moc"

@@ -16,6 +16,8 @@
 #include <QClipboard>
 #include <QLabel>
 
+namespace dialogs_test {
+
 using namespace std::chrono_literals;
 
 class DialogsTest : public QObject {
@@ -228,4 +230,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(DialogsTest)
+
+} // namespace dialogs_test
+
 #include "dialogs_test.moc"

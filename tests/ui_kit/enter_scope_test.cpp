@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+namespace enter_scope_test {
+
 namespace {
 
 // A form with one field inside an Enter scope that logs its name when it submits.
@@ -198,4 +200,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(EnterScopeTest)
+
+} // namespace enter_scope_test
+
 #include "enter_scope_test.moc"

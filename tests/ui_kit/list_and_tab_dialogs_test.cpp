@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace list_and_tab_dialogs_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -206,4 +208,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ListAndTabDialogsTest)
+
+} // namespace list_and_tab_dialogs_test
+
 #include "list_and_tab_dialogs_test.moc"

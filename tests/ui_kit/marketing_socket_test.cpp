@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+namespace marketing_socket_test {
+
 class MarketingSocketTest : public QObject {
     Q_OBJECT
 private slots:
@@ -37,4 +39,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(MarketingSocketTest)
+
+} // namespace marketing_socket_test
+
 #include "marketing_socket_test.moc"

@@ -14,6 +14,8 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+namespace overlays_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -261,4 +263,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(OverlaysTest)
+
+} // namespace overlays_test
+
 #include "overlays_test.moc"

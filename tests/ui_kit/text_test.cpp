@@ -8,6 +8,8 @@
 #include "common/widgets/text/overflow_tooltip_text.h"
 #include "common/widgets/tooltip/registry_styled_tooltip.h"
 
+namespace text_test {
+
 class TextTest : public QObject {
     Q_OBJECT
 private:
@@ -178,4 +180,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(TextTest)
+
+} // namespace text_test
+
 #include "text_test.moc"

@@ -11,6 +11,8 @@
 #include <QEnterEvent>
 #include <QVBoxLayout>
 
+namespace containers_test {
+
 namespace {
 
 QWidget *pageWith(QWidget *widget)
@@ -129,4 +131,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ContainersTest)
+
+} // namespace containers_test
+
 #include "containers_test.moc"

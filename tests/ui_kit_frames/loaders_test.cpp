@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPainter>
 
+namespace loaders_test {
+
 namespace {
 
 // A skeleton shape: a black square in the left half, nothing elsewhere.
@@ -131,4 +133,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(LoadersTest)
+
+} // namespace loaders_test
+
 #include "loaders_test.moc"

@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace page_frames_test {
+
 namespace {
 
 // A page column with a field and a long list: what a rebuilt page would lose.
@@ -329,4 +331,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(PageFramesTest)
+
+} // namespace page_frames_test
+
 #include "page_frames_test.moc"

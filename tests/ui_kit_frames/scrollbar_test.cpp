@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace scrollbar_test {
+
 namespace {
 
 using Options = HorizontalViewportScrollbar::Options;
@@ -169,4 +171,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ScrollbarTest)
+
+} // namespace scrollbar_test
+
 #include "scrollbar_test.moc"

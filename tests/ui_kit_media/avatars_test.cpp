@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+namespace avatars_test {
+
 namespace {
 
 QByteArray pngOf(QSize size, QColor color)
@@ -294,4 +296,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AvatarsTest)
+
+} // namespace avatars_test
+
 #include "avatars_test.moc"

@@ -18,6 +18,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+namespace sheets_test {
+
 namespace {
 
 // The application's tables in the application's store, in one language for the test.
@@ -231,4 +233,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(SheetsTest)
+
+} // namespace sheets_test
+
 #include "sheets_test.moc"

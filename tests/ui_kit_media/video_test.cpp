@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QSignalSpy>
 
+namespace video_test {
+
 using namespace std::chrono_literals;
 using Duration = VideoPlayerValue::Duration;
 
@@ -304,4 +306,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(VideoTest)
+
+} // namespace video_test
+
 #include "video_test.moc"

@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+namespace dropdowns_test {
+
 namespace {
 
 // A page with a field at a given place that opens the menus, and a button that notes taps.
@@ -252,4 +254,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(DropdownsTest)
+
+} // namespace dropdowns_test
+
 #include "dropdowns_test.moc"

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace sheets_test {
+
 using namespace std::chrono_literals;
 
 class SheetContentController : public Controller {
@@ -230,4 +232,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(SheetsTest)
+
+} // namespace sheets_test
+
 #include "sheets_test.moc"

@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+namespace text_fields_test {
+
 namespace {
 
 // A window holding one widget, inside a side-sheet scope when asked.
@@ -230,4 +232,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(TextFieldsTest)
+
+} // namespace text_fields_test
+
 #include "text_fields_test.moc"
