@@ -14,6 +14,8 @@
 #include <QJsonArray>
 #include <QLabel>
 
+namespace connection_screens_test {
+
 using namespace std::chrono_literals;
 
 class ConnectionScreensTest : public BackendTestCase {
@@ -131,4 +133,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ConnectionScreensTest)
+
+} // namespace connection_screens_test
+
 #include "connection_screens_test.moc"

@@ -11,6 +11,8 @@
 
 #include <QJsonObject>
 
+namespace connection_sequence_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -183,4 +185,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ConnectionSequenceTest)
+
+} // namespace connection_sequence_test
+
 #include "connection_sequence_test.moc"

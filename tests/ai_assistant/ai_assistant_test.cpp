@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace ai_assistant_test {
+
 // The assistant's pages: the chat (which sends nothing yet) and the task module's start
 // day and progress timeline.
 class AiAssistantTest : public QObject {
@@ -183,4 +185,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AiAssistantTest)
+
+} // namespace ai_assistant_test
+
 #include "ai_assistant_test.moc"

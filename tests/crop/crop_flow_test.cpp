@@ -14,6 +14,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+namespace crop_flow_test {
+
 namespace {
 
 const QString varietiesPath = QStringLiteral("/farm/api/v1/varieties");
@@ -483,4 +485,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(CropFlowTest)
+
+} // namespace crop_flow_test
+
 #include "crop_flow_test.moc"

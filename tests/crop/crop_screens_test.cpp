@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace crop_screens_test {
+
 namespace {
 
 const QString varietiesPath = QStringLiteral("/farm/api/v1/varieties");
@@ -278,4 +280,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(CropScreensTest)
+
+} // namespace crop_screens_test
+
 #include "crop_screens_test.moc"

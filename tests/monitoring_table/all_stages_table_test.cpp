@@ -23,6 +23,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+namespace all_stages_table_test {
+
 using namespace monitoring_fixtures;
 using namespace monitoring_fixtures::weekLoad;
 
@@ -550,4 +552,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AllStagesTableTest)
+
+} // namespace all_stages_table_test
+
 #include "all_stages_table_test.moc"

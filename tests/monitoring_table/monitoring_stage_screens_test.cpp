@@ -26,6 +26,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace monitoring_stage_screens_test {
+
 using namespace monitoring_fixtures;
 using namespace monitoring_fixtures::weekLoad;
 
@@ -256,4 +258,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(MonitoringStageScreensTest)
+
+} // namespace monitoring_stage_screens_test
+
 #include "monitoring_stage_screens_test.moc"

@@ -10,6 +10,8 @@
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/month_calendar.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 
+namespace calendar_date_picker_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -270,4 +272,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(CalendarDatePickerTest)
+
+} // namespace calendar_date_picker_test
+
 #include "calendar_date_picker_test.moc"

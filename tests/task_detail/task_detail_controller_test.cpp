@@ -9,6 +9,8 @@
 #include "common/pop_ups/savings/close_page_data_did_not_save.h"
 #include "platform/async/manual_clock.h"
 
+namespace task_detail_controller_test {
+
 using namespace std::chrono_literals;
 using namespace journal_records;
 
@@ -335,4 +337,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(TaskDetailControllerTest)
+
+} // namespace task_detail_controller_test
+
 #include "task_detail_controller_test.moc"

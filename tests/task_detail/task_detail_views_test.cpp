@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
+namespace task_detail_views_test {
+
 using namespace journal_records;
 
 namespace {
@@ -198,4 +200,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(TaskDetailViewsTest)
+
+} // namespace task_detail_views_test
+
 #include "task_detail_views_test.moc"

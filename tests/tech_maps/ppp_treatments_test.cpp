@@ -13,6 +13,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+namespace ppp_treatments_test {
+
 using namespace techmap_json;
 
 namespace {
@@ -215,4 +217,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(PppTreatmentsTest)
+
+} // namespace ppp_treatments_test
+
 #include "ppp_treatments_test.moc"

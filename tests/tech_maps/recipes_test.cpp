@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace recipes_test {
+
 using namespace techmap_json;
 using namespace std::chrono_literals;
 
@@ -521,4 +523,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RecipesTest)
+
+} // namespace recipes_test
+
 #include "recipes_test.moc"
