@@ -779,11 +779,9 @@ private:
     void openDayNightSettings(RunningApp &app, MainMenuController &menu)
     {
         backToMainMenu();
-        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-        const auto rooftop = std::find_if(areas.cbegin(), areas.cend(),
-                                          [](const SimpleGrowingAreaModel &area) { return area.name == u"Rooftop City Farm"; });
-        QVERIFY(rooftop != areas.cend());
-        const auto loaded = runTask(GrowingAreasRepository().getGrowingArea(rooftop->id), slow);
+        const QString rooftopId = seededAreaId(menu, QStringLiteral("Rooftop City Farm"));
+        QVERIFY(!rooftopId.isEmpty());
+        const auto loaded = runTask(GrowingAreasRepository().getGrowingArea(rooftopId), slow);
         QVERIFY(loaded.isSuccess());
         Navigator::instance()->toNamed(RouteName::dayNightPage,
                                        {{QStringLiteral("growingArea"), QVariant::fromValue(loaded.value())},
@@ -807,11 +805,9 @@ private:
     void openCropSearch(RunningApp &app, MainMenuController &menu)
     {
         backToMainMenu();
-        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-        const auto north = std::find_if(areas.cbegin(), areas.cend(),
-                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
-        QVERIFY(north != areas.cend());
-        const auto loaded = runTask(GrowingAreasRepository().getGrowingArea(north->id), slow);
+        const QString northId = seededAreaId(menu, QStringLiteral("North Greenhouse"));
+        QVERIFY(!northId.isEmpty());
+        const auto loaded = runTask(GrowingAreasRepository().getGrowingArea(northId), slow);
         QVERIFY(loaded.isSuccess());
         Navigator::instance()->toNamed(RouteName::searchCrops,
                                        {{QStringLiteral("growingArea"), QVariant::fromValue(loaded.value())},
@@ -876,13 +872,9 @@ private:
     void openConnectionTypeChoice(RunningApp &app, MainMenuController &menu)
     {
         backToMainMenu();
-        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-        const auto herbs = std::find_if(areas.cbegin(), areas.cend(),
-                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"Herb Grow Box"; });
-        QVERIFY(herbs != areas.cend());
-        auto opening = menu.goToInnerGrowingAreaPage(herbs->id);
-        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        openInnerPageOf(menu, QStringLiteral("Herb Grow Box"));
+        if (QTest::currentTestFailed())
+            return;
         auto *inner = registry().find<InnerGrowingAreaPageController>();
         QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value(), slow);
         QVERIFY(!inner->connectedControlUnit.value());
@@ -970,13 +962,9 @@ private:
     void openAllStagesTable(RunningApp &app, MainMenuController &menu)
     {
         backToMainMenu();
-        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-        const auto north = std::find_if(areas.cbegin(), areas.cend(),
-                                        [](const SimpleGrowingAreaModel &area) { return area.name == u"North Greenhouse"; });
-        QVERIFY(north != areas.cend());
-        auto opening = menu.goToInnerGrowingAreaPage(north->id);
-        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+        openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
+        if (QTest::currentTestFailed())
+            return;
         registry().find<InnerPageController>()->onTabClick(MonitoringTableController::monitoringTabIndex);
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<MonitoringTableController>(), slow);
         auto *monitoring = registry().find<MonitoringTableController>();
@@ -1001,55 +989,6 @@ private:
         monitoring->backToMonitoring();
         QTRY_VERIFY_WITH_TIMEOUT(!registry().isRegistered<AllStagesTableController>(), slow);
     }
-
-};
-
-// --- the parent's side ---------------------------------------------------------------------
-
-namespace {
-
-// Runs the event loop until the condition holds or the time is up.
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
-// A process of the test, stopped (by its own id) when the test ends.
-struct Helper {
-    QProcess process;
-
-    ~Helper()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(5000))
-                process.kill();
-            process.waitForFinished(2000);
-        }
-    }
-};
-
-} // namespace
-
-class EndToEndTest : public QObject {
-    Q_OBJECT
-
-    QTemporaryDir _root;
-    Helper _backend;
-    Helper _bus;
-    Helper _keyring;
-    QString _backendUrl;
-    QString _busAddress;
-    QString _whyNoKeychain;
-
-    QString path(const QString &name) const { return _root.filePath(name); }
 
     // The map editor of the first section of North Greenhouse, on its recipes tab: the seeded
     // recipe of a stage shows its EC value and its first tank's letter.
@@ -1098,6 +1037,54 @@ class EndToEndTest : public QObject {
             widget_helpers::grabPng(app.window, QStringLiteral("tech-map-recipes-demo-backend-1280x800"));
         }
     }
+};
+
+// --- the parent's side ---------------------------------------------------------------------
+
+namespace {
+
+// Runs the event loop until the condition holds or the time is up.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+// A process of the test, stopped (by its own id) when the test ends.
+struct Helper {
+    QProcess process;
+
+    ~Helper()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(5000))
+                process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+};
+
+} // namespace
+
+class EndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _root;
+    Helper _backend;
+    Helper _bus;
+    Helper _keyring;
+    QString _backendUrl;
+    QString _busAddress;
+    QString _whyNoKeychain;
+
+    QString path(const QString &name) const { return _root.filePath(name); }
 
     void startBackend()
     {

@@ -549,10 +549,10 @@ static void installRegistryTabAccess(ControllerRegistry &registry)
         return page ? page->errorText.value() : QString();
     };
     access.watch = [tab](std::function<void()> changed) {
-        QList<QPropertyNotifier> notifiers;
+        std::vector<QPropertyNotifier> notifiers;
         if (HouseholdRegistryPageController *page = tab()) {
-            notifiers.append(page->uiState.addNotifier(changed));
-            notifiers.append(page->registry.addNotifier(changed));
+            notifiers.push_back(page->uiState.addNotifier(changed));
+            notifiers.push_back(page->registry.addNotifier(changed));
         }
         return notifiers;
     };

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <variant>
+#include <vector>
 
 class QLineEdit;
 class QVBoxLayout;
@@ -39,7 +40,7 @@ struct RegistryTabAccess {
     std::function<Phase()> phase;
     std::function<QString()> errorText;
     // Calls `changed` whenever the registry or the phase changes, while the notifiers live.
-    std::function<QList<QPropertyNotifier>(std::function<void()> changed)> watch;
+    std::function<std::vector<QPropertyNotifier>(std::function<void()> changed)> watch;
     // A row saved here reaches the registry tab.
     std::function<QCoro::Task<>(RegistryModel saved)> applySavedRegistry;
     std::function<void()> openCreateSettings;
@@ -103,5 +104,5 @@ private:
     QWidget *_body = nullptr;
     QWidget *_buttons = nullptr;
     QVBoxLayout *_bodyLayout = nullptr;
-    QList<QPropertyNotifier> _registryWatchers;
+    std::vector<QPropertyNotifier> _registryWatchers;
 };
