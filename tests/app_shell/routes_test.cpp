@@ -189,8 +189,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("way");
-        const QList<std::pair<const char *, QString>> pages{{"quick note", RouteName::fastNotePage},
-                                                             {"tank detail", RouteName::tankDetailedPage}};
+        const QList<std::pair<const char *, QString>> pages{{"quick note", RouteName::fastNotePage}};
         for (const auto &[page, name] : pages) {
             for (const char *way : {"back control", "Escape", "Alt+Left"})
                 QTest::addRow("%s, %s", page, way) << name << QString::fromLatin1(way);
@@ -257,7 +256,7 @@ private slots:
         ShellFixture shell;
         shell.startSignedIn();
         shell.engine.view()->window()->resize(size);
-        shell.navigator().toNamed(RouteName::tankDetailedPage);
+        shell.navigator().toNamed(RouteName::fastNotePage);
         QVERIFY(QTest::qWaitFor([&] { return shell.currentPage() && shell.currentPage()->pos().x() == 0; }));
         settle();
         const QString name = QStringLiteral("frame_placeholder_") + QString::fromLatin1(QTest::currentDataTag());

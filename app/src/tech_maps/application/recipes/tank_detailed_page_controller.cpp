@@ -27,7 +27,9 @@ void TankDetailedPageController::onInit()
     const QVariant stageValue = arguments.value(QStringLiteral("stage"));
     const QVariant tankValue = arguments.value(QStringLiteral("tank"));
     _recipeId = arguments.value(QStringLiteral("recipeId")).toString();
-    _editor = ControllerRegistry::instance().find<ChooseStepController>();
+    // The page belongs to an open map editor; without one it has nothing to show.
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    _editor = registry.isRegistered<ChooseStepController>() ? registry.find<ChooseStepController>() : nullptr;
     if (stageValue.metaType() != QMetaType::fromType<StageModel>() ||
         tankValue.metaType() != QMetaType::fromType<SolutionTankModel>() || _recipeId.isEmpty() || !_editor) {
         qCWarning(lcTechMaps).noquote() << "[TankDetailedPageController] stage, recipeId & tank are required";
