@@ -207,6 +207,12 @@ void ConnectionProcessPageController::onInit()
     ssid = AddBoxArguments::text(arguments, AddBoxArguments::ssid);
     connectionNavigation = AddBoxArguments::read<BoxConnectionNavigation>(arguments, AddBoxArguments::connection)
                                .value_or(BoxConnectionNavigation::connection);
+    // Without the network to give the unit there is nothing to send: the page leaves again.
+    _valid = !AddBoxArguments::text(arguments, AddBoxArguments::ssid).isEmpty();
+    if (!_valid) {
+        qCWarning(lcAddBox) << "the connection process page needs the network's name; leaving it";
+        return;
+    }
     startConnectionCountdown();
     _sequence = ConnectionSequence::start({.ssid = ssid,
                                            .password = AddBoxArguments::text(arguments, AddBoxArguments::password),

@@ -62,6 +62,8 @@ public:
     QProperty<int> secondsLeft{countdownSeconds};
 
     QPointer<ConnectionSequence> sequence() const { return _sequence; }
+    // Whether the route gave the network the unit is to join.
+    bool isValid() const { return _valid; }
 
     void startConnectionCountdown();
 
@@ -72,4 +74,5 @@ protected:
 private:
     std::unique_ptr<ClockTimer> _countdownTimer;
     QPointer<ConnectionSequence> _sequence;
+    bool _valid = false;
 };

@@ -618,6 +618,10 @@ ConnectionProcessPage::ConnectionProcessPage(ConnectionProcessPageController &co
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConnectionProcessPage"));
+    if (!controller.isValid()) {
+        leaveUnopened(this, RouteName::connectionProcessPage);
+        return;
+    }
     const auto frame = AddBoxParts::frame(this, false);
     frame.column->addSpacing(40);
     auto *header = paragraph(translate(QStringLiteral("connection_process_header")),
