@@ -103,6 +103,28 @@ protected:
     }
 };
 
+// The company of a map's row: the cached one at once; otherwise looked up once, the answer
+// handed to the row while it still exists.
+std::optional<CropCompany> cachedMapCompany(const QString &companyId)
+{
+    const CropHooks &hooks = CropHooks::installed();
+    return hooks.cachedCompany && !companyId.isEmpty() ? hooks.cachedCompany(companyId) : std::nullopt;
+}
+
+bool canFetchMapCompany(const QString &companyId)
+{
+    return !companyId.isEmpty() && bool(CropHooks::installed().fetchCompany);
+}
+
+QCoro::Task<> fetchMapCompany(QPointer<QWidget> row, QString companyId,
+                              std::function<void(std::optional<CropCompany>)> arrived)
+{
+    auto fetching = CropHooks::installed().fetchCompany(std::move(companyId));
+    std::optional<CropCompany> company = co_await std::move(fetching);
+    if (row)
+        arrived(std::move(company));
+}
+
 } // namespace
 
 TechmapListElement::TechmapListElement(SimpleTechmapModel map, std::function<void(const SimpleTechmapModel &)> onOpen,
@@ -136,25 +158,17 @@ TechmapListElement::TechmapListElement(SimpleTechmapModel map, std::function<voi
     column->addWidget(new CustomDivider);
 
     const QString companyId = TechmapController::companyOf(_map);
-    const CropHooks &hooks = CropHooks::installed();
-    if (hooks.cachedCompany && !companyId.isEmpty())
-        _company = hooks.cachedCompany(companyId);
-    _waiting = !_company && !companyId.isEmpty() && bool(hooks.fetchCompany);
+    _company = cachedMapCompany(companyId);
+    _waiting = !_company && canFetchMapCompany(companyId);
     _showCompany();
     if (_waiting)
-        launch(_lookUp(companyId), QStringLiteral("map row company"));
-}
-
-QCoro::Task<> TechmapListElement::_lookUp(QString companyId)
-{
-    const QPointer<TechmapListElement> self(this);
-    auto fetching = CropHooks::installed().fetchCompany(std::move(companyId));
-    const std::optional<CropCompany> company = co_await std::move(fetching);
-    if (!self)
-        co_return;
-    _company = company;
-    _waiting = false;
-    _showCompany();
+        launch(fetchMapCompany(this, companyId,
+                               [this](std::optional<CropCompany> company) {
+                                   _company = std::move(company);
+                                   _waiting = false;
+                                   _showCompany();
+                               }),
+               QStringLiteral("map row company"));
 }
 
 QString TechmapListElement::subtitleText() const
@@ -198,25 +212,17 @@ TechmapElement::TechmapElement(QString name, QString companyId, bool published, 
     _subtitle = new StyledLabel(QString(), KitText::style(KitColors::secondaryText, 14, 300), this);
     _subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(_subtitle);
-    const CropHooks &hooks = CropHooks::installed();
-    if (hooks.cachedCompany && !companyId.isEmpty())
-        _company = hooks.cachedCompany(companyId);
-    _waiting = !_company && !companyId.isEmpty() && bool(hooks.fetchCompany);
+    _company = cachedMapCompany(companyId);
+    _waiting = !_company && canFetchMapCompany(companyId);
     _show();
     if (_waiting)
-        launch(_lookUp(companyId), QStringLiteral("map line company"));
-}
-
-QCoro::Task<> TechmapElement::_lookUp(QString companyId)
-{
-    const QPointer<TechmapElement> self(this);
-    auto fetching = CropHooks::installed().fetchCompany(std::move(companyId));
-    const std::optional<CropCompany> company = co_await std::move(fetching);
-    if (!self)
-        co_return;
-    _company = company;
-    _waiting = false;
-    _show();
+        launch(fetchMapCompany(this, companyId,
+                               [this](std::optional<CropCompany> company) {
+                                   _company = std::move(company);
+                                   _waiting = false;
+                                   _show();
+                               }),
+               QStringLiteral("map line company"));
 }
 
 QString TechmapElement::subtitleText() const

@@ -47,7 +47,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QCoro::Task<> _lookUp(QString companyId);
     void _showCompany();
 
     SimpleTechmapModel _map;
@@ -90,7 +89,6 @@ public:
     QString subtitleText() const;
 
 private:
-    QCoro::Task<> _lookUp(QString companyId);
     void _show();
 
     bool _published;
