@@ -204,6 +204,28 @@ void ModelsTest::fieldsWalkGivesTheLookedUpValues()
     }
 }
 
+// Texts kept from earlier records must never stand in for a value that reads differently:
+// other texts in between, more distinct texts than are kept, texts equal but for case or
+// written with escapes, and values that are not texts at all.
+void ModelsTest::repeatedTextsGiveWhatAFreshReadGives()
+{
+    const QByteArray json = R"([
+        {"t": "sensor"}, {"t": "sensor"}, {"t": "manual"}, {"t": "sensor"}, {"t": "Sensor"},
+        {"t": "a"}, {"t": "b"}, {"t": "c"}, {"t": "d"}, {"t": "e"}, {"t": "a"}, {"t": "sensor"},
+        {"t": "\u0061"}, {"t": ""}, {"t": null}, {"t": ""}, {}, {"t": 5}, {"t": "5"}, {"t": 5.0},
+        {"t": true}, {"t": "true"}, {"t": "z\u00e9\u043c"}, {"t": "zém"}, {"t": "sensor "}, {"t": "sensor"}
+    ])";
+    static const JsonKeys keys{QLatin1StringView("t")};
+    const QJsonArray records = QJsonDocument::fromJson(json).array();
+    QVERIFY(!records.isEmpty());
+    RepeatedText<std::optional<QString>> repeated;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QJsonObject record = records.at(i).toObject();
+        const JsonFields fields(record, keys);
+        QCOMPARE(repeated.read(fields, 0, &JsonRead::textFormOrAbsent), JsonRead::textFormOrAbsent(record.value("t")));
+    }
+}
+
 namespace {
 
 // A copy of a JSON value in which every object also holds keys no reader takes: before,

@@ -21,6 +21,7 @@ private slots:
     void resultHoldsValueOrFailure();
     void fieldsWalkGivesTheLookedUpValues_data();
     void fieldsWalkGivesTheLookedUpValues();
+    void repeatedTextsGiveWhatAFreshReadGives();
     void walkingReadersIgnoreOtherKeys();
 
     // Day/night interval

@@ -42,14 +42,13 @@ JsonKeys::JsonKeys(std::initializer_list<QLatin1StringView> keys)
 }
 
 JsonFields::JsonFields(const QJsonObject &json, const JsonKeys &keys)
-    : _json(json), _keys(keys), _at(keys.size(), -1)
+    : _json(json), _map(QCborMap::fromJsonObject(json)), _keys(keys), _at(keys.size(), -1)
 {
     const qsizetype wanted = keys._ordered.size();
     // The map shares the object's storage: the same keys at the same places.
-    const QCborMap map = QCborMap::fromJsonObject(json);
     qsizetype next = 0; // the first wanted key the walk has neither met nor passed
     qsizetype at = 0;
-    for (auto it = map.constBegin(), end = map.constEnd(); it != end && next < wanted; ++it, ++at) {
+    for (auto it = _map.constBegin(), end = _map.constEnd(); it != end && next < wanted; ++it, ++at) {
         const QCborValue key = it.key();
         for (qsizetype k = next; k < wanted; ++k) {
             if (key == keys._ordered.at(k)) {

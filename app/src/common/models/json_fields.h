@@ -2,6 +2,7 @@
 
 #include "common/models/json_read.h"
 
+#include <QCborMap>
 #include <QCborValue>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -10,7 +11,10 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <optional>
 
 // The keys one reader takes from an object, named once (a function-local static).
 //
@@ -59,6 +63,13 @@ public:
         return at < 0 ? QJsonValue(QJsonValue::Undefined) : QJsonValue(*(_json.constBegin() + at));
     }
     const QString &key(int field) const { return _keys.name(field); }
+    // The same value as the parser stores it (undefined for a missing key): comparing two of
+    // these makes no text.
+    QCborValue stored(int field) const
+    {
+        const qsizetype at = _at[field];
+        return at < 0 ? QCborValue(QCborValue::Undefined) : (_map.constBegin() + at).value();
+    }
 
     QString requiredString(int field) const { return JsonRead::requiredString(value(field), key(field)); }
     std::optional<QString> optionalString(int field) const { return JsonRead::optionalString(value(field), key(field)); }
@@ -78,7 +89,48 @@ public:
 
 private:
     const QJsonObject &_json;
+    // The object seen as a map that shares its storage.
+    const QCborMap _map;
     const JsonKeys &_keys;
     // Where each field's key is among the object's keys; -1 for a missing key.
     QVarLengthArray<qsizetype, 16> _at;
+};
+
+// What a reader made of one field's text, kept for the next records of a list: a series names
+// the same sensor, status and few sources in thousands of points, so a text equal to one met
+// lately (compared where the parser stored it) gets the result made from it then, with its
+// text shared, instead of a new text per record. Values that are not texts are read anew.
+template<typename T>
+class RepeatedText
+{
+public:
+    template<typename Read>
+    T read(const JsonFields &fields, int field, Read read)
+    {
+        QCborValue stored = fields.stored(field);
+        if (!stored.isString())
+            return read(fields.value(field));
+        for (qsizetype i = 0; i < _kept; ++i) {
+            if (_recent[i].text == stored)
+                return _recent[i].result;
+        }
+        T result = read(fields.value(field));
+        // The newest first; the oldest of a full list makes room.
+        for (qsizetype i = std::min<qsizetype>(_kept, Size - 1); i > 0; --i)
+            _recent[i] = std::move(_recent[i - 1]);
+        _recent[0] = {std::move(stored), result};
+        _kept = std::min<qsizetype>(_kept + 1, Size);
+        return result;
+    }
+
+private:
+    // Enough for the sources a series mixes; a field whose texts all differ does not use this.
+    static constexpr qsizetype Size = 4;
+    struct Entry
+    {
+        QCborValue text;
+        T result{};
+    };
+    std::array<Entry, Size> _recent;
+    qsizetype _kept = 0;
 };

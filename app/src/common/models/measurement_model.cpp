@@ -57,6 +57,33 @@ const JsonKeys &pointKeys()
     return keys;
 }
 
+// Reads the points of one series; the texts that repeat from point to point are made once
+// per run of equal values.
+class PlotPointReader
+{
+public:
+    MeasurementPlotPoint read(const QJsonObject &json)
+    {
+        const JsonFields fields(json, pointKeys());
+        MeasurementPlotPoint point;
+        point.sourceType = _sourceType.read(fields, pointSourceType, [](const QJsonValue &value) {
+            return SourceTypeX::tryParse(JsonRead::textFormOrAbsent(value));
+        });
+        point.sensorId = _sensorId.read(fields, pointSensorId, &JsonRead::textFormOrAbsent);
+        point.sensorName = _sensorName.read(fields, pointSensorName, &JsonRead::textFormOrAbsent);
+        point.value = plotNumber(fields.value(pointValue), fields.key(pointValue));
+        point.measuredAt = plotTime(fields.value(pointMeasuredAt), fields.key(pointMeasuredAt));
+        point.status = _status.read(fields, pointStatus, &JsonRead::textFormOrAbsent);
+        return point;
+    }
+
+private:
+    RepeatedText<std::optional<SourceType>> _sourceType;
+    RepeatedText<std::optional<QString>> _sensorId;
+    RepeatedText<std::optional<QString>> _sensorName;
+    RepeatedText<std::optional<QString>> _status;
+};
+
 QString utcQueryText(const DateTime &time)
 {
     return time.isUtc() ? time.toIsoString() : GrowingAreaTimeConverter::toBackendUtcIsoString(time);
@@ -171,15 +198,7 @@ QJsonObject MeasurementIndicatorLimit::toJson() const
 
 MeasurementPlotPoint MeasurementPlotPoint::fromJson(const QJsonObject &json)
 {
-    const JsonFields fields(json, pointKeys());
-    MeasurementPlotPoint point;
-    point.sourceType = SourceTypeX::tryParse(JsonRead::textFormOrAbsent(fields.value(pointSourceType)));
-    point.sensorId = JsonRead::textFormOrAbsent(fields.value(pointSensorId));
-    point.sensorName = JsonRead::textFormOrAbsent(fields.value(pointSensorName));
-    point.value = plotNumber(fields.value(pointValue), fields.key(pointValue));
-    point.measuredAt = plotTime(fields.value(pointMeasuredAt), fields.key(pointMeasuredAt));
-    point.status = JsonRead::textFormOrAbsent(fields.value(pointStatus));
-    return point;
+    return PlotPointReader().read(json);
 }
 
 QJsonObject MeasurementPlotPoint::toJson() const
@@ -196,7 +215,8 @@ MeasurementPlotItem MeasurementPlotItem::fromJson(const QJsonObject &json)
 {
     return {JsonRead::textOrEmpty(json.value(QStringLiteral("indicator"))),
             JsonRead::listOf(json, QStringLiteral("indicator_limits"), &MeasurementIndicatorLimit::fromJson),
-            JsonRead::listOf(json, QStringLiteral("measurements"), &MeasurementPlotPoint::fromJson)};
+            JsonRead::listOf(json, QStringLiteral("measurements"),
+                             [reader = PlotPointReader()](const QJsonObject &point) mutable { return reader.read(point); })};
 }
 
 QJsonObject MeasurementPlotItem::toJson() const
