@@ -14,6 +14,7 @@
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/add_task_author_widget.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/task_form_fields.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
@@ -140,7 +141,7 @@ void AddTaskPageContent::buildWide()
     auto *form = new QVBoxLayout(body);
     form->setContentsMargins(24, 0, 24, 24);
     form->setSpacing(0);
-    form->addWidget(TaskFormFields::textField(c, c.description, QStringLiteral("task_text"), QStringLiteral("describe_task"), true, body));
+    form->addWidget(TaskFormFields::textField(c.description, QStringLiteral("task_text"), QStringLiteral("describe_task"), true, body));
     form->addSpacing(12);
     form->addWidget(TaskFormFields::sectionField(c, true, body));
     form->addWidget(TaskFormFields::stageField(c, true, body));
@@ -155,7 +156,9 @@ void AddTaskPageContent::buildWide()
     form->addSpacing(18);
     form->addWidget(band);
     form->addSpacing(6);
-    form->addWidget(TaskFormFields::textField(c, c.instruction, QStringLiteral("instruction"), QStringLiteral("task_instruction"), true, body));
+    if (!c.isTechmapNavigationMode())
+        form->addWidget(new AddTaskAuthorWidget(c.shownAuthorId(), body));
+    form->addWidget(TaskFormFields::textField(c.instruction, QStringLiteral("instruction"), QStringLiteral("task_instruction"), true, body));
     form->addWidget(subtitle(QStringLiteral("add_photo"), body));
     form->addWidget(TaskFormFields::photoSelector(c, body));
     form->addStretch(1);
@@ -197,11 +200,11 @@ void AddTaskPageContent::buildNarrow()
     auto *form = new QVBoxLayout(body);
     form->setContentsMargins(16, 0, 16, 24);
     form->setSpacing(0);
-    form->addWidget(TaskFormFields::textField(c, c.description, QStringLiteral("task_text"), QStringLiteral("describe_task"), false, body));
+    form->addWidget(TaskFormFields::textField(c.description, QStringLiteral("task_text"), QStringLiteral("describe_task"), false, body));
     form->addWidget(TaskFormFields::sectionField(c, false, body));
     form->addWidget(TaskFormFields::stageField(c, false, body));
     form->addWidget(TaskFormFields::datesField(c, false, body));
-    form->addWidget(TaskFormFields::textField(c, c.instruction, QStringLiteral("instruction"), QStringLiteral("task_instruction"), false, body));
+    form->addWidget(TaskFormFields::textField(c.instruction, QStringLiteral("instruction"), QStringLiteral("task_instruction"), false, body));
     form->addWidget(TaskFormFields::prioritySelector(c, false, body));
     form->addWidget(subtitle(QStringLiteral("add_photo"), body));
     form->addWidget(TaskFormFields::photoSelector(c, body));
