@@ -217,6 +217,7 @@ private slots:
         HorizontalViewportScrollbar *bar = strip->scrollbar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
         QVERIFY(table->horizontalScrollBar()->value() > 0);
+        picture(QStringLiteral("day-tasks-table-strip-900x800"));
     }
 
     // Scrolling the wide body fades the date line out within 120 ms (taps then pass by it)

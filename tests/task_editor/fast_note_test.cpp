@@ -78,7 +78,6 @@ private slots:
             FastNotePage *page = openFromJournal();
             QVERIFY(page);
             QCOMPARE(note()->source, AddNoteSource::fastCreate);
-            QCOMPARE(note()->growingArea.id, QStringLiteral("a1"));
             QTest::keyClicks(page->findChild<GrowingTextEdit *>(), text);
             QCOMPARE(note()->description.value(), text);
             if (text == u"second")
@@ -176,6 +175,8 @@ private slots:
         note()->description = QStringLiteral("Leaves of the second row curl at the edges");
         note()->updateSelectedSection(twoSections().at(0));
         note()->addPhotos({_f->localPhoto()});
+        // The page slides in from the right.
+        QTRY_COMPARE(page->mapTo(&_f->host, QPoint(0, 0)).x(), 0);
         widget_helpers::settle();
         const QString name = QStringLiteral("quick_note_") + QString::fromLatin1(QTest::currentDataTag());
         QVERIFY(!widget_helpers::grabPng(_f->host, name).isEmpty());

@@ -130,6 +130,8 @@ private slots:
         QCOMPARE(author->shownName(), QStringLiteral("Alex Morgan"));
         QCOMPARE(_f->requestsTo(usersPath).size(), 0);
         delete created;
+        _f->registry().remove<AddTaskPageController>();
+        widget_helpers::settle();
 
         TaskCreate edited = Task::fromJson(taskJson("t1", "s1", "st2")).toCreateObject();
         auto *edit = build(_f->open({.source = AddTaskSource::edit, .sections = sections(), .taskCreate = edited}));
@@ -140,6 +142,8 @@ private slots:
         QTRY_COMPARE(author->shownName(), QStringLiteral("Nora Lind"));
         QVERIFY(!author->findChild<UserSkeleton *>());
         delete edit;
+        _f->registry().remove<AddTaskPageController>();
+        widget_helpers::settle();
 
         auto *templateForm = build(templateEditor(true));
         QVERIFY(!templateForm->findChild<AddTaskAuthorWidget *>());

@@ -28,25 +28,6 @@ namespace {
 
 const QString deleteIcon = QStringLiteral(":/assets/images/main_menu/delete_icon.svg");
 
-QScrollArea *scrollOver(QWidget *body, QWidget *parent)
-{
-    auto *scroll = new QScrollArea(parent);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(body);
-    body->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    return scroll;
-}
-
-QWidget *subtitle(const QString &key, QWidget *parent)
-{
-    auto *label = new StyledLabel(translate(key), KitText::style(KitColors::black, 14, 400), parent);
-    label->setContentsMargins(0, 18, 0, 0);
-    return label;
-}
-
 } // namespace
 
 AddTaskPageContent::AddTaskPageContent(AddTaskPageController &controller, QWidget *parent)
@@ -124,7 +105,7 @@ void AddTaskPageContent::buildWide()
     column->setSpacing(0);
 
     auto *body = new QWidget;
-    auto *scroll = scrollOver(body, this);
+    auto *scroll = TaskFormFields::scrollOver(body, this);
     QPointer<AddTaskPageController> owner(_controller);
     SaveStatusFlags flags;
     if (c.source == AddTaskSource::editFromTechmapPage)
@@ -159,7 +140,7 @@ void AddTaskPageContent::buildWide()
     if (!c.isTechmapNavigationMode())
         form->addWidget(new AddTaskAuthorWidget(c.shownAuthorId(), body));
     form->addWidget(TaskFormFields::textField(c.instruction, QStringLiteral("instruction"), QStringLiteral("task_instruction"), true, body));
-    form->addWidget(subtitle(QStringLiteral("add_photo"), body));
+    form->addWidget(TaskFormFields::subtitle(QStringLiteral("add_photo"), body));
     form->addWidget(TaskFormFields::photoSelector(c, body));
     form->addStretch(1);
 
@@ -206,18 +187,12 @@ void AddTaskPageContent::buildNarrow()
     form->addWidget(TaskFormFields::datesField(c, false, body));
     form->addWidget(TaskFormFields::textField(c.instruction, QStringLiteral("instruction"), QStringLiteral("task_instruction"), false, body));
     form->addWidget(TaskFormFields::prioritySelector(c, false, body));
-    form->addWidget(subtitle(QStringLiteral("add_photo"), body));
+    form->addWidget(TaskFormFields::subtitle(QStringLiteral("add_photo"), body));
     form->addWidget(TaskFormFields::photoSelector(c, body));
     form->addStretch(1);
-    column->addWidget(scrollOver(body, this), 1);
+    column->addWidget(TaskFormFields::scrollOver(body, this), 1);
 
-    auto *divider = new QWidget(this);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, KitColors::border);
-    divider->setPalette(palette);
-    column->addWidget(divider);
+    column->addWidget(TaskFormFields::divider(this));
     auto *footer = new QWidget(this);
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(16, 12, 16, 20);

@@ -13,7 +13,6 @@
 #include "platform/translations/translations.h"
 
 #include <QApplication>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 FastNotePage::FastNotePage(FastNotePageController &controller, QWidget *parent)
@@ -44,27 +43,11 @@ FastNotePage::FastNotePage(FastNotePageController &controller, QWidget *parent)
         field->setObjectName(QStringLiteral("noteField"));
     form->addWidget(note);
     form->addWidget(TaskFormFields::sectionField(controller, false, body));
-    auto *subtitle = new StyledLabel(translate(QStringLiteral("add_photo")), KitText::style(KitColors::black, 14, 400), body);
-    subtitle->setContentsMargins(0, 18, 0, 0);
-    form->addWidget(subtitle);
+    form->addWidget(TaskFormFields::subtitle(QStringLiteral("add_photo"), body));
     form->addWidget(TaskFormFields::photoSelector(controller, body));
     form->addStretch(1);
-    auto *scroll = new QScrollArea(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(body);
-    body->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    column->addWidget(scroll, 1);
-
-    auto *divider = new QWidget(content);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, KitColors::border);
-    divider->setPalette(palette);
-    column->addWidget(divider);
+    column->addWidget(TaskFormFields::scrollOver(body, content), 1);
+    column->addWidget(TaskFormFields::divider(content));
     // Always enabled: an empty note is a note too.
     _save = new DonePurpleButton({.onPressed =
                                       [owner] {

@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -486,6 +487,36 @@ QWidget *photoSelector(TaskFormController &controller, QWidget *parent)
         rebuild->later.schedule();
     });
     return row;
+}
+
+QScrollArea *scrollOver(QWidget *body, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    body->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
+}
+
+QWidget *subtitle(const QString &key, QWidget *parent)
+{
+    auto *label = new StyledLabel(translate(key), KitText::style(KitColors::black, 14, 400), parent);
+    label->setContentsMargins(0, 18, 0, 0);
+    return label;
+}
+
+QWidget *divider(QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, KitColors::border);
+    line->setPalette(palette);
+    return line;
 }
 
 void openSectionChooser(TaskFormController &controller, QWidget *anchor)

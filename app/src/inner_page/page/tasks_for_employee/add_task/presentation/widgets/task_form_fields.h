@@ -10,6 +10,7 @@
 class AddTaskPageController;
 class TaskFormController;
 class QLabel;
+class QScrollArea;
 class TextEditingController;
 
 // The fields of the task form. Each reads the form's observables and writes them back;
@@ -32,6 +33,12 @@ QWidget *stageField(AddTaskPageController &controller, bool wide, QWidget *paren
 QWidget *datesField(AddTaskPageController &controller, bool wide, QWidget *parent);
 QWidget *prioritySelector(AddTaskPageController &controller, bool wide, QWidget *parent);
 QWidget *photoSelector(TaskFormController &controller, QWidget *parent);
+
+// The form's frame: its column in a vertical scroll, a subtitle over a group of fields, and
+// the thin line over the footer.
+QScrollArea *scrollOver(QWidget *body, QWidget *parent);
+QWidget *subtitle(const QString &key, QWidget *parent);
+QWidget *divider(QWidget *parent);
 
 // Opens the section or stage chooser under the anchor: a menu 350 wide on a wide window,
 // a wheel at the bottom otherwise. Nothing opens when there is nothing to offer.
