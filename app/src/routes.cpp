@@ -45,7 +45,9 @@
 #include "inner_page/page/tasks_for_employee/application/journal_page_calendar_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/fast_note_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/fast_note_page.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
@@ -117,18 +119,6 @@
 namespace {
 
 using Mode = ControllerRegistration::Mode;
-
-// A controller registered lazily by the route.
-ControllerRegistration lazy(const char *missingController)
-{
-    return ControllerRegistration::standIn(QString::fromLatin1(missingController), Mode::Lazy);
-}
-
-// A page that is not built yet; its builder first looks up `lookUpFirst`.
-PageSpec page(const char *pageName, QList<ControllerRegistration> lookUpFirst = {})
-{
-    return {QString::fromLatin1(pageName), {}, std::move(lookUpFirst)};
-}
 
 AppRoute route(const QString &name, PageSpec page, QList<ControllerRegistration> binding = {},
                RouteTransition transition = RouteTransition::Default)
@@ -330,7 +320,8 @@ QList<AppRoute> buildRoutes()
               {ControllerRegistration::of<TaskDetailPageController>(Mode::LazyAfterDeleting)}),
         route(RouteName::dayTaskDetail, pageOn<DayTaskDetailPage, DayTaskDetailPageController>("DayTaskDetailPage"),
               {ControllerRegistration::of<DayTaskDetailPageController>(Mode::LazyAfterDeleting)}),
-        route(RouteName::fastNotePage, page("FastNotePage"), {lazy("FastNotePageController")}),
+        route(RouteName::fastNotePage, pageOn<FastNotePage, FastNotePageController>("FastNotePage"),
+              {ControllerRegistration::of<FastNotePageController>(Mode::Lazy)}),
         route(RouteName::indicatorsSettingsPage,
               pageOn<IndicatorsSettingsPage, IndicatorsSettingsPageController>("IndicatorsSettingsPage"),
               {ControllerRegistration::of<IndicatorsSettingsPageController>(Mode::Lazy)}),

@@ -3,7 +3,6 @@
 #include "temp_app_dir.h"
 #include "test_main.h"
 
-#include "app/missing_controllers.h"
 #include "app/session_end_steps.h"
 #include "binding.h"
 #include "common/session/app_session.h"
@@ -75,14 +74,13 @@ private slots:
         QVERIFY(registration.isCreated(registry));
     }
 
-    // The controllers whose classes exist are registered as themselves, not as stand-ins.
+    // The controllers are registered as their own classes.
     void landedControllersAreTheRealOnes()
     {
         ControllerRegistry registry;
         Binding::dependencies(registry);
         QVERIFY(registry.isCreated<LifecycleController>());
         QVERIFY(registry.isCreated<DevicePermissionController>());
-        QVERIFY(!registry.isRegistered<StandInController>(StandInController::registryTag(QStringLiteral("DevicePermissionController"))));
     }
 
     void onlyTheCachesSurviveAnOrdinaryDeletion()

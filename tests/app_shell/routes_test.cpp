@@ -1,7 +1,6 @@
 #include "shell_fixture.h"
 #include "test_main.h"
 
-#include "app/missing_controllers.h"
 #include "binding.h"
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
@@ -28,6 +27,17 @@ QWidget *shownPageOfClass(ShellFixture &shell, const QString &className)
     return nullptr;
 }
 
+// Every route of the table shows its own page, so the placeholder (still shown by side
+// sheets and inline areas whose page is not built) is pushed as a page of its own.
+const QString placeholderRoute = QStringLiteral("/notBuiltYet");
+
+void openPlaceholder(ShellFixture &shell)
+{
+    shell.navigator().toPage({.name = placeholderRoute, .page = [] {
+        return static_cast<QWidget *>(new PlaceholderPage(QStringLiteral("NotBuiltYetPage"), placeholderRoute));
+    }});
+}
+
 } // namespace
 
 class RoutesTest : public QObject {
@@ -44,32 +54,8 @@ private slots:
         }
         QCOMPARE(getRadavivuvuPages().size(), 87);
         QCOMPARE(names.size(), 87);
-        qInfo("%d of 87 routes still open a placeholder page", placeholders);
-    }
-
-    // Every stand-in the application registers is on the list of missing controllers, and
-    // every name on that list is still registered somewhere: a controller that landed has
-    // left the list.
-    void missingListMatchesTheStandIns()
-    {
-        QSet<QString> standIns;
-        const auto collect = [&standIns](const QList<ControllerRegistration> &registrations) {
-            for (const auto &registration : registrations) {
-                if (registration.isStandIn())
-                    standIns.insert(registration.controllerName());
-            }
-        };
-        for (const AppRoute &route : getRadavivuvuPages()) {
-            collect(route.binding);
-            collect(route.page.lookUpFirst);
-        }
-        collect(Binding::registrations());
-        collect({firstTimeLanguagePageController(Mode::AtOnce), mainMenuController(Mode::Lazy)});
-        const QStringList &missing = missingControllers();
-        QCOMPARE(QSet<QString>(missing.cbegin(), missing.cend()), standIns);
-        QCOMPARE(QSet<QString>(missing.cbegin(), missing.cend()).size(), missing.size());
-        qInfo("%lld controllers are still missing", static_cast<long long>(missing.size()));
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, ControllerRegistration::standIn("NoSuchController", Mode::Lazy));
+        // Every route shows its own page: none falls back to the placeholder.
+        QCOMPARE(placeholders, 0);
     }
 
     void everyRouteOpensAndReleasesItsControllers_data()
@@ -183,33 +169,28 @@ private slots:
         QCOMPARE(routeNamed("/weatherServiceSettingsPage").binding.first().find(shell.registry), settings);
     }
 
-    // The pages not built yet leave the way the user expects: the app bar's back control,
+    // A page not built yet leaves the way the user expects: the app bar's back control,
     // Escape and Alt+Left each close the page, without a click into it first.
     void placeholderPagesLeadBack_data()
     {
-        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("way");
-        const QList<std::pair<const char *, QString>> pages{{"quick note", RouteName::fastNotePage}};
-        for (const auto &[page, name] : pages) {
-            for (const char *way : {"back control", "Escape", "Alt+Left"})
-                QTest::addRow("%s, %s", page, way) << name << QString::fromLatin1(way);
-        }
+        for (const char *way : {"back control", "Escape", "Alt+Left"})
+            QTest::newRow(way) << QString::fromLatin1(way);
     }
 
     void placeholderPagesLeadBack()
     {
-        QFETCH(QString, name);
         QFETCH(QString, way);
         ShellFixture shell;
         shell.startSignedIn();
         QWidget *window = shell.engine.view()->window();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        shell.navigator().toNamed(name);
+        openPlaceholder(shell);
         settle();
         PlaceholderPage *page = shell.currentPage();
         QVERIFY(page);
-        QCOMPARE(page->routeName(), name);
+        QCOMPARE(page->routeName(), placeholderRoute);
         QVERIFY(page->appBar()->backButton()->isVisible());
 
         if (way == u"back control") {
@@ -233,14 +214,14 @@ private slots:
     {
         ShellFixture shell;
         shell.startSignedIn();
-        shell.navigator().toNamed(RouteName::fastNotePage);
+        openPlaceholder(shell);
         settle();
         PlaceholderPage *page = shell.currentPage();
         QVERIFY(page);
         QTest::keyClick(page, Qt::Key_Left);
         QTest::keyClick(page, Qt::Key_Escape, Qt::ShiftModifier);
         settle();
-        QCOMPARE(shell.navigator().currentRoute(), RouteName::fastNotePage);
+        QCOMPARE(shell.navigator().currentRoute(), placeholderRoute);
     }
 
     void placeholderScreenshots_data()
@@ -256,7 +237,7 @@ private slots:
         ShellFixture shell;
         shell.startSignedIn();
         shell.engine.view()->window()->resize(size);
-        shell.navigator().toNamed(RouteName::fastNotePage);
+        openPlaceholder(shell);
         QVERIFY(QTest::qWaitFor([&] { return shell.currentPage() && shell.currentPage()->pos().x() == 0; }));
         settle();
         const QString name = QStringLiteral("frame_placeholder_") + QString::fromLatin1(QTest::currentDataTag());

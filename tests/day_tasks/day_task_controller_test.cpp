@@ -6,6 +6,7 @@
 #include "test_main.h"
 
 #include "common/database/data_repository.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 
 namespace day_task_controller_test {
 
@@ -331,6 +332,26 @@ private slots:
         QVERIFY(!day->isTasksLoading.value());
         QCOMPARE(ids(day->tasks.value()), QStringList{"second"});
         QCOMPARE(_f->resultOverlays(), 0);
+    }
+
+    // On a wide window a day's "add task" opens the editor's side sheet on the day's prepared
+    // task; the saved task reaches the day list and the journal.
+    void wideAddOpensTheEditorSheet()
+    {
+        _f->backend.backend.on("POST", QStringLiteral("/farm/api/v1/tasks"),
+                               reply(201, dayTaskJson("t9", {{"2024-05-07T12:00:00Z", "me-1"}})));
+        auto *journal = _f->openJournal();
+        auto *day = _f->openDayTasks();
+        runTask(day->toAddNewTask(QDate(2024, 5, 7)));
+        QVERIFY(_f->registry().isCreated<AddTaskPageController>());
+        auto *editor = _f->registry().find<AddTaskPageController>();
+        QVERIFY(editor->isSideSheet());
+        QCOMPARE(editor->source, AddTaskSource::dayTasks);
+        QCOMPARE(editor->schedule.value().size(), 1);
+        editor->description = QStringLiteral("Water the seedlings");
+        runTask(editor->submit());
+        QCOMPARE(ids(journal->tasks.value()), QStringList{"t9"});
+        QCOMPARE(ids(day->tasks.value()), QStringList{"t9"});
     }
 };
 

@@ -9,8 +9,10 @@
 #include "common/database/data_repository.h"
 #include "common/utils/links/url_launcher.h"
 #include "common/utils/translation_lookup.h"
+#include "common/widgets/scrollbars/horizontal_viewport_scrollbar.h"
 #include "common/widgets/swipe_pager.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
+#include "inner_page/page/tasks_for_employee/presentation/journal_widgets.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/contact_employee_dialog.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/day_task_widgets.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/task_for_day_page.h"
@@ -19,8 +21,11 @@
 #include "platform/translations/translations.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace day_task_views_test {
 
@@ -185,6 +190,62 @@ private slots:
         QCOMPARE(_f->day->weekStart.value(), QDate(2024, 5, 6));
     }
 
+    // The wide table scrolls sideways under the page's strip while the body is narrower than
+    // the table, and the strip's arrows move the table; a body wide enough shows no strip.
+    void wideTableScrollsUnderTheStrip_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("overflowing");
+        QTest::newRow("900") << 900 << true;
+        QTest::newRow("1600") << 1600 << false;
+    }
+    void wideTableScrollsUnderTheStrip()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, overflowing);
+        open(QSize(width, 800));
+        auto *strip = _f->host.findChild<TableScrollStrip *>();
+        QVERIFY(strip);
+        QCOMPARE(strip->isOverflowing(), overflowing);
+        QCOMPARE(strip->isVisible(), overflowing);
+        auto *table = _f->host.findChild<QScrollArea *>(QStringLiteral("dayTasksTable"));
+        QVERIFY(table);
+        QVERIFY(!table->horizontalScrollBar()->isVisible());
+        if (!overflowing)
+            return;
+        // The right arrow sits at the bar's right end.
+        HorizontalViewportScrollbar *bar = strip->scrollbar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+        QVERIFY(table->horizontalScrollBar()->value() > 0);
+        picture(QStringLiteral("day-tasks-table-strip-900x800"));
+    }
+
+    // Scrolling the wide body fades the date line out within 120 ms (taps then pass by it)
+    // and back in at the top, without building the strip again.
+    void dateLineFadesWhileScrolled()
+    {
+        open(QSize(1280, 800));
+        auto *strip = _f->host.findChild<WeeklyScrollerLarge *>();
+        QVERIFY(strip);
+        auto *line = strip->findChild<QWidget *>(QStringLiteral("DateDisplayWidget"));
+        QVERIFY(line);
+        const QPointer<QWidget> sameLine(line);
+        const auto opacity = [line] {
+            const auto *effect = qobject_cast<QGraphicsOpacityEffect *>(line->graphicsEffect());
+            return effect ? effect->opacity() : 1.0;
+        };
+        QCOMPARE(opacity(), 1.0);
+        _f->day->isBodyScrolled = true;
+        QVERIFY(opacity() > 0.0);
+        QTRY_COMPARE_WITH_TIMEOUT(opacity(), 0.0, 1000);
+        QVERIFY(line->testAttribute(Qt::WA_TransparentForMouseEvents));
+        _f->day->isBodyScrolled = false;
+        QTRY_COMPARE_WITH_TIMEOUT(opacity(), 1.0, 1000);
+        QVERIFY(!line->testAttribute(Qt::WA_TransparentForMouseEvents));
+        settleViews();
+        QVERIFY(sameLine);
+    }
+
     void emptyDayByRoleAndDay_data()
     {
         QTest::addColumn<bool>("employee");
@@ -207,7 +268,7 @@ private slots:
         QFETCH(bool, addChip);
         open(QSize(1280, 800), employee);
         if (filtered)
-            _f->day->executorSearchText = QStringLiteral("nobody");
+            _f->day->executorPicker.executorSearchText = QStringLiteral("nobody");
         _f->day->updateSelectedDate(day);
         settleViews();
         QCOMPARE(emptyText(), text.isEmpty() ? QString() : translate(text));

@@ -55,7 +55,10 @@
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
+#include "common/widgets/buttons/kit_button.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/fast_note_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/fast_note_page.h"
 #include "platform/async/launch.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/techmap/views/section_card.h"
@@ -342,6 +345,7 @@ private slots:
         openCropSearch(app, *menu);
         openAllStagesTable(app, *menu);
         openRecipesTab(app, *menu);
+        openQuickNote(app, *menu);
     }
 
 private:
@@ -1036,6 +1040,40 @@ private:
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("tech-map-recipes-demo-backend-1280x800"));
         }
+    }
+
+    // From North Greenhouse's journal the quick note opens over the area's sections: its note
+    // field is there, and a note saved on it stands first in the journal's notes.
+    void openQuickNote(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        openNorthGreenhouseJournal(menu);
+        if (QTest::currentTestFailed())
+            return;
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(inner->hasCurrentGrowingAreaModel() && !inner->sections.value().isEmpty(), slow);
+        auto *journal = registry().find<JournalPageController>();
+        launch(journal->toNoteInnerPage(), QStringLiteral("open the quick note"));
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::fastNotePage, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<FastNotePage *>() != nullptr, slow);
+        auto *page = app.window.findChild<FastNotePage *>();
+        QTRY_VERIFY_WITH_TIMEOUT(page->findChild<QWidget *>(QStringLiteral("noteField")) && page->findChild<QWidget *>(QStringLiteral("noteField"))->isVisible(), slow);
+        auto *note = registry().find<FastNotePageController>();
+        QCOMPARE(note->growingArea.name.value_or(QString()), QStringLiteral("North Greenhouse"));
+        QCOMPARE(note->sections.value().size(), inner->sections.value().size());
+        const QString text = QStringLiteral("Aphids on the west bench");
+        note->description = text;
+        note->updateSelectedSection(inner->sections.value().first());
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("quick-note-demo-backend-1280x800"));
+        }
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+        QVERIFY(!journal->notes.value().isEmpty());
+        QCOMPARE(journal->notes.value().first().description, text);
+        QCOMPARE(journal->notes.value().first().sectionId, std::optional<QString>(inner->sections.value().first().id));
+        backToMainMenu();
     }
 };
 

@@ -199,7 +199,7 @@ private slots:
         } else if (words.first() == u"executor") {
             Me me;
             me.id = words[1];
-            journal->togglePendingExecutor(me);
+            journal->executorPicker.togglePendingExecutor(me);
             journal->chooseExecutor();
         } else if (words.first() == u"search") {
             journal->taskSearchText = action.mid(QStringLiteral("search").size());
@@ -236,20 +236,20 @@ private slots:
         auto *journal = _f->openJournal(twoSections());
         Me first;
         first.id = QStringLiteral("u1");
-        journal->togglePendingExecutor(first);
+        journal->executorPicker.togglePendingExecutor(first);
         journal->chooseExecutor();
         journal->cancelExecutorSelection();
         journal->executorPicking();
-        QCOMPARE(journal->pendingExecutors.value().size(), 1);
+        QCOMPARE(journal->executorPicker.pendingExecutors.value().size(), 1);
         Me second;
         second.id = QStringLiteral("u2");
-        journal->togglePendingExecutor(second);
-        journal->togglePendingExecutor(first);
+        journal->executorPicker.togglePendingExecutor(second);
+        journal->executorPicker.togglePendingExecutor(first);
         journal->cancelExecutorSelection();
-        journal->executorDialogClosed();
+        journal->executorPicker.executorDialogClosed();
         QCOMPARE(journal->taskFilter.selectedExecutors().size(), 1);
         QCOMPARE(journal->taskFilter.selectedExecutors().first().id, QStringLiteral("u1"));
-        QVERIFY(!journal->isExecutorPickerOpen.value());
+        QVERIFY(!journal->executorPicker.isExecutorPickerOpen.value());
     }
 
     void staffReplyOnlyForTheSelectedCompany_data()
@@ -269,10 +269,10 @@ private slots:
         if (switchCompany)
             _f->companyId = QStringLiteral("c2");
         QVERIFY(loading.wait());
-        QVERIFY(!journal->isFetchCompanyLoading.value());
-        QCOMPARE(journal->company.value().has_value(), !switchCompany);
+        QVERIFY(!journal->executorPicker.isFetchCompanyLoading.value());
+        QCOMPARE(journal->executorPicker.company.value().has_value(), !switchCompany);
         if (!switchCompany)
-            QCOMPARE(journal->executorCandidates().first().name.value_or(QString()), QStringLiteral("Ann"));
+            QCOMPARE(journal->executorPicker.executorCandidates().first().name.value_or(QString()), QStringLiteral("Ann"));
     }
 
     void taskOperationsInPlace()

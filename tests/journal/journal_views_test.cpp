@@ -197,11 +197,11 @@ private slots:
         auto *body = _f->host.findChild<SelectExecutorDialogBody *>();
         QTRY_COMPARE(body->shownMembers(), QStringList{"Sam"});
         QTest::mouseClick(body->findChildren<TapArea *>().first(), Qt::LeftButton);
-        QCOMPARE(_f->journal->pendingExecutors.value().size(), 1);
+        QCOMPARE(_f->journal->executorPicker.pendingExecutors.value().size(), 1);
         const QList<KitButton *> buttons = body->findChildren<KitButton *>();
         QTest::mouseClick(buttons.at(confirm ? 1 : 0), Qt::LeftButton);
         QTRY_VERIFY(!_f->host.findChild<SelectExecutorDialogBody *>());
-        QVERIFY(!_f->journal->isExecutorPickerOpen.value());
+        QVERIFY(!_f->journal->executorPicker.isExecutorPickerOpen.value());
         QCOMPARE(_f->journal->taskFilter.selectedExecutors().size(), confirm ? 1 : 0);
         QCOMPARE(ids(_f->journal->filteredTasks.value()), confirm ? QStringList{"t2"} : (QStringList{"t1", "t2", "t3"}));
     }

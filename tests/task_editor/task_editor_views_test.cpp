@@ -9,6 +9,9 @@
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/text_fields/growing_text_edit.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/add_task_author_widget.h"
+#include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/presentation/user_skeleton.h"
 #include "common/utils/translation_lookup.h"
 #include "localisation/language.h"
 #include "platform/host/engine.h"
@@ -103,6 +106,47 @@ private slots:
         QCOMPARE(content->deleteAction() != nullptr, templateEdit);
         // The wide template sheet saves by itself: no save button there.
         QCOMPARE(content->saveButton() == nullptr, templateEdit && content->isWideLayout());
+    }
+
+    // The wide form's author row shows who the save sends: the signed-in user for a new task,
+    // the task's own author for an edit. A cached user shows at once and asks nothing; another
+    // shows the placeholder until the cache has it. The map's template form has no author.
+    void authorRowShowsWhoTheSaveSends()
+    {
+        _f = std::make_unique<TaskEditorFixture>(QSize(1280, 800));
+        const QString usersPath = QStringLiteral("/auth/api/v1/users");
+        _f->backend.backend.on("GET", usersPath,
+                               FakeReply::json(200, QJsonObject{{"users", QJsonArray{QJsonObject{{"id", "author-t1"}, {"name", "Nora Lind"}}}}})
+                                   .delayed(100ms));
+        RetryOptions once;
+        once.maxAttempts = 1;
+        auto *cache = _f->registry().put(std::make_unique<AdditionalUserDataCacheController>(once));
+        cache->usersById = {{QStringLiteral("me-1"), AdditionalUserDataShort{QStringLiteral("me-1"), QStringLiteral("Alex Morgan"), std::nullopt}}};
+
+        auto *created = build(_f->open({.source = AddTaskSource::create, .sections = sections()}));
+        auto *author = created->findChild<AddTaskAuthorWidget *>();
+        QVERIFY(author);
+        QVERIFY(!author->isLoading());
+        QCOMPARE(author->shownName(), QStringLiteral("Alex Morgan"));
+        QCOMPARE(_f->requestsTo(usersPath).size(), 0);
+        delete created;
+        _f->registry().remove<AddTaskPageController>();
+        widget_helpers::settle();
+
+        TaskCreate edited = Task::fromJson(taskJson("t1", "s1", "st2")).toCreateObject();
+        auto *edit = build(_f->open({.source = AddTaskSource::edit, .sections = sections(), .taskCreate = edited}));
+        author = edit->findChild<AddTaskAuthorWidget *>();
+        QVERIFY(author);
+        QVERIFY(author->isLoading());
+        QVERIFY(author->findChild<UserSkeleton *>());
+        QTRY_COMPARE(author->shownName(), QStringLiteral("Nora Lind"));
+        QVERIFY(!author->findChild<UserSkeleton *>());
+        delete edit;
+        _f->registry().remove<AddTaskPageController>();
+        widget_helpers::settle();
+
+        auto *templateForm = build(templateEditor(true));
+        QVERIFY(!templateForm->findChild<AddTaskAuthorWidget *>());
     }
 
     void twoPhotosAskTheHostForOne()

@@ -9,11 +9,7 @@
 #include <memory>
 
 // One registration of a binding: which controller, and in which of the registry's modes.
-// The controller is either a class of the application or, until its screens are built, a
-// stand-in named after it. Either way the registry sees one registration per controller,
-// so bindings behave the same before and after it lands. The stand-ins and their list are
-// the application's (app/missing_controllers.h), so the definitions of this class sit
-// beside them, in app/controller_registration.cpp.
+// The definitions of this class are the application's (app/controller_registration.cpp).
 class ControllerRegistration {
 public:
     enum class Mode {
@@ -41,18 +37,12 @@ public:
         access.isRegistered = [tag](const ControllerRegistry &registry) { return registry.isRegistered<T>(tag); };
         access.isCreated = [tag](const ControllerRegistry &registry) { return registry.isCreated<T>(tag); };
         access.remove = [tag](ControllerRegistry &registry, Removal removal) { return registry.remove<T>(tag, removal); };
-        return ControllerRegistration(QString::fromLatin1(T::staticMetaObject.className()), mode, tag, false,
-                                      std::move(access));
+        return ControllerRegistration(QString::fromLatin1(T::staticMetaObject.className()), mode, tag, std::move(access));
     }
-
-    // A controller whose class is not built yet; the name must be on the list of missing
-    // controllers (a name that is not fails here, when the table is built).
-    static ControllerRegistration standIn(const QString &controllerName, Mode mode, const QString &tag = {});
 
     const QString &controllerName() const { return _name; }
     Mode mode() const { return _mode; }
     const QString &tag() const { return _tag; }
-    bool isStandIn() const { return _standIn; }
 
     // Registers the controller in its mode.
     void apply(ControllerRegistry &registry) const;
@@ -74,11 +64,10 @@ private:
         std::function<bool(ControllerRegistry &, Removal)> remove;
     };
 
-    ControllerRegistration(QString name, Mode mode, QString tag, bool standIn, Access access);
+    ControllerRegistration(QString name, Mode mode, QString tag, Access access);
 
     QString _name;
     Mode _mode;
     QString _tag;
-    bool _standIn;
     std::shared_ptr<const Access> _access;
 };

@@ -67,8 +67,6 @@ JournalPageController::JournalPageController(std::optional<RetryOptions> retryOp
     });
     connect(&taskFilter, &TaskFilter::selectedExecutorsChanged, this,
             [this] { filterRevision = filterRevision.value() + 1; });
-    connect(&executorSearchController, &TextEditingController::textChanged, this,
-            [this](const QString &text) { executorSearchText = text; });
     connect(&notesSearchController, &TextEditingController::textChanged, this,
             [this](const QString &text) { notesSearchText = text; });
 }
@@ -93,6 +91,12 @@ bool JournalPageController::isWide() const
 bool JournalPageController::mayChangeTasks()
 {
     return !JournalHooks::currentIsEmployee();
+}
+
+JournalPageController *JournalPageController::registeredOrNull()
+{
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    return registry.isRegistered<JournalPageController>() ? registry.find<JournalPageController>() : nullptr;
 }
 
 void JournalPageController::onInit()
@@ -388,10 +392,8 @@ void JournalPageController::resetTaskFiltersToDefault()
             taskFilter.toggleVariety(section);
         taskFilter.clearExecutors();
     }
-    pendingExecutors = QList<Me>();
+    executorPicker.cancelExecutorSelection({});
     taskSearchText = QString();
-    executorSearchText = QString();
-    executorSearchController.setText(QString());
     selectedStage = buildCurrentStagesSelection(sections());
     filterRevision = filterRevision.value() + 1;
     updateFilteredTasks();
@@ -483,65 +485,27 @@ QList<SectionStageSelection> JournalPageController::stageChoices() const
 
 void JournalPageController::executorPicking()
 {
-    if (isExecutorPickerOpen.value())
+    if (!executorPicker.open(taskFilter.selectedExecutors()))
         return;
-    pendingExecutors = taskFilter.selectedExecutors();
-    isExecutorPickerOpen = true;
-    isFetchCompanyLoading = true;
     JournalDialogs::showExecutorDialog(*this);
     launch(fetchCompany(), QStringLiteral("fetchCompany"));
 }
 
-void JournalPageController::togglePendingExecutor(const Me &user)
-{
-    QList<Me> pending = pendingExecutors.value();
-    if (pending.contains(user))
-        pending.removeAll(user);
-    else
-        pending.append(user);
-    pendingExecutors = pending;
-}
-
 void JournalPageController::chooseExecutor()
 {
-    taskFilter.setExecutors(pendingExecutors.value());
-    pendingExecutors = QList<Me>();
+    taskFilter.setExecutors(executorPicker.takeChoice());
     updateFilteredTasks();
-    executorSearchController.setText(QString());
-    executorSearchText = QString();
+    executorPicker.cancelExecutorSelection({});
 }
 
 void JournalPageController::cancelExecutorSelection()
 {
-    pendingExecutors = taskFilter.selectedExecutors();
-    executorSearchController.setText(QString());
-    executorSearchText = QString();
-}
-
-void JournalPageController::executorDialogClosed()
-{
-    isExecutorPickerOpen = false;
-    pendingExecutors = QList<Me>();
-    executorSearchText = QString();
-    executorSearchController.setText(QString());
+    executorPicker.cancelExecutorSelection(taskFilter.selectedExecutors());
 }
 
 QCoro::Task<> JournalPageController::fetchCompany()
 {
-    const auto alive = aliveGuard();
-    isFetchCompanyLoading = true;
-    auto loading = SelectedCompanyStaff::fetch(_retryOptions.value_or(RetryOptions{}), company.value() ? company.value()->email : QString());
-    const std::optional<CompanyBase> loaded = co_await std::move(loading);
-    if (!alive())
-        co_return;
-    if (loaded)
-        company = loaded;
-    isFetchCompanyLoading = false;
-}
-
-QList<Me> JournalPageController::executorCandidates() const
-{
-    return SelectedCompanyStaff::candidates(company.value(), executorSearchText.value());
+    return executorPicker.fetchCompany(_retryOptions.value_or(RetryOptions{}), aliveGuard());
 }
 
 // --- title look-ups ---
@@ -680,7 +644,8 @@ QCoro::Task<> JournalPageController::toNoteInnerPage()
     Navigator *navigator = Navigator::instance();
     if (!navigator)
         co_return;
-    const QVariantMap arguments = TaskPageArguments::forNewNote(_inner ? _inner->currentGrowingAreaOrNull() : std::nullopt, sections());
+    const TaskPageArguments::LiveSections live{QPointer<QObject>(_inner.data()), _inner ? &_inner->sections : nullptr};
+    const QVariantMap arguments = TaskPageArguments::forNewNote(_inner ? _inner->currentGrowingAreaOrNull() : std::nullopt, live);
     auto opening = navigator->toNamed(RouteName::fastNotePage, arguments);
     (void)co_await opening;
 }

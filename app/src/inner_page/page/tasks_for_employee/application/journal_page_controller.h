@@ -6,6 +6,7 @@
 #include "common/models/task_filter.h"
 #include "common/models/task_model.h"
 #include "common/widgets/text/text_editing_controller.h"
+#include "inner_page/page/tasks_for_employee/application/executor_picker_state.h"
 #include "platform/async/retry.h"
 #include "platform/controllers/controller.h"
 #include "platform/http/cancel_token.h"
@@ -56,13 +57,9 @@ public:
     // --- filters ---
     TaskFilter taskFilter;
     QProperty<bool> isStepPickerOpen{false};
-    QProperty<bool> isExecutorPickerOpen{false};
     QProperty<std::optional<SectionStageSelection>> selectedStage;
-    TextEditingController executorSearchController;
-    QProperty<QString> executorSearchText;
-    QProperty<QList<Me>> pendingExecutors;
-    QProperty<bool> isFetchCompanyLoading{false};
-    QProperty<std::optional<CompanyBase>> company;
+    // The executor dialog: the staff, its search and the choice not yet confirmed.
+    ExecutorPickerState executorPicker;
     QProperty<QString> taskSearchText;
     // Advanced by every change of the filter's sets, so that views can watch them.
     QProperty<int> filterRevision{0};
@@ -109,14 +106,9 @@ public:
     void setStepPickerOpen(bool open) { isStepPickerOpen = open; }
     // Opens the executor dialog and loads the company's staff.
     void executorPicking();
-    void togglePendingExecutor(const Me &user);
     void chooseExecutor();
     void cancelExecutorSelection();
-    // The dialog closed, whichever way.
-    void executorDialogClosed();
     QCoro::Task<> fetchCompany();
-    // The staff the executor dialog lists: entries with a user, filtered by the search text.
-    QList<Me> executorCandidates() const;
 
     // --- title look-ups ---
     QString getSectionTitle(const std::optional<QString> &sectionId) const;
@@ -150,6 +142,8 @@ public:
 
     // Adding and generating are the owner's, admin's and expert's, never an employee's.
     static bool mayChangeTasks();
+    // The journal of the registry, or none while no inner page holds one.
+    static JournalPageController *registeredOrNull();
 
 signals:
     // The "subPage" update group: the filters were re-bound or a task was added.

@@ -18,9 +18,11 @@ QVariantMap forNewTask(const std::optional<GrowingAreaModel> &area, const QList<
     return forArea(area, sections, addTaskSourceCreate);
 }
 
-QVariantMap forNewNote(const std::optional<GrowingAreaModel> &area, const QList<SectionModel> &sections)
+QVariantMap forNewNote(const std::optional<GrowingAreaModel> &area, const LiveSections &sections)
 {
-    return forArea(area, sections, addNoteSourceFastCreate);
+    QVariantMap map = forArea(area, {}, addNoteSourceFastCreate);
+    map.insert(QStringLiteral("sections"), QVariant::fromValue(sections));
+    return map;
 }
 
 QVariantMap forTask(const Task &task)

@@ -4,6 +4,8 @@
 #include "common/models/section_model.h"
 #include "common/models/task_model.h"
 
+#include <QPointer>
+#include <QProperty>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -18,8 +20,19 @@ inline const QString addTaskSourceCreate = QStringLiteral("create");
 inline const QString addNoteSourceFastCreate = QStringLiteral("fastCreate");
 inline const QString addTaskSourceDayTasks = QStringLiteral("dayTasks");
 
+// A list of sections another controller owns and keeps current (the inner page's), handed
+// to a page that follows it while it is open instead of a copy taken at the opening.
+struct LiveSections {
+    QPointer<QObject> owner;
+    const QProperty<QList<SectionModel>> *list = nullptr;
+
+    // The owner's list while it lives, else none.
+    QList<SectionModel> value() const { return owner && list ? list->value() : QList<SectionModel>(); }
+};
+
 QVariantMap forNewTask(const std::optional<GrowingAreaModel> &area, const QList<SectionModel> &sections);
-QVariantMap forNewNote(const std::optional<GrowingAreaModel> &area, const QList<SectionModel> &sections);
+// The quick note over the inner page's own section list.
+QVariantMap forNewNote(const std::optional<GrowingAreaModel> &area, const LiveSections &sections);
 QVariantMap forTask(const Task &task);
 // The editor over a task prepared for one day ("taskCreate"), from the day list.
 QVariantMap forNewDayTask(const std::optional<GrowingAreaModel> &area, const QList<SectionModel> &sections,
@@ -34,3 +47,4 @@ std::optional<Task> taskOf(const QVariant &result);
 } // namespace TaskPageArguments
 
 Q_DECLARE_METATYPE(DayTask)
+Q_DECLARE_METATYPE(TaskPageArguments::LiveSections)

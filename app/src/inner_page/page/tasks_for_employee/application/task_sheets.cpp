@@ -1,27 +1,13 @@
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 
-#include "common/widgets/placeholder_page.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_sheet.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
-#include "platform/async/launch.h"
 
 namespace TaskSheets {
-
-namespace {
-
-void show(const QString &pageName, const QString &id, SideSheetDirection direction)
-{
-    SideSheetOptions options;
-    options.direction = direction;
-    launch(showCustomSideSheetWithControllerDeleteEvent(new PlaceholderPage(pageName, id), {}, id, options),
-           QStringLiteral("journal side sheet ") + id);
-}
-
-} // namespace
 
 void showAddTask(JournalPageController *journal, const std::optional<GrowingAreaModel> &area,
                  const QList<SectionModel> &sections)
@@ -39,9 +25,11 @@ void showCalendar(JournalPageController *, const TaskCreate &task)
     (void)showCalendarSheet(task);
 }
 
-void showAddDayTask(TaskForDayPageController *, const TaskCreate &)
+void showAddDayTask(const std::optional<GrowingAreaModel> &area, const QList<SectionModel> &sections,
+                    const TaskCreate &task)
 {
-    show(QStringLiteral("AddTaskPageContent"), addTaskId, SideSheetDirection::right);
+    showAddTaskSheet({.source = AddTaskSource::dayTasks, .growingArea = area, .sections = sections, .taskCreate = task,
+                      .journal = JournalPageController::registeredOrNull()});
 }
 
 void showDayTaskDetail(TaskForDayPageController *, const DayTask &row)

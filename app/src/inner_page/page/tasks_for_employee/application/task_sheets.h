@@ -23,8 +23,10 @@ void showAddTask(JournalPageController *journal, const std::optional<GrowingArea
                  const QList<SectionModel> &sections);
 void showTaskDetail(JournalPageController *journal, const Task &task);
 void showCalendar(JournalPageController *journal, const TaskCreate &task);
-// From the tasks of one day: the editor with the day's prepared task, and one row's detail.
-void showAddDayTask(TaskForDayPageController *dayTasks, const TaskCreate &task);
+// From the tasks of one day: the editor with the day's prepared task (saved into the day list
+// and the journal), and one row's detail.
+void showAddDayTask(const std::optional<GrowingAreaModel> &area, const QList<SectionModel> &sections,
+                    const TaskCreate &task);
 void showDayTaskDetail(TaskForDayPageController *dayTasks, const DayTask &row);
 
 } // namespace TaskSheets

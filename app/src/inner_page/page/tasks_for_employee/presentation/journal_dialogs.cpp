@@ -42,7 +42,7 @@ OverlayEntry *showExecutorFilterDialog(C &journal)
         actions.onMemberTap = [owner](const Me &user) {
             launch(CustomVibrate::vibrate(), QStringLiteral("vibrate"));
             if (owner)
-                owner->togglePendingExecutor(user);
+                owner->executorPicker.togglePendingExecutor(user);
         };
         actions.onCancel = [owner, close] {
             if (owner)
@@ -56,31 +56,31 @@ OverlayEntry *showExecutorFilterDialog(C &journal)
         };
         actions.cancelText = translate(QStringLiteral("cancel_choose_step_dialog"));
         actions.confirmText = translate(QStringLiteral("select_amount_of_greenhouses"));
-        auto *body = new SelectExecutorDialogBody(owner ? &owner->executorSearchController : nullptr, std::move(actions));
+        auto *body = new SelectExecutorDialogBody(owner ? &owner->executorPicker.executorSearchController : nullptr, std::move(actions));
         frame->card()->body()->addWidget(body);
         // The list follows the staff, the marks and the search.
         new ViewEffect(body, [owner, body] {
             if (!owner)
                 return;
             SelectExecutorDialogBody::State state;
-            const QList<Me> candidates = owner->executorCandidates();
+            const QList<Me> candidates = owner->executorPicker.executorCandidates();
             for (const Me &user : candidates)
                 state.members.append(RoleCompanyEntry{.type = {}, .user = user, .profile = {}});
-            const QList<Me> pending = owner->pendingExecutors.value();
+            const QList<Me> pending = owner->executorPicker.pendingExecutors.value();
             state.isSelected = [pending](const Me &user) { return pending.contains(user); };
-            state.isLoading = owner->isFetchCompanyLoading.value();
+            state.isLoading = owner->executorPicker.isFetchCompanyLoading.value();
             body->update(state);
         });
         return frame;
     });
     *close.entry = entry;
     if (!entry) {
-        journal.executorDialogClosed();
+        journal.executorPicker.executorDialogClosed();
         return nullptr;
     }
     QObject::connect(entry, &OverlayEntry::closed, [owner] {
         if (owner)
-            owner->executorDialogClosed();
+            owner->executorPicker.executorDialogClosed();
         if (QWidget *focused = QApplication::focusWidget())
             focused->clearFocus();
     });

@@ -6,6 +6,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/month_list.h"
+#include "common/widgets/scrollbars/horizontal_viewport_scrollbar.h"
 #include "common/widgets/swipe_pager.h"
 #include "common/widgets/text/middle_ellipsis_text.h"
 #include "common/widgets/text/styled_label.h"
@@ -33,6 +34,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -230,7 +233,7 @@ QWidget *journalStepAndExecutorRow(JournalPageController &journal, InnerGrowingA
     }
     row->addWidget(stageField, wide ? 0 : 1);
     if (!employee) {
-        auto *executorField = new journalPickerField(journalExecutorFieldText(journal), journal.isExecutorPickerOpen.value(), false, [owner] {
+        auto *executorField = new journalPickerField(journalExecutorFieldText(journal), journal.executorPicker.isExecutorPickerOpen.value(), false, [owner] {
             if (owner)
                 owner->executorPicking();
         });
@@ -856,7 +859,7 @@ void TasksPageContent::read()
     (void)_journal->selectedStage.value();
     (void)_journal->filterRevision.value();
     (void)_journal->isStepPickerOpen.value();
-    (void)_journal->isExecutorPickerOpen.value();
+    (void)_journal->executorPicker.isExecutorPickerOpen.value();
     (void)_inner->sections.value();
 }
 
@@ -912,7 +915,6 @@ void TasksPageContent::build(QVBoxLayout *layout)
         table->setObjectName(QStringLiteral("tasksTable"));
         table->setFrameShape(QFrame::NoFrame);
         table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         auto *rows = new QWidget;
         auto *rowsLayout = new QVBoxLayout(rows);
         const int p = int(journalInnerPadding(this));
@@ -923,8 +925,9 @@ void TasksPageContent::build(QVBoxLayout *layout)
             rowsLayout->addWidget(journalTaskTableRow(journal, task));
         rows->setFixedWidth(journalTableWidth + 2 * p);
         table->setWidget(rows);
-        table->setFixedHeight(rows->sizeHint().height() + 14);
+        table->setFixedHeight(rows->sizeHint().height());
         column->addWidget(table);
+        new TableScrollStrip(table, scroll, column, p);
     } else {
         for (qsizetype i = 0; i < tasks.size(); ++i)
             column->addWidget(journalTaskListElement(journal, tasks[i], i == tasks.size() - 1, this));
@@ -932,6 +935,69 @@ void TasksPageContent::build(QVBoxLayout *layout)
     column->addStretch(1);
     scroll->setWidget(body);
     layout->addWidget(scroll);
+}
+
+// --- the tables' scroll strip ---
+
+TableScrollStrip::TableScrollStrip(QScrollArea *table, QScrollArea *page, QVBoxLayout *pageColumn, int padding)
+    : QWidget(page)
+    , _table(table)
+    , _page(page)
+    , _pageColumn(pageColumn)
+    , _padding(padding)
+{
+    setObjectName(QStringLiteral("tableScrollStrip"));
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    HorizontalViewportScrollbar::Options options;
+    options.height = 8;
+    options.arrowWidth = 12;
+    options.color = KitColors::border;
+    options.step = 120;
+    _bar = new HorizontalViewportScrollbar(table->horizontalScrollBar(), options, this);
+    _bar->setObjectName(QStringLiteral("tableScrollbar"));
+    page->installEventFilter(this);
+    table->viewport()->installEventFilter(this);
+    if (table->widget())
+        table->widget()->installEventFilter(this);
+    hide();
+    relayout();
+}
+
+bool TableScrollStrip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TableScrollStrip::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void TableScrollStrip::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void TableScrollStrip::relayout()
+{
+    if (!_table || !_page || !_table->widget())
+        return;
+    const double viewport = _table->viewport()->width();
+    const double content = _table->widget()->width();
+    const bool overflowing = content - viewport > 0.5;
+    _bar->setWidths(viewport, content);
+    if (overflowing != _overflowing) {
+        _overflowing = overflowing;
+        QMargins margins = _pageColumn->contentsMargins();
+        margins.setBottom(overflowing ? bottomSpaceOverflowing : bottomSpace);
+        _pageColumn->setContentsMargins(margins);
+    }
+    setVisible(overflowing);
+    setGeometry(0, _page->height() - stripHeight, _page->width(), stripHeight);
+    _bar->setGeometry(_padding, stripHeight - 8 - 8, std::max(0, width() - 2 * _padding), 8);
+    raise();
 }
 
 // --- calendar ---
@@ -991,7 +1057,7 @@ void NotesPageContent::read()
         return;
     (void)_journal->filteredNotes.value();
     (void)_journal->filterRevision.value();
-    (void)_journal->isExecutorPickerOpen.value();
+    (void)_journal->executorPicker.isExecutorPickerOpen.value();
     (void)_inner->sections.value();
 }
 
@@ -1010,7 +1076,7 @@ void NotesPageContent::build(QVBoxLayout *layout)
     column->setSpacing(12);
     column->addWidget(journalVarietyFilterChips(journal, *_inner, this));
     auto *row = journalInsetRow(this);
-    auto *author = new journalPickerField(translate(QStringLiteral("all_performers")), journal.isExecutorPickerOpen.value(), true, [owner] {
+    auto *author = new journalPickerField(translate(QStringLiteral("all_performers")), journal.executorPicker.isExecutorPickerOpen.value(), true, [owner] {
         if (owner)
             owner->executorPicking();
     });

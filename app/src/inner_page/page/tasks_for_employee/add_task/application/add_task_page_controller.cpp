@@ -14,6 +14,7 @@
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/sync_updated_task_use_case.h"
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
@@ -25,8 +26,6 @@
 #include <algorithm>
 
 using namespace std::chrono_literals;
-
-Q_LOGGING_CATEGORY(lcTaskEditor, "zelvane.taskeditor")
 
 AddTaskHooks &AddTaskHooks::installed()
 {
@@ -363,14 +362,19 @@ TaskCreate AddTaskPageController::buildTaskCreate() const
                                     selectedStage.value() ? std::optional<QString>(selectedStage.value()->id) : std::nullopt};
     else
         task.target = GrowingAreaTarget{growingArea.id};
-    // An edit keeps the task's author; only a new task or a copy is the current user's.
-    const bool keepsAuthor = source == AddTaskSource::edit && taskCreate && !taskCreate->authorId.isEmpty();
-    task.authorId = keepsAuthor ? taskCreate->authorId : JournalHooks::currentUserId();
+    task.authorId = shownAuthorId();
     task.schedule = schedule.value();
     TaskFormRules::sortByDeadline(task.schedule);
     task.photos = photos.value();
     task.closedAt = taskCreate ? taskCreate->closedAt : std::nullopt;
     return task;
+}
+
+QString AddTaskPageController::shownAuthorId() const
+{
+    // An edit keeps the task's author; only a new task or a copy is the current user's.
+    const bool keepsAuthor = source == AddTaskSource::edit && taskCreate && !taskCreate->authorId.isEmpty();
+    return keepsAuthor ? taskCreate->authorId : JournalHooks::currentUserId();
 }
 
 TaskTemplateUpsert AddTaskPageController::buildTaskTemplateUpsert(const QString &stageId) const
@@ -382,9 +386,9 @@ TaskTemplateUpsert AddTaskPageController::buildTaskTemplateUpsert(const QString 
 
 void AddTaskPageController::updateSelectedSection(const SectionModel &section)
 {
-    isSectionPickerOpen = false;
+    // The stage first: watchers of the section see the section's stage with it.
     selectedStage = section.stage;
-    selectedSection = section;
+    TaskFormController::updateSelectedSection(section);
 }
 
 void AddTaskPageController::selectStage(const SimpleStage &chosen, const std::optional<QString> &sectionId)
@@ -397,41 +401,6 @@ void AddTaskPageController::selectStage(const SimpleStage &chosen, const std::op
             selectedSection = *found;
     }
     selectedStage = chosen;
-}
-
-void AddTaskPageController::addPhotos(const QList<TaskPhoto> &picked)
-{
-    QList<TaskPhoto> list = photos.value();
-    for (const TaskPhoto &photo : picked) {
-        if (list.size() >= 3)
-            break;
-        list.append(photo);
-    }
-    photos = list;
-}
-
-QCoro::Task<> AddTaskPageController::pickPhotos()
-{
-    const int taken = int(photos.value().size());
-    if (_picking || taken >= 3)
-        co_return;
-    const auto alive = aliveGuard();
-    _picking = true;
-    isPhotosUploading = true;
-    const int limit = taken == 2 ? 1 : 3 - taken;
-    QList<TaskPhoto> picked;
-    try {
-        auto picking = TaskFormRules::pickFittedPhotos(limit);
-        picked = co_await std::move(picking);
-    } catch (const std::exception &error) {
-        qCWarning(lcTaskEditor) << "pickPhotos mobile error: " << error.what();
-        picked.clear();
-    }
-    if (!alive())
-        co_return;
-    addPhotos(picked);
-    _picking = false;
-    isPhotosUploading = false;
 }
 
 QString AddTaskPageController::datesText() const
@@ -461,21 +430,6 @@ QCoro::Task<> AddTaskPageController::openDates(bool wide)
         co_return;
     if (result.metaType() == QMetaType::fromType<TaskCreate>())
         schedule = result.value<TaskCreate>().schedule;
-}
-
-void AddTaskPageController::removePhoto(int index)
-{
-    QList<TaskPhoto> list = photos.value();
-    if (index < 0 || index >= list.size())
-        return;
-    list.removeAt(index);
-    photos = list;
-}
-
-bool AddTaskPageController::isPhotoUploading(int index) const
-{
-    const QList<TaskPhoto> list = photos.value();
-    return isPhotosUploading.value() && index >= 0 && index < list.size() && list.at(index).localFile.has_value();
 }
 
 QString AddTaskPageController::deleteTargetName() const
@@ -546,14 +500,18 @@ JournalPageController *AddTaskPageController::journal() const
 {
     if (_journal && !_journal->isClosed())
         return _journal;
-    ControllerRegistry &registry = ControllerRegistry::instance();
-    return registry.isRegistered<JournalPageController>() ? registry.find<JournalPageController>() : nullptr;
+    return JournalPageController::registeredOrNull();
 }
 
 void AddTaskPageController::applyCreatedTaskToLists(const Task &task) const
 {
     if (JournalPageController *list = journal())
         list->addTask(task);
+    // The day list shows the new task on its day at once (adding is by id, so the narrow
+    // route's own hand-over of the result changes nothing more).
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    if (registry.isRegistered<TaskForDayPageController>())
+        registry.find<TaskForDayPageController>()->addTask(task);
 }
 
 // --- submit ---
@@ -622,9 +580,7 @@ QCoro::Task<> AddTaskPageController::addNewTask()
         applyCreatedTaskToLists(task);
         const QPointer<JournalPageController> list = journal();
         const QList<TaskPhoto> sending = form.photos;
-        isButtonLoading = false;
-        back(true);
-        launch(showSavedThen(translate(QStringLiteral("task_created")), false), QStringLiteral("task created"));
+        endWithSuccess({}, QStringLiteral("task_created"), false);
         launch(finishTaskPhotosInBackground(_tasks, task, sending, list), QStringLiteral("task photos"));
         co_return;
     }
@@ -634,9 +590,7 @@ QCoro::Task<> AddTaskPageController::addNewTask()
     if (uploaded)
         task.photos = *uploaded;
     applyCreatedTaskToLists(task);
-    isButtonLoading = false;
-    back(true, QVariant::fromValue(task));
-    launch(showSavedThen(translate(QStringLiteral("task_created")), !uploaded), QStringLiteral("task created"));
+    endWithSuccess(QVariant::fromValue(task), QStringLiteral("task_created"), !uploaded);
 }
 
 QCoro::Task<> AddTaskPageController::updateTask()
@@ -669,9 +623,14 @@ QCoro::Task<> AddTaskPageController::updateTask()
     if (reply.copiedTask)
         spread.copiedTask = edited.id == reply.copiedTask->id ? edited : *reply.copiedTask;
     SyncUpdatedTaskUseCase().call(spread);
+    endWithSuccess(QVariant::fromValue(edited), QStringLiteral("task_edited"), !uploaded);
+}
+
+void AddTaskPageController::endWithSuccess(const QVariant &result, const QString &textKey, bool photosFailed)
+{
     isButtonLoading = false;
-    back(true, QVariant::fromValue(edited));
-    launch(showSavedThen(translate(QStringLiteral("task_edited")), !uploaded), QStringLiteral("task edited"));
+    back(true, result);
+    launch(showSavedThen(translate(textKey), photosFailed), QStringLiteral("saved: ") + textKey);
 }
 
 void AddTaskPageController::endWithFailure()
@@ -844,9 +803,9 @@ QCoro::Task<> AddTaskPageController::addNewTaskFromTechmap()
     TaskTemplateModel model = created.value();
     const QList<TaskPhoto> form = photos.value();
     if (_sideSheet && hasLocalPhoto(form)) {
-        isButtonLoading = false;
-        backWithResult(templateResult(QStringLiteral("create"), *stageId, model));
-        launch(showSavedThen(translate(QStringLiteral("task_created")), false), QStringLiteral("template created"));
+        const QVariantMap result = templateResult(QStringLiteral("create"), *stageId, model);
+        emitResult(result);
+        endWithSuccess(result, QStringLiteral("task_created"), false);
         launch(finishTemplatePhotosInBackground(_templates, model, form, *stageId, _onResult), QStringLiteral("template photos"));
         co_return;
     }
@@ -855,9 +814,9 @@ QCoro::Task<> AddTaskPageController::addNewTaskFromTechmap()
         co_return;
     if (images)
         model.images = *images;
-    isButtonLoading = false;
-    backWithResult(templateResult(QStringLiteral("create"), *stageId, model));
-    launch(showSavedThen(translate(QStringLiteral("task_created")), !images), QStringLiteral("template created"));
+    const QVariantMap result = templateResult(QStringLiteral("create"), *stageId, model);
+    emitResult(result);
+    endWithSuccess(result, QStringLiteral("task_created"), !images);
 }
 
 QCoro::Task<> AddTaskPageController::updateTaskFromTechmap()

@@ -9,7 +9,7 @@
 #include "common/models/task_template_model.h"
 #include "common/models/techmap_model.h"
 #include "platform/async/clock.h"
-#include "platform/controllers/controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/task_form_controller.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -63,7 +63,7 @@ struct AddTaskArguments {
 
 // The one controller behind every form that creates or changes a task or a task template
 // of a map stage.
-class AddTaskPageController : public Controller {
+class AddTaskPageController : public TaskFormController {
     Q_OBJECT
 public:
     explicit AddTaskPageController(AddTaskArguments arguments = {});
@@ -71,7 +71,6 @@ public:
     // --- resolved inputs ---
     AddTaskSource source = AddTaskSource::create;
     GrowingAreaModel growingArea;
-    QProperty<QList<SectionModel>> sections;
     std::optional<TaskCreate> taskCreate;
     std::optional<TechmapModel> techmap;
     std::optional<StageModel> stage;
@@ -80,15 +79,11 @@ public:
     QProperty<QString> description;
     QProperty<QString> instruction;
     QProperty<TaskPriority> priority{TaskPriority::medium};
-    QProperty<QList<TaskPhoto>> photos;
     QProperty<QList<TaskDeadline>> schedule;
-    QProperty<std::optional<SectionModel>> selectedSection;
     QProperty<std::optional<SimpleStage>> selectedStage;
 
     QProperty<bool> isSubmitEnabled{false};
     QProperty<bool> isButtonLoading{false};
-    QProperty<bool> isPhotosUploading{false};
-    QProperty<bool> isSectionPickerOpen{false};
     QProperty<bool> isStagePickerOpen{false};
     QProperty<bool> isViewClosing{false};
 
@@ -115,6 +110,8 @@ public:
 
     // The form as a task to send (the dates picker gets it too).
     TaskCreate buildTaskCreate() const;
+    // The author a save sends, which the author row shows.
+    QString shownAuthorId() const;
     TaskTemplateUpsert buildTaskTemplateUpsert(const QString &stageId) const;
     // The selected stage, else the stage the editor opened on.
     std::optional<QString> currentStageId() const;
@@ -123,19 +120,13 @@ public:
     // Leaves the editor, first asking when there are unsaved changes (and not forced).
     void back(bool force = false, const QVariant &result = {});
     void backWithResult(const QVariantMap &result);
-    void updateSelectedSection(const SectionModel &section);
+    void updateSelectedSection(const SectionModel &section) override;
     void selectStage(const SimpleStage &stage, const std::optional<QString> &sectionId = {});
-    void addPhotos(const QList<TaskPhoto> &picked);
-    // Asks the host for the free slots' pictures (one when two are taken), each made to fit
-    // the upload limit. Taps while a pick runs are ignored.
-    QCoro::Task<> pickPhotos();
     // The schedule picker: the sheet "calendar" on a wide window, else its route, whose
     // returned TaskCreate replaces the schedule.
     QCoro::Task<> openDates(bool wide);
     // The dates as the field shows them: "dd.MM" joined, empty for none.
     QString datesText() const;
-    void removePhoto(int index);
-    bool isPhotoUploading(int index) const;
 
     QCoro::Task<> deleteTask();
     void retrySave();
@@ -174,6 +165,9 @@ private:
     QCoro::Task<std::optional<QList<TaskPhoto>>> uploadTaskPhotos(QString taskId, QList<TaskPhoto> serverPhotos);
     QCoro::Task<std::optional<QList<TaskTemplateImageModel>>> uploadTemplatePhotos(TaskTemplateModel model);
     void showTaskEditedThrottled();
+    // A save that reached the backend: the loader goes, the editor closes with `result`, and
+    // the success text follows (then the failure box when the photos did not go).
+    void endWithSuccess(const QVariant &result, const QString &textKey, bool photosFailed);
     // A save or delete that failed: the loader goes, the failure box shows, the form stays.
     void endWithFailure();
 
@@ -206,7 +200,6 @@ private:
     int _debounceGeneration = 0;
     int _autosaveSequence = 0;
     bool _autosaveInFlight = false;
-    bool _picking = false;
     std::optional<QDateTime> _nextEditedToastAt;
 };
 

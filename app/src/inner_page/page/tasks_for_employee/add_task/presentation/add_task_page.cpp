@@ -14,6 +14,7 @@
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/add_task_author_widget.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/task_form_fields.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
@@ -26,25 +27,6 @@
 namespace {
 
 const QString deleteIcon = QStringLiteral(":/assets/images/main_menu/delete_icon.svg");
-
-QScrollArea *scrollOver(QWidget *body, QWidget *parent)
-{
-    auto *scroll = new QScrollArea(parent);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(body);
-    body->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    return scroll;
-}
-
-QWidget *subtitle(const QString &key, QWidget *parent)
-{
-    auto *label = new StyledLabel(translate(key), KitText::style(KitColors::black, 14, 400), parent);
-    label->setContentsMargins(0, 18, 0, 0);
-    return label;
-}
 
 } // namespace
 
@@ -123,7 +105,7 @@ void AddTaskPageContent::buildWide()
     column->setSpacing(0);
 
     auto *body = new QWidget;
-    auto *scroll = scrollOver(body, this);
+    auto *scroll = TaskFormFields::scrollOver(body, this);
     QPointer<AddTaskPageController> owner(_controller);
     SaveStatusFlags flags;
     if (c.source == AddTaskSource::editFromTechmapPage)
@@ -140,7 +122,7 @@ void AddTaskPageContent::buildWide()
     auto *form = new QVBoxLayout(body);
     form->setContentsMargins(24, 0, 24, 24);
     form->setSpacing(0);
-    form->addWidget(TaskFormFields::textField(c, c.description, QStringLiteral("task_text"), QStringLiteral("describe_task"), true, body));
+    form->addWidget(TaskFormFields::textField(c.description, QStringLiteral("task_text"), QStringLiteral("describe_task"), true, body));
     form->addSpacing(12);
     form->addWidget(TaskFormFields::sectionField(c, true, body));
     form->addWidget(TaskFormFields::stageField(c, true, body));
@@ -155,8 +137,10 @@ void AddTaskPageContent::buildWide()
     form->addSpacing(18);
     form->addWidget(band);
     form->addSpacing(6);
-    form->addWidget(TaskFormFields::textField(c, c.instruction, QStringLiteral("instruction"), QStringLiteral("task_instruction"), true, body));
-    form->addWidget(subtitle(QStringLiteral("add_photo"), body));
+    if (!c.isTechmapNavigationMode())
+        form->addWidget(new AddTaskAuthorWidget(c.shownAuthorId(), body));
+    form->addWidget(TaskFormFields::textField(c.instruction, QStringLiteral("instruction"), QStringLiteral("task_instruction"), true, body));
+    form->addWidget(TaskFormFields::subtitle(QStringLiteral("add_photo"), body));
     form->addWidget(TaskFormFields::photoSelector(c, body));
     form->addStretch(1);
 
@@ -197,24 +181,18 @@ void AddTaskPageContent::buildNarrow()
     auto *form = new QVBoxLayout(body);
     form->setContentsMargins(16, 0, 16, 24);
     form->setSpacing(0);
-    form->addWidget(TaskFormFields::textField(c, c.description, QStringLiteral("task_text"), QStringLiteral("describe_task"), false, body));
+    form->addWidget(TaskFormFields::textField(c.description, QStringLiteral("task_text"), QStringLiteral("describe_task"), false, body));
     form->addWidget(TaskFormFields::sectionField(c, false, body));
     form->addWidget(TaskFormFields::stageField(c, false, body));
     form->addWidget(TaskFormFields::datesField(c, false, body));
-    form->addWidget(TaskFormFields::textField(c, c.instruction, QStringLiteral("instruction"), QStringLiteral("task_instruction"), false, body));
+    form->addWidget(TaskFormFields::textField(c.instruction, QStringLiteral("instruction"), QStringLiteral("task_instruction"), false, body));
     form->addWidget(TaskFormFields::prioritySelector(c, false, body));
-    form->addWidget(subtitle(QStringLiteral("add_photo"), body));
+    form->addWidget(TaskFormFields::subtitle(QStringLiteral("add_photo"), body));
     form->addWidget(TaskFormFields::photoSelector(c, body));
     form->addStretch(1);
-    column->addWidget(scrollOver(body, this), 1);
+    column->addWidget(TaskFormFields::scrollOver(body, this), 1);
 
-    auto *divider = new QWidget(this);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, KitColors::border);
-    divider->setPalette(palette);
-    column->addWidget(divider);
+    column->addWidget(TaskFormFields::divider(this));
     auto *footer = new QWidget(this);
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(16, 12, 16, 20);

@@ -38,11 +38,6 @@ ControllerRegistry &registry()
     return ControllerRegistry::instance();
 }
 
-JournalPageController *registeredJournal()
-{
-    return registry().isRegistered<JournalPageController>() ? registry().find<JournalPageController>() : nullptr;
-}
-
 bool isCancelled(const TaskFailure &failure)
 {
     return failure.kind() == TaskFailureKind::requestCancelled;
@@ -134,7 +129,7 @@ TaskForDayPageController *DayTaskDetailPageController::dayList()
 
 void DayTaskDetailPageController::broadcastTaskUpdate(const Task &task)
 {
-    if (JournalPageController *journal = registeredJournal())
+    if (JournalPageController *journal = JournalPageController::registeredOrNull())
         journal->updateTask(task);
     if (TaskForDayPageController *day = dayList())
         day->updateTask(task);
@@ -298,8 +293,8 @@ void DayTaskDetailPageController::syncSelectedExecutor(TaskForDayPageController 
 {
     const std::optional<QString> assignee = _task->assigneeId();
     std::optional<Me> found;
-    if (assignee && !assignee->isEmpty() && dayTasks.company.value()) {
-        for (const RoleCompanyEntry &entry : dayTasks.company.value()->roles) {
+    if (assignee && !assignee->isEmpty() && dayTasks.executorPicker.company.value()) {
+        for (const RoleCompanyEntry &entry : dayTasks.executorPicker.company.value()->roles) {
             if (entry.user && entry.user->id == *assignee) {
                 found = entry.user;
                 break;
@@ -315,9 +310,9 @@ QCoro::Task<> DayTaskDetailPageController::openExecutorPicker()
     if (!mayManage() || !day || isExecutorPickerOpening || dialogOpen())
         co_return;
     isExecutorPickerOpening = true;
-    day->executorSearchText = QString();
-    day->executorSearchController.setText(QString());
-    day->isFetchCompanyLoading = true;
+    day->executorPicker.executorSearchText = QString();
+    day->executorPicker.executorSearchController.setText(QString());
+    day->executorPicker.isFetchCompanyLoading = true;
     syncSelectedExecutor(*day);
     QPointer<TaskForDayPageController> dayTasks(day);
     QPointer<DayTaskDetailPageController> self(this);

@@ -158,17 +158,17 @@ OverlayEntry *showExecutorPicker(DayTaskDetailPageController &controller, TaskFo
         };
         actions.cancelText = translate(QStringLiteral("cancel_choose_step_dialog"));
         actions.confirmText = translate(QStringLiteral("select_amount_of_greenhouses"));
-        auto *body = new SelectExecutorDialogBody(list ? &list->executorSearchController : nullptr, std::move(actions));
+        auto *body = new SelectExecutorDialogBody(list ? &list->executorPicker.executorSearchController : nullptr, std::move(actions));
         frame->card()->body()->addWidget(body);
         new ViewEffect(body, [owner, list, body] {
             if (!list)
                 return;
             SelectExecutorDialogBody::State state;
-            for (const Me &user : list->executorCandidates())
+            for (const Me &user : list->executorPicker.executorCandidates())
                 state.members.append(RoleCompanyEntry{.type = {}, .user = user, .profile = {}});
             const std::optional<Me> selected = list->selectedExecutor.value();
             state.isSelected = [selected](const Me &user) { return selected && selected->id == user.id; };
-            state.isLoading = list->isFetchCompanyLoading.value();
+            state.isLoading = list->executorPicker.isFetchCompanyLoading.value();
             state.isBusy = owner && owner->buttonLoader.value();
             body->update(state);
         });

@@ -56,7 +56,6 @@ std::optional<QDate> dayOf(const QVariant &value)
     return std::nullopt;
 }
 
-
 } // namespace
 
 TaskForDayPageController::TaskForDayPageController(std::optional<RetryOptions> retryOptions)
@@ -67,8 +66,6 @@ TaskForDayPageController::TaskForDayPageController(std::optional<RetryOptions> r
     weekStart = DayTaskRules::mondayOf(today);
     connect(&taskFilter, &TaskFilter::selectedVarietiesChanged, this, [this] { updateFilteredTasks(); });
     connect(&taskFilter, &TaskFilter::selectedExecutorsChanged, this, [this] { updateFilteredTasks(); });
-    connect(&executorSearchController, &TextEditingController::textChanged, this,
-            [this](const QString &text) { executorSearchText = text; });
 }
 
 TaskForDayPageController::~TaskForDayPageController() = default;
@@ -213,10 +210,8 @@ void TaskForDayPageController::clearAllFilters()
             taskFilter.toggleVariety(section);
         taskFilter.clearExecutors();
     }
-    pendingExecutors = QList<Me>();
+    executorPicker.cancelExecutorSelection({});
     selectedExecutor = std::nullopt;
-    executorSearchText = QString();
-    executorSearchController.setText(QString());
 }
 
 QCoro::Task<> TaskForDayPageController::restartTaskTracker()
@@ -439,86 +434,43 @@ void TaskForDayPageController::toggleVariety(const SectionModel &section)
 bool TaskForDayPageController::hasActiveFilters() const
 {
     return !taskFilter.selectedVarieties().isEmpty() || !taskFilter.selectedExecutors().isEmpty()
-        || !executorSearchText.value().isEmpty();
+        || !executorPicker.executorSearchText.value().isEmpty();
 }
 
 void TaskForDayPageController::executorPicking()
 {
-    if (isExecutorPickerOpen.value())
+    if (!executorPicker.open(taskFilter.selectedExecutors()))
         return;
-    beginExecutorSelection();
-    isExecutorPickerOpen = true;
-    isFetchCompanyLoading = true;
     JournalDialogs::showExecutorDialog(*this);
     launch(fetchCompany(), QStringLiteral("fetchCompany"));
-}
-
-void TaskForDayPageController::beginExecutorSelection()
-{
-    pendingExecutors = taskFilter.selectedExecutors();
-}
-
-void TaskForDayPageController::togglePendingExecutor(const Me &user)
-{
-    QList<Me> pending = pendingExecutors.value();
-    if (pending.contains(user))
-        pending.removeAll(user);
-    else
-        pending.append(user);
-    pendingExecutors = pending;
 }
 
 void TaskForDayPageController::chooseExecutor()
 {
     {
         const QSignalBlocker blocker(&taskFilter);
-        taskFilter.setExecutors(pendingExecutors.value());
+        taskFilter.setExecutors(executorPicker.takeChoice());
     }
-    pendingExecutors = QList<Me>();
     selectedExecutor = std::nullopt;
     updateFilteredTasks();
-    executorSearchController.setText(QString());
-    executorSearchText = QString();
+    executorPicker.cancelExecutorSelection({});
 }
 
 void TaskForDayPageController::cancelExecutorSelection()
 {
-    pendingExecutors = taskFilter.selectedExecutors();
-    executorSearchController.setText(QString());
-    executorSearchText = QString();
-}
-
-void TaskForDayPageController::executorDialogClosed()
-{
-    isExecutorPickerOpen = false;
-    pendingExecutors = QList<Me>();
-    executorSearchText = QString();
-    executorSearchController.setText(QString());
+    executorPicker.cancelExecutorSelection(taskFilter.selectedExecutors());
 }
 
 QCoro::Task<> TaskForDayPageController::fetchCompany()
 {
-    const auto alive = aliveGuard();
-    isFetchCompanyLoading = true;
-    auto loading = SelectedCompanyStaff::fetch(_retryOptions.value_or(RetryOptions{}), company.value() ? company.value()->email : QString());
-    const std::optional<CompanyBase> loaded = co_await std::move(loading);
-    if (!alive())
-        co_return;
-    if (loaded)
-        company = loaded;
-    isFetchCompanyLoading = false;
-}
-
-QList<Me> TaskForDayPageController::executorCandidates() const
-{
-    return SelectedCompanyStaff::candidates(company.value(), executorSearchText.value());
+    return executorPicker.fetchCompany(_retryOptions.value_or(RetryOptions{}), aliveGuard());
 }
 
 QString TaskForDayPageController::contactCompanyId() const
 {
     if (const std::optional<CompanyShortBase> selected = JournalHooks::currentCompany())
         return selected->id;
-    return company.value() ? company.value()->id : QString();
+    return executorPicker.company.value() ? executorPicker.company.value()->id : QString();
 }
 
 // --- check-off and task hand-over ---
@@ -668,15 +620,15 @@ QCoro::Task<> TaskForDayPageController::toAddNewTask(QDate day)
     if (JournalHooks::currentIsEmployee())
         co_return;
     const TaskCreate create = prepareNewTask(day);
+    const InnerGrowingAreaPageController *page = inner();
     if (CustomSizeSelection::isMoreThen550()) {
-        TaskSheets::showAddDayTask(this, create);
+        TaskSheets::showAddDayTask(page ? page->currentGrowingAreaOrNull() : std::nullopt, sections(), create);
         co_return;
     }
     Navigator *navigator = Navigator::instance();
     if (!navigator)
         co_return;
     const auto alive = aliveGuard();
-    const InnerGrowingAreaPageController *page = inner();
     const QVariantMap arguments =
         TaskPageArguments::forNewDayTask(page ? page->currentGrowingAreaOrNull() : std::nullopt, sections(), create);
     auto opening = navigator->toNamed(RouteName::addTaskPage, arguments);

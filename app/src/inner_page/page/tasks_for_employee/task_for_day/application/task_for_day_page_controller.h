@@ -5,6 +5,7 @@
 #include "common/models/task_filter.h"
 #include "common/models/task_model.h"
 #include "common/widgets/text/text_editing_controller.h"
+#include "inner_page/page/tasks_for_employee/application/executor_picker_state.h"
 #include "platform/async/retry.h"
 #include "platform/controllers/controller.h"
 #include "platform/http/cancel_token.h"
@@ -55,15 +56,11 @@ public:
 
     // --- filters ---
     TaskFilter taskFilter;
-    QProperty<QList<Me>> pendingExecutors;
+    // The executor dialog: the staff, its search and the choice not yet confirmed.
+    ExecutorPickerState executorPicker;
     // The single person the day-task detail picks.
     QProperty<std::optional<Me>> selectedExecutor;
-    QProperty<std::optional<CompanyBase>> company;
-    QProperty<bool> isFetchCompanyLoading{false};
-    QProperty<bool> isExecutorPickerOpen{false};
     QProperty<bool> isVarietyPickerOpen{false};
-    QProperty<QString> executorSearchText;
-    TextEditingController executorSearchController;
     QProperty<bool> isBodyScrolled{false};
 
     void onInit() override;
@@ -101,13 +98,9 @@ public:
     void toggleVariety(const SectionModel &section);
     bool hasActiveFilters() const;
     void executorPicking();
-    void beginExecutorSelection();
-    void togglePendingExecutor(const Me &user);
     void chooseExecutor();
     void cancelExecutorSelection();
-    void executorDialogClosed();
     QCoro::Task<> fetchCompany();
-    QList<Me> executorCandidates() const;
     // The company of the contact dialog: the selected role's, else the loaded one's.
     QString contactCompanyId() const;
 

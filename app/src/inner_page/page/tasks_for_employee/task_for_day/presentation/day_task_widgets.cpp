@@ -5,9 +5,12 @@
 #include "common/utils/screen_padding.h"
 #include "common/widgets/avatars/avatar_image.h"
 #include "common/widgets/checkbox/custom_check_box.h"
+#include "common/widgets/containers/tap_area.h"
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/swipe_pager.h"
 #include "common/widgets/text/middle_ellipsis_text.h"
 #include "common/widgets/text/styled_label.h"
@@ -17,20 +20,72 @@
 #include "inner_page/page/tasks_for_employee/task_for_day/application/day_task_rules.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/contact_employee_dialog.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/presentation/user_skeleton.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/translations/translations.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+// How long the wide date line takes to fade while the day's rows are scrolled.
+constexpr int dateLineFadeMs = 120;
+
+namespace dayListIcons {
+inline const QString weekBack = QStringLiteral(":/assets/images/inner_task_page/left_arrow.svg");
+inline const QString weekForward = QStringLiteral(":/assets/images/inner_task_page/right_arrow.svg");
+// The kit's pictures closest to what the rows show: a clock for the overdue mark and a chat
+// bubble for getting in touch with the executor.
+inline const QString overdue = QStringLiteral(":/assets/icons/clock.svg");
+inline const QString contact = QStringLiteral(":/assets/icons/main_menu/chat-dots.svg");
+} // namespace dayListIcons
+
 namespace {
+
+// A 16 px icon after the executor's name: grey, purple while the pointer is over it.
+class HoverableTrailingIcon : public TapArea {
+public:
+    HoverableTrailingIcon(QString path, std::function<void()> onTap, QWidget *parent = nullptr)
+        : TapArea(std::move(onTap), parent)
+        , _path(std::move(path))
+    {
+        setFixedSize(16, 16);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+    bool isHovered() const { return _hovered; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        KitIcon{_path, _hovered ? QColor(0xFF6865FFu) : QColor(0xFF828282u)}.paint(painter, QRectF(rect()));
+    }
+    void enterEvent(QEnterEvent *event) override
+    {
+        _hovered = true;
+        update();
+        TapArea::enterEvent(event);
+    }
+    void leaveEvent(QEvent *event) override
+    {
+        _hovered = false;
+        update();
+        TapArea::leaveEvent(event);
+    }
+
+private:
+    QString _path;
+    bool _hovered = false;
+};
 
 constexpr std::array<int, 5> dayColumnWidths{34, 240, 34, 240, 532};
 constexpr int dayTableWidth = 34 + 240 + 34 + 240 + 532;
@@ -93,9 +148,9 @@ QWidget *overdueIndicator()
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    auto *mark = new QWidget;
-    mark->setFixedSize(14, 14);
-    mark->setStyleSheet(QStringLiteral("border: 1.5px solid #FF5A5A; border-radius: 3px;"));
+    auto *mark = new QLabel;
+    mark->setObjectName(QStringLiteral("overdueMark"));
+    mark->setPixmap(KitIcon{dayListIcons::overdue, KitColors::destructiveRed}.pixmap(QSize(14, 14), mark->devicePixelRatioF()));
     layout->addWidget(mark);
     layout->addWidget(new StyledLabel(translate(QStringLiteral("task_overdue")), KitText::style(KitColors::destructiveRed, 14, 300)));
     layout->addStretch(1);
@@ -153,7 +208,7 @@ QString varietyFieldText(const TaskForDayPageController &controller)
 QWidget *executorSelection(TaskForDayPageController &controller)
 {
     QPointer<TaskForDayPageController> owner(&controller);
-    QWidget *field = buildJournalPickerField(executorFieldText(controller), controller.isExecutorPickerOpen.value(), [owner] {
+    QWidget *field = buildJournalPickerField(executorFieldText(controller), controller.executorPicker.isExecutorPickerOpen.value(), [owner] {
         if (owner)
             owner->executorPicking();
     });
@@ -407,7 +462,37 @@ WeeklyScrollerLarge::WeeklyScrollerLarge(TaskForDayPageController &controller, Q
 {
     setObjectName(QStringLiteral("WeeklyScrollerLarge"));
     setFocusPolicy(Qt::StrongFocus);
+    _scrolledWatch = controller.isBodyScrolled.addNotifier([this] {
+        if (_controller)
+            showScrolled(_controller->isBodyScrolled.value(), true);
+    });
     start();
+}
+
+void WeeklyScrollerLarge::showScrolled(bool scrolled, bool animated)
+{
+    setStyleSheet(scrolled ? QStringLiteral("WeeklyScrollerLarge { border-bottom: 1px solid #DCDCDC; }") : QString());
+    if (!_line)
+        return;
+    // A faded line takes no taps.
+    _line->setAttribute(Qt::WA_TransparentForMouseEvents, scrolled);
+    auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(_line->graphicsEffect());
+    if (!opacity) {
+        opacity = new QGraphicsOpacityEffect(_line);
+        _line->setGraphicsEffect(opacity);
+    }
+    if (_fade)
+        _fade->stop();
+    const qreal target = scrolled ? 0.0 : 1.0;
+    if (!animated) {
+        opacity->setOpacity(target);
+        return;
+    }
+    auto *fade = new QPropertyAnimation(opacity, "opacity", opacity);
+    fade->setDuration(dateLineFadeMs);
+    fade->setEndValue(target);
+    _fade = fade;
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 int WeeklyScrollerLarge::weeksShown(const QWidget *context)
@@ -431,7 +516,6 @@ void WeeklyScrollerLarge::read()
     (void)_controller->filterVersion.value();
     (void)_controller->weekStart.value();
     (void)_controller->selectedDate.value();
-    (void)_controller->isBodyScrolled.value();
 }
 
 void WeeklyScrollerLarge::build(QVBoxLayout *layout)
@@ -447,13 +531,12 @@ void WeeklyScrollerLarge::build(QVBoxLayout *layout)
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     const auto arrow = [owner, weeks](int direction, const char *name) {
-        auto *button = new JournalButton(JournalButton::Kind::lightGray, JournalButton::Icon::none,
-                                         direction < 0 ? QStringLiteral("‹") : QStringLiteral("›"), [owner, weeks, direction] {
-                                             if (owner)
-                                                 owner->updateWeek(direction * weeks);
-                                         });
+        auto *button = new IconBoxButton([owner, weeks, direction] {
+            if (owner)
+                owner->updateWeek(direction * weeks);
+        }, KitIcon{direction < 0 ? dayListIcons::weekBack : dayListIcons::weekForward, KitColors::black},
+                                         {.size = 34, .fill = KitColors::inactive, .iconSize = 18});
         button->setObjectName(QString::fromLatin1(name));
-        button->setFixedSize(34, 34);
         return button;
     };
     row->addWidget(arrow(-1, "weekBack"));
@@ -465,10 +548,9 @@ void WeeklyScrollerLarge::build(QVBoxLayout *layout)
     QWidget *line = dateLine(_controller->selectedDate.value());
     // The date line sits under the cells, centred on them.
     line->setFixedWidth(7 * weeks * 50 - 20 + 2 * (34 + 12));
-    line->setVisible(!_controller->isBodyScrolled.value());
     layout->addWidget(line, 0, Qt::AlignLeft);
-    setStyleSheet(_controller->isBodyScrolled.value() ? QStringLiteral("WeeklyScrollerLarge { border-bottom: 1px solid #DCDCDC; }")
-                                                      : QString());
+    _line = line;
+    showScrolled(_controller->isBodyScrolled.value(), false);
 }
 
 // --- TaskForDayContent ---
@@ -490,9 +572,9 @@ void TaskForDayContent::read()
     (void)_controller->isTasksLoading.value();
     (void)_controller->filterVersion.value();
     (void)_controller->filteredTasks.value();
-    (void)_controller->isExecutorPickerOpen.value();
+    (void)_controller->executorPicker.isExecutorPickerOpen.value();
     (void)_controller->isVarietyPickerOpen.value();
-    (void)_controller->executorSearchText.value();
+    (void)_controller->executorPicker.executorSearchText.value();
     if (!_day)
         (void)_controller->selectedDate.value();
 }
@@ -550,8 +632,9 @@ void TaskForDayContent::build(QVBoxLayout *layout)
             tableLayout->addWidget(buildDayTaskTableRow(controller, row));
         tableBody->setMinimumWidth(dayTableWidth + 2 * p);
         table->setWidget(tableBody);
-        table->setFixedHeight(tableBody->sizeHint().height() + 14);
+        table->setFixedHeight(tableBody->sizeHint().height());
         body->addWidget(table);
+        new TableScrollStrip(table, scroll, body, p);
     } else {
         for (qsizetype i = 0; i < rows.size(); ++i)
             body->addWidget(buildDayTaskListElement(controller, rows.at(i), !employee && i == rows.size() - 1, this));
@@ -631,14 +714,7 @@ ExecutorContainer::ExecutorContainer(TaskForDayPageController &controller, std::
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     // The placeholder while the user is looked up.
-    auto *square = new QWidget;
-    square->setFixedSize(18, 18);
-    square->setStyleSheet(QStringLiteral("background: #F1F1F1; border-radius: 4px;"));
-    auto *bar = new QWidget;
-    bar->setFixedSize(60, 12);
-    bar->setStyleSheet(QStringLiteral("background: #F1F1F1; border-radius: 3px;"));
-    layout->addWidget(square);
-    layout->addWidget(bar);
+    layout->addWidget(new UserSkeleton);
     layout->addStretch(1);
     if (_assigneeId && !_assigneeId->isEmpty() && ControllerRegistry::instance().isRegistered<AdditionalUserDataCacheController>()) {
         const auto *cache = ControllerRegistry::instance().find<AdditionalUserDataCacheController>();
@@ -691,15 +767,9 @@ void ExecutorContainer::showIdentity(const std::optional<AdditionalUserDataShort
     layout->addWidget(identity, _expand ? 1 : 0);
     _support = nullptr;
     if (!JournalHooks::currentIsEmployee() && _assigneeId && !_assigneeId->isEmpty()) {
-        auto *icon = new TapArea([this] { openContact(); });
+        auto *icon = new HoverableTrailingIcon(dayListIcons::contact, [this] { openContact(); });
         icon->setObjectName(QStringLiteral("contactSupportIcon"));
         icon->setToolTip(translate(QStringLiteral("contact_employee")));
-        icon->setCursor(Qt::PointingHandCursor);
-        icon->setFixedSize(16, 16);
-        icon->setStyleSheet(QStringLiteral("TapArea { border: 1.5px solid #828282; border-radius: 8px; }"
-                                           "TapArea:hover { border-color: #6865FF; }"));
-        icon->setAttribute(Qt::WA_StyledBackground);
-        icon->setAttribute(Qt::WA_Hover);
         layout->addSpacing(_expand ? 16 : 4);
         layout->addWidget(icon);
         if (_expand)

@@ -9,6 +9,8 @@
 #include <QCoroTask>
 #include <QDate>
 #include <QPointer>
+#include <QProperty>
+#include <QPropertyAnimation>
 #include <QPropertyNotifier>
 #include <QWidget>
 
@@ -84,8 +86,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Fades the date line out (or back in) and sets the bottom border, without a rebuild.
+    void showScrolled(bool scrolled, bool animated);
+
     QPointer<TaskForDayPageController> _controller;
     int _weeks = 1;
+    QPointer<QWidget> _line;
+    QPointer<QPropertyAnimation> _fade;
+    QPropertyNotifier _scrolledWatch;
 };
 
 // The rows of one day (the selected one without a date): filters, then a skeleton while

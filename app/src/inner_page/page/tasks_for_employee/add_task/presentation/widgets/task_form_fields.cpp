@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -295,7 +296,7 @@ void renderWith(QWidget *owner, std::function<void()> render)
     new EffectHolder(owner, std::move(render));
 }
 
-QWidget *textField(AddTaskPageController &controller, QProperty<QString> &text, const QString &labelKey,
+QWidget *textField(QProperty<QString> &text, const QString &labelKey,
                    const QString &hintKey, bool wide, QWidget *parent)
 {
     auto *column = new QWidget(parent);
@@ -318,13 +319,12 @@ QWidget *textField(AddTaskPageController &controller, QProperty<QString> &text, 
                                                       column);
     field->setObjectName(labelKey == u"task_text" ? QStringLiteral("descriptionField") : QStringLiteral("instructionField"));
     layout->addWidget(field);
-    (void)controller;
     return column;
 }
 
-QWidget *sectionField(AddTaskPageController &controller, bool wide, QWidget *parent)
+QWidget *sectionField(TaskFormController &controller, bool wide, QWidget *parent)
 {
-    QPointer<AddTaskPageController> owner(&controller);
+    QPointer<TaskFormController> owner(&controller);
     auto *box = new ChoiceBox(wide ? 34 : 44, wide ? 200 : 0, {}, nullptr);
     box->setObjectName(QStringLiteral("sectionField"));
     auto *row = labelled(QStringLiteral("culture"), box, wide, parent);
@@ -431,9 +431,9 @@ QWidget *prioritySelector(AddTaskPageController &controller, bool wide, QWidget 
     return column;
 }
 
-QWidget *photoSelector(AddTaskPageController &controller, QWidget *parent)
+QWidget *photoSelector(TaskFormController &controller, QWidget *parent)
 {
-    QPointer<AddTaskPageController> owner(&controller);
+    QPointer<TaskFormController> owner(&controller);
     auto *row = new QWidget(parent);
     row->setObjectName(QStringLiteral("photoSelector"));
     auto *layout = new QHBoxLayout(row);
@@ -489,7 +489,37 @@ QWidget *photoSelector(AddTaskPageController &controller, QWidget *parent)
     return row;
 }
 
-void openSectionChooser(AddTaskPageController &controller, QWidget *anchor)
+QScrollArea *scrollOver(QWidget *body, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    body->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
+}
+
+QWidget *subtitle(const QString &key, QWidget *parent)
+{
+    auto *label = new StyledLabel(translate(key), KitText::style(KitColors::black, 14, 400), parent);
+    label->setContentsMargins(0, 18, 0, 0);
+    return label;
+}
+
+QWidget *divider(QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, KitColors::border);
+    line->setPalette(palette);
+    return line;
+}
+
+void openSectionChooser(TaskFormController &controller, QWidget *anchor)
 {
     const QList<SectionModel> sections = controller.sections.value();
     if (sections.isEmpty()) {
@@ -497,7 +527,7 @@ void openSectionChooser(AddTaskPageController &controller, QWidget *anchor)
         return;
     }
     controller.isSectionPickerOpen = true;
-    QPointer<AddTaskPageController> owner(&controller);
+    QPointer<TaskFormController> owner(&controller);
     const auto closed = [owner] {
         if (owner)
             owner->isSectionPickerOpen = false;

@@ -8,31 +8,41 @@
 #include <vector>
 
 class AddTaskPageController;
+class TaskFormController;
 class QLabel;
+class QScrollArea;
 class TextEditingController;
 
-// The fields of the task form. Each reads the editor's observables and writes them back;
-// `wide` picks the framed box with a label beside it, else the tall narrow box.
+// The fields of the task form. Each reads the form's observables and writes them back;
+// `wide` picks the framed box with a label beside it, else the tall narrow box. The section
+// field and the photo row serve the quick note too.
 namespace TaskFormFields {
 
 // Runs the render now and whenever an observable it read changes, for as long as the
 // owner lives.
 void renderWith(QWidget *owner, std::function<void()> render);
 
-// The description or instruction field, bound both ways to the controller's text.
-QWidget *textField(AddTaskPageController &controller, QProperty<QString> &text, const QString &labelKey,
+// A growing text field (the description, the instruction, the note), bound both ways to the
+// form's text.
+QWidget *textField(QProperty<QString> &text, const QString &labelKey,
                    const QString &hintKey, bool wide, QWidget *parent);
-// Hidden when the editor has no sections.
-QWidget *sectionField(AddTaskPageController &controller, bool wide, QWidget *parent);
+// Hidden when the form has no sections.
+QWidget *sectionField(TaskFormController &controller, bool wide, QWidget *parent);
 QWidget *stageField(AddTaskPageController &controller, bool wide, QWidget *parent);
 // Hidden for the map's templates (no dates, no priority there).
 QWidget *datesField(AddTaskPageController &controller, bool wide, QWidget *parent);
 QWidget *prioritySelector(AddTaskPageController &controller, bool wide, QWidget *parent);
-QWidget *photoSelector(AddTaskPageController &controller, QWidget *parent);
+QWidget *photoSelector(TaskFormController &controller, QWidget *parent);
+
+// The form's frame: its column in a vertical scroll, a subtitle over a group of fields, and
+// the thin line over the footer.
+QScrollArea *scrollOver(QWidget *body, QWidget *parent);
+QWidget *subtitle(const QString &key, QWidget *parent);
+QWidget *divider(QWidget *parent);
 
 // Opens the section or stage chooser under the anchor: a menu 350 wide on a wide window,
 // a wheel at the bottom otherwise. Nothing opens when there is nothing to offer.
-void openSectionChooser(AddTaskPageController &controller, QWidget *anchor);
+void openSectionChooser(TaskFormController &controller, QWidget *anchor);
 void openStageChooser(AddTaskPageController &controller, QWidget *anchor);
 
 } // namespace TaskFormFields
