@@ -55,6 +55,7 @@
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_photo_tile.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "platform/async/launch.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
@@ -342,6 +343,7 @@ private slots:
         openCropSearch(app, *menu);
         openAllStagesTable(app, *menu);
         openRecipesTab(app, *menu);
+        openTaskDetailPhotos(app, *menu);
     }
 
 private:
@@ -1036,6 +1038,34 @@ private:
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("tech-map-recipes-demo-backend-1280x800"));
         }
+    }
+
+    // A seeded scouting task of North Greenhouse carries two photos: its detail shows them as
+    // pictures, loaded from the backend's media through the picture cache.
+    void openTaskDetailPhotos(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        openNorthGreenhouseJournal(menu);
+        if (QTest::currentTestFailed())
+            return;
+        auto *journal = registry().find<JournalPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!journal->isTasksLoading.value() && !journal->filteredTasks.value().isEmpty(), slow);
+        const QList<Task> tasks = journal->filteredTasks.value();
+        const auto withPhotos = std::find_if(tasks.cbegin(), tasks.cend(), [](const Task &task) { return !task.photos.isEmpty(); });
+        QVERIFY(withPhotos != tasks.cend());
+        journal->toDetailsPage(*withPhotos);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isRegistered<TaskDetailPageController>(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&app] {
+                const QList<TaskPhotoTile *> tiles = app.window.findChildren<TaskPhotoTile *>();
+                return std::any_of(tiles.begin(), tiles.end(), [](const TaskPhotoTile *tile) { return tile->isVisible() && tile->showsPicture(); });
+            }(),
+            slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(app.window, QStringLiteral("task-detail-photos-demo-backend-1280x800"));
+        registry().find<TaskDetailPageController>()->back();
+        QTRY_VERIFY_WITH_TIMEOUT(!registry().isRegistered<TaskDetailPageController>(), slow);
+        backToMainMenu();
     }
 };
 

@@ -34,9 +34,9 @@ void showTaskDetail(JournalPageController *journal, const Task &task)
     (void)showTaskDetailSheet(journal, task);
 }
 
-void showCalendar(JournalPageController *, const TaskCreate &task)
+void showCalendar(JournalPageController *, const TaskCreate &task, bool fillAvailableSpace)
 {
-    (void)showCalendarSheet(task);
+    (void)showCalendarSheet(task, fillAvailableSpace);
 }
 
 void showAddDayTask(TaskForDayPageController *, const TaskCreate &)

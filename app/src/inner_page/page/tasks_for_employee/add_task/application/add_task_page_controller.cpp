@@ -401,13 +401,7 @@ void AddTaskPageController::selectStage(const SimpleStage &chosen, const std::op
 
 void AddTaskPageController::addPhotos(const QList<TaskPhoto> &picked)
 {
-    QList<TaskPhoto> list = photos.value();
-    for (const TaskPhoto &photo : picked) {
-        if (list.size() >= 3)
-            break;
-        list.append(photo);
-    }
-    photos = list;
+    photos = TaskFormRules::withPicked(photos.value(), picked);
 }
 
 QCoro::Task<> AddTaskPageController::pickPhotos()
@@ -448,7 +442,7 @@ QCoro::Task<> AddTaskPageController::openDates(bool wide)
 {
     const TaskCreate form = buildTaskCreate();
     if (wide) {
-        TaskSheets::showCalendar(journal(), form);
+        TaskSheets::showCalendar(journal(), form, true);
         co_return;
     }
     Navigator *navigator = Navigator::instance();
@@ -465,17 +459,13 @@ QCoro::Task<> AddTaskPageController::openDates(bool wide)
 
 void AddTaskPageController::removePhoto(int index)
 {
-    QList<TaskPhoto> list = photos.value();
-    if (index < 0 || index >= list.size())
-        return;
-    list.removeAt(index);
-    photos = list;
+    if (index >= 0 && index < photos.value().size())
+        photos = TaskFormRules::withoutPhoto(photos.value(), index);
 }
 
 bool AddTaskPageController::isPhotoUploading(int index) const
 {
-    const QList<TaskPhoto> list = photos.value();
-    return isPhotosUploading.value() && index >= 0 && index < list.size() && list.at(index).localFile.has_value();
+    return TaskFormRules::isPhotoBeingSent(photos.value(), index, isPhotosUploading.value());
 }
 
 QString AddTaskPageController::deleteTargetName() const
