@@ -218,17 +218,26 @@ private slots:
     // The sheet's tiles carry a remove cross: a click on it takes that photo out.
     void sheetPhotoTileRemoves()
     {
+        ImageCache::install(std::make_unique<PicturesByAddress>());
         auto *detail = openDetail(QSize(1280, 800), withPhotos(), true);
         place<TaskDetailPageLarge>(*detail, QSize(1280, 800), true);
         QList<TaskPhotoTile *> tiles = _content->findChildren<TaskPhotoTile *>();
         QCOMPARE(tiles.size(), 3);
+        QVERIFY(QTest::qWaitFor([&] { return tiles.at(0)->showsPicture(); }, 3000));
+        picture(QStringLiteral("task-detail-sheet-photos-1280x800"));
+        ImageCache::install(nullptr);
         auto *cross = tiles.at(0)->findChild<QWidget *>(QStringLiteral("removePhoto"));
         QVERIFY(cross);
+        const QString imagesPath = QStringLiteral("/farm/api/v1/tasks/t1/images");
+        _f->backend.backend.on("POST", imagesPath, reply(200, QJsonObject{{"images", QJsonArray{photoJson("https://pics.example/2.png", "")}}}));
         QTest::mouseClick(cross, Qt::LeftButton, {}, cross->rect().center());
         QCOMPARE(detail->photos.value().size(), 2);
         QCOMPARE(detail->photos.value().first().originalUrl, std::optional<QString>("https://pics.example/2.png"));
         settleViews();
         QCOMPARE(_content->findChildren<TaskPhotoTile *>().size(), 2);
+        // The change is sent after its pause; the test waits for it rather than leave it running.
+        QTRY_COMPARE_WITH_TIMEOUT(_f->backend.backend.requestsTo("POST", imagesPath).size(), 1, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!detail->isSaving.value(), 3000);
     }
 
     // On a narrow window the sheet's choosers are wheels. The section wheel confirmed without
@@ -237,6 +246,7 @@ private slots:
     void narrowSheetChoosersAreWheels()
     {
         QJsonObject json = taskJson("t1", "", "", {{"2024-05-06", "me-1"}}, "Whole area task");
+        const QString taskPath = QStringLiteral("/farm/api/v1/tasks/t1");
         _f.reset();
         _f = std::make_unique<DayTasksFixture>(QSize(500, 800));
         _f->openJournal({section("s1", "st1", {"st1", "st2"}, false, "Tomato bed"),
@@ -247,6 +257,7 @@ private slots:
             TaskDetailArguments{.task = Task::fromJson(json), .sideSheet = true, .journal = _f->journal, .retryOptions = once}));
         place<TaskDetailPageLarge>(*detail, QSize(500, 800), false);
         QVERIFY(!detail->selectedSection.value());
+        _f->backend.backend.on("PUT", taskPath, reply(200, taskJson("t1", "s2", "st6", {{"2024-05-06", "me-1"}}, "Whole area task")));
         const auto tapBox = [this](const QString &name) {
             auto *box = _content->findChild<QWidget *>(name);
             QVERIFY(box);
@@ -286,6 +297,8 @@ private slots:
         QVERIFY(!detail->stagePickerOpen.value());
         QCOMPARE(detail->selectedStage.value()->id, QStringLiteral("st6"));
         QCOMPARE(detail->selectedSection.value()->id, QStringLiteral("s2"));
+        // The choice is saved by the sheet; the test waits for it rather than leave it running.
+        QTRY_VERIFY_WITH_TIMEOUT(_f->backend.backend.requestsTo("PUT", taskPath).size() >= 1 && !detail->isSaving.value(), 3000);
     }
 
     // Opened from the detail's sheet, the date picker fills what a 500 wide sheet on the

@@ -310,7 +310,7 @@ QJsonObject withMediaAddresses(QJsonObject task, const QString &baseUrl)
     QJsonArray images = task.value(QStringLiteral("images")).toArray();
     for (qsizetype i = 0; i < images.size(); ++i) {
         QJsonObject image = images.at(i).toObject();
-        for (const QString key : {QStringLiteral("original_url"), QStringLiteral("thumbnail_url")}) {
+        for (const QString &key : {QStringLiteral("original_url"), QStringLiteral("thumbnail_url")}) {
             const QString address = image.value(key).toString();
             if (address.startsWith(QStringLiteral("/media/")))
                 image.insert(key, baseUrl + address);

@@ -256,27 +256,13 @@ void openDetailStageChooser(TaskDetailPageController &controller, QWidget *ancho
     };
     const std::optional<QString> chosenId =
         controller.selectedStage.value() ? std::optional<QString>(controller.selectedStage.value()->id) : std::nullopt;
-    if (wide) {
-        buildCustomDropdownDialogBuilder<int>(
-            anchor, [stages, chosenId](const int &i) { return chosenId && stages.at(i).id == *chosenId; },
-            [](int i) { return i; }, int(stages.size()), [labels](int i) { return labels.at(i); },
-            [apply](const int &i) { apply(i); }, {.dialogWidth = 350, .onDismissed = closed});
-        return;
-    }
-    int start = 0;
-    for (int i = 0; i < stages.size(); ++i) {
-        if (chosenId && stages.at(i).id == *chosenId) {
-            start = i;
-            break;
-        }
-    }
-    auto pending = std::make_shared<int>(start);
-    auto *wheel = new WheelPicker(labels, start, [pending](int i) { *pending = i; });
-    wheel->setObjectName(QStringLiteral("DetailStageWheel"));
-    showCustomCupertinoPickerDialog(
-        wheel,
-        [apply, pending] { apply(*pending); },
-        closed);
+    TaskFormFields::openRowChooser({.anchor = anchor,
+                                    .wide = wide,
+                                    .labels = labels,
+                                    .isChosen = [stages, chosenId](int i) { return chosenId && stages.at(i).id == *chosenId; },
+                                    .apply = apply,
+                                    .closed = closed,
+                                    .wheelName = QStringLiteral("DetailStageWheel")});
 }
 
 // The choices of the inline editor; rebuilt whenever one of them changes.

@@ -498,23 +498,37 @@ void openStageChooser(AddTaskPageController &controller, QWidget *anchor)
         if (owner)
             owner->selectStage(stages.at(i), sectionIds.at(i).isEmpty() ? std::nullopt : std::optional<QString>(sectionIds.at(i)));
     };
-    if (wide) {
+    openRowChooser({.anchor = anchor,
+                    .wide = wide,
+                    .labels = labels,
+                    .isChosen = [chosenId, stages](int i) { return chosenId && stages.at(i).id == *chosenId; },
+                    .apply = apply,
+                    .closed = closed});
+}
+
+void openRowChooser(RowChooser chooser)
+{
+    const QStringList labels = chooser.labels;
+    const auto isChosen = chooser.isChosen;
+    const auto apply = chooser.apply;
+    if (chooser.wide) {
         buildCustomDropdownDialogBuilder<int>(
-            anchor, [chosenId, stages](const int &i) { return chosenId && stages.at(i).id == *chosenId; },
-            [](int i) { return i; }, int(stages.size()), [labels](int i) { return labels.at(i); },
-            [apply](const int &i) { apply(i); }, {.dialogWidth = 350, .onDismissed = closed});
+            chooser.anchor, [isChosen](const int &i) { return isChosen && isChosen(i); }, [](int i) { return i; },
+            int(labels.size()), [labels](int i) { return labels.at(i); }, [apply](const int &i) { apply(i); },
+            {.dialogWidth = 350, .onDismissed = chooser.closed});
         return;
     }
     int start = 0;
-    for (int i = 0; i < stages.size(); ++i) {
-        if (chosenId && stages.at(i).id == *chosenId) {
+    for (int i = 0; i < labels.size(); ++i) {
+        if (isChosen && isChosen(i)) {
             start = i;
             break;
         }
     }
     auto pending = std::make_shared<int>(start);
     auto *wheel = new WheelPicker(labels, start, [pending](int i) { *pending = i; });
-    showCustomCupertinoPickerDialog(wheel, [apply, pending] { apply(*pending); }, closed);
+    wheel->setObjectName(chooser.wheelName);
+    showCustomCupertinoPickerDialog(wheel, [apply, pending] { apply(*pending); }, chooser.closed);
 }
 
 } // namespace TaskFormFields

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QProperty>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -34,6 +35,20 @@ QWidget *photoSelector(AddTaskPageController &controller, QWidget *parent);
 // a wheel at the bottom otherwise. Nothing opens when there is nothing to offer.
 void openSectionChooser(AddTaskPageController &controller, QWidget *anchor);
 void openStageChooser(AddTaskPageController &controller, QWidget *anchor);
+
+// A chooser over rows given by their labels: on a wide window a menu 350 wide under the anchor,
+// every row `isChosen` tells carrying the mark; otherwise a wheel at the bottom, starting on the
+// first such row. `apply` gets the row chosen; `closed` runs whenever the chooser closes.
+struct RowChooser {
+    QWidget *anchor = nullptr;
+    bool wide = true;
+    QStringList labels = {};
+    std::function<bool(int)> isChosen = {};
+    std::function<void(int)> apply = {};
+    std::function<void()> closed = {};
+    QString wheelName = {};
+};
+void openRowChooser(RowChooser chooser);
 
 } // namespace TaskFormFields
 
