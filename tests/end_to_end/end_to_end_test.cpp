@@ -1040,7 +1040,7 @@ private:
         }
     }
 
-    // A seeded scouting task of North Greenhouse carries two photos: its detail shows them as
+    // A seeded scouting task of North Greenhouse carries two photos: its detail shows both as
     // pictures, loaded from the backend's media through the picture cache.
     void openTaskDetailPhotos(RunningApp &app, MainMenuController &menu)
     {
@@ -1057,8 +1057,10 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(registry().isRegistered<TaskDetailPageController>(), slow);
         QTRY_VERIFY_WITH_TIMEOUT(
             [&app] {
-                const QList<TaskPhotoTile *> tiles = app.window.findChildren<TaskPhotoTile *>();
-                return std::any_of(tiles.begin(), tiles.end(), [](const TaskPhotoTile *tile) { return tile->isVisible() && tile->showsPicture(); });
+                QList<TaskPhotoTile *> tiles = app.window.findChildren<TaskPhotoTile *>();
+                tiles.removeIf([](const TaskPhotoTile *tile) { return !tile->isVisible(); });
+                return tiles.size() == 2
+                       && std::all_of(tiles.begin(), tiles.end(), [](const TaskPhotoTile *tile) { return tile->showsPicture(); });
             }(),
             slow);
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
