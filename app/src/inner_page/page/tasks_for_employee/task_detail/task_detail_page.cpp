@@ -12,7 +12,6 @@
 #include "common/widgets/app_bars/offline_titles.h"
 #include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
 #include "common/widgets/dropdowns/cupertino_picker_dialog.h"
-#include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
@@ -184,24 +183,24 @@ void openDetailSectionChooser(TaskDetailPageController &controller, QWidget *anc
     };
     const std::optional<QString> chosenId =
         controller.selectedSection.value() ? std::optional<QString>(controller.selectedSection.value()->id) : std::nullopt;
-    if (wide) {
-        buildCustomDropdownDialogBuilder<SectionModel>(
-            anchor, [chosenId](const SectionModel &s) { return chosenId && s.id == *chosenId; },
-            [sections](int i) { return sections.at(i); }, int(sections.size()),
-            [sections](int i) { return sections.at(i).displayName(); },
-            [owner](const SectionModel &s) {
-                if (owner)
-                    owner->updateSelectedSection(s);
-            },
-            {.dialogWidth = 350, .onDismissed = closed});
-        return;
-    }
     QStringList labels;
     int start = 0;
     for (int i = 0; i < sections.size(); ++i) {
         labels.append(sections.at(i).displayName());
         if (chosenId && sections.at(i).id == *chosenId)
             start = i;
+    }
+    if (wide) {
+        TaskFormFields::openRowChooser({.anchor = anchor,
+                                        .labels = labels,
+                                        .isChosen = [chosenId, sections](int i) { return chosenId && sections.at(i).id == *chosenId; },
+                                        .apply =
+                                            [owner, sections](int i) {
+                                                if (owner)
+                                                    owner->updateSelectedSection(sections.at(i));
+                                            },
+                                        .closed = closed});
+        return;
     }
     auto pending = std::make_shared<std::optional<SectionModel>>(controller.selectedSection.value());
     auto *wheel = new WheelPicker(labels, start, [pending, sections](int i) {

@@ -427,36 +427,21 @@ void openSectionChooser(AddTaskPageController &controller, QWidget *anchor)
             owner->isSectionPickerOpen = false;
         dropFocus();
     };
-    if (CustomSizeSelection::isMoreThen550(anchor)) {
-        const std::optional<QString> chosenId =
-            controller.selectedSection.value() ? std::optional<QString>(controller.selectedSection.value()->id) : std::nullopt;
-        buildCustomDropdownDialogBuilder<SectionModel>(
-            anchor, [chosenId](const SectionModel &s) { return chosenId && s.id == *chosenId; },
-            [sections](int i) { return sections.at(i); }, int(sections.size()),
-            [sections](int i) { return sections.at(i).displayName(); },
-            [owner](const SectionModel &s) {
-                if (owner)
-                    owner->updateSelectedSection(s);
-            },
-            {.dialogWidth = 350, .onDismissed = closed});
-        return;
-    }
+    const std::optional<QString> chosenId =
+        controller.selectedSection.value() ? std::optional<QString>(controller.selectedSection.value()->id) : std::nullopt;
     QStringList labels;
-    int start = 0;
-    for (int i = 0; i < sections.size(); ++i) {
-        labels.append(sections.at(i).displayName());
-        if (controller.selectedSection.value() && controller.selectedSection.value()->id == sections.at(i).id)
-            start = i;
-    }
-    auto pending = std::make_shared<int>(start);
-    auto *wheel = new WheelPicker(labels, start, [pending](int i) { *pending = i; });
-    showCustomCupertinoPickerDialog(
-        wheel,
-        [owner, sections, pending] {
-            if (owner)
-                owner->updateSelectedSection(sections.at(*pending));
-        },
-        closed);
+    for (const SectionModel &section : sections)
+        labels.append(section.displayName());
+    openRowChooser({.anchor = anchor,
+                    .wide = CustomSizeSelection::isMoreThen550(anchor),
+                    .labels = labels,
+                    .isChosen = [chosenId, sections](int i) { return chosenId && sections.at(i).id == *chosenId; },
+                    .apply =
+                        [owner, sections](int i) {
+                            if (owner)
+                                owner->updateSelectedSection(sections.at(i));
+                        },
+                    .closed = closed});
 }
 
 void openStageChooser(AddTaskPageController &controller, QWidget *anchor)
