@@ -181,29 +181,25 @@ void openDetailSectionChooser(TaskDetailPageController &controller, QWidget *anc
             owner->sectionPickerOpen = false;
         dropDetailFocus();
     };
-    const std::optional<QString> chosenId =
-        controller.selectedSection.value() ? std::optional<QString>(controller.selectedSection.value()->id) : std::nullopt;
-    QStringList labels;
-    int start = 0;
-    for (int i = 0; i < sections.size(); ++i) {
-        labels.append(sections.at(i).displayName());
-        if (chosenId && sections.at(i).id == *chosenId)
-            start = i;
-    }
+    TaskFormFields::RowChooser rows = TaskFormFields::sectionRows(sections, controller.selectedSection.value(),
+                                                                  [owner](const SectionModel &section) {
+                                                                      if (owner)
+                                                                          owner->updateSelectedSection(section);
+                                                                  });
     if (wide) {
-        TaskFormFields::openRowChooser({.anchor = anchor,
-                                        .labels = labels,
-                                        .isChosen = [chosenId, sections](int i) { return chosenId && sections.at(i).id == *chosenId; },
-                                        .apply =
-                                            [owner, sections](int i) {
-                                                if (owner)
-                                                    owner->updateSelectedSection(sections.at(i));
-                                            },
-                                        .closed = closed});
+        rows.anchor = anchor;
+        rows.closed = closed;
+        TaskFormFields::openRowChooser(std::move(rows));
         return;
     }
+    // The wheel's own pending choice: none until it is turned when no section is chosen.
+    int start = 0;
+    for (int i = 0; i < sections.size(); ++i) {
+        if (rows.isChosen(i))
+            start = i;
+    }
     auto pending = std::make_shared<std::optional<SectionModel>>(controller.selectedSection.value());
-    auto *wheel = new WheelPicker(labels, start, [pending, sections](int i) {
+    auto *wheel = new WheelPicker(rows.labels, start, [pending, sections](int i) {
         if (i >= 0 && i < sections.size())
             *pending = sections.at(i);
     });

@@ -427,21 +427,29 @@ void openSectionChooser(AddTaskPageController &controller, QWidget *anchor)
             owner->isSectionPickerOpen = false;
         dropFocus();
     };
-    const std::optional<QString> chosenId =
-        controller.selectedSection.value() ? std::optional<QString>(controller.selectedSection.value()->id) : std::nullopt;
-    QStringList labels;
+    RowChooser chooser = sectionRows(sections, controller.selectedSection.value(), [owner](const SectionModel &section) {
+        if (owner)
+            owner->updateSelectedSection(section);
+    });
+    chooser.anchor = anchor;
+    chooser.wide = CustomSizeSelection::isMoreThen550(anchor);
+    chooser.closed = closed;
+    openRowChooser(std::move(chooser));
+}
+
+RowChooser sectionRows(const QList<SectionModel> &sections, const std::optional<SectionModel> &chosen,
+                       std::function<void(const SectionModel &)> apply)
+{
+    RowChooser chooser;
     for (const SectionModel &section : sections)
-        labels.append(section.displayName());
-    openRowChooser({.anchor = anchor,
-                    .wide = CustomSizeSelection::isMoreThen550(anchor),
-                    .labels = labels,
-                    .isChosen = [chosenId, sections](int i) { return chosenId && sections.at(i).id == *chosenId; },
-                    .apply =
-                        [owner, sections](int i) {
-                            if (owner)
-                                owner->updateSelectedSection(sections.at(i));
-                        },
-                    .closed = closed});
+        chooser.labels.append(section.displayName());
+    const std::optional<QString> chosenId = chosen ? std::optional<QString>(chosen->id) : std::nullopt;
+    chooser.isChosen = [chosenId, sections](int i) { return chosenId && sections.at(i).id == *chosenId; };
+    chooser.apply = [sections, apply = std::move(apply)](int i) {
+        if (apply && i >= 0 && i < sections.size())
+            apply(sections.at(i));
+    };
+    return chooser;
 }
 
 void openStageChooser(AddTaskPageController &controller, QWidget *anchor)

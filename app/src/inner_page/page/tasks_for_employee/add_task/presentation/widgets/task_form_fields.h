@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/models/section_model.h"
+
 #include <QPointer>
 #include <QProperty>
 #include <QStringList>
@@ -49,6 +51,10 @@ struct RowChooser {
     QString wheelName = {};
 };
 void openRowChooser(RowChooser chooser);
+// The rows of a section chooser: the sections' display names, the chosen one marked, `apply`
+// given the section of the row chosen. The caller adds the anchor, the width and `closed`.
+RowChooser sectionRows(const QList<SectionModel> &sections, const std::optional<SectionModel> &chosen,
+                       std::function<void(const SectionModel &)> apply);
 
 } // namespace TaskFormFields
 
