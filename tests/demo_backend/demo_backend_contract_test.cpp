@@ -231,6 +231,10 @@ private slots:
         SUCCESS_INTO(tasks, runTask(TasksRepository(TasksProvider(client())).getTasks(_greenhouseId)));
         QCOMPARE(tasks.size(), 6);
         QVERIFY(std::any_of(tasks.begin(), tasks.end(), [](const Task &task) { return task.instruction && task.schedule.size() == 3; }));
+        // The scouting tasks carry two photos at web addresses of the backend's own media.
+        QVERIFY(std::any_of(tasks.begin(), tasks.end(), [](const Task &task) {
+            return task.photos.size() == 2 && task.photos.first().thumbnailUrl.value_or(QString()).startsWith("https://127.0.0.1:");
+        }));
         // One deadline is open and past, so the day list shows an overdue day.
         const QDate today = GrowingAreaTimeConverter::now().date();
         QVERIFY(std::any_of(tasks.begin(), tasks.end(), [today](const Task &task) {

@@ -8,6 +8,7 @@
 // with nothing kept in memory. The parent starts the backend, the bus and the keyring, hands
 // the printed codes on and checks what each run reports.
 
+#include "inner_page/page/tasks_for_employee/task_detail/task_photo_tile.h"
 #include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_controller.h"
 #include "inner_page/monitoring_table/all_stages_table/presentation/all_stages_table_page.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
@@ -346,6 +347,7 @@ private slots:
         openAllStagesTable(app, *menu);
         openRecipesTab(app, *menu);
         openQuickNote(app, *menu);
+        openTaskDetailPhotos(app, *menu);
     }
 
 private:
@@ -386,6 +388,36 @@ private:
             widget_helpers::settle();
         }
         QTRY_VERIFY_WITH_TIMEOUT(onMainMenu(), slow);
+    }
+
+    // A seeded scouting task of North Greenhouse carries two photos: its detail shows both as
+    // pictures, loaded from the backend's media through the picture cache.
+    void openTaskDetailPhotos(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        openNorthGreenhouseJournal(menu);
+        if (QTest::currentTestFailed())
+            return;
+        auto *journal = registry().find<JournalPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!journal->isTasksLoading.value() && !journal->filteredTasks.value().isEmpty(), slow);
+        const QList<Task> tasks = journal->filteredTasks.value();
+        const auto withPhotos = std::find_if(tasks.cbegin(), tasks.cend(), [](const Task &task) { return !task.photos.isEmpty(); });
+        QVERIFY(withPhotos != tasks.cend());
+        journal->toDetailsPage(*withPhotos);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isRegistered<TaskDetailPageController>(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&app] {
+                QList<TaskPhotoTile *> tiles = app.window.findChildren<TaskPhotoTile *>();
+                tiles.removeIf([](const TaskPhotoTile *tile) { return !tile->isVisible(); });
+                return tiles.size() == 2
+                       && std::all_of(tiles.begin(), tiles.end(), [](const TaskPhotoTile *tile) { return tile->showsPicture(); });
+            }(),
+            slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(app.window, QStringLiteral("task-detail-photos-demo-backend-1280x800"));
+        registry().find<TaskDetailPageController>()->back();
+        QTRY_VERIFY_WITH_TIMEOUT(!registry().isRegistered<TaskDetailPageController>(), slow);
+        backToMainMenu();
     }
 
     // Tabs 3 and 4 of North Greenhouse: the seven device kinds of the control tab, and on the

@@ -1,22 +1,34 @@
 // The task detail and the schedule date picker in a window: the read view's second part and
-// closed state, the sheet's header in its save states, a tap on a calendar day, and the
-// pictures (written when ZELVANE_SCREENSHOT_DIR is set).
+// closed state, the photo tiles, the sheet's header in its save states, its choosers on a
+// narrow window, a tap on a calendar day, and the pictures (written when
+// ZELVANE_SCREENSHOT_DIR is set).
 
 #include "../day_tasks/day_tasks_fixture.h"
 #include "test_main.h"
 
+#include "common/domain/support/image_cache.h"
 #include "common/utils/translation_lookup.h"
 #include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/dropdowns/wheel_picker.h"
+#include "common/widgets/side_sheets/side_sheet_widget.h"
+#include "common/widgets/side_sheets/side_sheets.h"
+#include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page_controller.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/month_calendar.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/date_picker/calendar_header.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_photo_tile.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
 
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace task_detail_views_test {
 
@@ -33,6 +45,51 @@ Task sample(bool closed, bool secondPart)
     if (closed)
         json.insert("closed_at", "2024-05-06T13:00:00Z");
     return Task::fromJson(json);
+}
+
+// A picture cache that answers every web address with a picture of its own and notes what
+// was asked for.
+class PicturesByAddress final : public ImageCache {
+public:
+    QStringList asked;
+
+    QCoro::Task<QImage> image(QString address) override
+    {
+        asked.append(address);
+        QImage picture(180, 120, QImage::Format_ARGB32);
+        QPainter painter(&picture);
+        QLinearGradient gradient(0, 0, 180, 120);
+        gradient.setColorAt(0, QColor::fromHsv(int(qHash(address) % 360), 120, 220));
+        gradient.setColorAt(1, QColor(0xFF3C7A3Cu));
+        painter.fillRect(picture.rect(), gradient);
+        co_return picture;
+    }
+    QCoro::Task<> removeFile(QString) override { co_return; }
+};
+
+QJsonObject photoJson(const QString &original, const QJsonValue &thumbnail)
+{
+    return {{"original_url", original}, {"thumbnail_url", thumbnail}};
+}
+
+// A task with three photos: one with a thumbnail, one with only its full-size address and one
+// whose address is not a web address (never fetched).
+Task withPhotos()
+{
+    QJsonObject json = taskJson("t1", "s1", "st1", {{"2024-05-06", "me-1"}}, "Tie up the tomato stems along the north wall");
+    json.insert("instruction", "Use the soft twine; leave a finger's width of slack.");
+    json.insert("images", QJsonArray{photoJson("https://pics.example/1.png", "https://pics.example/1-small.png"),
+                                     photoJson("https://pics.example/2.png", ""),
+                                     photoJson("/media/elsewhere", QJsonValue::Null)});
+    return Task::fromJson(json);
+}
+
+void turnWheel(WheelPicker *wheel, int rows)
+{
+    QWheelEvent turn(QPointF(10, 10), wheel->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    for (int i = 0; i < rows; ++i)
+        QApplication::sendEvent(wheel, &turn);
 }
 
 } // namespace
@@ -132,6 +189,140 @@ private slots:
         picture(QStringLiteral("task-detail-read-%1x%2").arg(window.width()).arg(window.height()));
     }
 
+    // Each tile shows its photo's thumbnail, else its full-size picture, through the picture
+    // cache; an address that is not a web address is never fetched and leaves the tile empty.
+    void readViewPhotoTiles_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(500, 800);
+    }
+    void readViewPhotoTiles()
+    {
+        QFETCH(QSize, window);
+        auto owned = std::make_unique<PicturesByAddress>();
+        PicturesByAddress *cache = owned.get();
+        ImageCache::install(std::move(owned));
+        auto *detail = openDetail(window, withPhotos(), false);
+        place<TaskDetailPage>(*detail, window, false);
+        const QList<TaskPhotoTile *> tiles = _content->findChildren<TaskPhotoTile *>();
+        QCOMPARE(tiles.size(), 3);
+        QVERIFY(QTest::qWaitFor([&] { return tiles.at(0)->showsPicture() && tiles.at(1)->showsPicture(); }, 3000));
+        QCOMPARE(tiles.at(2)->showsPicture(), false);
+        QCOMPARE(cache->asked, QStringList({"https://pics.example/1-small.png", "https://pics.example/2.png"}));
+        QVERIFY(!tiles.at(0)->findChild<QWidget *>(QStringLiteral("removePhoto")));
+        picture(QStringLiteral("task-detail-photos-%1x%2").arg(window.width()).arg(window.height()));
+        ImageCache::install(nullptr);
+    }
+
+    // The sheet's tiles carry a remove cross: a click on it takes that photo out.
+    void sheetPhotoTileRemoves()
+    {
+        ImageCache::install(std::make_unique<PicturesByAddress>());
+        auto *detail = openDetail(QSize(1280, 800), withPhotos(), true);
+        place<TaskDetailPageLarge>(*detail, QSize(1280, 800), true);
+        QList<TaskPhotoTile *> tiles = _content->findChildren<TaskPhotoTile *>();
+        QCOMPARE(tiles.size(), 3);
+        QVERIFY(QTest::qWaitFor([&] { return tiles.at(0)->showsPicture(); }, 3000));
+        picture(QStringLiteral("task-detail-sheet-photos-1280x800"));
+        ImageCache::install(nullptr);
+        auto *cross = tiles.at(0)->findChild<QWidget *>(QStringLiteral("removePhoto"));
+        QVERIFY(cross);
+        const QString imagesPath = QStringLiteral("/farm/api/v1/tasks/t1/images");
+        _f->backend.backend.on("POST", imagesPath, reply(200, QJsonObject{{"images", QJsonArray{photoJson("https://pics.example/2.png", "")}}}));
+        QTest::mouseClick(cross, Qt::LeftButton, {}, cross->rect().center());
+        QCOMPARE(detail->photos.value().size(), 2);
+        QCOMPARE(detail->photos.value().first().originalUrl, std::optional<QString>("https://pics.example/2.png"));
+        settleViews();
+        QCOMPARE(_content->findChildren<TaskPhotoTile *>().size(), 2);
+        // The change is sent after its pause; the test waits for it rather than leave it running.
+        QTRY_COMPARE_WITH_TIMEOUT(_f->backend.backend.requestsTo("POST", imagesPath).size(), 1, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!detail->isSaving.value(), 3000);
+    }
+
+    // On a narrow window the sheet's choosers are wheels. The section wheel confirmed without
+    // a turn changes nothing when no section is chosen; a turned one chooses that section and
+    // its current stage; the stage wheel then offers that section's stages.
+    void narrowSheetChoosersAreWheels()
+    {
+        QJsonObject json = taskJson("t1", "", "", {{"2024-05-06", "me-1"}}, "Whole area task");
+        const QString taskPath = QStringLiteral("/farm/api/v1/tasks/t1");
+        _f.reset();
+        _f = std::make_unique<DayTasksFixture>(QSize(500, 800));
+        _f->openJournal({section("s1", "st1", {"st1", "st2"}, false, "Tomato bed"),
+                         section("s2", "st5", {"st5", "st6"}, false, "Pepper bed")});
+        RetryOptions once;
+        once.maxAttempts = 1;
+        auto *detail = _f->registry().put(std::make_unique<TaskDetailPageController>(
+            TaskDetailArguments{.task = Task::fromJson(json), .sideSheet = true, .journal = _f->journal, .retryOptions = once}));
+        place<TaskDetailPageLarge>(*detail, QSize(500, 800), false);
+        QVERIFY(!detail->selectedSection.value());
+        _f->backend.backend.on("PUT", taskPath, reply(200, taskJson("t1", "s2", "st6", {{"2024-05-06", "me-1"}}, "Whole area task")));
+        const auto tapBox = [this](const QString &name) {
+            auto *box = _content->findChild<QWidget *>(name);
+            QVERIFY(box);
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+            settleViews();
+        };
+        // The "Select" button of the wheel's own pop-up.
+        const auto confirm = [this](const QString &wheelName) {
+            QWidget *layer = _f->host.findChild<WheelPicker *>(wheelName);
+            QVERIFY(layer);
+            while (layer->parentWidget() && layer->parentWidget() != &_f->host)
+                layer = layer->parentWidget();
+            auto *select = layer->findChild<BlackButton *>();
+            QVERIFY(select);
+            QTest::mouseClick(select, Qt::LeftButton, {}, select->rect().center());
+            settleViews();
+        };
+
+        tapBox(QStringLiteral("DetailSectionBox"));
+        QVERIFY(detail->sectionPickerOpen.value());
+        confirm(QStringLiteral("DetailSectionWheel"));
+        QVERIFY(!detail->sectionPickerOpen.value());
+        QVERIFY(!detail->selectedSection.value());
+
+        tapBox(QStringLiteral("DetailSectionBox"));
+        turnWheel(_f->host.findChild<WheelPicker *>(QStringLiteral("DetailSectionWheel")), 1);
+        confirm(QStringLiteral("DetailSectionWheel"));
+        QVERIFY(detail->selectedSection.value());
+        QCOMPARE(detail->selectedSection.value()->id, QStringLiteral("s2"));
+        QCOMPARE(detail->selectedStage.value()->id, QStringLiteral("st5"));
+
+        tapBox(QStringLiteral("DetailStageBox"));
+        auto *stages = _f->host.findChild<WheelPicker *>(QStringLiteral("DetailStageWheel"));
+        QVERIFY(stages);
+        turnWheel(stages, 1);
+        confirm(QStringLiteral("DetailStageWheel"));
+        QVERIFY(!detail->stagePickerOpen.value());
+        QCOMPARE(detail->selectedStage.value()->id, QStringLiteral("st6"));
+        QCOMPARE(detail->selectedSection.value()->id, QStringLiteral("s2"));
+        // The choice is saved by the sheet; the test waits for it rather than leave it running.
+        QTRY_VERIFY_WITH_TIMEOUT(_f->backend.backend.requestsTo("PUT", taskPath).size() >= 1 && !detail->isSaving.value(), 3000);
+    }
+
+    // Opened from the detail's sheet, the date picker fills what a 500 wide sheet on the
+    // right leaves; the journal's own opener keeps the plain width.
+    void calendarSheetFillsBesideTheDetail()
+    {
+        auto *detail = openDetail(QSize(1600, 900), sample(false, false), true);
+        runTask(detail->addDates());
+        settleViews();
+        OverlayEntry *entry = openSideSheet(TaskSheets::calendarId);
+        QVERIFY(entry);
+        auto *sheet = qobject_cast<SideSheetWidget *>(entry->content());
+        QVERIFY(sheet);
+        QVERIFY2(sheet->target().width() > 1000, qPrintable(QString::number(sheet->target().width())));
+        QCOMPARE(sheet->sheetHome().width(), sheet->target().width() - 500);
+        entry->close();
+        settleViews();
+        TaskSheets::showCalendar(_f->journal, sample(false, false).toCreateObject());
+        settleViews();
+        entry = openSideSheet(TaskSheets::calendarId);
+        QVERIFY(entry);
+        QCOMPARE(qobject_cast<SideSheetWidget *>(entry->content())->sheetHome().width(), 500);
+    }
+
     // The sheet's header: saving wins over the error, the error over "saved".
     void sheetHeaderPrecedence()
     {
@@ -181,6 +372,12 @@ private slots:
         QTest::mouseClick(calendar->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(picker->scheduleOn(QDate(2024, 5, 14)).size(), 1);
         QVERIFY(picker->hasScheduleChanges());
+        // The day columns stand under their weekdays: nothing narrows the calendar against the
+        // weekday row above it.
+        auto *weekdays = content->findChild<CalendarHeader *>();
+        QVERIFY(weekdays);
+        QCOMPARE(calendar->viewport()->width(), weekdays->width());
+        QCOMPARE(calendar->cellRect(QDate(2024, 5, 19)).right() + 1, weekdays->width());
         picture(QStringLiteral("calendar-sheet-1280x800"));
         const QDate first = calendar->firstMonth();
         calendar->verticalScrollBar()->setValue(0);

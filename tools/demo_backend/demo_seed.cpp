@@ -462,7 +462,7 @@ private:
     }
 
     void task(const QString &areaId, const QString &name, QJsonObject target, const QString &description,
-              const QString &note, const char *priority, QJsonArray schedule)
+              const QString &note, const char *priority, QJsonArray schedule, QJsonArray images = {})
     {
         const QString id = _id(areaId + QStringLiteral("/task/") + name);
         _store.put(kind::task, id, areaId,
@@ -474,7 +474,36 @@ private:
                                {QStringLiteral("closed_at"), QJsonValue::Null},
                                {QStringLiteral("schedule"), schedule},
                                {QStringLiteral("priority"), QLatin1String(priority)},
-                               {QStringLiteral("images"), QJsonArray()}});
+                               {QStringLiteral("images"), images}});
+    }
+
+    // Two photos a scout took (a leaf, a sticky trap), stored once and shared by the scouting
+    // tasks, so the task details show their thumbnails. Their addresses are relative, as the
+    // avatars' are: the task replies make them absolute.
+    QJsonArray scoutingPhotos()
+    {
+        const QString leaf = _id(QStringLiteral("media/task-leaf"));
+        const QString trap = _id(QStringLiteral("media/task-trap"));
+        if (!_store.media(leaf)) {
+            _store.putMedia(leaf, "image/svg+xml",
+                            "<svg xmlns='http://www.w3.org/2000/svg' width='240' height='180' viewBox='0 0 240 180'>"
+                            "<rect width='240' height='180' fill='#DCEFD8'/>"
+                            "<path d='M40 150 C60 60 150 20 210 30 C200 100 140 160 40 150 Z' fill='#4F9A4A'/>"
+                            "<path d='M40 150 C90 110 150 70 210 30' stroke='#2F6B2C' stroke-width='4' fill='none'/>"
+                            "<circle cx='150' cy='80' r='5' fill='#F2F2F2'/><circle cx='162' cy='92' r='4' fill='#F2F2F2'/></svg>");
+            _store.putMedia(trap, "image/svg+xml",
+                            "<svg xmlns='http://www.w3.org/2000/svg' width='240' height='180' viewBox='0 0 240 180'>"
+                            "<rect width='240' height='180' fill='#8C6E4B'/>"
+                            "<rect x='60' y='20' width='120' height='140' rx='6' fill='#F4D03F'/>"
+                            "<circle cx='95' cy='60' r='4' fill='#333'/><circle cx='140' cy='75' r='3' fill='#333'/>"
+                            "<circle cx='110' cy='110' r='4' fill='#333'/><circle cx='150' cy='130' r='3' fill='#333'/></svg>");
+        }
+        QJsonArray images;
+        for (const QString &id : {leaf, trap}) {
+            const QString address = QStringLiteral("/media/") + id;
+            images.append(QJsonObject{{QStringLiteral("original_url"), address}, {QStringLiteral("thumbnail_url"), address}});
+        }
+        return images;
     }
 
     void tasks(const QString &areaId, const QList<QJsonObject> &sections, bool ownersFarm)
@@ -498,7 +527,8 @@ private:
                  QJsonArray{deadline(-1, worker, true), deadline(0, worker, false), deadline(3, worker, false)});
             task(areaId, sectionId + QStringLiteral("/scout"), target, QStringLiteral("Scout for pests"),
                  QStringLiteral("Turn over ten leaves per row; look for whitefly and spider mites."), "medium",
-                 QJsonArray{deadline(-3, "alex", true), deadline(0, "alex", false), deadline(4, "alex", false)});
+                 QJsonArray{deadline(-3, "alex", true), deadline(0, "alex", false), deadline(4, "alex", false)},
+                 scoutingPhotos());
         }
     }
 

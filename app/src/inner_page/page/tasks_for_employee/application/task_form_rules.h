@@ -36,6 +36,34 @@ inline QList<UniversalFile> newFilesOf(const QList<TaskPhoto> &photos)
     return files;
 }
 
+// A form holds three photos at most.
+inline constexpr int maxPhotos = 3;
+
+// The list with the picked photos added while there is room.
+inline QList<TaskPhoto> withPicked(QList<TaskPhoto> photos, const QList<TaskPhoto> &picked)
+{
+    for (const TaskPhoto &photo : picked) {
+        if (photos.size() >= maxPhotos)
+            break;
+        photos.append(photo);
+    }
+    return photos;
+}
+
+// The list without the photo at `index`; unchanged when there is none there.
+inline QList<TaskPhoto> withoutPhoto(QList<TaskPhoto> photos, int index)
+{
+    if (index >= 0 && index < photos.size())
+        photos.removeAt(index);
+    return photos;
+}
+
+// While photos are being sent, the ones still only on this computer are the ones on their way.
+inline bool isPhotoBeingSent(const QList<TaskPhoto> &photos, int index, bool sending)
+{
+    return sending && index >= 0 && index < photos.size() && photos.at(index).localFile.has_value();
+}
+
 // Earliest first; a deadline without a date goes first, as it has no place in time.
 inline void sortByDeadline(QList<TaskDeadline> &schedule)
 {

@@ -20,9 +20,9 @@ void showTaskDetail(JournalPageController *journal, const Task &task)
     (void)showTaskDetailSheet(journal, task);
 }
 
-void showCalendar(JournalPageController *, const TaskCreate &task)
+void showCalendar(JournalPageController *, const TaskCreate &task, bool fillAvailableSpace)
 {
-    (void)showCalendarSheet(task);
+    (void)showCalendarSheet(task, fillAvailableSpace);
 }
 
 void showAddDayTask(const std::optional<GrowingAreaModel> &area, const QList<SectionModel> &sections,

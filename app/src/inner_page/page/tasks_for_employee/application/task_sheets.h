@@ -22,7 +22,8 @@ inline const QString detailDayTaskId = QStringLiteral("detailDayTask");
 void showAddTask(JournalPageController *journal, const std::optional<GrowingAreaModel> &area,
                  const QList<SectionModel> &sections);
 void showTaskDetail(JournalPageController *journal, const Task &task);
-void showCalendar(JournalPageController *journal, const TaskCreate &task);
+// The editor and the detail ask the date picker to fill what their own sheet leaves free.
+void showCalendar(JournalPageController *journal, const TaskCreate &task, bool fillAvailableSpace = false);
 // From the tasks of one day: the editor with the day's prepared task (saved into the day list
 // and the journal), and one row's detail.
 void showAddDayTask(const std::optional<GrowingAreaModel> &area, const QList<SectionModel> &sections,

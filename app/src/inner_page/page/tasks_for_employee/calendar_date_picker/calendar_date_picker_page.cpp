@@ -286,7 +286,7 @@ CalendarDatePickerPage::CalendarDatePickerPage(CalendarDatePickerPageController 
     layout->addWidget(new CalendarDatePickerPageContent(controller, false), 1);
 }
 
-CalendarDatePickerPageController *showCalendarSheet(const TaskCreate &task)
+CalendarDatePickerPageController *showCalendarSheet(const TaskCreate &task, bool fillAvailableSpace)
 {
     ControllerRegistry &registry = ControllerRegistry::instance();
     if (registry.isRegistered<CalendarDatePickerPageController>())
@@ -295,6 +295,7 @@ CalendarDatePickerPageController *showCalendarSheet(const TaskCreate &task)
     QPointer<CalendarDatePickerPageController> owner(controller);
     SideSheetOptions options;
     options.direction = SideSheetDirection::left;
+    options.fillAvailableSpace = fillAvailableSpace;
     options.onOverlayTap = [owner] {
         if (owner)
             launch(owner->closeCalendar(), QStringLiteral("date picker overlay tap"));

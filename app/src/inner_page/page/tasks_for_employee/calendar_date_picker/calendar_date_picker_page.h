@@ -38,5 +38,6 @@ public:
 };
 
 // The side sheet "calendar" from the left: a new picker controller for the task, registered
-// while the sheet is open; a tap beside it closes the picker as its back arrow does.
-CalendarDatePickerPageController *showCalendarSheet(const TaskCreate &task);
+// while the sheet is open; a tap beside it closes the picker as its back arrow does. Opened
+// beside the editor's or the detail's sheet, it fills the room that sheet leaves.
+CalendarDatePickerPageController *showCalendarSheet(const TaskCreate &task, bool fillAvailableSpace = false);

@@ -77,7 +77,9 @@ MonthCalendar::MonthCalendar(QDate current, Source source, QWidget *parent)
     setObjectName(QStringLiteral("CustomCalendar"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // No scroll bar: it would narrow the columns against the weekday row above them, and on an
+    // endless list its thumb means nothing. The wheel, a touchpad and the keys still scroll.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::PointingHandCursor);
     updateRange();

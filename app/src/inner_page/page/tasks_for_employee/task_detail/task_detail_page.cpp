@@ -11,7 +11,8 @@
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/app_bars/offline_titles.h"
 #include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
-#include "common/widgets/dropdowns/custom_dropdown.h"
+#include "common/widgets/dropdowns/cupertino_picker_dialog.h"
+#include "common/widgets/dropdowns/wheel_picker.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/page_wrapper.h"
@@ -23,16 +24,20 @@
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_photo_tile.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/state/view_effect.h"
 #include "platform/translations/translations.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -86,33 +91,30 @@ QString detailDatesText(const QList<TaskDeadline> &schedule)
     return days.isEmpty() ? QStringLiteral("-") : days.join(QStringLiteral(", "));
 }
 
-// One tile per photo: a tap opens the viewer on it; `onRemove` (the editor) adds a cross.
-QWidget *detailPhotoRow(QPointer<TaskDetailPageController> owner, int count, bool editable)
+// The photos of the inline editor: each tile with its remove cross and its upload veil, then
+// the add button while there is room for another.
+QWidget *detailEditablePhotoRow(QPointer<TaskDetailPageController> owner)
 {
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("PhotosRow"));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    for (int i = 0; i < count; ++i) {
-        auto *tile = new JournalButton(JournalButton::Kind::lightGray, JournalButton::Icon::none,
-                                       translate(QStringLiteral("your_photo")) + QStringLiteral(" ") + QString::number(i + 1),
-                                       [owner, i] {
-                                           if (owner)
-                                               owner->openPhotoViewer(i);
-                                       });
-        tile->setObjectName(QStringLiteral("TaskDetailPhoto"));
-        layout->addWidget(tile);
-        if (editable) {
-            auto *remove = new JournalButton(JournalButton::Kind::lightGray, JournalButton::Icon::none, QStringLiteral("✕"), [owner, i] {
-                if (owner)
-                    owner->removePhoto(i);
-            });
-            remove->setObjectName(QStringLiteral("RemovePhoto"));
-            layout->addWidget(remove);
-        }
+    const QList<TaskPhoto> photos = owner ? owner->photos.value() : QList<TaskPhoto>();
+    for (int i = 0; i < photos.size(); ++i) {
+        TaskPhotoTile::Options options;
+        options.uploading = owner->isPhotoUploading(i);
+        options.onRemove = [owner, i] {
+            if (owner)
+                owner->removePhoto(i);
+        };
+        options.onOpen = [owner, i] {
+            if (owner)
+                owner->openPhotoViewer(i);
+        };
+        layout->addWidget(new TaskPhotoTile(photos.at(i), std::move(options)));
     }
-    if (editable && count < 3) {
+    if (photos.size() < 3) {
         auto *add = new JournalButton(JournalButton::Kind::lavender, JournalButton::Icon::plus, translate(QStringLiteral("add_photo")), [owner] {
             if (owner)
                 launch(owner->pickPhotos(), QStringLiteral("task detail pick photos"));
@@ -157,32 +159,68 @@ QString detailStageTitle(const TaskDetailPageController &controller)
     return TaskStageRows::stageName(stage->name);
 }
 
-void openDetailSectionMenu(TaskDetailPageController &controller, QWidget *anchor)
+void dropDetailFocus()
+{
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+}
+
+// The section chooser: a menu under the field on a wide window, a wheel at the bottom
+// otherwise. The wheel starts on the chosen section and changes nothing when confirmed
+// without a choice (none chosen and the wheel not turned).
+void openDetailSectionChooser(TaskDetailPageController &controller, QWidget *anchor)
 {
     const QList<SectionModel> sections = controller.sections();
-    if (sections.isEmpty())
+    const bool wide = CustomSizeSelection::isMoreThen550(anchor);
+    if (wide && sections.isEmpty())
         return;
     controller.sectionPickerOpen = true;
     QPointer<TaskDetailPageController> owner(&controller);
-    const std::optional<QString> chosenId =
-        controller.selectedSection.value() ? std::optional<QString>(controller.selectedSection.value()->id) : std::nullopt;
-    buildCustomDropdownDialogBuilder<SectionModel>(
-        anchor, [chosenId](const SectionModel &s) { return chosenId && s.id == *chosenId; },
-        [sections](int i) { return sections.at(i); }, int(sections.size()),
-        [sections](int i) { return sections.at(i).displayName(); },
-        [owner](const SectionModel &s) {
-            if (owner)
-                owner->updateSelectedSection(s);
+    const auto closed = [owner] {
+        if (owner)
+            owner->sectionPickerOpen = false;
+        dropDetailFocus();
+    };
+    TaskFormFields::RowChooser rows = TaskFormFields::sectionRows(sections, controller.selectedSection.value(),
+                                                                  [owner](const SectionModel &section) {
+                                                                      if (owner)
+                                                                          owner->updateSelectedSection(section);
+                                                                  });
+    if (wide) {
+        rows.anchor = anchor;
+        rows.closed = closed;
+        TaskFormFields::openRowChooser(std::move(rows));
+        return;
+    }
+    // The wheel's own pending choice: none until it is turned when no section is chosen.
+    int start = 0;
+    for (int i = 0; i < sections.size(); ++i) {
+        if (rows.isChosen(i))
+            start = i;
+    }
+    auto pending = std::make_shared<std::optional<SectionModel>>(controller.selectedSection.value());
+    auto *wheel = new WheelPicker(rows.labels, start, [pending, sections](int i) {
+        if (i >= 0 && i < sections.size())
+            *pending = sections.at(i);
+    });
+    wheel->setObjectName(QStringLiteral("DetailSectionWheel"));
+    showCustomCupertinoPickerDialog(
+        wheel,
+        [owner, pending] {
+            if (owner && *pending)
+                owner->updateSelectedSection(*pending);
         },
-        {.dialogWidth = 350, .onDismissed = [owner] {
-             if (owner)
-                 owner->sectionPickerOpen = false;
-         }});
+        closed);
 }
 
-void openDetailStageMenu(TaskDetailPageController &controller, QWidget *anchor)
+// The stage chooser over the stages of the chosen section (of every section when none is):
+// a menu on a wide window, a wheel otherwise; a stage of another section takes that section
+// along.
+void openDetailStageChooser(TaskDetailPageController &controller, QWidget *anchor)
 {
-    const auto rows = TaskStageRows::forSections(controller.sections(), controller.selectedSection.value(), TaskStageRows::Chooser::menu);
+    const bool wide = CustomSizeSelection::isMoreThen550(anchor);
+    const auto rows = TaskStageRows::forSections(controller.sections(), controller.selectedSection.value(),
+                                                 wide ? TaskStageRows::Chooser::menu : TaskStageRows::Chooser::wheel);
     if (rows.isEmpty())
         return;
     controller.stagePickerOpen = true;
@@ -195,27 +233,31 @@ void openDetailStageMenu(TaskDetailPageController &controller, QWidget *anchor)
         labels.append(row.label());
         sectionIds.append(row.sectionId());
     }
+    const auto closed = [owner] {
+        if (owner)
+            owner->stagePickerOpen = false;
+        dropDetailFocus();
+    };
+    const auto apply = [owner, stages, sectionIds](int i) {
+        if (!owner || i < 0 || i >= stages.size())
+            return;
+        if (!owner->selectedSection.value() || owner->selectedSection.value()->id != sectionIds.at(i)) {
+            for (const SectionModel &section : owner->sections()) {
+                if (section.id == sectionIds.at(i))
+                    owner->selectedSection = section;
+            }
+        }
+        owner->updateSelectedStage(stages.at(i));
+    };
     const std::optional<QString> chosenId =
         controller.selectedStage.value() ? std::optional<QString>(controller.selectedStage.value()->id) : std::nullopt;
-    buildCustomDropdownDialogBuilder<int>(
-        anchor, [stages, chosenId](const int &i) { return chosenId && stages.at(i).id == *chosenId; },
-        [](int i) { return i; }, int(stages.size()), [labels](int i) { return labels.at(i); },
-        [owner, stages, sectionIds](const int &i) {
-            if (!owner)
-                return;
-            // A stage of another section takes that section along.
-            if (!owner->selectedSection.value() || owner->selectedSection.value()->id != sectionIds.at(i)) {
-                for (const SectionModel &section : owner->sections()) {
-                    if (section.id == sectionIds.at(i))
-                        owner->selectedSection = section;
-                }
-            }
-            owner->updateSelectedStage(stages.at(i));
-        },
-        {.dialogWidth = 350, .onDismissed = [owner] {
-             if (owner)
-                 owner->stagePickerOpen = false;
-         }});
+    TaskFormFields::openRowChooser({.anchor = anchor,
+                                    .wide = wide,
+                                    .labels = labels,
+                                    .isChosen = [stages, chosenId](int i) { return chosenId && stages.at(i).id == *chosenId; },
+                                    .apply = apply,
+                                    .closed = closed,
+                                    .wheelName = QStringLiteral("DetailStageWheel")});
 }
 
 // The choices of the inline editor; rebuilt whenever one of them changes.
@@ -256,7 +298,7 @@ protected:
         section->setObjectName(QStringLiteral("DetailSectionBox"));
         section->setOnTap([owner, section] {
             if (owner)
-                openDetailSectionMenu(*owner, section);
+                openDetailSectionChooser(*owner, section);
         });
         const std::optional<SectionModel> &chosen = c.selectedSection.value();
         section->showChoice(chosen ? chosen->displayName() : translate(QStringLiteral("all_sections")), !chosen,
@@ -269,7 +311,7 @@ protected:
         stage->setObjectName(QStringLiteral("DetailStageBox"));
         stage->setOnTap([owner, stage] {
             if (owner)
-                openDetailStageMenu(*owner, stage);
+                openDetailStageChooser(*owner, stage);
         });
         stage->showChoice(detailStageTitle(c), !c.selectedStage.value(), c.stagePickerOpen.value());
         stageColumn->addWidget(stage);
@@ -331,7 +373,7 @@ protected:
         if (!_controller)
             return;
         layout->addWidget(new StyledLabel(translate(QStringLiteral("your_photo")), KitText::style(KitColors::black, 14, 500)));
-        layout->addWidget(detailPhotoRow(_controller, int(_controller->photos.value().size()), true));
+        layout->addWidget(detailEditablePhotoRow(_controller));
     }
 
 private:
@@ -498,7 +540,10 @@ void TaskDetailReadContent::build(QVBoxLayout *layout)
             column->addWidget(instruction);
         }
         if (!_controller->photos.value().isEmpty())
-            column->addWidget(detailPhotoRow(owner, int(_controller->photos.value().size()), false));
+            column->addWidget(taskPhotoRow(_controller->photos.value(), [owner](int index) {
+                if (owner)
+                    owner->openPhotoViewer(index);
+            }));
     }
     column->addStretch(1);
     column->addWidget(detailActionRow(owner, QStringLiteral("delete_task"), QStringLiteral("create_copy")));

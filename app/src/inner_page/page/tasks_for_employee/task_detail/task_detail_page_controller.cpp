@@ -308,14 +308,14 @@ void TaskDetailPageController::instructionEditingFinished()
 QCoro::Task<> TaskDetailPageController::pickPhotos()
 {
     const int taken = int(photos.value().size());
-    if (_picking || taken >= 3)
+    if (_picking || taken >= TaskFormRules::maxPhotos)
         co_return;
     const auto alive = aliveGuard();
     _picking = true;
     photosUploading = true;
     QList<TaskPhoto> picked;
     try {
-        auto picking = TaskFormRules::pickFittedPhotos(3 - taken);
+        auto picking = TaskFormRules::pickFittedPhotos(TaskFormRules::maxPhotos - taken);
         picked = co_await std::move(picking);
     } catch (const std::exception &error) {
         qCWarning(lcTaskDetail) << "pickPhotos error:" << error.what();
@@ -325,27 +325,18 @@ QCoro::Task<> TaskDetailPageController::pickPhotos()
         co_return;
     _picking = false;
     photosUploading = false;
-    QList<TaskPhoto> list = photos.value();
-    for (const TaskPhoto &photo : picked) {
-        if (list.size() < 3)
-            list.append(photo);
-    }
-    photos = list;
+    photos = TaskFormRules::withPicked(photos.value(), picked);
 }
 
 void TaskDetailPageController::removePhoto(int index)
 {
-    QList<TaskPhoto> list = photos.value();
-    if (index < 0 || index >= list.size())
-        return;
-    list.removeAt(index);
-    photos = list;
+    if (index >= 0 && index < photos.value().size())
+        photos = TaskFormRules::withoutPhoto(photos.value(), index);
 }
 
 bool TaskDetailPageController::isPhotoUploading(int index) const
 {
-    const QList<TaskPhoto> list = photos.value();
-    return photosUploading.value() && index >= 0 && index < list.size() && list.at(index).localFile.has_value();
+    return TaskFormRules::isPhotoBeingSent(photos.value(), index, photosUploading.value());
 }
 
 void TaskDetailPageController::openPhotoViewer(int index) const
@@ -857,7 +848,7 @@ QCoro::Task<> TaskDetailPageController::addDates()
         co_return;
     }
     if (CustomSizeSelection::isMoreThen550()) {
-        TaskSheets::showCalendar(journal(), form);
+        TaskSheets::showCalendar(journal(), form, true);
         co_return;
     }
     Navigator *navigator = Navigator::instance();

@@ -417,7 +417,7 @@ QCoro::Task<> AddTaskPageController::openDates(bool wide)
 {
     const TaskCreate form = buildTaskCreate();
     if (wide) {
-        TaskSheets::showCalendar(journal(), form);
+        TaskSheets::showCalendar(journal(), form, true);
         co_return;
     }
     Navigator *navigator = Navigator::instance();

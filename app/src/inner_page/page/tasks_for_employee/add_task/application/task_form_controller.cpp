@@ -12,28 +12,17 @@ void TaskFormController::updateSelectedSection(const SectionModel &section)
 
 void TaskFormController::addPhotos(const QList<TaskPhoto> &picked)
 {
-    QList<TaskPhoto> list = photos.value();
-    for (const TaskPhoto &photo : picked) {
-        if (list.size() >= maxPhotos)
-            break;
-        list.append(photo);
-    }
-    photos = list;
+    photos = TaskFormRules::withPicked(photos.value(), picked);
 }
 
 void TaskFormController::removePhoto(int index)
 {
-    QList<TaskPhoto> list = photos.value();
-    if (index < 0 || index >= list.size())
-        return;
-    list.removeAt(index);
-    photos = list;
+    photos = TaskFormRules::withoutPhoto(photos.value(), index);
 }
 
 bool TaskFormController::isPhotoUploading(int index) const
 {
-    const QList<TaskPhoto> list = photos.value();
-    return isPhotosUploading.value() && index >= 0 && index < list.size() && list.at(index).localFile.has_value();
+    return TaskFormRules::isPhotoBeingSent(photos.value(), index, isPhotosUploading.value());
 }
 
 QCoro::Task<> TaskFormController::pickPhotos()

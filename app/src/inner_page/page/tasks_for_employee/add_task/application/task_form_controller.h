@@ -2,6 +2,7 @@
 
 #include "common/models/section_model.h"
 #include "common/models/task_model.h"
+#include "inner_page/page/tasks_for_employee/application/task_form_rules.h"
 #include "platform/controllers/controller.h"
 
 #include <QCoroTask>
@@ -20,7 +21,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcTaskEditor)
 class TaskFormController : public Controller {
     Q_OBJECT
 public:
-    static constexpr int maxPhotos = 3;
+    static constexpr int maxPhotos = TaskFormRules::maxPhotos;
 
     QProperty<QList<SectionModel>> sections;
     QProperty<std::optional<SectionModel>> selectedSection;

@@ -14,6 +14,7 @@
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_dialogs.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_photo_tile.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/async/launch.h"
@@ -402,21 +403,10 @@ QWidget *DayTaskDetailContent::buildBody() const
         if (!_controller->photos.value().isEmpty()) {
             if (_wide)
                 column->addWidget(new StyledLabel(translate(QStringLiteral("your_photo")), KitText::style(KitColors::black, 14, 500)));
-            // One tile per photo; a tap opens the viewer on it.
-            auto *photos = new QHBoxLayout;
-            photos->setSpacing(8);
-            for (int i = 0; i < _controller->photos.value().size(); ++i) {
-                auto *tile = new JournalButton(JournalButton::Kind::lightGray, JournalButton::Icon::none,
-                                               translate(QStringLiteral("your_photo")) + QStringLiteral(" ") + QString::number(i + 1),
-                                               [owner, i] {
-                                                   if (owner)
-                                                       owner->openPhotoViewer(i);
-                                               });
-                tile->setObjectName(QStringLiteral("DayTaskPhoto"));
-                photos->addWidget(tile);
-            }
-            photos->addStretch(1);
-            column->addLayout(photos);
+            column->addWidget(taskPhotoRow(_controller->photos.value(), [owner](int index) {
+                if (owner)
+                    owner->openPhotoViewer(index);
+            }));
         }
     }
     column->addStretch(1);

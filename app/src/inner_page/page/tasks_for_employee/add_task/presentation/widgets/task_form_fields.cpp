@@ -1,10 +1,7 @@
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/task_form_fields.h"
 
-#include "common/domain/support/image_cache.h"
 #include "common/utils/custom_size_selection.h"
-#include "common/widgets/avatars/avatar_image_source.h"
 #include "common/widgets/deferred_rebuild.h"
-#include "common/widgets/containers/tap_area.h"
 #include "common/widgets/dropdowns/cupertino_picker_dialog.h"
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/dropdowns/wheel_picker.h"
@@ -16,6 +13,7 @@
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/task_stage_rows.h"
 #include "inner_page/page/tasks_for_employee/task_detail/photo_viewer_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_photo_tile.h"
 #include "platform/async/launch.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
@@ -72,79 +70,6 @@ QColor priorityColor(TaskPriority priority)
     }
     return QColor(0xFF6865FFu);
 }
-
-// One photo tile: the picture fitted into 90 × 90 with rounded corners, a remove button in
-// the corner, and a veil while its upload runs.
-class PhotoTile : public QWidget {
-public:
-    PhotoTile(TaskPhoto photo, bool uploading, std::function<void()> onRemove, std::function<void()> onOpen,
-              QWidget *parent)
-        : QWidget(parent)
-        , _photo(std::move(photo))
-        , _uploading(uploading)
-        , _onOpen(std::move(onOpen))
-    {
-        setFixedSize(90, 90);
-        setCursor(Qt::PointingHandCursor);
-        auto *remove = new TapArea(std::move(onRemove), this);
-        remove->setObjectName(QStringLiteral("removePhoto"));
-        remove->setGeometry(90 - 20, 4, 16, 16);
-        remove->setCursor(Qt::PointingHandCursor);
-        const TaskPhoto::Preview preview = _photo.preview();
-        const AvatarImageSource source = AvatarImageSource::of(preview.location);
-        if (preview.source == TaskPhoto::Preview::Source::localFile) {
-            _image = QImage(preview.location);
-        } else if (source.kind == AvatarImageSource::Kind::Network) {
-            QPointer<PhotoTile> self(this);
-            launch([](QPointer<PhotoTile> tile, QString address) -> QCoro::Task<> {
-                const QImage image = co_await ImageCache::instance().image(address);
-                if (tile) {
-                    tile->_image = image;
-                    tile->update();
-                }
-            }(self, source.location),
-                   QStringLiteral("photo tile"));
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.setClipPath(clip);
-        painter.fillRect(rect(), KitColors::inactive);
-        if (!_image.isNull()) {
-            const QImage scaled = _image.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            painter.drawImage(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
-        }
-        if (_uploading)
-            painter.fillRect(rect(), QColor(255, 255, 255, 150));
-        painter.setClipping(false);
-        const QRectF cross(width() - 20, 4, 16, 16);
-        painter.setBrush(Qt::white);
-        painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(cross, 3, 3);
-        painter.setPen(QPen(Qt::black, 1.4));
-        painter.drawLine(cross.topLeft() + QPointF(4, 4), cross.bottomRight() - QPointF(4, 4));
-        painter.drawLine(cross.topRight() + QPointF(-4, 4), cross.bottomLeft() + QPointF(4, -4));
-    }
-
-    // The remove button is a child with its own tap; a click anywhere else opens the viewer.
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onOpen)
-            _onOpen();
-    }
-
-private:
-    TaskPhoto _photo;
-    QImage _image;
-    bool _uploading;
-    std::function<void()> _onOpen;
-};
 
 class AddPhotoTile : public QWidget {
 public:
@@ -455,7 +380,7 @@ QWidget *photoSelector(TaskFormController &controller, QWidget *parent)
                         owner->removePhoto(i);
                 };
                 const auto open = [photos, i] { openPhotoViewer(photos, i); };
-                layout->addWidget(new PhotoTile(photos.at(i), owner->isPhotoUploading(i), remove, open, row));
+                layout->addWidget(new TaskPhotoTile(photos.at(i), {.uploading = owner->isPhotoUploading(i), .onRemove = remove, .onOpen = open}, row));
             } else {
                 auto *add = new AddPhotoTile([owner] {
                     if (owner)
@@ -533,36 +458,29 @@ void openSectionChooser(TaskFormController &controller, QWidget *anchor)
             owner->isSectionPickerOpen = false;
         dropFocus();
     };
-    if (CustomSizeSelection::isMoreThen550(anchor)) {
-        const std::optional<QString> chosenId =
-            controller.selectedSection.value() ? std::optional<QString>(controller.selectedSection.value()->id) : std::nullopt;
-        buildCustomDropdownDialogBuilder<SectionModel>(
-            anchor, [chosenId](const SectionModel &s) { return chosenId && s.id == *chosenId; },
-            [sections](int i) { return sections.at(i); }, int(sections.size()),
-            [sections](int i) { return sections.at(i).displayName(); },
-            [owner](const SectionModel &s) {
-                if (owner)
-                    owner->updateSelectedSection(s);
-            },
-            {.dialogWidth = 350, .onDismissed = closed});
-        return;
-    }
-    QStringList labels;
-    int start = 0;
-    for (int i = 0; i < sections.size(); ++i) {
-        labels.append(sections.at(i).displayName());
-        if (controller.selectedSection.value() && controller.selectedSection.value()->id == sections.at(i).id)
-            start = i;
-    }
-    auto pending = std::make_shared<int>(start);
-    auto *wheel = new WheelPicker(labels, start, [pending](int i) { *pending = i; });
-    showCustomCupertinoPickerDialog(
-        wheel,
-        [owner, sections, pending] {
-            if (owner)
-                owner->updateSelectedSection(sections.at(*pending));
-        },
-        closed);
+    RowChooser chooser = sectionRows(sections, controller.selectedSection.value(), [owner](const SectionModel &section) {
+        if (owner)
+            owner->updateSelectedSection(section);
+    });
+    chooser.anchor = anchor;
+    chooser.wide = CustomSizeSelection::isMoreThen550(anchor);
+    chooser.closed = closed;
+    openRowChooser(std::move(chooser));
+}
+
+RowChooser sectionRows(const QList<SectionModel> &sections, const std::optional<SectionModel> &chosen,
+                       std::function<void(const SectionModel &)> apply)
+{
+    RowChooser chooser;
+    for (const SectionModel &section : sections)
+        chooser.labels.append(section.displayName());
+    const std::optional<QString> chosenId = chosen ? std::optional<QString>(chosen->id) : std::nullopt;
+    chooser.isChosen = [chosenId, sections](int i) { return chosenId && sections.at(i).id == *chosenId; };
+    chooser.apply = [sections, apply = std::move(apply)](int i) {
+        if (apply && i >= 0 && i < sections.size())
+            apply(sections.at(i));
+    };
+    return chooser;
 }
 
 void openStageChooser(AddTaskPageController &controller, QWidget *anchor)
@@ -604,23 +522,37 @@ void openStageChooser(AddTaskPageController &controller, QWidget *anchor)
         if (owner)
             owner->selectStage(stages.at(i), sectionIds.at(i).isEmpty() ? std::nullopt : std::optional<QString>(sectionIds.at(i)));
     };
-    if (wide) {
+    openRowChooser({.anchor = anchor,
+                    .wide = wide,
+                    .labels = labels,
+                    .isChosen = [chosenId, stages](int i) { return chosenId && stages.at(i).id == *chosenId; },
+                    .apply = apply,
+                    .closed = closed});
+}
+
+void openRowChooser(RowChooser chooser)
+{
+    const QStringList labels = chooser.labels;
+    const auto isChosen = chooser.isChosen;
+    const auto apply = chooser.apply;
+    if (chooser.wide) {
         buildCustomDropdownDialogBuilder<int>(
-            anchor, [chosenId, stages](const int &i) { return chosenId && stages.at(i).id == *chosenId; },
-            [](int i) { return i; }, int(stages.size()), [labels](int i) { return labels.at(i); },
-            [apply](const int &i) { apply(i); }, {.dialogWidth = 350, .onDismissed = closed});
+            chooser.anchor, [isChosen](const int &i) { return isChosen && isChosen(i); }, [](int i) { return i; },
+            int(labels.size()), [labels](int i) { return labels.at(i); }, [apply](const int &i) { apply(i); },
+            {.dialogWidth = 350, .onDismissed = chooser.closed});
         return;
     }
     int start = 0;
-    for (int i = 0; i < stages.size(); ++i) {
-        if (chosenId && stages.at(i).id == *chosenId) {
+    for (int i = 0; i < labels.size(); ++i) {
+        if (isChosen && isChosen(i)) {
             start = i;
             break;
         }
     }
     auto pending = std::make_shared<int>(start);
     auto *wheel = new WheelPicker(labels, start, [pending](int i) { *pending = i; });
-    showCustomCupertinoPickerDialog(wheel, [apply, pending] { apply(*pending); }, closed);
+    wheel->setObjectName(chooser.wheelName);
+    showCustomCupertinoPickerDialog(wheel, [apply, pending] { apply(*pending); }, chooser.closed);
 }
 
 } // namespace TaskFormFields

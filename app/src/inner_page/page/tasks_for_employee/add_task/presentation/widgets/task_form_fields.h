@@ -1,7 +1,10 @@
 #pragma once
 
+#include "common/models/section_model.h"
+
 #include <QPointer>
 #include <QProperty>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -44,6 +47,24 @@ QWidget *divider(QWidget *parent);
 // a wheel at the bottom otherwise. Nothing opens when there is nothing to offer.
 void openSectionChooser(TaskFormController &controller, QWidget *anchor);
 void openStageChooser(AddTaskPageController &controller, QWidget *anchor);
+
+// A chooser over rows given by their labels: on a wide window a menu 350 wide under the anchor,
+// every row `isChosen` tells carrying the mark; otherwise a wheel at the bottom, starting on the
+// first such row. `apply` gets the row chosen; `closed` runs whenever the chooser closes.
+struct RowChooser {
+    QWidget *anchor = nullptr;
+    bool wide = true;
+    QStringList labels = {};
+    std::function<bool(int)> isChosen = {};
+    std::function<void(int)> apply = {};
+    std::function<void()> closed = {};
+    QString wheelName = {};
+};
+void openRowChooser(RowChooser chooser);
+// The rows of a section chooser: the sections' display names, the chosen one marked, `apply`
+// given the section of the row chosen. The caller adds the anchor, the width and `closed`.
+RowChooser sectionRows(const QList<SectionModel> &sections, const std::optional<SectionModel> &chosen,
+                       std::function<void(const SectionModel &)> apply);
 
 } // namespace TaskFormFields
 
