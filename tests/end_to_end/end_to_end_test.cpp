@@ -84,6 +84,7 @@
 #include "tech_maps/presentation/day_night/day_night_page.h"
 #include "tech_maps/presentation/stage_card.h"
 #include "user_profile/user_form/application/user_data_controller.h"
+#include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "wizard/warmhouse_location_controller.h"
 #include "wizard/warmhouse_name_controller.h"

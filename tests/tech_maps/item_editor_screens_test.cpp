@@ -150,6 +150,7 @@ private slots:
         if (!wide) {
             QCOMPARE(wheel->selectedIndex(), duration->findData(days));
             wheel->setSelectedIndex(duration->findData(days + 5));
+            picture(QStringLiteral("stage-page-duration-wheel-500x800"));
             QCOMPARE(editor->form().durationDays, days);
             pressWheelSelect(wheel);
             QCOMPARE(editor->form().durationDays, days + 5);
