@@ -86,6 +86,8 @@
 #include "user_profile/user_form/application/user_data_controller.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/text/text_editing_controller.h"
+#include "map/tile_consts.h"
+#include "map/tile_provider.h"
 #include "wizard/warmhouse_location_controller.h"
 #include "wizard/warmhouse_name_controller.h"
 
@@ -1067,7 +1069,13 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::dayNightPage, slow);
         QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<DayNightBody *>() != nullptr, slow);
         auto *body = app.window.findChild<DayNightBody *>();
-        QTRY_VERIFY_WITH_TIMEOUT(body->saveButton() && body->saveButton()->isActive(), slow);
+        // A new area has no interval yet: Next waits for a choice.
+        QVERIFY(body->saveButton() && !body->saveButton()->isActive());
+        auto *dayNight = registry().find<DayNightPageController>();
+        QVERIFY(dayNight && dayNight->isValid());
+        dayNight->setType(DaytimeIntervalType::sunriseSunset);
+        QVERIFY(dayNight->isEnable());
+        QTRY_VERIFY_WITH_TIMEOUT(body->saveButton()->isActive(), slow);
         QTest::mouseClick(body->saveButton(), Qt::LeftButton, {}, body->saveButton()->rect().center());
         QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::searchCrops, slow);
         QTRY_VERIFY_WITH_TIMEOUT(areaNames(menu).contains(wizardArea), slow);
@@ -1078,6 +1086,9 @@ private:
         QVERIFY(stored.value().location.has_value());
         QVERIFY(stored.value().daytimeInterval.has_value());
         backToMainMenu();
+        // The location page's map asked for tiles nobody serves here: their retries end
+        // before the run does, so none is cut off by the quit.
+        QTRY_VERIFY_WITH_TIMEOUT(TileConsts::buildNetworkTileProvider().isIdle(), slow);
     }
 };
 
