@@ -212,6 +212,31 @@ private slots:
         QCOMPARE(handedOn.value(QStringLiteral("growingArea")).value<GrowingAreaModel>().id, QStringLiteral("a1"));
     }
 
+    // Back from the search: one page, or (opened over an empty growing area) the main menu
+    // with nothing under it.
+    void backFromTheSearch_data()
+    {
+        QTest::addColumn<bool>("toMainMenu");
+        QTest::addColumn<QStringList>("stack");
+        QTest::newRow("one page back") << false << QStringList{QStringLiteral("/"), QStringLiteral("/mainMenuPage"), QStringLiteral("/innerPage")};
+        QTest::newRow("main menu alone") << true << QStringList{QStringLiteral("/mainMenuPage")};
+    }
+
+    void backFromTheSearch()
+    {
+        QFETCH(bool, toMainMenu);
+        QFETCH(QStringList, stack);
+        _fx->pushPage(QStringLiteral("/mainMenuPage"));
+        _fx->pushPage(QStringLiteral("/innerPage"));
+        _fx->pushPage(QStringLiteral("/searchCrops"));
+        QVariantMap arguments = flow();
+        arguments.insert(QStringLiteral("backToMainMenuOnPop"), toMainMenu);
+        auto *search = ControllerRegistry::instance().put(std::make_unique<KindsSearchController>(arguments, TechMapsFixture::retry()));
+        search->backFromSearch();
+        QCoreApplication::processEvents();
+        QCOMPARE(_fx->navigator->stack(), stack);
+    }
+
     void technologyEnablesNext_data()
     {
         QTest::addColumn<QList<int>>("technologies"); // chosen in turn

@@ -7,6 +7,7 @@
 #include "common/widgets/text_fields/input_field.h"
 #include "crop/application/crop_flow_arguments.h"
 #include "crop/application/kinds_search_controller.h"
+#include "crop/application/section_name_page_controller.h"
 #include "crop/crop_hooks.h"
 #include "crop/presentation/crop_widgets.h"
 #include "crop/presentation/section_name_page.h"
@@ -276,6 +277,11 @@ private slots:
         QTest::keyClicks(page->nameField()->editor(), QStringLiteral("Line 1"));
         QVERIFY(page->submitButton()->isActive());
         widget_helpers::grabPng(_fx->host, QStringLiteral("section_name_") + QString::fromLatin1(QTest::currentDataTag()));
+        // The first letter goes up as it is typed; the controller gets the text as shown.
+        page->nameField()->editor()->clear();
+        QTest::keyClicks(page->nameField()->editor(), QStringLiteral("north bed"));
+        QCOMPARE(page->nameField()->editor()->text(), QStringLiteral("North bed"));
+        QCOMPARE(ControllerRegistry::instance().find<SectionNamePageController>()->nameText.value(), QStringLiteral("North bed"));
     }
 };
 

@@ -88,6 +88,12 @@
 #include "tech_maps/presentation/day_night/day_night_page.h"
 #include "tech_maps/presentation/stage_card.h"
 #include "user_profile/user_form/application/user_data_controller.h"
+#include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/text/text_editing_controller.h"
+#include "map/tile_consts.h"
+#include "map/tile_provider.h"
+#include "wizard/warmhouse_location_controller.h"
+#include "wizard/warmhouse_name_controller.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -115,6 +121,8 @@ const QString email = QStringLiteral("grower@farm.test");
 const QString newName = QStringLiteral("Alex Renamed");
 const QStringList farmAreas{QStringLiteral("North Greenhouse"), QStringLiteral("Herb Grow Box"),
                             QStringLiteral("Rooftop City Farm")};
+// Made through the whole creation road of the first start, found again after the restart.
+const QString wizardArea = QStringLiteral("Wizard Test Greenhouse");
 constexpr int slow = 30000; // a sanitised build on a busy machine
 
 // --- the application's side ---------------------------------------------------------------
@@ -292,6 +300,7 @@ private slots:
         openDayTasks(app, *menu);
         openDayTaskDetail(app);
         openIndicatorChart(app);
+        createGrowingAreaThroughTheWizard(app, *menu);
     }
 
     // A second start on the same machine: signed in from the keychain, on the company picked
@@ -307,7 +316,7 @@ private slots:
         QVERIFY(menu);
         QTRY_VERIFY_WITH_TIMEOUT(menu->isUserLoaded.value(), slow);
         QCOMPARE(menu->userName.value(), newName);
-        QTRY_COMPARE_WITH_TIMEOUT(areaNames(*menu), farmAreas, slow);
+        QTRY_COMPARE_WITH_TIMEOUT(areaNames(*menu), farmAreas + QStringList{wizardArea}, slow);
         for (const QString &name : farmAreas)
             QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, name), slow);
         QVERIFY(menu->selectedCompanyRole.value() && menu->selectedCompanyRole.value()->companyBase->name == u"Green Valley Farm");
@@ -1107,6 +1116,50 @@ private:
         QCOMPARE(journal->notes.value().first().sectionId, std::optional<QString>(inner->sections.value().first().id));
         backToMainMenu();
     }
+
+    // A new growing area through the creation road, as the main menu's add button starts
+    // it: the name, the location (typed coordinates), the day and night page, whose Next
+    // creates the area and leads on to the crop search. The main menu lists it at once.
+    void createGrowingAreaThroughTheWizard(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        auto adding = menu.addGrowingArea();
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::warmhouseName, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<WarmhouseNameController>(), slow);
+        auto *name = registry().find<WarmhouseNameController>();
+        name->nameTextController().setText(wizardArea);
+        QVERIFY(name->isNameValid.value());
+        auto naming = name->trySubmit();
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::warmhouseLocation, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<WarmhouseLocationController>(), slow);
+        auto *location = registry().find<WarmhouseLocationController>();
+        location->locationTextController().setText(QStringLiteral("52.370216, 4.895168"));
+        QTRY_VERIFY_WITH_TIMEOUT(location->isLocationValid.value(), slow);
+        auto locating = location->trySubmit();
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::dayNightPage, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<DayNightBody *>() != nullptr, slow);
+        auto *body = app.window.findChild<DayNightBody *>();
+        // A new area has no interval yet: Next waits for a choice.
+        QVERIFY(body->saveButton() && !body->saveButton()->isActive());
+        auto *dayNight = registry().find<DayNightPageController>();
+        QVERIFY(dayNight && dayNight->isValid());
+        dayNight->setType(DaytimeIntervalType::sunriseSunset);
+        QVERIFY(dayNight->isEnable());
+        QTRY_VERIFY_WITH_TIMEOUT(body->saveButton()->isActive(), slow);
+        QTest::mouseClick(body->saveButton(), Qt::LeftButton, {}, body->saveButton()->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::searchCrops, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(areaNames(menu).contains(wizardArea), slow);
+        const QString created = seededAreaId(menu, wizardArea);
+        QVERIFY(!created.isEmpty());
+        const auto stored = runTask(GrowingAreasRepository().getGrowingArea(created), slow);
+        QVERIFY(stored.isSuccess());
+        QVERIFY(stored.value().location.has_value());
+        QVERIFY(stored.value().daytimeInterval.has_value());
+        backToMainMenu();
+        // The location page's map asked for tiles nobody serves here: their retries end
+        // before the run does, so none is cut off by the quit.
+        QTRY_VERIFY_WITH_TIMEOUT(TileConsts::buildNetworkTileProvider().isIdle(), slow);
+    }
 };
 
 // --- the parent's side ---------------------------------------------------------------------
@@ -1227,6 +1280,9 @@ class EndToEndTest : public QObject {
         environment.insert("ZELVANE_BACKEND_CA", path("backend/tls/ca.pem"));
         environment.insert(codesVariable, path("codes.txt"));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        // The wizard's map asks for tiles: none from the internet in a test.
+        environment.insert("ZELVANE_TILE_URL", "http://127.0.0.1:9/{z}/{x}/{y}.png");
+        environment.insert("ZELVANE_TILE_FALLBACK_URL", "http://127.0.0.1:9/{z}/{x}/{y}.png");
         return environment;
     }
 

@@ -14,12 +14,16 @@
 #include "tech_maps/presentation/kind_signs/change_kind_signs_page.h"
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
 #include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
+#include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/dropdowns/wheel_picker.h"
+#include "tech_maps/application/day_night/day_night_form.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -69,6 +73,25 @@ class ItemEditorScreensTest : public QObject {
         _fx->setSession(QStringLiteral("c9"));
     }
 
+    // The wheel pop-up a narrow chooser opened, or none.
+    WheelPicker *openedWheel(QComboBox *chooser)
+    {
+        chooser->showPopup();
+        widget_helpers::settle();
+        return _fx->host.findChild<WheelPicker *>();
+    }
+
+    void pressWheelSelect(WheelPicker *wheel)
+    {
+        QWidget *dialog = wheel->parentWidget();
+        while (dialog && !dialog->findChild<KitButton *>())
+            dialog = dialog->parentWidget();
+        QVERIFY(dialog);
+        KitButton *select = dialog->findChild<KitButton *>();
+        QTest::mouseClick(select, Qt::LeftButton, {}, select->rect().center());
+        widget_helpers::settle();
+    }
+
     void picture(const QString &name)
     {
         widget_helpers::settle();
@@ -108,7 +131,34 @@ private slots:
         QCOMPARE(vpd->text(), QStringLiteral("0.85"));
         QCOMPARE(ControllerRegistry::instance().find<ChangeStepController>()->form().limits.value(QStringLiteral("vpd")).min,
                  QStringLiteral("0.85"));
+        // A press beside the fields (on a caption) takes the focus from the field.
+        _fx->host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&_fx->host));
+        vpd->setFocus();
+        QVERIFY(vpd->hasFocus());
+        auto *caption = form->findChild<QLabel *>();
+        QVERIFY(caption);
+        QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(!vpd->hasFocus());
         picture(name);
+        // Narrow: the duration opens a wheel on the current row; only Select counts.
+        QComboBox *duration = form->durationChooser();
+        ChangeStepController *editor = ControllerRegistry::instance().find<ChangeStepController>();
+        const int days = editor->form().durationDays;
+        WheelPicker *wheel = openedWheel(duration);
+        QCOMPARE(wheel != nullptr, !wide);
+        if (!wide) {
+            QCOMPARE(wheel->selectedIndex(), duration->findData(days));
+            wheel->setSelectedIndex(duration->findData(days + 5));
+            picture(QStringLiteral("stage-page-duration-wheel-500x800"));
+            QCOMPARE(editor->form().durationDays, days);
+            pressWheelSelect(wheel);
+            QCOMPARE(editor->form().durationDays, days + 5);
+            QCOMPARE(duration->currentData().toInt(), days + 5);
+            QTRY_VERIFY(!_fx->host.findChild<WheelPicker *>());
+        } else {
+            duration->hidePopup();
+        }
         if (wide) {
             // A new opening replaces the sheet and its editor.
             QPointer<ChangeStepController> first = ControllerRegistry::instance().find<ChangeStepController>();
@@ -162,6 +212,18 @@ private slots:
         QTest::keyClicks(body->fixedField(true), QStringLiteral("5"));
         QVERIFY(body->saveButton()->isActive());
         picture(name);
+        // Narrow: the sunrise offset follows its wheel as it turns.
+        if (size.width() <= 550) {
+            auto *controller = ControllerRegistry::instance().find<DayNightPageController>();
+            QComboBox *offset = body->offsetChooser(false);
+            WheelPicker *wheel = openedWheel(offset);
+            QVERIFY(wheel);
+            wheel->setSelectedIndex(offset->findData(120));
+            QCOMPARE(DayNightForm::offsetMin(controller->draft(), DayNightForm::Slot::start), 120);
+            pressWheelSelect(wheel);
+            QCOMPARE(DayNightForm::offsetMin(controller->draft(), DayNightForm::Slot::start), 120);
+            QCOMPARE(body->offsetChooser(false)->currentData().toInt(), 120);
+        }
     }
 
     // The lighting tab of the map editor shows the bound section's form.

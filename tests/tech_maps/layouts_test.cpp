@@ -87,6 +87,18 @@ class LayoutsTest : public QObject {
         return _fx->openEditorOn(map, std::move(section), navigation);
     }
 
+    // The narrow layout on its own in `frame` at 500 x 800, over an editor on a published map.
+    ChooseStepMobileLayout *showNarrowLayout(QWidget &frame)
+    {
+        open(QSize(500, 800), richMap(QStringLiteral("m1"), true));
+        auto *layout = new ChooseStepMobileLayout(*ControllerRegistry::instance().find<ChooseStepController>());
+        layout->setParent(&frame);
+        widget_helpers::showOffscreen(frame, QSize(500, 800));
+        layout->setGeometry(frame.rect());
+        widget_helpers::settle();
+        return layout;
+    }
+
     // The editor's own page with its controller, as the route shows it.
     QWidget *openPage(QSize size, const QJsonObject &map, SectionNavigation navigation = SectionNavigation::update)
     {
@@ -219,13 +231,8 @@ private slots:
     {
         QVERIFY(!isTabsHeaderPinned(51.4));
         QVERIFY(isTabsHeaderPinned(51.5));
-        open(QSize(500, 800), richMap(QStringLiteral("m1"), true));
-        auto *layout = new ChooseStepMobileLayout(*ControllerRegistry::instance().find<ChooseStepController>());
         QWidget frame;
-        layout->setParent(&frame);
-        widget_helpers::showOffscreen(frame, QSize(500, 800));
-        layout->setGeometry(frame.rect());
-        widget_helpers::settle();
+        ChooseStepMobileLayout *layout = showNarrowLayout(frame);
         QVERIFY(!layout->areChipsVisible());
         QScrollBar *bar = layout->scrollView()->verticalScrollBar();
         const int headerY = layout->tabsHeader()->mapTo(layout->scrollView()->content(), QPoint(0, 0)).y();
@@ -236,11 +243,49 @@ private slots:
         widget_helpers::settle();
         QVERIFY(layout->areChipsVisible());
         QVERIFY(layout->chipsBar()->isVisible());
+        // They fade and slide in under the app bar, and take taps from the start.
+        QVERIFY(!layout->chipsBar()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QTRY_COMPARE(layout->chipsOpacity(), 1.0);
+        QTRY_COMPARE(layout->chipsBar()->y(), ChooseStepMobileLayout::appBarHeight);
         // A map with a forecast: the chips start at position 1.
         QCOMPARE(layout->chipsBar()->chips().first().index, 1);
         bar->setValue(0);
         widget_helpers::settle();
         QVERIFY(!layout->areChipsVisible());
+        // Fading out they take no tap; once faded they are gone, one bar height up.
+        QVERIFY(layout->chipsBar()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QTRY_VERIFY(!layout->chipsBar()->isVisible());
+        QCOMPARE(layout->chipsOpacity(), 0.0);
+        QCOMPARE(layout->chipsBar()->y(), ChooseStepMobileLayout::appBarHeight - ChooseStepMobileLayout::chipsHeight);
+    }
+
+    // The tabs share the header part of the narrow scroll; below it each tab comes back
+    // where it was left, and a tab not scrolled yet starts at its top.
+    void narrowTabsKeepTheirScroll()
+    {
+        QWidget frame;
+        ChooseStepMobileLayout *layout = showNarrowLayout(frame);
+        QScrollBar *bar = layout->scrollView()->verticalScrollBar();
+        const int header = layout->headerScrollExtent();
+        QVERIFY(header > 0);
+        bar->setValue(header + 300);
+        widget_helpers::settle();
+        QCOMPARE(bar->value(), header + 300);
+        layout->setActiveTab(1);
+        widget_helpers::settle();
+        QCOMPARE(bar->value(), header);
+        bar->setValue(header + 120);
+        layout->setActiveTab(0);
+        widget_helpers::settle();
+        QCOMPARE(bar->value(), header + 300);
+        layout->setActiveTab(1);
+        widget_helpers::settle();
+        QCOMPARE(bar->value(), header + 120);
+        // With the header partly in view every tab shows its list from the top.
+        bar->setValue(header / 2);
+        layout->setActiveTab(0);
+        widget_helpers::settle();
+        QCOMPARE(bar->value(), header / 2);
     }
 
     // A jump of five stages: five short scrolls, 90 ms apart; a newer jump ends the older.

@@ -175,6 +175,29 @@ private slots:
                  QStringLiteral("Pest: -"));
     }
 
+    // The list page's add button opens the form on a new treatment; its save adds a row.
+    void addingFromTheListAppends()
+    {
+        ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 2)));
+        const StageModel stage = editor->techmap.value()->stages->at(0);
+        auto *list = ControllerRegistry::instance().put(std::make_unique<PppSettingsPageController>(
+            QVariantMap{{QStringLiteral("stage"), QVariant::fromValue(stage)}}));
+        PppSettingsPage page(*list);
+        QVERIFY(widget_helpers::showOffscreen(page));
+        QCOMPARE(page.rowCount(), 0);
+        QVERIFY(page.addButton());
+        QTest::mouseClick(page.addButton(), Qt::LeftButton, {}, page.addButton()->rect().center());
+        QVERIFY(_fx->waitFor([this] { return ControllerRegistry::instance().isRegistered<PppDetailedPageController>(); }));
+        auto *form = ControllerRegistry::instance().find<PppDetailedPageController>();
+        QVERIFY(!form->canSave.value());
+        form->setText(PppFormKey::harmfulObject, QStringLiteral("Aphid"));
+        form->onSaveTap();
+        QVERIFY(_fx->waitFor([list] { return list->ppps().size() == 1; }));
+        QCOMPARE(list->ppps().at(0).harmfulObject, QStringLiteral("Aphid"));
+        QVERIFY(!list->ppps().at(0).id.isEmpty());
+        QTRY_COMPARE(page.rowCount(), 1);
+    }
+
     // Without a map editor or a stage the list page is empty and offers nothing.
     void listWithoutEditorIsEmpty()
     {
@@ -183,6 +206,7 @@ private slots:
         QVERIFY(list->ppps().isEmpty());
         PppSettingsPage page(*list);
         QCOMPARE(page.rowCount(), 0);
+        QVERIFY(!page.addButton());
     }
 
     // The form at both widths: three fields in the registration row only where the form

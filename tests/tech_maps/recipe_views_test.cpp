@@ -11,13 +11,18 @@
 #include "tech_maps/presentation/recipes/tank_views.h"
 #include "common/session/preferences.h"
 #include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/choose_step_mobile_layout.h"
+#include "tech_maps/presentation/positioned_list.h"
 #include "tech_maps/presentation/stage_card.h"
 #include "tech_maps/presentation/editor_slots.h"
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace techmap_json;
 using Cell = CellGrid::Cell;
@@ -253,6 +258,62 @@ private slots:
         QCOMPARE(card->blocks().first()->tanks()->tables().size(), 3);
     }
 
+    // A recipe just added scrolls its block into view, once: wide with its top at 12 % of the
+    // view, narrow 116 px below the top (under the app bar and the chips).
+    void newRecipeIsRevealedOnce_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(500, 800);
+    }
+
+    void newRecipeIsRevealedOnce()
+    {
+        QFETCH(QSize, size);
+        const bool wide = size.width() > 550;
+        _fx.reset();
+        _fx = std::make_unique<TechMapsFixture>(size);
+        _fx->backend.signIn(secret("access"), secret("refresh"));
+        _fx->setSession(QStringLiteral("c9"));
+        ChooseStepController *editor = _fx->openEditorOn(mapWithTanks());
+        const StageModel stage = editor->techmap.value()->stages->at(1);
+        auto *scroll = new QScrollArea(&_fx->host);
+        scroll->setWidgetResizable(true);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        auto *card = new StageRecipeCard(*editor, stage);
+        const auto spacer = [] {
+            auto *gap = new QWidget;
+            gap->setFixedHeight(1500);
+            return gap;
+        };
+        column->addWidget(spacer());
+        column->addWidget(card);
+        column->addWidget(spacer());
+        scroll->setWidget(content);
+        scroll->setGeometry(QRect(QPoint(0, 0), size));
+        scroll->show();
+        widget_helpers::settle();
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+
+        editor->recipes().addRecipeAndReveal(stage.id);
+        QTRY_COMPARE(card->blocks().size(), 2);
+        RecipeBlock *added = card->blocks().last();
+        QTest::qWait(int(RecipeBlock::narrowRevealDuration.count()) + 150);
+        QVERIFY(bar->value() > 0);
+        QCOMPARE(bar->value(), added->revealOffset(*scroll, wide));
+        const int top = added->mapTo(content, QPoint(0, 0)).y();
+        QCOMPARE(top - bar->value(), wide ? int(0.12 * scroll->viewport()->height()) : RecipeBlock::narrowRevealGap);
+
+        // A later rebuild of the card leaves the scroll where the user put it.
+        bar->setValue(0);
+        editor->recipes().addTank(stage.id, added->recipeId());
+        widget_helpers::settle();
+        QTest::qWait(int(RecipeBlock::narrowRevealDuration.count()) + 150);
+        QCOMPARE(bar->value(), 0);
+    }
+
     // Deleting the last row of tank A while B exists: B becomes A and the page goes, once.
     void tankPageDeletesTheLastRow()
     {
@@ -312,8 +373,14 @@ private slots:
         widget_helpers::settle();
         if (auto *large = _fx->host.findChild<ChooseStepLargeLayout *>())
             large->setActiveTab(2);
+        if (auto *narrow = _fx->host.findChild<ChooseStepMobileLayout *>()) {
+            narrow->setActiveTab(2);
+            widget_helpers::settle();
+            // The recipe under the app bar, the map's header scrolled away.
+            narrow->scrollView()->verticalScrollBar()->setValue(narrow->headerScrollExtent());
+        }
         widget_helpers::settle();
-        QTest::qWait(100);
+        QTest::qWait(300);
         QVERIFY(!widget_helpers::grabPng(_fx->host, name).isEmpty());
         if (size.width() > 550) {
             const StageModel stage = editor->techmap.value()->stages->at(1);

@@ -1,5 +1,6 @@
 #include "crop/presentation/section_name_page.h"
 
+#include "common/utils/text_input_formatter.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/containers/header_with_description_text.h"
 #include "common/widgets/kit_colors.h"
@@ -41,6 +42,7 @@ SectionNamePage::SectionNamePage(SectionNamePageController &controller, QWidget 
                 guard->setNameText(text);
         },
         .onSubmitted = [submit](const QString &) { submit(); },
+        .inputFormatters = {std::make_shared<FirstLetterUpperCaseFormatter>()},
         .hint = controller.variety().title,
     });
     column->addWidget(_field);

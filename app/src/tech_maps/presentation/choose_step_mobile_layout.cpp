@@ -15,6 +15,9 @@
 #include "tech_maps/presentation/techmap_view_kit.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -43,6 +46,22 @@ ChooseStepMobileLayout::ChooseStepMobileLayout(ChooseStepController &controller,
     content->addWidget(_tabsHolder);
     content->addStretch(1);
     _chips->hide();
+    _chipsOpacity = new QGraphicsOpacityEffect(_chips);
+    _chipsOpacity->setOpacity(0);
+    _chips->setGraphicsEffect(_chipsOpacity);
+    _chipsFadeAnimation = new QPropertyAnimation(_chipsOpacity, "opacity", this);
+    _chipsFadeAnimation->setDuration(int(chipsFade.count()));
+    _chipsFadeAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    _chipsSlideAnimation = new QPropertyAnimation(_chips, "pos", this);
+    _chipsSlideAnimation->setDuration(int(chipsSlide.count()));
+    _chipsSlideAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    // Gone once faded out, so the bar neither paints nor takes a tap while hidden; once in,
+    // it paints directly again (the effect draws through a pixmap).
+    connect(_chipsFadeAnimation, &QPropertyAnimation::finished, this, [this] {
+        if (!_chipsShown)
+            _chips->hide();
+        _chipsOpacity->setEnabled(!_chipsShown);
+    });
     connect(_chips, &TechmapChipsBar::chipTapped, this, &ChooseStepMobileLayout::onChipTap);
     connect(_scroll, &PositionedList::positionsChanged, this, &ChooseStepMobileLayout::onScrolled);
     _rebuild = std::make_unique<DeferredRebuild>(this, [this] { rebuild(); });
@@ -67,6 +86,7 @@ void ChooseStepMobileLayout::rebuild()
     if (desired.size() != _tabs.size()) {
         // A section bound or unbound meanwhile: the tabs start afresh on the same index.
         _tabs = desired;
+        _tabListOffsets.clear();
         _tracker = std::make_unique<StageNavigationTracker>(int(_tabs.size()), std::chrono::milliseconds(900));
         _activeTab = qBound(0, _activeTab, int(_tabs.size()) - 1);
     }
@@ -172,6 +192,9 @@ void ChooseStepMobileLayout::setActiveTab(int tab)
 {
     if (tab < 0 || tab >= _tabColumns.size() || tab == _activeTab)
         return;
+    const int header = headerScrollExtent();
+    const int offset = _scroll->scrollOffset();
+    _tabListOffsets.insert(_activeTab, std::max(0, offset - header));
     _activeTab = tab;
     _stepper->stop();
     for (int i = 0; i < _tabColumns.size(); ++i)
@@ -188,6 +211,36 @@ void ChooseStepMobileLayout::setActiveTab(int tab)
     _chips->setChips(chips);
     _chips->setSelectedIndex(_tracker->selected(tab).value());
     placeOverlays();
+    // The header part stays as it is; the tab's own list only counts once the header is out.
+    restoreTabOffset(offset >= header ? header + _tabListOffsets.value(tab, 0) : offset);
+}
+
+int ChooseStepMobileLayout::headerScrollExtent() const
+{
+    if (_tabColumns.isEmpty())
+        return 0;
+    const int columnTop = _tabsHolder->mapTo(_scroll->content(), QPoint(0, 0)).y() + (_tabsHeader ? _tabsHeader->height() : 0);
+    return std::max(0, columnTop - appBarHeight);
+}
+
+void ChooseStepMobileLayout::restoreTabOffset(int offset)
+{
+    // The content's new height is laid out first, else the bar's range is still the old tab's.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    _scroll->verticalScrollBar()->setValue(offset);
+    if (_scroll->scrollOffset() == offset)
+        return;
+    QPointer<ChooseStepMobileLayout> self(this);
+    const int tab = _activeTab;
+    QTimer::singleShot(0, this, [self, tab, offset] {
+        if (self && self->_activeTab == tab)
+            self->_scroll->verticalScrollBar()->setValue(offset);
+    });
+}
+
+double ChooseStepMobileLayout::chipsOpacity() const
+{
+    return _chipsOpacity->opacity();
 }
 
 double ChooseStepMobileLayout::tabsHeaderShrink() const
@@ -256,16 +309,42 @@ void ChooseStepMobileLayout::placeOverlays()
         _appBar->setGeometry(0, 0, width(), appBarHeight);
         _appBar->raise();
     }
-    const bool chipsShown = _chipsVisible && !_chips->chips().isEmpty();
-    _chips->setGeometry(0, appBarHeight, width(), chipsHeight);
-    _chips->setVisible(chipsShown);
-    _chips->raise();
+    placeChips();
+    if (_appBar)
+        _appBar->raise(); // the chips slide away under it
     if (_initStep) {
         const int height = _initStep->heightForWidth(width()) > 0 ? _initStep->heightForWidth(width())
                                                                    : _initStep->sizeHint().height();
         _initStep->setGeometry(0, this->height() - height, width(), height);
         _initStep->raise();
     }
+}
+
+void ChooseStepMobileLayout::placeChips()
+{
+    const bool shown = _chipsVisible && !_chips->chips().isEmpty();
+    const QPoint place(0, appBarHeight);
+    const QPoint away(0, appBarHeight - chipsHeight);
+    _chips->resize(width(), chipsHeight);
+    _chips->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    _chips->raise();
+    if (shown == _chipsShown) {
+        if (_chipsSlideAnimation->state() != QAbstractAnimation::Running)
+            _chips->move(shown ? place : away);
+        return;
+    }
+    _chipsShown = shown;
+    if (shown)
+        _chips->show();
+    _chipsFadeAnimation->stop();
+    _chipsOpacity->setEnabled(true);
+    _chipsFadeAnimation->setStartValue(_chipsOpacity->opacity());
+    _chipsFadeAnimation->setEndValue(shown ? 1.0 : 0.0);
+    _chipsFadeAnimation->start();
+    _chipsSlideAnimation->stop();
+    _chipsSlideAnimation->setStartValue(_chips->pos());
+    _chipsSlideAnimation->setEndValue(shown ? place : away);
+    _chipsSlideAnimation->start();
 }
 
 void ChooseStepMobileLayout::resizeEvent(QResizeEvent *event)

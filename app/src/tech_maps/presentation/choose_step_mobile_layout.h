@@ -3,6 +3,7 @@
 #include "tech_maps/application/stage_navigation.h"
 #include "tech_maps/application/techmap_tabs.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -13,6 +14,8 @@ class ChooseStepController;
 class DeferredRebuild;
 class Effect;
 class PositionedList;
+class QGraphicsOpacityEffect;
+class QPropertyAnimation;
 class TechmapChipsBar;
 class TechmapTabsHeader;
 
@@ -20,7 +23,8 @@ class TechmapTabsHeader;
 // header and the tabs scroll away above the active tab's list. Once the tabs have scrolled
 // out, the stage chips slide in under the app bar; a chip tap steps the list to its stage,
 // one stage every 90 ms. Selections and chips count in list positions (the kind-signs block,
-// shown for a yield forecast, is position 0).
+// shown for a yield forecast, is position 0). The header part of the scroll is shared by the
+// tabs, the part below it is each tab's own: a tab comes back where it was left.
 class ChooseStepMobileLayout : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +32,8 @@ public:
     static constexpr int chipsHeight = 60;
     static constexpr int itemGapBelowChips = 36;
     static constexpr std::chrono::milliseconds itemAnimation{450};
+    static constexpr std::chrono::milliseconds chipsFade{180};
+    static constexpr std::chrono::milliseconds chipsSlide{200};
 
     explicit ChooseStepMobileLayout(ChooseStepController &controller, QWidget *parent = nullptr);
     ~ChooseStepMobileLayout() override;
@@ -39,6 +45,10 @@ public:
     TechmapChipsBar *chipsBar() const { return _chips; }
     TechmapTabsHeader *tabsHeader() const { return _tabsHeader; }
     bool areChipsVisible() const { return _chipsVisible; }
+    // The chips bar's opacity now (it fades in and out).
+    double chipsOpacity() const;
+    // How far the scroll goes before the tab's own list starts to move under the app bar.
+    int headerScrollExtent() const;
     StageNavigationTracker &tracker() { return *_tracker; }
     StepScroller &stepScroller() { return *_stepper; }
     int kindOffset() const { return _kindOffset; }
@@ -56,6 +66,8 @@ private:
     void buildTabs();
     void onScrolled();
     void placeOverlays();
+    void placeChips();
+    void restoreTabOffset(int offset);
     void scrollToItem(int position);
     void setChipsVisible(bool visible);
 
@@ -66,6 +78,12 @@ private:
     int _activeTab = 0;
     int _kindOffset = 0;
     bool _chipsVisible = false;
+    bool _chipsShown = false; // the bar's animated state
+    QGraphicsOpacityEffect *_chipsOpacity = nullptr;
+    QPropertyAnimation *_chipsFadeAnimation = nullptr;
+    QPropertyAnimation *_chipsSlideAnimation = nullptr;
+    // Per tab: how far its list was scrolled below the header part when it was left.
+    QHash<int, int> _tabListOffsets;
     PositionedList *_scroll;
     QWidget *_headerHolder;
     TechmapTabsHeader *_tabsHeader = nullptr;

@@ -74,6 +74,12 @@ void PppSettingsPageController::openEdit(const PppTreatment &treatment)
         launch(_editor->editPppFromSettings(_stageId, treatment), QStringLiteral("treatment editor"));
 }
 
+void PppSettingsPageController::openAdd()
+{
+    if (isUsable())
+        launch(_editor->editPppFromSettings(_stageId, std::nullopt), QStringLiteral("treatment editor"));
+}
+
 void PppSettingsPageController::deletePpp(const PppTreatment &treatment)
 {
     if (isUsable())

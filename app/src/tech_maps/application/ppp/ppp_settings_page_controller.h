@@ -15,7 +15,7 @@
 class ChooseStepController;
 
 // The page "/pppSettingsPage" ({"stage", "stageId", "growingArea", "variety"}): the
-// treatment templates of one stage of the open map editor, with edit and delete. The list
+// treatment templates of one stage of the open map editor, with add, edit and delete. The list
 // is the editor's own, in memory. Opened without a live editor or without a stage the page
 // is empty and offers nothing.
 class PppSettingsPageController : public Controller {
@@ -38,6 +38,8 @@ public:
     QString pageTitle() const;
 
     void openEdit(const PppTreatment &treatment);
+    // The treatment editor on a new treatment; a saved one is added to the stage's list.
+    void openAdd();
     void deletePpp(const PppTreatment &treatment);
     void back();
 

@@ -66,6 +66,7 @@ DayNightBody::DayNightBody(DayNightPageController &controller, bool withButton, 
     , _controller(controller)
     , _effect(this, [this] { _render(); })
 {
+    ItemEditorFields::releaseFocusOnTap(this);
     QPointer<DayNightPageController> guard(&controller);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -108,7 +109,7 @@ DayNightBody::DayNightBody(DayNightPageController &controller, bool withButton, 
             if (guard)
                 guard->setUiFixed(slot, text);
         });
-        QComboBox *offset = ItemEditorFields::chooser(40, _flexibleBox);
+        QComboBox *offset = ItemEditorFields::chooser(40, _flexibleBox, ItemEditorFields::WheelChoice::whileTurning);
         offset->setMinimumWidth(220);
         connect(offset, &QComboBox::activated, this, [guard, slot, offset](int index) {
             if (guard)

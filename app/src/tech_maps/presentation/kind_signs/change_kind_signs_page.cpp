@@ -101,6 +101,7 @@ ChangeKindSignsSheetContent::ChangeKindSignsSheetContent(ChangeKindSignsPageCont
     : QWidget(parent)
     , _effect(this, [this, &controller] { _failed = controller.isErrorVisible.value(); })
 {
+    ItemEditorFields::releaseFocusOnTap(this);
     setMinimumWidth(480);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "common/pop_ups/confirmation_dialogs.h"
 #include "common/pop_ups/dialog_frame.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
+#include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
@@ -81,7 +82,18 @@ PppSettingsPage::PppSettingsPage(PppSettingsPageController &controller, QWidget 
     _rows->setSpacing(0);
     column->addWidget(_card);
     column->addStretch(1);
-    auto *frame = new FlowPageFrame(content, nullptr, FlowPageFrameOptions{.cardHeight = 640, .onBack = [guard] {
+    // The lists start empty and are kept nowhere else, so without this button the page
+    // would have nothing to show or edit.
+    if (controller.isUsable()) {
+        ButtonOptions add;
+        add.onPressed = [guard] {
+            if (guard)
+                guard->openAdd();
+        };
+        add.label = translate(QStringLiteral("add_ppp_treatment"));
+        _add = new BlackButton(add);
+    }
+    auto *frame = new FlowPageFrame(content, _add, FlowPageFrameOptions{.cardHeight = 640, .onBack = [guard] {
                                                                                if (guard)
                                                                                    guard->back();
                                                                            }});

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class KitButton;
 class PppSettingsPageController;
 class QVBoxLayout;
 
@@ -15,13 +16,16 @@ class QVBoxLayout;
 void showDeletePppDialog(PppSettingsPageController &controller, const PppTreatment &treatment);
 
 // The page "/pppSettingsPage": the title and a card with one row per treatment (edit,
-// delete). Without a stage or an open map editor it shows the title alone.
+// delete), and a button that adds a treatment. Without a stage or an open map editor it
+// shows the title alone.
 class PppSettingsPage : public QWidget {
     Q_OBJECT
 public:
     explicit PppSettingsPage(PppSettingsPageController &controller, QWidget *parent = nullptr);
 
     int rowCount() const;
+    // Absent when the page cannot add (no stage or no open map editor).
+    KitButton *addButton() const { return _add; }
 
 private:
     void _rebuild();
@@ -29,5 +33,6 @@ private:
     PppSettingsPageController &_controller;
     QVBoxLayout *_rows = nullptr;
     QWidget *_card = nullptr;
+    KitButton *_add = nullptr;
     std::unique_ptr<Effect> _effect;
 };

@@ -22,7 +22,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -210,17 +212,45 @@ RecipeBlock::RecipeBlock(ChooseStepController &controller, const StageModel &sta
 
     if (store.consumePendingRecipeReveal(recipeId, stageId)) {
         QPointer<RecipeBlock> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (!self)
-                return;
-            for (QWidget *up = self->parentWidget(); up; up = up->parentWidget()) {
-                if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
-                    scroll->ensureWidgetVisible(self, 0, scroll->viewport()->height() * 12 / 100);
-                    return;
-                }
-            }
+        QTimer::singleShot(0, this, [self, wide] {
+            if (self)
+                self->reveal(wide);
         });
     }
+}
+
+int RecipeBlock::revealOffset(const QScrollArea &scroll, bool wide) const
+{
+    const int top = mapTo(scroll.widget(), QPoint(0, 0)).y();
+    // Wide: the block's top at 12 % of the view; narrow: 116 px below the view's top, which
+    // is where the app bar and the chips end.
+    const int wanted = wide ? top - int(0.12 * scroll.viewport()->height()) : top - narrowRevealGap;
+    const QScrollBar *bar = scroll.verticalScrollBar();
+    return qBound(bar->minimum(), wanted, bar->maximum());
+}
+
+void RecipeBlock::reveal(bool wide)
+{
+    QScrollArea *scroll = nullptr;
+    for (QWidget *up = parentWidget(); up && !scroll; up = up->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(up);
+        if (area && area->widget() && area->widget()->isAncestorOf(this))
+            scroll = area;
+    }
+    if (!scroll || !isVisible())
+        return;
+    // The block's place counts once the page around it is laid out.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    const int target = revealOffset(*scroll, wide);
+    if (target == bar->value())
+        return;
+    auto *animation = new QPropertyAnimation(bar, "value", bar);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(target);
+    animation->setDuration(int((wide ? wideRevealDuration : narrowRevealDuration).count()));
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void RecipeBlock::setRecipe(const SolutionModel &recipe)

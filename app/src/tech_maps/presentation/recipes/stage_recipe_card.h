@@ -7,21 +7,28 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 class ChooseStepController;
 class DeferredRebuild;
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 class RecipeStore;
 class SolutionTable;
 class SolutionTanksBlock;
 
 // One recipe of a stage: the macro and micro element tables, the EC and pH inputs, the
-// tanks panel and the add and delete buttons.
+// tanks panel and the add and delete buttons. The block of a recipe just added scrolls
+// itself into view once.
 class RecipeBlock : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int narrowRevealGap = 116;
+    static constexpr std::chrono::milliseconds wideRevealDuration{280};
+    static constexpr std::chrono::milliseconds narrowRevealDuration{300};
+
     RecipeBlock(ChooseStepController &controller, const StageModel &stage, const SolutionModel &recipe, bool wide,
                 QWidget *parent = nullptr);
 
@@ -35,8 +42,12 @@ public:
     QLineEdit *phField() const { return _ph; }
     // Leaves without committing anything on its way out.
     void retire();
+    // Where the enclosing scroll comes to rest when the block is revealed.
+    int revealOffset(const QScrollArea &scroll, bool wide) const;
 
 private:
+    void reveal(bool wide);
+
     QString _recipeId;
     SolutionTable *_macro = nullptr;
     SolutionTable *_micro = nullptr;

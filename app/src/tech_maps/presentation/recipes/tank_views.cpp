@@ -418,7 +418,9 @@ SolutionTanksBlock::SolutionTanksBlock(RecipeStore &store, const StageModel &sta
     auto *line = new QHBoxLayout;
     line->setSpacing(8);
     const TextStyle lineStyle = TechmapViewKit::textStyle(Qt::black, 14);
-    line->addWidget(TechmapViewKit::label(translate(QStringLiteral("tanks_distribution_prefix")), lineStyle));
+    // A narrow window has no room for the whole sentence on one line: the dilution goes to a
+    // line of its own and the words wrap, so the block never grows wider than the window.
+    line->addWidget(TechmapViewKit::label(translate(QStringLiteral("tanks_distribution_prefix")), lineStyle, !wide));
     _litres = paramField(prefix + QStringLiteral("::tanks.stockLiters"), QStringLiteral("tanks_volume_hint"));
     connect(_litres, &QLineEdit::textEdited, this, [this](const QString &typed) {
         const QString kept = RecipeRules::filterNumberInput(typed);
@@ -430,8 +432,15 @@ SolutionTanksBlock::SolutionTanksBlock(RecipeStore &store, const StageModel &sta
             owner->updateStockLiters(stageId, recipeId, text);
     });
     line->addWidget(_litres);
-    line->addWidget(TechmapViewKit::label(translate(QStringLiteral("tanks_distribution_suffix")), lineStyle));
-    line->addWidget(TechmapViewKit::label(translate(QStringLiteral("dilution_label")), lineStyle));
+    line->addWidget(TechmapViewKit::label(translate(QStringLiteral("tanks_distribution_suffix")), lineStyle, !wide));
+    QHBoxLayout *dilutionLine = line;
+    if (!wide) {
+        line->addStretch(1);
+        column->addLayout(line);
+        dilutionLine = new QHBoxLayout;
+        dilutionLine->setSpacing(8);
+    }
+    dilutionLine->addWidget(TechmapViewKit::label(translate(QStringLiteral("dilution_label")), lineStyle));
     _dilution = paramField(prefix + QStringLiteral("::tanks.dilution"), QStringLiteral("tanks_dilution_hint"));
     connect(_dilution, &QLineEdit::textEdited, this, [this, owner, stageId, recipeId](const QString &typed) {
         const QString kept = RecipeRules::filterDilutionInput(typed);
@@ -440,9 +449,9 @@ SolutionTanksBlock::SolutionTanksBlock(RecipeStore &store, const StageModel &sta
         if (owner)
             owner->updateDilution(stageId, recipeId, kept);
     });
-    line->addWidget(_dilution);
-    line->addStretch(1);
-    column->addLayout(line);
+    dilutionLine->addWidget(_dilution);
+    dilutionLine->addStretch(1);
+    column->addLayout(dilutionLine);
 
     if (wide) {
         auto *content = new QWidget;

@@ -181,6 +181,7 @@ void ChangeStepForm::_render()
 ChangeStepSheetContent::ChangeStepSheetContent(ChangeStepController &controller, QWidget *parent)
     : QWidget(parent)
 {
+    ItemEditorFields::releaseFocusOnTap(this);
     setMinimumWidth(520);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,8 @@
 #include "common/styles/text_style_selector.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/dropdowns/cupertino_picker_dialog.h"
+#include "common/widgets/dropdowns/wheel_picker.h"
 #include "common/widgets/page_frames/bottom_container.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/styled_label.h"
@@ -17,6 +19,7 @@
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
 #include "tech_maps/presentation/techmap_view_kit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +51,81 @@ void showEditorSheet(std::unique_ptr<Editor> made, const QString &sheetId, SideS
                sheetId, std::move(options)),
            QStringLiteral("item editor sheet"));
 }
+
+// The drop-down on wide windows; on narrow ones a tap on the field opens the wheel instead of
+// the list, as the other choosers of small windows do.
+class WheelOrListChooser final : public QComboBox {
+public:
+    WheelOrListChooser(ItemEditorFields::WheelChoice wheel, QWidget *parent)
+        : QComboBox(parent)
+        , _wheel(wheel)
+    {
+    }
+
+    void showPopup() override
+    {
+        if (CustomSizeSelection::isMoreThen550() || count() == 0) {
+            QComboBox::showPopup();
+            return;
+        }
+        // The rows as they are now: a chooser refilled while the wheel is open (the field
+        // following the wheel) is matched by the row's value, not its place.
+        QStringList rows;
+        QVariantList values;
+        for (int i = 0; i < count(); ++i) {
+            rows.append(itemText(i));
+            values.append(itemData(i));
+        }
+        const int start = std::max(0, currentIndex());
+        auto pending = std::make_shared<int>(start);
+        const QPointer<QComboBox> self(this);
+        const bool live = _wheel == ItemEditorFields::WheelChoice::whileTurning;
+        auto *wheel = new WheelPicker(rows, start, [self, pending, live, values](int index) {
+            *pending = index;
+            if (live && self)
+                choose(*self, values.value(index), index);
+        });
+        showCustomCupertinoPickerDialog(
+            wheel,
+            [self, pending, values] {
+                if (self)
+                    choose(*self, values.value(*pending), *pending);
+            },
+            [self] {
+                if (self)
+                    self->clearFocus();
+            });
+    }
+
+private:
+    static void choose(QComboBox &box, const QVariant &value, int row)
+    {
+        const int index = value.isValid() ? box.findData(value) : row;
+        if (index < 0 || index >= box.count())
+            return;
+        box.setCurrentIndex(index);
+        emit box.activated(index);
+    }
+
+    ItemEditorFields::WheelChoice _wheel;
+};
+
+// Hears the presses that reach its widget (a child that takes a press keeps it).
+class FocusReleaseOnTap final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched == parent()) {
+            auto *root = static_cast<QWidget *>(parent());
+            if (QWidget *focused = QApplication::focusWidget(); focused && root->isAncestorOf(focused))
+                focused->clearFocus();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -89,14 +167,19 @@ QLineEdit *ItemEditorFields::lineEdit(const QString &text, int height, QWidget *
     return edit;
 }
 
-QComboBox *ItemEditorFields::chooser(int height, QWidget *parent)
+QComboBox *ItemEditorFields::chooser(int height, QWidget *parent, WheelChoice wheel)
 {
-    auto *box = new QComboBox(parent);
+    auto *box = new WheelOrListChooser(wheel, parent);
     box->setFixedHeight(height);
     box->setFont(TechmapViewKit::textStyle(Qt::black, 14, 300).font());
     box->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid #DCDCDC; border-radius: 8px; padding: 0 10px; background: white; }"
                                       "QComboBox::drop-down { border: none; width: 20px; }"));
     return box;
+}
+
+void ItemEditorFields::releaseFocusOnTap(QWidget *root)
+{
+    root->installEventFilter(new FocusReleaseOnTap(root));
 }
 
 void ItemEditorFields::setFieldError(QWidget *field, bool error)
@@ -135,6 +218,7 @@ KitButton *ItemEditorFields::finishPage(QWidget &page, const ItemPageContent &co
                                         std::function<void()> onBack, double height)
 {
     auto *bottom = new BlackButton(std::move(button));
+    releaseFocusOnTap(content.content);
     content.column->addWidget(new BottomContainer(bottom, 0, 10, content.content));
     content.column->addSpacing(20);
     auto *layout = new QVBoxLayout(&page);

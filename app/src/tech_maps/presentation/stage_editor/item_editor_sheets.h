@@ -31,10 +31,18 @@ namespace ItemEditorFields {
 
 // A one-line field, `height` high, with the kit's border.
 QLineEdit *lineEdit(const QString &text, int height, QWidget *parent = nullptr);
-// A small chooser, `height` high, with the kit's border.
-QComboBox *chooser(int height, QWidget *parent = nullptr);
+// When a turn of the narrow windows' wheel counts: only with its Select button, or at once
+// (the field follows the wheel; Select keeps the row it rests on).
+enum class WheelChoice { onSelect, whileTurning };
+// A small chooser, `height` high, with the kit's border: a drop-down list on wide windows, the
+// wheel pop-up from the bottom edge on narrow ones. Either way a choice is reported by
+// QComboBox::activated; the wheel starts on the current row, so Select without a turn keeps it.
+QComboBox *chooser(int height, QWidget *parent = nullptr, WheelChoice wheel = WheelChoice::onSelect);
 // Marks a field as holding something that cannot be sent.
 void setFieldError(QWidget *field, bool error);
+// A press on `root` itself or on what inside it does not take presses (captions, gaps) takes
+// the keyboard focus from the field in it that has it.
+void releaseFocusOnTap(QWidget *root);
 // A grey caption above a field.
 QWidget *captioned(const QString &caption, QWidget *field, QWidget *parent = nullptr);
 

@@ -28,7 +28,7 @@ QColor dimmedColor(QColor c, bool dim)
     return c;
 }
 
-bool sameLimit(const MeasurementIndicatorLimit &a, const MeasurementIndicatorLimit &b)
+bool identicalLimit(const MeasurementIndicatorLimit &a, const MeasurementIndicatorLimit &b)
 {
     return a.start == b.start && a.end == b.end && a.min == b.min && a.max == b.max;
 }
@@ -38,7 +38,7 @@ bool sameOptionalLimit(const std::optional<MeasurementIndicatorLimit> &a,
 {
     if (a.has_value() != b.has_value())
         return false;
-    return !a || sameLimit(*a, *b);
+    return !a || identicalLimit(*a, *b);
 }
 
 DateTime tickDateAt(const DateTime &frame, int year, int month, int day, int hour = 0, int minute = 0)
