@@ -45,6 +45,7 @@
 #include "company_form/company_settings/company_form_page.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "inner_page/climate/application/climate_page_controller.h"
+#include "inner_page/climate/presentation/widgets/climate_air_circulation_card.h"
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 #include "inner_page/inner_page_controller.h"
@@ -342,6 +343,7 @@ private slots:
         openCropSearch(app, *menu);
         openAllStagesTable(app, *menu);
         openRecipesTab(app, *menu);
+        openAirCirculationCard(app, *menu);
     }
 
 private:
@@ -674,8 +676,8 @@ private:
         }
     }
 
-    // Tab 5 of North Greenhouse: the climate cards show a day target the backend seeded.
-    void openClimateTab(RunningApp &app, MainMenuController &menu)
+    // North Greenhouse's climate tab (tab 5), from the main menu, with its controller made.
+    void openNorthGreenhouseClimateTab(MainMenuController &menu)
     {
         backToMainMenu();
         openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
@@ -683,6 +685,14 @@ private:
             return;
         registry().find<InnerPageController>()->onTabClick(ClimatePageController::climateTab);
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<ClimatePageController>(), slow);
+    }
+
+    // Tab 5 of North Greenhouse: the climate cards show a day target the backend seeded.
+    void openClimateTab(RunningApp &app, MainMenuController &menu)
+    {
+        openNorthGreenhouseClimateTab(menu);
+        if (QTest::currentTestFailed())
+            return;
         auto *climate = registry().find<ClimatePageController>();
         QTRY_VERIFY_WITH_TIMEOUT(!climate->isLoading.value() && !climate->zones.value().isEmpty(), slow);
         const std::optional<double> seeded = climate->zones.value().first().indicators.first().dayTarget;
@@ -1036,6 +1046,32 @@ private:
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("tech-map-recipes-demo-backend-1280x800"));
         }
+    }
+
+    // Tab 5 of North Greenhouse: the first zone's air-circulation card shows the seeded pulse
+    // algorithm with its clock slot and its sunrise-to-sunset slot.
+    void openAirCirculationCard(RunningApp &app, MainMenuController &menu)
+    {
+        openNorthGreenhouseClimateTab(menu);
+        if (QTest::currentTestFailed())
+            return;
+        const auto seededCard = [&app]() -> ClimateAirCirculationCard * {
+            for (ClimateAirCirculationCard *card : app.window.findChildren<ClimateAirCirculationCard *>()) {
+                const AirCirculationForm &form = card->form();
+                if (card->isVisible() && card->inputs().model && form.enabled
+                    && form.algorithm == AutomationZoneAirCirculationAlgorithm::pulse && form.slotDrafts.size() == 2
+                    && form.slotDrafts[1].start.mode == AirTimeMode::sunrise)
+                    return card;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(seededCard() != nullptr, slow);
+        QVERIFY(showsText(*seededCard(), translate(QStringLiteral("add_slot"))));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("air-circulation-demo-backend-1280x800"));
+        }
+        backToMainMenu();
     }
 };
 
