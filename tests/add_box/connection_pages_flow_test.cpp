@@ -253,6 +253,41 @@ private slots:
         QCOMPARE(int(world.window->navigator.stack().size()), depth);
     }
 
+    // A sideways swipe shows the neighbouring page with a fresh bar; past either end it does
+    // nothing, so swiping never hands over to the connect page.
+    void swipesTurnBetweenStoryPages()
+    {
+        AddBoxWorld world;
+        world.window->open(RouteName::storiesPage, connectionType(ConnectionType::cable));
+        auto *stories = controller<StoryController>();
+        QVERIFY(stories);
+        QWidget *view = world.window->host.findChild<StoryScreen *>()->pageView();
+        const int middle = view->height() / 2;
+        const auto swipe = [&](int fromX, int toX) {
+            QTest::mousePress(view, Qt::LeftButton, {}, QPoint(fromX, middle));
+            QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(toX, middle + 5));
+            world.advance(150ms);
+        };
+        const int right = view->width() - 20;
+        world.advance(2s);
+        swipe(right, 20); // to the left: the next page
+        QCOMPARE(stories->currentPage.value(), 1);
+        QVERIFY(stories->progress.value() < 0.05);
+        swipe(20, right); // to the right: back
+        QCOMPARE(stories->currentPage.value(), 0);
+        swipe(20, right); // nothing before the first page
+        QCOMPARE(stories->currentPage.value(), 0);
+        swipe(right, 20);
+        swipe(right, 20);
+        QCOMPARE(stories->currentPage.value(), 2);
+        swipe(right, 20); // past the last page
+        QCOMPARE(stories->currentPage.value(), 2);
+        QCOMPARE(world.currentRoute(), RouteName::storiesPage);
+        // A press that barely moves is still a tap: on the left half it turns back.
+        swipe(30, 30 + int(StoryScreen::swipeDistance) - 10);
+        QCOMPARE(stories->currentPage.value(), 1);
+    }
+
     void storiesLeftBackwardsNeverHandOver()
     {
         AddBoxWorld world;

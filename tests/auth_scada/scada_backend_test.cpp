@@ -241,7 +241,6 @@ void ScadaBackendTest::replies_data()
     addReplyRow(unit, "a list", {reply(200, "[1]")}, "InvalidResponse");
     addReplyRow(unit, "not JSON", {notJson}, "InvalidResponse");
     addReplyRow(unit, "201", {reply(201, "{}")}, "ServerError Не удалось получить блок управления", 3, 0, 24);
-    addReplyRow(unit, "401 is retried, no refresh", {reply(401, "{}")}, "ServerError Не удалось получить блок управления", 3, 0, 24);
     addReplyRow(unit, "403", {reply(403, "{}")}, "ForbiddenAccess", 1, 1);
     addReplyRow(unit, "404", {reply(404, "{}")}, "NotFound");
     addReplyRow(unit, "500", {FakeReply::empty(500)}, "ServerError Не удалось получить блок управления", 3, 0, 24);
@@ -250,7 +249,6 @@ void ScadaBackendTest::replies_data()
     const char *attach = "setControlUnit";
     addReplyRow(attach, "200", {FakeReply::empty(200)}, "Success");
     addReplyRow(attach, "201", {reply(201, "{}")}, "Success");
-    addReplyRow(attach, "401, no refresh", {reply(401, "{}")}, "ServerError Не удалось привязать блок управления");
     addReplyRow(attach, "403", {reply(403, "{}")}, "ForbiddenAccess", 1, 1);
     addReplyRow(attach, "404", {reply(404, "{}")}, "NotFound");
     addReplyRow(attach, "500 once", {FakeReply::empty(500)}, "ServerError Не удалось привязать блок управления");
@@ -278,7 +276,6 @@ void ScadaBackendTest::replies_data()
     addReplyRow(list, "units", {reply(200, R"([{"mac": "m1"}, {"mac": "m2"}])")}, "Success m1,m2");
     addReplyRow(list, "empty", {reply(200, "[]")}, "Success");
     addReplyRow(list, "an object", {reply(200, "{}")}, "ServerError Не удалось получить список блоков управления");
-    addReplyRow(list, "401", {reply(401, "{}")}, "ServerError Не удалось получить список блоков управления");
     addReplyRow(list, "404", {reply(404, "{}")}, "NotFound");
 
     addReplyRow("retrieveAvailableZones", "zones", {reply(200, R"([{"id": "z1", "name": "Zone"}])")}, "Success z1");
@@ -302,7 +299,6 @@ void ScadaBackendTest::replies_data()
     addReplyRow(section, "a field of the wrong type", {reply(200, R"([{"id": 1, "section_ids": "a"}])")}, "SensorBackendInvalidResponse");
     addReplyRow(section, "not JSON", {notJson}, "SensorBackendInvalidResponse");
     addReplyRow(section, "201", {reply(201, "[]")}, "SensorBackendServerError");
-    addReplyRow(section, "401, no refresh", {reply(401, "{}")}, "SensorBackendServerError");
     addReplyRow(section, "403 without pop-up", {reply(403, "{}")}, "SensorBackendForbidden");
     addReplyRow(section, "404", {reply(404, "{}")}, "SensorBackendNotFound");
     addReplyRow(section, "503 once", {FakeReply::empty(503)}, "SensorBackendServerError");
@@ -311,7 +307,6 @@ void ScadaBackendTest::replies_data()
     addReplyRow("createSensorsBatch", "200 is no creation", {reply(200, R"([{"id": "n1"}])")}, "SensorBackendServerError");
     addReplyRow("deleteSensor", "200", {FakeReply::empty(200)}, "Success");
     addReplyRow("deleteSensor", "204", {FakeReply::empty(204)}, "Success");
-    addReplyRow("deleteSensor", "401", {FakeReply::empty(401)}, "SensorBackendServerError");
     addReplyRow("deleteSensor", "404", {FakeReply::empty(404)}, "SensorBackendNotFound");
 
     // Automation zones: one request each.
@@ -480,12 +475,14 @@ void ScadaBackendTest::refusedStatusesGoThroughTheRefresh()
     failing.fixture.backend.on("POST", refreshPath, reply(401, "{}"));
     QCOMPARE(op.call(failing), QString("AutomationZoneNetworkError Не удалось обновить индикатор"));
 
-    // The measurements and the forecast take a 401 to the refresh as well (an access token
-    // that ran out must not fail them until another request renews it); still refused after
-    // the refresh, they answer their unauthorised failure, sent once.
+    // The measurements, the forecast, the sensors and the control units take a 401 to the
+    // refresh as well (an access token that ran out must not fail them until another request
+    // renews it); still refused after the refresh, they answer their failure, sent once.
     const QList<std::pair<QString, QString>> refusedAfterRefresh{
         {"getMeasurementsLast", "IndicatorInputUnauthorized Неавторизованный доступ"},
-        {"retrieveDailyForecast", "WeatherForecastUnauthorizedError Неавторизованный доступ"}};
+        {"retrieveDailyForecast", "WeatherForecastUnauthorizedError Неавторизованный доступ"},
+        {"retrieveSensorsSection", "SensorBackendServerError"},
+        {"listControlUnits", "ServerError Не удалось получить список блоков управления"}};
     for (const auto &[name, refusal] : refusedAfterRefresh) {
         const Operation &measured = operations()[name];
         BackendCase renewed;

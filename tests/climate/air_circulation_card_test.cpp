@@ -300,9 +300,14 @@ private slots:
         QCOMPARE(widget->form().enabled, true);
         QCOMPARE(widget->form().slotDrafts.size(), 2);
         QCOMPARE(_emitted, 0);
+        // The add button shows it is out of use (greyed), not only ignores taps.
+        QVERIFY(!named<QWidget>(widget, "airAddSlot")->isEnabled());
+        QVERIFY(named<QWidget>(widget, "airAddSlot")->graphicsEffect());
 
         // Once saved, deleting slot 2 asks and removes it.
         widget->setInputs(zoneInputs());
+        QVERIFY(named<QWidget>(widget, "airAddSlot")->isEnabled());
+        QVERIFY(!named<QWidget>(widget, "airAddSlot")->graphicsEffect());
         _kit->tap(named<QWidget>(widget, "airSlotDelete1"));
         auto *dialog = _kit->find<TwoButtonDialog>();
         QVERIFY(dialog);

@@ -46,6 +46,7 @@
 #include "company_form/company_settings/company_form_page.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "inner_page/climate/application/climate_page_controller.h"
+#include "inner_page/climate/presentation/widgets/climate_air_circulation_card.h"
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 #include "inner_page/inner_page_controller.h"
@@ -357,6 +358,7 @@ private slots:
         openRecipesTab(app, *menu);
         openQuickNote(app, *menu);
         openTaskDetailPhotos(app, *menu);
+        openAirCirculationCard(app, *menu);
     }
 
 private:
@@ -719,8 +721,8 @@ private:
         }
     }
 
-    // Tab 5 of North Greenhouse: the climate cards show a day target the backend seeded.
-    void openClimateTab(RunningApp &app, MainMenuController &menu)
+    // North Greenhouse's climate tab (tab 5), from the main menu, with its controller made.
+    void openNorthGreenhouseClimateTab(MainMenuController &menu)
     {
         backToMainMenu();
         openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
@@ -728,6 +730,14 @@ private:
             return;
         registry().find<InnerPageController>()->onTabClick(ClimatePageController::climateTab);
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<ClimatePageController>(), slow);
+    }
+
+    // Tab 5 of North Greenhouse: the climate cards show a day target the backend seeded.
+    void openClimateTab(RunningApp &app, MainMenuController &menu)
+    {
+        openNorthGreenhouseClimateTab(menu);
+        if (QTest::currentTestFailed())
+            return;
         auto *climate = registry().find<ClimatePageController>();
         QTRY_VERIFY_WITH_TIMEOUT(!climate->isLoading.value() && !climate->zones.value().isEmpty(), slow);
         const std::optional<double> seeded = climate->zones.value().first().indicators.first().dayTarget;
@@ -1159,6 +1169,32 @@ private:
         // The location page's map asked for tiles nobody serves here: their retries end
         // before the run does, so none is cut off by the quit.
         QTRY_VERIFY_WITH_TIMEOUT(TileConsts::buildNetworkTileProvider().isIdle(), slow);
+    }
+
+    // Tab 5 of North Greenhouse: the first zone's air-circulation card shows the seeded pulse
+    // algorithm with its clock slot and its sunrise-to-sunset slot.
+    void openAirCirculationCard(RunningApp &app, MainMenuController &menu)
+    {
+        openNorthGreenhouseClimateTab(menu);
+        if (QTest::currentTestFailed())
+            return;
+        const auto seededCard = [&app]() -> ClimateAirCirculationCard * {
+            for (ClimateAirCirculationCard *card : app.window.findChildren<ClimateAirCirculationCard *>()) {
+                const AirCirculationForm &form = card->form();
+                if (card->isVisible() && card->inputs().model && form.enabled
+                    && form.algorithm == AutomationZoneAirCirculationAlgorithm::pulse && form.slotDrafts.size() == 2
+                    && form.slotDrafts[1].start.mode == AirTimeMode::sunrise)
+                    return card;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(seededCard() != nullptr, slow);
+        QVERIFY(showsText(*seededCard(), translate(QStringLiteral("add_slot"))));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("air-circulation-demo-backend-1280x800"));
+        }
+        backToMainMenu();
     }
 };
 

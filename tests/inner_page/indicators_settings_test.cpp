@@ -9,7 +9,11 @@
 #include "inner_page/indicators_settings_page/views/indicators_settings_list.h"
 #include "platform/async/manual_clock.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QScrollBar>
 
 #include <stdexcept>
@@ -114,6 +118,27 @@ private slots:
             QCOMPARE(_writes->positions[i], std::make_pair(movedOrder[i], i + 1));
     }
 
+    // The inner page stores the order it shows too: when that box write fails, the grower
+    // sees the inner page's error bar and nothing escapes to the caller.
+    void innerPageOrderWriteFailureShowsTheErrorBar()
+    {
+        auto *controller = open();
+        QVERIFY(controller);
+        // A directory where the box file goes: every write of the box fails, even as root.
+        const QString boxFile = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                + QStringLiteral("/disabled_marks.json");
+        QFile::remove(boxFile);
+        QVERIFY(QDir().mkpath(boxFile));
+        const auto unblock = qScopeGuard([&] { QDir(boxFile).removeRecursively(); });
+        QVERIFY(!_inner->isErrorSnackBarVisible.value());
+        runTask(controller->reorderMarks(0, 3));
+        QVERIFY(QTest::qWaitFor([&] { return _inner->isErrorSnackBarVisible.value(); }));
+        // The page's own store succeeded, so the move stands on both pages.
+        const QStringList order{"air_humidity", "co2", "air_temperature", "soil_moisture"};
+        QCOMPARE(controller->marks.value(), order);
+        QCOMPARE(_inner->allMarks.value(), order);
+    }
+
     void switches_data()
     {
         QTest::addColumn<bool>("writeFails");
@@ -178,6 +203,46 @@ private slots:
         clock.advance(160ms);
         QCOMPARE(bar->value(), 24);
         Clock::setInstance(nullptr);
+    }
+
+    // Wide, a press on the handle drags at once; narrow, only a press held for the long-press
+    // time does, so a quick press (or a scroll across the handle) moves nothing.
+    void handleDragStartsByWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("wide: at once") << 1280 << 0 << true;
+        QTest::newRow("narrow: held") << 500 << 500 << true;
+        QTest::newRow("narrow: let go too soon") << 500 << 300 << false;
+    }
+    void handleDragStartsByWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, holdMs);
+        QFETCH(bool, moves);
+        auto *controller = open();
+        QVERIFY(controller);
+        // The width is the window's, read when the list builds.
+        _f->host.resize(width, 800);
+        IndicatorsSettingsPage page(*controller, false, &_f->host);
+        page.resize(width, 700);
+        page.show();
+        QVERIFY(QTest::qWaitFor([&] { return page.list()->rows().size() == 4; }));
+        widget_helpers::settle();
+        const QList<QWidget *> rows = page.list()->rows();
+        auto *handle = rows[0]->findChild<QWidget *>(QStringLiteral("dragHandle"));
+        QVERIFY(handle);
+        const QPoint belowLast = page.list()->mapToGlobal(QPoint(10, rows[3]->geometry().bottom() + 5));
+        ManualClock clock;
+        Clock::setInstance(&clock);
+        const auto restoreClock = qScopeGuard([] { Clock::setInstance(nullptr); });
+        QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(12, 12));
+        clock.advance(std::chrono::milliseconds(holdMs));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(belowLast));
+        widget_helpers::settle();
+        const QStringList movedToTheEnd{"air_humidity", "co2", "soil_moisture", "air_temperature"};
+        QCOMPARE(controller->marks.value(), moves ? movedToTheEnd : fourMarks);
     }
 
     void dropIndexFollowsTheRowMiddles()

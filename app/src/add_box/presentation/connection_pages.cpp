@@ -478,12 +478,7 @@ QWidget *wifiList(const QStringList &ssids, const std::function<void(const QStri
 } // namespace
 
 WifiSelectionPage::WifiSelectionPage(WifiSelectionController &controller, QWidget *parent)
-    : QWidget(parent)
-    , _controller(controller)
-    , _rebuild(this, [this, self = owner(controller)] {
-        if (self)
-            rebuild();
-    })
+    : ControllerView(controller, parent)
 {
     setObjectName(QStringLiteral("WifiSelectionPage"));
     if (!controller.isValid()) {
@@ -675,12 +670,7 @@ protected:
 } // namespace
 
 ControlBoxByCablePage::ControlBoxByCablePage(ControlBoxByCablePageController &controller, QWidget *parent)
-    : QWidget(parent)
-    , _controller(controller)
-    , _rebuild(this, [this, self = owner(controller)] {
-        if (self)
-            rebuild();
-    })
+    : ControllerView(controller, parent)
 {
     setObjectName(QStringLiteral("ControlBoxByCablePage"));
     if (!controller.isValid()) {

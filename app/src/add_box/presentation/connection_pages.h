@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/controller_view.h"
 #include "platform/state/effect.h"
 
 #include <QWidget>
@@ -69,18 +69,15 @@ private:
 
 // "/connectControlBoxPageWifiSelection": the networks the unit sees, its waiting box or the
 // error block.
-class WifiSelectionPage : public QWidget {
+class WifiSelectionPage : public ControllerView<WifiSelectionController> {
     Q_OBJECT
 public:
     explicit WifiSelectionPage(WifiSelectionController &controller, QWidget *parent = nullptr);
 
 private:
-    void rebuild();
+    void rebuild() override;
 
-    WifiSelectionController &_controller;
     QVBoxLayout *_state = nullptr;
-    DeferredRebuild _rebuild;
-    std::unique_ptr<Effect> _effect;
 };
 
 // "/wifiLoginAndPasswordInputPage": the chosen network and its password.
@@ -109,17 +106,14 @@ private:
 };
 
 // "/controlBoxByCablePage": the cable steps.
-class ControlBoxByCablePage : public QWidget {
+class ControlBoxByCablePage : public ControllerView<ControlBoxByCablePageController> {
     Q_OBJECT
 public:
     explicit ControlBoxByCablePage(ControlBoxByCablePageController &controller, QWidget *parent = nullptr);
 
 private:
-    void rebuild();
+    void rebuild() override;
 
-    ControlBoxByCablePageController &_controller;
     QVBoxLayout *_body = nullptr;
     QVBoxLayout *_bottom = nullptr;
-    DeferredRebuild _rebuild;
-    std::unique_ptr<Effect> _effect;
 };

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 // --- the bars -------------------------------------------------------------------------
 
@@ -267,13 +268,28 @@ QWidget *StoryScreen::buildPage(const StoryPage &page, QWidget *parent)
 
 bool StoryScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _pages && event->type() == QEvent::MouseButtonRelease && _controller) {
-        const auto *release = static_cast<QMouseEvent *>(event);
-        if (release->position().x() >= _pages->width() / 2.0)
-            launch(_controller->nextPage(), QStringLiteral("StoryScreen.nextPage"));
-        else
-            launch(_controller->previousPage(), QStringLiteral("StoryScreen.previousPage"));
+    if (watched != _pages || !_controller)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        _pressAt = static_cast<QMouseEvent *>(event)->position();
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    if (event->type() != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
+    const QPointF at = static_cast<QMouseEvent *>(event)->position();
+    const QPointF moved = at - _pressAt.value_or(at);
+    _pressAt.reset();
+    if (std::abs(moved.x()) >= swipeDistance && std::abs(moved.x()) > std::abs(moved.y())) {
+        // A swipe shows the neighbouring page; past either end it does nothing, so only
+        // Next on the last page hands over to the connect page.
+        const int target = _controller->currentPage.value() + (moved.x() < 0 ? 1 : -1);
+        if (target >= 0 && target < _controller->pages.size())
+            _controller->pageShown(target);
+        return true;
+    }
+    if (at.x() >= _pages->width() / 2.0)
+        launch(_controller->nextPage(), QStringLiteral("StoryScreen.nextPage"));
+    else
+        launch(_controller->previousPage(), QStringLiteral("StoryScreen.previousPage"));
+    return true;
 }

@@ -3,9 +3,12 @@
 #include "add_box/stories/story_controller.h"
 #include "platform/state/effect.h"
 
+#include <QPointF>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QStackedWidget;
 
@@ -44,10 +47,13 @@ private:
 };
 
 // "/storiesPage": the bars, the page (a tap on its right half turns forward, on its left half
-// back) and Next.
+// back; a horizontal swipe shows the neighbouring page) and Next.
 class StoryScreen : public QWidget {
     Q_OBJECT
 public:
+    // How far a press must travel sideways before its release is a swipe, not a tap.
+    static constexpr qreal swipeDistance = 40;
+
     explicit StoryScreen(StoryController &controller, QWidget *parent = nullptr);
 
     StoryProgressRow *progressRow() const { return _progress; }
@@ -63,5 +69,6 @@ private:
     StoryProgressRow *_progress = nullptr;
     QStackedWidget *_pages = nullptr;
     int _shownPage = -1;
+    std::optional<QPointF> _pressAt;
     std::unique_ptr<Effect> _effect;
 };

@@ -281,19 +281,15 @@ QWidget *foundCard(const QString &title, const QString &subtitle, QWidget *paren
 } // namespace
 
 FoundSensorList::FoundSensorList(ConnectionViaZigBeeController &controller, QWidget *parent)
-    : QWidget(parent)
-    , _controller(&controller)
+    : ControllerView(controller, parent)
     , _column(new QVBoxLayout(this))
-    , _rebuild(this, [this] { rebuild(); })
 {
     setObjectName(QStringLiteral("foundSensorList"));
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(8);
     _effect = std::make_unique<Effect>(this, [this] {
-        if (!_controller)
-            return;
-        (void)_controller->foundDevices.value();
-        (void)_controller->foundSensors.value();
+        (void)_controller.foundDevices.value();
+        (void)_controller.foundSensors.value();
         _rebuild.schedule();
     });
 }
@@ -304,13 +300,11 @@ void FoundSensorList::rebuild()
         delete item->widget();
         delete item;
     }
-    if (!_controller)
-        return;
-    if (_controller->isSensor())
-        for (const AvailableControlUnitSensor &sensor : _controller->foundSensors.value())
+    if (_controller.isSensor())
+        for (const AvailableControlUnitSensor &sensor : _controller.foundSensors.value())
             _column->addWidget(foundCard(sensor.deviceElementName, sensor.deviceName, this));
     else
-        for (const AvailableControlUnitChannel &device : _controller->foundDevices.value())
+        for (const AvailableControlUnitChannel &device : _controller.foundDevices.value())
             _column->addWidget(foundCard(device.deviceName, {}, this));
 }
 

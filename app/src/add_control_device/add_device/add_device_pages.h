@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/models/control_unit_model.h"
-#include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/controller_view.h"
 #include "platform/controllers/controller.h"
 #include "platform/navigation/page_on.h"
 #include "platform/state/effect.h"
@@ -103,18 +103,15 @@ private:
 
 // The found list of the pairing guide: one card per found device, or per found sensor
 // element; it follows the controller's lists.
-class FoundSensorList : public QWidget {
+class FoundSensorList : public ControllerView<ConnectionViaZigBeeController> {
     Q_OBJECT
 public:
     explicit FoundSensorList(ConnectionViaZigBeeController &controller, QWidget *parent = nullptr);
 
 private:
-    void rebuild();
+    void rebuild() override;
 
-    QPointer<ConnectionViaZigBeeController> _controller;
     class QVBoxLayout *_column;
-    DeferredRebuild _rebuild;
-    std::unique_ptr<Effect> _effect;
 };
 
 class ConnectionViaZigBeePage : public QWidget {

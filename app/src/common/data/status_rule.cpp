@@ -15,8 +15,8 @@ bool statusAccepted(StatusRule rule, int status)
         return status <= 504 && status != 401;
     case StatusRule::below600Except401:
         return status < 600 && status != 401;
-    case StatusRule::upTo502:
-        return status <= 502;
+    case StatusRule::upTo502Except401:
+        return status <= 502 && status != 401;
     case StatusRule::upTo500:
         return status <= 500;
     case StatusRule::below500:

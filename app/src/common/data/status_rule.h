@@ -11,7 +11,7 @@ enum class StatusRule {
     upTo500Except400And401, // at most 500, neither 400 nor 401
     upTo504Except401,       // at most 504, not 401
     below600Except401,      // below 600, not 401
-    upTo502,                // at most 502, 401 included
+    upTo502Except401,       // at most 502, not 401
     upTo500,                // at most 500, 401 included
     below500,               // below 500, 401 included
     clientDefault,          // 200 to 299

@@ -53,7 +53,7 @@ QString failureText(const std::exception &failure)
 // out does not fail every measurement until some other request happens to renew it.
 bool acceptedStatus(int status)
 {
-    return statusAccepted(StatusRule::upTo502, status) && status != 401;
+    return statusAccepted(StatusRule::upTo502Except401, status);
 }
 
 QCoro::Task<ProviderReply> attempt(HttpClient *client, const ClassifiedCall &call)

@@ -18,7 +18,7 @@ class HttpError;
 
 // One request of the measurement and forecast reads, which classify their failures for
 // the repositories instead of turning them all into 500. Every status up to 502 is a
-// reply (401 included: no token refresh); the reply carries "error" as transportError and
+// reply except 401, which goes to the token refresh first; the reply carries "error" as transportError and
 // the class of the failure ("network", "server", "unauthorized") as errorType.
 struct ClassifiedCall {
     enum class Repeat {

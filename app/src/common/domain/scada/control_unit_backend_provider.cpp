@@ -18,7 +18,7 @@ ProviderOperation execute(const char *method)
     return ProviderOperation{
         .name = Name.text,
         .method = method,
-        .rule = StatusRule::upTo502,
+        .rule = StatusRule::upTo502Except401,
         .body = BodyCheck::unchanged,
         .conversion = ReplyConversion::diagnostic,
         .logResponse = &ResponseLines<Name, lcScada>::statusAndData,
@@ -29,7 +29,7 @@ ProviderOperation execute(const char *method)
 struct Operations {
     ProviderOperation getControlUnitByGrowingArea{
         .name = "getControlUnitByGrowingArea",
-        .rule = StatusRule::upTo500,
+        .rule = StatusRule::upTo500Except401,
         .statusCheck = StatusCheck::exactly200,
         .body = BodyCheck::unchanged,
         .conversion = ReplyConversion::retryAllButCancel,

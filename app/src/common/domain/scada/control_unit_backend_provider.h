@@ -10,7 +10,7 @@
 struct CreateControlUnitRequest;
 
 // Control units on the SCADA service. Most operations go through one wrapper (_execute):
-// every status up to 502 is a reply (401 included, so no token refresh starts), 403 also
+// every status up to 502 is a reply except 401 (that one goes to the token refresh), 403 also
 // shows the no-access pop-up, 500 to 502 give {500}, a failed request gives its status (or
 // 500), body and error text; one request per call. Reading the unit of a growing area and
 // registering a new unit repeat unexpected statuses and failed requests, three attempts in

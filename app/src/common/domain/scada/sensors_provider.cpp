@@ -15,7 +15,7 @@ ProviderOperation execute(const char *method)
     return ProviderOperation{
         .name = Name.text,
         .method = method,
-        .rule = StatusRule::upTo502,
+        .rule = StatusRule::upTo502Except401,
         .body = BodyCheck::unchanged,
         .conversion = ReplyConversion::diagnostic,
         .logResponse = &ResponseLines<Name, lcScada>::statusAndData,

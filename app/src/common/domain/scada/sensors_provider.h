@@ -8,8 +8,9 @@
 struct CreateSensorBatchItem;
 
 // Sensors on the SCADA service. Every operation sends one request: every status up to 502
-// is a reply (401 included, no token refresh), 500 to 502 give {500}, a failed request
-// gives its status (or 500), body and error text. No pop-up on 403.
+// is a reply except 401, which goes to the token refresh and is sent again; 500 to 502 give
+// {500}, a failed request (a 401 still refused after the refresh included) gives its status
+// (or 500), body and error text. No pop-up on 403.
 class SensorsProvider : public BackendProvider {
 public:
     // Waits of 2 s × 2^n: the retry options of this provider (no operation repeats).

@@ -7,6 +7,7 @@
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
+#include "platform/translations/translations.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,6 +16,21 @@ namespace {
 
 constexpr auto marksTag = "[CTRL:Settings] ";
 constexpr auto marksErrorTag = "[CTRL:Settings][ERROR] ";
+
+// The inner page stores the order it shows as well; when that write fails the grower hears
+// it there, in the inner page's error bar, instead of the failure ending in a log line.
+QCoro::Task<> showOrderOnInnerPage(QPointer<InnerGrowingAreaPageController> inner, QString id, QStringList order)
+{
+    if (!inner)
+        co_return;
+    try {
+        co_await inner->updateMarksOrder(std::move(id), std::move(order));
+    } catch (const std::exception &error) {
+        qCWarning(lcInnerPage).noquote() << marksErrorTag << "inner page order write failed" << error.what();
+        if (inner && !inner->isClosed())
+            inner->showErrorSnackBar(translate(QStringLiteral("indicator_order_not_saved")));
+    }
+}
 
 } // namespace
 
@@ -89,8 +105,7 @@ QCoro::Task<> IndicatorsSettingsPageController::reorderMarks(int oldIndex, int n
     marks = after;
     const QString id = _growingArea.id;
     qCInfo(lcInnerPage).noquote() << marksTag << "reorder" << id << oldIndex << "->" << newIndex << after.join(u',');
-    if (_inner)
-        launch(_inner->updateMarksOrder(id, after), QStringLiteral("showing the new indicator order"));
+    launch(showOrderOnInnerPage(_inner, id, after), QStringLiteral("showing the new indicator order"));
     // All positions are written together; one failure undoes the move.
     std::vector<QCoro::Task<>> writes;
     for (int i = 0; i < after.size(); ++i)
@@ -107,8 +122,7 @@ QCoro::Task<> IndicatorsSettingsPageController::reorderMarks(int oldIndex, int n
     if (!alive() || !failed)
         co_return;
     marks = before;
-    if (_inner)
-        launch(_inner->updateMarksOrder(id, before), QStringLiteral("restoring the indicator order"));
+    launch(showOrderOnInnerPage(_inner, id, before), QStringLiteral("restoring the indicator order"));
 }
 
 void IndicatorsSettingsPageController::onSwitchChanged(const QString &code, bool on)

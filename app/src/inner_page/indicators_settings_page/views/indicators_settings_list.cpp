@@ -2,6 +2,7 @@
 
 #include "common/models/indicator.h"
 #include "common/styles/text_style_selector.h"
+#include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
 #include "common/widgets/checkbox/custom_check_box.h"
 #include "common/widgets/deferred_rebuild.h"
@@ -26,18 +27,23 @@
 
 namespace {
 
-// The handle a row is dragged by; it reports the drag to its list.
+// The handle a row is dragged by; it reports the drag to its list. On a wide window a press
+// starts the drag at once; on a narrow one the press must be held first, so a finger that
+// only scrolls the page past the handle moves nothing.
 class DragHandle : public QWidget {
 public:
-    DragHandle(IndicatorsSettingsList *list, int row, QWidget *parent)
+    DragHandle(IndicatorsSettingsList *list, int row, bool dragsAtOnce, QWidget *parent)
         : QWidget(parent)
         , _list(list)
         , _row(row)
+        , _dragsAtOnce(dragsAtOnce)
     {
         setObjectName(QStringLiteral("dragHandle"));
         setFixedSize(24, 24);
         setCursor(Qt::OpenHandCursor);
     }
+
+    bool isDragging() const { return _dragging; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -54,27 +60,49 @@ protected:
     }
     void mousePressEvent(QMouseEvent *event) override
     {
-        _dragging = true;
         event->accept();
+        if (_dragsAtOnce) {
+            _startDrag();
+            return;
+        }
+        _pressedAt = event->globalPosition().toPoint();
+        _holdTimer = Clock::instance().startSingleShot(IndicatorsSettingsList::longPressTime, [this] {
+            _holdTimer.reset();
+            _startDrag();
+        });
     }
     void mouseMoveEvent(QMouseEvent *event) override
     {
+        const QPoint at = event->globalPosition().toPoint();
+        if (_holdTimer && (at - _pressedAt).manhattanLength() > IndicatorsSettingsList::longPressSlop)
+            _holdTimer.reset(); // moved away before the hold ended: no drag
         if (_dragging && _list)
-            _list->dragMovedTo(event->globalPosition().toPoint());
+            _list->dragMovedTo(at);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
+        _holdTimer.reset();
         if (!_dragging)
             return;
         _dragging = false;
+        setCursor(Qt::OpenHandCursor);
         if (_list)
             _list->dragEndedAt(_row, event->globalPosition().toPoint());
     }
 
 private:
+    void _startDrag()
+    {
+        _dragging = true;
+        setCursor(Qt::ClosedHandCursor);
+    }
+
     QPointer<IndicatorsSettingsList> _list;
     int _row;
+    bool _dragsAtOnce;
     bool _dragging = false;
+    QPoint _pressedAt;
+    std::unique_ptr<ClockTimer> _holdTimer;
 };
 
 } // namespace
@@ -140,6 +168,7 @@ void IndicatorsSettingsList::_build()
     const QStringList marks = _controller.marks.value();
     const QStringList off = _controller.disabledMarks.value();
     QPointer<IndicatorsSettingsPageController> owner(&_controller);
+    const bool dragsAtOnce = CustomSizeSelection::isMoreThen550(this);
     for (int i = 0; i < marks.size(); ++i) {
         const QString code = marks[i];
         auto *row = new QWidget(this);
@@ -147,7 +176,7 @@ void IndicatorsSettingsList::_build()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 16, 0, 16);
         line->setSpacing(10);
-        line->addWidget(new DragHandle(this, i, row));
+        line->addWidget(new DragHandle(this, i, dragsAtOnce, row));
         QString title = IndicatorHelper::getTitle(code);
         const QString unit = IndicatorHelper::getSymbolNoSpaceWithBracket(code);
         if (!unit.isEmpty())

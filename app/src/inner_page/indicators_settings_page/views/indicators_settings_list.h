@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 class ClockTimer;
@@ -38,9 +39,14 @@ private:
 
 // The indicators in their order with a drag handle and a switch each. A row dragged by its
 // handle is dropped where the pointer is let go; the switch turns the indicator on or off.
+// Up to 550 wide the handle must be held before it drags.
 class IndicatorsSettingsList : public QWidget {
     Q_OBJECT
 public:
+    static constexpr std::chrono::milliseconds longPressTime{500};
+    // How far the pointer may wander during the hold before it no longer counts.
+    static constexpr int longPressSlop = 18;
+
     IndicatorsSettingsList(IndicatorsSettingsPageController &controller, int sidePadding, QWidget *parent = nullptr);
     ~IndicatorsSettingsList() override;
 

@@ -111,13 +111,7 @@ QWidget *availableSensorRow(AddSensorPageController &controller, const Available
 // --- AddSensorPage ------------------------------------------------------------------------
 
 AddSensorPage::AddSensorPage(AddSensorPageController &controller, QWidget *parent)
-    : QWidget(parent)
-    , _controller(controller)
-    // A rebuild queued just before the controller goes must not read it.
-    , _rebuild(this, [this, owner = QPointer<AddSensorPageController>(&controller)] {
-        if (owner)
-            rebuild();
-    })
+    : ControllerView(controller, parent)
 {
     setObjectName(QStringLiteral("AddSensorPage"));
     auto *outer = new QVBoxLayout(this);
@@ -275,15 +269,9 @@ SensorContainer::SensorContainer(const Sensors &sensor, bool showDivider, std::f
 
 SensorsLayout::SensorsLayout(SensorPageController &controller, InnerGrowingAreaPageController *inner,
                              InnerPageController *innerPage, QWidget *parent)
-    : QWidget(parent)
-    , _controller(controller)
+    : ControllerView(controller, parent)
     , _inner(inner)
     , _innerPage(innerPage)
-    // A rebuild queued just before the controller goes must not read it.
-    , _rebuild(this, [this, owner = QPointer<SensorPageController>(&controller)] {
-        if (owner)
-            rebuild();
-    })
 {
     setObjectName(QStringLiteral("SensorsLayout"));
     auto *outer = new QVBoxLayout(this);
@@ -442,13 +430,7 @@ void SensorsLayout::rebuild()
 // --- SensorSettingsPage --------------------------------------------------------------------
 
 SensorSettingsPage::SensorSettingsPage(SensorSettingsPageController &controller, QWidget *parent)
-    : QWidget(parent)
-    , _controller(controller)
-    // A rebuild queued just before the controller goes must not read it.
-    , _rebuild(this, [this, owner = QPointer<SensorSettingsPageController>(&controller)] {
-        if (owner)
-            rebuild();
-    })
+    : ControllerView(controller, parent)
 {
     setObjectName(QStringLiteral("SensorSettingsPage"));
     if (!controller.isValid()) {
@@ -762,12 +744,13 @@ QWidget *answerFor(int index, const QStringList &animations)
 
 SensorProblemsGuidePage::SensorProblemsGuidePage(SensorProblemsGuidePageController &controller, QWidget *parent)
     : QWidget(parent)
-    , _applyExpanded(this, [this, owner = QPointer<SensorProblemsGuidePageController>(&controller)] {
-        if (!owner)
-            return;
-        for (int i = 0; i < _sections.size(); ++i)
-            _sections[i]->setExpanded(owner->isExpanded(i));
-    })
+    , _applyExpanded(
+          this,
+          [this, guide = &controller] {
+              for (int i = 0; i < _sections.size(); ++i)
+                  _sections[i]->setExpanded(guide->isExpanded(i));
+          },
+          &controller)
 {
     setObjectName(QStringLiteral("SensorProblemsGuidePage"));
     auto *outer = new QVBoxLayout(this);
@@ -848,13 +831,7 @@ void openWheel(const QStringList &rows, int first, std::function<void(int)> onRo
 } // namespace
 
 ConnectionSensorWithDataPage::ConnectionSensorWithDataPage(ConnectionWithDataPageController &controller, QWidget *parent)
-    : QWidget(parent)
-    , _controller(controller)
-    // A rebuild queued just before the controller goes must not read it.
-    , _rebuild(this, [this, owner = QPointer<ConnectionWithDataPageController>(&controller)] {
-        if (owner)
-            rebuild();
-    })
+    : ControllerView(controller, parent)
 {
     setObjectName(QStringLiteral("ConnectionSensorWithDataPage"));
     auto *outer = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/models/sensors.h"
+#include "common/widgets/controller_view.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "platform/navigation/page_on.h"
 #include "platform/state/effect.h"
@@ -23,21 +24,18 @@ class SensorProblemsGuidePageController;
 class SensorSettingsPageController;
 
 // "/addSensorPage": the free sensor elements of the unit, ticked and attached in one go.
-class AddSensorPage : public QWidget {
+class AddSensorPage : public ControllerView<AddSensorPageController> {
     Q_OBJECT
 public:
     explicit AddSensorPage(AddSensorPageController &controller, QWidget *parent = nullptr);
 
 private:
-    void rebuild();
+    void rebuild() override;
 
-    AddSensorPageController &_controller;
     QLabel *_description;
     QVBoxLayout *_list;
     QWidget *_bottom;
     class BlackButton *_attach;
-    DeferredRebuild _rebuild;
-    std::unique_ptr<Effect> _effect;
 };
 
 // The red pill in place of a value the sensor did not send.
@@ -67,38 +65,32 @@ private:
 };
 
 // "/sensorsPage": the sensors of one indicator in the selected section.
-class SensorsLayout : public QWidget {
+class SensorsLayout : public ControllerView<SensorPageController> {
     Q_OBJECT
 public:
     SensorsLayout(SensorPageController &controller, InnerGrowingAreaPageController *inner,
                   InnerPageController *innerPage, QWidget *parent = nullptr);
 
 private:
-    void rebuild();
+    void rebuild() override;
 
-    SensorPageController &_controller;
     QPointer<InnerGrowingAreaPageController> _inner;
     QPointer<InnerPageController> _innerPage;
     QLabel *_title;
     QVBoxLayout *_list;
-    DeferredRebuild _rebuild;
-    std::unique_ptr<Effect> _effect;
 };
 
 // "/sensorSettingsPage": reconnect and delete per sensor, the guide on the first visit.
-class SensorSettingsPage : public QWidget {
+class SensorSettingsPage : public ControllerView<SensorSettingsPageController> {
     Q_OBJECT
 public:
     explicit SensorSettingsPage(SensorSettingsPageController &controller, QWidget *parent = nullptr);
 
 private:
-    void rebuild();
+    void rebuild() override;
 
-    SensorSettingsPageController &_controller;
     QLabel *_title = nullptr;
     QVBoxLayout *_list = nullptr;
-    DeferredRebuild _rebuild;
-    std::unique_ptr<Effect> _effect;
 };
 
 // A question whose answer unfolds below it; the whole header row takes the tap.
@@ -136,19 +128,16 @@ private:
 };
 
 // "/connectionPage": the check of a found sensor's data before it is connected.
-class ConnectionSensorWithDataPage : public QWidget {
+class ConnectionSensorWithDataPage : public ControllerView<ConnectionWithDataPageController> {
     Q_OBJECT
 public:
     explicit ConnectionSensorWithDataPage(ConnectionWithDataPageController &controller, QWidget *parent = nullptr);
 
 private:
-    void rebuild();
+    void rebuild() override;
 
-    ConnectionWithDataPageController &_controller;
     QVBoxLayout *_fields;
     class BlackButton *_connect;
-    DeferredRebuild _rebuild;
-    std::unique_ptr<Effect> _effect;
 };
 
 namespace SensorsRoutes {

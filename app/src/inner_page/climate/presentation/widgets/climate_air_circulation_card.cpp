@@ -288,6 +288,8 @@ void ClimateAirCirculationCard::setInputs(ClimateAirCirculationCardInputs inputs
         _modelPending = true;
     if (savingChanged && _switch)
         _switch->setEnabled(!_inputs.isSaving);
+    if (savingChanged && _addSlotButton)
+        _addSlotButton->setEnabled(!_inputs.isSaving);
 }
 
 void ClimateAirCirculationCard::_sync()
@@ -509,8 +511,9 @@ QWidget *ClimateAirCirculationCard::_buildSettingsBlock()
         for (int i = 0; i < _form.slotDrafts.size(); ++i)
             slotColumn->addWidget(_buildSlotCard(i));
         auto *add = new ConnectButton(translate(QStringLiteral("add_slot")), 210, [this] { _addSlot(); }, slotList);
-        // Inert while saving (see _addSlot), not greyed: the flag changes without a rebuild.
         add->setObjectName(QStringLiteral("airAddSlot"));
+        add->setEnabled(!_inputs.isSaving);
+        _addSlotButton = add;
         slotColumn->addWidget(add, 0, Qt::AlignLeft);
     }
     column->addWidget(slotList);

@@ -123,6 +123,7 @@ private:
     QVBoxLayout *_layout = nullptr;
     QPointer<QWidget> _content;
     ClimateSwitch *_switch = nullptr;
+    QPointer<QWidget> _addSlotButton;
     QList<QLineEdit *> _editors;
     // Per slot: the "set both values" text and its two time fields (null when not fixed).
     struct SlotHint {

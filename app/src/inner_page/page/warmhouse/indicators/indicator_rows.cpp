@@ -22,6 +22,8 @@
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -131,6 +133,21 @@ ConnectButton::ConnectButton(const QString &label, int maxWidth, std::function<v
     outer->addWidget(box);
     if (maxWidth > 0)
         setMaximumWidth(maxWidth);
+}
+
+void ConnectButton::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange)
+        return;
+    // A disabled widget gets no clicks already; the fade shows it.
+    if (isEnabled()) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto *fade = new QGraphicsOpacityEffect(this);
+    fade->setOpacity(0.45);
+    setGraphicsEffect(fade);
 }
 
 SensorsAddElementButton::SensorsAddElementButton(InnerGrowingAreaPageController &controller, const QString &indicator,

@@ -27,11 +27,15 @@ public:
                    QWidget *parent = nullptr);
 };
 
-// A light-grey button with a plus and a label on one line.
+// A light-grey button with a plus and a label on one line; faded and without action while
+// disabled.
 class ConnectButton : public QWidget {
     Q_OBJECT
 public:
     ConnectButton(const QString &label, int maxWidth, std::function<void()> onTap, QWidget *parent = nullptr);
+
+protected:
+    void changeEvent(QEvent *event) override;
 };
 
 // Adds a sensor for an indicator (the consultation offer without a control unit).
