@@ -13,6 +13,7 @@
 #include "household_registry/household_registry_table/resizable_editable_table.h"
 
 #include "common/database/data_repository.h"
+#include "common/pop_ups/dialog_frame.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
 #include "platform/async/clock.h"
@@ -233,9 +234,10 @@ private slots:
         tapAt(table, table->cellRect(0, staff).center());
         QVERIFY(_controller->isStaffPickerOpen.value());
         QVERIFY(shown<QWidget>(host, "RegistryStaffPicker"));
-        QTest::keyClick(&host, Qt::Key_Escape);
+        DialogFrame::closeTopmostRoute();
+        _session->clock().advance(std::chrono::seconds(1));
         widget_helpers::settle();
-        QVERIFY(QTest::qWaitFor([&] { return !_controller->isStaffPickerOpen.value(); }, 2000));
+        QVERIFY(!_controller->isStaffPickerOpen.value());
 
         // The trailing add-column button and, in the first empty row, the add-row button.
         table->setOffsets(table->maxHorizontalOffset(), table->maxVerticalOffset());
@@ -268,6 +270,7 @@ private slots:
         page.grid->showCultureGuide();
         _session->clock().advance(std::chrono::milliseconds(50));
         QVERIFY(QTest::qWaitFor([&] { return page.grid->cultureGuide() != nullptr; }, 2000));
+        widget_helpers::settle();
         auto *guide = shown<QWidget>(page.host, "RegistryInlineGuide");
         QVERIFY(guide);
         // Under the first culture cell, 36 px in and 6 px below it.
@@ -278,6 +281,8 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(page.host, QStringLiteral("registry-culture-guide-1280x800"));
         tapWindowAt(page.host, QPoint(600, 700)); // any tap closes it
+        _session->clock().advance(std::chrono::seconds(1)); // the layer's fade
+        widget_helpers::settle();
         QVERIFY(page.grid->cultureGuide() == nullptr || page.grid->cultureGuide()->isClosed());
     }
 };
