@@ -229,8 +229,24 @@ private slots:
         QVERIFY(!_controller->cultureDuplicateHintRow.value());
         QVERIFY(!shown<QWidget>(host, "RegistryDuplicateBubble"));
 
-        // The staff cell opens the picker of the company's staff.
+        // The staff cell draws the people it names, looked up once each, with their names as its
+        // hint; a tap opens the picker of the company's staff.
+        RegistryTableHooks::installed().fetchUser = [](QString id) -> QCoro::Task<std::optional<AdditionalUserDataShort>> {
+            co_return AdditionalUserDataShort{.id = id, .name = id == "u5" ? std::nullopt : std::optional<QString>("Person " + id),
+                                              .avatarUrl = {}};
+        };
+        _controller->rows().at(0)->insert("staff", QJsonArray{"u1", "u2", "u3", "u4", "u5"});
         table->setOffsets(table->maxHorizontalOffset(), 0); // staff is the last column
+        widget_helpers::settle();
+        const QRectF staffCell = table->cellRect(0, staff);
+        const QPointF overAvatars(staffCell.left() + 24, staffCell.center().y());
+        QMouseEvent overStaff(QEvent::MouseMove, overAvatars, table->mapToGlobal(overAvatars), Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(table, &overStaff);
+        widget_helpers::settle();
+        QCOMPARE(table->shownHint(), QStringLiteral("Person u1\nPerson u2\nPerson u3\nPerson u4\n—"));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(host, QStringLiteral("registry-staff-avatars-1280x800"));
         tapAt(table, table->cellRect(0, staff).center());
         QVERIFY(_controller->isStaffPickerOpen.value());
         QVERIFY(shown<QWidget>(host, "RegistryStaffPicker"));
