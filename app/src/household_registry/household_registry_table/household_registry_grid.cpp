@@ -149,10 +149,10 @@ HouseholdRegistryGrid::HouseholdRegistryGrid(HouseholdRegistryTablePageControlle
     });
     _hintNotifier = controller.cultureDuplicateHintRow.addNotifier([this] { syncDuplicateBubble(); });
     const QPointer<HouseholdRegistryGrid> self(this);
-    controller.onShowCultureGuide = [self] {
+    controller.setCultureGuideHandler([self] {
         if (self)
             self->showCultureGuide();
-    };
+    });
     rebuildColumns();
 }
 

@@ -737,9 +737,17 @@ void HouseholdRegistryTablePageController::armCultureGuide()
     });
 }
 
+void HouseholdRegistryTablePageController::setCultureGuideHandler(std::function<void()> handler)
+{
+    onShowCultureGuide = std::move(handler);
+    if (onShowCultureGuide && !isPageLoading.value())
+        armCultureGuide();
+}
+
 QCoro::Task<> HouseholdRegistryTablePageController::showCultureGuideOnce()
 {
-    if (_cultureGuideShown || isPageLoading.value())
+    // Without a grid to show it, the guide waits for one rather than being spent unseen.
+    if (_cultureGuideShown || isPageLoading.value() || !onShowCultureGuide)
         co_return;
     try {
         if (Preferences::getBool(cultureGuidePreference).value_or(false))
@@ -751,6 +759,6 @@ QCoro::Task<> HouseholdRegistryTablePageController::showCultureGuideOnce()
         qCWarning(lcRegistry) << "culture guide preference unavailable:" << error.what();
         co_return;
     }
-    if (onShowCultureGuide)
-        onShowCultureGuide();
+    qCDebug(lcRegistry) << "culture guide due";
+    onShowCultureGuide();
 }

@@ -144,6 +144,9 @@ public:
 
     // Whether the culture guide was shown in this table (it shows once per installation).
     bool cultureGuideShown() const { return _cultureGuideShown; }
+    // The grid's guide, installed at each build; a guide that fell due while no grid was
+    // there to show it is offered again then.
+    void setCultureGuideHandler(std::function<void()> handler);
 
 protected:
     void onClose() override;

@@ -557,6 +557,7 @@ void ResizableEditableTable::wheelEvent(QWheelEvent *event)
 void ResizableEditableTable::mousePressEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
+    _hint.hide(); // a press may open a menu or a dialog over the hint
     if (const std::optional<int> handle = resizeHandleAt(at)) {
         _resizing = handle;
         _resizeStartX = at.x();
