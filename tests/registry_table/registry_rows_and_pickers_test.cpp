@@ -297,7 +297,18 @@ private slots:
     void cultureGuideShowsOncePerInstallation()
     {
         int shown = 0;
-        _table->onShowCultureGuide = [&] { ++shown; };
+        bool inView = false; // the registry tab is not in view at first
+        _table->onShowCultureGuide = [&] {
+            shown += inView ? 1 : 0;
+            return inView;
+        };
+        _session->clock().advance(HouseholdRegistryTablePageController::cultureGuideDelay);
+        widget_helpers::settle();
+        QCOMPARE(shown, 0);
+        QVERIFY(!Preferences::getBool(HouseholdRegistryTablePageController::cultureGuidePreference));
+        // It comes into view: the guide is not lost.
+        inView = true;
+        _table->offerCultureGuide();
         // The bind's loading ended: the guide is due 250 ms later.
         _session->clock().advance(HouseholdRegistryTablePageController::cultureGuideDelay);
         QVERIFY(waitUntil([&] { return shown == 1; }));
@@ -310,7 +321,10 @@ private slots:
         // Another table of the same installation does not show it again.
         ControllerRegistry::instance().clear();
         HouseholdRegistryTablePageController *next = _session->putController();
-        next->onShowCultureGuide = [&] { ++shown; };
+        next->onShowCultureGuide = [&] {
+            ++shown;
+            return true;
+        };
         runTask(next->bindRegistry(RegistryModel::fromJson(registryJson())));
         _session->clock().advance(seconds(1));
         widget_helpers::settle();

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -93,7 +94,12 @@ HouseholdRegistryGrid::HouseholdRegistryGrid(HouseholdRegistryTablePageControlle
     source.editText = [this, keyOf](int row, int column) {
         return _controller ? _controller->cellEditText(row, keyOf(column)) : QString();
     };
-    source.footer = [this, keyOf](int column) { return _controller ? _controller->footerText(keyOf(column)) : QString(); };
+    // The first footer cell names the row; the others hold their column's total.
+    source.footer = [this, keyOf](int column) {
+        if (!_controller)
+            return QString();
+        return column == 0 ? translate(QStringLiteral("in_total")) : _controller->footerText(keyOf(column));
+    };
     source.canFocus = [this](int row, int column) { return _controller && _controller->canFocusCell(row, column); };
     source.rowHasData = [this](int row) { return _controller && !_controller->isRowEmpty(row); };
     source.isComputed = [this, keyOf](int column) {
@@ -149,10 +155,7 @@ HouseholdRegistryGrid::HouseholdRegistryGrid(HouseholdRegistryTablePageControlle
     });
     _hintNotifier = controller.cultureDuplicateHintRow.addNotifier([this] { syncDuplicateBubble(); });
     const QPointer<HouseholdRegistryGrid> self(this);
-    controller.setCultureGuideHandler([self] {
-        if (self)
-            self->showCultureGuide();
-    });
+    controller.setCultureGuideHandler([self] { return self && self->showCultureGuide(); });
     rebuildColumns();
 }
 
@@ -413,10 +416,17 @@ void HouseholdRegistryGrid::syncDuplicateBubble()
         });
 }
 
-void HouseholdRegistryGrid::showCultureGuide()
+void HouseholdRegistryGrid::showEvent(QShowEvent *event)
 {
-    if (!RegistryTableHooks::registryTabShown())
-        return;
+    QWidget::showEvent(event);
+    if (_controller)
+        _controller->offerCultureGuide();
+}
+
+bool HouseholdRegistryGrid::showCultureGuide()
+{
+    if (!RegistryTableHooks::registryTabShown() || !isVisible())
+        return false;
     const QPointer<HouseholdRegistryGrid> self(this);
     const QString text = translate(QStringLiteral("registry_section_guide"));
     // The first culture cell may not be laid out yet: ask again for up to two seconds.
@@ -440,6 +450,7 @@ void HouseholdRegistryGrid::showCultureGuide()
         }
     };
     launch(wait(self, text), QStringLiteral("registryCultureGuide"));
+    return true;
 }
 
 void HouseholdRegistryGrid::rebuildColumns()

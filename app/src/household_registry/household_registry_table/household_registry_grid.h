@@ -41,8 +41,14 @@ public:
     void tapCell(int row, int column, QPointF inCell = {});
     OverlayEntry *duplicateBubble() const { return _duplicateBubble; }
     OverlayEntry *cultureGuide() const { return _cultureGuide; }
-    // Shows the guide under the first culture cell when the registry tab is in view.
-    void showCultureGuide();
+    // Shows the guide under the first culture cell when the registry tab is in view; false
+    // when it is not.
+    bool showCultureGuide();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+public:
 
 private:
     void rebuildColumns();

@@ -737,9 +737,14 @@ void HouseholdRegistryTablePageController::armCultureGuide()
     });
 }
 
-void HouseholdRegistryTablePageController::setCultureGuideHandler(std::function<void()> handler)
+void HouseholdRegistryTablePageController::setCultureGuideHandler(std::function<bool()> handler)
 {
     onShowCultureGuide = std::move(handler);
+    offerCultureGuide();
+}
+
+void HouseholdRegistryTablePageController::offerCultureGuide()
+{
     if (onShowCultureGuide && !isPageLoading.value())
         armCultureGuide();
 }
@@ -750,15 +755,23 @@ QCoro::Task<> HouseholdRegistryTablePageController::showCultureGuideOnce()
     if (_cultureGuideShown || isPageLoading.value() || !onShowCultureGuide)
         co_return;
     try {
-        if (Preferences::getBool(cultureGuidePreference).value_or(false))
+        if (Preferences::getBool(cultureGuidePreference).value_or(false)) {
+            _cultureGuideShown = true;
             co_return;
-        _cultureGuideShown = true;
-        Preferences::setBool(cultureGuidePreference, true);
+        }
     } catch (const std::exception &error) {
         // Without a readable store the guide is not forced on every start.
         qCWarning(lcRegistry) << "culture guide preference unavailable:" << error.what();
         co_return;
     }
     qCDebug(lcRegistry) << "culture guide due";
-    onShowCultureGuide();
+    // Spent only once the user sees it: a registry loaded behind another tab keeps it.
+    if (!onShowCultureGuide())
+        co_return;
+    _cultureGuideShown = true;
+    try {
+        Preferences::setBool(cultureGuidePreference, true);
+    } catch (const std::exception &error) {
+        qCWarning(lcRegistry) << "culture guide preference not saved:" << error.what();
+    }
 }

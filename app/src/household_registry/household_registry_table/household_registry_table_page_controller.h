@@ -72,8 +72,9 @@ public:
     QProperty<std::optional<int>> cultureDuplicateHintRow;
     // The add-rows dialog's count; kept between openings.
     TextEditingController addRowsCountController;
-    // Called when the culture guide is due; the grid shows it.
-    std::function<void()> onShowCultureGuide;
+    // Called when the culture guide is due; true when the grid shows it (the registry tab
+    // is in view). A guide not shown is not spent: it is offered again when the grid shows.
+    std::function<bool()> onShowCultureGuide;
 
     // Replaces the table with the registry. Pending edits of another registry are sent to
     // it first. Completes once the stored widths are applied.
@@ -146,7 +147,9 @@ public:
     bool cultureGuideShown() const { return _cultureGuideShown; }
     // The grid's guide, installed at each build; a guide that fell due while no grid was
     // there to show it is offered again then.
-    void setCultureGuideHandler(std::function<void()> handler);
+    void setCultureGuideHandler(std::function<bool()> handler);
+    // The grid came into view: a guide not shown yet is due 250 ms later.
+    void offerCultureGuide();
 
 protected:
     void onClose() override;
