@@ -318,6 +318,12 @@ private slots:
         SUCCESS_INTO(edited, runTask(registries.updateRow(some->id, 5, UpdateRegistryRowModel{.row = {{"vegetable_batch", "T-25-09"}}})));
         QCOMPARE(edited.table.data.at(4)->value("vegetable_batch").toString(), QString("T-25-09"));
         SUCCEEDS(runTask(registries.deleteRows(DeleteRowsModel{.indices = {5, 6}}, some->id)));
+        // A deletion numbers the rows left again, without a gap.
+        SUCCEEDS(runTask(registries.deleteRows(DeleteRowsModel{.indices = {2}}, some->id)));
+        SUCCESS_INTO(shortened, runTask(registries.retrieveRegistry(_greenhouseId)));
+        QCOMPARE(shortened->table.data.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(shortened->table.data.at(i)->value("index").toInt(), i + 1);
         SUCCESS_INTO(renamed, runTask(registries.updateSectorType(UpdateSectorTypeModel{.sectorType = "bed"}, some->id)));
         QCOMPARE(renamed.sectorType, QString("bed"));
         SUCCEEDS(runTask(registries.updateColumns(

@@ -80,6 +80,7 @@
 #include "main.h"
 #include "main_window.h"
 #include "platform/controllers/controller_registry.h"
+#include "platform/overlay/overlay_entry.h"
 #include "platform/translations/translations.h"
 #include "platform/host/engine.h"
 #include "platform/navigation/navigator.h"
@@ -495,10 +496,14 @@ private:
         const int column = int(batch - columns.cbegin());
         QTRY_COMPARE_WITH_TIMEOUT(grid()->table()->cellDisplayText(0, column), QStringLiteral("T-24-01"), slow);
         QVERIFY(grid()->table()->rect().intersects(grid()->table()->cellRect(0, column).toRect()));
+        // A first start shows the culture guide once, under the first row's sections.
+        QTRY_VERIFY_WITH_TIMEOUT(grid()->cultureGuide() != nullptr, slow);
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("registry-tab-demo-backend-1280x800"));
         }
+        if (OverlayEntry *guide = grid()->cultureGuide())
+            guide->close(); // as a tap would, before the next step
     }
 
     // Tab 6 of Herb Grow Box, which has no registry yet: the tab offers to set one up.

@@ -9,7 +9,7 @@
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/swipe_pager.h"
 #include "common/utils/translation_lookup.h"
-#include "inner_page/page/tasks_for_employee/date_picker/select_executor_dialog_body.h"
+#include "common/widgets/staff/select_executor_dialog_body.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_widgets.h"
 #include "inner_page/page/tasks_for_employee/presentation/tasks_layout.h"
 #include "localisation/language.h"

@@ -13,14 +13,18 @@
 #include "household_registry/household_registry_table/resizable_editable_table.h"
 
 #include "common/database/data_repository.h"
+#include "common/pop_ups/dialog_frame.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
 #include "platform/async/clock.h"
 #include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
+#include "platform/overlay/overlay_entry.h"
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace registry_grid_test {
@@ -59,6 +63,31 @@ QJsonObject berryRegistry(int rows)
                        {"table", QJsonObject{{"schema", QJsonObject{{"fields", fields}}}, {"data", data}}}};
 }
 
+void tapAt(QWidget *widget, QPointF point)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, point.toPoint());
+    widget_helpers::settle();
+}
+
+// A tap where the user would make it: on whatever lies at that point of the window (an
+// overlay's barrier included).
+void tapWindowAt(QWidget &host, QPoint point)
+{
+    QWidget *target = host.childAt(point);
+    if (!target)
+        target = &host;
+    tapAt(target, target->mapFrom(&host, point));
+}
+
+template<typename T>
+T *shown(QWidget &host, const QString &name)
+{
+    for (T *widget : host.findChildren<T *>(name))
+        if (widget->isVisibleTo(&host))
+            return widget;
+    return nullptr;
+}
+
 int columnOf(const HouseholdRegistryTablePageController &controller, const QString &key)
 {
     const QList<TableColumnInfo> columns = controller.columns.value();
@@ -69,6 +98,22 @@ int columnOf(const HouseholdRegistryTablePageController &controller, const QStri
 }
 
 } // namespace
+
+// The grid as the page of a navigator, so that its menus, dialogs and bubbles have an overlay.
+struct GridPage {
+    QWidget host;
+    ControllerRegistry routes;
+    Navigator navigator{&host, routes};
+    QPointer<HouseholdRegistryGrid> grid;
+
+    explicit GridPage(HouseholdRegistryTablePageController &controller)
+    {
+        navigator.toPage({.name = "/",
+                          .page = [&] { return (grid = new HouseholdRegistryGrid(controller)).data(); },
+                          .transition = RouteTransition::None});
+        widget_helpers::showOffscreen(host, QSize(1280, 800));
+    }
+};
 
 class RegistryGridTest : public QObject {
     Q_OBJECT
@@ -153,6 +198,108 @@ private slots:
         QVERIFY(table->focusCell(3, plants));
         QTest::keyClicks(table->editor(), "ab");
         QCOMPARE(table->editor()->text(), QStringLiteral("809"));
+    }
+
+    // The cells that are picked rather than typed, on a page of a navigator (their menus and
+    // dialogs are overlays).
+    void pickedCellsOpenTheirPickers()
+    {
+        GridPage page(*_controller);
+        QWidget &host = page.host;
+        HouseholdRegistryGrid *grid = page.grid;
+        int addColumn = 0;
+        grid->setOnAddColumn([&] { ++addColumn; });
+        ResizableEditableTable *table = grid->table();
+        const int culture = columnOf(*_controller, "section_ids");
+        const int staff = columnOf(*_controller, "staff");
+
+        // A row without sections: its other cells are locked, and a pick elsewhere offers the copy.
+        _controller->rows().at(5)->insert("section_ids", QJsonArray());
+        QVERIFY(!_controller->canFocusCell(5, columnOf(*_controller, "berry_plant_count")));
+        tapAt(table, table->cellRect(1, culture).center());
+        QVERIFY(_controller->isSectionPickerOpen.value());
+        tapWindowAt(host, QPoint(5, 5)); // outside the menu
+        QVERIFY(!_controller->isSectionPickerOpen.value());
+        QCOMPARE(_controller->cultureDuplicateHintRow.value(), std::optional<int>(1));
+        QVERIFY(grid->duplicateBubble());
+        auto *bubble = shown<QWidget>(host, "RegistryDuplicateBubble");
+        QVERIFY(bubble);
+        tapAt(bubble, QPointF(bubble->rect().center()));
+        QCOMPARE(_controller->rowSectionIds(5), QStringList{"sec-1"});
+        QVERIFY(!_controller->cultureDuplicateHintRow.value());
+        QVERIFY(!shown<QWidget>(host, "RegistryDuplicateBubble"));
+
+        // The staff cell draws the people it names, looked up once each, with their names as its
+        // hint; a tap opens the picker of the company's staff.
+        RegistryTableHooks::installed().fetchUser = [](QString id) -> QCoro::Task<std::optional<AdditionalUserDataShort>> {
+            co_return AdditionalUserDataShort{.id = id, .name = id == "u5" ? std::nullopt : std::optional<QString>("Person " + id),
+                                              .avatarUrl = {}};
+        };
+        _controller->rows().at(0)->insert("staff", QJsonArray{"u1", "u2", "u3", "u4", "u5"});
+        table->setOffsets(table->maxHorizontalOffset(), 0); // staff is the last column
+        widget_helpers::settle();
+        const QRectF staffCell = table->cellRect(0, staff);
+        const QPointF overAvatars(staffCell.left() + 24, staffCell.center().y());
+        QMouseEvent overStaff(QEvent::MouseMove, overAvatars, table->mapToGlobal(overAvatars), Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(table, &overStaff);
+        widget_helpers::settle();
+        QCOMPARE(table->shownHint(), QStringLiteral("Person u1\nPerson u2\nPerson u3\nPerson u4\n—"));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(host, QStringLiteral("registry-staff-avatars-1280x800"));
+        tapAt(table, table->cellRect(0, staff).center());
+        QVERIFY(_controller->isStaffPickerOpen.value());
+        QVERIFY(shown<QWidget>(host, "RegistryStaffPicker"));
+        DialogFrame::closeTopmostRoute();
+        _session->clock().advance(std::chrono::seconds(1));
+        widget_helpers::settle();
+        QVERIFY(!_controller->isStaffPickerOpen.value());
+
+        // The trailing add-column button and, in the first empty row, the add-row button.
+        table->setOffsets(table->maxHorizontalOffset(), table->maxVerticalOffset());
+        widget_helpers::settle();
+        tapAt(table, table->addColumnButtonRect().center());
+        QCOMPARE(addColumn, 1);
+        const QPointF overDelete(5, table->cellRect(59, 0).center().y());
+        QMouseEvent hover(QEvent::MouseMove, overDelete, table->mapToGlobal(overDelete), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(table, &hover);
+        widget_helpers::settle();
+        QCOMPARE(table->shownHint(), translate("delete_subobject_title"));
+        tapAt(table, table->cellRect(60, 0).topLeft() + QPointF(20, 18));
+        QVERIFY(shown<QWidget>(host, "AddSubObjectDialog"));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(host, QStringLiteral("registry-add-rows-dialog-1280x800"));
+    }
+
+    void cultureGuideShowsOnlyOnTheRegistryTab()
+    {
+        GridPage page(*_controller);
+        bool tabShown = false;
+        RegistryTableHooks::installed().isRegistryTabShown = [&] { return tabShown; };
+        page.grid->showCultureGuide();
+        _session->clock().advance(std::chrono::seconds(3));
+        widget_helpers::settle();
+        QVERIFY(!page.grid->cultureGuide());
+
+        tabShown = true;
+        page.grid->showCultureGuide();
+        _session->clock().advance(std::chrono::milliseconds(50));
+        QVERIFY(QTest::qWaitFor([&] { return page.grid->cultureGuide() != nullptr; }, 2000));
+        widget_helpers::settle();
+        auto *guide = shown<QWidget>(page.host, "RegistryInlineGuide");
+        QVERIFY(guide);
+        // Under the first culture cell, 36 px in and 6 px below it.
+        const int culture = columnOf(*_controller, "section_ids");
+        const QRect cell = page.grid->table()->cellRect(0, culture).toRect();
+        QCOMPARE(guide->mapTo(&page.host, QPoint(0, 0)),
+                 page.grid->table()->mapTo(&page.host, cell.bottomLeft() + QPoint(36, 6)));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(page.host, QStringLiteral("registry-culture-guide-1280x800"));
+        tapWindowAt(page.host, QPoint(600, 700)); // any tap closes it
+        _session->clock().advance(std::chrono::seconds(1)); // the layer's fade
+        widget_helpers::settle();
+        QVERIFY(page.grid->cultureGuide() == nullptr || page.grid->cultureGuide()->isClosed());
     }
 };
 

@@ -822,10 +822,15 @@ void addFarmRoutes(DemoRouter &router)
             indices.append(value.toInt());
         }
         QJsonObject table = registry.value(QStringLiteral("table")).toObject();
+        // The rows left are numbered again from 1 in their order, as the service does; the
+        // app reloads the registry after a deletion for this reason.
         QJsonArray kept;
         for (const QJsonValue &row : table.value(QStringLiteral("data")).toArray()) {
-            if (!indices.contains(row.toObject().value(QStringLiteral("index")).toInt()))
-                kept.append(row);
+            QJsonObject cells = row.toObject();
+            if (indices.contains(cells.value(QStringLiteral("index")).toInt()))
+                continue;
+            cells.insert(QStringLiteral("index"), int(kept.size()) + 1);
+            kept.append(cells);
         }
         table.insert(QStringLiteral("data"), kept);
         registry.insert(QStringLiteral("table"), table);

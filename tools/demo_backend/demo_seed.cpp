@@ -532,6 +532,20 @@ private:
         }
     }
 
+    // Rows name one, two or five people, so the staff cells show single, overlapping and
+    // "+1" avatars.
+    QJsonArray staffOfRow(qsizetype row) const
+    {
+        switch (row % 3) {
+        case 0:
+            return {user("sam"), user("maria")};
+        case 1:
+            return {user("sam")};
+        default:
+            return {user("sam"), user("maria"), user("lena"), user("oliver"), user("priya")};
+        }
+    }
+
     void registry(const QString &areaId, const QString &sectorType, const QList<QJsonObject> &sections,
                   const QStringList &columns, const QList<QJsonArray> &values)
     {
@@ -555,7 +569,7 @@ private:
                             {QStringLiteral("sector_id"), sector.value(QStringLiteral("id"))},
                             {QStringLiteral("sector_name"), sector.value(QStringLiteral("name"))},
                             {QStringLiteral("section_ids"), QJsonArray{section.value(QStringLiteral("id"))}},
-                            {QStringLiteral("staff"), QJsonArray{user("sam")}}};
+                            {QStringLiteral("staff"), staffOfRow(i)}};
             for (qsizetype c = 0; c < columns.size() && c < values.at(i).size(); ++c)
                 row.insert(columns.at(c), values.at(i).at(c));
             rows.append(row);

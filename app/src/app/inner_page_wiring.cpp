@@ -440,8 +440,24 @@ void installRegistryTab(ControllerRegistry &registry)
         QList<RegistryTableHooks::Section> sections;
         if (const InnerGrowingAreaPageController *page = areaPage())
             for (const SectionModel &section : page->sections.value())
-                sections.append({section.id, section.name.value_or(QString())});
+                sections.append({section.id, section.displayName()});
         return sections;
+    };
+    hooks.selectedCompany = [&registry]() -> std::optional<CompanyShortBase> {
+        const MainMenuController *menu = openMainMenu(registry);
+        if (!menu || !menu->selectedCompanyRole.value())
+            return std::nullopt;
+        return menu->selectedCompanyRole.value()->companyBase;
+    };
+    hooks.fetchUser = [&registry](QString id) -> QCoro::Task<std::optional<AdditionalUserDataShort>> {
+        if (!registry.isRegistered<AdditionalUserDataCacheController>())
+            co_return std::nullopt;
+        std::optional<QString> wanted = std::move(id);
+        auto pending = registry.find<AdditionalUserDataCacheController>()->fetchUser(std::move(wanted));
+        co_return co_await std::move(pending);
+    };
+    hooks.isRegistryTabShown = [&registry] {
+        return registry.isRegistered<InnerPageController>() && registry.find<InnerPageController>()->tabIndex.value() == 6;
     };
     RegistryTabHooks &tab = RegistryTabHooks::installed();
     tab.indicatorsLoading = [areaPage] {

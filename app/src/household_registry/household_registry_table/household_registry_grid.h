@@ -1,15 +1,26 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QPropertyNotifier>
+#include <QSet>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
+#include "common/models/company_user_model.h"
+
 class HouseholdRegistryTablePageController;
+class OverlayEntry;
+class QPainter;
 class ResizableEditableTable;
 
 // The registry table of the registry tab: the controller's columns, rows and footer in the
 // resizable editable table, edits handed back to the controller cell by cell, resizes
-// stored, rows deleted after a confirmation.
+// stored, rows deleted after a confirmation; the cells that are picked rather than typed
+// (sections, staff), the add-row button of the first empty row, the bubble that copies a
+// row's sections to the rows without any, and the one-time guide under the first culture cell.
 class HouseholdRegistryGrid : public QWidget {
     Q_OBJECT
 
@@ -18,16 +29,49 @@ public:
     ~HouseholdRegistryGrid() override;
 
     ResizableEditableTable *table() const { return _table; }
+    // The add-column button's action (the tab opens its settings).
+    void setOnAddColumn(std::function<void()> onAddColumn) { _onAddColumn = std::move(onAddColumn); }
     // The culture cell's text: the names of the row's sections, the first and a count.
     static QString cultureLabel(const QStringList &names);
+    // The names of the area's sections the row holds, in the area's order.
+    QStringList sectionNamesOf(int row) const;
+    // The user ids of a row's staff cell.
+    QStringList staffIdsOf(int row) const;
+    // Taps on a cell as a user makes them (what the pickers and add buttons do).
+    void tapCell(int row, int column, QPointF inCell = {});
+    OverlayEntry *duplicateBubble() const { return _duplicateBubble; }
+    OverlayEntry *cultureGuide() const { return _cultureGuide; }
+    // Shows the guide under the first culture cell when the registry tab is in view; false
+    // when it is not.
+    bool showCultureGuide();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+public:
 
 private:
     void rebuildColumns();
     void confirmDeletion(int row);
     QString displayText(int row, int column) const;
+    QString columnKey(int column) const;
+    bool paintCell(QPainter &painter, const QRectF &cell, int row, int column, std::optional<QPointF> pointer);
+    QString hintAt(int row, int column, QPointF inCell) const;
+    void paintStaff(QPainter &painter, const QRectF &cell, int row, std::optional<QPointF> pointer);
+    void syncDuplicateBubble();
+    // Users of the staff cells, looked up once each.
+    void requestUsers(const QStringList &ids);
 
     QPointer<HouseholdRegistryTablePageController> _controller;
     ResizableEditableTable *_table;
+    QWidget *_anchor; // where the sections menu hangs from
+    std::function<void()> _onAddColumn;
     QPropertyNotifier _columnsNotifier;
     QPropertyNotifier _rowsNotifier;
+    QPropertyNotifier _hintNotifier;
+    QPointer<OverlayEntry> _duplicateBubble;
+    std::optional<int> _bubbleRow;
+    QPointer<OverlayEntry> _cultureGuide;
+    QHash<QString, std::optional<AdditionalUserDataShort>> _users;
+    QSet<QString> _pendingUsers;
 };

@@ -1,5 +1,6 @@
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 
+#include "household_registry/household_registry_table/registry_staff.h"
 #include "household_registry/household_registry_table/registry_table_hooks.h"
 #include "household_registry/household_registry_table/registry_values.h"
 
@@ -9,6 +10,7 @@
 #include "common/models/json_read.h"
 #include "common/models/registry/registry_consts/registry_column_x.h"
 #include "common/models/registry/registry_request_bodies.h"
+#include "common/session/preferences.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
@@ -35,6 +37,11 @@ RegistryRepository defaultRepository()
     return RegistryRepository(RegistryProvider(ApiClient::instance().httpClient()));
 }
 
+CompaniesRepository defaultCompanies()
+{
+    return CompaniesRepository(CompaniesProvider(ApiClient::instance().httpClient()));
+}
+
 // The row's number on the backend, when it has one.
 std::optional<int> rowNumberOf(const RegistryRow &row)
 {
@@ -57,9 +64,15 @@ QCoro::Task<> sendDetached(RegistryRepository repository, QString registryId, in
 
 } // namespace
 
-HouseholdRegistryTablePageController::HouseholdRegistryTablePageController(std::optional<RegistryRepository> repository)
+HouseholdRegistryTablePageController::HouseholdRegistryTablePageController(std::optional<RegistryRepository> repository,
+                                                                           std::optional<CompaniesRepository> companies)
     : _repository(repository ? std::move(*repository) : defaultRepository())
+    , _companies(companies ? std::move(*companies) : defaultCompanies())
 {
+    _pageLoadingNotifier = isPageLoading.addNotifier([this] {
+        if (!isPageLoading.value())
+            armCultureGuide();
+    });
 }
 
 HouseholdRegistryTablePageController::~HouseholdRegistryTablePageController() = default;
@@ -264,7 +277,7 @@ bool HouseholdRegistryTablePageController::canFocusCell(int row, int column) con
     if (column < 0 || column >= list.size() || isRowEmpty(row))
         return false;
     const QString &key = list.at(column).key;
-    if (!_rules.acceptsEdit(key))
+    if (!_rules.acceptsEdit(key) || !canEditCell(row, key) || key == RegistryKeys::sectionIds)
         return false;
     if (key == RegistryKeys::sectorName)
         return true;
@@ -283,6 +296,19 @@ bool HouseholdRegistryTablePageController::canFocusCell(int row, int column) con
         return false;
     }
     return false;
+}
+
+bool HouseholdRegistryTablePageController::isCultureEmptyRow(int row) const
+{
+    if (row < 0 || row >= _rows.size())
+        return false;
+    const QJsonValue value = _rows.at(row)->value(RegistryKeys::sectionIds);
+    return !value.isArray() || value.toArray().isEmpty();
+}
+
+bool HouseholdRegistryTablePageController::canEditCell(int row, const QString &key) const
+{
+    return !isCultureEmptyRow(row) || key == RegistryKeys::sectorName || key == RegistryKeys::sectionIds;
 }
 
 void HouseholdRegistryTablePageController::setCellValue(const QString &key, const QString &text, int row)
@@ -414,6 +440,7 @@ void HouseholdRegistryTablePageController::flushDirtyRows()
 
 void HouseholdRegistryTablePageController::onClose()
 {
+    _cultureGuideTimer.reset();
     _widthTimers.clear();
     _recalcTimers.clear();
     flushDirtyRows();
@@ -516,5 +543,235 @@ QCoro::Task<> HouseholdRegistryTablePageController::reloadAfterDeletion()
         if (!alive())
             co_return;
         delay = std::min(maxResendDelay, delay * 2);
+    }
+}
+
+std::optional<int> HouseholdRegistryTablePageController::takeAddRowsCount()
+{
+    bool ok = false;
+    const qint64 typed = addRowsCountController.text().trimmed().toLongLong(&ok);
+    if (!ok || typed <= 0)
+        return std::nullopt;
+    const int count = int(std::min<qint64>(typed, 1000));
+    if (count != typed)
+        addRowsCountController.setText(QString::number(count));
+    return count;
+}
+
+// --- sections ---
+
+QStringList HouseholdRegistryTablePageController::rowSectionIds(int row) const
+{
+    if (row < 0 || row >= _rows.size())
+        return {};
+    const QJsonValue value = _rows.at(row)->value(RegistryKeys::sectionIds);
+    return value.isArray() ? RegistryValues::toIdList(value) : QStringList();
+}
+
+bool HouseholdRegistryTablePageController::hasEmptyCultureSubobjects(int skip) const
+{
+    for (int i = 0; i < _rows.size(); ++i) {
+        if (i == skip || isRowEmpty(i))
+            continue;
+        const QJsonValue value = _rows.at(i)->value(RegistryKeys::sectionIds);
+        if (!value.isArray() || value.toArray().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QStringList HouseholdRegistryTablePageController::openSectionPicker(int row)
+{
+    cultureDuplicateHintRow = std::nullopt;
+    const QStringList held = rowSectionIds(row);
+    QStringList initial;
+    for (const RegistryTableHooks::Section &section : RegistryTableHooks::areaSections())
+        if (held.contains(section.id))
+            initial.append(section.id);
+    isSectionPickerOpen = true;
+    return initial;
+}
+
+void HouseholdRegistryTablePageController::setRowSections(int row, const QStringList &ids)
+{
+    if (row < 0 || row >= _rows.size() || isRowEmpty(row))
+        return;
+    const SharedRegistryRow &target = _rows.at(row);
+    QJsonArray list;
+    for (const QString &id : ids)
+        if (!id.isEmpty())
+            list.append(id);
+    target->insert(RegistryKeys::sectionIds, list);
+    _rules.recalculate(target);
+    refresh();
+    markDirtyAndScheduleSave(target);
+}
+
+void HouseholdRegistryTablePageController::closeSectionPicker(int row)
+{
+    isSectionPickerOpen = false;
+    if (!rowSectionIds(row).isEmpty() && !isRowEmpty(row) && hasEmptyCultureSubobjects(row))
+        cultureDuplicateHintRow = row;
+    else
+        cultureDuplicateHintRow = std::nullopt;
+}
+
+void HouseholdRegistryTablePageController::dismissDuplicateHint()
+{
+    cultureDuplicateHintRow = std::nullopt;
+}
+
+void HouseholdRegistryTablePageController::duplicateSectionsToEmptySubobjects(int source)
+{
+    if (source < 0 || source >= _rows.size() || isRowEmpty(source))
+        return;
+    const QJsonValue sections = _rows.at(source)->value(RegistryKeys::sectionIds);
+    if (!sections.isArray() || sections.toArray().isEmpty())
+        return;
+    bool filled = false;
+    for (int i = 0; i < _rows.size(); ++i) {
+        if (i == source || isRowEmpty(i))
+            continue;
+        const SharedRegistryRow &target = _rows.at(i);
+        const QJsonValue held = target->value(RegistryKeys::sectionIds);
+        if (held.isArray() && !held.toArray().isEmpty())
+            continue;
+        target->insert(RegistryKeys::sectionIds, sections);
+        _rules.recalculate(target);
+        markDirtyAndScheduleSave(target);
+        filled = true;
+    }
+    cultureDuplicateHintRow = std::nullopt;
+    if (filled) {
+        refresh();
+        showAnimatedContainer(true);
+    }
+}
+
+// --- staff ---
+
+void HouseholdRegistryTablePageController::openEmployeesPicker(int row)
+{
+    if (row < 0 || row >= _rows.size() || isRowEmpty(row))
+        return;
+    cultureDuplicateHintRow = std::nullopt;
+    isStaffPickerOpen = true;
+    const SharedRegistryRow target = _rows.at(row);
+    pickerStaff = RegistryStaff::employeesFromStaffCell(target->value(RegistryKeys::staff), company.value());
+    const int generation = ++_staffPickerGeneration;
+    const std::weak_ptr<RegistryRow> weak = target;
+    const auto alive = aliveGuard();
+    // A row holding bare ids is matched once the staff are in, unless the user picked first.
+    auto refill = [](HouseholdRegistryTablePageController *self, decltype(alive) guard, std::weak_ptr<RegistryRow> cell,
+                     int wanted) -> QCoro::Task<> {
+        co_await self->fetchCompany();
+        if (!guard() || wanted != self->_staffPickerGeneration || !self->isStaffPickerOpen.value())
+            co_return;
+        const SharedRegistryRow rowNow = cell.lock();
+        if (!rowNow || !self->pickerStaff.value().isEmpty())
+            co_return;
+        QList<Me> users = RegistryStaff::employeesFromStaffCell(rowNow->value(RegistryKeys::staff), self->company.value());
+        if (!users.isEmpty())
+            self->pickerStaff = users;
+    };
+    launch(refill(this, alive, weak, generation), QStringLiteral("registryStaffPicker"));
+}
+
+void HouseholdRegistryTablePageController::togglePickerStaff(const Me &user)
+{
+    QList<Me> staff = pickerStaff.value();
+    if (!staff.removeOne(user))
+        staff.append(user);
+    pickerStaff = staff;
+}
+
+void HouseholdRegistryTablePageController::confirmStaffPicker(int row)
+{
+    if (row >= 0 && row < _rows.size() && !isRowEmpty(row)) {
+        const SharedRegistryRow &target = _rows.at(row);
+        target->insert(RegistryKeys::staff, RegistryStaff::cellValueOf(pickerStaff.value()));
+        refresh();
+        markDirtyAndScheduleSave(target);
+    }
+    closeStaffPicker();
+}
+
+void HouseholdRegistryTablePageController::closeStaffPicker()
+{
+    isStaffPickerOpen = false;
+}
+
+QCoro::Task<> HouseholdRegistryTablePageController::fetchCompany()
+{
+    const auto alive = aliveGuard();
+    const std::optional<CompanyShortBase> selected = RegistryTableHooks::company();
+    if (!selected || selected->id.isEmpty())
+        co_return;
+    isCompanyLoading = true;
+    const QString companyId = selected->id;
+    auto result = co_await _companies.getCompanyStaff(companyId);
+    if (!alive())
+        co_return;
+    isCompanyLoading = false;
+    if (result.isFailure())
+        co_return;
+    CompanyBase base;
+    base.id = selected->id;
+    base.name = selected->name;
+    base.logoUrl = selected->logoUrl;
+    base.email = company.value() ? company.value()->email : QString();
+    base.isPrivateGardener = false;
+    for (const CompanyStaffItem &item : result.value())
+        base.roles.append(item.toRoleCompanyEntry());
+    company = base;
+}
+
+// --- culture guide ---
+
+void HouseholdRegistryTablePageController::armCultureGuide()
+{
+    if (_cultureGuideShown || isClosed())
+        return;
+    _cultureGuideTimer = Clock::instance().startSingleShot(cultureGuideDelay, [this] {
+        launch(showCultureGuideOnce(), QStringLiteral("registryCultureGuide"));
+    });
+}
+
+void HouseholdRegistryTablePageController::setCultureGuideHandler(std::function<bool()> handler)
+{
+    onShowCultureGuide = std::move(handler);
+    offerCultureGuide();
+}
+
+void HouseholdRegistryTablePageController::offerCultureGuide()
+{
+    if (onShowCultureGuide && !isPageLoading.value())
+        armCultureGuide();
+}
+
+QCoro::Task<> HouseholdRegistryTablePageController::showCultureGuideOnce()
+{
+    // Without a grid to show it, the guide waits for one rather than being spent unseen.
+    if (_cultureGuideShown || isPageLoading.value() || !onShowCultureGuide)
+        co_return;
+    try {
+        if (Preferences::getBool(cultureGuidePreference).value_or(false)) {
+            _cultureGuideShown = true;
+            co_return;
+        }
+    } catch (const std::exception &error) {
+        // Without a readable store the guide is not forced on every start.
+        qCWarning(lcRegistry) << "culture guide preference unavailable:" << error.what();
+        co_return;
+    }
+    qCDebug(lcRegistry) << "culture guide due";
+    // Spent only once the user sees it: a registry loaded behind another tab keeps it.
+    if (!onShowCultureGuide())
+        co_return;
+    _cultureGuideShown = true;
+    try {
+        Preferences::setBool(cultureGuidePreference, true);
+    } catch (const std::exception &error) {
+        qCWarning(lcRegistry) << "culture guide preference not saved:" << error.what();
     }
 }

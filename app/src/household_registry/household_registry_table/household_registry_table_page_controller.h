@@ -2,7 +2,10 @@
 
 #include "household_registry/household_registry_table/registry_table_rules.h"
 
+#include "common/domain/companies/companies_repository.h"
 #include "common/domain/registry/registry_repository.h"
+#include "common/models/company_user_model.h"
+#include "common/widgets/text/text_editing_controller.h"
 #include "common/models/registry/registry_model.h"
 #include "platform/async/clock.h"
 #include "platform/controllers/controller.h"
@@ -13,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,7 +46,12 @@ public:
     static constexpr std::chrono::milliseconds firstResendDelay{2000};
     static constexpr std::chrono::milliseconds maxResendDelay{60000};
 
-    explicit HouseholdRegistryTablePageController(std::optional<RegistryRepository> repository = std::nullopt);
+    // After the page stops loading the culture guide waits this long before it shows.
+    static constexpr std::chrono::milliseconds cultureGuideDelay{250};
+    static inline const QString cultureGuidePreference = QStringLiteral("registry_culture_cell_guide_v1");
+
+    explicit HouseholdRegistryTablePageController(std::optional<RegistryRepository> repository = std::nullopt,
+                                                  std::optional<CompaniesRepository> companies = std::nullopt);
     ~HouseholdRegistryTablePageController() override;
 
     QProperty<bool> isPageLoading{true};
@@ -52,6 +61,20 @@ public:
     QProperty<int> rowsRevision{0};
     QProperty<bool> isAddingRows{false};
     QProperty<bool> isDeletingRow{false};
+    QProperty<bool> isSectionPickerOpen{false};
+    QProperty<bool> isStaffPickerOpen{false};
+    QProperty<bool> isCompanyLoading{false};
+    // The open staff picker's working selection; written to the row only on confirm.
+    QProperty<QList<Me>> pickerStaff;
+    // The selected company with its staff, as last loaded.
+    QProperty<std::optional<CompanyBase>> company;
+    // The row under whose sections cell the "copy to the empty rows" bubble shows.
+    QProperty<std::optional<int>> cultureDuplicateHintRow;
+    // The add-rows dialog's count; kept between openings.
+    TextEditingController addRowsCountController;
+    // Called when the culture guide is due; true when the grid shows it (the registry tab
+    // is in view). A guide not shown is not spent: it is offered again when the grid shows.
+    std::function<bool()> onShowCultureGuide;
 
     // Replaces the table with the registry. Pending edits of another registry are sent to
     // it first. Completes once the stored widths are applied.
@@ -72,6 +95,10 @@ public:
     QString footerText(const QString &key) const;
     bool isRowEmpty(int row) const;
     bool canFocusCell(int row, int column) const;
+    // A row without sections takes only its name and its sections; its other cells are
+    // locked. The lock reads the stored ids, also those the area no longer has.
+    bool isCultureEmptyRow(int row) const;
+    bool canEditCell(int row, const QString &key) const;
     int firstEmptyRowIndex() const;
 
     // One edited cell: stored as its column reads input, recalculated after 180 ms and the
@@ -89,7 +116,40 @@ public:
     void saveNewWidth(const QString &key, double width);
 
     QCoro::Task<> addMultipleRows(int count);
+    // The add-rows dialog's save: the typed count capped at 1000 (the text shows the cap),
+    // or none when it is no number above 0 and the dialog stays open.
+    std::optional<int> takeAddRowsCount();
     QCoro::Task<> deleteRow(int row);
+
+    // Sections of a row, picked from the open area's sections.
+    QStringList rowSectionIds(int row) const;
+    // Whether a data row other than `skip` has no sections yet.
+    bool hasEmptyCultureSubobjects(int skip) const;
+    // Opening the picker hides the copy bubble; the initial selection is the row's sections
+    // in the area's order.
+    QStringList openSectionPicker(int row);
+    // Every toggle: the row's sections in the order picked, recalculated, saved later.
+    void setRowSections(int row, const QStringList &ids);
+    // Closing offers the copy bubble when other rows have no sections.
+    void closeSectionPicker(int row);
+    void dismissDuplicateHint();
+    // Copies the row's sections to every data row without any; each is saved on its own.
+    void duplicateSectionsToEmptySubobjects(int source);
+
+    // Staff of a row, picked from the selected company's staff.
+    void openEmployeesPicker(int row);
+    void togglePickerStaff(const Me &user);
+    void confirmStaffPicker(int row);
+    void closeStaffPicker();
+    QCoro::Task<> fetchCompany();
+
+    // Whether the culture guide was shown in this table (it shows once per installation).
+    bool cultureGuideShown() const { return _cultureGuideShown; }
+    // The grid's guide, installed at each build; a guide that fell due while no grid was
+    // there to show it is offered again then.
+    void setCultureGuideHandler(std::function<bool()> handler);
+    // The grid came into view: a guide not shown yet is due 250 ms later.
+    void offerCultureGuide();
 
 protected:
     void onClose() override;
@@ -112,8 +172,11 @@ private:
     int indexOf(const SharedRegistryRow &row) const;
     QString currentGrowingAreaId() const;
     void refresh();
+    void armCultureGuide();
+    QCoro::Task<> showCultureGuideOnce();
 
     RegistryRepository _repository;
+    CompaniesRepository _companies;
     RegistryTableRules _rules;
     QList<SharedRegistryRow> _rows;
     std::map<SharedRegistryRow, std::unique_ptr<ClockTimer>> _recalcTimers;
@@ -124,4 +187,8 @@ private:
     bool _rowNumbersStale = false;
     int _bindGeneration = 0;
     QString _loadedGrowingAreaId;
+    std::unique_ptr<ClockTimer> _cultureGuideTimer;
+    bool _cultureGuideShown = false;
+    QPropertyNotifier _pageLoadingNotifier;
+    int _staffPickerGeneration = 0;
 };

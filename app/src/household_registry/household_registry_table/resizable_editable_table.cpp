@@ -12,7 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
-#include <QToolTip>
+#include "platform/translations/translations.h"
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -26,6 +26,7 @@ const QColor computedFill(0xFA, 0xFA, 0xFB);
 const QColor focusedFill(0xF4, 0xF4, 0xFD);
 const QColor textColor(0x1E, 0x1E, 0x1E);
 const QColor mutedText(0x82, 0x82, 0x82);
+const QColor lockedText(0xDC, 0xDC, 0xDC);
 constexpr double cellPadding = 14;
 
 // Typed dates are kept as DD.MM.YYYY with the points put in while typing.
@@ -85,6 +86,8 @@ ResizableEditableTable::ResizableEditableTable(QWidget *parent)
     _deleteIcon = KitIcon{KitIcons::trash, mutedText}.pixmap(QSize(14, 14), devicePixelRatioF());
     _headerIcon = KitIcon{QStringLiteral(":/assets/images/household_registry/household_registry_icon.svg"), textColor}
                       .pixmap(QSize(18, 18), devicePixelRatioF());
+    _addIcon = KitIcon{QStringLiteral(":/assets/icons/plus-lg.svg"), mutedText}.pixmap(QSize(18, 18), devicePixelRatioF());
+    _addIconHovered = KitIcon{QStringLiteral(":/assets/icons/plus-lg.svg"), Qt::black}.pixmap(QSize(18, 18), devicePixelRatioF());
 }
 
 ResizableEditableTable::~ResizableEditableTable() = default;
@@ -181,6 +184,15 @@ QRectF ResizableEditableTable::cellRect(int row, int column) const
     return QRectF(x, y, _columns.at(column).width, rowHeight);
 }
 
+QRectF ResizableEditableTable::addColumnButtonRect() const
+{
+    if (_columns.isEmpty())
+        return {};
+    const double w0 = _columns.first().width;
+    const double left = deleteColumnWidth + w0 + columnLeft(int(_columns.size())) - _xOffset + 12;
+    return QRectF(left, (headerHeight - addColumnButtonSize) / 2.0, addColumnButtonSize, addColumnButtonSize);
+}
+
 QString ResizableEditableTable::cellDisplayText(int row, int column) const
 {
     if (row < 0 || row >= _rows || column < 0 || column >= _columns.size() || !_source.text || !_source.rowHasData
@@ -257,6 +269,7 @@ void ResizableEditableTable::paintEvent(QPaintEvent *)
     painter.save();
     painter.setClipRect(QRectF(deleteColumnWidth + w0, 0, std::max(0.0, width() - deleteColumnWidth - w0), height()));
     paintCells(painter, 1, int(_columns.size()) - 1, 0);
+    paintAddColumnButton(painter);
     painter.restore();
     painter.save();
     painter.setClipRect(QRectF(deleteColumnWidth, 0, w0, height()));
@@ -272,11 +285,28 @@ void ResizableEditableTable::paintEvent(QPaintEvent *)
     }
 }
 
+void ResizableEditableTable::paintAddColumnButton(QPainter &painter)
+{
+    const QRectF box = addColumnButtonRect();
+    if (box.isEmpty() || box.right() < 0 || box.left() > width())
+        return;
+    const bool hovered = _pointer && box.contains(*_pointer);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(hovered ? QColor(Qt::black) : lockedText, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const QPixmap &icon = hovered ? _addIconHovered : _addIcon;
+    painter.drawPixmap(QRectF(box.center().x() - 9, box.center().y() - 9, 18, 18), icon, icon.rect());
+    painter.restore();
+}
+
 void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int lastColumn, double)
 {
     const TextStyle headerStyle = KitText::style(textColor, 13, 300);
     const TextStyle cellStyle = KitText::style(textColor, 14, 300);
     const TextStyle computedStyle = KitText::style(mutedText, 14, 300);
+    const TextStyle lockedStyle = KitText::style(lockedText, 14, 300);
     const TextStyle footerStyle = KitText::style(textColor, 14, 400);
     const QFontMetricsF headerMetrics = KitText::metrics(headerStyle);
     const double body = bodyHeight();
@@ -304,11 +334,24 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
             painter.setPen(gridLine);
             painter.drawLine(cell.bottomLeft(), cell.bottomRight());
             painter.drawLine(cell.topRight(), cell.bottomRight());
-            if (hasData && _source.text && !focused) {
+            if (focused)
+                continue;
+            const std::optional<QPointF> pointer =
+                _pointer && cell.contains(*_pointer) ? std::optional<QPointF>(*_pointer - cell.topLeft()) : std::nullopt;
+            if (_source.paintCell) {
+                painter.save();
+                const bool drawn = _source.paintCell(painter, cell, r, c, pointer);
+                painter.restore();
+                if (drawn)
+                    continue;
+            }
+            if (hasData && _source.text) {
                 const QString text = _source.text(r, c);
+                const bool locked = _source.isLocked && _source.isLocked(r, c);
                 if (!text.isEmpty())
                     KitText::drawLine(painter, cell.adjusted(cellPadding, 0, -cellPadding, 0),
-                                      computed ? computedStyle : cellStyle, text, Qt::AlignLeft | Qt::AlignVCenter);
+                                      locked ? lockedStyle : computed ? computedStyle : cellStyle, text,
+                                      Qt::AlignLeft | Qt::AlignVCenter);
             }
         }
         painter.restore();
@@ -514,6 +557,7 @@ void ResizableEditableTable::wheelEvent(QWheelEvent *event)
 void ResizableEditableTable::mousePressEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
+    _hint.hide(); // a press may open a menu or a dialog over the hint
     if (const std::optional<int> handle = resizeHandleAt(at)) {
         _resizing = handle;
         _resizeStartX = at.x();
@@ -526,12 +570,18 @@ void ResizableEditableTable::mousePressEvent(QMouseEvent *event)
             emit deleteRowRequested(*row);
         return;
     }
+    if (addColumnButtonRect().contains(at) && at.x() >= deleteColumnWidth + _columns.first().width) {
+        emit addColumnRequested();
+        return;
+    }
     const std::optional<int> column = columnAt(at.x());
     if (row && column && focusCell(*row, *column))
         return;
     commitEditor();
     closeEditor();
     setFocus(Qt::MouseFocusReason);
+    if (row && column && !(_source.isLocked && _source.isLocked(*row, *column)))
+        emit cellTapped(*row, *column, at - cellRect(*row, *column).topLeft());
 }
 
 void ResizableEditableTable::mouseMoveEvent(QMouseEvent *event)
@@ -548,19 +598,51 @@ void ResizableEditableTable::mouseMoveEvent(QMouseEvent *event)
     }
     setCursor(resizeHandleAt(at) ? Qt::SizeHorCursor : Qt::ArrowCursor);
     const std::optional<int> row = rowAt(at.y());
-    if (row != _hoveredRow) {
+    if (row != _hoveredRow)
         _hoveredRow = row;
-        update(QRect(0, headerHeight, deleteColumnWidth, int(bodyHeight())));
+    _pointer = at;
+    update();
+    updateHint(at);
+}
+
+void ResizableEditableTable::updateHint(const QPointF &at)
+{
+    const QRectF addColumn = addColumnButtonRect();
+    if (addColumn.contains(at) && at.x() >= deleteColumnWidth + _columns.first().width) {
+        _hint.show(*this, addColumn.toRect(), translate(QStringLiteral("add_another_column")));
+        return;
     }
-    // The header's hint, without waiting.
-    if (at.y() < headerHeight) {
-        if (const std::optional<int> column = columnAt(at.x())) {
-            const Column &info = _columns.at(*column);
-            const QString message = info.hint.trimmed().isEmpty() ? info.title
-                                                                  : info.title + u'\n' + info.hint.trimmed();
-            QToolTip::showText(event->globalPosition().toPoint(), message, this);
+    const std::optional<int> row = rowAt(at.y());
+    if (row && at.x() < deleteColumnWidth) {
+        if (_source.rowHasData && _source.rowHasData(*row)) {
+            const QRectF cell = cellRect(*row, 0);
+            _hint.show(*this, QRectF(0, cell.top(), deleteColumnWidth, rowHeight).toRect(),
+                       translate(QStringLiteral("delete_subobject_title")));
+        } else {
+            _hint.hide();
         }
+        return;
     }
+    const std::optional<int> column = columnAt(at.x());
+    if (!column) {
+        _hint.hide();
+        return;
+    }
+    // The header shows its hint with the title above it; a column without a hint shows none.
+    if (at.y() < headerHeight) {
+        const Column &info = _columns.at(*column);
+        const QString hint = info.hint.trimmed();
+        const QString title = info.title.trimmed();
+        const QRectF header(cellRect(0, *column).left(), 0, info.width, headerHeight);
+        _hint.show(*this, header.toRect(), hint.isEmpty() ? QString() : title.isEmpty() ? hint : title + u'\n' + hint);
+        return;
+    }
+    if (row && _source.hintAt) {
+        const QRectF cell = cellRect(*row, *column);
+        _hint.show(*this, cell.toRect(), _source.hintAt(*row, *column, at - cell.topLeft()));
+        return;
+    }
+    _hint.hide();
 }
 
 void ResizableEditableTable::mouseReleaseEvent(QMouseEvent *)
@@ -571,5 +653,8 @@ void ResizableEditableTable::mouseReleaseEvent(QMouseEvent *)
 void ResizableEditableTable::leaveEvent(QEvent *)
 {
     _hoveredRow.reset();
+    _pointer.reset();
+    _hint.hide();
+    update();
     update(QRect(0, headerHeight, deleteColumnWidth, int(bodyHeight())));
 }

@@ -2,6 +2,8 @@
 
 #include "household_registry/household_registry_table/table_navigation.h"
 
+#include "common/widgets/tooltip/registry_hint_tooltip.h"
+
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
@@ -12,6 +14,7 @@
 #include <optional>
 
 class QLineEdit;
+class QPainter;
 class TableScrollbar;
 
 // A spreadsheet-like table for up to a thousand rows and a hundred columns: a frozen first
@@ -31,6 +34,7 @@ public:
     static constexpr double maxColumnWidth = 420;
     static constexpr double firstColumnWidth = 70;
     static constexpr double defaultColumnWidth = 140;
+    static constexpr int addColumnButtonSize = 44;
 
     enum class EditorKind { text, number, date };
 
@@ -49,6 +53,13 @@ public:
         std::function<bool(int row)> rowHasData;
         std::function<bool(int column)> isComputed;
         std::function<EditorKind(int column)> editorKind;
+        // Cells the owner draws itself (add buttons, pickers, avatars): true when it drew the
+        // content. `pointer` is where the mouse rests in the cell, when it does.
+        std::function<bool(QPainter &, const QRectF &cell, int row, int column, std::optional<QPointF> pointer)> paintCell;
+        // The hint of the point `inCell` of a body cell (empty: none).
+        std::function<QString(int row, int column, QPointF inCell)> hintAt;
+        // Cells shown greyed that react to nothing.
+        std::function<bool(int row, int column)> isLocked;
     };
 
     explicit ResizableEditableTable(QWidget *parent = nullptr);
@@ -79,12 +90,19 @@ public:
     QString cellDisplayText(int row, int column) const;
     // The cell's box in the widget, scrolled as it is now.
     QRectF cellRect(int row, int column) const;
+    // The add-column button at the end of the header, scrolled as it is now.
+    QRectF addColumnButtonRect() const;
+    // The hint shown now, if any.
+    QString shownHint() const { return _hint.message(); }
 
 signals:
     void cellEdited(int row, int column, const QString &text);    // every keystroke
     void cellCommitted(int row, int column, const QString &text); // Enter, Tab, leaving the cell
     void columnResized(int column, double width);
     void deleteRowRequested(int row);
+    // A tap on a body cell that takes no typing (pickers, add buttons), not on a locked one.
+    void cellTapped(int row, int column, QPointF inCell);
+    void addColumnRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -111,6 +129,8 @@ private:
     void closeEditor();
     void layoutScrollbars();
     void paintCells(QPainter &painter, int firstColumn, int lastColumn, double xShift);
+    void paintAddColumnButton(QPainter &painter);
+    void updateHint(const QPointF &at);
 
     Source _source;
     QList<Column> _columns;
@@ -127,4 +147,8 @@ private:
     double _resizeStartWidth = 0;
     QPixmap _deleteIcon;
     QPixmap _headerIcon;
+    QPixmap _addIcon;
+    QPixmap _addIconHovered;
+    std::optional<QPointF> _pointer;
+    PaintedHint _hint;
 };

@@ -10,6 +10,8 @@
 #include "household_registry/presentation/registry_placeholders.h"
 
 #include "common/utils/custom_size_selection.h"
+#include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/page_frames/inner_app_bar_wrapper.h"
 #include "common/utils/screen_padding.h"
 #include "platform/controllers/controller_registry.h"
 
@@ -41,12 +43,25 @@ HouseholdRegistryLayoutWithLoading::HouseholdRegistryLayoutWithLoading(Household
         },
         _content);
     _contentLayout = new QVBoxLayout(_content);
-    _contentLayout->setSpacing(24);
+    _contentLayout->setSpacing(0);
+    // Narrow windows show the inner page's shared bar (with its back button) above the
+    // registry's own, as the other tabs do there.
+    _sharedBar = new InnerAppBarWrapper(new CustomAppBar(), _content);
+    _sharedBar->setObjectName(QStringLiteral("registrySharedAppBar"));
+    _contentLayout->addWidget(_sharedBar);
+    _sharedBarGap = new QSpacerItem(0, 16, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    _contentLayout->addItem(_sharedBarGap);
     _barRow = new QHBoxLayout;
     _barRow->addWidget(bar);
     _contentLayout->addLayout(_barRow);
+    _contentLayout->addSpacing(24);
     _gridRow = new QHBoxLayout;
-    _gridRow->addWidget(new HouseholdRegistryGrid(table, _content));
+    auto *grid = new HouseholdRegistryGrid(table, _content);
+    grid->setOnAddColumn([owner] {
+        if (owner)
+            owner->openSettingsFromTable();
+    });
+    _gridRow->addWidget(grid);
     _contentLayout->addLayout(_gridRow, 1);
     _stack->addWidget(_placeholder);
     _stack->addWidget(_content);
@@ -77,8 +92,11 @@ void HouseholdRegistryLayoutWithLoading::showLoading()
 void HouseholdRegistryLayoutWithLoading::applyWidth()
 {
     const int padding = int(ScreenPadding::getInnerPageScreenPadding(this));
-    // Narrow: the inner page's own app bar is above, so the bar follows it closely.
-    _contentLayout->setContentsMargins(0, _narrow ? 16 : padding, 0, 0);
+    // Narrow: the shared app bar is above, so the registry's bar follows it closely.
+    _contentLayout->setContentsMargins(0, _narrow ? 0 : padding, 0, 0);
+    _sharedBar->setVisible(_narrow);
+    _sharedBarGap->changeSize(0, _narrow ? 16 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    _contentLayout->invalidate();
     _barRow->setContentsMargins(padding, 0, padding, 0);
     _gridRow->setContentsMargins(_narrow ? 0 : std::max(0, padding - 20), 0, 0, 0);
 }

@@ -40,6 +40,8 @@ private:
     QWidget *_content;
     class QVBoxLayout *_contentLayout = nullptr;
     class QHBoxLayout *_barRow = nullptr;
+    class QWidget *_sharedBar = nullptr;
+    class QSpacerItem *_sharedBarGap = nullptr;
     class QHBoxLayout *_gridRow = nullptr;
     bool _narrow = false;
     QBindable<bool> _indicatorsLoading;

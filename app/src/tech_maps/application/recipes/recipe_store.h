@@ -2,6 +2,7 @@
 
 #include "common/domain/solutions/solutions_repository.h"
 #include "common/models/solution_model.h"
+#include "common/models/stage_model.h"
 #include "platform/async/retry.h"
 #include "platform/async/shared_result.h"
 #include "platform/http/cancel_token.h"

@@ -19,7 +19,7 @@
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page_controller.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/month_calendar.h"
 #include "inner_page/page/tasks_for_employee/date_picker/calendar_header.h"
-#include "inner_page/page/tasks_for_employee/date_picker/select_executor_dialog_body.h"
+#include "common/widgets/staff/select_executor_dialog_body.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_widgets.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "platform/async/launch.h"

@@ -11,7 +11,7 @@
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
-#include "inner_page/page/tasks_for_employee/date_picker/select_executor_dialog_body.h"
+#include "common/widgets/staff/select_executor_dialog_body.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "platform/async/launch.h"
 #include "platform/overlay/overlay_entry.h"

@@ -6,7 +6,7 @@
 #include "common/pop_ups/shows/layer_closer.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
-#include "inner_page/page/tasks_for_employee/date_picker/select_executor_dialog_body.h"
+#include "common/widgets/staff/select_executor_dialog_body.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "platform/async/launch.h"

@@ -1,4 +1,4 @@
-#include "inner_page/page/tasks_for_employee/date_picker/select_executor_dialog_body.h"
+#include "common/widgets/staff/select_executor_dialog_body.h"
 
 #include "common/styles/text_style_selector.h"
 #include "common/widgets/buttons/animated_dots.h"
