@@ -21,6 +21,7 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/settings/monitoring_settings_page.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "localisation/language.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
@@ -238,7 +239,9 @@ private slots:
             QTest::qWait(300); // the dialog's entrance
             auto *dialog = host.findChild<TwoTabsCustomDialog *>();
             QVERIFY(dialog);
-            QVERIFY(dialog->findChild<StageDurationTab *>());
+            // Nothing of the tab reaches past the window, whose card is narrower than 640 here.
+            const KitButton *save = dialog->findChild<StageDurationTab *>()->saveButton();
+            QVERIFY(save->mapTo(&host, QPoint(save->width(), 0)).x() <= size.width());
             const QString suffix = u"-%1x%2"_qs.arg(size.width()).arg(size.height());
             widget_helpers::grabPng(host, u"stage-dialog"_qs + suffix);
             const QList<DialogTabChip *> chips = dialog->findChildren<DialogTabChip *>();
@@ -277,6 +280,7 @@ private slots:
         QVERIFY(sector->isVisible());
         QCOMPARE(sector->width(), 115);
         QCOMPARE(sector->shownText(), u"All rows"_qs);
+        QCOMPARE(sector->y(), page->pickers()->findChild<SectionDropdownField *>()->y()); // one line
         monitoring->toggleParameterSelection(u"leaf_length_cm"_qs, true);
         widget_helpers::settle();
         QVERIFY(page->submitButton()->isActive());

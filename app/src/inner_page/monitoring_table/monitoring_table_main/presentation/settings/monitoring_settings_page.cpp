@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A full-width row that toggles its check box on a tap anywhere.
@@ -137,11 +139,13 @@ MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &contro
                                      KitText::style(KitColors::secondaryText, 14, 300), this);
     subtitle->setWordWrap(true);
     titles->addWidget(subtitle);
+    titles->addStretch(1);
     titleRow->addLayout(titles, 1);
 
     _pickers = new QWidget(this);
     _pickers->setObjectName(u"monitoringSettingsPickers"_qs);
-    auto *flow = new FlowLayout(12, 12, _pickers);
+    auto *flow = new FlowLayout(pickerGap, pickerGap, _pickers);
+    _pickers->installEventFilter(this);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(new GrowingAreaPicker(inner, 150, 34, QMargins(12, 0, 12, 0), _pickers));
     flow->addWidget(new SectionDropdownField(inner, 34, _pickers));
@@ -343,6 +347,18 @@ void MonitoringSettingsPage::placeHeader()
 {
     const int padding = int(ScreenPadding::getInnerPageScreenPadding(this));
     const bool beside = width() - padding * 2 >= headerRowMinWidth;
+    // On the titles' row the pickers keep to one line, as wide as the ones shown.
+    int line = 0;
+    int shown = 0;
+    for (int i = 0; i < _pickers->layout()->count(); ++i) {
+        // The item's hint, which keeps to the picker's fixed width.
+        const QLayoutItem *picker = _pickers->layout()->itemAt(i);
+        if (picker->widget() && !picker->widget()->isHidden()) {
+            line += picker->sizeHint().width();
+            ++shown;
+        }
+    }
+    _pickers->setMinimumWidth(beside ? line + std::max(0, shown - 1) * pickerGap : 0);
     if (beside == _pickersBesideTitle && _header->count() > 0)
         return;
     _pickersBesideTitle = beside;
@@ -368,6 +384,9 @@ void MonitoringSettingsPage::resizeEvent(QResizeEvent *event)
 
 bool MonitoringSettingsPage::eventFilter(QObject *watched, QEvent *event)
 {
+    // The sector selector shows or hides with the section's sectors.
+    if (watched == _pickers && event->type() == QEvent::LayoutRequest && _header)
+        placeHeader();
     if (event->type() == QEvent::FocusOut) {
         // Leaving an open draft's field commits it, a turn later so a tap on the add button
         // that took the focus is not counted twice.

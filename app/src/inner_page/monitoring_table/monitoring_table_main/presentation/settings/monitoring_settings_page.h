@@ -28,6 +28,7 @@ public:
 
     // At least this wide, the header keeps its pickers on the title's row.
     static constexpr int headerRowMinWidth = 960;
+    static constexpr int pickerGap = 12;
 
     MonitoringSettingsPage(MonitoringTableController &controller, InnerGrowingAreaPageController &inner,
                            QWidget *parent = nullptr);
