@@ -26,6 +26,8 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <chrono>
@@ -411,7 +413,16 @@ private slots:
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(_goToIndicators, 1);
+        QCOMPARE(p->findChild<AnalyticsNoDataState *>()->height(), 900 - 190);
         widget_helpers::grabPng(*p, QStringLiteral("analytics_no_data_1440"));
+
+        // A low window keeps the state's 560 px, and the page scrolls to the rest of it.
+        auto low = page(*controller, QSize(900, 600));
+        QTRY_COMPARE(low->findChild<AnalyticsNoDataState *>()->height(), 560);
+        auto *scroll = low->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        widget_helpers::grabPng(*low, QStringLiteral("analytics_no_data_900x600"));
     }
 
     // Pictures to look at: the page at three widths, the values panel and the calendar.

@@ -37,6 +37,7 @@
 #include "main_menu/application/main_menu_hooks.h"
 #include "inner_page/page/inner_page_tabs.h"
 #include "tech_maps/application/tech_map_hooks.h"
+#include "specific_mark_chart_of_sensors/application/specific_mark_chart_hooks.h"
 #include "main_menu/application/main_menu_user_intake.h"
 #include "main_menu/presentation/pages/main_menu_page.h"
 #include "main_menu/presentation/role/pop_up/role_dialogs.h"
@@ -247,6 +248,16 @@ private slots:
         QVERIFY(analytics.innerPageTab().isValid());
         QVERIFY(!analytics.selectedSection().isValid()); // no inner page is open
         QVERIFY(InnerPageTabs::isInstalled(InnerPageTabs::Layout::wide, false, 7));
+    }
+
+    // The chart of one indicator opened from a monitoring cell offers the table's manual-value
+    // dialog: its button shows only while that hook is there.
+    void theIndicatorChartReachesTheMonitoringTable()
+    {
+        const SpecificMarkChartHooks &chart = SpecificMarkChartHooks::installed();
+        QVERIFY(chart.isMonitoringTableRegistered && chart.clearFocusedChartCell && chart.openManualValueDialog);
+        QVERIFY(!chart.isMonitoringTableRegistered()); // no inner page is open
+        QVERIFY(!runTask(chart.openManualValueDialog(u"leaf_length_cm"_qs, DateTime::utc(2025, 3, 5, 0))));
     }
 
     // The connection coming back after it was lost reloads the main menu.

@@ -8,6 +8,7 @@
 #include "widget_helpers.h"
 
 #include "charts/data/range_model.h"
+#include "charts/widgets/current_index_information.h"
 #include "charts_for_all_sensors/application/all_sensors_charts_hooks.h"
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
 #include "charts_for_all_sensors/presentation/all_data_chart_element.h"
@@ -21,10 +22,12 @@
 #include "platform/translations/translations.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QTest>
 
@@ -272,6 +275,55 @@ private slots:
         element.repaint();
         QVERIFY(element.chart()->renderCount() > before);
         QVERIFY(element.pointer() != pointer.data()); // a new value count, a new pointer layer
+    }
+
+    // Large labels need a known window wider than 550 and at least 550 high: a low desktop
+    // window draws the small labels of a phone held sideways.
+    void labelSizeByWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("large");
+        QTest::newRow("desktop") << QSize(1280, 800) << true;
+        QTest::newRow("low") << QSize(900, 549) << false;
+        QTest::newRow("550 high") << QSize(900, 550) << true;
+        QTest::newRow("550 wide") << QSize(550, 800) << false;
+    }
+
+    void labelSizeByWindow()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, large);
+        ChartForAllSensorsPageController *controller = loaded();
+        QWidget host;
+        host.resize(window);
+        AllDataChartElement element(*controller, QStringLiteral("air_temperature"), true, QSize(400, 250), &host);
+        QCOMPARE(element.usesLargeLabels(), large);
+    }
+
+    // On a narrow card the chips give way to the selected value's stage and time while the
+    // pointer rests on the chart, and come back when it leaves; what comes in fades in over
+    // 200 ms and then paints without its effect.
+    void narrowRangeBarSwitchesToTheSelectedValue()
+    {
+        ChartForAllSensorsPageController *controller = loaded();
+        QWidget window;
+        auto *bar = new RangeBar(*controller, QStringLiteral("air_temperature"), false, &window);
+        QVERIFY(widget_helpers::showOffscreen(window, QSize(500, 800)));
+        QTRY_VERIFY(qobject_cast<RangeSelectorForMark *>(bar->content()));
+        const auto fadingIn = [](QWidget *content) {
+            auto *animation = content->findChild<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+            return qobject_cast<QGraphicsOpacityEffect *>(content->graphicsEffect()) && animation
+                && animation->duration() == 200;
+        };
+        MarkState &state = controller->mark(QStringLiteral("air_temperature"));
+        for (const bool selected : {true, false}) {
+            state.isValueSelected = selected;
+            widget_helpers::settle();
+            QCOMPARE(qobject_cast<CurrentIndexInformation *>(bar->content()) != nullptr, selected);
+            QCOMPARE(qobject_cast<RangeSelectorForMark *>(bar->content()) != nullptr, !selected);
+            QVERIFY(fadingIn(bar->content()));
+            QTRY_VERIFY(!bar->content()->graphicsEffect());
+        }
     }
 
     // Nothing to show says so; a failed request says that instead.

@@ -21,6 +21,8 @@
 #include "platform/navigation/navigator.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace all_stages_table_test {
@@ -471,6 +473,74 @@ private slots:
         QCOMPARE(RegisterDataTab::findRegistryRow(registry, u"7"_qs, u"s9"_qs)->index, 4);
         QCOMPARE(RegisterDataTab::findRegistryRow(registry, {}, u"s1"_qs)->index, 4);
         QVERIFY(!RegisterDataTab::findRegistryRow(registry, {}, u"s3"_qs));
+    }
+
+    // The registry tab on screen: the section's row of the open area's registry in fields;
+    // Save sends the typed numbers and days in their stored form and hands the saved registry
+    // to the registry tab, while a day that cannot be read is refused before anything is sent.
+    void registryTabSavesTheSectionsRow()
+    {
+        start(false);
+        auto *inner = ControllerRegistry::instance().put(std::make_unique<InnerGrowingAreaPageController>(once()));
+        inner->currentGrowingAreaModel = GrowingAreaModel::fromJson(jsonOf(growingAreaReply));
+        const auto field = [](const char *name) { return QJsonObject{{"name", name}, {"type", "string"}}; };
+        const QJsonObject registryJson{
+            {"id", "r1"},
+            {"growing_area_id", "a1"},
+            {"sector_type", "rows"},
+            {"table",
+             QJsonObject{{"schema", QJsonObject{{"fields", QJsonArray{field("index"), field("section_ids"),
+                                                                      field("mushroom_production_area_m2"),
+                                                                      field("berry_planting_date")}}}},
+                         {"data", QJsonArray{QJsonObject{{"index", 0}, {"section_ids", QJsonArray{"s9"}}},
+                                             QJsonObject{{"index", 3},
+                                                         {"section_ids", QJsonArray{section().id}},
+                                                         {"mushroom_production_area_m2", 12}}}}}}};
+        RegistryTabAccess &access = RegistryTabAccess::installed();
+        const RegistryTabAccess kept = access;
+        const auto restore = qScopeGuard([&] { access = kept; });
+        access = {};
+        access.registry = [registryJson] { return std::optional(RegistryModel::fromJson(registryJson)); };
+        int applied = 0;
+        access.applySavedRegistry = [&applied](RegistryModel) {
+            ++applied;
+            return []() -> QCoro::Task<> { co_return; }();
+        };
+        const QString rowPath = u"/farm/api/v1/registries/r1/rows/3"_qs;
+        backend().on("PUT", rowPath, FakeReply::json(200, registryJson));
+
+        QWidget window;
+        auto *tab = new RegisterDataTab({.title = u"Registry"_qs,
+                                         .stageLabel = u"Flowering"_qs,
+                                         .section = section(),
+                                         .sector = std::nullopt,
+                                         .durationLabel = u"02.03-08.03"_qs},
+                                        &window);
+        QVERIFY(widget_helpers::showOffscreen(window, QSize(560, 420)));
+        widget_helpers::settle();
+        QCOMPARE(tab->state(), RegisterDataTab::State::ready);
+        QLineEdit *area = tab->fieldEditor(u"mushroom_production_area_m2"_qs);
+        QLineEdit *planted = tab->fieldEditor(u"berry_planting_date"_qs);
+        QVERIFY(area && planted);
+        QCOMPARE(area->text(), u"12"_qs);
+        auto *save = tab->findChild<QWidget *>(u"registerDataSave"_qs);
+        QVERIFY(save);
+
+        area->selectAll();
+        QTest::keyClicks(area, u"1 234,5"_qs);
+        QTest::keyClicks(planted, u"5.3.25"_qs);
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        QTRY_COMPARE(visibleResultOverlays(*_host), 1);
+        QCOMPARE(backend().requestsTo("PUT", rowPath).size(), 0);
+
+        planted->clear();
+        QTest::keyClicks(planted, u"05.03.2025"_qs);
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        QTRY_COMPARE(backend().requestsTo("PUT", rowPath).size(), 1);
+        const QJsonObject row = backend().requestsTo("PUT", rowPath).first().json()[u"row"].toObject();
+        QCOMPARE(row.value(u"mushroom_production_area_m2"), QJsonValue(1234.5));
+        QCOMPARE(row.value(u"berry_planting_date"), QJsonValue(u"2025-03-05"_qs));
+        QTRY_COMPARE(applied, 1);
     }
 
     // --- changes against the backend ---

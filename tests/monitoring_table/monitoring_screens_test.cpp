@@ -24,7 +24,13 @@
 #include "platform/translations/translations.h"
 
 #include <QApplication>
+#include <QCoroFuture>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QPromise>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -44,6 +50,41 @@ const QString leafLength = QStringLiteral("leaf_length_cm");
 const QString leafWidth = QStringLiteral("leaf_width_cm");
 const QString airTemperature = QStringLiteral("air_temperature_average_c");
 const QDate monday(2025, 3, 3);
+
+// Compressions the test ends itself, in the order they started: each waits for its promise.
+class CompressionGate {
+public:
+    ~CompressionGate()
+    {
+        while (!_pending.isEmpty())
+            finish(QString());
+    }
+
+    MonitoringPhotoDialogContent::Compression compression()
+    {
+        return [this](UniversalFile original) {
+            auto promise = std::make_shared<QPromise<UniversalFile>>();
+            promise->start();
+            _pending.append({original, promise});
+            return awaitResult(promise->future());
+        };
+    }
+
+    int pending() const { return int(_pending.size()); }
+
+    // Ends the oldest compression with the file at `path` (the original without one).
+    void finish(const QString &path)
+    {
+        const auto [original, promise] = _pending.takeFirst();
+        promise->addResult(path.isEmpty() ? original : UniversalFile::fromMobile(path));
+        promise->finish();
+    }
+
+private:
+    static QCoro::Task<UniversalFile> awaitResult(QFuture<UniversalFile> future) { co_return co_await future; }
+
+    QList<std::pair<UniversalFile, std::shared_ptr<QPromise<UniversalFile>>>> _pending;
+};
 
 } // namespace
 
@@ -388,6 +429,33 @@ private slots:
         QVERIFY(!grid->editor());
     }
 
+    // A press that no control of the tab takes (here on the grid's day headers) leaves the
+    // cell being edited and its photo bubble; a press on a row title still selects the row.
+    void aPressBesideTheCellsLeavesTheEditedCell()
+    {
+        startWithWeek({leafLength, leafWidth});
+        _inner->isIndicatorsLoading = false;
+        MonitoringTableLayout layout(*_monitoring, *_inner);
+        widget_helpers::showOffscreen(layout, QSize(1280, 800));
+        QApplication::setActiveWindow(&layout);
+        widget_helpers::settle();
+        MonitoringGrid *grid = layout.ready()->grid();
+        const int length = entryOf(*grid, leafLength);
+        QVERIFY(grid->focusCell({length, 1}));
+        widget_helpers::settle();
+        QVERIFY(grid->editor() && grid->editor()->hasFocus());
+        QVERIFY(_monitoring->isFocusedPhotoCell(leafLength, monday.addDays(1)));
+        const QRectF cell = grid->cellRect({length, 1});
+        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(int(cell.center().x()), 4));
+        widget_helpers::settle();
+        QVERIFY(!grid->editor() || !grid->editor()->hasFocus());
+        QVERIFY(!_monitoring->isFocusedPhotoCell(leafLength, monday.addDays(1)));
+
+        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(20, int(grid->cellRect({length, 0}).center().y())));
+        widget_helpers::settle();
+        QVERIFY(_monitoring->selectedRowIndex.value() >= 0);
+    }
+
     void scrollingMovesOnlyThePinnedTitle()
     {
         startWithWeek({u"bbch_code"_qs, leafLength, leafWidth, airTemperature, u"stem_diameter_mm"_qs});
@@ -489,53 +557,117 @@ private slots:
                                                                             QJsonObject{{"original_url", "https://x/b.jpg"},
                                                                                         {"thumbnail_url", "https://x/b_t.jpg"}}}}})}}});
         QTemporaryDir directory;
-        // Larger than the upload limit: compressing it takes a while on a worker thread.
-        const QString big = directory.filePath(u"big.jpg"_qs);
-        {
-            QFile file(big);
+        const QString picked = directory.filePath(u"picked.jpg"_qs);
+        const QString fitted = directory.filePath(u"fitted.jpg"_qs);
+        for (const QString &path : {picked, fitted}) {
+            QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(6 * 1024 * 1024, 'x'));
+            file.write("jpeg");
         }
         Engine engine;
         QList<int> limits;
         engine.messenger().setHandler(u"zelvane/macos_file_picker"_qs, [&](const MethodCall &call, MethodReply reply) {
             limits.append(call.arguments.toMap().value(u"limit"_qs).toInt());
-            reply(MethodResult::success(QStringList{big, big, big}));
+            reply(MethodResult::success(QStringList{picked, picked, picked}));
         });
 
-        auto dialog = std::make_unique<MonitoringPhotoDialogContent>(*_monitoring, leafLength, monday.addDays(1));
+        CompressionGate gate;
+        auto dialog = std::make_unique<MonitoringPhotoDialogContent>(*_monitoring, leafLength, monday.addDays(1),
+                                                                     gate.compression());
         QVERIFY(dialog->showsEditor());
         QCOMPARE(dialog->photos().size(), 2);
         // Two photos: one more may be picked, and only the first path is taken.
         runTask(dialog->pick());
         QCOMPARE(limits, QList<int>{1});
         QCOMPARE(dialog->photos().size(), 3);
+        QCOMPARE(gate.pending(), 1);
         QCOMPARE(dialog->runningCompressions(), 1);
         // Removed while its copy is being written: the copy does not come back.
         dialog->removePhoto(2);
         QSignalSpy done(dialog.get(), &MonitoringPhotoDialogContent::compressionsDone);
-        QVERIFY(done.wait(10000));
+        gate.finish(fitted);
+        widget_helpers::settle();
+        QCOMPARE(done.count(), 1);
         QCOMPARE(dialog->photos().size(), 2);
 
-        // Save waits for a running compression before anything is sent.
+        // Save waits for a running compression before anything is sent, then sends the copy.
         const QString imagesPath = valuePath(leafLength, u"2025-03-04"_qs) + u"/images"_qs;
         backend().on("POST", imagesPath,
                      FakeReply::json(200, table(u"2025-03-03"_qs, u"2025-03-10"_qs, {leafLength})).delayed(3s));
         runTask(dialog->pick());
-        QCOMPARE(dialog->runningCompressions(), 1);
+        QCOMPARE(gate.pending(), 1);
         LogCapture log;
         Started<int> saving([](MonitoringPhotoDialogContent *content) -> QCoro::Task<int> {
             co_await content->save();
             co_return 0;
         }(dialog.get()));
-        QTest::qWait(20);
+        widget_helpers::settle();
+        QVERIFY(dialog->isSaving());
         QCOMPARE(backend().requestsTo("POST", imagesPath).size(), 0);
-        QVERIFY(QTest::qWaitFor([&] { return backend().requestsTo("POST", imagesPath).size() == 1; }, 10000));
+        gate.finish(fitted);
+        QTRY_COMPARE_WITH_TIMEOUT(backend().requestsTo("POST", imagesPath).size(), 1, 10000);
+        QList<QByteArray> files;
+        for (const MultipartPart &part : backend().requestsTo("POST", imagesPath).first().multipartParts())
+            if (part.isFile())
+                files.append(part.fileName);
+        QCOMPARE(files, QList<QByteArray>{"fitted.jpg"});
         // Closing while saving cancels the request: the slow reply is never applied.
         dialog.reset();
-        QTest::qWait(100);
+        QVERIFY(saving.wait());
         QCOMPARE(_monitoring->getCellPhotos(leafLength, monday.addDays(1)).size(), 2);
         QVERIFY(!log.contains(u"[MonitoringTable]"_qs));
+    }
+
+    // Pictures dragged onto the empty face join the photos like picked ones (within the
+    // limit), and the editor face fades in over the empty one.
+    void droppedPicturesJoinThePhotos()
+    {
+        startWithWeek({leafLength});
+        QTemporaryDir directory;
+        QStringList pictures;
+        for (int i = 0; i < 4; ++i) {
+            pictures.append(directory.filePath(u"leaf%1.png"_qs.arg(i)));
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::green);
+            QVERIFY(image.save(pictures.last()));
+        }
+        CompressionGate gate;
+        MonitoringPhotoDialogContent dialog(*_monitoring, leafLength, monday.addDays(2), gate.compression());
+        dialog.resize(652, 400);
+        dialog.show();
+        QVERIFY(!dialog.showsEditorFace());
+
+        const auto drop = [&](const QList<QUrl> &urls) {
+            QMimeData data;
+            data.setUrls(urls);
+            QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&dialog, &enter);
+            if (!enter.isAccepted())
+                return false;
+            QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&dialog, &event);
+            return event.isAccepted();
+        };
+        // Only local files count; a web address is left out.
+        QVERIFY(!drop({QUrl(u"https://x/leaf.png"_qs)}));
+        QVERIFY(drop({QUrl::fromLocalFile(pictures[0]), QUrl(u"https://x/leaf.png"_qs)}));
+        QCOMPARE(dialog.photos().size(), 1);
+        QCOMPARE(gate.pending(), 1);
+        QVERIFY(dialog.showsEditorFace());
+        // Both faces are on screen while they cross-fade; then the empty face goes.
+        QWidget *emptyFace = dialog.findChild<QWidget *>(u"pickPhotos"_qs)->parentWidget();
+        QVERIFY(emptyFace->isVisible());
+        QTRY_VERIFY(!emptyFace->isVisible());
+
+        // Three more dropped, two taken; a full dialog refuses the drag.
+        QVERIFY(drop({QUrl::fromLocalFile(pictures[1]), QUrl::fromLocalFile(pictures[2]),
+                      QUrl::fromLocalFile(pictures[3])}));
+        QCOMPARE(dialog.photos().size(), MonitoringPhotoDialogContent::maxPhotos);
+        QVERIFY(!drop({QUrl::fromLocalFile(pictures[3])}));
+        for (int i = 0; i < 3; ++i)
+            gate.finish(pictures[i]);
+        widget_helpers::settle();
+        QCOMPARE(dialog.runningCompressions(), 0);
     }
 
     void aCommentAloneOpensTheEditor()

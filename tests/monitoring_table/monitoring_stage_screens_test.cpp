@@ -6,6 +6,8 @@
 #include "widget_helpers.h"
 
 #include "common/utils/translation_lookup.h"
+#include "common/pop_ups/tabs_dialogs/dialog_tab_chip.h"
+#include "common/pop_ups/tabs_dialogs/two_tabs_custom_dialog.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "common/widgets/text_fields/underline_text_field.h"
@@ -16,10 +18,14 @@
 #include "inner_page/monitoring_table/dialogs/stage_with_register_dialog.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/settings/monitoring_settings_page.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "localisation/language.h"
 #include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
+#include "platform/overlay/overlay_entry.h"
 #include "platform/translations/translations.h"
 
 #include <QApplication>
@@ -104,6 +110,21 @@ private:
         return registry().put(std::make_unique<MonitoringTableController>(once()));
     }
 
+    // The dialog of the first row's running bar ("Flowering"), with a next stage to go to.
+    static StageDialogContext runningStageContext(AllStagesTableController &stages)
+    {
+        StageDialogContext context;
+        context.row = stages.rows().first();
+        context.segment = stages.getSegmentsForSection(context.row.section).value(1);
+        context.segmentStage.id = context.segment.stageId;
+        context.segmentStage.name = context.segment.label;
+        context.currentStage = context.segmentStage;
+        StageModel next;
+        next.id = u"c"_qs;
+        context.nextStage = next;
+        return context;
+    }
+
     AllStagesTableController *startStages()
     {
         DateTime::setFixedCurrentTime(DateTime::utc(2025, 3, 5, 10));
@@ -178,15 +199,7 @@ private slots:
     void stageDialogTabs()
     {
         AllStagesTableController *stages = startStages();
-        StageDialogContext context;
-        context.row = stages->rows().first();
-        context.segment = stages->getSegmentsForSection(context.row.section).value(1);
-        context.segmentStage.id = context.segment.stageId;
-        context.segmentStage.name = context.segment.label;
-        context.currentStage = context.segmentStage;
-        StageModel next;
-        next.id = u"c"_qs;
-        context.nextStage = next;
+        const StageDialogContext context = runningStageContext(*stages);
         QWidget window;
         auto *tab = new StageDurationTab(*stages, context, &window);
         QVERIFY(widget_helpers::showOffscreen(window, QSize(640, 420)));
@@ -212,6 +225,36 @@ private slots:
         widget_helpers::grabPng(registryWindow, u"stage-dialog-registry-tab"_qs);
     }
 
+    // The whole dialog as the overlay shows it, both tabs, in a narrow and a wide window.
+    void stageDialogPictures()
+    {
+        AllStagesTableController *stages = startStages();
+        QWidget host;
+        Navigator navigator(&host, registry());
+        navigator.toPage({.name = "/", .page = [] { return new QWidget; }, .transition = RouteTransition::None});
+        for (const QSize size : {QSize(500, 800), QSize(1280, 800)}) {
+            QVERIFY(widget_helpers::showOffscreen(host, size));
+            OverlayEntry *entry = openStageWithRegisterDialog(*stages, runningStageContext(*stages));
+            QVERIFY(entry);
+            QTest::qWait(300); // the dialog's entrance
+            auto *dialog = host.findChild<TwoTabsCustomDialog *>();
+            QVERIFY(dialog);
+            // Nothing of the tab reaches past the window, whose card is narrower than 640 here.
+            const KitButton *save = dialog->findChild<StageDurationTab *>()->saveButton();
+            QVERIFY(save->mapTo(&host, QPoint(save->width(), 0)).x() <= size.width());
+            const QString suffix = u"-%1x%2"_qs.arg(size.width()).arg(size.height());
+            widget_helpers::grabPng(host, u"stage-dialog"_qs + suffix);
+            const QList<DialogTabChip *> chips = dialog->findChildren<DialogTabChip *>();
+            QCOMPARE(chips.size(), 2);
+            QTest::mouseClick(chips[1], Qt::LeftButton, {}, chips[1]->rect().center());
+            QTRY_VERIFY(dialog->findChild<RegisterDataTab *>());
+            QTest::qWait(300); // the tabs' cross-fade
+            widget_helpers::grabPng(host, u"stage-dialog-registry"_qs + suffix);
+            entry->close();
+            QTRY_VERIFY(!host.findChild<TwoTabsCustomDialog *>());
+        }
+    }
+
     // Submit is off until something is chosen; a custom parameter takes its own key, and a
     // draft whose box was cleared adds its item unselected.
     void settingsPage()
@@ -219,11 +262,25 @@ private slots:
         MonitoringTableController *monitoring = startMonitoring();
         monitoring->openCreateSettings();
         QWidget window;
-        auto *page = new MonitoringSettingsPage(*monitoring, &window);
+        auto *page = new MonitoringSettingsPage(*monitoring, *registry().find<InnerGrowingAreaPageController>(), &window);
         page->setGeometry(0, 0, 1280, 800);
         QVERIFY(widget_helpers::showOffscreen(window, QSize(1280, 800)));
         widget_helpers::settle();
         QVERIFY(!page->submitButton()->isActive());
+        // The header's pickers stand beside the titles; the sector selector only for a
+        // section with sectors.
+        QVERIFY(page->pickersBesideTitle());
+        auto *sector = page->pickers()->findChild<MonitoringSectorSelector *>();
+        QVERIFY(sector && !sector->isVisible());
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        SectionModel withSectors = *inner->selectedSection.value();
+        withSectors.sectors = {{u"e1"_qs, u"Bed 4"_qs}, {u"e2"_qs, u"Bed 5"_qs}};
+        inner->selectedSection = withSectors;
+        widget_helpers::settle();
+        QVERIFY(sector->isVisible());
+        QCOMPARE(sector->width(), 115);
+        QCOMPARE(sector->shownText(), u"All rows"_qs);
+        QCOMPARE(sector->y(), page->pickers()->findChild<SectionDropdownField *>()->y()); // one line
         monitoring->toggleParameterSelection(u"leaf_length_cm"_qs, true);
         widget_helpers::settle();
         QVERIFY(page->submitButton()->isActive());
@@ -253,6 +310,10 @@ private slots:
         window.resize(500, 800);
         page->setGeometry(0, 0, 500, 800);
         widget_helpers::settle();
+        // Narrow: the pickers wrap below the titles.
+        QVERIFY(!page->pickersBesideTitle());
+        const QWidget *back = page->findChild<QWidget *>(u"monitoringSettingsBack"_qs);
+        QVERIFY(page->pickers()->mapTo(page, QPoint()).y() >= back->mapTo(page, QPoint(0, back->height())).y());
         widget_helpers::grabPng(window, u"monitoring-settings-500x800"_qs);
     }
 };

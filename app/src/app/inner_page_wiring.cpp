@@ -38,6 +38,7 @@
 #include "household_registry/presentation/household_registry_page.h"
 #include "inner_page/monitoring_table/dialogs/register_data_tab.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_layout.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/application/main_menu_hooks.h"
@@ -340,6 +341,13 @@ void installSpecificMarkChart(ControllerRegistry &registry)
     chart.clearFocusedChartCell = [&registry](const QString &parameterKey, const QDate &day) {
         if (registry.isCreated<MonitoringTableController>())
             registry.find<MonitoringTableController>()->clearFocusedChartCellIfMatches(parameterKey, day);
+    };
+    // The chart's manual-value button opens the table's own dialog for the chart's day.
+    chart.openManualValueDialog = [&registry](QString parameterKey, DateTime day) -> QCoro::Task<bool> {
+        if (!registry.isRegistered<MonitoringTableController>())
+            return []() -> QCoro::Task<bool> { co_return false; }();
+        return MonitoringDialogs::openManualValue(*registry.find<MonitoringTableController>(), parameterKey,
+                                                  day.date(), true);
     };
 
     InnerPageHooks &inner = InnerPageHooks::installed();

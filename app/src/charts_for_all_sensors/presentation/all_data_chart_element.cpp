@@ -222,13 +222,20 @@ void CustomAllDataChartElementDynamic::leaveEvent(QEvent *)
 
 // --- the element ---
 
+bool AllDataChartElement::hasLargeLabels(const QWidget *context)
+{
+    // A known window wider than 550 and at least 550 high; a short one (a phone held
+    // sideways, a low desktop window) keeps the small labels of a narrow one.
+    return CustomSizeSelection::isMoreThen550(context) && !CustomSizeSelection::isLandscapePhone(context);
+}
+
 AllDataChartElement::AllDataChartElement(ChartForAllSensorsPageController &controller, const QString &indicatorCode,
                                          bool isWide, QSize size, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
     , _code(indicatorCode)
     , _isWide(isWide)
-    , _isWideScreen(CustomSizeSelection::isMoreThen550(parent))
+    , _isWideScreen(hasLargeLabels(parent))
     , _chart(new LightChartStaticLayer(this))
     , _error(new StyledLabel(translate(QStringLiteral("chart_error_2")), KitText::style(KitColors::black, 14, 300), this))
     , _loader(new CupertinoLoader(12, this))

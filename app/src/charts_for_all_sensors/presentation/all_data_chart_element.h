@@ -84,6 +84,11 @@ public:
     AllDataChartElement(ChartForAllSensorsPageController &controller, const QString &indicatorCode, bool isWide,
                         QSize size, QWidget *parent = nullptr);
 
+    // Labels of 14 rather than 8 points: the window holding `context` is known, wider than 550
+    // and at least 550 high.
+    static bool hasLargeLabels(const QWidget *context);
+    bool usesLargeLabels() const { return _isWideScreen; }
+
     LightChartStaticLayer *chart() const { return _chart; }
     QLabel *errorText() const { return _error; }
     CupertinoLoader *loader() const { return _loader; }

@@ -5,6 +5,7 @@
 #include "charts_for_all_sensors/application/all_sensors_charts_hooks.h"
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
 #include "charts_for_all_sensors/presentation/all_data_chart_element.h"
+#include "common/animations/opacity_fade.h"
 #include "common/models/indicator.h"
 #include "common/styles/text_style_selector.h"
 #include "common/utils/custom_size_selection.h"
@@ -24,11 +25,9 @@
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPropertyAnimation>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
@@ -443,18 +442,7 @@ void RangeBar::show(bool selected)
                                            state.isSelectedAtTransition.value(), this);
     else
         next = new RangeSelectorForMark(_controller, _mark, !CustomSizeSelection::isWidthMoreThen550(*window()), this);
-    auto *fade = new QGraphicsOpacityEffect(next);
-    fade->setOpacity(0);
-    next->setGraphicsEffect(fade);
-    auto *animation = new QPropertyAnimation(fade, "opacity", next);
-    animation->setDuration(200);
-    animation->setEasingCurve(QEasingCurve::InOutQuad);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    // Once shown, the content paints without the effect's off-screen pass.
-    QObject::connect(
-        animation, &QAbstractAnimation::finished, next, [next] { next->setGraphicsEffect(nullptr); }, Qt::QueuedConnection);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    fadeOpacity(next, 0, 1, std::chrono::milliseconds(crossFadeMs));
     _column->addWidget(next);
     _content = next;
 }

@@ -60,10 +60,13 @@ private:
 };
 
 // The range control of a chart: the drop-down on wide cards; the chips on narrow ones,
-// replaced by the selected value's stage and time while the pointer rests on the chart.
+// replaced by the selected value's stage and time while the pointer rests on the chart; the
+// content that comes in fades in over crossFadeMs.
 class RangeBar : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int crossFadeMs = 200;
+
     RangeBar(ChartForAllSensorsPageController &controller, const QString &mark, bool isWide, QWidget *parent = nullptr);
 
     QWidget *content() const { return _content; }

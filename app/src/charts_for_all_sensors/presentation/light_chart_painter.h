@@ -24,7 +24,7 @@ struct LightChartInput {
     bool isManual = false;
     QList<GreenZonePointValue> greenZones;
     bool isDesktopCard = false;
-    // The window is wider than 550: larger labels.
+    // The window is wider than 550 and at least 550 high: larger labels.
     bool isWideScreen = false;
 
     friend bool operator==(const LightChartInput &, const LightChartInput &) = default;

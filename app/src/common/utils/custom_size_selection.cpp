@@ -94,9 +94,9 @@ bool CustomSizeSelection::isMoreOrEqualsThen1380()
     return sizeTest(_sizeOf(nullptr), [](const QSizeF &s) { return s.width() >= 1380 && _hasLargeScreenHeight(nullptr); });
 }
 
-bool CustomSizeSelection::isLandscapePhone()
+bool CustomSizeSelection::isLandscapePhone(const QWidget *context)
 {
-    return sizeTest(_sizeOf(nullptr), [](const QSizeF &s) { return s.height() < 550; });
+    return sizeTest(_sizeOf(context), [](const QSizeF &s) { return s.height() < 550; });
 }
 
 bool CustomSizeSelection::isHeightLessThen600()

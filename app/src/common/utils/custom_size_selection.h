@@ -29,7 +29,8 @@ public:
     static bool isMoreThen1200(const QWidget *context = nullptr);
     static bool isMoreOrEqualsThen1200();
     static bool isMoreOrEqualsThen1380();
-    static bool isLandscapePhone();
+    // Lower than 550 (a phone held sideways, or a short window).
+    static bool isLandscapePhone(const QWidget *context = nullptr);
     static bool isHeightLessThen600();
     static bool isHeightLessThen700();
     static double getWidth(const QWidget *context = nullptr);

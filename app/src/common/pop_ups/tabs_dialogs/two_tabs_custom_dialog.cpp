@@ -1,12 +1,11 @@
 #include "common/pop_ups/tabs_dialogs/two_tabs_custom_dialog.h"
 
+#include "common/animations/opacity_fade.h"
 #include "common/pop_ups/dialog_card.h"
 #include "common/pop_ups/tabs_dialogs/dialog_tab_chip.h"
 #include "platform/navigation/navigator.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QPropertyAnimation>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -15,26 +14,6 @@ namespace {
 int tabOf(const QProperty<int> *selected)
 {
     return selected && selected->value() != 0 ? 1 : 0;
-}
-
-// Fades a widget's opacity over 150 ms; the widget goes when `thenDelete`.
-void fade(QWidget *widget, qreal from, qreal to, QEasingCurve::Type curve, bool thenDelete)
-{
-    auto *effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(from);
-    widget->setGraphicsEffect(effect);
-    auto *animation = new QPropertyAnimation(effect, "opacity", widget);
-    animation->setDuration(150);
-    animation->setStartValue(from);
-    animation->setEndValue(to);
-    animation->setEasingCurve(curve);
-    QObject::connect(animation, &QAbstractAnimation::finished, widget, [widget, thenDelete] {
-        if (thenDelete)
-            widget->deleteLater();
-        else
-            widget->setGraphicsEffect(nullptr);
-    });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 } // namespace
@@ -96,8 +75,14 @@ void TwoTabsCustomDialog::_showTab(int tab, bool animated)
     if (!outgoing)
         return;
     if (animated) {
-        fade(incoming, 0, 1, QEasingCurve::OutCubic, false);
-        fade(outgoing, 1, 0, QEasingCurve::InCubic, true);
+        using namespace std::chrono_literals;
+        fadeOpacity(incoming, 0, 1, 150ms, QEasingCurve::OutCubic);
+        fadeOpacity(outgoing, 1, 0, 150ms, QEasingCurve::InCubic, [outgoing] {
+            if (outgoing) {
+                outgoing->hide();
+                outgoing->deleteLater();
+            }
+        });
     } else {
         outgoing->deleteLater();
     }

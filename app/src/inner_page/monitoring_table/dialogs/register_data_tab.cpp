@@ -221,8 +221,8 @@ RegisterDataTab::RegisterDataTab(Params params, QWidget *parent)
     , _params(std::move(params))
 {
     setObjectName(u"registerDataTab"_qs);
+    // At most 550; a narrow window's card is narrower, and the tab follows it.
     setMaximumWidth(550);
-    setMinimumWidth(520);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 16, 24, 24);
     column->setSpacing(12);

@@ -9,6 +9,7 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/monitoring_table/dialogs/register_data_tab.h"
+#include "inner_page/page/equipment/flow_layout.h"
 #include "platform/async/launch.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/translations/translations.h"
@@ -41,7 +42,9 @@ StageDurationTab::StageDurationTab(AllStagesTableController &controller, StageDi
     , _selectedDays(initialDurationDays(_context.segmentStage, _context.segment))
 {
     setObjectName(u"stageDurationTab"_qs);
-    setFixedWidth(620);
+    // As wide as the card lets it be: a narrow window's card is narrower than 620.
+    setMaximumWidth(620);
+    setMinimumWidth(0);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 16, 24, 24);
     column->setSpacing(16);
@@ -63,21 +66,30 @@ StageDurationTab::StageDurationTab(AllStagesTableController &controller, StageDi
     subtitleRow->addWidget(_period);
     column->addLayout(subtitleRow);
 
-    auto *fieldRow = new QHBoxLayout;
-    fieldRow->setSpacing(8);
-    _durationField = new WhiteButton({.onPressed = [this] { openDurationDropdown(); }}, this);
+    // The duration field, then "from" and "to" with their days; what does not fit beside the
+    // field in a narrow card goes to the next line.
+    auto *fields = new QWidget(this);
+    auto *fieldRow = new FlowLayout(16, 12, fields);
+    fieldRow->setContentsMargins(0, 0, 0, 0);
+    _durationField = new WhiteButton({.onPressed = [this] { openDurationDropdown(); }}, fields);
     _durationField->setObjectName(u"stageDurationField"_qs);
     _durationField->setFixedSize(232, 44);
     fieldRow->addWidget(_durationField);
-    fieldRow->addSpacing(8);
-    fieldRow->addWidget(new StyledLabel(translate(u"from_2"_qs), KitText::style(KitColors::black, 14, 300), this));
-    _from = readOnlyField(dayMonth(_context.segment.fromDate), this);
-    fieldRow->addWidget(_from);
-    fieldRow->addWidget(new StyledLabel(translate(u"to_2"_qs), KitText::style(KitColors::black, 14, 300), this));
-    _to = readOnlyField({}, this);
-    fieldRow->addWidget(_to);
-    fieldRow->addStretch(1);
-    column->addLayout(fieldRow);
+    const auto labelled = [fields](const QString &label, QLabel *day) {
+        auto *pair = new QWidget(fields);
+        auto *row = new QHBoxLayout(pair);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        row->addWidget(new StyledLabel(label, KitText::style(KitColors::black, 14, 300), pair));
+        day->setParent(pair);
+        row->addWidget(day);
+        return pair;
+    };
+    _from = readOnlyField(dayMonth(_context.segment.fromDate), fields);
+    fieldRow->addWidget(labelled(translate(u"from_2"_qs), _from));
+    _to = readOnlyField({}, fields);
+    fieldRow->addWidget(labelled(translate(u"to_2"_qs), _to));
+    column->addWidget(fields);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);

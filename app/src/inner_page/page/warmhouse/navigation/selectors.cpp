@@ -17,8 +17,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-
 void paintSelectorBorder(QWidget &widget, bool open)
 {
     QPainter painter(&widget);
@@ -26,6 +24,8 @@ void paintSelectorBorder(QWidget &widget, bool open)
     painter.setPen(QPen(open ? KitColors::black : KitColors::border, 1));
     painter.drawRoundedRect(QRectF(widget.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
+
+namespace {
 
 TextStyle selectorText()
 {

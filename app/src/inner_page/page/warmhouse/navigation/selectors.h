@@ -19,6 +19,9 @@ struct SectionModel;
 // The selectors of the open growing area and its sections. They hold no state: each reads
 // the registered InnerGrowingAreaPageController and re-renders when what it read changes.
 
+// The frame the selectors share: a rounded 1-px border, black while the selector's menu is open.
+void paintSelectorBorder(QWidget &widget, bool open);
+
 // The field naming the open growing area; a tap opens the growing-area menu once an area
 // is loaded. Its border is black while the menu is open.
 class GrowingAreaPicker : public QWidget {

@@ -1,5 +1,6 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_photo_dialog.h"
 
+#include "common/animations/opacity_fade.h"
 #include "common/domain/support/image_cache.h"
 #include "common/pop_ups/dialog_card.h"
 #include "common/pop_ups/dialog_frame.h"
@@ -22,7 +23,11 @@
 
 #include <QBoxLayout>
 #include <QCoroSignal>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -128,15 +133,29 @@ private:
     QString _text;
 };
 
+// The file's own compression, run on a copy the coroutine keeps: compressToMax5mb reads its
+// file again after it waited.
+QCoro::Task<UniversalFile> fittedToUploadLimit(UniversalFile original)
+{
+    auto compressing = original.compressToMax5mb();
+    co_return co_await std::move(compressing);
+}
+
 } // namespace
 
 MonitoringPhotoDialogContent::MonitoringPhotoDialogContent(MonitoringTableController &controller, QString parameterKey,
-                                                           QDate day, QWidget *parent)
+                                                           QDate day, Compression compression, QWidget *parent)
     : QWidget(parent)
     , _controller(&controller)
     , _parameterKey(std::move(parameterKey))
     , _day(day)
+    , _compression(std::move(compression))
 {
+    if (!_compression)
+        _compression = fittedToUploadLimit;
+    // The empty face asks to drag a file here: files dropped anywhere on the dialog are taken
+    // like picked ones.
+    setAcceptDrops(true);
     for (const TaskPhoto &photo : controller.getCellPhotos(_parameterKey, _day))
         _items.append({_nextId++, photo});
     _hadInitialPhotos = !_items.isEmpty();
@@ -210,7 +229,7 @@ MonitoringPhotoDialogContent::MonitoringPhotoDialogContent(MonitoringTableContro
 
     _editorShown = _hadInitialPhotos || !comment.trimmed().isEmpty();
     rebuildTiles();
-    showFace();
+    showFace(false);
 }
 
 MonitoringPhotoDialogContent::~MonitoringPhotoDialogContent()
@@ -232,16 +251,36 @@ QString MonitoringPhotoDialogContent::comment() const
     return _comment->text();
 }
 
-void MonitoringPhotoDialogContent::showFace()
+bool MonitoringPhotoDialogContent::showsEditorFace() const
+{
+    return _faces->currentIndex() == 1;
+}
+
+void MonitoringPhotoDialogContent::showFace(bool animated)
 {
     if (!_items.isEmpty())
         _editorShown = true;
-    _faces->setCurrentIndex(_editorShown ? 1 : 0);
+    const int shown = _editorShown ? 1 : 0;
+    QWidget *outgoing = _faces->currentWidget();
+    const bool changes = _faces->currentIndex() != shown;
+    _faces->setCurrentIndex(shown);
     // The hidden face takes no room, so the dialog is as tall as the face it shows.
     for (int i = 0; i < _faces->count(); ++i)
-        _faces->widget(i)->setSizePolicy(i == _faces->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored,
-                                         i == _faces->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        _faces->widget(i)->setSizePolicy(i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                         i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     setFixedWidth(_editorShown ? 512 : 652);
+    if (!changes || !animated)
+        return;
+    // Both faces stay on screen while one fades out and the other in.
+    _faces->setStackingMode(QStackedLayout::StackAll);
+    QPointer<QWidget> leaving(outgoing);
+    QPointer<MonitoringPhotoDialogContent> self(this);
+    fadeOpacity(_faces->currentWidget(), 0, 1, std::chrono::milliseconds(faceFadeMs), QEasingCurve::OutCubic);
+    fadeOpacity(outgoing, 1, 0, std::chrono::milliseconds(faceFadeMs), QEasingCurve::InCubic, [self, leaving] {
+        if (!self || !leaving || self->_faces->currentWidget() == leaving)
+            return;
+        self->_faces->setStackingMode(QStackedLayout::StackOne);
+    });
 }
 
 void MonitoringPhotoDialogContent::rebuildTiles()
@@ -288,6 +327,13 @@ QCoro::Task<> MonitoringPhotoDialogContent::pick()
     if (!self)
         co_return;
     _picking = false;
+    appendFiles(paths);
+}
+
+void MonitoringPhotoDialogContent::appendFiles(const QStringList &paths)
+{
+    if (_saving)
+        return;
     QList<std::pair<quint64, UniversalFile>> picked;
     for (const QString &path : paths) {
         if (path.trimmed().isEmpty() || int(_items.size()) >= maxPhotos)
@@ -298,10 +344,47 @@ QCoro::Task<> MonitoringPhotoDialogContent::pick()
         _items.append({id, TaskPhoto{std::nullopt, std::nullopt, original}});
         picked.append({id, original});
     }
+    if (picked.isEmpty())
+        return;
     rebuildTiles();
     showFace();
     for (auto &[id, original] : picked)
         launch(compress(id, original), QStringLiteral("monitoring photo compression"));
+}
+
+QStringList MonitoringPhotoDialogContent::droppedImages(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (QFileInfo(path).isFile())
+            paths.append(path);
+    }
+    return paths;
+}
+
+void MonitoringPhotoDialogContent::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!_saving && int(_items.size()) < maxPhotos && !droppedImages(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MonitoringPhotoDialogContent::dropEvent(QDropEvent *event)
+{
+    QStringList accepted;
+    // Anything may be dragged here, unlike in the open panel, which offers pictures only: a
+    // file this build cannot show is refused with a message.
+    for (const QString &path : droppedImages(event->mimeData()))
+        if (acceptPickedImage(path))
+            accepted.append(path);
+    if (accepted.isEmpty())
+        return;
+    event->acceptProposedAction();
+    appendFiles(accepted);
 }
 
 QCoro::Task<> MonitoringPhotoDialogContent::compress(quint64 id, UniversalFile original)
@@ -310,7 +393,8 @@ QCoro::Task<> MonitoringPhotoDialogContent::compress(quint64 id, UniversalFile o
     ++_compressing;
     std::optional<UniversalFile> fitted;
     try {
-        fitted = co_await original.compressToMax5mb();
+        auto compressing = _compression(original);
+        fitted = co_await std::move(compressing);
     } catch (const std::exception &error) {
         qCDebug(lcMonitoringTable) << "Monitoring photo compression error: " << error.what();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/models/task_model.h"
+#include "common/models/universal_file.h"
 #include "platform/http/cancel_token.h"
 
 #include <QCoroTask>
@@ -19,19 +20,28 @@ class QLineEdit;
 class QStackedLayout;
 class QHBoxLayout;
 class QLabel;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 
 // The photos and the comment of one cell: an empty face that invites the first photo, or
-// the editor with up to three photo tiles, the comment and Save. Picked files show at once
-// and are replaced by their compressed copy (at most 5 MiB) when it is ready, as long as the
-// photo is still in the list. Save waits for compressions still running, so an original over
-// the limit never goes in place of its copy. Closing while saving cancels the request.
+// the editor with up to three photo tiles, the comment and Save; the faces cross-fade.
+// Picked files (from the open panel, or dropped on the dialog) show at once and are replaced
+// by their compressed copy (at most 5 MiB) when it is ready, as long as the photo is still in
+// the list. Save waits for compressions still running, so an original over the limit never
+// goes in place of its copy. Closing while saving cancels the request.
 class MonitoringPhotoDialogContent : public QWidget {
     Q_OBJECT
 public:
     static constexpr int maxPhotos = 3;
+    static constexpr int faceFadeMs = 180;
+
+    // Fits one picked file to the upload limit; the file's own compressToMax5mb when none is
+    // given.
+    using Compression = std::function<QCoro::Task<UniversalFile>(UniversalFile)>;
 
     MonitoringPhotoDialogContent(MonitoringTableController &controller, QString parameterKey, QDate day,
-                                 QWidget *parent = nullptr);
+                                 Compression compression = {}, QWidget *parent = nullptr);
     ~MonitoringPhotoDialogContent() override;
 
     QList<TaskPhoto> photos() const;
@@ -43,14 +53,23 @@ public:
     QLineEdit *commentField() const { return _comment; }
 
     QCoro::Task<> pick();
+    // Adds picked files as photos, as many as the limit leaves room for.
+    void appendFiles(const QStringList &paths);
     void removePhoto(int index);
     QCoro::Task<> save();
     // Cancel: a running save is cancelled, then the dialog closes.
     void cancel();
 
+    // The face shown: the editor (true) or the empty face.
+    bool showsEditorFace() const;
+
 signals:
     void finished(bool saved);
     void compressionsDone();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     struct Item
@@ -61,11 +80,13 @@ private:
 
     QCoro::Task<> compress(quint64 id, UniversalFile original);
     void rebuildTiles();
-    void showFace();
+    void showFace(bool animated = true);
+    static QStringList droppedImages(const QMimeData *data);
 
     QPointer<MonitoringTableController> _controller;
     QString _parameterKey;
     QDate _day;
+    Compression _compression;
     QList<Item> _items;
     quint64 _nextId = 1;
     bool _hadInitialPhotos = false;

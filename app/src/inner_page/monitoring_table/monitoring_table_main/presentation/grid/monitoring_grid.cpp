@@ -803,8 +803,12 @@ void MonitoringGrid::mousePressEvent(QMouseEvent *event)
                 _editor->clearFocus();
             _controller.clearCellFocus();
             _controller.toggleRowSelection(_entries[entry].rowIndex);
+            return;
         }
     }
+    // Nothing here takes the press (a header, a category title, the space below the rows): it
+    // goes on to the tab, which leaves the cell being edited.
+    event->ignore();
 }
 
 void MonitoringGrid::mouseMoveEvent(QMouseEvent *event)

@@ -8,9 +8,11 @@
 #include "common/widgets/dropdowns/dropdown_menu.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/text/middle_ellipsis_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "common/widgets/text_fields/field_editors.h"
+#include "common/widgets/text_fields/selection_field_icons.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/cells/monitoring_formatters.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
@@ -23,6 +25,7 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -177,6 +180,97 @@ void MonitoringWeekSelector::openMenu()
 
 // --- header ---
 
+// --- sector selector ---
+
+MonitoringSectorSelector::MonitoringSectorSelector(MonitoringTableController &controller, int width, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _width(width)
+{
+    setObjectName(QStringLiteral("monitoringSectorSelector"));
+    setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(8);
+    _name = new MiddleEllipsisText(QString(), KitText::style(KitColors::black, 14, 300), Qt::AlignLeft, this);
+    row->addWidget(_name, 1);
+    _icon = new CupertinoSelectionFieldIconUpDown(false, 14, std::nullopt, this);
+    row->addWidget(_icon);
+    _effect = std::make_unique<Effect>(this, [this] { render(); });
+}
+
+MonitoringSectorSelector::~MonitoringSectorSelector() = default;
+
+QString MonitoringSectorSelector::shownText() const
+{
+    return _name->shownText();
+}
+
+void MonitoringSectorSelector::render()
+{
+    _hasSectors = !_controller.availableSectors().isEmpty();
+    if (_hasSectors) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setFixedWidth(_width);
+        setMinimumHeight(34);
+    } else {
+        setFixedSize(0, 0);
+    }
+    setVisible(_hasSectors);
+    const auto selected = _controller.selectedSector.value();
+    const QString name = selected ? selected->name.trimmed() : QString();
+    _name->setText(name.isEmpty() ? translate(QStringLiteral("all_rows")) : name);
+    _open = _controller.isSectorMenuOpen.value();
+    _icon->setOpen(_open);
+    update();
+}
+
+void MonitoringSectorSelector::paintEvent(QPaintEvent *)
+{
+    if (_hasSectors)
+        paintSelectorBorder(*this, _open);
+}
+
+void MonitoringSectorSelector::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && _hasSectors && rect().contains(event->position().toPoint()))
+        openMenu();
+}
+
+void MonitoringSectorSelector::openMenu()
+{
+    if (!_controller.openSectorMenu())
+        return;
+    const QList<SectionSectorModel> sectors = _controller.availableSectors();
+    QPointer<MonitoringSectorSelector> self(this);
+    DropdownSpec spec;
+    spec.itemCount = int(sectors.size()) + 1;
+    spec.width = 220;
+    spec.isSelectedAt = [self, sectors](int i) {
+        if (!self)
+            return false;
+        const auto selected = self->_controller.selectedSector.value();
+        return i == 0 ? !selected : selected && selected->id == sectors[i - 1].id;
+    };
+    spec.rowContent = [sectors](int i) -> QWidget * {
+        return new StyledLabel(i == 0 ? translate(QStringLiteral("monitoring_all_sectors")) : sectors[i - 1].name,
+                               KitText::style(KitColors::black, 14, 300));
+    };
+    spec.onTap = [self, sectors](int i) {
+        if (self)
+            self->_controller.selectSector(i == 0 ? std::nullopt : std::optional<SectionSectorModel>(sectors[i - 1]));
+    };
+    spec.onDismissed = [self] {
+        if (self)
+            self->_controller.closeSectorMenu();
+    };
+    if (!DropdownMenu::open(this, std::move(spec)))
+        _controller.closeSectorMenu();
+}
+
+// --- the header ---
+
 MonitoringHeader::MonitoringHeader(MonitoringTableController &controller, InnerGrowingAreaPageController &inner,
                                    MonitoringResponsiveLayout layout, bool showDatesBar, QWidget *parent)
     : QWidget(parent)
@@ -197,43 +291,7 @@ MonitoringHeader::MonitoringHeader(MonitoringTableController &controller, InnerG
     bar->addStretch(1);
     bar->addWidget(new GrowingAreaPicker(inner, compact ? 132 : 150, 34, QMargins(12, 0, 12, 0), this));
     bar->addWidget(new SectionDropdownField(inner, 34, this));
-    auto *sector = new WhiteButton({.onPressed = [this] {
-                                        if (!_controller.openSectorMenu())
-                                            return;
-                                        const QList<SectionSectorModel> sectors = _controller.availableSectors();
-                                        QPointer<MonitoringHeader> self(this);
-                                        DropdownSpec spec;
-                                        spec.itemCount = int(sectors.size()) + 1;
-                                        spec.width = 220;
-                                        spec.isSelectedAt = [self, sectors](int i) {
-                                            if (!self)
-                                                return false;
-                                            const auto selected = self->_controller.selectedSector.value();
-                                            return i == 0 ? !selected : selected && selected->id == sectors[i - 1].id;
-                                        };
-                                        spec.rowContent = [sectors](int i) -> QWidget * {
-                                            return new StyledLabel(
-                                                i == 0 ? translate(QStringLiteral("monitoring_all_sectors"))
-                                                       : sectors[i - 1].name,
-                                                KitText::style(KitColors::black, 14, 300));
-                                        };
-                                        spec.onTap = [self, sectors](int i) {
-                                            if (self)
-                                                self->_controller.selectSector(
-                                                    i == 0 ? std::nullopt
-                                                           : std::optional<SectionSectorModel>(sectors[i - 1]));
-                                        };
-                                        spec.onDismissed = [self] {
-                                            if (self)
-                                                self->_controller.closeSectorMenu();
-                                        };
-                                        if (!DropdownMenu::open(_sectorButton, std::move(spec)))
-                                            _controller.closeSectorMenu();
-                                    }},
-                                   this);
-    sector->setFixedSize(125, 34);
-    _sectorButton = sector;
-    bar->addWidget(sector);
+    bar->addWidget(new MonitoringSectorSelector(controller, 125, this));
     auto *settings = new WhiteButton({.onPressed = [this] { _controller.openSettingsDialog(); },
                                       .label = translate(QStringLiteral("settings"))},
                                      this);
@@ -274,12 +332,6 @@ QList<MonitoringDateColumn *> MonitoringHeader::dateColumns() const
 
 void MonitoringHeader::rebuildDates()
 {
-    // The sector button names the chosen sector and shows only for a section with sectors.
-    if (auto *sector = static_cast<KitButton *>(_sectorButton)) {
-        const auto selected = _controller.selectedSector.value();
-        sector->setLabel(selected ? selected->name : translate(QStringLiteral("monitoring_all_sectors")));
-        sector->setVisible(!_controller.availableSectors().isEmpty());
-    }
     if (!_datesRow)
         return;
     while (QLayoutItem *item = _datesRow->takeAt(0)) {

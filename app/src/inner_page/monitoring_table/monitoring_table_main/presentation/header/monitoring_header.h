@@ -12,6 +12,8 @@ class InnerGrowingAreaPageController;
 class MonitoringTableController;
 class QHBoxLayout;
 class QLabel;
+class QMouseEvent;
+class QPaintEvent;
 class TextEditingController;
 class DeferredRebuild;
 
@@ -66,6 +68,35 @@ private:
     std::unique_ptr<Effect> _effect;
 };
 
+// The sector filter of a section with sectors: the chosen sector's name (or all rows),
+// shortened in the middle, with a chevron, bordered black while its menu is open; a tap opens
+// the menu. It takes no room and ignores taps while the section has no sectors.
+class MonitoringSectorSelector : public QWidget {
+    Q_OBJECT
+public:
+    MonitoringSectorSelector(MonitoringTableController &controller, int width, QWidget *parent = nullptr);
+    ~MonitoringSectorSelector() override;
+
+    QString shownText() const;
+    bool hasSectors() const { return _hasSectors; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void render();
+    void openMenu();
+
+    MonitoringTableController &_controller;
+    int _width;
+    bool _hasSectors = false;
+    bool _open = false;
+    class MiddleEllipsisText *_name;
+    class CupertinoSelectionFieldIconUpDown *_icon;
+    std::unique_ptr<Effect> _effect;
+};
+
 // The header of the tab: the app bar (title, growing-area picker, section selector,
 // settings, sector selector) and, when asked, the dates bar (the first key dates as fields,
 // "all dates", the week selector). The dates bar follows the key dates and the week.
@@ -89,7 +120,6 @@ private:
     MonitoringResponsiveLayout _layout;
     QWidget *_datesBar = nullptr;
     QHBoxLayout *_datesRow = nullptr;
-    QWidget *_sectorButton = nullptr;
     std::unique_ptr<DeferredRebuild> _deferred;
     std::unique_ptr<Effect> _effect;
 };

@@ -349,7 +349,7 @@ QWidget *MonitoringTableLayout::buildError()
 
 QWidget *MonitoringTableLayout::buildSettings()
 {
-    return new MonitoringSettingsPage(_controller, this);
+    return new MonitoringSettingsPage(_controller, _inner, this);
 }
 
 void MonitoringTableLayout::resizeEvent(QResizeEvent *)

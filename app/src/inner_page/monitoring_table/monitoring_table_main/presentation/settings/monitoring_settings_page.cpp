@@ -9,11 +9,15 @@
 #include "common/widgets/text/text_editing_controller.h"
 #include "common/widgets/text_fields/underline_text_field.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
+#include "inner_page/page/equipment/flow_layout.h"
+#include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "platform/async/launch.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +26,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -100,7 +106,8 @@ private:
 
 } // namespace
 
-MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &controller, QWidget *parent)
+MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &controller,
+                                               InnerGrowingAreaPageController &inner, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
 {
@@ -114,12 +121,16 @@ MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &contro
     column->setContentsMargins(padding, padding, 0, 0);
     column->setSpacing(28);
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(24);
+    // The header: the back button and the titles, then the pickers of what is being set up —
+    // beside the titles when there is room, else in a wrapping row below them.
+    _titleBlock = new QWidget(this);
+    auto *titleRow = new QHBoxLayout(_titleBlock);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(24);
     auto *back = new WhiteButton({.onPressed = [this] { _controller.backFromSettings(); }, .label = u"←"_qs}, this);
     back->setObjectName(u"monitoringSettingsBack"_qs);
     back->setFixedSize(34, 34);
-    header->addWidget(back, 0, Qt::AlignTop);
+    titleRow->addWidget(back, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(8);
     titles->addWidget(new StyledLabel(translate(u"monitoring_setup_title"_qs),
@@ -128,9 +139,24 @@ MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &contro
                                      KitText::style(KitColors::secondaryText, 14, 300), this);
     subtitle->setWordWrap(true);
     titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
-    header->setContentsMargins(0, 0, padding, 0);
-    column->addLayout(header);
+    titles->addStretch(1);
+    titleRow->addLayout(titles, 1);
+
+    _pickers = new QWidget(this);
+    _pickers->setObjectName(u"monitoringSettingsPickers"_qs);
+    auto *flow = new FlowLayout(pickerGap, pickerGap, _pickers);
+    _pickers->installEventFilter(this);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(new GrowingAreaPicker(inner, 150, 34, QMargins(12, 0, 12, 0), _pickers));
+    flow->addWidget(new SectionDropdownField(inner, 34, _pickers));
+    flow->addWidget(new MonitoringSectorSelector(controller, 115, _pickers));
+
+    _header = new QGridLayout;
+    _header->setContentsMargins(0, 0, padding, 0);
+    _header->setHorizontalSpacing(24);
+    _header->setVerticalSpacing(20);
+    column->addLayout(_header);
+    placeHeader();
 
     auto *body = new QHBoxLayout;
     body->setSpacing(24);
@@ -317,8 +343,50 @@ QWidget *MonitoringSettingsPage::buildDraft(bool parameter, QWidget *parent)
     return box;
 }
 
+void MonitoringSettingsPage::placeHeader()
+{
+    const int padding = int(ScreenPadding::getInnerPageScreenPadding(this));
+    const bool beside = width() - padding * 2 >= headerRowMinWidth;
+    // On the titles' row the pickers keep to one line, as wide as the ones shown.
+    int line = 0;
+    int shown = 0;
+    for (int i = 0; i < _pickers->layout()->count(); ++i) {
+        // The item's hint, which keeps to the picker's fixed width.
+        const QLayoutItem *picker = _pickers->layout()->itemAt(i);
+        if (picker->widget() && !picker->widget()->isHidden()) {
+            line += picker->sizeHint().width();
+            ++shown;
+        }
+    }
+    _pickers->setMinimumWidth(beside ? line + std::max(0, shown - 1) * pickerGap : 0);
+    if (beside == _pickersBesideTitle && _header->count() > 0)
+        return;
+    _pickersBesideTitle = beside;
+    _header->removeWidget(_titleBlock);
+    _header->removeWidget(_pickers);
+    if (beside) {
+        _header->addWidget(_titleBlock, 0, 0);
+        _header->addWidget(_pickers, 0, 1, Qt::AlignTop);
+        _header->setColumnStretch(0, 1);
+        _header->setColumnStretch(1, 0);
+    } else {
+        _header->addWidget(_titleBlock, 0, 0);
+        _header->addWidget(_pickers, 1, 0);
+        _header->setColumnStretch(0, 1);
+    }
+}
+
+void MonitoringSettingsPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeHeader();
+}
+
 bool MonitoringSettingsPage::eventFilter(QObject *watched, QEvent *event)
 {
+    // The sector selector shows or hides with the section's sectors.
+    if (watched == _pickers && event->type() == QEvent::LayoutRequest && _header)
+        placeHeader();
     if (event->type() == QEvent::FocusOut) {
         // Leaving an open draft's field commits it, a turn later so a tap on the add button
         // that took the focus is not counted twice.

@@ -7,6 +7,9 @@
 #include <memory>
 
 class Effect;
+class InnerGrowingAreaPageController;
+class QGridLayout;
+class QResizeEvent;
 class KitButton;
 class MonitoringTableController;
 class QPropertyAnimation;
@@ -23,7 +26,12 @@ class MonitoringSettingsPage : public QWidget {
 public:
     static constexpr int scrollDurationMs = 300;
 
-    explicit MonitoringSettingsPage(MonitoringTableController &controller, QWidget *parent = nullptr);
+    // At least this wide, the header keeps its pickers on the title's row.
+    static constexpr int headerRowMinWidth = 960;
+    static constexpr int pickerGap = 12;
+
+    MonitoringSettingsPage(MonitoringTableController &controller, InnerGrowingAreaPageController &inner,
+                           QWidget *parent = nullptr);
     ~MonitoringSettingsPage() override;
 
     KitButton *submitButton() const { return _submit; }
@@ -34,17 +42,26 @@ public:
     void reportPositions();
     UnderlineTextField *customParameterField() const { return _parameterField; }
     UnderlineTextField *customKeyDateField() const { return _keyDateField; }
+    // The growing-area picker, the section selector and the sector selector of the header.
+    QWidget *pickers() const { return _pickers; }
+    bool pickersBesideTitle() const { return _pickersBesideTitle; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeHeader();
     void rebuildSections();
     void rebuildPanel();
     QWidget *buildSection(int index);
     QWidget *buildDraft(bool parameter, QWidget *parent);
 
     MonitoringTableController &_controller;
+    QGridLayout *_header = nullptr;
+    QWidget *_titleBlock = nullptr;
+    QWidget *_pickers = nullptr;
+    bool _pickersBesideTitle = true;
     QScrollArea *_list = nullptr;
     QWidget *_listContent = nullptr;
     QVBoxLayout *_sectionsColumn = nullptr;
