@@ -19,6 +19,7 @@
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/task_stage_rows.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/add_task_author_widget.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/task_form_fields.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
@@ -668,12 +669,8 @@ TaskDetailPageLarge::TaskDetailPageLarge(TaskDetailPageController &controller, Q
     column->addWidget(new DetailChoices(controller));
     column->addWidget(detailBand(QStringLiteral("TaskDetailLargeBand")));
 
-    auto *authorRow = new QHBoxLayout;
-    authorRow->addWidget(detailCaption(QStringLiteral("author")));
-    auto *author = new StyledLabel(controller.task.value().authorId, KitText::style(KitColors::black, 14, 500));
-    author->setObjectName(QStringLiteral("DetailAuthor"));
-    authorRow->addWidget(author, 1);
-    column->addLayout(authorRow);
+    // The author as a person (avatar and name from the user cache), as the editor shows it.
+    column->addWidget(new AddTaskAuthorWidget(controller.task.value().authorId));
 
     column->addWidget(detailCaption(QStringLiteral("instruction")));
     _instruction = new DetailTextField(translate(QStringLiteral("task_instruction")), [owner](bool focused) {
