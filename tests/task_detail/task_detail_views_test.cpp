@@ -283,7 +283,18 @@ private slots:
         QVERIFY(!detail->selectedSection.value());
 
         tapBox(QStringLiteral("DetailSectionBox"));
-        turnWheel(_f->host.findChild<WheelPicker *>(QStringLiteral("DetailSectionWheel")), 1);
+        auto *sectionWheel = _f->host.findChild<WheelPicker *>(QStringLiteral("DetailSectionWheel"));
+        QVERIFY(sectionWheel);
+        QCOMPARE(sectionWheel->rowAlignment(), Qt::AlignLeft);
+        {
+            // The view stands in for the page here: the wheel's layer goes above it.
+            QWidget *layer = sectionWheel;
+            while (layer->parentWidget() && layer->parentWidget() != &_f->host)
+                layer = layer->parentWidget();
+            layer->raise();
+            picture(QStringLiteral("task-detail-sheet-section-wheel-500x800"));
+        }
+        turnWheel(sectionWheel, 1);
         confirm(QStringLiteral("DetailSectionWheel"));
         QVERIFY(detail->selectedSection.value());
         QCOMPARE(detail->selectedSection.value()->id, QStringLiteral("s2"));
@@ -292,6 +303,7 @@ private slots:
         tapBox(QStringLiteral("DetailStageBox"));
         auto *stages = _f->host.findChild<WheelPicker *>(QStringLiteral("DetailStageWheel"));
         QVERIFY(stages);
+        QCOMPARE(stages->rowAlignment(), Qt::AlignHCenter);
         turnWheel(stages, 1);
         confirm(QStringLiteral("DetailStageWheel"));
         QVERIFY(!detail->stagePickerOpen.value());
