@@ -1,12 +1,13 @@
 // The schedule date picker: toggling days, change detection, the executor offered for new
-// days and its dialog, the markers and month titles the calendar paints, and confirming on the route and
-// in the sheet against a backend on 127.0.0.1.
+// days and its dialog, the markers and month titles the calendar paints, and confirming on
+// the route and in the sheet (with an open editor or detail) against a backend on 127.0.0.1.
 
 #include "../day_tasks/day_tasks_fixture.h"
 #include "test_main.h"
 
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/last_selected_executor_cache_repository.h"
 #include "inner_page/page/tasks_for_employee/application/localized_month_name.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/month_calendar.h"
@@ -122,6 +123,8 @@ private slots:
             _f->registry().remove<CalendarDatePickerPageController>({}, Removal::Forced);
         if (_f->registry().isRegistered<TaskDetailPageController>())
             _f->registry().remove<TaskDetailPageController>({}, Removal::Forced);
+        if (_f->registry().isRegistered<AddTaskPageController>())
+            _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
         _f.reset();
     }
 
@@ -332,6 +335,33 @@ private slots:
             QCOMPARE(picker->task.value().schedule.size(), 1);
             QVERIFY(!picker->isConfirming());
         }
+    }
+
+    // A sheet confirm hands the picked days to an open editor of the same task, so that the
+    // editor's next save does not send the older schedule; an editor of another task keeps its own.
+    void sheetConfirmRefillsAnOpenEditor_data()
+    {
+        QTest::addColumn<QString>("editedId");
+        QTest::addColumn<int>("expectedDays");
+        QTest::newRow("same task") << "t1" << 2;
+        QTest::newRow("another task") << "t2" << 1;
+    }
+    void sheetConfirmRefillsAnOpenEditor()
+    {
+        QFETCH(QString, editedId);
+        QFETCH(int, expectedDays);
+        _f->backend.backend.on("PUT", "/farm/api/v1/tasks/t1", reply(200, savedTask("t1")));
+        const Task edited = Task::fromJson(journal_records::taskJson(editedId, {}, {}, {{"2024-05-09"}}));
+        auto *editor = _f->registry().put(std::make_unique<AddTaskPageController>(AddTaskArguments{
+            .growingArea = GrowingAreaModel::fromJson(inner_replies::area(QStringLiteral("a1"), QStringLiteral("North"))),
+            .taskCreate = edited.toCreateObject(),
+            .sideSheet = true}));
+        const Task shown = Task::fromJson(journal_records::taskJson("t1", {}, {}, {{"2024-05-09"}}));
+        auto *picker = openPicker(shown.toCreateObject(), true, false);
+        picker->toggleDate(QDate(2024, 5, 7));
+        Running confirming(picker->confirmDatesWeb());
+        QVERIFY(confirming.wait());
+        QCOMPARE(editor->schedule.value().size(), expectedDays);
     }
 
     // In the sheet the open detail shows the picked days at once and goes back to what the
