@@ -13,6 +13,7 @@
 #include "household_registry/household_registry_table/resizable_editable_table.h"
 
 #include "common/database/data_repository.h"
+#include "common/domain/support/image_cache.h"
 #include "common/pop_ups/dialog_frame.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
@@ -25,6 +26,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace registry_grid_test {
@@ -96,6 +98,41 @@ int columnOf(const HouseholdRegistryTablePageController &controller, const QStri
             return c;
     return -1;
 }
+
+const QString redPicture = QStringLiteral("https://pictures.test/red.png");
+const QString missingPicture = QStringLiteral("https://pictures.test/missing.png");
+
+// Pictures that come when the test's clock lets them: the missing one fails after 50 ms,
+// the red one arrives after 100 ms.
+class HeldImageCache final : public ImageCache {
+public:
+    QStringList asked;
+
+    QCoro::Task<QImage> image(QString address) override
+    {
+        asked.append(address);
+        const std::chrono::milliseconds delay(address == redPicture ? 100 : 50);
+        co_await Clock::instance().sleep(delay);
+        if (address != redPicture)
+            co_return QImage();
+        QImage red(8, 8, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        co_return red;
+    }
+    QCoro::Task<> removeFile(QString) override { co_return; }
+};
+
+// Counts the paints a widget gets.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -270,6 +307,56 @@ private slots:
         QVERIFY(shown<QWidget>(host, "AddSubObjectDialog"));
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(host, QStringLiteral("registry-add-rows-dialog-1280x800"));
+    }
+
+    // A staff avatar draws the person's initial until their picture is here, then the
+    // picture; the grid repaints when a picture arrives, not when one fails, and a failed or
+    // refused address keeps the initial without being asked for again.
+    void staffAvatarsDrawTheirPictureOnceItArrives()
+    {
+        auto owned = std::make_unique<HeldImageCache>();
+        HeldImageCache *cache = owned.get();
+        ImageCache::install(std::move(owned));
+        const auto uninstall = qScopeGuard([] { ImageCache::install(nullptr); });
+        RegistryTableHooks::installed().fetchUser = [](QString id) -> QCoro::Task<std::optional<AdditionalUserDataShort>> {
+            const QString address = id == "u1" ? redPicture : id == "u2" ? missingPicture : QStringLiteral("file:///etc/hosts");
+            co_return AdditionalUserDataShort{.id = id, .name = "Person " + id, .avatarUrl = address};
+        };
+        _controller->rows().at(0)->insert("staff", QJsonArray{"u1", "u2", "u3"});
+        HouseholdRegistryGrid grid(*_controller);
+        QVERIFY(widget_helpers::showOffscreen(grid, QSize(1280, 800)));
+        ResizableEditableTable *table = grid.table();
+        table->setOffsets(table->maxHorizontalOffset(), 0);
+        widget_helpers::settle();
+        const QRectF cell = table->cellRect(0, columnOf(*_controller, "staff"));
+        // Left of the avatar's centre: clear of the initial and of the next avatar over it.
+        const auto avatarPixel = [&](int avatar) {
+            return table->grab().toImage().pixelColor(QPoint(int(cell.left()) + 14 + avatar * 15 + 4, int(cell.center().y())));
+        };
+        const QColor red(Qt::red);
+        const QList<QColor> initials{avatarPixel(0), avatarPixel(1), avatarPixel(2)};
+        for (const QColor &colour : initials)
+            QVERIFY(colour != red && colour != QColor(Qt::white));
+        QCOMPARE(cache->asked, (QStringList{redPicture, missingPicture}));
+
+        PaintCounter counter;
+        table->installEventFilter(&counter);
+        widget_helpers::settle();
+        counter.paints = 0;
+        _session->clock().advance(std::chrono::milliseconds(50)); // the missing picture fails
+        widget_helpers::settle();
+        QCOMPARE(counter.paints, 0);
+        _session->clock().advance(std::chrono::milliseconds(50)); // the red one arrives
+        widget_helpers::settle();
+        QVERIFY(counter.paints > 0);
+        table->removeEventFilter(&counter);
+
+        QCOMPARE(avatarPixel(0), red);
+        QCOMPARE(avatarPixel(1), initials.at(1));
+        QCOMPARE(avatarPixel(2), initials.at(2));
+        QCOMPARE(cache->asked, (QStringList{redPicture, missingPicture}));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(grid, QStringLiteral("registry-staff-pictures-1280x800"));
     }
 
     void cultureGuideShowsOnlyOnTheRegistryTab()

@@ -87,6 +87,7 @@ ResizableEditableTable::ResizableEditableTable(QWidget *parent)
     _headerIcon = KitIcon{QStringLiteral(":/assets/images/household_registry/household_registry_icon.svg"), textColor}
                       .pixmap(QSize(18, 18), devicePixelRatioF());
     _addIcon = KitIcon{QStringLiteral(":/assets/icons/plus-lg.svg"), mutedText}.pixmap(QSize(18, 18), devicePixelRatioF());
+    _autoMark = KitIcon{KitIcons::generating, mutedText}.pixmap(QSize(15, 15), devicePixelRatioF());
     _addIconHovered = KitIcon{QStringLiteral(":/assets/icons/plus-lg.svg"), Qt::black}.pixmap(QSize(18, 18), devicePixelRatioF());
 }
 
@@ -377,19 +378,36 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
             }
         }
 
-        // Footer.
-        const QRectF footer(column.left(), headerHeight + body, column.width(), footerHeight);
+        // Footer: a computed total keeps 24 px on its right for the auto mark.
+        const QRectF footer = footerRect(c);
         painter.fillRect(footer, headerFill);
         painter.setPen(gridLine);
         painter.drawLine(footer.topLeft(), footer.topRight());
         painter.drawLine(footer.topRight(), footer.bottomRight());
         if (_source.footer) {
             const QString text = _source.footer(c);
+            const std::optional<QRectF> mark = footerMarkRect(c);
             if (!text.isEmpty())
-                KitText::drawLine(painter, footer.adjusted(cellPadding, 0, -cellPadding, 0), footerStyle, text,
+                KitText::drawLine(painter, footer.adjusted(cellPadding, 0, mark ? -24 : -cellPadding, 0), footerStyle, text,
                                   Qt::AlignLeft | Qt::AlignVCenter);
+            if (mark)
+                painter.drawPixmap(*mark, _autoMark, _autoMark.rect());
         }
     }
+}
+
+QRectF ResizableEditableTable::footerRect(int column) const
+{
+    const QRectF cell = cellRect(0, column);
+    return QRectF(cell.left(), headerHeight + bodyHeight(), cell.width(), footerHeight);
+}
+
+std::optional<QRectF> ResizableEditableTable::footerMarkRect(int column) const
+{
+    if (!_source.footerMarked || !_source.footer || !_source.footerMarked(column) || _source.footer(column).trimmed().isEmpty())
+        return std::nullopt;
+    const QRectF footer = footerRect(column);
+    return QRectF(footer.right() - 6 - 15, footer.bottom() - 6 - 15, 15, 15);
 }
 
 // --- editing and focus ---
@@ -635,6 +653,14 @@ void ResizableEditableTable::updateHint(const QPointF &at)
         const QString title = info.title.trimmed();
         const QRectF header(cellRect(0, *column).left(), 0, info.width, headerHeight);
         _hint.show(*this, header.toRect(), hint.isEmpty() ? QString() : title.isEmpty() ? hint : title + u'\n' + hint);
+        return;
+    }
+    if (at.y() >= headerHeight + bodyHeight()) {
+        const std::optional<QRectF> mark = footerMarkRect(*column);
+        if (mark && mark->contains(at))
+            _hint.show(*this, mark->toRect(), translate(QStringLiteral("auto_field_message")));
+        else
+            _hint.hide();
         return;
     }
     if (row && _source.hintAt) {
