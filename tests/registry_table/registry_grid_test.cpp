@@ -210,6 +210,29 @@ private slots:
         }
     }
 
+    // The footer's first cell, 70 px wide, names the row in full in every language; a
+    // computed total beside its auto mark is not cut either.
+    void footerNamesTheRowInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"en_US", "ru_RU", "es_ES", "pt_BR", "fr_FR", "id_ID"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+
+    void footerNamesTheRowInEveryLanguage()
+    {
+        QFETCH(QString, locale);
+        Translations::instance().setLocale(QLocale(locale));
+        const auto restore = qScopeGuard([] { Translations::instance().setLocale(QLocale(QStringLiteral("en_US"))); });
+        HouseholdRegistryGrid grid(*_controller);
+        QVERIFY(widget_helpers::showOffscreen(grid, QSize(1280, 800)));
+        const QString word = translate(QStringLiteral("in_total"));
+        QVERIFY(word != QStringLiteral("in_total"));
+        QCOMPARE(grid.table()->footerShownText(0), word);
+        const int planned = columnOf(*_controller, "berry_planned_total_yield_kg");
+        QCOMPARE(grid.table()->footerShownText(planned), _controller->footerText("berry_planned_total_yield_kg"));
+    }
+
     void typingReachesTheController()
     {
         HouseholdRegistryGrid grid(*_controller);

@@ -29,6 +29,11 @@ const QColor mutedText(0x82, 0x82, 0x82);
 const QColor lockedText(0xDC, 0xDC, 0xDC);
 constexpr double cellPadding = 14;
 
+TextStyle footerTextStyle()
+{
+    return KitText::style(textColor, 14, 400);
+}
+
 // Typed dates are kept as DD.MM.YYYY with the points put in while typing.
 class DateMaskValidator final : public QValidator {
 public:
@@ -308,7 +313,7 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
     const TextStyle cellStyle = KitText::style(textColor, 14, 300);
     const TextStyle computedStyle = KitText::style(mutedText, 14, 300);
     const TextStyle lockedStyle = KitText::style(lockedText, 14, 300);
-    const TextStyle footerStyle = KitText::style(textColor, 14, 400);
+    const TextStyle footerStyle = footerTextStyle();
     const QFontMetricsF headerMetrics = KitText::metrics(headerStyle);
     const double body = bodyHeight();
     const int firstRow = std::max(0, int(std::floor(_yOffset / rowHeight)));
@@ -378,7 +383,7 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
             }
         }
 
-        // Footer: a computed total keeps 24 px on its right for the auto mark.
+        // Footer.
         const QRectF footer = footerRect(c);
         painter.fillRect(footer, headerFill);
         painter.setPen(gridLine);
@@ -386,11 +391,9 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
         painter.drawLine(footer.topRight(), footer.bottomRight());
         if (_source.footer) {
             const QString text = _source.footer(c);
-            const std::optional<QRectF> mark = footerMarkRect(c);
             if (!text.isEmpty())
-                KitText::drawLine(painter, footer.adjusted(cellPadding, 0, mark ? -24 : -cellPadding, 0), footerStyle, text,
-                                  Qt::AlignLeft | Qt::AlignVCenter);
-            if (mark)
+                KitText::drawLine(painter, footerTextBox(c), footerStyle, text, Qt::AlignLeft | Qt::AlignVCenter);
+            if (const std::optional<QRectF> mark = footerMarkRect(c))
                 painter.drawPixmap(*mark, _autoMark, _autoMark.rect());
         }
     }
@@ -400,6 +403,21 @@ QRectF ResizableEditableTable::footerRect(int column) const
 {
     const QRectF cell = cellRect(0, column);
     return QRectF(cell.left(), headerHeight + bodyHeight(), cell.width(), footerHeight);
+}
+
+// A computed total keeps 24 px on its right for the auto mark. The first cell names the row
+// and never carries a mark, so its word takes the narrow column's width.
+QRectF ResizableEditableTable::footerTextBox(int column) const
+{
+    const double right = footerMarkRect(column) ? 24 : column == 0 ? 6 : cellPadding;
+    return footerRect(column).adjusted(cellPadding, 0, -right, 0);
+}
+
+QString ResizableEditableTable::footerShownText(int column) const
+{
+    if (!_source.footer || column < 0 || column >= _columns.size())
+        return {};
+    return KitText::metrics(footerTextStyle()).elidedText(_source.footer(column), Qt::ElideRight, footerTextBox(column).width());
 }
 
 std::optional<QRectF> ResizableEditableTable::footerMarkRect(int column) const

@@ -94,6 +94,8 @@ public:
     QRectF cellRect(int row, int column) const;
     // The add-column button at the end of the header, scrolled as it is now.
     QRectF addColumnButtonRect() const;
+    // A footer cell's text as drawn, cut with an ellipsis to the room its cell leaves.
+    QString footerShownText(int column) const;
     // The hint shown now, if any.
     QString shownHint() const { return _hint.message(); }
 
@@ -133,6 +135,7 @@ private:
     void paintCells(QPainter &painter, int firstColumn, int lastColumn, double xShift);
     void paintAddColumnButton(QPainter &painter);
     QRectF footerRect(int column) const;
+    QRectF footerTextBox(int column) const;
     // Where the auto mark of a column's footer sits, when that footer shows one.
     std::optional<QRectF> footerMarkRect(int column) const;
     void updateHint(const QPointF &at);
