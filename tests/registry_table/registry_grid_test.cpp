@@ -378,8 +378,6 @@ private slots:
         QCOMPARE(avatarPixel(1), initials.at(1));
         QCOMPARE(avatarPixel(2), initials.at(2));
         QCOMPARE(cache->asked, (QStringList{redPicture, missingPicture}));
-        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
-            widget_helpers::grabPng(grid, QStringLiteral("registry-staff-pictures-1280x800"));
     }
 
     void cultureGuideShowsOnlyOnTheRegistryTab()
