@@ -199,6 +199,17 @@ private slots:
         QCOMPARE(table->cellDisplayText(60, 0), QString()); // the padding row
         QVERIFY(!_controller->canFocusCell(0, columnOf(*_controller, "berry_actual_yield_per_m2")));
         QVERIFY(!_controller->footerText("berry_planned_total_yield_kg").isEmpty());
+        // A computed total's auto mark, 6 px in from its footer cell's right and bottom, has its hint.
+        const auto hoverAt = [table](QPointF at) {
+            QMouseEvent move(QEvent::MouseMove, at, table->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(table, &move);
+            widget_helpers::settle();
+            return table->shownHint();
+        };
+        const QRectF occupancy = table->cellRect(0, columnOf(*_controller, "berry_production_area_utilization"));
+        QVERIFY(occupancy.right() < table->width());
+        QCOMPARE(hoverAt(QPointF(occupancy.right() - 13, table->height() - 13)), translate("auto_field_message"));
+        QCOMPARE(hoverAt(QPointF(occupancy.left() + 20, table->height() - 20)), QString());
 
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             widget_helpers::grabPng(grid, QStringLiteral("registry-grid-berries-1280x800"));
