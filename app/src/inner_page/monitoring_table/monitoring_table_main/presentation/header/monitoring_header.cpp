@@ -7,7 +7,9 @@
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/dropdowns/dropdown_menu.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text/middle_ellipsis_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
@@ -284,20 +286,38 @@ MonitoringHeader::MonitoringHeader(MonitoringTableController &controller, InnerG
     column->setSpacing(0);
 
     const bool compact = layout.compactHeader;
-    auto *bar = new QHBoxLayout;
-    bar->setSpacing(compact ? 8 : 12);
-    bar->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_table_header")),
-                                   KitText::style(KitColors::black, 20, 500), this));
-    bar->addStretch(1);
-    bar->addWidget(new GrowingAreaPicker(inner, compact ? 132 : 150, 34, QMargins(12, 0, 12, 0), this));
-    bar->addWidget(new SectionDropdownField(inner, 34, this));
-    bar->addWidget(new MonitoringSectorSelector(controller, 125, this));
-    auto *settings = new WhiteButton({.onPressed = [this] { _controller.openSettingsDialog(); },
-                                      .label = translate(QStringLiteral("settings"))},
-                                     this);
-    settings->setFixedHeight(34);
-    bar->addWidget(settings);
-    column->addLayout(bar);
+    const int gap = compact ? 8 : 12;
+    auto *appBar = new QVBoxLayout;
+    appBar->setContentsMargins(0, 0, 0, 0);
+    appBar->setSpacing(12);
+    _appBarFirstRow = new QHBoxLayout;
+    _appBarFirstRow->setSpacing(gap);
+    _appBarSecondRow = new QHBoxLayout;
+    _appBarSecondRow->setSpacing(gap);
+    appBar->addLayout(_appBarFirstRow);
+    appBar->addLayout(_appBarSecondRow);
+    _appBarTitle = new ClampedText(translate(QStringLiteral("monitoring_table_header")),
+                                   KitText::style(KitColors::black, 20, 500), 1, Qt::AlignLeft | Qt::AlignVCenter, this);
+    _growingAreaPicker = new GrowingAreaPicker(inner, compact ? 132 : 150, 34, QMargins(12, 0, 12, 0), this);
+    _sectionSelector = new SectionDropdownField(inner, 34, this);
+    _sectorSelector = new MonitoringSectorSelector(controller, 125, this);
+    auto *settingsContent = new QWidget;
+    auto *settingsRow = new QHBoxLayout(settingsContent);
+    settingsRow->setContentsMargins(10, 0, 10, 0);
+    settingsRow->setSpacing(8);
+    auto *settingsIcon = new QLabel(settingsContent);
+    settingsIcon->setPixmap(KitIcon{QStringLiteral(":/assets/images/side_menu/settings.svg"), KitColors::black}.pixmap(QSize(18, 18)));
+    settingsRow->addWidget(settingsIcon);
+    _settingsLabel = new StyledLabel(translate(QStringLiteral("settings")), KitText::style(KitColors::black, 14, 400),
+                                     settingsContent);
+    settingsRow->addWidget(_settingsLabel);
+    _settingsButton = new WhiteButtonLight({.onPressed = [this] { _controller.openSettingsDialog(); }}, settingsContent, this);
+    _settingsButton->setObjectName(QStringLiteral("monitoringSettingsButton"));
+    _settingsButton->setAccessibleName(translate(QStringLiteral("settings")));
+    _settingsButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    _compact = compact;
+    column->addLayout(appBar);
+    placeAppBar();
 
     if (showDatesBar) {
         column->addSpacing(24);
@@ -307,6 +327,7 @@ MonitoringHeader::MonitoringHeader(MonitoringTableController &controller, InnerG
         _datesRow->setSpacing(12);
         column->addWidget(_datesBar);
     }
+    column->addStretch(1); // given more height than it needs, the header keeps to the top
     _deferred = std::make_unique<DeferredRebuild>(this, [this] { rebuildDates(); });
     _effect = std::make_unique<Effect>(this, [this] {
         (void)_controller.table.value();
@@ -318,6 +339,51 @@ MonitoringHeader::MonitoringHeader(MonitoringTableController &controller, InnerG
 }
 
 MonitoringHeader::~MonitoringHeader() = default;
+
+bool MonitoringHeader::hasOneRowAppBar(double windowWidth)
+{
+    return windowWidth > 768;
+}
+
+void MonitoringHeader::placeAppBar()
+{
+    const bool oneRow = hasOneRowAppBar(window()->width());
+    if (_appBarPlaced && oneRow == _appBarOneRow)
+        return;
+    _appBarPlaced = true;
+    _appBarOneRow = oneRow;
+    // The icon alone where room is short: a compact header, or beside the title of two rows.
+    _settingsLabel->setVisible(oneRow && !_compact);
+    _settingsButton->updateGeometry();
+    for (QHBoxLayout *row : {_appBarFirstRow, _appBarSecondRow}) {
+        while (QLayoutItem *item = row->takeAt(0))
+            delete item; // the widgets stay: they only change rows
+    }
+    if (oneRow) {
+        // What is shown on the left, the controls that change it on the right.
+        _appBarFirstRow->addWidget(_appBarTitle, 0);
+        _appBarFirstRow->addWidget(_growingAreaPicker);
+        _appBarFirstRow->addWidget(_sectionSelector);
+        _appBarFirstRow->addStretch(1);
+        _appBarFirstRow->addWidget(_settingsButton);
+        _appBarFirstRow->addWidget(_sectorSelector);
+    } else {
+        // Narrow: the title keeps the settings beside it, the pickers take a row of their own.
+        _appBarFirstRow->addWidget(_appBarTitle, 1);
+        _appBarFirstRow->addSpacing(12 - _appBarFirstRow->spacing());
+        _appBarFirstRow->addWidget(_settingsButton);
+        _appBarSecondRow->addWidget(_growingAreaPicker);
+        _appBarSecondRow->addWidget(_sectionSelector);
+        _appBarSecondRow->addWidget(_sectorSelector);
+        _appBarSecondRow->addStretch(1);
+    }
+}
+
+void MonitoringHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeAppBar();
+}
 
 bool MonitoringHeader::isCompact(double windowWidth, const MonitoringResponsiveLayout &layout)
 {
