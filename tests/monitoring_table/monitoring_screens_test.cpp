@@ -739,8 +739,14 @@ private slots:
         QFETCH(bool, settingsLabel);
         startWithWeek({leafLength});
         SectionModel split = *_inner->selectedSection.value();
+        split.name = u"Tomatoes"_qs;
         split.sectors = {{u"e1"_qs, u"Bed 4"_qs}};
+        _inner->sections = QList<SectionModel>{split};
         _inner->selectedSection = split;
+        GrowingAreaModel area;
+        area.id = u"a1"_qs;
+        area.name = u"North greenhouse"_qs;
+        _inner->currentGrowingAreaModel = area;
         MonitoringHeader header(*_monitoring, *_inner, MonitoringResponsiveLayout::resolve(QSizeF(width, 800)), false);
         widget_helpers::showOffscreen(header, QSize(width, 200));
         widget_helpers::settle();
@@ -749,12 +755,15 @@ private slots:
         const QWidget *settings = header.settingsButton();
         const QWidget *sector = header.sectorSelector();
         QVERIFY(sector->isVisible());
+        const QRect settingsBox(settings->mapTo(&header, QPoint()), settings->size());
+        const QRect sectorBox(sector->mapTo(&header, QPoint()), sector->size());
+        QVERIFY(sectorBox.right() < width); // nothing is pushed out of the window
         if (oneRow) {
-            QCOMPARE(sector->y(), settings->y());
-            QVERIFY(sector->x() > settings->x() + settings->width() - 1);
+            QCOMPARE(sectorBox.y(), settingsBox.y());
+            QVERIFY(sectorBox.left() > settingsBox.right());
         } else {
-            QVERIFY(sector->y() >= settings->y() + settings->height());
-            QVERIFY(settings->x() + settings->width() > width / 2); // at the title row's end
+            QVERIFY(sectorBox.top() > settingsBox.bottom());
+            QVERIFY(settingsBox.right() > width / 2); // at the title row's end
         }
         if (width == 1400 || width == 500)
             widget_helpers::grabPng(header, u"monitoring-app-bar-%1"_qs.arg(width));

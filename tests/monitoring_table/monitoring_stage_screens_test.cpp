@@ -139,10 +139,13 @@ private:
         DateTime::setFixedCurrentTime(DateTime::utc(2025, 3, 5, 10));
         SectionModel split = stagedSection(u"s2"_qs, u"Cucumbers"_qs, true);
         split.sectors = {{u"e1"_qs, u"Bed 4"_qs}, {u"e2"_qs, u"Bed 5"_qs}};
-        return registry().put(std::make_unique<AllStagesTableController>(
-            QList<SectionModel>{stagedSection(u"s1"_qs, u"Tomatoes"_qs, false), split,
-                                stagedSection(u"s3"_qs, u"Basil"_qs, false, true)},
-            300, once()));
+        const QList<SectionModel> sections{stagedSection(u"s1"_qs, u"Tomatoes"_qs, false), split,
+                                           stagedSection(u"s3"_qs, u"Basil"_qs, false, true)};
+        // The growing area holds the same sections, as when the page opens from the tab.
+        registry().put(std::make_unique<InnerPageController>());
+        auto *inner = registry().put(std::make_unique<InnerGrowingAreaPageController>(once()));
+        inner->sections = sections;
+        return registry().put(std::make_unique<AllStagesTableController>(sections, 300, once()));
     }
 
 private slots:
@@ -179,6 +182,10 @@ private slots:
     {
         AllStagesTableController *stages = startStages();
         QCOMPARE(stages->rows().size(), 4);
+        GrowingAreaModel area;
+        area.id = u"a1"_qs;
+        area.name = u"North greenhouse"_qs;
+        registry().find<InnerGrowingAreaPageController>()->currentGrowingAreaModel = area;
         QWidget window;
         auto *page = new AllStagesTablePage(*stages, [] {}, &window);
         page->setGeometry(0, 0, 1280, 800);
@@ -190,6 +197,7 @@ private slots:
         const QList<StageBarGeometry> &cucumbers = table->bars()[1];
         QVERIFY(std::any_of(cucumbers.begin(), cucumbers.end(),
                             [](const StageBarGeometry &bar) { return bar.overdueButton.has_value(); }));
+        QVERIFY(page->picker() && page->pickerBesideTitle());
         widget_helpers::grabPng(window, u"all-stages-grid-1280x800"_qs);
 
         // The hint follows the pointer along a bar with the bar's text, and goes when the
@@ -223,6 +231,7 @@ private slots:
         page->setGeometry(0, 0, 500, 800);
         widget_helpers::settle();
         QVERIFY(page->table()->horizontalOffset() > 0);
+        QVERIFY(!page->pickerBesideTitle()); // below the title
         widget_helpers::grabPng(window, u"all-stages-grid-500x800"_qs);
 
         // A rebuild of the controller builds a fresh grid.

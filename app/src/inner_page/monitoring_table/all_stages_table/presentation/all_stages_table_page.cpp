@@ -275,9 +275,7 @@ AllStagesTablePage::AllStagesTablePage(AllStagesTableController &controller, std
     column->setSpacing(12);
     // The app bar: the way back and the title, with the growing-area picker beside them
     // where the window has room, else below them.
-    const int padding = int(ScreenPadding::getInnerPageScreenPadding(this));
     _appBar = new QGridLayout;
-    _appBar->setContentsMargins(padding, padding, padding, 0);
     _titleRow = new QWidget(this);
     auto *titleRow = new QHBoxLayout(_titleRow);
     titleRow->setContentsMargins(0, 0, 0, 0);
@@ -351,6 +349,8 @@ void AllStagesTablePage::placeAppBar()
 {
     const QSizeF window = this->window()->size();
     const bool beside = hasPickerBesideTitle(window);
+    const int padding = int(ScreenPadding::getInnerPageScreenPadding(this)); // as the table's
+    _appBar->setContentsMargins(padding, padding, padding, 0);
     const bool large = MonitoringResponsiveLayout::isLarge(window);
     if (!_title || large != _titleLarge) {
         // The title is one line cut with an ellipsis, smaller in a small window.
@@ -359,7 +359,7 @@ void AllStagesTablePage::placeAppBar()
         _title = new ClampedText(translate(u"all_stages_visualization"_qs),
                                  KitText::style(KitColors::black, large ? 24 : 18, 400), 1,
                                  Qt::AlignLeft | Qt::AlignVCenter, _titleRow);
-        static_cast<QHBoxLayout *>(_titleRow->layout())->addWidget(_title, 1);
+        static_cast<QHBoxLayout *>(_titleRow->layout())->addWidget(_title, 1, Qt::AlignVCenter);
     }
     if (_appBarPlaced && beside == _pickerBeside)
         return;

@@ -19,6 +19,7 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/cells/monitoring_formatters.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/equipment/flow_layout.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "platform/async/launch.h"
 #include "platform/state/effect.h"
@@ -292,10 +293,13 @@ MonitoringHeader::MonitoringHeader(MonitoringTableController &controller, InnerG
     appBar->setSpacing(12);
     _appBarFirstRow = new QHBoxLayout;
     _appBarFirstRow->setSpacing(gap);
-    _appBarSecondRow = new QHBoxLayout;
-    _appBarSecondRow->setSpacing(gap);
+    // The pickers' own row wraps: the three of them are wider than a phone-sized window.
+    _appBarPickers = new QWidget(this);
+    _appBarPickers->setObjectName(QStringLiteral("monitoringAppBarPickers"));
+    auto *pickers = new FlowLayout(gap, 12, _appBarPickers);
+    pickers->setContentsMargins(0, 0, 0, 0);
     appBar->addLayout(_appBarFirstRow);
-    appBar->addLayout(_appBarSecondRow);
+    appBar->addWidget(_appBarPickers);
     _appBarTitle = new ClampedText(translate(QStringLiteral("monitoring_table_header")),
                                    KitText::style(KitColors::black, 20, 500), 1, Qt::AlignLeft | Qt::AlignVCenter, this);
     _growingAreaPicker = new GrowingAreaPicker(inner, compact ? 132 : 150, 34, QMargins(12, 0, 12, 0), this);
@@ -355,13 +359,13 @@ void MonitoringHeader::placeAppBar()
     // The icon alone where room is short: a compact header, or beside the title of two rows.
     _settingsLabel->setVisible(oneRow && !_compact);
     _settingsButton->updateGeometry();
-    for (QHBoxLayout *row : {_appBarFirstRow, _appBarSecondRow}) {
+    for (QLayout *row : {static_cast<QLayout *>(_appBarFirstRow), _appBarPickers->layout()}) {
         while (QLayoutItem *item = row->takeAt(0))
             delete item; // the widgets stay: they only change rows
     }
     if (oneRow) {
         // What is shown on the left, the controls that change it on the right.
-        _appBarFirstRow->addWidget(_appBarTitle, 0);
+        _appBarFirstRow->addWidget(_appBarTitle, 0, Qt::AlignVCenter);
         _appBarFirstRow->addWidget(_growingAreaPicker);
         _appBarFirstRow->addWidget(_sectionSelector);
         _appBarFirstRow->addStretch(1);
@@ -369,14 +373,14 @@ void MonitoringHeader::placeAppBar()
         _appBarFirstRow->addWidget(_sectorSelector);
     } else {
         // Narrow: the title keeps the settings beside it, the pickers take a row of their own.
-        _appBarFirstRow->addWidget(_appBarTitle, 1);
+        _appBarFirstRow->addWidget(_appBarTitle, 1, Qt::AlignVCenter);
         _appBarFirstRow->addSpacing(12 - _appBarFirstRow->spacing());
         _appBarFirstRow->addWidget(_settingsButton);
-        _appBarSecondRow->addWidget(_growingAreaPicker);
-        _appBarSecondRow->addWidget(_sectionSelector);
-        _appBarSecondRow->addWidget(_sectorSelector);
-        _appBarSecondRow->addStretch(1);
+        _appBarPickers->layout()->addWidget(_growingAreaPicker);
+        _appBarPickers->layout()->addWidget(_sectionSelector);
+        _appBarPickers->layout()->addWidget(_sectorSelector);
     }
+    _appBarPickers->setVisible(!oneRow);
 }
 
 void MonitoringHeader::resizeEvent(QResizeEvent *event)

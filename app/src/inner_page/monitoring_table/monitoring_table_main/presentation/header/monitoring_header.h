@@ -130,7 +130,7 @@ private:
     InnerGrowingAreaPageController &_inner;
     MonitoringResponsiveLayout _layout;
     QHBoxLayout *_appBarFirstRow = nullptr;
-    QHBoxLayout *_appBarSecondRow = nullptr;
+    QWidget *_appBarPickers = nullptr;
     QWidget *_appBarTitle = nullptr;
     QWidget *_growingAreaPicker = nullptr;
     QWidget *_sectionSelector = nullptr;
