@@ -369,8 +369,11 @@ private slots:
         QCOMPARE(page->submitButton()->parentWidget(), page->panel());
         auto *entry = page->panel()->findChild<QWidget *>(u"monitoringSettingsEntry-5"_qs);
         QVERIFY(entry);
+        const int scrolledTo = page->list()->verticalScrollBar()->value();
         QTest::mouseClick(entry, Qt::LeftButton);
         QCOMPARE(monitoring->activeSettingsCategoryIndex.value(), 5);
+        QTest::qWait(MonitoringSettingsPage::scrollDurationMs + 100);
+        QVERIFY(page->list()->verticalScrollBar()->value() > scrolledTo);
         widget_helpers::grabPng(window, u"monitoring-settings-500x800"_qs);
     }
 };

@@ -132,6 +132,7 @@ MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &contro
     setPalette(palette);
     const int padding = int(ScreenPadding::getInnerPageScreenPadding(this));
     auto *column = new QVBoxLayout(this);
+    _column = column;
     column->setContentsMargins(padding, padding, 0, 0);
     column->setSpacing(28);
 
@@ -187,6 +188,9 @@ MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &contro
     _list->setWidget(_listContent);
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     body->addWidget(_list, 1);
+    // Beyond the list's 760 the room goes between the list and the panel, so the list keeps
+    // to the left; it takes no height when the panel goes below the list.
+    body->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     connect(_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!_isScrollingToCategory)
             reportPositions();
@@ -398,20 +402,29 @@ bool MonitoringSettingsPage::hasSidePanel(int pageWidth)
 
 void MonitoringSettingsPage::placeBody()
 {
+    // The screen padding follows the window's width, which a page built before its window
+    // was sized does not know yet.
+    const int padding = int(ScreenPadding::getInnerPageScreenPadding(this));
+    _column->setContentsMargins(padding, padding, 0, 0);
+    _header->setContentsMargins(0, 0, padding, 0);
     const bool side = hasSidePanel(width());
+    if (side) {
+        _panelColumn->setContentsMargins(0, 24, padding, padding);
+        _sectionsColumn->setContentsMargins(0, 0, 16, 0);
+    } else {
+        _panelColumn->setContentsMargins(0, 12, padding, padding);
+        _sectionsColumn->setContentsMargins(0, 0, padding, 0);
+    }
     if (_panelPlaced && side == _panelBeside)
         return;
     const bool rebuild = _panelPlaced;
     _panelPlaced = true;
     _panelBeside = side;
-    const int padding = int(ScreenPadding::getInnerPageScreenPadding(this));
     if (side) {
+        // The list keeps to the top left, at most 760 wide; the panel stands at the right.
         _body->setDirection(QBoxLayout::LeftToRight);
         _body->setSpacing(24);
         _panel->setFixedWidth(panelWidth);
-        _panel->setMaximumHeight(QWIDGETSIZE_MAX);
-        _panelColumn->setContentsMargins(0, 24, padding, padding);
-        _sectionsColumn->setContentsMargins(0, 0, 16, 0);
     } else {
         // Too narrow for the list beside the panel: the categories become a strip below
         // the list, with the submit button under them, and the list takes the full width.
@@ -419,8 +432,6 @@ void MonitoringSettingsPage::placeBody()
         _body->setSpacing(0);
         _panel->setMinimumWidth(0);
         _panel->setMaximumWidth(QWIDGETSIZE_MAX);
-        _panelColumn->setContentsMargins(0, 12, padding, padding);
-        _sectionsColumn->setContentsMargins(0, 0, padding, 0);
     }
     if (rebuild)
         rebuildPanel();

@@ -67,6 +67,7 @@ private:
     QWidget *buildDraft(bool parameter, QWidget *parent);
 
     MonitoringTableController &_controller;
+    QVBoxLayout *_column = nullptr;
     QGridLayout *_header = nullptr;
     QWidget *_titleBlock = nullptr;
     QWidget *_pickers = nullptr;
