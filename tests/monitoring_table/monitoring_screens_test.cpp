@@ -13,6 +13,7 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_photo_dialog.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_stage_row.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_geometry.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_layout.h"
@@ -469,6 +470,42 @@ private slots:
         QCOMPARE(grid->rebuildCount(), rebuilds);
     }
 
+    // The stage row's hint follows the pointer along a bar with its text, and goes off the
+    // bar, when the grid scrolls and when the pointer leaves the grid.
+    void stageBarHint()
+    {
+        startWithWeek({u"stage_timeline"_qs, leafLength, leafWidth, airTemperature, u"stem_diameter_mm"_qs});
+        _monitoring->stageSegments = QList<StageBarSegment>{
+            {.stageId = u"b"_qs, .label = u"Flowering"_qs, .fromDate = QDate(2025, 3, 2), .toDate = QDate(2025, 3, 7)}};
+        MonitoringGrid *grid = nullptr;
+        const auto window = showGrid(grid, QSize(1280, 200));
+        const int stageRow = entryOf(*grid, u"stage_timeline"_qs);
+        QVERIFY(stageRow >= 0);
+        const auto hover = [grid](QPointF at) {
+            QMouseEvent move(QEvent::MouseMove, at, grid->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(grid, &move);
+        };
+        const QString text = MonitoringStageRow::hoverText(u"Flowering"_qs);
+        hover(grid->cellRect({stageRow, 1}).center());
+        QCOMPARE(grid->shownStageHint(), text);
+        hover(grid->cellRect({stageRow, 4}).center());
+        QCOMPARE(grid->shownStageHint(), text);
+        hover(grid->cellRect({stageRow, 6}).center()); // 9 March: no stage
+        QVERIFY(grid->shownStageHint().isEmpty());
+        hover(grid->cellRect({stageRow, 2}).center());
+        QVERIFY(!grid->shownStageHint().isEmpty());
+        hover(grid->cellRect({stageRow + 1, 2}).center()); // the row below
+        QVERIFY(grid->shownStageHint().isEmpty());
+        hover(grid->cellRect({stageRow, 2}).center());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(grid, &leave);
+        QVERIFY(grid->shownStageHint().isEmpty());
+        hover(grid->cellRect({stageRow, 2}).center());
+        QVERIFY(grid->maxVerticalOffset() > 0);
+        grid->setVerticalOffset(grid->maxVerticalOffset());
+        QVERIFY(grid->shownStageHint().isEmpty());
+    }
+
     // --- header and dialogs ---
 
     void aDateFieldReportsOnceForEnterThenLeaving()
@@ -678,6 +715,58 @@ private slots:
         QCOMPARE(withComment.comment(), u"spots"_qs);
         MonitoringPhotoDialogContent blank(*_monitoring, leafLength, monday.addDays(2));
         QVERIFY(!blank.showsEditor());
+    }
+
+    // The app bar: one row with the settings button before the sector selector when wider
+    // than 768; at 768 and below the settings button stays beside the title and the pickers
+    // take the second row. The button's label shows only where the header is not compact.
+    void appBarRows_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("oneRow");
+        QTest::addColumn<bool>("settingsLabel");
+        QTest::newRow("1400") << 1400 << true << true;
+        QTest::newRow("1280, compact") << 1280 << true << false;
+        QTest::newRow("769") << 769 << true << false;
+        QTest::newRow("768") << 768 << false << false;
+        QTest::newRow("500") << 500 << false << false;
+    }
+
+    void appBarRows()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, oneRow);
+        QFETCH(bool, settingsLabel);
+        startWithWeek({leafLength});
+        SectionModel split = *_inner->selectedSection.value();
+        split.name = u"Tomatoes"_qs;
+        split.sectors = {{u"e1"_qs, u"Bed 4"_qs}};
+        _inner->sections = QList<SectionModel>{split};
+        _inner->selectedSection = split;
+        GrowingAreaModel area;
+        area.id = u"a1"_qs;
+        area.name = u"North greenhouse"_qs;
+        _inner->currentGrowingAreaModel = area;
+        MonitoringHeader header(*_monitoring, *_inner, MonitoringResponsiveLayout::resolve(QSizeF(width, 800)), false);
+        widget_helpers::showOffscreen(header, QSize(width, 200));
+        widget_helpers::settle();
+        QCOMPARE(header.appBarIsOneRow(), oneRow);
+        QCOMPARE(header.settingsButtonShowsLabel(), settingsLabel);
+        const QWidget *settings = header.settingsButton();
+        const QWidget *sector = header.sectorSelector();
+        QVERIFY(sector->isVisible());
+        const QRect settingsBox(settings->mapTo(&header, QPoint()), settings->size());
+        const QRect sectorBox(sector->mapTo(&header, QPoint()), sector->size());
+        QVERIFY(sectorBox.right() < width); // nothing is pushed out of the window
+        if (oneRow) {
+            QCOMPARE(sectorBox.y(), settingsBox.y());
+            QVERIFY(sectorBox.left() > settingsBox.right());
+        } else {
+            QVERIFY(sectorBox.top() > settingsBox.bottom());
+            QVERIFY(settingsBox.right() > width / 2); // at the title row's end
+        }
+        if (width == 1400 || width == 500)
+            widget_helpers::grabPng(header, u"monitoring-app-bar-%1"_qs.arg(width));
     }
 
     // --- the tab ---

@@ -18,6 +18,7 @@
 #include "inner_page/monitoring_table/dialogs/stage_with_register_dialog.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_stage_row.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/settings/monitoring_settings_page.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
@@ -29,8 +30,10 @@
 #include "platform/translations/translations.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace monitoring_stage_screens_test {
 
@@ -83,6 +86,12 @@ SectionModel stagedSection(const QString &id, const QString &name, bool overdue,
     return section;
 }
 
+void hover(QWidget *target, QPointF at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+}
+
 } // namespace
 
 class MonitoringStageScreensTest : public BackendTestCase {
@@ -130,10 +139,13 @@ private:
         DateTime::setFixedCurrentTime(DateTime::utc(2025, 3, 5, 10));
         SectionModel split = stagedSection(u"s2"_qs, u"Cucumbers"_qs, true);
         split.sectors = {{u"e1"_qs, u"Bed 4"_qs}, {u"e2"_qs, u"Bed 5"_qs}};
-        return registry().put(std::make_unique<AllStagesTableController>(
-            QList<SectionModel>{stagedSection(u"s1"_qs, u"Tomatoes"_qs, false), split,
-                                stagedSection(u"s3"_qs, u"Basil"_qs, false, true)},
-            300, once()));
+        const QList<SectionModel> sections{stagedSection(u"s1"_qs, u"Tomatoes"_qs, false), split,
+                                           stagedSection(u"s3"_qs, u"Basil"_qs, false, true)};
+        // The growing area holds the same sections, as when the page opens from the tab.
+        registry().put(std::make_unique<InnerPageController>());
+        auto *inner = registry().put(std::make_unique<InnerGrowingAreaPageController>(once()));
+        inner->sections = sections;
+        return registry().put(std::make_unique<AllStagesTableController>(sections, 300, once()));
     }
 
 private slots:
@@ -170,6 +182,10 @@ private slots:
     {
         AllStagesTableController *stages = startStages();
         QCOMPARE(stages->rows().size(), 4);
+        GrowingAreaModel area;
+        area.id = u"a1"_qs;
+        area.name = u"North greenhouse"_qs;
+        registry().find<InnerGrowingAreaPageController>()->currentGrowingAreaModel = area;
         QWidget window;
         auto *page = new AllStagesTablePage(*stages, [] {}, &window);
         page->setGeometry(0, 0, 1280, 800);
@@ -181,11 +197,41 @@ private slots:
         const QList<StageBarGeometry> &cucumbers = table->bars()[1];
         QVERIFY(std::any_of(cucumbers.begin(), cucumbers.end(),
                             [](const StageBarGeometry &bar) { return bar.overdueButton.has_value(); }));
+        QVERIFY(page->picker() && page->pickerBesideTitle());
         widget_helpers::grabPng(window, u"all-stages-grid-1280x800"_qs);
+
+        // The hint follows the pointer along a bar with the bar's text, and goes when the
+        // pointer leaves the bar or the grid.
+        const StageBarGeometry &flowering = table->bars()[0].value(1);
+        QVERIFY(flowering.hasBar());
+        const QPointF onBar(flowering.hitArea.left() + 10 + table->leftWidth() - table->horizontalOffset(),
+                            StagesTable::headerRowHeight * 2 + flowering.hitArea.center().y() - table->verticalOffset());
+        hover(table, onBar);
+        QCOMPARE(table->shownHint(), MonitoringStageRow::hoverText(flowering.segment.label));
+        QVERIFY(table->shownHint().startsWith(u"Flowering. "_qs));
+        hover(table, onBar + QPointF(40, 0)); // along the same bar
+        QCOMPARE(table->shownHint(), MonitoringStageRow::hoverText(flowering.segment.label));
+        hover(table, QPointF(onBar.x(), 20)); // the dates row
+        QVERIFY(table->shownHint().isEmpty());
+        hover(table, onBar);
+        QVERIFY(!table->shownHint().isEmpty());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(table, &leave);
+        QVERIFY(table->shownHint().isEmpty());
+        hover(table, onBar);
+        QVERIFY(!table->shownHint().isEmpty());
+        // Scrolling sideways hides it too: another day lies under the pointer.
+        const double offsetBefore = table->horizontalOffset();
+        QWheelEvent wheel(onBar, table->mapToGlobal(onBar), QPoint(), QPoint(offsetBefore > 0 ? 120 : -120, 0), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table, &wheel);
+        QVERIFY(table->horizontalOffset() != offsetBefore);
+        QVERIFY(table->shownHint().isEmpty());
         window.resize(500, 800);
         page->setGeometry(0, 0, 500, 800);
         widget_helpers::settle();
         QVERIFY(page->table()->horizontalOffset() > 0);
+        QVERIFY(!page->pickerBesideTitle()); // below the title
         widget_helpers::grabPng(window, u"all-stages-grid-500x800"_qs);
 
         // A rebuild of the controller builds a fresh grid.
@@ -314,6 +360,20 @@ private slots:
         QVERIFY(!page->pickersBesideTitle());
         const QWidget *back = page->findChild<QWidget *>(u"monitoringSettingsBack"_qs);
         QVERIFY(page->pickers()->mapTo(page, QPoint()).y() >= back->mapTo(page, QPoint(0, back->height())).y());
+        // The categories leave the list its width: they stand below it as a strip, the
+        // submit button with them, and a tap on one still scrolls the list.
+        QVERIFY(!page->panelBesideList());
+        QVERIFY(page->list()->width() > 400);
+        QVERIFY(page->panel()->mapTo(page, QPoint()).y() >= page->list()->mapTo(page, QPoint(0, page->list()->height())).y());
+        QVERIFY(page->submitButton()->isVisible());
+        QCOMPARE(page->submitButton()->parentWidget(), page->panel());
+        auto *entry = page->panel()->findChild<QWidget *>(u"monitoringSettingsEntry-5"_qs);
+        QVERIFY(entry);
+        const int scrolledTo = page->list()->verticalScrollBar()->value();
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QCOMPARE(monitoring->activeSettingsCategoryIndex.value(), 5);
+        QTest::qWait(MonitoringSettingsPage::scrollDurationMs + 100);
+        QVERIFY(page->list()->verticalScrollBar()->value() > scrolledTo);
         widget_helpers::grabPng(window, u"monitoring-settings-500x800"_qs);
     }
 };

@@ -35,6 +35,22 @@ void PaintedHint::show(const QWidget &view, const QRect &anchor, const QString &
     _shown.show(trimmed, RegistryHintTooltip::textStyle(), view.mapTo(area, anchor.bottomLeft() + QPoint(0, 1)));
 }
 
+void PaintedHint::showAtPointer(const QWidget &view, QPoint pointer, const QString &message)
+{
+    const QString trimmed = message.trimmed();
+    if (trimmed.isEmpty()) {
+        hide();
+        return;
+    }
+    const QWidget *area = view.window();
+    const TextStyle style = RegistryHintTooltip::textStyle();
+    const QRect place = RegistryStyledTooltip::cursorTooltipRect(view.mapTo(area, pointer), area->size(),
+                                                                 TooltipBubble::measure(trimmed, style), 0);
+    _message = trimmed;
+    _anchor = QRect(pointer, QSize(1, 1));
+    _shown.show(trimmed, style, place.topLeft());
+}
+
 void PaintedHint::hide()
 {
     _shown.hide();

@@ -26,6 +26,9 @@ public:
 class PaintedHint {
 public:
     void show(const QWidget &view, const QRect &anchor, const QString &message);
+    // The same hint beside the pointer (at `pointer` in `view`), kept inside the window, for
+    // parts the pointer moves along rather than rests on.
+    void showAtPointer(const QWidget &view, QPoint pointer, const QString &message);
     void hide();
     bool isShown() const { return _shown.isShown(); }
     QString message() const { return _message; }

@@ -5,16 +5,21 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/scrollbars/horizontal_viewport_scrollbar.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/text/clamped_text.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/navigation/selectors.h"
+#include "platform/controllers/controller_registry.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_stage_row.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -46,7 +51,11 @@ StagesTable::StagesTable(AllStagesTableController &controller, QScrollBar *horiz
         _bars.append(StageBarGeometry::layout(controller.getSegmentsForSection(row.section), _days, _today, stagesDayWidth));
     if (_horizontal) {
         _horizontal->setValue(0);
-        connect(_horizontal, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+        connect(_horizontal, &QScrollBar::valueChanged, this, [this] {
+            // The bar under a resting pointer is another one now.
+            _hint.hide();
+            update();
+        });
     }
 }
 
@@ -86,6 +95,7 @@ void StagesTable::setVerticalOffset(double offset)
     if (clamped == _yOffset)
         return;
     _yOffset = clamped;
+    _hint.hide();
     update();
 }
 
@@ -127,10 +137,8 @@ std::optional<StagesTable::Hit> StagesTable::hitAt(QPointF point) const
         if (bars[i].overdueButton && bars[i].overdueButton->contains(inRow))
             return Hit{.row = row, .bar = i};
     }
-    for (int i = 0; i < bars.size(); ++i) {
-        if (bars[i].hasBar() && bars[i].hitArea.contains(inRow))
-            return Hit{.row = row, .bar = i};
-    }
+    if (const auto bar = StageBarGeometry::barAt(bars, inRow))
+        return Hit{.row = row, .bar = *bar};
     return std::nullopt;
 }
 
@@ -220,6 +228,7 @@ void StagesTable::wheelEvent(QWheelEvent *event)
 
 void StagesTable::mousePressEvent(QMouseEvent *event)
 {
+    _hint.hide(); // the press opens a dialog or a page over the hint
     const std::optional<Hit> hit = hitAt(event->position());
     if (!hit)
         return;
@@ -236,10 +245,15 @@ void StagesTable::mouseMoveEvent(QMouseEvent *event)
     const std::optional<Hit> hit = hitAt(event->position());
     setCursor(hit ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (hit && !hit->isSelectStage)
-        QToolTip::showText(event->globalPosition().toPoint() + QPoint(12, 12),
-                           MonitoringStageRow::hoverText(_bars[hit->row][hit->bar].segment.label), this);
+        _hint.showAtPointer(*this, event->position().toPoint(),
+                            MonitoringStageRow::hoverText(_bars[hit->row][hit->bar].segment.label));
     else
-        QToolTip::hideText();
+        _hint.hide();
+}
+
+void StagesTable::leaveEvent(QEvent *)
+{
+    _hint.hide();
 }
 
 void StagesTable::resizeEvent(QResizeEvent *)
@@ -259,14 +273,21 @@ AllStagesTablePage::AllStagesTablePage(AllStagesTableController &controller, std
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto *bar = new QHBoxLayout;
-    const int padding = int(ScreenPadding::getInnerPageScreenPadding(this));
-    bar->setContentsMargins(padding, 8, padding, 0);
-    auto *back = new WhiteButton({.onPressed = std::move(onBack), .label = translate(u"back"_qs)}, this);
+    // The app bar: the way back and the title, with the growing-area picker beside them
+    // where the window has room, else below them.
+    _appBar = new QGridLayout;
+    _titleRow = new QWidget(this);
+    auto *titleRow = new QHBoxLayout(_titleRow);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(24);
+    auto *back = new AppBackButton(std::move(onBack), std::nullopt, _titleRow);
     back->setObjectName(u"allStagesBack"_qs);
-    bar->addWidget(back);
-    bar->addStretch(1);
-    column->addLayout(bar);
+    titleRow->addWidget(back);
+    if (ControllerRegistry &registry = ControllerRegistry::instance(); registry.isRegistered<InnerGrowingAreaPageController>())
+        _picker = new GrowingAreaPicker(*registry.find<InnerGrowingAreaPageController>(), 150, 34, QMargins(12, 0, 12, 0),
+                                        this);
+    column->addLayout(_appBar);
+    placeAppBar();
     _viewport = new QWidget(this);
     column->addWidget(_viewport, 1);
     _horizontal = new QScrollBar(Qt::Horizontal, _viewport);
@@ -319,7 +340,50 @@ void AllStagesTablePage::placeTable()
     _table->scrollToTodayOnce();
 }
 
+bool AllStagesTablePage::hasPickerBesideTitle(QSizeF window)
+{
+    return window.width() >= 768 && window.height() > 500;
+}
+
+void AllStagesTablePage::placeAppBar()
+{
+    const QSizeF window = this->window()->size();
+    const bool beside = hasPickerBesideTitle(window);
+    const int padding = int(ScreenPadding::getInnerPageScreenPadding(this)); // as the table's
+    _appBar->setContentsMargins(padding, padding, padding, 0);
+    const bool large = MonitoringResponsiveLayout::isLarge(window);
+    if (!_title || large != _titleLarge) {
+        // The title is one line cut with an ellipsis, smaller in a small window.
+        delete _title;
+        _titleLarge = large;
+        _title = new ClampedText(translate(u"all_stages_visualization"_qs),
+                                 KitText::style(KitColors::black, large ? 24 : 18, 400), 1,
+                                 Qt::AlignLeft | Qt::AlignVCenter, _titleRow);
+        static_cast<QHBoxLayout *>(_titleRow->layout())->addWidget(_title, 1, Qt::AlignVCenter);
+    }
+    if (_appBarPlaced && beside == _pickerBeside)
+        return;
+    _appBarPlaced = true;
+    _pickerBeside = beside;
+    _appBar->removeWidget(_titleRow);
+    if (_picker)
+        _appBar->removeWidget(_picker);
+    _appBar->addWidget(_titleRow, 0, 0);
+    _appBar->setColumnStretch(0, 1);
+    if (!_picker)
+        return;
+    if (beside) {
+        _appBar->setHorizontalSpacing(24);
+        _appBar->setVerticalSpacing(0);
+        _appBar->addWidget(_picker, 0, 1, Qt::AlignVCenter);
+    } else {
+        _appBar->setVerticalSpacing(16);
+        _appBar->addWidget(_picker, 1, 0, Qt::AlignLeft);
+    }
+}
+
 void AllStagesTablePage::resizeEvent(QResizeEvent *)
 {
+    placeAppBar();
     placeTable();
 }

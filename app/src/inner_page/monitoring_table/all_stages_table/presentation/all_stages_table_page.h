@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/tooltip/registry_hint_tooltip.h"
 #include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_controller.h"
 #include "inner_page/monitoring_table/all_stages_table/presentation/stage_bar_geometry.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_geometry.h"
@@ -12,6 +13,7 @@
 #include <optional>
 
 class HorizontalViewportScrollbar;
+class QGridLayout;
 class QScrollBar;
 
 // The all-stages grid, painted: the frozen column of section names and, to its right, the
@@ -42,6 +44,8 @@ public:
         bool isSelectStage = false;
     };
     std::optional<Hit> hitAt(QPointF point) const;
+    // The hint beside the pointer over a bar; empty while none is shown.
+    QString shownHint() const { return _hint.message(); }
     // The horizontal offset that centres today, once per days and width.
     void scrollToTodayOnce();
 
@@ -50,6 +54,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -63,6 +68,7 @@ private:
     QList<QList<StageBarGeometry>> _bars;
     double _yOffset = 0;
     monitoring_geometry::ScrollToTodayOnce _scrollToToday;
+    PaintedHint _hint;
 };
 
 // The all-stages page inside the monitoring tab: its app bar with the way back and the
@@ -73,6 +79,11 @@ public:
     AllStagesTablePage(AllStagesTableController &controller, std::function<void()> onBack, QWidget *parent = nullptr);
 
     StagesTable *table() const { return _table; }
+    // The growing-area picker of the app bar (none without a growing area's controller);
+    // beside the title in a window at least 768 wide and over 500 high, else below it.
+    QWidget *picker() const { return _picker; }
+    bool pickerBesideTitle() const { return _pickerBeside; }
+    static bool hasPickerBesideTitle(QSizeF window);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -80,8 +91,16 @@ protected:
 private:
     void rebuildTable();
     void placeTable();
+    void placeAppBar();
 
     AllStagesTableController &_controller;
+    QGridLayout *_appBar = nullptr;
+    QWidget *_titleRow = nullptr;
+    QPointer<QWidget> _title;
+    bool _titleLarge = true;
+    QWidget *_picker = nullptr;
+    bool _appBarPlaced = false;
+    bool _pickerBeside = true;
     QWidget *_viewport = nullptr;
     QScrollBar *_horizontal = nullptr;
     HorizontalViewportScrollbar *_scrollbar = nullptr;

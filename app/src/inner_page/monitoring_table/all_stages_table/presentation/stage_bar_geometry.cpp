@@ -137,3 +137,12 @@ std::optional<QRectF> StageBarGeometry::initialStagePrompt(const QList<QDate> &d
     const int start = std::clamp(anchor - 2, 0, std::max(count - span, 0));
     return QRectF(start * dayWidth + 4, 4, std::max(span * dayWidth - 8, 0.0), 32);
 }
+
+std::optional<int> StageBarGeometry::barAt(const QList<StageBarGeometry> &bars, QPointF inRow)
+{
+    for (int i = 0; i < bars.size(); ++i) {
+        if (bars[i].hasBar() && bars[i].hitArea.contains(inRow))
+            return i;
+    }
+    return std::nullopt;
+}

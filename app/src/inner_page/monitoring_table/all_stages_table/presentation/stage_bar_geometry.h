@@ -56,6 +56,9 @@ struct StageBarGeometry
     // The monitoring row's bars: the distinct segments met along the shown days, in that
     // order (the first segment covering a day wins it).
     static QList<StageBarSegment> visibleSegments(const QList<StageBarSegment> &segments, const QList<QDate> &days);
+    // The index of the bar whose full columns hold a point of row coordinates; none over
+    // the days no bar covers.
+    static std::optional<int> barAt(const QList<StageBarGeometry> &bars, QPointF inRow);
     // The "select a stage" prompt of a section at its initial stage: four days around
     // today, or from the third shown day when today is not shown. None without days.
     static std::optional<QRectF> initialStagePrompt(const QList<QDate> &days, const QDate &today,

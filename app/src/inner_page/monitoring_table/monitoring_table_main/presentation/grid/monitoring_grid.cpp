@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -321,6 +320,7 @@ MonitoringGrid::MonitoringGrid(MonitoringTableController &controller, QScrollBar
         connect(_horizontal, &QScrollBar::valueChanged, this, [this] {
             placeEditor();
             showBubbleFor(std::nullopt);
+            _stageHint.hide();
             update();
         });
     rebuild();
@@ -406,7 +406,10 @@ double MonitoringGrid::maxVerticalOffset() const
 
 void MonitoringGrid::setVerticalOffset(double offset)
 {
-    _yOffset = std::clamp(offset, 0.0, maxVerticalOffset());
+    const double clamped = std::clamp(offset, 0.0, maxVerticalOffset());
+    if (clamped != _yOffset)
+        _stageHint.hide(); // the row under a resting pointer is another one now
+    _yOffset = clamped;
     pinnedTitle = monitoring_geometry::pinnedTitle(_entries, _yOffset);
     placeEditor();
     showBubbleFor(std::nullopt);
@@ -754,10 +757,9 @@ std::optional<MonitoringGrid::StageHit> MonitoringGrid::stageHitAt(QPointF point
             return StageHit{.selectStage = true};
         return std::nullopt;
     }
-    for (const StageBarGeometry &bar : stageBars()) {
-        if (bar.hasBar() && bar.hitArea.contains(inRow))
-            return StageHit{.segment = bar.segment};
-    }
+    const QList<StageBarGeometry> bars = stageBars();
+    if (const auto bar = StageBarGeometry::barAt(bars, inRow))
+        return StageHit{.segment = bars[*bar].segment};
     return std::nullopt;
 }
 
@@ -780,6 +782,7 @@ void MonitoringGrid::paintStageRow(QPainter &painter, QPointF origin, const QRec
 
 void MonitoringGrid::mousePressEvent(QMouseEvent *event)
 {
+    _stageHint.hide(); // a press opens a dialog or another page over the hint
     const QPointF point = event->position();
     if (const auto hit = stageHitAt(point)) {
         if (hit->seeAll)
@@ -817,15 +820,14 @@ void MonitoringGrid::mouseMoveEvent(QMouseEvent *event)
     const auto hit = stageHitAt(event->position());
     setCursor(hit ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (hit && hit->segment)
-        QToolTip::showText(event->globalPosition().toPoint() + QPoint(12, 12),
-                           MonitoringStageRow::hoverText(hit->segment->label), this);
-    else if (_stageTooltipShown)
-        QToolTip::hideText();
-    _stageTooltipShown = hit && hit->segment;
+        _stageHint.showAtPointer(*this, event->position().toPoint(), MonitoringStageRow::hoverText(hit->segment->label));
+    else
+        _stageHint.hide();
 }
 
 void MonitoringGrid::leaveEvent(QEvent *)
 {
+    _stageHint.hide();
     if (_hoveredEntry) {
         _controller.clearHoveredRow(_entries[*_hoveredEntry].rowIndex);
         _hoveredEntry.reset();

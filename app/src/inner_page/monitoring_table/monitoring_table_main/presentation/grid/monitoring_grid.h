@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/tooltip/registry_hint_tooltip.h"
 #include "inner_page/monitoring_table/all_stages_table/presentation/stage_bar_geometry.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_rows.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_geometry.h"
@@ -135,6 +136,8 @@ public:
     std::optional<Cell> cellAt(QPointF point) const;
     QString cellText(Cell cell) const;
     MonitoringPhotoBubble *photoBubble() const { return _bubble; }
+    // The hint beside the pointer over a stage bar; empty while none is shown.
+    QString shownStageHint() const { return _stageHint.message(); }
 
     static QString weekdayKey(const QDate &day);
 
@@ -196,7 +199,7 @@ private:
     MonitoringPhotoBubble *_bubble;
     std::optional<Cell> _bubbleCell;
     bool _pointerOnCell = false;
-    bool _stageTooltipShown = false;
+    PaintedHint _stageHint;
     bool _pointerOnBubble = false;
     QTimer _bubbleHide;
     std::unique_ptr<Effect> _effect;

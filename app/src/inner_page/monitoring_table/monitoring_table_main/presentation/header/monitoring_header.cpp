@@ -7,7 +7,9 @@
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/dropdowns/dropdown_menu.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text/middle_ellipsis_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
@@ -17,6 +19,7 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/cells/monitoring_formatters.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/equipment/flow_layout.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "platform/async/launch.h"
 #include "platform/state/effect.h"
@@ -284,20 +287,41 @@ MonitoringHeader::MonitoringHeader(MonitoringTableController &controller, InnerG
     column->setSpacing(0);
 
     const bool compact = layout.compactHeader;
-    auto *bar = new QHBoxLayout;
-    bar->setSpacing(compact ? 8 : 12);
-    bar->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_table_header")),
-                                   KitText::style(KitColors::black, 20, 500), this));
-    bar->addStretch(1);
-    bar->addWidget(new GrowingAreaPicker(inner, compact ? 132 : 150, 34, QMargins(12, 0, 12, 0), this));
-    bar->addWidget(new SectionDropdownField(inner, 34, this));
-    bar->addWidget(new MonitoringSectorSelector(controller, 125, this));
-    auto *settings = new WhiteButton({.onPressed = [this] { _controller.openSettingsDialog(); },
-                                      .label = translate(QStringLiteral("settings"))},
-                                     this);
-    settings->setFixedHeight(34);
-    bar->addWidget(settings);
-    column->addLayout(bar);
+    const int gap = compact ? 8 : 12;
+    auto *appBar = new QVBoxLayout;
+    appBar->setContentsMargins(0, 0, 0, 0);
+    appBar->setSpacing(12);
+    _appBarFirstRow = new QHBoxLayout;
+    _appBarFirstRow->setSpacing(gap);
+    // The pickers' own row wraps: the three of them are wider than a phone-sized window.
+    _appBarPickers = new QWidget(this);
+    _appBarPickers->setObjectName(QStringLiteral("monitoringAppBarPickers"));
+    auto *pickers = new FlowLayout(gap, 12, _appBarPickers);
+    pickers->setContentsMargins(0, 0, 0, 0);
+    appBar->addLayout(_appBarFirstRow);
+    appBar->addWidget(_appBarPickers);
+    _appBarTitle = new ClampedText(translate(QStringLiteral("monitoring_table_header")),
+                                   KitText::style(KitColors::black, 20, 500), 1, Qt::AlignLeft | Qt::AlignVCenter, this);
+    _growingAreaPicker = new GrowingAreaPicker(inner, compact ? 132 : 150, 34, QMargins(12, 0, 12, 0), this);
+    _sectionSelector = new SectionDropdownField(inner, 34, this);
+    _sectorSelector = new MonitoringSectorSelector(controller, 125, this);
+    auto *settingsContent = new QWidget;
+    auto *settingsRow = new QHBoxLayout(settingsContent);
+    settingsRow->setContentsMargins(10, 0, 10, 0);
+    settingsRow->setSpacing(8);
+    auto *settingsIcon = new QLabel(settingsContent);
+    settingsIcon->setPixmap(KitIcon{QStringLiteral(":/assets/images/side_menu/settings.svg"), KitColors::black}.pixmap(QSize(18, 18)));
+    settingsRow->addWidget(settingsIcon);
+    _settingsLabel = new StyledLabel(translate(QStringLiteral("settings")), KitText::style(KitColors::black, 14, 400),
+                                     settingsContent);
+    settingsRow->addWidget(_settingsLabel);
+    _settingsButton = new WhiteButtonLight({.onPressed = [this] { _controller.openSettingsDialog(); }}, settingsContent, this);
+    _settingsButton->setObjectName(QStringLiteral("monitoringSettingsButton"));
+    _settingsButton->setAccessibleName(translate(QStringLiteral("settings")));
+    _settingsButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    _compact = compact;
+    column->addLayout(appBar);
+    placeAppBar();
 
     if (showDatesBar) {
         column->addSpacing(24);
@@ -307,6 +331,7 @@ MonitoringHeader::MonitoringHeader(MonitoringTableController &controller, InnerG
         _datesRow->setSpacing(12);
         column->addWidget(_datesBar);
     }
+    column->addStretch(1); // given more height than it needs, the header keeps to the top
     _deferred = std::make_unique<DeferredRebuild>(this, [this] { rebuildDates(); });
     _effect = std::make_unique<Effect>(this, [this] {
         (void)_controller.table.value();
@@ -318,6 +343,51 @@ MonitoringHeader::MonitoringHeader(MonitoringTableController &controller, InnerG
 }
 
 MonitoringHeader::~MonitoringHeader() = default;
+
+bool MonitoringHeader::hasOneRowAppBar(double windowWidth)
+{
+    return windowWidth > 768;
+}
+
+void MonitoringHeader::placeAppBar()
+{
+    const bool oneRow = hasOneRowAppBar(window()->width());
+    if (_appBarPlaced && oneRow == _appBarOneRow)
+        return;
+    _appBarPlaced = true;
+    _appBarOneRow = oneRow;
+    // The icon alone where room is short: a compact header, or beside the title of two rows.
+    _settingsLabel->setVisible(oneRow && !_compact);
+    _settingsButton->updateGeometry();
+    for (QLayout *row : {static_cast<QLayout *>(_appBarFirstRow), _appBarPickers->layout()}) {
+        while (QLayoutItem *item = row->takeAt(0))
+            delete item; // the widgets stay: they only change rows
+    }
+    if (oneRow) {
+        // What is shown on the left, the controls that change it on the right.
+        _appBarFirstRow->addWidget(_appBarTitle, 0, Qt::AlignVCenter);
+        _appBarFirstRow->addWidget(_growingAreaPicker);
+        _appBarFirstRow->addWidget(_sectionSelector);
+        _appBarFirstRow->addStretch(1);
+        _appBarFirstRow->addWidget(_settingsButton);
+        _appBarFirstRow->addWidget(_sectorSelector);
+    } else {
+        // Narrow: the title keeps the settings beside it, the pickers take a row of their own.
+        _appBarFirstRow->addWidget(_appBarTitle, 1, Qt::AlignVCenter);
+        _appBarFirstRow->addSpacing(12 - _appBarFirstRow->spacing());
+        _appBarFirstRow->addWidget(_settingsButton);
+        _appBarPickers->layout()->addWidget(_growingAreaPicker);
+        _appBarPickers->layout()->addWidget(_sectionSelector);
+        _appBarPickers->layout()->addWidget(_sectorSelector);
+    }
+    _appBarPickers->setVisible(!oneRow);
+}
+
+void MonitoringHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeAppBar();
+}
 
 bool MonitoringHeader::isCompact(double windowWidth, const MonitoringResponsiveLayout &layout)
 {

@@ -111,13 +111,35 @@ public:
     QWidget *datesBar() const { return _datesBar; }
 
     static bool isCompact(double windowWidth, const MonitoringResponsiveLayout &layout);
+    // Wider than this the app bar is one row; else the pickers go to a second row.
+    static bool hasOneRowAppBar(double windowWidth);
+    bool appBarIsOneRow() const { return _appBarOneRow; }
+    QWidget *settingsButton() const { return _settingsButton; }
+    // Whether the settings button shows its label beside the icon.
+    bool settingsButtonShowsLabel() const { return _settingsLabel && !_settingsLabel->isHidden(); }
+    MonitoringSectorSelector *sectorSelector() const { return _sectorSelector; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void rebuildDates();
+    void placeAppBar();
 
     MonitoringTableController &_controller;
     InnerGrowingAreaPageController &_inner;
     MonitoringResponsiveLayout _layout;
+    QHBoxLayout *_appBarFirstRow = nullptr;
+    QWidget *_appBarPickers = nullptr;
+    QWidget *_appBarTitle = nullptr;
+    QWidget *_growingAreaPicker = nullptr;
+    QWidget *_sectionSelector = nullptr;
+    MonitoringSectorSelector *_sectorSelector = nullptr;
+    QWidget *_settingsButton = nullptr;
+    QWidget *_settingsLabel = nullptr;
+    bool _compact = false;
+    bool _appBarPlaced = false;
+    bool _appBarOneRow = true;
     QWidget *_datesBar = nullptr;
     QHBoxLayout *_datesRow = nullptr;
     std::unique_ptr<DeferredRebuild> _deferred;

@@ -4,7 +4,9 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/checkbox/custom_check_box.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "common/widgets/text_fields/underline_text_field.h"
@@ -28,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -70,16 +73,20 @@ private:
     std::function<void(bool)> _onChanged;
 };
 
-// One category of the panel: a 2-px line on its left, black while it is the active one.
+// One category of the panel: a 2-px line on its left, black while it is the active one. In
+// the strip of a narrow page the line runs under the title, which keeps its whole width.
 class PanelEntry : public QWidget {
 public:
-    PanelEntry(const QString &title, bool active, std::function<void()> onTap, QWidget *parent)
+    PanelEntry(const QString &title, bool active, bool inStrip, std::function<void()> onTap, QWidget *parent)
         : QWidget(parent)
         , _title(title)
         , _active(active)
+        , _inStrip(inStrip)
         , _onTap(std::move(onTap))
     {
         setFixedHeight(44);
+        if (inStrip)
+            setFixedWidth(int(std::ceil(KitText::width(entryStyle(), title))) + 26);
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -92,15 +99,22 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(QRectF(0, 0, 2, height()), _active ? KitColors::black : KitColors::border);
-        KitText::drawLine(painter, QRectF(14, 0, width() - 26, height()),
+        const QColor line = _active ? KitColors::black : KitColors::border;
+        if (_inStrip)
+            painter.fillRect(QRectF(0, height() - 2, width(), 2), line);
+        else
+            painter.fillRect(QRectF(0, 0, 2, height()), line);
+        KitText::drawLine(painter, QRectF(_inStrip ? 13 : 14, 0, width() - 26, height()),
                           KitText::style(_active ? KitColors::black : KitColors::secondaryText, 16, 300), _title,
                           Qt::AlignVCenter | Qt::AlignLeft);
     }
 
 private:
+    static TextStyle entryStyle() { return KitText::style(KitColors::black, 16, 300); }
+
     QString _title;
     bool _active;
+    bool _inStrip;
     std::function<void()> _onTap;
 };
 
@@ -118,6 +132,7 @@ MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &contro
     setPalette(palette);
     const int padding = int(ScreenPadding::getInnerPageScreenPadding(this));
     auto *column = new QVBoxLayout(this);
+    _column = column;
     column->setContentsMargins(padding, padding, 0, 0);
     column->setSpacing(28);
 
@@ -127,9 +142,9 @@ MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &contro
     auto *titleRow = new QHBoxLayout(_titleBlock);
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(24);
-    auto *back = new WhiteButton({.onPressed = [this] { _controller.backFromSettings(); }, .label = u"←"_qs}, this);
+    auto *back = new BackgroundContainerButton(34, KitIcon{KitIcons::arrowLeft, KitColors::black},
+                                               [this] { _controller.backFromSettings(); }, std::nullopt, this);
     back->setObjectName(u"monitoringSettingsBack"_qs);
-    back->setFixedSize(34, 34);
     titleRow->addWidget(back, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(8);
@@ -158,8 +173,9 @@ MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &contro
     column->addLayout(_header);
     placeHeader();
 
-    auto *body = new QHBoxLayout;
-    body->setSpacing(24);
+    _body = new QBoxLayout(QBoxLayout::LeftToRight);
+    _body->setSpacing(24);
+    QBoxLayout *body = _body;
     _list = new QScrollArea(this);
     _list->setObjectName(u"monitoringSettingsList"_qs);
     _list->setFrameShape(QFrame::NoFrame);
@@ -172,16 +188,19 @@ MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &contro
     _list->setWidget(_listContent);
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     body->addWidget(_list, 1);
+    // Beyond the list's 760 the room goes between the list and the panel, so the list keeps
+    // to the left; it takes no height when the panel goes below the list.
+    body->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     connect(_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!_isScrollingToCategory)
             reportPositions();
     });
 
     _panel = new QWidget(this);
-    _panel->setFixedWidth(288);
+    _panel->setObjectName(u"monitoringSettingsPanel"_qs);
     _panelColumn = new QVBoxLayout(_panel);
-    _panelColumn->setContentsMargins(0, 24, padding, padding);
     body->addWidget(_panel);
+    placeBody();
     column->addLayout(body, 1);
 
     _submit = new PurpleButton({.onPressed =
@@ -376,10 +395,53 @@ void MonitoringSettingsPage::placeHeader()
     }
 }
 
+bool MonitoringSettingsPage::hasSidePanel(int pageWidth)
+{
+    return pageWidth >= sidePanelMinPageWidth;
+}
+
+void MonitoringSettingsPage::placeBody()
+{
+    // The screen padding follows the window's width, which a page built before its window
+    // was sized does not know yet.
+    const int padding = int(ScreenPadding::getInnerPageScreenPadding(this));
+    _column->setContentsMargins(padding, padding, 0, 0);
+    _header->setContentsMargins(0, 0, padding, 0);
+    const bool side = hasSidePanel(width());
+    if (side) {
+        _panelColumn->setContentsMargins(0, 24, padding, padding);
+        _sectionsColumn->setContentsMargins(0, 0, 16, 0);
+    } else {
+        _panelColumn->setContentsMargins(0, 12, padding, padding);
+        _sectionsColumn->setContentsMargins(0, 0, padding, 0);
+    }
+    if (_panelPlaced && side == _panelBeside)
+        return;
+    const bool rebuild = _panelPlaced;
+    _panelPlaced = true;
+    _panelBeside = side;
+    if (side) {
+        // The list keeps to the top left, at most 760 wide; the panel stands at the right.
+        _body->setDirection(QBoxLayout::LeftToRight);
+        _body->setSpacing(24);
+        _panel->setFixedWidth(panelWidth);
+    } else {
+        // Too narrow for the list beside the panel: the categories become a strip below
+        // the list, with the submit button under them, and the list takes the full width.
+        _body->setDirection(QBoxLayout::TopToBottom);
+        _body->setSpacing(0);
+        _panel->setMinimumWidth(0);
+        _panel->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    if (rebuild)
+        rebuildPanel();
+}
+
 void MonitoringSettingsPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeHeader();
+    placeBody();
 }
 
 bool MonitoringSettingsPage::eventFilter(QObject *watched, QEvent *event)
@@ -412,17 +474,53 @@ void MonitoringSettingsPage::rebuildPanel()
         }
         delete item;
     }
-    _panelColumn->addWidget(new StyledLabel(translate(u"monitoring_sections_title"_qs),
-                                            KitText::style(KitColors::black, 18, 500), _panel));
-    _panelColumn->addSpacing(18);
     const QList<MonitoringSettingsSection> sections = _controller.settingsSections();
     const int active = _controller.activeSettingsCategoryIndex.value();
-    for (int i = 0; i < sections.size(); ++i) {
-        auto *entry = new PanelEntry(sections[i].title, i == active, [this, i] { scrollToSettingsCategory(i); }, _panel);
-        entry->setObjectName(u"monitoringSettingsEntry-"_qs + QString::number(i));
-        _panelColumn->addWidget(entry);
+    if (_panelBeside) {
+        _panelColumn->addWidget(new StyledLabel(translate(u"monitoring_sections_title"_qs),
+                                                KitText::style(KitColors::black, 18, 500), _panel));
+        _panelColumn->addSpacing(18);
+        for (int i = 0; i < sections.size(); ++i) {
+            auto *entry = new PanelEntry(sections[i].title, i == active, false, [this, i] { scrollToSettingsCategory(i); },
+                                         _panel);
+            entry->setObjectName(u"monitoringSettingsEntry-"_qs + QString::number(i));
+            _panelColumn->addWidget(entry);
+        }
+        _panelColumn->addStretch(1);
+    } else {
+        auto *strip = new QScrollArea(_panel);
+        strip->setObjectName(u"monitoringSettingsStrip"_qs);
+        strip->setFrameShape(QFrame::NoFrame);
+        strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        strip->setFixedHeight(44);
+        auto *entries = new QWidget(strip);
+        auto *row = new QHBoxLayout(entries);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        PanelEntry *shown = nullptr;
+        for (int i = 0; i < sections.size(); ++i) {
+            auto *entry = new PanelEntry(sections[i].title, i == active, true, [this, i] { scrollToSettingsCategory(i); },
+                                         entries);
+            entry->setObjectName(u"monitoringSettingsEntry-"_qs + QString::number(i));
+            row->addWidget(entry);
+            if (i == active)
+                shown = entry;
+        }
+        strip->setWidget(entries);
+        entries->adjustSize();
+        _panelColumn->addWidget(strip);
+        _panelColumn->addSpacing(12);
+        // The active category stays in sight as the list scrolls.
+        if (shown) {
+            const QPointer<QScrollArea> area(strip);
+            const QPointer<PanelEntry> target(shown);
+            QTimer::singleShot(0, this, [area, target] {
+                if (area && target)
+                    area->ensureWidgetVisible(target, 24, 0);
+            });
+        }
     }
-    _panelColumn->addStretch(1);
     _submit->setLabel(translate(_controller.table.value() ? u"save"_qs : u"next_warmhouse_iteration"_qs));
     _submit->setActive(_controller.canSubmitSettings());
     _submit->setLoading(_controller.isSavingConfiguration.value());

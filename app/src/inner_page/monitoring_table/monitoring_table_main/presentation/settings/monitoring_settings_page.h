@@ -8,6 +8,7 @@
 
 class Effect;
 class InnerGrowingAreaPageController;
+class QBoxLayout;
 class QGridLayout;
 class QResizeEvent;
 class KitButton;
@@ -29,6 +30,11 @@ public:
     // At least this wide, the header keeps its pickers on the title's row.
     static constexpr int headerRowMinWidth = 960;
     static constexpr int pickerGap = 12;
+    // The categories' panel beside the list, its screen padding included; a narrower page
+    // than the list's room plus the panel shows the categories as a strip below the list.
+    static constexpr int panelWidth = 288;
+    static constexpr int sidePanelMinPageWidth = 720;
+    static bool hasSidePanel(int pageWidth);
 
     MonitoringSettingsPage(MonitoringTableController &controller, InnerGrowingAreaPageController &inner,
                            QWidget *parent = nullptr);
@@ -45,6 +51,8 @@ public:
     // The growing-area picker, the section selector and the sector selector of the header.
     QWidget *pickers() const { return _pickers; }
     bool pickersBesideTitle() const { return _pickersBesideTitle; }
+    bool panelBesideList() const { return _panelBeside; }
+    QWidget *panel() const { return _panel; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,12 +60,14 @@ protected:
 
 private:
     void placeHeader();
+    void placeBody();
     void rebuildSections();
     void rebuildPanel();
     QWidget *buildSection(int index);
     QWidget *buildDraft(bool parameter, QWidget *parent);
 
     MonitoringTableController &_controller;
+    QVBoxLayout *_column = nullptr;
     QGridLayout *_header = nullptr;
     QWidget *_titleBlock = nullptr;
     QWidget *_pickers = nullptr;
@@ -65,7 +75,10 @@ private:
     QScrollArea *_list = nullptr;
     QWidget *_listContent = nullptr;
     QVBoxLayout *_sectionsColumn = nullptr;
+    QBoxLayout *_body = nullptr;
     QWidget *_panel = nullptr;
+    bool _panelPlaced = false;
+    bool _panelBeside = true;
     QVBoxLayout *_panelColumn = nullptr;
     KitButton *_submit = nullptr;
     QList<QPointer<QWidget>> _sections;
