@@ -504,6 +504,12 @@ private slots:
         QVERIFY(grid->maxVerticalOffset() > 0);
         grid->setVerticalOffset(grid->maxVerticalOffset());
         QVERIFY(grid->shownStageHint().isEmpty());
+        // Another tab taking the grid's place sends no leave.
+        grid->setVerticalOffset(0);
+        hover(grid->cellRect({stageRow, 2}).center());
+        QVERIFY(!grid->shownStageHint().isEmpty());
+        grid->hide();
+        QVERIFY(grid->shownStageHint().isEmpty());
     }
 
     // --- header and dialogs ---

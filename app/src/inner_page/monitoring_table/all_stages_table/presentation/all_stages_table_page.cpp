@@ -256,6 +256,11 @@ void StagesTable::leaveEvent(QEvent *)
     _hint.hide();
 }
 
+void StagesTable::hideEvent(QHideEvent *)
+{
+    _hint.hide(); // another tab or page took the place: no leave comes
+}
+
 void StagesTable::resizeEvent(QResizeEvent *)
 {
     setVerticalOffset(_yOffset);

@@ -825,6 +825,11 @@ void MonitoringGrid::mouseMoveEvent(QMouseEvent *event)
         _stageHint.hide();
 }
 
+void MonitoringGrid::hideEvent(QHideEvent *)
+{
+    _stageHint.hide(); // another tab or page took the place: no leave comes
+}
+
 void MonitoringGrid::leaveEvent(QEvent *)
 {
     _stageHint.hide();

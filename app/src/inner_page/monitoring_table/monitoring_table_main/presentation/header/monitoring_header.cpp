@@ -293,10 +293,11 @@ MonitoringHeader::MonitoringHeader(MonitoringTableController &controller, InnerG
     appBar->setSpacing(12);
     _appBarFirstRow = new QHBoxLayout;
     _appBarFirstRow->setSpacing(gap);
-    // The pickers' own row wraps: the three of them are wider than a phone-sized window.
+    // The pickers' own row wraps: the three of them are wider than a phone-sized window. It
+    // only serves windows up to 768, where the header is always compact.
     _appBarPickers = new QWidget(this);
     _appBarPickers->setObjectName(QStringLiteral("monitoringAppBarPickers"));
-    auto *pickers = new FlowLayout(gap, 12, _appBarPickers);
+    auto *pickers = new FlowLayout(8, 12, _appBarPickers);
     pickers->setContentsMargins(0, 0, 0, 0);
     appBar->addLayout(_appBarFirstRow);
     appBar->addWidget(_appBarPickers);
@@ -319,7 +320,6 @@ MonitoringHeader::MonitoringHeader(MonitoringTableController &controller, InnerG
     _settingsButton->setObjectName(QStringLiteral("monitoringSettingsButton"));
     _settingsButton->setAccessibleName(translate(QStringLiteral("settings")));
     _settingsButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    _compact = compact;
     column->addLayout(appBar);
     placeAppBar();
 
@@ -351,13 +351,20 @@ bool MonitoringHeader::hasOneRowAppBar(double windowWidth)
 
 void MonitoringHeader::placeAppBar()
 {
-    const bool oneRow = hasOneRowAppBar(window()->width());
-    if (_appBarPlaced && oneRow == _appBarOneRow)
+    const double windowWidth = window()->width();
+    const bool oneRow = hasOneRowAppBar(windowWidth);
+    // Compact beside a compact or narrow side menu too, whatever the layout record says.
+    const bool compact = isCompact(windowWidth, _layout);
+    if (_appBarPlaced && oneRow == _appBarOneRow && compact == _compact)
         return;
     _appBarPlaced = true;
     _appBarOneRow = oneRow;
+    _compact = compact;
+    const int gap = compact ? 8 : 12;
+    _appBarFirstRow->setSpacing(gap);
+    _growingAreaPicker->setFixedWidth(compact ? 132 : 150);
     // The icon alone where room is short: a compact header, or beside the title of two rows.
-    _settingsLabel->setVisible(oneRow && !_compact);
+    _settingsLabel->setVisible(oneRow && !compact);
     _settingsButton->updateGeometry();
     for (QLayout *row : {static_cast<QLayout *>(_appBarFirstRow), _appBarPickers->layout()}) {
         while (QLayoutItem *item = row->takeAt(0))
