@@ -10,6 +10,7 @@ JsonKeys::JsonKeys(std::initializer_list<QLatin1StringView> keys)
     QJsonObject order;
     for (const QLatin1StringView key : keys) {
         _names.append(QString(key));
+        _utf8.append(_names.constLast().toUtf8());
         order.insert(key, QJsonValue());
     }
     Q_ASSERT_X(order.size() == _names.size(), "JsonKeys", "a key is named twice");

@@ -2,6 +2,7 @@
 
 #include "common/models/json_read.h"
 
+#include <QByteArray>
 #include <QCborMap>
 #include <QCborValue>
 #include <QJsonObject>
@@ -30,8 +31,11 @@ public:
 
 private:
     friend class JsonFields;
+    friend class JsonTapeFields;
 
     QList<QString> _names;
+    // The same keys in UTF-8, for comparing them where a tape holds its keys.
+    QList<QByteArray> _utf8;
     // The same keys in the order an object keeps its keys, and each one's field number.
     QList<QCborValue> _ordered;
     QList<int> _fieldOf;

@@ -1,6 +1,7 @@
 #include "common/models/section_model.h"
 
 #include "common/models/json_fields.h"
+#include "common/models/json_tape.h"
 #include "common/models/json_read.h"
 #include "common/models/json_time.h"
 #include "common/models/models_log.h"
@@ -63,39 +64,34 @@ const JsonKeys &sectorKeys()
     return keys;
 }
 
-} // namespace
-
-SectionSectorModel SectionSectorModel::fromJson(const QJsonObject &json)
+template<typename Object>
+SectionSectorModel readSectorRecord(const Object &json)
 {
-    const JsonFields fields(json, sectorKeys());
-    return {JsonRead::textOrEmpty(fields.value(sectorId)), JsonRead::textOrEmpty(fields.value(sectorName))};
+    const auto fields = fieldsOf(json, sectorKeys());
+    return {JsonRules::textOrEmpty(fields.value(sectorId)), JsonRules::textOrEmpty(fields.value(sectorName))};
 }
 
-QJsonObject SectionSectorModel::toJson() const
+template<typename Object>
+SectionModel readSectionRecord(const Object &json)
 {
-    return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
-}
-
-SectionModel SectionModel::fromJson(const QJsonObject &json)
-{
-    const JsonFields fields(json, sectionKeys());
-    const auto intervals = fields.optionalObject(sectionStageIntervals).value_or(QJsonObject());
-    const QJsonArray transitions = fields.arrayOrEmpty(sectionStageTransitions);
-    qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRead::textForm(fields.value(sectionId))
-            + " name=" + JsonRead::textForm(fields.value(sectionName))
-            + " stage=" + JsonRead::textForm(fields.value(sectionStage))
-            + " stage_intervals_raw=" + JsonRead::textForm(intervals)
-            + " stage_transitions_raw=" + JsonRead::textForm(transitions);
+    const auto fields = fieldsOf(json, sectionKeys());
+    const auto intervals = fields.optionalObject(sectionStageIntervals).value_or(Object());
+    const auto transitions = fields.arrayOrEmpty(sectionStageTransitions);
+    qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRules::textForm(fields.value(sectionId))
+            + " name=" + JsonRules::textForm(fields.value(sectionName))
+            + " stage=" + JsonRules::textForm(fields.value(sectionStage))
+            + " stage_intervals_raw=" + textFormOf(intervals)
+            + " stage_transitions_raw=" + textFormOf(transitions);
 
     SectionModel section;
-    for (auto it = intervals.begin(); it != intervals.end(); ++it)
-        section.stageIntervals.insert(
-            it.key(), StageInterval::fromJson(JsonRead::objectElement(it.value(), QStringLiteral("stage_intervals"))));
-    for (const QJsonValue &element : transitions)
+    forEachMember(intervals, [&](const QString &key, const auto &value) {
+        section.stageIntervals.insert(key, StageInterval::fromJson(JsonRules::objectElement(value, QStringLiteral("stage_intervals"))));
+    });
+    for (const auto &element : transitions)
         section.stageTransitions.append(
-            StageTransition::fromJson(JsonRead::objectElement(element, QStringLiteral("stage_transitions"))));
-    section.sectors = fields.listOf(sectionSectors, &SectionSectorModel::fromJson);
-    qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRead::textForm(fields.value(sectionId))
+            StageTransition::fromJson(JsonRules::objectElement(element, QStringLiteral("stage_transitions"))));
+    section.sectors = fields.listOf(sectionSectors, [](const auto &sector) { return SectionSectorModel::fromJson(sector); });
+    qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRules::textForm(fields.value(sectionId))
             + " stage_intervals_keys=[" + section.stageIntervals.keys().join(QStringLiteral(", "))
             + "] stage_transitions_count=" + QString::number(section.stageTransitions.size());
 
@@ -113,6 +109,33 @@ SectionModel SectionModel::fromJson(const QJsonObject &json)
         section.daytimeInterval = DaytimeInterval::fromJson(*interval);
     section.hasGeneratedTasks = fields.isTrue(sectionHasGeneratedTasks);
     return section;
+}
+
+} // namespace
+
+SectionSectorModel SectionSectorModel::fromJson(const QJsonObject &json)
+{
+    return readSectorRecord(json);
+}
+
+SectionSectorModel SectionSectorModel::fromJson(const JsonTapeObject &json)
+{
+    return readSectorRecord(json);
+}
+
+QJsonObject SectionSectorModel::toJson() const
+{
+    return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
+}
+
+SectionModel SectionModel::fromJson(const QJsonObject &json)
+{
+    return readSectionRecord(json);
+}
+
+SectionModel SectionModel::fromJson(const JsonTapeObject &json)
+{
+    return readSectionRecord(json);
 }
 
 QJsonObject SectionModel::toJson() const

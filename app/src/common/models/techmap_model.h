@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class JsonTapeObject;
+
 // A full technological map with its stages.
 struct TechmapModel
 {
@@ -48,6 +50,7 @@ struct TechmapSimple
     QList<SimpleStage> stages;
 
     static TechmapSimple fromJson(const QJsonObject &json);
+    static TechmapSimple fromJson(const JsonTapeObject &json);
     QJsonObject toJson() const;
 };
 
