@@ -7,6 +7,7 @@
 
 #include "common/domain/reply_readers.h"
 #include "common/models/growing_area_model.h"
+#include "common/models/record_readers.h"
 #include "common/models/section_model.h"
 #include "platform/http/http_response.h"
 
@@ -44,7 +45,7 @@ private slots:
         compare("growing area and 50 sections", [this] {
             const GrowingAreaModel area = GrowingAreaModel::fromJson(HttpResponse::decodeBody(_area).toObject());
             const auto sections = ReplyReaders::listUnder(_sections, QStringLiteral("sections"),
-                                                          [](const auto &item) { return SectionModel::fromJson(item); });
+                                                          [](const auto &item) { return RecordReaders::section(item); });
             return sections.size() + (area.id.isEmpty() ? 0 : 1);
         });
     }

@@ -1,7 +1,8 @@
 #include "models_test.h"
 
 #include "common/domain/reply_readers.h"
-#include "common/models/json_tape.h"
+#include "common/models/json_fields.h"
+#include "common/models/record_readers.h"
 #include "common/models/section_model.h"
 #include "model_fixtures.h"
 #include "record_fixtures.h"
@@ -67,7 +68,7 @@ QString fromBytes(const QByteArray &body)
 {
     return outcome([&] {
         return ReplyReaders::listUnder(body, QStringLiteral("sections"),
-                                       [](const auto &item) { return SectionModel::fromJson(item); });
+                                       [](const auto &item) { return RecordReaders::section(item); });
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "common/models/json_read.h"
 #include "common/models/json_rules.h"
-#include "common/models/json_tape.h"
+#include "common/models/json_fields.h"
 #include "platform/http/http_response.h"
 
 #include <QByteArray>

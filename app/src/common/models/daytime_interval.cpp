@@ -1,7 +1,7 @@
 #include "common/models/daytime_interval.h"
 
 #include "common/models/json_fields.h"
-#include "common/models/json_tape.h"
+#include "common/models/record_readers.h"
 #include "common/models/json_read.h"
 
 #include <QRegularExpression>
@@ -100,7 +100,12 @@ DaytimeInterval DaytimeInterval::fromJson(const QJsonObject &json)
     return readDaytimeInterval(json);
 }
 
-DaytimeInterval DaytimeInterval::fromJson(const JsonTapeObject &json)
+DaytimeInterval RecordReaders::daytimeInterval(const QJsonObject &json)
+{
+    return readDaytimeInterval(json);
+}
+
+DaytimeInterval RecordReaders::daytimeInterval(const JsonTapeObject &json)
 {
     return readDaytimeInterval(json);
 }

@@ -7,8 +7,6 @@
 
 #include <optional>
 
-class JsonTapeObject;
-
 enum class DaytimeIntervalType { sunriseSunset, flexible, supplementaryLighting };
 
 template<>
@@ -47,7 +45,6 @@ struct DaytimeInterval
     // Throws JsonReadError on a raw time outside the grammar ("Invalid raw_start: 25:00")
     // or a missing/mistyped "type"; an unknown type text reads as flexible.
     static DaytimeInterval fromJson(const QJsonObject &json);
-    static DaytimeInterval fromJson(const JsonTapeObject &json);
     QJsonObject toJson() const;
 };
 

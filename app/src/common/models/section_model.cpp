@@ -1,7 +1,7 @@
 #include "common/models/section_model.h"
 
 #include "common/models/json_fields.h"
-#include "common/models/json_tape.h"
+#include "common/models/record_readers.h"
 #include "common/models/json_read.h"
 #include "common/models/json_time.h"
 #include "common/models/models_log.h"
@@ -85,12 +85,12 @@ SectionModel readSectionRecord(const Object &json)
 
     SectionModel section;
     forEachMember(intervals, [&](const QString &key, const auto &value) {
-        section.stageIntervals.insert(key, StageInterval::fromJson(JsonRules::objectElement(value, QStringLiteral("stage_intervals"))));
+        section.stageIntervals.insert(key, RecordReaders::stageInterval(JsonRules::objectElement(value, QStringLiteral("stage_intervals"))));
     });
     for (const auto &element : transitions)
         section.stageTransitions.append(
-            StageTransition::fromJson(JsonRules::objectElement(element, QStringLiteral("stage_transitions"))));
-    section.sectors = fields.listOf(sectionSectors, [](const auto &sector) { return SectionSectorModel::fromJson(sector); });
+            RecordReaders::stageTransition(JsonRules::objectElement(element, QStringLiteral("stage_transitions"))));
+    section.sectors = fields.listOf(sectionSectors, [](const auto &sector) { return RecordReaders::sector(sector); });
     qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRules::textForm(fields.value(sectionId))
             + " stage_intervals_keys=[" + section.stageIntervals.keys().join(QStringLiteral(", "))
             + "] stage_transitions_count=" + QString::number(section.stageTransitions.size());
@@ -98,15 +98,15 @@ SectionModel readSectionRecord(const Object &json)
     section.id = fields.requiredString(sectionId);
     section.growingAreaId = fields.requiredString(sectionGrowingAreaId);
     section.name = fields.optionalString(sectionName);
-    section.variety = VarietyModel::fromJsonSecondForm(fields.requiredObject(sectionVariety));
-    section.stage = SimpleStage::fromJson(fields.requiredObject(sectionStage));
-    section.techmap = TechmapSimple::fromJson(fields.requiredObject(sectionTechmap));
+    section.variety = RecordReaders::sectionVariety(fields.requiredObject(sectionVariety));
+    section.stage = RecordReaders::simpleStage(fields.requiredObject(sectionStage));
+    section.techmap = RecordReaders::simpleTechmap(fields.requiredObject(sectionTechmap));
     if (const auto yieldDate = fields.optionalString(sectionYieldDate))
         section.yieldDate = JsonTime::asWritten(*yieldDate, fields.key(sectionYieldDate));
     if (const auto substrate = fields.optionalString(sectionSubstrate))
         section.substrate = SubstrateExtension::fromJson(*substrate);
     if (const auto interval = fields.optionalObject(sectionDaytimeInterval))
-        section.daytimeInterval = DaytimeInterval::fromJson(*interval);
+        section.daytimeInterval = RecordReaders::daytimeInterval(*interval);
     section.hasGeneratedTasks = fields.isTrue(sectionHasGeneratedTasks);
     return section;
 }
@@ -118,7 +118,12 @@ SectionSectorModel SectionSectorModel::fromJson(const QJsonObject &json)
     return readSectorRecord(json);
 }
 
-SectionSectorModel SectionSectorModel::fromJson(const JsonTapeObject &json)
+SectionSectorModel RecordReaders::sector(const QJsonObject &json)
+{
+    return readSectorRecord(json);
+}
+
+SectionSectorModel RecordReaders::sector(const JsonTapeObject &json)
 {
     return readSectorRecord(json);
 }
@@ -133,7 +138,12 @@ SectionModel SectionModel::fromJson(const QJsonObject &json)
     return readSectionRecord(json);
 }
 
-SectionModel SectionModel::fromJson(const JsonTapeObject &json)
+SectionModel RecordReaders::section(const QJsonObject &json)
+{
+    return readSectionRecord(json);
+}
+
+SectionModel RecordReaders::section(const JsonTapeObject &json)
 {
     return readSectionRecord(json);
 }

@@ -15,15 +15,12 @@
 
 #include <optional>
 
-class JsonTapeObject;
-
 struct SectionSectorModel
 {
     QString id;
     QString name;
 
     static SectionSectorModel fromJson(const QJsonObject &json);
-    static SectionSectorModel fromJson(const JsonTapeObject &json);
     QJsonObject toJson() const;
 };
 
@@ -48,8 +45,6 @@ struct SectionModel
 
     // Writes two developer-log lines; reads the variety in its section form ("full_name").
     static SectionModel fromJson(const QJsonObject &json);
-    // The same reader over an object of a reply read straight from its bytes (json_tape.h).
-    static SectionModel fromJson(const JsonTapeObject &json);
     // For output and log lines: the variety is written with "title", which the reader
     // does not take, so this form is not read back.
     QJsonObject toJson() const;

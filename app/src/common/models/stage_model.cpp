@@ -1,7 +1,7 @@
 #include "common/models/stage_model.h"
 
 #include "common/models/json_fields.h"
-#include "common/models/json_tape.h"
+#include "common/models/record_readers.h"
 #include "common/models/json_read.h"
 #include "common/models/json_time.h"
 
@@ -231,7 +231,12 @@ SimpleStage SimpleStage::fromJson(const QJsonObject &json)
     return readSimpleStage(json);
 }
 
-SimpleStage SimpleStage::fromJson(const JsonTapeObject &json)
+SimpleStage RecordReaders::simpleStage(const QJsonObject &json)
+{
+    return readSimpleStage(json);
+}
+
+SimpleStage RecordReaders::simpleStage(const JsonTapeObject &json)
 {
     return readSimpleStage(json);
 }
@@ -258,7 +263,12 @@ StageInterval StageInterval::fromJson(const QJsonObject &json)
     return readStageInterval(json);
 }
 
-StageInterval StageInterval::fromJson(const JsonTapeObject &json)
+StageInterval RecordReaders::stageInterval(const QJsonObject &json)
+{
+    return readStageInterval(json);
+}
+
+StageInterval RecordReaders::stageInterval(const JsonTapeObject &json)
 {
     return readStageInterval(json);
 }
@@ -278,7 +288,12 @@ StageTransition StageTransition::fromJson(const QJsonObject &json)
     return readStageTransition(json);
 }
 
-StageTransition StageTransition::fromJson(const JsonTapeObject &json)
+StageTransition RecordReaders::stageTransition(const QJsonObject &json)
+{
+    return readStageTransition(json);
+}
+
+StageTransition RecordReaders::stageTransition(const JsonTapeObject &json)
 {
     return readStageTransition(json);
 }

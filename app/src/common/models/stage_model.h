@@ -14,8 +14,6 @@
 
 #include <optional>
 
-class JsonTapeObject;
-
 enum class StageType { initial, ordinary, yield };
 
 template<>
@@ -117,7 +115,6 @@ struct SimpleStage
     RecordIdentity identity;
 
     static SimpleStage fromJson(const QJsonObject &json);
-    static SimpleStage fromJson(const JsonTapeObject &json);
     QJsonObject toJson() const;
     static SimpleStage fromStageModel(const StageModel &stage);
 };
@@ -129,7 +126,6 @@ struct StageInterval
     DateTime end;
 
     static StageInterval fromJson(const QJsonObject &json);
-    static StageInterval fromJson(const JsonTapeObject &json);
     QJsonObject toJson() const;
     // "05.03 - 20.04"
     QString formatMMDD() const;
@@ -144,7 +140,6 @@ struct StageTransition
     std::optional<DateTime> end; // UTC
 
     static StageTransition fromJson(const QJsonObject &json);
-    static StageTransition fromJson(const JsonTapeObject &json);
     QJsonObject toJson() const;
 };
 

@@ -1,7 +1,7 @@
 #include "common/models/techmap_model.h"
 
 #include "common/models/json_fields.h"
-#include "common/models/json_tape.h"
+#include "common/models/record_readers.h"
 #include "common/models/json_read.h"
 
 #include <QJsonArray>
@@ -98,7 +98,7 @@ TechmapSimple readSimpleMap(const Object &json)
     map.isPublished = fields.requiredBool(simpleMapIsPublished);
     map.companyId = fields.optionalString(simpleMapCompanyId);
     map.originalCompanyId = fields.optionalString(simpleMapOriginalCompanyId);
-    map.stages = fields.listOf(simpleMapStages, [](const auto &stage) { return SimpleStage::fromJson(stage); });
+    map.stages = fields.listOf(simpleMapStages, [](const auto &stage) { return RecordReaders::simpleStage(stage); });
     return map;
 }
 
@@ -109,7 +109,12 @@ TechmapSimple TechmapSimple::fromJson(const QJsonObject &json)
     return readSimpleMap(json);
 }
 
-TechmapSimple TechmapSimple::fromJson(const JsonTapeObject &json)
+TechmapSimple RecordReaders::simpleTechmap(const QJsonObject &json)
+{
+    return readSimpleMap(json);
+}
+
+TechmapSimple RecordReaders::simpleTechmap(const JsonTapeObject &json)
 {
     return readSimpleMap(json);
 }

@@ -10,8 +10,6 @@
 
 #include <optional>
 
-class JsonTapeObject;
-
 // A full technological map with its stages.
 struct TechmapModel
 {
@@ -50,7 +48,6 @@ struct TechmapSimple
     QList<SimpleStage> stages;
 
     static TechmapSimple fromJson(const QJsonObject &json);
-    static TechmapSimple fromJson(const JsonTapeObject &json);
     QJsonObject toJson() const;
 };
 

@@ -1,7 +1,7 @@
 #include "common/models/variety_model.h"
 
 #include "common/models/json_fields.h"
-#include "common/models/json_tape.h"
+#include "common/models/record_readers.h"
 #include "common/models/json_read.h"
 #include "common/utils/translation_lookup.h"
 
@@ -48,7 +48,12 @@ VarietyModel VarietyModel::fromJsonSecondForm(const QJsonObject &json)
     return readVariety(json, varietySecondFormKeys());
 }
 
-VarietyModel VarietyModel::fromJsonSecondForm(const JsonTapeObject &json)
+VarietyModel RecordReaders::sectionVariety(const QJsonObject &json)
+{
+    return readVariety(json, varietySecondFormKeys());
+}
+
+VarietyModel RecordReaders::sectionVariety(const JsonTapeObject &json)
 {
     return readVariety(json, varietySecondFormKeys());
 }

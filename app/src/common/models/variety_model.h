@@ -9,8 +9,6 @@
 
 #include <optional>
 
-class JsonTapeObject;
-
 // A crop variety as the varieties search lists it and as a section embeds it.
 struct VarietyModel
 {
@@ -22,7 +20,6 @@ struct VarietyModel
     static VarietyModel fromJson(const QJsonObject &json);
     // The form embedded in a section: {"id", "full_name", "crop_id"}.
     static VarietyModel fromJsonSecondForm(const QJsonObject &json);
-    static VarietyModel fromJsonSecondForm(const JsonTapeObject &json);
     // Always written with "title".
     QJsonObject toJson() const;
 };
