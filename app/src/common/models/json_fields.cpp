@@ -364,11 +364,11 @@ private:
                 if (*c >= '1' && *c <= '9')
                     return false;
             }
-            // An integer zero has no sign, as a parsed integer has none.
-            if (integral)
-                number = 0.0;
         }
-        _nodes[size_t(push(Kind::number))].number = number;
+        auto &node = _nodes[size_t(push(Kind::number))];
+        node.integral = integral;
+        node.begin = qint32(begin - _start);
+        node.length = qint32(_at - begin);
         return true;
     }
 
@@ -379,6 +379,29 @@ private:
     int _depth = 0;
 };
 
+// A tape lives for one reply, and memory taken anew for every reply costs a page fault per
+// page it fills (after a large reply's parse gave its memory back), which on a virtual
+// machine costs more than the whole parse.
+std::vector<JsonTape::Node> &JsonTape::spareNodes()
+{
+    thread_local std::vector<Node> spare;
+    return spare;
+}
+
+namespace {
+
+// Beyond this the nodes of a huge reply are given back rather than kept.
+constexpr size_t keptNodes = 1 << 16;
+
+} // namespace
+
+JsonTape::~JsonTape()
+{
+    std::vector<Node> &spare = spareNodes();
+    if (_nodes.capacity() > spare.capacity() && _nodes.capacity() <= keptNodes)
+        spare.swap(_nodes);
+}
+
 std::optional<JsonTape> JsonTape::parse(const QByteArray &bytes)
 {
     // The nodes point into the bytes with 32-bit places.
@@ -386,7 +409,9 @@ std::optional<JsonTape> JsonTape::parse(const QByteArray &bytes)
         return std::nullopt;
     JsonTape tape;
     tape._bytes = bytes;
-    tape._nodes.reserve(size_t(bytes.size() / 8 + 4));
+    tape._nodes.swap(spareNodes());
+    tape._nodes.clear();
+    tape._nodes.reserve(size_t(bytes.size() / 16 + 4));
     JsonTapeParser parser(tape._bytes, tape._nodes);
     if (!parser.document())
         return std::nullopt;
@@ -396,6 +421,18 @@ std::optional<JsonTape> JsonTape::parse(const QByteArray &bytes)
 JsonTapeValue JsonTape::root() const
 {
     return JsonTapeValue(this, 0);
+}
+
+double JsonTape::number(qint32 index) const
+{
+    // Read again from its text, which the parser checked: numbers are rare in the replies
+    // read this way, and a node without room for one stays small.
+    const Node &node = _nodes[size_t(index)];
+    const char *at = _bytes.constData() + node.begin;
+    double number = 0;
+    std::from_chars(at, at + node.length, number);
+    // An integer zero has no sign, as a parsed integer has none.
+    return node.integral && number == 0 ? 0.0 : number;
 }
 
 QString JsonTape::text(qint32 index) const

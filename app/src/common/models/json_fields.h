@@ -161,6 +161,13 @@ class JsonTape
 public:
     static constexpr int maxDepth = 512;
 
+    JsonTape() = default;
+    JsonTape(const JsonTape &) = default;
+    JsonTape(JsonTape &&) noexcept = default;
+    JsonTape &operator=(const JsonTape &) = default;
+    JsonTape &operator=(JsonTape &&) noexcept = default;
+    ~JsonTape();
+
     // Absent when the bytes are not a document this reader takes.
     static std::optional<JsonTape> parse(const QByteArray &bytes);
 
@@ -175,22 +182,27 @@ private:
     friend class JsonTapeParser;
 
     enum class Kind : quint8 { null, falseValue, trueValue, number, string, array, object };
+    // 16 bytes: a node per value, so the tape stays small next to the bytes.
     struct Node
     {
         Kind kind = Kind::null;
-        // Texts: written with an escape; holding a byte beyond ASCII.
+        // Texts: written with an escape; holding a byte beyond ASCII. Numbers: written
+        // without a fraction or an exponent.
         bool escaped = false;
         bool wide = false;
+        bool integral = false;
         // Lists and objects: the index just past the value's last node; objects keep each
         // member as its key's node followed by its value's nodes.
         qint32 end = 0;
-        // Texts: where the text between the quotes lies in the bytes.
+        // Texts and numbers: where the text (between the quotes) lies in the bytes.
         qint32 begin = 0;
         qint32 length = 0;
-        double number = 0;
     };
 
     QString text(qint32 node) const;
+    double number(qint32 node) const;
+    // The nodes of the last tape this thread let go, for its next one.
+    static std::vector<Node> &spareNodes();
     QByteArrayView bytesOf(qint32 node) const
     {
         return QByteArrayView(_bytes.constData() + _nodes[size_t(node)].begin, _nodes[size_t(node)].length);
@@ -223,7 +235,7 @@ public:
     bool isObject() const { return kind(JsonTape::Kind::object); }
 
     bool toBool() const { return kind(JsonTape::Kind::trueValue); }
-    double toDouble() const { return isDouble() ? _tape->_nodes[size_t(_node)].number : 0.0; }
+    double toDouble() const { return isDouble() ? _tape->number(_node) : 0.0; }
     QString toString() const { return isString() ? _tape->text(_node) : QString(); }
     // Empty for a value of another type, as QJsonValue's are.
     JsonTapeObject toObject() const;
