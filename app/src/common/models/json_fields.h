@@ -6,9 +6,9 @@
 #include <QByteArray>
 #include <QCborMap>
 #include <QCborValue>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QJsonArray>
 #include <QLatin1StringView>
 #include <QList>
 #include <QString>
@@ -143,6 +143,7 @@ private:
     qsizetype _kept = 0;
 };
 
+class JsonTapeValue;
 class JsonTapeObject;
 class JsonTapeArray;
 
@@ -172,7 +173,7 @@ public:
     static std::optional<JsonTape> parse(const QByteArray &bytes);
 
     // The document's top value (an object or a list).
-    class JsonTapeValue root() const;
+    JsonTapeValue root() const;
 
 private:
     friend class JsonTapeValue;
@@ -263,7 +264,6 @@ class JsonTapeObject
 public:
     JsonTapeObject() = default;
 
-    bool isEmpty() const { return _tape == nullptr || _tape->_nodes[size_t(_node)].end == _node + 1; }
     // The value under key (the last of equal keys); undefined when there is none.
     JsonTapeValue value(const QString &key) const;
     // The members as a QJsonObject lists them: ordered by key, the last of equal keys.

@@ -1,10 +1,10 @@
 #include "common/models/section_model.h"
 
 #include "common/models/json_fields.h"
-#include "common/models/record_readers.h"
 #include "common/models/json_read.h"
 #include "common/models/json_time.h"
 #include "common/models/models_log.h"
+#include "common/models/record_readers.h"
 #include "common/utils/translation_lookup.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 

@@ -1,9 +1,9 @@
 #include "common/models/stage_model.h"
 
 #include "common/models/json_fields.h"
-#include "common/models/record_readers.h"
 #include "common/models/json_read.h"
 #include "common/models/json_time.h"
+#include "common/models/record_readers.h"
 
 #include <QJsonArray>
 

@@ -1,8 +1,8 @@
 #include "common/models/techmap_model.h"
 
 #include "common/models/json_fields.h"
-#include "common/models/record_readers.h"
 #include "common/models/json_read.h"
+#include "common/models/record_readers.h"
 
 #include <QJsonArray>
 
