@@ -7,6 +7,7 @@
 
 #include "common/domain/reply_readers.h"
 #include "common/models/growing_area_model.h"
+#include "common/models/record_readers.h"
 #include "common/models/section_model.h"
 #include "platform/http/http_response.h"
 
@@ -38,23 +39,42 @@ private slots:
         _sections = QJsonDocument(QJsonObject{{"sections", sections}}).toJson(QJsonDocument::Compact);
     }
 
+    // As the replies are read: the sections straight from their bytes, the one area decoded.
     void growingAreaWithFiftySections()
     {
+        compare("growing area and 50 sections", [this] {
+            const GrowingAreaModel area = GrowingAreaModel::fromJson(HttpResponse::decodeBody(_area).toObject());
+            const auto sections = ReplyReaders::listUnder(_sections, QStringLiteral("sections"),
+                                                          [](const auto &item) { return RecordReaders::section(item); });
+            return sections.size() + (area.id.isEmpty() ? 0 : 1);
+        });
+    }
+
+    // The same through Qt's JSON objects (decoded first, then read), for comparison.
+    void throughDecodedObjects()
+    {
+        compare("the same through decoded objects", [this] {
+            const GrowingAreaModel area = GrowingAreaModel::fromJson(HttpResponse::decodeBody(_area).toObject());
+            const auto sections = ReplyReaders::listUnder(HttpResponse::decodeBody(_sections), QStringLiteral("sections"),
+                                                          [](const QJsonObject &item) { return SectionModel::fromJson(item); });
+            return sections.size() + (area.id.isEmpty() ? 0 : 1);
+        });
+    }
+
+private:
+    template<typename Read>
+    void compare(const char *name, Read read)
+    {
         qsizetype parsed = 0;
-        qsizetype read = 0;
+        qsizetype records = 0;
         const PairedTiming timing = comparePaired(
-            "growing area and 50 sections", "bare parse",
+            name, "bare parse",
             [&] {
                 parsed = QJsonDocument::fromJson(_area).object().size()
                     + QJsonDocument::fromJson(_sections).object().size();
             },
-            [&] {
-                const GrowingAreaModel area = GrowingAreaModel::fromJson(HttpResponse::decodeBody(_area).toObject());
-                const auto sections = ReplyReaders::listUnder(HttpResponse::decodeBody(_sections), QStringLiteral("sections"),
-                                                              [](const QJsonObject &item) { return SectionModel::fromJson(item); });
-                read = sections.size() + (area.id.isEmpty() ? 0 : 1);
-            });
-        QCOMPARE(read, 51);
+            [&] { records = read(); });
+        QCOMPARE(records, 51);
         QVERIFY(parsed > 0);
         Q_UNUSED(timing);
     }

@@ -24,6 +24,11 @@ private slots:
     void repeatedTextsGiveWhatAFreshReadGives();
     void walkingReadersIgnoreOtherKeys();
 
+    // Replies read straight from their bytes
+    void tapeTakesWhatQtTakes_data();
+    void tapeTakesWhatQtTakes();
+    void tapeReadsSectionsAsDecodedObjectsDo();
+
     // Day/night interval
     void daytimeRawTimes_data();
     void daytimeRawTimes();

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "common/models/json_read.h"
+#include "common/models/json_rules.h"
+#include "common/models/json_fields.h"
+#include "platform/http/http_response.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -22,15 +26,33 @@ public:
     template<typename Reader>
     static auto listUnder(const QJsonValue &body, const QString &key, Reader reader)
     {
-        const QJsonValue list = objectOf(body).value(key);
+        return listUnderObject(objectOf(body), key, reader);
+    }
+
+    // The same read straight from the bytes of the reply (see JsonTape), for the large
+    // replies; reader takes an object of either form. A body the tape does not take is
+    // decoded and read as above, so both reads accept and refuse the same bodies.
+    template<typename Reader>
+    static auto listUnder(const QByteArray &body, const QString &key, Reader reader)
+    {
+        if (const auto tape = JsonTape::parse(body); tape && tape->root().isObject())
+            return listUnderObject(tape->root().toObject(), key, reader);
+        return listUnder(HttpResponse::decodeBody(body), key, reader);
+    }
+
+private:
+    template<typename Object, typename Reader>
+    static auto listUnderObject(const Object &object, const QString &key, Reader reader)
+    {
+        const auto list = object.value(key);
         if (!list.isArray())
             JsonRead::fail(key, QStringLiteral("a list"));
-        using T = decltype(reader(QJsonObject()));
+        using T = decltype(reader(list.toObject()));
         QList<T> result;
-        const QJsonArray array = list.toArray();
+        const auto array = list.toArray();
         result.reserve(array.size());
-        for (const QJsonValue &element : array)
-            result.append(reader(JsonRead::objectElement(element, key)));
+        for (const auto &element : array)
+            result.append(reader(JsonRules::objectElement(element, key)));
         return result;
     }
 };

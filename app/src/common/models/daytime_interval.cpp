@@ -2,6 +2,7 @@
 
 #include "common/models/json_fields.h"
 #include "common/models/json_read.h"
+#include "common/models/record_readers.h"
 
 #include <QRegularExpression>
 
@@ -76,9 +77,12 @@ QString rawOf(DaytimeAnchorKind kind, const QString &time, int offset)
 
 } // namespace
 
-DaytimeInterval DaytimeInterval::fromJson(const QJsonObject &json)
+namespace {
+
+template<typename Object>
+DaytimeInterval readDaytimeInterval(const Object &json)
 {
-    const JsonFields fields(json, daytimeKeys());
+    const auto fields = fieldsOf(json, daytimeKeys());
     DaytimeInterval interval;
     interval.rawStart = fields.optionalString(daytimeRawStart);
     interval.rawEnd = fields.optionalString(daytimeRawEnd);
@@ -87,6 +91,23 @@ DaytimeInterval DaytimeInterval::fromJson(const QJsonObject &json)
     const QString type = fields.requiredString(daytimeType);
     interval.type = enumFromWire<DaytimeIntervalType>(type).value_or(DaytimeIntervalType::flexible);
     return interval;
+}
+
+} // namespace
+
+DaytimeInterval DaytimeInterval::fromJson(const QJsonObject &json)
+{
+    return readDaytimeInterval(json);
+}
+
+DaytimeInterval RecordReaders::daytimeInterval(const QJsonObject &json)
+{
+    return readDaytimeInterval(json);
+}
+
+DaytimeInterval RecordReaders::daytimeInterval(const JsonTapeObject &json)
+{
+    return readDaytimeInterval(json);
 }
 
 QJsonObject DaytimeInterval::toJson() const

@@ -1,5 +1,7 @@
 #include "common/models/json_read.h"
 
+#include "common/models/json_rules.h"
+
 #include <QJsonDocument>
 #include <QLocale>
 
@@ -19,51 +21,19 @@ QString JsonRead::numberText(double number)
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
-namespace {
-
-std::optional<int> integralInt(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (std::trunc(number) != number || number < std::numeric_limits<int>::min()
-        || number > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(number);
-}
-
-} // namespace
-
 QString JsonRead::textForm(const QJsonValue &value)
 {
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return numberText(value.toDouble());
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        break;
-    }
-    return QStringLiteral("null");
+    return JsonRules::textForm(value);
 }
 
 QString JsonRead::textOrEmpty(const QJsonValue &value)
 {
-    return isAbsent(value) ? QString() : textForm(value);
+    return JsonRules::textOrEmpty(value);
 }
 
 std::optional<QString> JsonRead::textFormOrAbsent(const QJsonValue &value)
 {
-    if (isAbsent(value))
-        return std::nullopt;
-    return textForm(value);
+    return JsonRules::textFormOrAbsent(value);
 }
 
 void JsonRead::fail(const QString &key, const QString &expected)
@@ -78,9 +48,7 @@ QString JsonRead::requiredString(const QJsonObject &json, const QString &key)
 
 QString JsonRead::requiredString(const QJsonValue &value, const QString &key)
 {
-    if (!value.isString())
-        fail(key, QStringLiteral("a text"));
-    return value.toString();
+    return JsonRules::requiredString(value, key);
 }
 
 std::optional<QString> JsonRead::optionalString(const QJsonObject &json, const QString &key)
@@ -90,11 +58,7 @@ std::optional<QString> JsonRead::optionalString(const QJsonObject &json, const Q
 
 std::optional<QString> JsonRead::optionalString(const QJsonValue &value, const QString &key)
 {
-    if (isAbsent(value))
-        return std::nullopt;
-    if (!value.isString())
-        fail(key, QStringLiteral("a text or null"));
-    return value.toString();
+    return JsonRules::optionalString(value, key);
 }
 
 QString JsonRead::stringOrEmpty(const QJsonObject &json, const QString &key)
@@ -104,7 +68,7 @@ QString JsonRead::stringOrEmpty(const QJsonObject &json, const QString &key)
 
 QString JsonRead::stringOrEmpty(const QJsonValue &value, const QString &key)
 {
-    return optionalString(value, key).value_or(QString());
+    return JsonRules::stringOrEmpty(value, key);
 }
 
 int JsonRead::requiredInt(const QJsonObject &json, const QString &key)
@@ -114,10 +78,7 @@ int JsonRead::requiredInt(const QJsonObject &json, const QString &key)
 
 int JsonRead::requiredInt(const QJsonValue &value, const QString &key)
 {
-    const auto number = integralInt(value);
-    if (!number)
-        fail(key, QStringLiteral("an integer"));
-    return *number;
+    return JsonRules::requiredInt(value, key);
 }
 
 std::optional<int> JsonRead::optionalInt(const QJsonObject &json, const QString &key)
@@ -127,12 +88,7 @@ std::optional<int> JsonRead::optionalInt(const QJsonObject &json, const QString 
 
 std::optional<int> JsonRead::optionalInt(const QJsonValue &value, const QString &key)
 {
-    if (isAbsent(value))
-        return std::nullopt;
-    const auto number = integralInt(value);
-    if (!number)
-        fail(key, QStringLiteral("an integer or null"));
-    return number;
+    return JsonRules::optionalInt(value, key);
 }
 
 double JsonRead::requiredDouble(const QJsonObject &json, const QString &key)
@@ -142,9 +98,7 @@ double JsonRead::requiredDouble(const QJsonObject &json, const QString &key)
 
 double JsonRead::requiredDouble(const QJsonValue &value, const QString &key)
 {
-    if (!value.isDouble())
-        fail(key, QStringLiteral("a number"));
-    return value.toDouble();
+    return JsonRules::requiredDouble(value, key);
 }
 
 std::optional<double> JsonRead::optionalDouble(const QJsonObject &json, const QString &key)
@@ -154,11 +108,7 @@ std::optional<double> JsonRead::optionalDouble(const QJsonObject &json, const QS
 
 std::optional<double> JsonRead::optionalDouble(const QJsonValue &value, const QString &key)
 {
-    if (isAbsent(value))
-        return std::nullopt;
-    if (!value.isDouble())
-        fail(key, QStringLiteral("a number or null"));
-    return value.toDouble();
+    return JsonRules::optionalDouble(value, key);
 }
 
 bool JsonRead::requiredBool(const QJsonObject &json, const QString &key)
@@ -168,9 +118,7 @@ bool JsonRead::requiredBool(const QJsonObject &json, const QString &key)
 
 bool JsonRead::requiredBool(const QJsonValue &value, const QString &key)
 {
-    if (!value.isBool())
-        fail(key, QStringLiteral("a boolean"));
-    return value.toBool();
+    return JsonRules::requiredBool(value, key);
 }
 
 std::optional<bool> JsonRead::optionalBool(const QJsonObject &json, const QString &key)
@@ -180,11 +128,7 @@ std::optional<bool> JsonRead::optionalBool(const QJsonObject &json, const QStrin
 
 std::optional<bool> JsonRead::optionalBool(const QJsonValue &value, const QString &key)
 {
-    if (isAbsent(value))
-        return std::nullopt;
-    if (!value.isBool())
-        fail(key, QStringLiteral("a boolean or null"));
-    return value.toBool();
+    return JsonRules::optionalBool(value, key);
 }
 
 bool JsonRead::isTrue(const QJsonObject &json, const QString &key)
@@ -194,7 +138,7 @@ bool JsonRead::isTrue(const QJsonObject &json, const QString &key)
 
 bool JsonRead::isTrue(const QJsonValue &value)
 {
-    return value.isBool() && value.toBool();
+    return JsonRules::isTrue(value);
 }
 
 QJsonObject JsonRead::requiredObject(const QJsonObject &json, const QString &key)
@@ -204,9 +148,7 @@ QJsonObject JsonRead::requiredObject(const QJsonObject &json, const QString &key
 
 QJsonObject JsonRead::requiredObject(const QJsonValue &value, const QString &key)
 {
-    if (!value.isObject())
-        fail(key, QStringLiteral("an object"));
-    return value.toObject();
+    return JsonRules::requiredObject(value, key);
 }
 
 std::optional<QJsonObject> JsonRead::optionalObject(const QJsonObject &json, const QString &key)
@@ -216,11 +158,7 @@ std::optional<QJsonObject> JsonRead::optionalObject(const QJsonObject &json, con
 
 std::optional<QJsonObject> JsonRead::optionalObject(const QJsonValue &value, const QString &key)
 {
-    if (isAbsent(value))
-        return std::nullopt;
-    if (!value.isObject())
-        fail(key, QStringLiteral("an object or null"));
-    return value.toObject();
+    return JsonRules::optionalObject(value, key);
 }
 
 QJsonArray JsonRead::arrayOrEmpty(const QJsonObject &json, const QString &key)
@@ -230,7 +168,7 @@ QJsonArray JsonRead::arrayOrEmpty(const QJsonObject &json, const QString &key)
 
 QJsonArray JsonRead::arrayOrEmpty(const QJsonValue &value, const QString &key)
 {
-    return optionalArray(value, key).value_or(QJsonArray());
+    return JsonRules::arrayOrEmpty(value, key);
 }
 
 std::optional<QJsonArray> JsonRead::optionalArray(const QJsonObject &json, const QString &key)
@@ -240,18 +178,12 @@ std::optional<QJsonArray> JsonRead::optionalArray(const QJsonObject &json, const
 
 std::optional<QJsonArray> JsonRead::optionalArray(const QJsonValue &value, const QString &key)
 {
-    if (isAbsent(value))
-        return std::nullopt;
-    if (!value.isArray())
-        fail(key, QStringLiteral("a list or null"));
-    return value.toArray();
+    return JsonRules::optionalArray(value, key);
 }
 
 QJsonObject JsonRead::objectElement(const QJsonValue &element, const QString &key)
 {
-    if (!element.isObject())
-        fail(key, QStringLiteral("a list of objects"));
-    return element.toObject();
+    return JsonRules::objectElement(element, key);
 }
 
 std::optional<double> JsonRead::parseDecimal(const QString &text)
@@ -273,11 +205,7 @@ std::optional<double> JsonRead::parseDecimalWithComma(const QString &text)
 
 std::optional<double> JsonRead::looseDecimal(const QJsonValue &value)
 {
-    if (isAbsent(value))
-        return std::nullopt;
-    if (value.isDouble())
-        return value.toDouble();
-    return parseDecimal(textForm(value));
+    return JsonRules::looseDecimal(value);
 }
 
 double JsonRead::lenientNumber(const QJsonValue &value)

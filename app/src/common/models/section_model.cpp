@@ -4,6 +4,7 @@
 #include "common/models/json_read.h"
 #include "common/models/json_time.h"
 #include "common/models/models_log.h"
+#include "common/models/record_readers.h"
 #include "common/utils/translation_lookup.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 
@@ -63,12 +64,68 @@ const JsonKeys &sectorKeys()
     return keys;
 }
 
+template<typename Object>
+SectionSectorModel readSectorRecord(const Object &json)
+{
+    const auto fields = fieldsOf(json, sectorKeys());
+    return {JsonRules::textOrEmpty(fields.value(sectorId)), JsonRules::textOrEmpty(fields.value(sectorName))};
+}
+
+template<typename Object>
+SectionModel readSectionRecord(const Object &json)
+{
+    const auto fields = fieldsOf(json, sectionKeys());
+    const auto intervals = fields.optionalObject(sectionStageIntervals).value_or(Object());
+    const auto transitions = fields.arrayOrEmpty(sectionStageTransitions);
+    qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRules::textForm(fields.value(sectionId))
+            + " name=" + JsonRules::textForm(fields.value(sectionName))
+            + " stage=" + JsonRules::textForm(fields.value(sectionStage))
+            + " stage_intervals_raw=" + textFormOf(intervals)
+            + " stage_transitions_raw=" + textFormOf(transitions);
+
+    SectionModel section;
+    forEachMember(intervals, [&](const QString &key, const auto &value) {
+        section.stageIntervals.insert(key, RecordReaders::stageInterval(JsonRules::objectElement(value, QStringLiteral("stage_intervals"))));
+    });
+    for (const auto &element : transitions)
+        section.stageTransitions.append(
+            RecordReaders::stageTransition(JsonRules::objectElement(element, QStringLiteral("stage_transitions"))));
+    section.sectors = fields.listOf(sectionSectors, [](const auto &sector) { return RecordReaders::sector(sector); });
+    qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRules::textForm(fields.value(sectionId))
+            + " stage_intervals_keys=[" + section.stageIntervals.keys().join(QStringLiteral(", "))
+            + "] stage_transitions_count=" + QString::number(section.stageTransitions.size());
+
+    section.id = fields.requiredString(sectionId);
+    section.growingAreaId = fields.requiredString(sectionGrowingAreaId);
+    section.name = fields.optionalString(sectionName);
+    section.variety = RecordReaders::sectionVariety(fields.requiredObject(sectionVariety));
+    section.stage = RecordReaders::simpleStage(fields.requiredObject(sectionStage));
+    section.techmap = RecordReaders::simpleTechmap(fields.requiredObject(sectionTechmap));
+    if (const auto yieldDate = fields.optionalString(sectionYieldDate))
+        section.yieldDate = JsonTime::asWritten(*yieldDate, fields.key(sectionYieldDate));
+    if (const auto substrate = fields.optionalString(sectionSubstrate))
+        section.substrate = SubstrateExtension::fromJson(*substrate);
+    if (const auto interval = fields.optionalObject(sectionDaytimeInterval))
+        section.daytimeInterval = RecordReaders::daytimeInterval(*interval);
+    section.hasGeneratedTasks = fields.isTrue(sectionHasGeneratedTasks);
+    return section;
+}
+
 } // namespace
 
 SectionSectorModel SectionSectorModel::fromJson(const QJsonObject &json)
 {
-    const JsonFields fields(json, sectorKeys());
-    return {JsonRead::textOrEmpty(fields.value(sectorId)), JsonRead::textOrEmpty(fields.value(sectorName))};
+    return readSectorRecord(json);
+}
+
+SectionSectorModel RecordReaders::sector(const QJsonObject &json)
+{
+    return readSectorRecord(json);
+}
+
+SectionSectorModel RecordReaders::sector(const JsonTapeObject &json)
+{
+    return readSectorRecord(json);
 }
 
 QJsonObject SectionSectorModel::toJson() const
@@ -78,41 +135,17 @@ QJsonObject SectionSectorModel::toJson() const
 
 SectionModel SectionModel::fromJson(const QJsonObject &json)
 {
-    const JsonFields fields(json, sectionKeys());
-    const auto intervals = fields.optionalObject(sectionStageIntervals).value_or(QJsonObject());
-    const QJsonArray transitions = fields.arrayOrEmpty(sectionStageTransitions);
-    qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRead::textForm(fields.value(sectionId))
-            + " name=" + JsonRead::textForm(fields.value(sectionName))
-            + " stage=" + JsonRead::textForm(fields.value(sectionStage))
-            + " stage_intervals_raw=" + JsonRead::textForm(intervals)
-            + " stage_transitions_raw=" + JsonRead::textForm(transitions);
+    return readSectionRecord(json);
+}
 
-    SectionModel section;
-    for (auto it = intervals.begin(); it != intervals.end(); ++it)
-        section.stageIntervals.insert(
-            it.key(), StageInterval::fromJson(JsonRead::objectElement(it.value(), QStringLiteral("stage_intervals"))));
-    for (const QJsonValue &element : transitions)
-        section.stageTransitions.append(
-            StageTransition::fromJson(JsonRead::objectElement(element, QStringLiteral("stage_transitions"))));
-    section.sectors = fields.listOf(sectionSectors, &SectionSectorModel::fromJson);
-    qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRead::textForm(fields.value(sectionId))
-            + " stage_intervals_keys=[" + section.stageIntervals.keys().join(QStringLiteral(", "))
-            + "] stage_transitions_count=" + QString::number(section.stageTransitions.size());
+SectionModel RecordReaders::section(const QJsonObject &json)
+{
+    return readSectionRecord(json);
+}
 
-    section.id = fields.requiredString(sectionId);
-    section.growingAreaId = fields.requiredString(sectionGrowingAreaId);
-    section.name = fields.optionalString(sectionName);
-    section.variety = VarietyModel::fromJsonSecondForm(fields.requiredObject(sectionVariety));
-    section.stage = SimpleStage::fromJson(fields.requiredObject(sectionStage));
-    section.techmap = TechmapSimple::fromJson(fields.requiredObject(sectionTechmap));
-    if (const auto yieldDate = fields.optionalString(sectionYieldDate))
-        section.yieldDate = JsonTime::asWritten(*yieldDate, fields.key(sectionYieldDate));
-    if (const auto substrate = fields.optionalString(sectionSubstrate))
-        section.substrate = SubstrateExtension::fromJson(*substrate);
-    if (const auto interval = fields.optionalObject(sectionDaytimeInterval))
-        section.daytimeInterval = DaytimeInterval::fromJson(*interval);
-    section.hasGeneratedTasks = fields.isTrue(sectionHasGeneratedTasks);
-    return section;
+SectionModel RecordReaders::section(const JsonTapeObject &json)
+{
+    return readSectionRecord(json);
 }
 
 QJsonObject SectionModel::toJson() const

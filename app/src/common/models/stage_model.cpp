@@ -3,6 +3,7 @@
 #include "common/models/json_fields.h"
 #include "common/models/json_read.h"
 #include "common/models/json_time.h"
+#include "common/models/record_readers.h"
 
 #include <QJsonArray>
 
@@ -187,15 +188,57 @@ bool StageModelComparison::isEqualWithoutId(const StageModel &a, const StageMode
     return sameContent(a, b);
 }
 
-SimpleStage SimpleStage::fromJson(const QJsonObject &json)
+namespace {
+
+template<typename Object>
+SimpleStage readSimpleStage(const Object &json)
 {
-    const JsonFields fields(json, simpleStageKeys());
+    const auto fields = fieldsOf(json, simpleStageKeys());
     SimpleStage stage;
     stage.id = fields.requiredString(simpleStageId);
     stage.name = fields.stringOrEmpty(simpleStageName);
     stage.lightHours = fields.optionalInt(simpleStageLightHours);
     stage.type = StageTypeExtension::fromJson(fields.optionalString(simpleStageType));
     return stage;
+}
+
+template<typename Object>
+StageInterval readStageInterval(const Object &json)
+{
+    const auto fields = fieldsOf(json, intervalKeys());
+    const DateTime start = JsonTime::asWritten(fields.requiredString(intervalStart), fields.key(intervalStart));
+    return {start, JsonTime::asWritten(fields.requiredString(intervalEnd), fields.key(intervalEnd))};
+}
+
+template<typename Object>
+StageTransition readStageTransition(const Object &json)
+{
+    const auto fields = fieldsOf(json, transitionKeys());
+    StageTransition transition;
+    transition.id = fields.stringOrEmpty(transitionId);
+    transition.name = fields.stringOrEmpty(transitionName);
+    transition.start = JsonTime::backendUtcRaw(JsonRules::textOrEmpty(fields.value(transitionStart)), fields.key(transitionStart));
+    const auto end = fields.value(transitionEnd);
+    if (!JsonRules::isAbsent(end))
+        transition.end = JsonTime::backendUtcRaw(JsonRules::textForm(end), fields.key(transitionEnd));
+    return transition;
+}
+
+} // namespace
+
+SimpleStage SimpleStage::fromJson(const QJsonObject &json)
+{
+    return readSimpleStage(json);
+}
+
+SimpleStage RecordReaders::simpleStage(const QJsonObject &json)
+{
+    return readSimpleStage(json);
+}
+
+SimpleStage RecordReaders::simpleStage(const JsonTapeObject &json)
+{
+    return readSimpleStage(json);
 }
 
 QJsonObject SimpleStage::toJson() const
@@ -217,9 +260,17 @@ SimpleStage SimpleStage::fromStageModel(const StageModel &stage)
 
 StageInterval StageInterval::fromJson(const QJsonObject &json)
 {
-    const JsonFields fields(json, intervalKeys());
-    const DateTime start = JsonTime::asWritten(fields.requiredString(intervalStart), fields.key(intervalStart));
-    return {start, JsonTime::asWritten(fields.requiredString(intervalEnd), fields.key(intervalEnd))};
+    return readStageInterval(json);
+}
+
+StageInterval RecordReaders::stageInterval(const QJsonObject &json)
+{
+    return readStageInterval(json);
+}
+
+StageInterval RecordReaders::stageInterval(const JsonTapeObject &json)
+{
+    return readStageInterval(json);
 }
 
 QJsonObject StageInterval::toJson() const
@@ -234,15 +285,17 @@ QString StageInterval::formatMMDD() const
 
 StageTransition StageTransition::fromJson(const QJsonObject &json)
 {
-    const JsonFields fields(json, transitionKeys());
-    StageTransition transition;
-    transition.id = fields.stringOrEmpty(transitionId);
-    transition.name = fields.stringOrEmpty(transitionName);
-    transition.start = JsonTime::backendUtcRaw(JsonRead::textOrEmpty(fields.value(transitionStart)), fields.key(transitionStart));
-    const QJsonValue end = fields.value(transitionEnd);
-    if (!JsonRead::isAbsent(end))
-        transition.end = JsonTime::backendUtcRaw(JsonRead::textForm(end), fields.key(transitionEnd));
-    return transition;
+    return readStageTransition(json);
+}
+
+StageTransition RecordReaders::stageTransition(const QJsonObject &json)
+{
+    return readStageTransition(json);
+}
+
+StageTransition RecordReaders::stageTransition(const JsonTapeObject &json)
+{
+    return readStageTransition(json);
 }
 
 QJsonObject StageTransition::toJson() const

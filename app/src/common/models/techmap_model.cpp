@@ -2,6 +2,7 @@
 
 #include "common/models/json_fields.h"
 #include "common/models/json_read.h"
+#include "common/models/record_readers.h"
 
 #include <QJsonArray>
 
@@ -85,17 +86,37 @@ TechmapModel TechmapModel::copyWith(const Changes &changes) const
     return copy;
 }
 
-TechmapSimple TechmapSimple::fromJson(const QJsonObject &json)
+namespace {
+
+template<typename Object>
+TechmapSimple readSimpleMap(const Object &json)
 {
-    const JsonFields fields(json, simpleMapKeys());
+    const auto fields = fieldsOf(json, simpleMapKeys());
     TechmapSimple map;
     map.id = fields.requiredString(simpleMapId);
     map.name = fields.requiredString(simpleMapName);
     map.isPublished = fields.requiredBool(simpleMapIsPublished);
     map.companyId = fields.optionalString(simpleMapCompanyId);
     map.originalCompanyId = fields.optionalString(simpleMapOriginalCompanyId);
-    map.stages = fields.listOf(simpleMapStages, &SimpleStage::fromJson);
+    map.stages = fields.listOf(simpleMapStages, [](const auto &stage) { return RecordReaders::simpleStage(stage); });
     return map;
+}
+
+} // namespace
+
+TechmapSimple TechmapSimple::fromJson(const QJsonObject &json)
+{
+    return readSimpleMap(json);
+}
+
+TechmapSimple RecordReaders::simpleTechmap(const QJsonObject &json)
+{
+    return readSimpleMap(json);
+}
+
+TechmapSimple RecordReaders::simpleTechmap(const JsonTapeObject &json)
+{
+    return readSimpleMap(json);
 }
 
 QJsonObject TechmapSimple::toJson() const

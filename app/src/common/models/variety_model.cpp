@@ -2,6 +2,7 @@
 
 #include "common/models/json_fields.h"
 #include "common/models/json_read.h"
+#include "common/models/record_readers.h"
 #include "common/utils/translation_lookup.h"
 
 namespace {
@@ -21,9 +22,10 @@ const JsonKeys &varietySecondFormKeys()
     return keys;
 }
 
-VarietyModel readVariety(const QJsonObject &json, const JsonKeys &keys)
+template<typename Object>
+VarietyModel readVariety(const Object &json, const JsonKeys &keys)
 {
-    const JsonFields fields(json, keys);
+    const auto fields = fieldsOf(json, keys);
     QString id = fields.requiredString(varietyId);
     std::optional<QString> cropId = fields.optionalString(varietyCropId);
     return {std::move(id), std::move(cropId), fields.requiredString(varietyTitle)};
@@ -42,6 +44,16 @@ VarietyModel VarietyModel::fromJson(const QJsonObject &json)
 }
 
 VarietyModel VarietyModel::fromJsonSecondForm(const QJsonObject &json)
+{
+    return readVariety(json, varietySecondFormKeys());
+}
+
+VarietyModel RecordReaders::sectionVariety(const QJsonObject &json)
+{
+    return readVariety(json, varietySecondFormKeys());
+}
+
+VarietyModel RecordReaders::sectionVariety(const JsonTapeObject &json)
 {
     return readVariety(json, varietySecondFormKeys());
 }

@@ -1,0 +1,285 @@
+#include "models_test.h"
+
+#include "common/domain/reply_readers.h"
+#include "common/models/json_fields.h"
+#include "common/models/record_readers.h"
+#include "common/models/section_model.h"
+#include "model_fixtures.h"
+#include "record_fixtures.h"
+
+#include <QJsonArray>
+#include <QJsonParseError>
+#include <QRandomGenerator>
+
+#include <cmath>
+
+namespace {
+
+// Exactly the same value: same types, texts, numbers to the sign of a zero.
+bool sameValue(const QJsonValue &a, const QJsonValue &b)
+{
+    if (a.type() != b.type())
+        return false;
+    if (a.isDouble())
+        return a.toDouble() == b.toDouble() && std::signbit(a.toDouble()) == std::signbit(b.toDouble());
+    if (a.isArray()) {
+        const QJsonArray x = a.toArray(), y = b.toArray();
+        if (x.size() != y.size())
+            return false;
+        for (qsizetype i = 0; i < x.size(); ++i) {
+            if (!sameValue(x.at(i), y.at(i)))
+                return false;
+        }
+        return true;
+    }
+    if (a.isObject()) {
+        // Key order is compared apart: an object built key by key may order keys beyond
+        // ASCII otherwise than a parsed one.
+        const QJsonObject x = a.toObject(), y = b.toObject();
+        if (x.size() != y.size())
+            return false;
+        for (auto it = x.begin(); it != x.end(); ++it) {
+            if (!y.contains(it.key()) || !sameValue(it.value(), y.value(it.key())))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+QByteArray nested(int depth)
+{
+    return QByteArray(depth, '[') + QByteArray(depth, ']');
+}
+
+// What reading a sections reply gives: each record's written form, or the failure.
+template<typename Read>
+QString outcome(Read read)
+{
+    try {
+        QStringList records;
+        for (const SectionModel &section : read())
+            records.append(QString::fromUtf8(compactJson(section.toJson())));
+        return records.join(u'\n');
+    } catch (const JsonReadError &error) {
+        return QStringLiteral("refused: ") + error.message();
+    }
+}
+
+QString fromBytes(const QByteArray &body)
+{
+    return outcome([&] {
+        return ReplyReaders::listUnder(body, QStringLiteral("sections"),
+                                       [](const auto &item) { return RecordReaders::section(item); });
+    });
+}
+
+QString fromDecoded(const QByteArray &body)
+{
+    return outcome([&] {
+        return ReplyReaders::listUnder(HttpResponse::decodeBody(body), QStringLiteral("sections"),
+                                       [](const QJsonObject &item) { return SectionModel::fromJson(item); });
+    });
+}
+
+QByteArray sectionsReply(const QJsonValue &section)
+{
+    return QJsonDocument(QJsonObject{{"sections", QJsonArray{section}}}).toJson(QJsonDocument::Compact);
+}
+
+// The section with the value at path (keys and list places) replaced.
+QJsonValue replaced(const QJsonValue &value, const QStringList &path, const QJsonValue &by)
+{
+    if (path.isEmpty())
+        return by;
+    const QString step = path.first();
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        const int at = step.toInt();
+        array.replace(at, replaced(array.at(at), path.mid(1), by));
+        return array;
+    }
+    QJsonObject object = value.toObject();
+    object.insert(step, replaced(object.value(step), path.mid(1), by));
+    return object;
+}
+
+void pathsOf(const QJsonValue &value, const QStringList &path, QList<QStringList> &paths)
+{
+    if (!path.isEmpty())
+        paths.append(path);
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i)
+            pathsOf(array.at(i), path + QStringList{QString::number(i)}, paths);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            pathsOf(it.value(), path + QStringList{it.key()}, paths);
+    }
+}
+
+} // namespace
+
+// The tape takes a document only where QJsonDocument takes it too, and then holds the same
+// values; the forms it leaves to QJsonDocument are refused (the reply is then read the usual way).
+void ModelsTest::tapeTakesWhatQtTakes_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("tapeTakes");
+
+    QTest::newRow("plain object") << QByteArray(R"({"b": 1, "a": [true, false, null], "c": {"d": "e"}})") << true;
+    QTest::newRow("empty containers") << QByteArray(" [ {}, [], \"\" ]\r\n\t") << true;
+    QTest::newRow("duplicate keys: the last") << QByteArray(R"({"a": 1, "b": 2, "a": 3, "\u0061": 4})") << true;
+    QTest::newRow("keys of every width") << QByteArray("{\"z\": 1, \"\xc3\xa9\": 2, \"\xef\xbc\xa1\": 3, \"\xf0\x9f\x98\x80\": 4, \"\": 5, \"B\": 6}") << true;
+    QTest::newRow("escapes") << QByteArray(R"(["\"\\\/\b\f\n\r\t", "\u00e9\u20AC\u0000x", "a\nb"])") << true;
+    QTest::newRow("surrogate pair") << QByteArray(R"(["\ud83d\ude00", "\uD83D\uDE00z"])") << true;
+    QTest::newRow("UTF-8 of every length") << QByteArray("[\"\xc2\xa9 \xe2\x82\xac \xef\xbf\xbf \xf4\x8f\xbf\xbf\"]") << true;
+    QTest::newRow("numbers") << QByteArray("[0, -0, -0.0, 1.5, -12e3, 1E+2, 2e-2, 0.1, 9007199254740993, 9223372036854775807, 9223372036854775808, 123456789012345678901234567890, 1.7976931348623157e308, 2.2250738585072014e-308]") << true;
+    QTest::newRow("nesting at the tape's depth") << nested(JsonTape::maxDepth) << true;
+
+    // Refused by both.
+    QTest::newRow("empty") << QByteArray("") << false;
+    QTest::newRow("blanks only") << QByteArray(" \n") << false;
+    QTest::newRow("top-level number") << QByteArray("42") << false;
+    QTest::newRow("top-level text") << QByteArray("\"x\"") << false;
+    QTest::newRow("garbage after") << QByteArray("[1] x") << false;
+    QTest::newRow("second document") << QByteArray("{}{}") << false;
+    QTest::newRow("vertical tab after") << QByteArray("[1]\v") << false;
+    QTest::newRow("nul after") << QByteArray("[1]\0", 4) << false;
+    QTest::newRow("unclosed list") << QByteArray("[1, 2") << false;
+    QTest::newRow("unclosed text") << QByteArray("[\"abc") << false;
+    QTest::newRow("text ends in backslash") << QByteArray("[\"\\") << false;
+    QTest::newRow("trailing comma") << QByteArray("[1,]") << false;
+    QTest::newRow("trailing comma in object") << QByteArray(R"({"a": 1,})") << false;
+    QTest::newRow("missing colon") << QByteArray(R"({"a" 1})") << false;
+    QTest::newRow("number key") << QByteArray("{1: 2}") << false;
+    QTest::newRow("missing comma") << QByteArray("[1 2]") << false;
+    QTest::newRow("short literal") << QByteArray("[tru]") << false;
+    QTest::newRow("long literal") << QByteArray("[nulll]") << false;
+    QTest::newRow("capital literal") << QByteArray("[True]") << false;
+    QTest::newRow("leading zero") << QByteArray("[01]") << false;
+    QTest::newRow("minus alone") << QByteArray("[-]") << false;
+    QTest::newRow("plus sign") << QByteArray("[+1]") << false;
+    QTest::newRow("exponent without digits") << QByteArray("[1e]") << false;
+    QTest::newRow("exponent sign without digits") << QByteArray("[1.5e+]") << false;
+    QTest::newRow("too large") << QByteArray("[1e400]") << false;
+    QTest::newRow("too small") << QByteArray("[4.9e-325]") << false;
+    QTest::newRow("NaN") << QByteArray("[NaN]") << false;
+    QTest::newRow("short unicode escape") << QByteArray(R"(["\u00"])") << false;
+    QTest::newRow("bad hex digit") << QByteArray(R"(["\u12G4"])") << false;
+    QTest::newRow("lone continuation byte") << QByteArray("[\"\x80\"]") << false;
+    QTest::newRow("byte FF") << QByteArray("[\"\xff\"]") << false;
+    QTest::newRow("overlong NUL") << QByteArray("[\"\xc0\x80\"]") << false;
+    QTest::newRow("overlong three bytes") << QByteArray("[\"\xe0\x80\xaf\"]") << false;
+    QTest::newRow("surrogate in UTF-8") << QByteArray("[\"\xed\xa0\x80\"]") << false;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("[\"\xf4\x90\x80\x80\"]") << false;
+    QTest::newRow("five-byte form") << QByteArray("[\"\xf8\x88\x80\x80\x80\"]") << false;
+    QTest::newRow("cut two-byte character") << QByteArray("[\"\xc2\"]") << false;
+    QTest::newRow("cut three-byte character") << QByteArray("[\"\xe2\x82\"]") << false;
+    QTest::newRow("beyond QJsonDocument's depth") << nested(1025) << false;
+
+    // Taken by QJsonDocument, left to it by the tape.
+    QTest::newRow("fraction without digits") << QByteArray("[1.]") << false;
+    QTest::newRow("fraction without integer") << QByteArray("[.5]") << false;
+    QTest::newRow("unknown escape") << QByteArray(R"(["\a"])") << false;
+    QTest::newRow("lone high surrogate") << QByteArray(R"(["\ud800"])") << false;
+    QTest::newRow("surrogates reversed") << QByteArray(R"(["\udc00\ud800"])") << false;
+    QTest::newRow("control character in a text") << QByteArray("[\"\x01\"]") << false;
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf[1]") << false;
+    QTest::newRow("deeper than the tape") << nested(JsonTape::maxDepth + 1) << false;
+}
+
+void ModelsTest::tapeTakesWhatQtTakes()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, tapeTakes);
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    const auto tape = JsonTape::parse(json);
+    QCOMPARE(tape.has_value(), tapeTakes);
+    if (!tape)
+        return;
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonValue expected = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    QVERIFY(sameValue(tape->root().toJsonValue(), expected));
+    if (document.isObject()) {
+        // Members in the order and with the values QJsonObject gives, looked up by key too.
+        const JsonTapeObject object = tape->root().toObject();
+        QStringList keys;
+        for (const auto &[key, value] : object.members()) {
+            keys.append(key);
+            QVERIFY(sameValue(value.toJsonValue(), document.object().value(key)));
+            QVERIFY(sameValue(object.value(key).toJsonValue(), document.object().value(key)));
+        }
+        QCOMPARE(keys, document.object().keys());
+        QVERIFY(object.value(QStringLiteral("no such key")).isUndefined());
+    }
+}
+
+// A sections reply read from its bytes gives what reading the decoded reply gives: the same
+// records, or the same failure, whichever field of the section is replaced by whichever type,
+// and whatever bytes of the reply are damaged.
+void ModelsTest::tapeReadsSectionsAsDecodedObjectsDo()
+{
+    const QJsonObject section = jsonObject(sectionReply);
+    const QByteArray body = sectionsReply(section);
+    QVERIFY(!fromBytes(body).startsWith(u"refused"));
+    QCOMPARE(fromBytes(body), fromDecoded(body));
+
+    // Keys written with escapes, twice, in another order and beyond ASCII are found as
+    // QJsonObject finds them; the maps of stage intervals keep QJsonObject's order.
+    const QByteArray tricky = R"({"sections": [{"i\u0064": "s9", "growing_area_id": "a1", "id": "s1",
+        "variety": {"full_name": "T\u00f6m", "id": "v1", "crop_id": null},
+        "stage": {"id": "st2", "name": "Bloom", "type": "yield", "extra": [1, {"x": 2}]},
+        "techmap": {"id": "m1", "name": "Plan", "is_published": true, "stages": []},
+        "stage_intervals": {"z": {"start": "2024-04-10T00:00:00Z", "end": "2024-05-01T23:00:00Z"},
+                            "\u00e9": {"start": "2024-04-10T00:00:00Z", "end": "2024-05-01T23:00:00Z"},
+                            "a": {"start": "2024-01-10T00:00:00Z", "end": "2024-02-01T23:00:00Z"},
+                            "a": {"start": "2024-03-10T00:00:00Z", "end": "2024-03-11T23:00:00Z"}},
+        "stage_transitions": [{"id": "st\u0032", "start": "2024-04-01T08:00:00Z", "end": "2024-04-10T08:00:00Z"}],
+        "sectors": [{"id": 1.5, "name": ["x"]}, {}], "has_generated_tasks": "true"}]})";
+    QVERIFY(!fromBytes(tricky).startsWith(u"refused"));
+    QCOMPARE(fromBytes(tricky), fromDecoded(tricky));
+
+    const QList<QJsonValue> others{QJsonValue::Null, QJsonValue(QJsonValue::Undefined), 0, -2.5, "", "x",
+                                   "2024-04-10T08:00:00Z", true, QJsonArray(), QJsonArray{1}, QJsonObject(),
+                                   QJsonObject{{"id", "q"}}};
+    QList<QStringList> paths;
+    pathsOf(section, {}, paths);
+    int refused = 0;
+    for (const QStringList &path : std::as_const(paths)) {
+        for (const QJsonValue &other : others) {
+            const QByteArray changed = sectionsReply(replaced(section, path, other));
+            const QString expected = fromDecoded(changed);
+            refused += expected.startsWith(u"refused") ? 1 : 0;
+            QVERIFY2(fromBytes(changed) == expected, qPrintable(path.join(u'/')));
+        }
+    }
+    QVERIFY(refused > 0);
+
+    // Damaged bytes: a byte dropped, doubled or replaced anywhere.
+    QRandomGenerator random(24);
+    static const char replacements[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', '-', 'e', '.', ' ', '\x01', '\x80', '\xc3', 'u'};
+    for (int i = 0; i < 1500; ++i) {
+        QByteArray damaged = body;
+        const auto at = qsizetype(random.bounded(int(damaged.size())));
+        switch (random.bounded(3)) {
+        case 0:
+            damaged.remove(at, 1);
+            break;
+        case 1:
+            damaged.insert(at, damaged.at(at));
+            break;
+        default:
+            damaged[at] = replacements[random.bounded(int(sizeof replacements))];
+            break;
+        }
+        QVERIFY2(fromBytes(damaged) == fromDecoded(damaged), damaged.constData());
+    }
+
+    // Bodies that are no sections reply.
+    for (const QByteArray &other : {QByteArray(), QByteArray("[]"), QByteArray(R"({"sections": {}})"),
+                                    QByteArray(R"({"sections": [1]})"), QByteArray("not json"), QByteArray(" {\"sections\": []} ")})
+        QCOMPARE(fromBytes(other), fromDecoded(other));
+}
