@@ -185,7 +185,7 @@ private slots:
             registry.find<OtherProbe>(QStringLiteral("fill"));
             QFAIL("find of an unregistered type returned");
         } catch (const ControllerNotFound &error) {
-            QCOMPARE(error.typeName, QStringLiteral("(anonymous namespace)::OtherProbe"));
+            QCOMPARE(error.typeName, QStringLiteral("registry_test::(anonymous namespace)::OtherProbe"));
             QVERIFY(QString::fromUtf8(error.what()).contains("OtherProbe"));
             QVERIFY(QString::fromUtf8(error.what()).contains("\"fill\""));
         }
