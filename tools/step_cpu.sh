@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The CPU each compiler run of a build costs, and the sums by kind of step.
 #
-#   cmake … -DCMAKE_CXX_COMPILER_LAUNCHER=/path/to/tools/step_cpu.sh   (then build with
-#   ZELVANE_STEP_CPU_LOG=<file> set; add CCACHE_DISABLE=1 to a ccache launcher's place)
-#   tools/step_cpu.sh --sum <file>...
+#   cmake … -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/tools/step_cpu.sh;ccache"
+#   CCACHE_DISABLE=1 ZELVANE_STEP_CPU_LOG=/tmp/steps.log cmake --build … --target App
+#   tools/step_cpu.sh --sum /tmp/steps.log [more logs]
 #
-# As a launcher it runs the compiler command it is given and appends "<user+sys seconds>
-# <object>" to $ZELVANE_STEP_CPU_LOG. Ninja's own log has only wall times, which on a shared
-# machine say more about the other builds than about ours. --sum prints, per log, the runs
-# and the CPU of each kind: unity batches, sources compiled on their own, moc files,
-# precompiled headers, by target.
+# As a launcher it runs the command it is given (the next launcher or the compiler) and, when
+# ZELVANE_STEP_CPU_LOG is set, appends "<user+sys seconds> <object>" to that file; unset, it
+# only runs the command. Ninja's own log has only wall times, which on a shared machine say
+# more about the other builds than about ours. --sum prints, per log, the runs and the CPU of
+# each kind (unity batches, sources compiled on their own, moc files, precompiled headers)
+# by target.
 set -euo pipefail
 
 if [ "${1:-}" = "--sum" ]; then
