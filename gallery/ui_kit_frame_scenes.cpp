@@ -45,7 +45,7 @@
 namespace {
 
 // The pictures show the English texts rather than the keys.
-void useEnglish()
+void useEnglishForFrames()
 {
     static const bool installed = [] {
         Language().installInto(Translations::instance());
@@ -64,7 +64,7 @@ QWidget *filled(QWidget *widget, QColor background = KitColors::page)
     return widget;
 }
 
-StyledLabel *note(const QString &text)
+StyledLabel *frameNote(const QString &text)
 {
     auto *label = new StyledLabel(text, TextStyleSelector::description14());
     label->setStyleSheet(QStringLiteral("color:#828282"));
@@ -105,13 +105,13 @@ QWidget *pageColumn()
 
 QWidget *framePage()
 {
-    useEnglish();
+    useEnglishForFrames();
     return filled(new PageWrapper(pageColumn(), {.showBackButton = true, .onBack = [] {}}));
 }
 
 QWidget *questionnairePage()
 {
-    useEnglish();
+    useEnglishForFrames();
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 30, 0, 0);
@@ -130,12 +130,12 @@ QWidget *questionnairePage()
 
 QWidget *techmapPage()
 {
-    useEnglish();
+    useEnglishForFrames();
     auto *body = new QWidget;
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->addWidget(new StyledLabel("Tomato, greenhouse map", TextStyleSelector::heading24()));
-    layout->addWidget(note("Stages, tasks and nutrient recipes of the map."));
+    layout->addWidget(frameNote("Stages, tasks and nutrient recipes of the map."));
     layout->addSpacing(12);
     layout->addWidget(new AdditionalInfoTextContainers(
         "A published map is copied before your first change, so the sections that follow it keep their plan."));
@@ -151,23 +151,23 @@ QWidget *techmapPage()
 
 QWidget *appBarsPage()
 {
-    useEnglish();
+    useEnglishForFrames();
     static QProperty<bool> off(false), on(true);
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 20);
     layout->setSpacing(6);
-    layout->addWidget(note("  CustomAppBar with an action"));
+    layout->addWidget(frameNote("  CustomAppBar with an action"));
     layout->addWidget(new CustomAppBar({}, {new BackgroundContainerButton(34, {KitIcons::close, KitColors::black})}));
-    layout->addWidget(note("  CustomAppBarWithTitle, centred, offline title"));
+    layout->addWidget(frameNote("  CustomAppBarWithTitle, centred, offline title"));
     NetworkStatusGetter::connectionMode() = AppConnectionMode::offline;
     layout->addWidget(new CustomAppBarWithTitle(new OfflineAppBarTitle("Greenhouse North"), true));
-    layout->addWidget(note("  CustomAppBarWithTitle with the support title"));
+    layout->addWidget(frameNote("  CustomAppBarWithTitle with the support title"));
     layout->addWidget(new CustomAppBarWithTitle(new ReconnectionAppBarTitle, false));
-    layout->addWidget(note("  CustomAppBarWithTitleCalendar and CustomAppBarWithTitleNotes"));
+    layout->addWidget(frameNote("  CustomAppBarWithTitleCalendar and CustomAppBarWithTitleNotes"));
     layout->addWidget(new CustomAppBarWithTitleCalendar([] {}, [] {}, new StyledLabel("May 2026", TextStyleSelector::heading18())));
     layout->addWidget(new CustomAppBarWithTitleNotes([] {}, new StyledLabel("Quick note", TextStyleSelector::heading18())));
-    layout->addWidget(note("  AdditionalAppBarWithLoading: saving, not saved with retry, saved (wide windows only)"));
+    layout->addWidget(frameNote("  AdditionalAppBarWithLoading: saving, not saved with retry, saved (wide windows only)"));
     for (auto flags : {std::tuple{&on, &off, &off}, std::tuple{&off, &off, &on}, std::tuple{&off, &on, &off}}) {
         layout->addWidget(new AdditionalAppBarWithLoading({.title = "Location",
                                                            .leftPadding = 20,
@@ -192,7 +192,7 @@ QWidget *appBarsPage()
 
 QWidget *containersPage()
 {
-    useEnglish();
+    useEnglishForFrames();
     auto *content = new QWidget;
     auto *grid = new QGridLayout(content);
     grid->setContentsMargins(20, 20, 20, 20);
@@ -244,7 +244,7 @@ QWidget *containersPage()
 
 QWidget *loadersPage()
 {
-    useEnglish();
+    useEnglishForFrames();
     static QProperty<bool> saving(true);
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);

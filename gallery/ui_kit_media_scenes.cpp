@@ -35,7 +35,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void useEnglish()
+void useEnglishForMedia()
 {
     static const bool installed = [] {
         Language().installInto(Translations::instance());
@@ -91,7 +91,7 @@ QWidget *column(const QList<QWidget *> &widgets, int spacing = 16)
     return page;
 }
 
-StyledLabel *caption(const QString &text)
+StyledLabel *mediaCaption(const QString &text)
 {
     return new StyledLabel(text, TextStyleSelector::description14());
 }
@@ -116,25 +116,25 @@ QWidget *avatarsPage()
                                       .underlined = true});
     named->setMaximumWidth(180);
     return column({
-        caption("Placeholders: no address (own size), and in a picture's place"),
+        mediaCaption("Placeholders: no address (own size), and in a picture's place"),
         row({new AvatarImage({.imageUrl = std::nullopt, .name = "maria"}),
              new AvatarImage({.imageUrl = std::nullopt, .name = "ivan", .isSquare = true}),
              new AvatarImage({.imageUrl = "/not/picked/by/the/app.png", .name = "Olga", .size = 48}),
              new AvatarImage({.imageUrl = "ftp://example.org/a.png", .name = "Pedro", .size = 48, .isSquare = true}),
              new AvatarImage({.imageUrl = std::nullopt, .name = "   "})}),
-        caption("A picked photo: circle and rounded square"),
+        mediaCaption("A picked photo: circle and rounded square"),
         row({new UserAvatar({.imageUrl = "file://" + photo, .name = "Ana", .size = 48}, 12),
              new UserAvatar({.imageUrl = photo, .name = "Ana", .size = 48, .isSquare = true}, 0)}),
-        caption("Avatar with name"),
+        mediaCaption("Avatar with name"),
         row({new AvatarWithName({.imageUrl = std::nullopt, .name = "Ana Costa"}), named}),
-        caption("Map logos: the application's, and a company logo that could not be loaded"),
+        mediaCaption("Map logos: the application's, and a company logo that could not be loaded"),
         row({new TechmapAssetsLogo, new TechmapCacheLogo("https://logos.example/none.png")}),
     });
 }
 
 QWidget *sensorIssuesPage()
 {
-    useEnglish();
+    useEnglishForMedia();
     QList<QWidget *> widgets;
     for (const char *status : {"warning", "invalid_value", "error"}) {
         const auto issue = sensorIssueFromStatus(QString::fromLatin1(status));
@@ -202,7 +202,7 @@ void openPlayer(bool fails)
 
 QWidget *guideSheetPage()
 {
-    useEnglish();
+    useEnglishForMedia();
     auto *header = new QWidget;
     auto *texts = new QVBoxLayout(header);
     texts->setContentsMargins(0, 0, 0, 0);

@@ -34,7 +34,7 @@ TextEditingController *text(const QString &value = {})
     return controller;
 }
 
-StyledLabel *note(const QString &value)
+StyledLabel *menuNote(const QString &value)
 {
     return new StyledLabel(value, TextStyleSelector::description14());
 }
@@ -78,7 +78,7 @@ QWidget *fieldsPage()
     auto *icons = new QWidget;
     auto *row = new QHBoxLayout(icons);
     row->setContentsMargins(0, 12, 0, 0);
-    row->addWidget(note("Icons closed / open:"));
+    row->addWidget(menuNote("Icons closed / open:"));
     row->addWidget(new CupertinoSelectionFieldIcon(false));
     row->addWidget(new CupertinoSelectionFieldIcon(true));
     row->addWidget(new CupertinoSelectionFieldIconNoColor(false));
@@ -92,9 +92,9 @@ QWidget *fieldsPage()
     auto *description = new ExpandingInputFieldNoController(
         {.controller = text(QString("Water the seedlings before noon and check the drip lines. ").repeated(8)),
          .hint = "Description"});
-    add(1, 1, note("ExpandingInputFieldNoController, long text:"));
+    add(1, 1, menuNote("ExpandingInputFieldNoController, long text:"));
     add(2, 1, description);
-    add(3, 1, note("ExpandingInputFieldNoBorder:"));
+    add(3, 1, menuNote("ExpandingInputFieldNoBorder:"));
     add(4, 1, new ExpandingInputFieldNoBorder({.controller = text("Instruction for the task"), .hint = "Instruction"}));
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(0, 1);
@@ -156,7 +156,7 @@ QWidget *backdropPage()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(280, 40, 40, 40);
     column->addWidget(new StyledLabel("Greenhouse North", TextStyleSelector::heading24()));
-    column->addWidget(note("The page below the sheet."));
+    column->addWidget(menuNote("The page below the sheet."));
     column->addStretch(1);
     return plainPage(content);
 }

@@ -21,10 +21,9 @@
 
 #include <QJsonArray>
 
-using namespace std::chrono_literals;
+namespace connection_pages_flow_test {
 
-Q_DECLARE_METATYPE(ConnectionType)
-Q_DECLARE_METATYPE(ConnectionSubtype)
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -448,4 +447,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ConnectionPagesFlowTest)
+
+} // namespace connection_pages_flow_test
+
 #include "connection_pages_flow_test.moc"

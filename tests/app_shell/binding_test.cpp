@@ -15,10 +15,10 @@
 #include <QApplication>
 #include <QPointer>
 
+namespace binding_test {
+
 using Mode = ControllerRegistration::Mode;
 using widget_helpers::settle;
-
-Q_DECLARE_METATYPE(ControllerRegistration::Mode)
 
 namespace {
 
@@ -178,4 +178,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(BindingTest)
+
+} // namespace binding_test
+
 #include "binding_test.moc"

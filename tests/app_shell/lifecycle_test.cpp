@@ -16,7 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 
-Q_DECLARE_METATYPE(AppLifecycleState)
+namespace lifecycle_test {
 
 namespace {
 
@@ -218,4 +218,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(LifecycleTest)
+
+} // namespace lifecycle_test
+
 #include "lifecycle_test.moc"

@@ -31,6 +31,8 @@
 #include <functional>
 #include <memory>
 
+namespace route_arguments_test {
+
 namespace {
 
 QJsonObject ownerOfOneCompany()
@@ -46,10 +48,6 @@ using Opening = std::function<void(MainMenuController &)>;
 using Reading = std::function<void(const QVariantMap &arguments, const MainMenuController &)>;
 
 } // namespace
-
-Q_DECLARE_METATYPE(Opening)
-Q_DECLARE_METATYPE(Reading)
-Q_DECLARE_METATYPE(std::function<bool()>)
 
 // The application built on its own registry and route table, signed in, with the main menu
 // loaded from a backend on 127.0.0.1. Each route is opened by its real opener, and the page's
@@ -242,4 +240,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RouteArgumentsTest)
+
+} // namespace route_arguments_test
+
 #include "route_arguments_test.moc"

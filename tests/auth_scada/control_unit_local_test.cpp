@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+namespace control_unit_local_test {
+
 using namespace std::chrono_literals;
 using Kind = LocalClientFailureKind;
 
@@ -50,8 +52,6 @@ std::optional<Kind> kindOf(const auto &result)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(std::optional<Kind>)
 
 class ControlUnitLocalTest : public QObject {
     Q_OBJECT
@@ -277,4 +277,7 @@ void ControlUnitLocalTest::noLogLineCarriesTheKeyOrThePassword()
 }
 
 ZELVANE_TEST_MAIN(ControlUnitLocalTest)
+
+} // namespace control_unit_local_test
+
 #include "control_unit_local_test.moc"

@@ -33,6 +33,8 @@
 
 #include <cmath>
 
+namespace all_sensors_charts_view_test {
+
 namespace {
 
 const QString plotPath = QStringLiteral("/scada/api/v1/measurements/plot");
@@ -87,8 +89,6 @@ QJsonObject sensorPoint(const QString &id, double v, const DateTime &time, const
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(ChartValue)
 
 class AllSensorsChartsViewTest : public QObject {
     Q_OBJECT
@@ -398,4 +398,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AllSensorsChartsViewTest)
+
+} // namespace all_sensors_charts_view_test
+
 #include "all_sensors_charts_view_test.moc"

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+namespace chart_axis_and_values_test {
+
 namespace {
 
 DateTime at(int day, int hour, int minute = 0, int second = 0)
@@ -42,13 +44,6 @@ ChartValue valueOf(double v, std::optional<double> min = std::nullopt, std::opti
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(DateTime)
-Q_DECLARE_METATYPE(QList<ChartValue>)
-Q_DECLARE_METATYPE(QList<GreenZonePointValue>)
-Q_DECLARE_METATYPE(QList<DateTime>)
 
 class ChartAxisAndValuesTest : public QObject {
     Q_OBJECT
@@ -231,4 +226,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ChartAxisAndValuesTest)
+
+} // namespace chart_axis_and_values_test
+
 #include "chart_axis_and_values_test.moc"

@@ -10,9 +10,7 @@
 #include <QApplication>
 #include <QTest>
 
-Q_DECLARE_METATYPE(AirDurationUnit)
-Q_DECLARE_METATYPE(AirTimeMode)
-Q_DECLARE_METATYPE(AutomationZoneAirCirculationSlot)
+namespace air_circulation_drafts_test {
 
 namespace {
 
@@ -284,4 +282,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AirCirculationDraftsTest)
+
+} // namespace air_circulation_drafts_test
+
 #include "air_circulation_drafts_test.moc"

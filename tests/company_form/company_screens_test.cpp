@@ -26,10 +26,11 @@
 #include <QLineEdit>
 #include <QTest>
 
+namespace company_screens_test {
+
 using namespace std::chrono_literals;
 
 using Source = UserServerImage::Source;
-Q_DECLARE_METATYPE(Source)
 
 class CompanyScreensTest : public BackendTestCase {
     Q_OBJECT
@@ -229,4 +230,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(CompanyScreensTest)
+
+} // namespace company_screens_test
+
 #include "company_screens_test.moc"

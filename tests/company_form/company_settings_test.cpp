@@ -16,9 +16,9 @@
 #include <QJsonArray>
 #include <QTest>
 
-using namespace std::chrono_literals;
+namespace company_settings_test {
 
-Q_DECLARE_METATYPE(TextHelperState)
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -418,4 +418,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(CompanySettingsTest)
+
+} // namespace company_settings_test
+
 #include "company_settings_test.moc"

@@ -10,9 +10,9 @@
 #include <QJsonObject>
 #include <QProcess>
 
-using namespace std::chrono_literals;
+namespace demo_backend_rules_test {
 
-Q_DECLARE_METATYPE(std::chrono::seconds)
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -272,4 +272,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(DemoBackendRulesTest)
+
+} // namespace demo_backend_rules_test
+
 #include "demo_backend_rules_test.moc"

@@ -14,8 +14,9 @@
 #include <functional>
 #include <unistd.h>
 
+namespace analytics_test {
+
 using Action = std::function<void()>;
-Q_DECLARE_METATYPE(Action)
 
 namespace {
 
@@ -164,4 +165,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AnalyticsTest)
+
+} // namespace analytics_test
+
 #include "analytics_test.moc"

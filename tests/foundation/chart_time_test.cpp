@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+namespace chart_time_test {
+
 namespace {
 
 struct Point {
@@ -33,8 +35,6 @@ QMap<int, QString> mapOf(const QList<Transition> &transitions, const QList<Point
 using Transitions = QList<Transition>;
 using Points = QList<Point>;
 using Names = QMap<int, QString>;
-Q_DECLARE_METATYPE(Transitions)
-Q_DECLARE_METATYPE(Points)
 
 class ChartTimeTest : public QObject {
     Q_OBJECT
@@ -120,4 +120,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ChartTimeTest)
+
+} // namespace chart_time_test
+
 #include "chart_time_test.moc"

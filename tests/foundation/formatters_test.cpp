@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QLineEdit>
 
+namespace formatters_test {
+
 using Value = TextEditingValue;
 
 namespace {
@@ -45,8 +47,6 @@ QList<Step> keys(const QString &text)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(QList<Step>)
 
 class FormattersTest : public QObject {
     Q_OBJECT
@@ -186,4 +186,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(FormattersTest)
+
+} // namespace formatters_test
+
 #include "formatters_test.moc"

@@ -11,9 +11,10 @@
 
 #include <functional>
 
+namespace sizes_test {
+
 // A measure read from a window: a test as 0/1, or a size in pixels.
 using Measure = std::function<double(const QWidget *)>;
-Q_DECLARE_METATYPE(Measure)
 
 using Size = CustomSizeSelection;
 
@@ -198,4 +199,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(SizesTest)
+
+} // namespace sizes_test
+
 #include "sizes_test.moc"

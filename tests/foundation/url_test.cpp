@@ -9,8 +9,9 @@
 
 #include <functional>
 
+namespace url_test {
+
 using Address = std::function<QString()>;
-Q_DECLARE_METATYPE(Address)
 
 class UrlTest : public QObject {
     Q_OBJECT
@@ -141,4 +142,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(UrlTest)
+
+} // namespace url_test
+
 #include "url_test.moc"

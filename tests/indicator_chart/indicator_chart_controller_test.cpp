@@ -20,9 +20,9 @@
 
 #include <chrono>
 
-using namespace std::chrono_literals;
+namespace indicator_chart_controller_test {
 
-Q_DECLARE_METATYPE(DateTime)
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -484,4 +484,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(IndicatorChartControllerTest)
+
+} // namespace indicator_chart_controller_test
+
 #include "indicator_chart_controller_test.moc"

@@ -11,15 +11,11 @@
 
 #include <QTest>
 
+namespace indicators_rules_test {
+
 using Rules = IndicatorCardRules;
 using Tone = IndicatorCardRules::Tone;
 using Second = IndicatorCardRules::SecondLine;
-
-Q_DECLARE_METATYPE(IndicatorCardRules::ValueBlockInput)
-Q_DECLARE_METATYPE(IndicatorCardRules::RowInput)
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(IndicatorCardRules::MatrixFill)
-Q_DECLARE_METATYPE(BackendSensor)
 
 namespace {
 
@@ -322,5 +318,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(IndicatorsRulesTest)
+
+} // namespace indicators_rules_test
 
 #include "indicators_rules_test.moc"

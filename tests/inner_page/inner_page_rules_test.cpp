@@ -16,7 +16,7 @@
 
 #include <QApplication>
 
-Q_DECLARE_METATYPE(std::optional<double>)
+namespace inner_page_rules_test {
 
 namespace {
 
@@ -391,5 +391,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(InnerPageRulesTest)
+
+} // namespace inner_page_rules_test
 
 #include "inner_page_rules_test.moc"

@@ -13,9 +13,9 @@
 #include <QApplication>
 #include <QJsonDocument>
 
-using namespace std::chrono_literals;
+namespace main_menu_controller_test {
 
-Q_DECLARE_METATYPE(QJsonArray)
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -627,4 +627,7 @@ void MainMenuControllerTest::closedMenuWritesNothing()
 }
 
 ZELVANE_TEST_MAIN(MainMenuControllerTest)
+
+} // namespace main_menu_controller_test
+
 #include "main_menu_controller_test.moc"

@@ -12,4 +12,10 @@ void ModelsTest::cleanup()
     GrowingAreaTimeConverter::configureOffset(std::nullopt);
 }
 
+// The class is declared in models_test.h and its slots live in one source per record family;
+// only the registration needs a namespace of its own to join the folder's batches.
+namespace models_test {
+
 ZELVANE_TEST_MAIN(ModelsTest)
+
+} // namespace models_test

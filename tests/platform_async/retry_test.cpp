@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+namespace retry_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -64,8 +66,6 @@ QString outcomeOf(QCoro::Task<QString> task, ManualClock &clock)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(FailureKind)
 
 class RetryTest : public QObject {
     Q_OBJECT
@@ -221,4 +221,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RetryTest)
+
+} // namespace retry_test
+
 #include "retry_test.moc"

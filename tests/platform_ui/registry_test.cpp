@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QPointer>
 
+namespace registry_test {
+
 namespace {
 
 QStringList g_events;
@@ -37,9 +39,6 @@ enum class Mode { AtOnce, Lazy, Permanent, Recreatable, Tagged, Unlinked };
 enum class Step { ReleaseRoute, Remove, ForcedRemove };
 
 } // namespace
-
-Q_DECLARE_METATYPE(Mode)
-Q_DECLARE_METATYPE(Step)
 
 class RegistryTest : public QObject {
     Q_OBJECT
@@ -186,7 +185,7 @@ private slots:
             registry.find<OtherProbe>(QStringLiteral("fill"));
             QFAIL("find of an unregistered type returned");
         } catch (const ControllerNotFound &error) {
-            QCOMPARE(error.typeName, QStringLiteral("(anonymous namespace)::OtherProbe"));
+            QCOMPARE(error.typeName, QStringLiteral("registry_test::(anonymous namespace)::OtherProbe"));
             QVERIFY(QString::fromUtf8(error.what()).contains("OtherProbe"));
             QVERIFY(QString::fromUtf8(error.what()).contains("\"fill\""));
         }
@@ -241,4 +240,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RegistryTest)
+
+} // namespace registry_test
+
 #include "registry_test.moc"

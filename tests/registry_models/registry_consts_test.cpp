@@ -10,8 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-Q_DECLARE_METATYPE(std::optional<RegistryColumn>)
-Q_DECLARE_METATYPE(std::optional<RegistryObjectType>)
+namespace registry_consts_test {
 
 namespace {
 
@@ -383,4 +382,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RegistryConstsTest)
+
+} // namespace registry_consts_test
+
 #include "registry_consts_test.moc"

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(std::optional<double>)
+namespace registry_model_test {
 
 namespace {
 
@@ -281,4 +281,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RegistryModelTest)
+
+} // namespace registry_model_test
+
 #include "registry_model_test.moc"

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QSignalSpy>
 
+namespace registry_settings_controller_test {
+
 using Settings = HouseholdRegistrySettingsPageController;
 
 namespace {
@@ -29,8 +31,6 @@ QJsonObject registryOf(int rows, const QString &sectorType = QStringLiteral("row
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(QList<HouseholdRegistrySettingsPageController::ItemEdges>)
 
 class RegistrySettingsControllerTest : public QObject {
     Q_OBJECT
@@ -367,4 +367,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RegistrySettingsControllerTest)
+
+} // namespace registry_settings_controller_test
+
 #include "registry_settings_controller_test.moc"

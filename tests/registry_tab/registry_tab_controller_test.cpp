@@ -16,9 +16,9 @@
 #include <QPointer>
 #include <QPropertyNotifier>
 
-using namespace std::chrono_literals;
+namespace registry_tab_controller_test {
 
-Q_DECLARE_METATYPE(RegistryUiState)
+using namespace std::chrono_literals;
 
 class RegistryTabControllerTest : public QObject {
     Q_OBJECT
@@ -308,4 +308,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RegistryTabControllerTest)
+
+} // namespace registry_tab_controller_test
+
 #include "registry_tab_controller_test.moc"

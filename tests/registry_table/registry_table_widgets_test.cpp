@@ -15,11 +15,10 @@
 #include <QTest>
 #include <QWheelEvent>
 
+namespace registry_table_widgets_test {
+
 using TableNavigation::Cell;
 using TableNavigation::Move;
-
-Q_DECLARE_METATYPE(TableNavigation::Move)
-Q_DECLARE_METATYPE(std::optional<TableNavigation::Cell>)
 
 namespace {
 
@@ -215,4 +214,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RegistryTableWidgetsTest)
+
+} // namespace registry_table_widgets_test
+
 #include "registry_table_widgets_test.moc"

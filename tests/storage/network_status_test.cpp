@@ -14,6 +14,8 @@
 
 #include <stdexcept>
 
+namespace network_status_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -78,8 +80,6 @@ void countReloads(ReloadCounts *counts, bool registrationFinished)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(QList<Answer>)
 
 class NetworkStatusTest : public QObject {
     Q_OBJECT
@@ -291,4 +291,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(NetworkStatusTest)
+
+} // namespace network_status_test
+
 #include "network_status_test.moc"

@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+namespace day_night_test {
+
 using namespace techmap_json;
 
 namespace {
@@ -47,8 +49,6 @@ FakeBackend::Handler storedAreaEcho(const QString &id)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(DaytimeIntervalDraft)
 
 class DayNightTest : public TechMapsTestCase {
     Q_OBJECT
@@ -279,4 +279,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(DayNightTest)
+
+} // namespace day_night_test
+
 #include "day_night_test.moc"

@@ -24,10 +24,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+namespace recipe_views_test {
+
 using namespace techmap_json;
 using Cell = CellGrid::Cell;
-
-Q_DECLARE_METATYPE(CellGrid::Cell)
 
 namespace {
 
@@ -400,4 +400,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(RecipeViewsTest)
+
+} // namespace recipe_views_test
+
 #include "recipe_views_test.moc"

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QTest>
 
-Q_DECLARE_METATYPE(HourSelection::Form)
+namespace stage_texts_test {
 
 // The text rules of the stage cards and the kind signs.
 class StageTextsTest : public QObject {
@@ -143,4 +143,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(StageTextsTest)
+
+} // namespace stage_texts_test
+
 #include "stage_texts_test.moc"

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace buttons_test {
+
 using namespace KitColors;
 
 namespace {
@@ -36,8 +38,6 @@ void hover(QWidget *widget)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Make)
 
 class ButtonsTest : public QObject {
     Q_OBJECT
@@ -276,4 +276,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(ButtonsTest)
+
+} // namespace buttons_test
+
 #include "buttons_test.moc"

@@ -15,6 +15,8 @@
 
 #include <QMap>
 
+namespace links_test {
+
 namespace {
 
 // Records what it was asked to open; refuses what it is told to.
@@ -222,7 +224,8 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(PermissionStatus)
-
 ZELVANE_TEST_MAIN(LinksTest)
+
+} // namespace links_test
+
 #include "links_test.moc"

@@ -13,8 +13,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace app_bars_test {
+
 using SaveLine = AdditionalAppBarWithLoading::SaveLine;
-Q_DECLARE_METATYPE(SaveLine)
 
 namespace {
 
@@ -201,4 +202,7 @@ private slots:
 };
 
 ZELVANE_TEST_MAIN(AppBarsTest)
+
+} // namespace app_bars_test
+
 #include "app_bars_test.moc"

@@ -53,7 +53,7 @@ bool isTransportFailure(const std::exception &failure)
     return error && error->kind() != HttpError::Kind::Cancelled;
 }
 
-QString failureText(const std::exception &failure)
+QString backendFailureText(const std::exception &failure)
 {
     if (const auto *error = dynamic_cast<const HttpError *>(&failure))
         return error->toString();
@@ -100,7 +100,7 @@ void checkShape(const HttpResponse &response, bool fits, const char *expected)
     throw BodyShapeError(std::string("The response body is not ") + expected);
 }
 
-ProviderReply replyOf(const ProviderOperation &operation, const HttpResponse &response)
+ProviderReply backendReplyOf(const ProviderOperation &operation, const HttpResponse &response)
 {
     ProviderReply reply = ProviderReply::status(response.statusCode);
     switch (operation.body) {
@@ -205,7 +205,7 @@ ProviderReply convertFailure(const ProviderOperation &operation, const std::exce
     return failedReply(failure);
 }
 
-QCoro::Task<ProviderReply> attempt(HttpClient *client, const ProviderOperation *operation, ProviderRequest request)
+QCoro::Task<ProviderReply> backendAttempt(HttpClient *client, const ProviderOperation *operation, ProviderRequest request)
 {
     std::exception_ptr failure;
     try {
@@ -228,7 +228,7 @@ QCoro::Task<ProviderReply> attempt(HttpClient *client, const ProviderOperation *
                 co_return std::move(*answer);
         }
         checkStatus(operation->statusCheck, response.statusCode);
-        co_return replyOf(*operation, response);
+        co_return backendReplyOf(*operation, response);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -244,13 +244,13 @@ RetryCondition retryConditionOf(ReplyConversion conversion)
     };
 }
 
-QCoro::Task<ProviderReply> run(HttpClient *client, RetryOptions options, const ProviderOperation *operation,
+QCoro::Task<ProviderReply> backendRun(HttpClient *client, RetryOptions options, const ProviderOperation *operation,
                                ProviderRequest request)
 {
     // Each attempt gets its own copy of the request, so a form body is built anew.
-    auto step = [client, operation, &request]() { return attempt(client, operation, request); };
+    auto step = [client, operation, &request]() { return backendAttempt(client, operation, request); };
     RetryHook onRetry = [operation](const std::exception &failure) {
-        qCDebug(lcBackend).noquote() << QString::fromUtf8(operation->retryLine) + failureText(failure);
+        qCDebug(lcBackend).noquote() << QString::fromUtf8(operation->retryLine) + backendFailureText(failure);
     };
     std::exception_ptr failure;
     try {
@@ -276,5 +276,5 @@ BackendProvider::BackendProvider(HttpClient &client, RetryOptions retryOptions)
 
 QCoro::Task<ProviderReply> BackendProvider::perform(const ProviderOperation &operation, ProviderRequest request) const
 {
-    return run(_client, _retryOptions, &operation, std::move(request));
+    return backendRun(_client, _retryOptions, &operation, std::move(request));
 }

@@ -35,7 +35,7 @@ QString normalizeCompanyName(const QString &name)
     return name.trimmed().toLower();
 }
 
-QString companyNameOf(const MeRoleEntry &entry)
+QString roleCompanyName(const MeRoleEntry &entry)
 {
     return entry.companyBase ? entry.companyBase->name : QString();
 }
@@ -47,7 +47,7 @@ std::optional<MeRoleEntry> findSingleByCompanyName(const QList<MeRoleEntry> &rol
     std::optional<MeRoleEntry> found;
     int matches = 0;
     for (const MeRoleEntry &entry : roles) {
-        if (normalizeCompanyName(companyNameOf(entry)) == wantedName) {
+        if (normalizeCompanyName(roleCompanyName(entry)) == wantedName) {
             ++matches;
             found = entry;
         }

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Operations {
+struct CodesOperations {
     ProviderOperation registration{
         .name = "registration",
         .method = "POST",
@@ -55,9 +55,9 @@ struct Operations {
     };
 };
 
-const Operations &operations()
+const CodesOperations &codesOperations()
 {
-    static const Operations table;
+    static const CodesOperations table;
     return table;
 }
 
@@ -70,24 +70,24 @@ CodesProvider::CodesProvider(HttpClient &client, RetryOptions retryOptions)
 
 QCoro::Task<ProviderReply> CodesProvider::registration(QJsonObject body) const
 {
-    return perform(operations().registration, ProviderRequest{.url = Url::otpLogin(), .body = QJsonValue(body)});
+    return perform(codesOperations().registration, ProviderRequest{.url = Url::otpLogin(), .body = QJsonValue(body)});
 }
 
 QCoro::Task<ProviderReply> CodesProvider::changeEmail(QJsonObject body) const
 {
     ResponseLog::line(lcAuth(), QStringLiteral("changeEmail mapper ") + ResponseLog::body(body));
-    return perform(operations().changeEmail, ProviderRequest{.url = Url::codesOtp(), .body = QJsonValue(body)});
+    return perform(codesOperations().changeEmail, ProviderRequest{.url = Url::codesOtp(), .body = QJsonValue(body)});
 }
 
 QCoro::Task<ProviderReply> CodesProvider::changePassword(QJsonObject body) const
 {
     ResponseLog::line(lcAuth(), QStringLiteral("changePassword mapper ") + ResponseLog::body(body));
-    return perform(operations().changePassword, ProviderRequest{.url = Url::codesOtp(), .body = QJsonValue(body)});
+    return perform(codesOperations().changePassword, ProviderRequest{.url = Url::codesOtp(), .body = QJsonValue(body)});
 }
 
 QCoro::Task<ProviderReply> CodesProvider::companyDeletion(QJsonObject body, std::optional<CancelToken> cancelToken) const
 {
-    return perform(operations().companyDeletion, ProviderRequest{.url = Url::otpCompanyDeletion(),
+    return perform(codesOperations().companyDeletion, ProviderRequest{.url = Url::otpCompanyDeletion(),
                                                                  .body = QJsonValue(body),
                                                                  .cancelToken = std::move(cancelToken)});
 }

@@ -6,47 +6,44 @@
 
 namespace {
 
-using Kind = CodesFailureKind;
-using Mapping = ReplyMapping<CodesFailure>;
-
-CodesFailure serverError(QStringView text)
+CodesFailure codesServerError(QStringView text)
 {
-    return CodesFailure(Kind::serverError, text);
+    return CodesFailure(CodesFailureKind::serverError, text);
 }
 
-const CodesFailure forbidden(Kind::forbiddenAccess);
+const CodesFailure codesForbidden(CodesFailureKind::forbiddenAccess);
 
-struct Mappings {
-    Mapping registration{
+struct CodesMappings {
+    ReplyMapping<CodesFailure> registration{
         .successStatuses = {201},
         .resultRequired = false,
-        .statusFailures = {{403, forbidden}},
-        .otherwise = serverError(CodesFailure::registrationFailed),
+        .statusFailures = {{403, codesForbidden}},
+        .otherwise = codesServerError(CodesFailure::registrationFailed),
     };
-    Mapping changeEmail{
+    ReplyMapping<CodesFailure> changeEmail{
         .successStatuses = {201},
         .resultRequired = false,
-        .statusFailures = {{401, forbidden}, {403, forbidden}},
-        .otherwise = serverError(CodesFailure::registrationFailed),
+        .statusFailures = {{401, codesForbidden}, {403, codesForbidden}},
+        .otherwise = codesServerError(CodesFailure::registrationFailed),
     };
-    Mapping changePassword{
+    ReplyMapping<CodesFailure> changePassword{
         .successStatuses = {201},
         .resultRequired = false,
-        .otherwise = serverError(CodesFailure::changePasswordFailed),
+        .otherwise = codesServerError(CodesFailure::changePasswordFailed),
     };
-    Mapping companyDeletion{
+    ReplyMapping<CodesFailure> companyDeletion{
         .cancelTest = CancelTest::status499,
-        .cancelled = serverError(CodesFailure::cancelled),
+        .cancelled = codesServerError(CodesFailure::cancelled),
         .successStatuses = {201},
         .resultRequired = false,
-        .statusFailures = {{404, CodesFailure(Kind::invalidResponse)}},
-        .otherwise = serverError(CodesFailure::companyDeletionFailed),
+        .statusFailures = {{404, CodesFailure(CodesFailureKind::invalidResponse)}},
+        .otherwise = codesServerError(CodesFailure::companyDeletionFailed),
     };
 };
 
-const Mappings &mappings()
+const CodesMappings &codesMappings()
 {
-    static const Mappings table;
+    static const CodesMappings table;
     return table;
 }
 
@@ -61,7 +58,7 @@ auto CodesRepository::registration(RegistrationUser user) const -> Outcome<void>
 {
     const QJsonObject body = user.toRegistrationJson();
     const ProviderReply reply = co_await _provider.registration(body);
-    co_return resultOf(reply, mappings().registration);
+    co_return resultOf(reply, codesMappings().registration);
 }
 
 auto CodesRepository::changeEmail(RegistrationUser user) const -> Outcome<void>
@@ -69,17 +66,17 @@ auto CodesRepository::changeEmail(RegistrationUser user) const -> Outcome<void>
     const QJsonObject body = user.toRegistrationJson();
     const ProviderReply reply = co_await _provider.changeEmail(body);
     ResponseLog::line(lcAuth(), QStringLiteral("CodesRepository status ") + QString::number(reply.statusCode));
-    co_return resultOf(reply, mappings().changeEmail);
+    co_return resultOf(reply, codesMappings().changeEmail);
 }
 
 auto CodesRepository::changePassword(QJsonObject body) const -> Outcome<void>
 {
     const ProviderReply reply = co_await _provider.changePassword(body);
-    co_return resultOf(reply, mappings().changePassword);
+    co_return resultOf(reply, codesMappings().changePassword);
 }
 
 auto CodesRepository::companyDeletion(QJsonObject body, std::optional<CancelToken> cancelToken) const -> Outcome<void>
 {
     const ProviderReply reply = co_await _provider.companyDeletion(body, std::move(cancelToken));
-    co_return resultOf(reply, mappings().companyDeletion);
+    co_return resultOf(reply, codesMappings().companyDeletion);
 }

@@ -6,18 +6,15 @@
 
 namespace {
 
-using Kind = MotivationFailureKind;
-using F = MotivationFailure;
-
-const ReplyMapping<F> &mapping()
+const ReplyMapping<MotivationFailure> &mapping()
 {
-    static const ReplyMapping<F> table{
+    static const ReplyMapping<MotivationFailure> table{
         .successStatuses = {201},
         .resultRequired = false,
-        .statusFailures = {{400, F(Kind::invalidResponse, F::invalidFormat)},
-                           {401, F(Kind::unauthorizedError, F::unauthorizedText)},
-                           {403, F(Kind::serverError, F::forbiddenText)}},
-        .otherwise = F(Kind::serverError, F::postFailed),
+        .statusFailures = {{400, MotivationFailure(MotivationFailureKind::invalidResponse, MotivationFailure::invalidFormat)},
+                           {401, MotivationFailure(MotivationFailureKind::unauthorizedError, MotivationFailure::unauthorizedText)},
+                           {403, MotivationFailure(MotivationFailureKind::serverError, MotivationFailure::forbiddenText)}},
+        .otherwise = MotivationFailure(MotivationFailureKind::serverError, MotivationFailure::postFailed),
     };
     return table;
 }

@@ -9,7 +9,7 @@ namespace {
 
 const QString otpKey = QStringLiteral("otp");
 
-struct Operations {
+struct UsersOperations {
     // A 401 is the backend's answer to a rejected one-time code, not an expired session:
     // sign-in and registration take it as their reply and never start a token refresh.
     ProviderOperation login{
@@ -37,9 +37,9 @@ struct Operations {
     };
 };
 
-const Operations &operations()
+const UsersOperations &usersOperations()
 {
-    static const Operations table;
+    static const UsersOperations table;
     return table;
 }
 
@@ -59,7 +59,7 @@ UsersProvider::UsersProvider(HttpClient &client, RetryOptions retryOptions)
 
 QCoro::Task<ProviderReply> UsersProvider::login(QJsonObject body) const
 {
-    return perform(operations().login, withCode(Url::usersLogin(), body));
+    return perform(usersOperations().login, withCode(Url::usersLogin(), body));
 }
 
 QCoro::Task<ProviderReply> UsersProvider::postUser(QJsonObject body) const
@@ -67,7 +67,7 @@ QCoro::Task<ProviderReply> UsersProvider::postUser(QJsonObject body) const
     QJsonObject shown = body;
     shown.remove(otpKey);
     ResponseLog::line(lcAuth(), QStringLiteral("postUser mapper ") + ResponseLog::body(shown, {body.value(otpKey).toString()}));
-    return perform(operations().postUser, withCode(Url::usersRegister(), body));
+    return perform(usersOperations().postUser, withCode(Url::usersRegister(), body));
 }
 
 QCoro::Task<ProviderReply> UsersProvider::emailAvailability(const QString &email) const
@@ -75,5 +75,5 @@ QCoro::Task<ProviderReply> UsersProvider::emailAvailability(const QString &email
     ProviderRequest request{.url = Url::usersEmailAvailability(), .body = QJsonValue(QJsonObject{{"email", email}})};
     request.headers.set("Content-Type", "application/json");
     request.headers.set("Authorization", "Token " + AppSession::sessionAuthToken().toUtf8());
-    return perform(operations().emailAvailability, std::move(request));
+    return perform(usersOperations().emailAvailability, std::move(request));
 }

@@ -9,9 +9,7 @@
 
 namespace {
 
-using Kind = UserFailureKind;
-
-Result<void, UserFailure> failed(Kind kind)
+Result<void, UserFailure> usersFailed(UserFailureKind kind)
 {
     return Failure<UserFailure>{UserFailure(kind)};
 }
@@ -29,20 +27,20 @@ QCoro::Task<Result<void, UserFailure>> storeTokens(ProviderReply reply)
         const QJsonObject body = reply.result->toObject();
         const std::optional<QString> access = textAt(body, QStringLiteral("access_token"));
         if (!access || access->trimmed().isEmpty())
-            co_return failed(Kind::serverError);
+            co_return usersFailed(UserFailureKind::serverError);
         const std::optional<QString> refresh = textAt(body, QStringLiteral("refresh_token"));
         try {
             co_await TokenStorage::setToken(access);
             co_await TokenStorage::setRefreshToken(refresh);
         } catch (const std::exception &error) {
             ResponseLog::line(lcAuth(), QStringLiteral("storing the tokens failed: ") + QString::fromUtf8(error.what()));
-            co_return failed(Kind::serverError);
+            co_return usersFailed(UserFailureKind::serverError);
         }
         co_return Result<void, UserFailure>::ok();
     }
     if (reply.statusCode == 401)
-        co_return failed(Kind::invalidCredentials);
-    co_return failed(Kind::serverError);
+        co_return usersFailed(UserFailureKind::invalidCredentials);
+    co_return usersFailed(UserFailureKind::serverError);
 }
 
 } // namespace
@@ -79,5 +77,5 @@ auto UsersRepository::isEmailAvailable(QString email) const -> Outcome<bool>
         if (available.isBool())
             co_return Success<bool>{available.toBool()};
     }
-    co_return Failure<UserFailure>{UserFailure(Kind::serverError)};
+    co_return Failure<UserFailure>{UserFailure(UserFailureKind::serverError)};
 }

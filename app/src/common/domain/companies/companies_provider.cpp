@@ -11,7 +11,7 @@ namespace {
 const QString companyIdKey = QStringLiteral("company_id");
 const QString userIdKey = QStringLiteral("user_id");
 
-struct Operations {
+struct CompaniesOperations {
     ProviderOperation getCompany{.name = "getCompany", .logResponse = &ResponseLines<"getCompany", lcCompanies>::dataThenStatus};
     ProviderOperation getCompanyStaff{.name = "getCompanyStaff", .logResponse = &ResponseLines<"getCompanyStaff", lcCompanies>::dataThenStatus};
     ProviderOperation updateRole{
@@ -47,9 +47,9 @@ struct Operations {
     };
 };
 
-const Operations &operations()
+const CompaniesOperations &companiesOperations()
 {
-    static const Operations table;
+    static const CompaniesOperations table;
     return table;
 }
 
@@ -69,7 +69,7 @@ QCoro::Task<ProviderReply> uploadLogo(CompaniesProvider provider, UniversalFile 
     std::optional<FormData> form = co_await std::move(building);
     if (!form)
         co_return ProviderReply::status(500);
-    auto sending = provider.perform(operations().uploadCompanyLogo,
+    auto sending = provider.perform(companiesOperations().uploadCompanyLogo,
                                     ProviderRequest{.url = Url::companyLogo(companyId),
                                                     .query = {{companyIdKey, companyId}},
                                                     .body = std::move(*form)});
@@ -86,13 +86,13 @@ CompaniesProvider::CompaniesProvider(HttpClient &client, RetryOptions retryOptio
 
 QCoro::Task<ProviderReply> CompaniesProvider::getCompany(const QString &companyId) const
 {
-    return perform(operations().getCompany,
+    return perform(companiesOperations().getCompany,
                    ProviderRequest{.url = Url::getCompany(companyId), .query = {{companyIdKey, companyId}}});
 }
 
 QCoro::Task<ProviderReply> CompaniesProvider::getCompanyStaff(const QString &companyId) const
 {
-    return perform(operations().getCompanyStaff,
+    return perform(companiesOperations().getCompanyStaff,
                    ProviderRequest{.url = Url::companyStaff(companyId), .query = {{companyIdKey, companyId}}});
 }
 
@@ -100,14 +100,14 @@ QCoro::Task<ProviderReply> CompaniesProvider::updateRole(QJsonObject body, const
                                                          const QString &companyId) const
 {
     logStaffChange("updateRole", companyId, userId, body);
-    return perform(operations().updateRole, ProviderRequest{.url = Url::companyUpdateRole(companyId, userId),
+    return perform(companiesOperations().updateRole, ProviderRequest{.url = Url::companyUpdateRole(companyId, userId),
                                                             .query = {{companyIdKey, companyId}, {userIdKey, userId}},
                                                             .body = QJsonValue(body)});
 }
 
 QCoro::Task<ProviderReply> CompaniesProvider::getStaffProfile(const QString &companyId, const QString &userId) const
 {
-    return perform(operations().getStaffProfile, ProviderRequest{.url = Url::companyStaffProfile(companyId, userId)});
+    return perform(companiesOperations().getStaffProfile, ProviderRequest{.url = Url::companyStaffProfile(companyId, userId)});
 }
 
 QCoro::Task<ProviderReply> CompaniesProvider::updateStaffProfile(QJsonObject body, const QString &userId,
@@ -115,7 +115,7 @@ QCoro::Task<ProviderReply> CompaniesProvider::updateStaffProfile(QJsonObject bod
                                                                  std::optional<CancelToken> cancelToken) const
 {
     logStaffChange("updateStaffProfile", companyId, userId, body);
-    return perform(operations().updateStaffProfile,
+    return perform(companiesOperations().updateStaffProfile,
                    ProviderRequest{.url = Url::companyStaffProfile(companyId, userId),
                                    .query = {{companyIdKey, companyId}, {userIdKey, userId}},
                                    .body = QJsonValue(body),
@@ -124,12 +124,12 @@ QCoro::Task<ProviderReply> CompaniesProvider::updateStaffProfile(QJsonObject bod
 
 QCoro::Task<ProviderReply> CompaniesProvider::createCompany(QJsonObject body) const
 {
-    return perform(operations().createCompany, ProviderRequest{.url = Url::companies(), .body = QJsonValue(body)});
+    return perform(companiesOperations().createCompany, ProviderRequest{.url = Url::companies(), .body = QJsonValue(body)});
 }
 
 QCoro::Task<ProviderReply> CompaniesProvider::updateCompany(QJsonObject body, const QString &companyId) const
 {
-    return perform(operations().updateCompany, ProviderRequest{.url = Url::getCompany(companyId),
+    return perform(companiesOperations().updateCompany, ProviderRequest{.url = Url::getCompany(companyId),
                                                                .query = {{companyIdKey, companyId}},
                                                                .body = QJsonValue(body)});
 }
@@ -142,7 +142,7 @@ QCoro::Task<ProviderReply> CompaniesProvider::uploadCompanyLogo(UniversalFile fi
 
 QCoro::Task<ProviderReply> CompaniesProvider::deleteCompany(const DeleteCompanyMapper &mapper) const
 {
-    return perform(operations().deleteCompany,
+    return perform(companiesOperations().deleteCompany,
                    ProviderRequest{.url = Url::getCompany(mapper.companyId),
                                    .query = {{companyIdKey, mapper.companyId},
                                              {QStringLiteral("company_deletion_code"), mapper.companyDeletionCode}},
@@ -151,7 +151,7 @@ QCoro::Task<ProviderReply> CompaniesProvider::deleteCompany(const DeleteCompanyM
 
 QCoro::Task<ProviderReply> CompaniesProvider::deleteUserFromCompany(const QString &companyId, const QString &userId) const
 {
-    return perform(operations().deleteUserFromCompany,
+    return perform(companiesOperations().deleteUserFromCompany,
                    ProviderRequest{.url = Url::companyUpdateRole(companyId, userId),
                                    .query = {{companyIdKey, companyId}, {userIdKey, userId}}});
 }

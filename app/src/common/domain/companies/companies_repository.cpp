@@ -13,24 +13,21 @@
 
 namespace {
 
-using Kind = CompanyFailureKind;
-using Mapping = ReplyMapping<CompanyFailure>;
+const CompanyFailure companiesServerError(CompanyFailureKind::serverError);
+const CompanyFailure companiesInvalid(CompanyFailureKind::invalidResponse);
+const CompanyFailure companiesNotFound(CompanyFailureKind::notFound);
 
-const CompanyFailure serverError(Kind::serverError);
-const CompanyFailure invalid(Kind::invalidResponse);
-const CompanyFailure notFound(Kind::notFound);
-
-Mapping successOn(QList<int> statuses, QList<std::pair<int, CompanyFailure>> failures = {})
+ReplyMapping<CompanyFailure> successOn(QList<int> statuses, QList<std::pair<int, CompanyFailure>> failures = {})
 {
-    return Mapping{.successStatuses = std::move(statuses),
-                   .invalidResponse = invalid,
+    return ReplyMapping<CompanyFailure>{.successStatuses = std::move(statuses),
+                   .invalidResponse = companiesInvalid,
                    .statusFailures = std::move(failures),
-                   .otherwise = serverError};
+                   .otherwise = companiesServerError};
 }
 
-Mapping statusOnly(QList<int> statuses, QList<std::pair<int, CompanyFailure>> failures = {})
+ReplyMapping<CompanyFailure> companiesStatusOnly(QList<int> statuses, QList<std::pair<int, CompanyFailure>> failures = {})
 {
-    Mapping mapping = successOn(std::move(statuses), std::move(failures));
+    ReplyMapping<CompanyFailure> mapping = successOn(std::move(statuses), std::move(failures));
     mapping.resultRequired = false;
     return mapping;
 }
@@ -41,36 +38,36 @@ QList<std::pair<int, CompanyFailure>> refusedOn4xx()
 {
     QList<std::pair<int, CompanyFailure>> failures;
     for (int status = 400; status < 500; ++status)
-        failures.append({status, CompanyFailure(Kind::refused)});
+        failures.append({status, CompanyFailure(CompanyFailureKind::refused)});
     return failures;
 }
 
-struct Mappings {
-    Mapping getCompany = successOn({200});
-    Mapping getCompanyStaff = successOn({200}, {{403, CompanyFailure(Kind::forbiddenAccess)}});
-    Mapping updateRole = statusOnly({200, 204});
-    Mapping getStaffProfile = successOn({200}, {{404, notFound}});
-    Mapping updateStaffProfile = statusOnly({200, 204}, {{404, notFound}});
-    Mapping createCompany = successOn({200, 201});
-    Mapping updateCompany = successOn({200});
-    Mapping deleteCompany = statusOnly({204, 200}, refusedOn4xx());
-    Mapping deleteUserFromCompany = statusOnly({200, 204});
+struct CompaniesMappings {
+    ReplyMapping<CompanyFailure> getCompany = successOn({200});
+    ReplyMapping<CompanyFailure> getCompanyStaff = successOn({200}, {{403, CompanyFailure(CompanyFailureKind::forbiddenAccess)}});
+    ReplyMapping<CompanyFailure> updateRole = companiesStatusOnly({200, 204});
+    ReplyMapping<CompanyFailure> getStaffProfile = successOn({200}, {{404, companiesNotFound}});
+    ReplyMapping<CompanyFailure> updateStaffProfile = companiesStatusOnly({200, 204}, {{404, companiesNotFound}});
+    ReplyMapping<CompanyFailure> createCompany = successOn({200, 201});
+    ReplyMapping<CompanyFailure> updateCompany = successOn({200});
+    ReplyMapping<CompanyFailure> deleteCompany = companiesStatusOnly({204, 200}, refusedOn4xx());
+    ReplyMapping<CompanyFailure> deleteUserFromCompany = companiesStatusOnly({200, 204});
 };
 
-const Mappings &mappings()
+const CompaniesMappings &companiesMappings()
 {
-    static const Mappings table;
+    static const CompaniesMappings table;
     return table;
 }
 
-void log(const QString &line)
+void companiesLog(const QString &line)
 {
     ResponseLog::line(lcCompanies(), line);
 }
 
-void logReadFault(const QString &fault)
+void companiesLogReadFault(const QString &fault)
 {
-    log(QStringLiteral("company reply read failed: ") + fault);
+    companiesLog(QStringLiteral("company reply read failed: ") + fault);
 }
 
 CompanyBase readCompany(const QJsonValue &body)
@@ -98,7 +95,7 @@ CompanyStaffProfile readProfile(const QJsonValue &body)
     return CompanyStaffProfile::fromJson(ReplyReaders::objectOf(body));
 }
 
-QString resultText(const ProviderReply &reply)
+QString companiesResultText(const ProviderReply &reply)
 {
     return reply.result ? ResponseLog::body(*reply.result) : QStringLiteral("null");
 }
@@ -110,7 +107,7 @@ QCoro::Task<> evictLogo(QString address)
     try {
         co_await ImageCache::instance().removeFile(address);
     } catch (const std::exception &error) {
-        log(QStringLiteral("uploadCompanyLogo cache eviction failed, ignored: ") + QString::fromUtf8(error.what()));
+        companiesLog(QStringLiteral("uploadCompanyLogo cache eviction failed, ignored: ") + QString::fromUtf8(error.what()));
     }
 }
 
@@ -124,13 +121,13 @@ CompaniesRepository::CompaniesRepository(CompaniesProvider provider)
 auto CompaniesRepository::getCompany(QString companyId) const -> Outcome<CompanyBase>
 {
     const ProviderReply reply = co_await _provider.getCompany(companyId);
-    co_return resultOf<CompanyBase>(reply, mappings().getCompany, &readCompany, &logReadFault);
+    co_return resultOf<CompanyBase>(reply, companiesMappings().getCompany, &readCompany, &companiesLogReadFault);
 }
 
 auto CompaniesRepository::getCompanyStaff(QString companyId) const -> Outcome<QList<CompanyStaffItem>>
 {
     const ProviderReply reply = co_await _provider.getCompanyStaff(companyId);
-    co_return resultOf<QList<CompanyStaffItem>>(reply, mappings().getCompanyStaff, &readStaff, &logReadFault);
+    co_return resultOf<QList<CompanyStaffItem>>(reply, companiesMappings().getCompanyStaff, &readStaff, &companiesLogReadFault);
 }
 
 auto CompaniesRepository::getCompanyWithStaff(QString companyId) const -> Outcome<CompanyBase>
@@ -154,13 +151,13 @@ auto CompaniesRepository::updateRole(QString userId, QString companyId, CompanyS
 {
     const QJsonObject body = update.toJson();
     const ProviderReply reply = co_await _provider.updateRole(body, userId, companyId);
-    co_return resultOf(reply, mappings().updateRole);
+    co_return resultOf(reply, companiesMappings().updateRole);
 }
 
 auto CompaniesRepository::getStaffProfile(QString companyId, QString userId) const -> Outcome<CompanyStaffProfile>
 {
     const ProviderReply reply = co_await _provider.getStaffProfile(companyId, userId);
-    co_return resultOf<CompanyStaffProfile>(reply, mappings().getStaffProfile, &readProfile, &logReadFault);
+    co_return resultOf<CompanyStaffProfile>(reply, companiesMappings().getStaffProfile, &readProfile, &companiesLogReadFault);
 }
 
 auto CompaniesRepository::updateStaffProfile(QString userId, QString companyId, CompanyStaffProfileUpdate update,
@@ -173,39 +170,39 @@ auto CompaniesRepository::updateStaffProfile(QString userId, QString companyId, 
     } catch (const HttpError &error) {
         if (error.kind() == HttpError::Kind::Cancelled)
             throw; // the caller treats the save as neither done nor failed
-        co_return Failure<CompanyFailure>{serverError};
+        co_return Failure<CompanyFailure>{companiesServerError};
     } catch (...) {
-        co_return Failure<CompanyFailure>{serverError};
+        co_return Failure<CompanyFailure>{companiesServerError};
     }
-    co_return resultOf(reply, mappings().updateStaffProfile);
+    co_return resultOf(reply, companiesMappings().updateStaffProfile);
 }
 
 auto CompaniesRepository::createCompany(RegistrationCompany company) const -> Outcome<CompanyBase>
 {
     const QJsonObject body = company.toJson();
     const ProviderReply reply = co_await _provider.createCompany(body);
-    log(QStringLiteral("createCompany status ") + QString::number(reply.statusCode));
-    log(QStringLiteral("createCompany data ") + resultText(reply));
-    co_return resultOf<CompanyBase>(reply, mappings().createCompany, &readCompany, &logReadFault);
+    companiesLog(QStringLiteral("createCompany status ") + QString::number(reply.statusCode));
+    companiesLog(QStringLiteral("createCompany data ") + companiesResultText(reply));
+    co_return resultOf<CompanyBase>(reply, companiesMappings().createCompany, &readCompany, &companiesLogReadFault);
 }
 
 auto CompaniesRepository::updateCompany(RegistrationCompany company, QString companyId) const -> Outcome<CompanyBase>
 {
     const QJsonObject body = company.toJson();
     const ProviderReply reply = co_await _provider.updateCompany(body, companyId);
-    co_return resultOf<CompanyBase>(reply, mappings().updateCompany, &readCompany, &logReadFault);
+    co_return resultOf<CompanyBase>(reply, companiesMappings().updateCompany, &readCompany, &companiesLogReadFault);
 }
 
 auto CompaniesRepository::uploadCompanyLogo(std::optional<UniversalFile> file, QString companyId) const
     -> Outcome<CompanyBase>
 {
     if (!file)
-        co_return Failure<CompanyFailure>{invalid};
+        co_return Failure<CompanyFailure>{companiesInvalid};
     const ProviderReply reply = co_await _provider.uploadCompanyLogo(*file, companyId);
     if (reply.unreadableBody)
-        co_return Failure<CompanyFailure>{invalid};
+        co_return Failure<CompanyFailure>{companiesInvalid};
     if ((reply.statusCode != 200 && reply.statusCode != 201) || !reply.result)
-        co_return Failure<CompanyFailure>{serverError};
+        co_return Failure<CompanyFailure>{companiesServerError};
     std::optional<CompanyBase> company;
     QString address;
     try {
@@ -213,8 +210,8 @@ auto CompaniesRepository::uploadCompanyLogo(std::optional<UniversalFile> file, Q
         address = JsonRead::requiredString(body, QStringLiteral("logo_url"));
         company = CompanyBase::fromJson(body);
     } catch (const std::exception &error) {
-        logReadFault(QString::fromUtf8(error.what()));
-        co_return Failure<CompanyFailure>{invalid};
+        companiesLogReadFault(QString::fromUtf8(error.what()));
+        co_return Failure<CompanyFailure>{companiesInvalid};
     }
     co_await evictLogo(address);
     co_return Success<CompanyBase>{std::move(*company)};
@@ -223,12 +220,12 @@ auto CompaniesRepository::uploadCompanyLogo(std::optional<UniversalFile> file, Q
 auto CompaniesRepository::deleteCompany(DeleteCompanyMapper mapper) const -> Outcome<void>
 {
     const ProviderReply reply = co_await _provider.deleteCompany(mapper);
-    log(QStringLiteral("deleteCompany status ") + QString::number(reply.statusCode));
-    co_return resultOf(reply, mappings().deleteCompany);
+    companiesLog(QStringLiteral("deleteCompany status ") + QString::number(reply.statusCode));
+    co_return resultOf(reply, companiesMappings().deleteCompany);
 }
 
 auto CompaniesRepository::deleteUserFromCompany(QString companyId, QString userId) const -> Outcome<void>
 {
     const ProviderReply reply = co_await _provider.deleteUserFromCompany(companyId, userId);
-    co_return resultOf(reply, mappings().deleteUserFromCompany);
+    co_return resultOf(reply, companiesMappings().deleteUserFromCompany);
 }

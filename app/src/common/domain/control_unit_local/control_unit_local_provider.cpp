@@ -34,19 +34,19 @@ bool upTo500(int status)
     return status > 0 && status <= 500;
 }
 
-QString failureText(const std::exception &failure)
+QString controlUnitLocalFailureText(const std::exception &failure)
 {
     if (const auto *error = dynamic_cast<const HttpError *>(&failure))
         return error->toString();
     return QString::fromUtf8(failure.what());
 }
 
-QString failureText(const std::exception_ptr &failure)
+QString controlUnitLocalFailureText(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception &error) {
-        return failureText(error);
+        return controlUnitLocalFailureText(error);
     } catch (...) {
         return QStringLiteral("unknown failure");
     }
@@ -64,7 +64,7 @@ ControlUnitLocalReply replyWith(int status, std::optional<QJsonValue> result = s
     return ControlUnitLocalReply{.statusCode = status, .result = std::move(result)};
 }
 
-void log(const QString &line)
+void controlUnitLocalProviderLog(const QString &line)
 {
     qCDebug(lcControlUnitLocal).noquote() << line;
 }
@@ -82,30 +82,30 @@ namespace {
 
 QCoro::Task<ControlUnitLocalReply> readAttempt(std::shared_ptr<HttpClient> client, QString url, QString prefix)
 {
-    log(prefix + QStringLiteral(" [Provider] Sending GET request..."));
+    controlUnitLocalProviderLog(prefix + QStringLiteral(" [Provider] Sending GET request..."));
     HttpRequest request{.method = "GET", .url = url, .acceptStatus = upTo500};
     const HttpResponse response = co_await client->send(std::move(request));
-    log(prefix + QStringLiteral(" [Provider] Response code: ") + QString::number(response.statusCode));
+    controlUnitLocalProviderLog(prefix + QStringLiteral(" [Provider] Response code: ") + QString::number(response.statusCode));
     if (response.statusCode == 403) {
-        log(QStringLiteral("🚫 [Provider] 403 Forbidden"));
+        controlUnitLocalProviderLog(QStringLiteral("🚫 [Provider] 403 Forbidden"));
         NoAccessPopup::instance().showNoAccessForThisRole();
         co_return replyWith(403);
     }
     if (response.statusCode == 200) {
-        log(QStringLiteral("✅ [Provider] Success (200)"));
+        controlUnitLocalProviderLog(QStringLiteral("✅ [Provider] Success (200)"));
         co_return replyWith(200, bodyOf(response));
     }
-    log(QStringLiteral("❌ [Provider] Unexpected status: ") + QString::number(response.statusCode));
+    controlUnitLocalProviderLog(QStringLiteral("❌ [Provider] Unexpected status: ") + QString::number(response.statusCode));
     throw UnexpectedStatus(response.statusCode);
 }
 
 QCoro::Task<ControlUnitLocalReply> runRead(std::shared_ptr<HttpClient> client, RetryOptions options, QString url,
                                            QString name, QString prefix)
 {
-    log(prefix + QStringLiteral(" [Provider] ") + name + QStringLiteral(" start (URL: ") + url + u')');
+    controlUnitLocalProviderLog(prefix + QStringLiteral(" [Provider] ") + name + QStringLiteral(" start (URL: ") + url + u')');
     auto step = [client, url, prefix] { return readAttempt(client, url, prefix); };
     RetryHook onRetry = [name](const std::exception &failure) {
-        log(QStringLiteral("🔁 [Provider] Retrying ") + name + QStringLiteral(" due to: ") + failureText(failure));
+        controlUnitLocalProviderLog(QStringLiteral("🔁 [Provider] Retrying ") + name + QStringLiteral(" due to: ") + controlUnitLocalFailureText(failure));
     };
     std::exception_ptr failure;
     try {
@@ -115,7 +115,7 @@ QCoro::Task<ControlUnitLocalReply> runRead(std::shared_ptr<HttpClient> client, R
     } catch (...) {
         failure = std::current_exception();
     }
-    log(QStringLiteral("❌ [Provider] ") + name + QStringLiteral(" catchError: ") + failureText(failure));
+    controlUnitLocalProviderLog(QStringLiteral("❌ [Provider] ") + name + QStringLiteral(" catchError: ") + controlUnitLocalFailureText(failure));
     co_return replyWith(500);
 }
 
@@ -133,25 +133,25 @@ QCoro::Task<ControlUnitLocalReply> wifiAttempt(std::shared_ptr<HttpClient> clien
     } catch (const HttpError &error) {
         if (error.kind() != HttpError::Kind::Connection || !error.requestSent())
             throw;
-        log(QStringLiteral("📶 [Provider] The unit closed the connection after the whole command was sent: ")
+        controlUnitLocalProviderLog(QStringLiteral("📶 [Provider] The unit closed the connection after the whole command was sent: ")
             + error.toString());
         co_return ControlUnitLocalReply{.statusCode = 0, .sentWithoutAnswer = true};
     }
     const std::optional<QJsonValue> result = bodyOf(response);
-    log(QStringLiteral("📶 [Provider] Response code: ") + QString::number(response.statusCode));
-    log(QStringLiteral("📶 [Provider] Response data: ")
+    controlUnitLocalProviderLog(QStringLiteral("📶 [Provider] Response code: ") + QString::number(response.statusCode));
+    controlUnitLocalProviderLog(QStringLiteral("📶 [Provider] Response data: ")
         + SecretScrub::hide(result ? LogRedactor::body(*result) : QStringLiteral("null"), secrets));
     const int status = response.statusCode;
     if (status == 403) {
-        log(QStringLiteral("🚫 [Provider] 403 Forbidden"));
+        controlUnitLocalProviderLog(QStringLiteral("🚫 [Provider] 403 Forbidden"));
         NoAccessPopup::instance().showNoAccessForThisRole();
         co_return replyWith(403);
     }
     if (status == 200 || status == 201 || status == 204) {
-        log(QStringLiteral("✅ [Provider] Success (") + QString::number(status) + u')');
+        controlUnitLocalProviderLog(QStringLiteral("✅ [Provider] Success (") + QString::number(status) + u')');
         co_return replyWith(status, result);
     }
-    log(QStringLiteral("❌ [Provider] Unexpected status: ") + QString::number(status));
+    controlUnitLocalProviderLog(QStringLiteral("❌ [Provider] Unexpected status: ") + QString::number(status));
     throw UnexpectedStatus(status);
 }
 
@@ -159,13 +159,13 @@ QCoro::Task<ControlUnitLocalReply> runWifi(std::shared_ptr<HttpClient> client, R
                                            WifiConnectionRequest command)
 {
     const QStringList secrets{command.password};
-    log(QStringLiteral("📶 [Provider] postWifiConnection start (URL: ") + url + u')');
-    log(QStringLiteral("📶 [Provider] body: ") + LogRedactor::body(QJsonObject{{QStringLiteral("wlan"), command.wlan}}));
+    controlUnitLocalProviderLog(QStringLiteral("📶 [Provider] postWifiConnection start (URL: ") + url + u')');
+    controlUnitLocalProviderLog(QStringLiteral("📶 [Provider] body: ") + LogRedactor::body(QJsonObject{{QStringLiteral("wlan"), command.wlan}}));
     const QJsonObject body = command.toJson();
     auto step = [client, url, body, secrets] { return wifiAttempt(client, url, body, secrets); };
     RetryHook onRetry = [secrets](const std::exception &failure) {
-        log(QStringLiteral("🔁 [Provider] Retrying postWifiConnection due to: ")
-            + SecretScrub::hide(failureText(failure), secrets));
+        controlUnitLocalProviderLog(QStringLiteral("🔁 [Provider] Retrying postWifiConnection due to: ")
+            + SecretScrub::hide(controlUnitLocalFailureText(failure), secrets));
     };
     std::exception_ptr failure;
     try {
@@ -175,8 +175,8 @@ QCoro::Task<ControlUnitLocalReply> runWifi(std::shared_ptr<HttpClient> client, R
     } catch (...) {
         failure = std::current_exception();
     }
-    log(QStringLiteral("❌ [Provider] postWifiConnection catchError: ")
-        + SecretScrub::hide(failureText(failure), secrets));
+    controlUnitLocalProviderLog(QStringLiteral("❌ [Provider] postWifiConnection catchError: ")
+        + SecretScrub::hide(controlUnitLocalFailureText(failure), secrets));
     co_return replyWith(500);
 }
 

@@ -9,9 +9,7 @@
 
 namespace {
 
-using Kind = LocalClientFailureKind;
-
-void log(const QString &line)
+void controlUnitLocalRepositoryLog(const QString &line)
 {
     qCDebug(lcControlUnitLocal).noquote() << line;
 }
@@ -21,7 +19,7 @@ void warn(const QString &line)
     qCWarning(lcControlUnitLocal).noquote() << line;
 }
 
-QString errorText(const std::exception_ptr &failure)
+QString controlUnitLocalErrorText(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -32,7 +30,7 @@ QString errorText(const std::exception_ptr &failure)
     }
 }
 
-QString describe(const ControlUnitLocalReply &reply)
+QString controlUnitLocalDescribe(const ControlUnitLocalReply &reply)
 {
     QString text = QStringLiteral("{statusCode: ") + QString::number(reply.statusCode);
     if (reply.result)
@@ -47,23 +45,23 @@ QString describe(const ControlUnitLocalReply &reply)
 template<typename T, typename Reader, typename ShowParsed>
 Result<T, LocalClientFailure> readReply(const ControlUnitLocalReply &reply, Reader reader, ShowParsed showParsed)
 {
-    log(QStringLiteral("🟢 [Repo] status: ") + QString::number(reply.statusCode));
+    controlUnitLocalRepositoryLog(QStringLiteral("🟢 [Repo] status: ") + QString::number(reply.statusCode));
     if (reply.statusCode == 200 && reply.result) {
         try {
             T value = reader(ControlUnitLocalRepository::_asMap(*reply.result));
             showParsed(value);
             return Success<T>{std::move(value)};
         } catch (const std::exception &error) {
-            log(QStringLiteral("❌ [Repo] JSON parse error: ") + QString::fromUtf8(error.what()));
-            return Failure<LocalClientFailure>{LocalClientFailure(Kind::invalidResponse)};
+            controlUnitLocalRepositoryLog(QStringLiteral("❌ [Repo] JSON parse error: ") + QString::fromUtf8(error.what()));
+            return Failure<LocalClientFailure>{LocalClientFailure(LocalClientFailureKind::invalidResponse)};
         }
     }
     if (reply.statusCode == 403) {
-        log(QStringLiteral("🚫 [Repo] 403 Forbidden"));
-        return Failure<LocalClientFailure>{LocalClientFailure(Kind::forbiddenAccess)};
+        controlUnitLocalRepositoryLog(QStringLiteral("🚫 [Repo] 403 Forbidden"));
+        return Failure<LocalClientFailure>{LocalClientFailure(LocalClientFailureKind::forbiddenAccess)};
     }
-    log(QStringLiteral("❌ [Repo] Unexpected status code: ") + QString::number(reply.statusCode));
-    return Failure<LocalClientFailure>{LocalClientFailure(Kind::serverError)};
+    controlUnitLocalRepositoryLog(QStringLiteral("❌ [Repo] Unexpected status code: ") + QString::number(reply.statusCode));
+    return Failure<LocalClientFailure>{LocalClientFailure(LocalClientFailureKind::serverError)};
 }
 
 } // namespace
@@ -85,7 +83,7 @@ QJsonObject ControlUnitLocalRepository::_asMap(const QJsonValue &value)
 
 QCoro::Task<Result<RegistrationKeyResponse, LocalClientFailure>> ControlUnitLocalRepository::getRegistrationKey() const
 {
-    log(QStringLiteral("🟢 [Repo] getRegistrationKey() called"));
+    controlUnitLocalRepositoryLog(QStringLiteral("🟢 [Repo] getRegistrationKey() called"));
     std::exception_ptr failure;
     try {
         const ControlUnitLocalReply reply = co_await _provider.getRegistrationKey();
@@ -95,55 +93,55 @@ QCoro::Task<Result<RegistrationKeyResponse, LocalClientFailure>> ControlUnitLoca
     } catch (...) {
         failure = std::current_exception();
     }
-    log(QStringLiteral("❌ [Repo] Exception in getRegistrationKey: ") + errorText(failure));
-    co_return Failure<LocalClientFailure>{LocalClientFailure(Kind::serverError)};
+    controlUnitLocalRepositoryLog(QStringLiteral("❌ [Repo] Exception in getRegistrationKey: ") + controlUnitLocalErrorText(failure));
+    co_return Failure<LocalClientFailure>{LocalClientFailure(LocalClientFailureKind::serverError)};
 }
 
 QCoro::Task<Result<WlansResponse, LocalClientFailure>> ControlUnitLocalRepository::getWlans() const
 {
-    log(QStringLiteral("🟢 [Repo] getWlans() called"));
+    controlUnitLocalRepositoryLog(QStringLiteral("🟢 [Repo] getWlans() called"));
     std::exception_ptr failure;
     try {
         const ControlUnitLocalReply reply = co_await _provider.getWlans();
         co_return readReply<WlansResponse>(reply, &WlansResponse::fromJson, [](const WlansResponse &value) {
-            log(QStringLiteral("🟢 [Repo] parsed wlan response: ") + QStringList(value.wlans).join(QStringLiteral(", ")));
+            controlUnitLocalRepositoryLog(QStringLiteral("🟢 [Repo] parsed wlan response: ") + QStringList(value.wlans).join(QStringLiteral(", ")));
         });
     } catch (...) {
         failure = std::current_exception();
     }
-    log(QStringLiteral("❌ [Repo] Exception in getWlans: ") + errorText(failure));
-    co_return Failure<LocalClientFailure>{LocalClientFailure(Kind::serverError)};
+    controlUnitLocalRepositoryLog(QStringLiteral("❌ [Repo] Exception in getWlans: ") + controlUnitLocalErrorText(failure));
+    co_return Failure<LocalClientFailure>{LocalClientFailure(LocalClientFailureKind::serverError)};
 }
 
 QCoro::Task<Result<void, LocalClientFailure>> ControlUnitLocalRepository::connectToWifi(QString password,
                                                                                         QString wlan) const
 {
-    log(QStringLiteral("🟢 [Repo] connectToWifi(wlan=") + wlan + u')');
+    controlUnitLocalRepositoryLog(QStringLiteral("🟢 [Repo] connectToWifi(wlan=") + wlan + u')');
     const QStringList secrets{password};
     std::exception_ptr failure;
     try {
         WifiConnectionRequest request{.wlan = wlan, .password = password};
         const ControlUnitLocalReply reply = co_await _provider.postWifiConnection(std::move(request));
         const int status = reply.statusCode;
-        log(QStringLiteral("🟢 [Repo] provider response: ") + SecretScrub::hide(describe(reply), secrets));
-        log(QStringLiteral("🟢 [Repo] status=") + QString::number(status));
+        controlUnitLocalRepositoryLog(QStringLiteral("🟢 [Repo] provider response: ") + SecretScrub::hide(controlUnitLocalDescribe(reply), secrets));
+        controlUnitLocalRepositoryLog(QStringLiteral("🟢 [Repo] status=") + QString::number(status));
         if (status == 200 || status == 201 || status == 204) {
-            log(QStringLiteral("✅ [Repo] Wi-Fi подключение успешно"));
+            controlUnitLocalRepositoryLog(QStringLiteral("✅ [Repo] Wi-Fi подключение успешно"));
             co_return Result<void, LocalClientFailure>::ok();
         }
         if (reply.sentWithoutAnswer) {
-            log(QStringLiteral("✅ [Repo] Wi-Fi command sent; the unit left its access point without answering"));
+            controlUnitLocalRepositoryLog(QStringLiteral("✅ [Repo] Wi-Fi command sent; the unit left its access point without answering"));
             co_return Result<void, LocalClientFailure>::ok();
         }
         if (status == 403) {
-            log(QStringLiteral("🚫 [Repo] 403 Forbidden"));
-            co_return Failure<LocalClientFailure>{LocalClientFailure(Kind::forbiddenAccess)};
+            controlUnitLocalRepositoryLog(QStringLiteral("🚫 [Repo] 403 Forbidden"));
+            co_return Failure<LocalClientFailure>{LocalClientFailure(LocalClientFailureKind::forbiddenAccess)};
         }
-        log(QStringLiteral("❌ [Repo] Unexpected status: ") + QString::number(status));
-        co_return Failure<LocalClientFailure>{LocalClientFailure(Kind::serverError)};
+        controlUnitLocalRepositoryLog(QStringLiteral("❌ [Repo] Unexpected status: ") + QString::number(status));
+        co_return Failure<LocalClientFailure>{LocalClientFailure(LocalClientFailureKind::serverError)};
     } catch (...) {
         failure = std::current_exception();
     }
-    log(QStringLiteral("❌ [Repo] Exception in connectToWifi: ") + SecretScrub::hide(errorText(failure), secrets));
-    co_return Failure<LocalClientFailure>{LocalClientFailure(Kind::serverError)};
+    controlUnitLocalRepositoryLog(QStringLiteral("❌ [Repo] Exception in connectToWifi: ") + SecretScrub::hide(controlUnitLocalErrorText(failure), secrets));
+    co_return Failure<LocalClientFailure>{LocalClientFailure(LocalClientFailureKind::serverError)};
 }

@@ -7,14 +7,14 @@
 
 namespace {
 
-const QString growingAreaIdKey = QStringLiteral("growing_area_id");
+const QString growingAreaQueryKey = QStringLiteral("growing_area_id");
 
-void logLine(const QString &text, const QString &value)
+void growingAreasProviderLogLine(const QString &text, const QString &value)
 {
     qCDebug(lcGrowingArea).noquote() << text + value;
 }
 
-QString status(const HttpResponse &response)
+QString growingAreasStatus(const HttpResponse &response)
 {
     return QString::number(response.statusCode);
 }
@@ -25,12 +25,12 @@ QString body(const HttpResponse &response)
 }
 
 // The operations of this provider, as data.
-struct Operations {
+struct GrowingAreasOperations {
     ProviderOperation createGrowingArea{
         .name = "createGrowingArea",
         .method = "POST",
         .rule = StatusRule::upTo500Except401,
-        .logResponse = [](const HttpResponse &r) { logLine("createGrowingArea response.data ", body(r)); },
+        .logResponse = [](const HttpResponse &r) { growingAreasProviderLogLine("createGrowingArea response.data ", body(r)); },
     };
     ProviderOperation updateGrowingArea{
         .name = "updateGrowingArea",
@@ -39,8 +39,8 @@ struct Operations {
         .logResponse =
             [](const HttpResponse &r) {
                 if (r.statusCode < 500) {
-                    logLine("updateGrowingArea response.statusCode ", status(r));
-                    logLine("updateGrowingArea  response.data ", body(r));
+                    growingAreasProviderLogLine("updateGrowingArea response.statusCode ", growingAreasStatus(r));
+                    growingAreasProviderLogLine("updateGrowingArea  response.data ", body(r));
                 }
             },
     };
@@ -50,8 +50,8 @@ struct Operations {
         .conversion = ReplyConversion::convertMarkCancel,
         .logResponse =
             [](const HttpResponse &r) {
-                logLine("getGrowingAreaFull status ", status(r));
-                logLine("getGrowingAreaFull data ", body(r));
+                growingAreasProviderLogLine("getGrowingAreaFull status ", growingAreasStatus(r));
+                growingAreasProviderLogLine("getGrowingAreaFull data ", body(r));
             },
     };
     ProviderOperation getSections{
@@ -59,8 +59,8 @@ struct Operations {
         .rule = StatusRule::below500Except401,
         .logResponse =
             [](const HttpResponse &r) {
-                logLine("getSections esponse.statusCode ", status(r));
-                logLine("getSections response.data ", body(r));
+                growingAreasProviderLogLine("getSections esponse.statusCode ", growingAreasStatus(r));
+                growingAreasProviderLogLine("getSections response.data ", body(r));
             },
     };
     ProviderOperation getGrowingAreaMeteoIndicators{
@@ -73,7 +73,7 @@ struct Operations {
         .rule = StatusRule::upTo504Except401,
         .conversion = ReplyConversion::convertMarkCancel,
         .withRealUri = true,
-        .logResponse = [](const HttpResponse &r) { logLine("getGrowingAreas response.data ", body(r) + u' '); },
+        .logResponse = [](const HttpResponse &r) { growingAreasProviderLogLine("getGrowingAreas response.data ", body(r) + u' '); },
     };
     ProviderOperation deleteGrowingArea{
         .name = "deleteGrowingArea",
@@ -88,7 +88,7 @@ struct Operations {
         .body = BodyCheck::objectOrEmpty,
         .conversion = ReplyConversion::convertMarkCancel,
         .logResponse =
-            [](const HttpResponse &r) { logLine("updateGrowingAreaMeteoIndicators response.data ", body(r)); },
+            [](const HttpResponse &r) { growingAreasProviderLogLine("updateGrowingAreaMeteoIndicators response.data ", body(r)); },
     };
     ProviderOperation requestConsultation{
         .name = "requestConsultation",
@@ -97,19 +97,19 @@ struct Operations {
         .body = BodyCheck::statusOnly,
         .logResponse =
             [](const HttpResponse &r) {
-                logLine("requestConsultation response.statusCode ", status(r));
-                logLine("requestConsultation response.data ", body(r));
+                growingAreasProviderLogLine("requestConsultation response.statusCode ", growingAreasStatus(r));
+                growingAreasProviderLogLine("requestConsultation response.data ", body(r));
             },
     };
 };
 
-const Operations &operations()
+const GrowingAreasOperations &growingAreasOperations()
 {
-    static const Operations table;
+    static const GrowingAreasOperations table;
     return table;
 }
 
-ProviderRequest byId(QString url, const QString &key, const QString &id)
+ProviderRequest growingAreaRequest(QString url, const QString &key, const QString &id)
 {
     return ProviderRequest{.url = std::move(url), .query = {{key, id}}};
 }
@@ -123,55 +123,55 @@ GrowingAreasProvider::GrowingAreasProvider(HttpClient &client, RetryOptions retr
 
 QCoro::Task<ProviderReply> GrowingAreasProvider::createGrowingArea(QJsonObject body) const
 {
-    return perform(operations().createGrowingArea, ProviderRequest{.url = Url::growingAreas(), .body = body});
+    return perform(growingAreasOperations().createGrowingArea, ProviderRequest{.url = Url::growingAreas(), .body = body});
 }
 
 QCoro::Task<ProviderReply> GrowingAreasProvider::updateGrowingArea(const QString &id, QJsonObject body) const
 {
-    ProviderRequest request = byId(Url::growingAreasById(id), growingAreaIdKey, id);
+    ProviderRequest request = growingAreaRequest(Url::growingAreasById(id), growingAreaQueryKey, id);
     request.body = body;
-    return perform(operations().updateGrowingArea, std::move(request));
+    return perform(growingAreasOperations().updateGrowingArea, std::move(request));
 }
 
 QCoro::Task<ProviderReply> GrowingAreasProvider::getGrowingArea(const QString &id) const
 {
-    return perform(operations().getGrowingArea, byId(Url::growingAreasById(id), growingAreaIdKey, id));
+    return perform(growingAreasOperations().getGrowingArea, growingAreaRequest(Url::growingAreasById(id), growingAreaQueryKey, id));
 }
 
 QCoro::Task<ProviderReply> GrowingAreasProvider::getSections(const QString &id) const
 {
-    return perform(operations().getSections, byId(Url::growingAreasSectionsById(id), growingAreaIdKey, id));
+    return perform(growingAreasOperations().getSections, growingAreaRequest(Url::growingAreasSectionsById(id), growingAreaQueryKey, id));
 }
 
 QCoro::Task<ProviderReply> GrowingAreasProvider::getGrowingAreaMeteoIndicators(const QString &id) const
 {
-    return perform(operations().getGrowingAreaMeteoIndicators,
-                   byId(Url::growingAreasMeteoIndicators(id), growingAreaIdKey, id));
+    return perform(growingAreasOperations().getGrowingAreaMeteoIndicators,
+                   growingAreaRequest(Url::growingAreasMeteoIndicators(id), growingAreaQueryKey, id));
 }
 
 QCoro::Task<ProviderReply> GrowingAreasProvider::getGrowingAreas(const QString &companyId,
                                                                  std::optional<CancelToken> cancelToken) const
 {
-    ProviderRequest request = byId(Url::growingAreasByCompanyId(companyId), QStringLiteral("company_id"), companyId);
+    ProviderRequest request = growingAreaRequest(Url::growingAreasByCompanyId(companyId), QStringLiteral("company_id"), companyId);
     request.cancelToken = std::move(cancelToken);
-    return perform(operations().getGrowingAreas, std::move(request));
+    return perform(growingAreasOperations().getGrowingAreas, std::move(request));
 }
 
 QCoro::Task<ProviderReply> GrowingAreasProvider::deleteGrowingArea(const QString &id) const
 {
-    return perform(operations().deleteGrowingArea, byId(Url::growingAreasById(id), growingAreaIdKey, id));
+    return perform(growingAreasOperations().deleteGrowingArea, growingAreaRequest(Url::growingAreasById(id), growingAreaQueryKey, id));
 }
 
 QCoro::Task<ProviderReply> GrowingAreasProvider::updateGrowingAreaMeteoIndicators(
     const QString &id, QJsonObject body, std::optional<CancelToken> cancelToken) const
 {
-    ProviderRequest request = byId(Url::growingAreasMeteoIndicators(id), growingAreaIdKey, id);
+    ProviderRequest request = growingAreaRequest(Url::growingAreasMeteoIndicators(id), growingAreaQueryKey, id);
     request.body = body;
     request.cancelToken = std::move(cancelToken);
-    return perform(operations().updateGrowingAreaMeteoIndicators, std::move(request));
+    return perform(growingAreasOperations().updateGrowingAreaMeteoIndicators, std::move(request));
 }
 
 QCoro::Task<ProviderReply> GrowingAreasProvider::requestConsultation(const QString &id) const
 {
-    return perform(operations().requestConsultation, byId(Url::requestConsultation(id), growingAreaIdKey, id));
+    return perform(growingAreasOperations().requestConsultation, growingAreaRequest(Url::requestConsultation(id), growingAreaQueryKey, id));
 }

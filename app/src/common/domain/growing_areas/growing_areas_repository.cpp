@@ -8,94 +8,91 @@
 
 namespace {
 
-using Kind = GrowingAreaFailureKind;
-using Mapping = ReplyMapping<GrowingAreaFailure>;
-
-GrowingAreaFailure serverError(QStringView message)
+GrowingAreaFailure growingAreasServerError(QStringView message)
 {
-    return GrowingAreaFailure(Kind::serverError, message);
+    return GrowingAreaFailure(GrowingAreaFailureKind::serverError, message);
 }
 
-const GrowingAreaFailure invalidFormat(Kind::invalidResponse, GrowingAreaFailure::invalidFormat);
+const GrowingAreaFailure growingAreasInvalidFormat(GrowingAreaFailureKind::invalidResponse, GrowingAreaFailure::invalidFormat);
 
 // The repository side of each operation, as data.
-struct Mappings {
-    Mapping createGrowingArea{
+struct GrowingAreasMappings {
+    ReplyMapping<GrowingAreaFailure> createGrowingArea{
         .successStatuses = {201},
-        .invalidResponse = invalidFormat,
-        .otherwise = serverError(GrowingAreaFailure::createFailed),
+        .invalidResponse = growingAreasInvalidFormat,
+        .otherwise = growingAreasServerError(GrowingAreaFailure::createFailed),
     };
-    Mapping updateGrowingArea{
+    ReplyMapping<GrowingAreaFailure> updateGrowingArea{
         .successStatuses = {200},
-        .invalidResponse = invalidFormat,
-        .otherwise = serverError(GrowingAreaFailure::updateFailed),
+        .invalidResponse = growingAreasInvalidFormat,
+        .otherwise = growingAreasServerError(GrowingAreaFailure::updateFailed),
     };
-    Mapping getGrowingArea{
+    ReplyMapping<GrowingAreaFailure> getGrowingArea{
         .cancelTest = CancelTest::status499,
-        .cancelled = GrowingAreaFailure(Kind::requestCancelled, GrowingAreaFailure::requestCancel),
+        .cancelled = GrowingAreaFailure(GrowingAreaFailureKind::requestCancelled, GrowingAreaFailure::requestCancel),
         .successStatuses = {200},
-        .invalidResponse = invalidFormat,
-        .otherwise = serverError(GrowingAreaFailure::getFailed),
+        .invalidResponse = growingAreasInvalidFormat,
+        .otherwise = growingAreasServerError(GrowingAreaFailure::getFailed),
     };
-    Mapping getSections{
+    ReplyMapping<GrowingAreaFailure> getSections{
         .successStatuses = {200},
-        .invalidResponse = invalidFormat,
-        .otherwise = serverError(GrowingAreaFailure::getSectionsFailed),
+        .invalidResponse = growingAreasInvalidFormat,
+        .otherwise = growingAreasServerError(GrowingAreaFailure::getSectionsFailed),
     };
-    Mapping getGrowingAreaMeteoIndicators{
+    ReplyMapping<GrowingAreaFailure> getGrowingAreaMeteoIndicators{
         .cancelTest = CancelTest::status499,
-        .cancelled = GrowingAreaFailure(Kind::networkError, GrowingAreaFailure::requestCancelledCode),
+        .cancelled = GrowingAreaFailure(GrowingAreaFailureKind::networkError, GrowingAreaFailure::requestCancelledCode),
         .successStatuses = {200},
-        .invalidResponse = invalidFormat,
-        .otherwise = serverError(GrowingAreaFailure::getMeteoIndicatorsFailed),
+        .invalidResponse = growingAreasInvalidFormat,
+        .otherwise = growingAreasServerError(GrowingAreaFailure::getMeteoIndicatorsFailed),
     };
-    Mapping getGrowingAreasByCompany{
+    ReplyMapping<GrowingAreaFailure> getGrowingAreasByCompany{
         .cancelTest = CancelTest::status499,
-        .cancelled = GrowingAreaFailure(Kind::requestCancelled, GrowingAreaFailure::requestCancel),
+        .cancelled = GrowingAreaFailure(GrowingAreaFailureKind::requestCancelled, GrowingAreaFailure::requestCancel),
         .successStatuses = {200},
-        .invalidResponse = invalidFormat,
-        .statusFailures = {{403, GrowingAreaFailure(Kind::unauthorizedError, u"Доступ к зонам выращивания запрещен")},
-                           {500, serverError(u"Ошибка при получении зон по компании")}},
-        .otherwise = GrowingAreaFailure(Kind::invalidResponse, u"Не удалось получить зоны по компании"),
+        .invalidResponse = growingAreasInvalidFormat,
+        .statusFailures = {{403, GrowingAreaFailure(GrowingAreaFailureKind::unauthorizedError, u"Доступ к зонам выращивания запрещен")},
+                           {500, growingAreasServerError(u"Ошибка при получении зон по компании")}},
+        .otherwise = GrowingAreaFailure(GrowingAreaFailureKind::invalidResponse, u"Не удалось получить зоны по компании"),
     };
-    Mapping deleteGrowingArea{
+    ReplyMapping<GrowingAreaFailure> deleteGrowingArea{
         .successStatuses = {204},
         .resultRequired = false,
-        .otherwise = serverError(u"Ошибка при удалении зоны выращивания"),
+        .otherwise = growingAreasServerError(u"Ошибка при удалении зоны выращивания"),
     };
-    Mapping updateGrowingAreaMeteoIndicators{
+    ReplyMapping<GrowingAreaFailure> updateGrowingAreaMeteoIndicators{
         .cancelTest = CancelTest::status499,
-        .cancelled = GrowingAreaFailure(Kind::networkError, GrowingAreaFailure::requestCancelledCode),
+        .cancelled = GrowingAreaFailure(GrowingAreaFailureKind::networkError, GrowingAreaFailure::requestCancelledCode),
         .successStatuses = {200},
         .resultRequired = false,
-        .invalidResponse = invalidFormat,
-        .otherwise = serverError(u"Ошибка при обновлении метео-индикаторов зоны выращивания"),
+        .invalidResponse = growingAreasInvalidFormat,
+        .otherwise = growingAreasServerError(u"Ошибка при обновлении метео-индикаторов зоны выращивания"),
     };
-    Mapping requestConsultation{
+    ReplyMapping<GrowingAreaFailure> requestConsultation{
         .successStatuses = {204},
         .resultRequired = false,
-        .statusFailures = {{403, GrowingAreaFailure(Kind::unauthorizedError, u"Доступ к запросу консультации запрещен")}},
-        .otherwise = serverError(u"Ошибка при отправке запроса консультации"),
+        .statusFailures = {{403, GrowingAreaFailure(GrowingAreaFailureKind::unauthorizedError, u"Доступ к запросу консультации запрещен")}},
+        .otherwise = growingAreasServerError(u"Ошибка при отправке запроса консультации"),
     };
 };
 
-const Mappings &mappings()
+const GrowingAreasMappings &growingAreasMappings()
 {
-    static const Mappings table;
+    static const GrowingAreasMappings table;
     return table;
 }
 
-void logLine(const QString &text, const QString &value)
+void growingAreasRepositoryLogLine(const QString &text, const QString &value)
 {
     qCDebug(lcGrowingArea).noquote() << text + value;
 }
 
 // The "status" and "data" lines of an operation's reply.
-void logReply(const char *operation, const ProviderReply &reply)
+void growingAreasLogReply(const char *operation, const ProviderReply &reply)
 {
     const QString name = QString::fromLatin1(operation);
-    logLine(name + u" status "_qs, QString::number(reply.statusCode));
-    logLine(name + u" data "_qs, LogRedactor::body(reply.result.value_or(QJsonValue())));
+    growingAreasRepositoryLogLine(name + u" status "_qs, QString::number(reply.statusCode));
+    growingAreasRepositoryLogLine(name + u" data "_qs, LogRedactor::body(reply.result.value_or(QJsonValue())));
 }
 
 GrowingAreaModel readGrowingArea(const QJsonValue &body)
@@ -118,41 +115,41 @@ GrowingAreasRepository::GrowingAreasRepository(GrowingAreasProvider provider)
 auto GrowingAreasRepository::createGrowingArea(CreateGrowingAreaModel model) const -> Outcome<GrowingAreaModel>
 {
     const QJsonObject body = model.toJson();
-    logLine(u"createGrowingArea model "_qs, LogRedactor::body(body));
+    growingAreasRepositoryLogLine(u"createGrowingArea model "_qs, LogRedactor::body(body));
     auto pending = _provider.createGrowingArea(body);
     const ProviderReply reply = co_await std::move(pending);
-    logReply("createGrowingArea", reply);
-    co_return resultOf<GrowingAreaModel>(reply, mappings().createGrowingArea, readGrowingArea);
+    growingAreasLogReply("createGrowingArea", reply);
+    co_return resultOf<GrowingAreaModel>(reply, growingAreasMappings().createGrowingArea, readGrowingArea);
 }
 
 auto GrowingAreasRepository::updateGrowingArea(QString id, CreateGrowingAreaModel model) const
     -> Outcome<GrowingAreaModel>
 {
     const QJsonObject body = model.toJson();
-    logLine(u"updateGrowingArea model "_qs, LogRedactor::body(body));
+    growingAreasRepositoryLogLine(u"updateGrowingArea model "_qs, LogRedactor::body(body));
     auto pending = _provider.updateGrowingArea(id, body);
     const ProviderReply reply = co_await std::move(pending);
-    logReply("updateGrowingArea", reply);
-    co_return resultOf<GrowingAreaModel>(reply, mappings().updateGrowingArea, readGrowingArea);
+    growingAreasLogReply("updateGrowingArea", reply);
+    co_return resultOf<GrowingAreaModel>(reply, growingAreasMappings().updateGrowingArea, readGrowingArea);
 }
 
 auto GrowingAreasRepository::getGrowingArea(QString id) const -> Outcome<GrowingAreaModel>
 {
     auto pending = _provider.getGrowingArea(id);
     const ProviderReply reply = co_await std::move(pending);
-    co_return resultOf<GrowingAreaModel>(reply, mappings().getGrowingArea, readGrowingArea);
+    co_return resultOf<GrowingAreaModel>(reply, growingAreasMappings().getGrowingArea, readGrowingArea);
 }
 
 auto GrowingAreasRepository::getSections(QString id) const -> Outcome<QList<SectionModel>>
 {
     auto pending = _provider.getSections(id);
     const ProviderReply reply = co_await std::move(pending);
-    logReply("getSections", reply);
+    growingAreasLogReply("getSections", reply);
     auto read = [](const QJsonValue &body) {
         return ReplyReaders::listUnder(body, u"sections"_qs, [](const QJsonObject &item) { return SectionModel::fromJson(item); });
     };
     auto onReadFailure = [](const QString &error) { qCInfo(lcGrowingArea).noquote() << u"getSections "_qs + error; };
-    auto result = resultOf<QList<SectionModel>>(reply, mappings().getSections, read, onReadFailure);
+    auto result = resultOf<QList<SectionModel>>(reply, growingAreasMappings().getSections, read, onReadFailure);
     if (result.isSuccess())
         qCInfo(lcGrowingArea).noquote() << "getSections";
     co_return result;
@@ -162,7 +159,7 @@ auto GrowingAreasRepository::getGrowingAreaMeteoIndicators(QString id) const -> 
 {
     auto pending = _provider.getGrowingAreaMeteoIndicators(id);
     const ProviderReply reply = co_await std::move(pending);
-    co_return resultOf<GrowingAreaMeteoIndicators>(reply, mappings().getGrowingAreaMeteoIndicators,
+    co_return resultOf<GrowingAreaMeteoIndicators>(reply, growingAreasMappings().getGrowingAreaMeteoIndicators,
                                                    [](const QJsonValue &body) {
                                                        return GrowingAreaMeteoIndicators::fromJson(
                                                            ReplyReaders::objectOf(body));
@@ -178,14 +175,14 @@ auto GrowingAreasRepository::getGrowingAreasByCompany(QString companyId, std::op
         return ReplyReaders::listUnder(body, u"growing_areas"_qs,
                                        [](const QJsonObject &item) { return SimpleGrowingAreaModel::fromJson(item); });
     };
-    co_return resultOf<QList<SimpleGrowingAreaModel>>(reply, mappings().getGrowingAreasByCompany, read);
+    co_return resultOf<QList<SimpleGrowingAreaModel>>(reply, growingAreasMappings().getGrowingAreasByCompany, read);
 }
 
 auto GrowingAreasRepository::deleteGrowingArea(QString id) const -> Outcome<void>
 {
     auto pending = _provider.deleteGrowingArea(id);
     const ProviderReply reply = co_await std::move(pending);
-    co_return resultOf(reply, mappings().deleteGrowingArea);
+    co_return resultOf(reply, growingAreasMappings().deleteGrowingArea);
 }
 
 auto GrowingAreasRepository::updateGrowingAreaMeteoIndicators(QString id, GrowingAreaMeteoIndicators indicators,
@@ -200,12 +197,12 @@ auto GrowingAreasRepository::updateGrowingAreaMeteoIndicators(QString id, Growin
             return sent;
         return GrowingAreaMeteoIndicators::fromJson(ReplyReaders::objectOf(body));
     };
-    co_return resultOf<GrowingAreaMeteoIndicators>(reply, mappings().updateGrowingAreaMeteoIndicators, read);
+    co_return resultOf<GrowingAreaMeteoIndicators>(reply, growingAreasMappings().updateGrowingAreaMeteoIndicators, read);
 }
 
 auto GrowingAreasRepository::requestConsultation(QString id) const -> Outcome<void>
 {
     auto pending = _provider.requestConsultation(id);
     const ProviderReply reply = co_await std::move(pending);
-    co_return resultOf(reply, mappings().requestConsultation);
+    co_return resultOf(reply, growingAreasMappings().requestConsultation);
 }

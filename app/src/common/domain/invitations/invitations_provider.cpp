@@ -4,7 +4,7 @@
 
 namespace {
 
-struct Operations {
+struct InvitationsOperations {
     ProviderOperation createInvite{.name = "createInvite", .method = "POST"};
     ProviderOperation acceptInvite{
         .name = "acceptInvite",
@@ -14,9 +14,9 @@ struct Operations {
     };
 };
 
-const Operations &operations()
+const InvitationsOperations &invitationsOperations()
 {
-    static const Operations table;
+    static const InvitationsOperations table;
     return table;
 }
 
@@ -29,14 +29,14 @@ InvitationsProvider::InvitationsProvider(HttpClient &client, RetryOptions retryO
 
 QCoro::Task<ProviderReply> InvitationsProvider::createInvite(QJsonObject body, const QString &companyId) const
 {
-    return perform(operations().createInvite, ProviderRequest{.url = Url::invitations(),
+    return perform(invitationsOperations().createInvite, ProviderRequest{.url = Url::invitations(),
                                                               .query = {{QStringLiteral("company_id"), companyId}},
                                                               .body = QJsonValue(body)});
 }
 
 QCoro::Task<ProviderReply> InvitationsProvider::acceptInvite(const QString &invitationId) const
 {
-    return perform(operations().acceptInvite,
+    return perform(invitationsOperations().acceptInvite,
                    ProviderRequest{.url = Url::acceptInvitation(invitationId),
                                    .query = {{QStringLiteral("invitation_id"), invitationId}},
                                    .body = QJsonValue(QJsonObject{{QStringLiteral("status"), QStringLiteral("accepted")}})});

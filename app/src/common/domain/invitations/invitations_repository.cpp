@@ -8,16 +8,14 @@
 
 namespace {
 
-using Kind = InvitationFailureKind;
-
-const InvitationFailure serverError(Kind::serverError);
+const InvitationFailure invitationsServerError(InvitationFailureKind::serverError);
 
 InviteEntry readInvite(const QJsonValue &body)
 {
     return InviteEntry::fromJson(ReplyReaders::objectOf(body));
 }
 
-void log(const QString &line)
+void invitationsLog(const QString &line)
 {
     ResponseLog::line(lcCompanies(), line);
 }
@@ -35,8 +33,8 @@ auto InvitationsRepository::createInvite(InviteCreateRequest request, QString co
     const ProviderReply reply = co_await _provider.createInvite(body, companyId);
     const ReplyMapping<InvitationFailure> mapping{
         .successStatuses = {200, 201},
-        .invalidResponse = InvitationFailure(Kind::invalidResponse),
-        .otherwise = serverError,
+        .invalidResponse = InvitationFailure(InvitationFailureKind::invalidResponse),
+        .otherwise = invitationsServerError,
     };
     co_return resultOf<InviteEntry>(reply, mapping, &readInvite);
 }
@@ -44,16 +42,16 @@ auto InvitationsRepository::createInvite(InviteCreateRequest request, QString co
 auto InvitationsRepository::acceptInvite(QString invitationId) const -> Outcome<void>
 {
     const QString tag = QStringLiteral("[Invite][Repository] acceptInvite ");
-    log(tag + QStringLiteral("called invitationId=") + invitationId);
+    invitationsLog(tag + QStringLiteral("called invitationId=") + invitationId);
     const ProviderReply reply = co_await _provider.acceptInvite(invitationId);
     // The address as LogRedactor shows addresses: without query values.
-    log(tag + QStringLiteral("response status=") + QString::number(reply.statusCode) + QStringLiteral(" uri=")
+    invitationsLog(tag + QStringLiteral("response status=") + QString::number(reply.statusCode) + QStringLiteral(" uri=")
         + LogRedactor::address(reply.realUri.value_or(QString())) + QStringLiteral(" data=")
         + (reply.result ? ResponseLog::body(*reply.result) : QStringLiteral("null")));
     if (reply.statusCode == 204) {
-        log(tag + QStringLiteral("mapped to Success for invitationId=") + invitationId);
+        invitationsLog(tag + QStringLiteral("mapped to Success for invitationId=") + invitationId);
         co_return Result<void, InvitationFailure>::ok();
     }
-    log(tag + QStringLiteral("mapped to Failure for invitationId=") + invitationId);
-    co_return Failure<InvitationFailure>{serverError};
+    invitationsLog(tag + QStringLiteral("mapped to Failure for invitationId=") + invitationId);
+    co_return Failure<InvitationFailure>{invitationsServerError};
 }

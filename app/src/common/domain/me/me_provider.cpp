@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Operations {
+struct MeOperations {
     ProviderOperation getMe{
         .name = "getMe",
         .rule = StatusRule::below600Except401,
@@ -58,9 +58,9 @@ struct Operations {
     };
 };
 
-const Operations &operations()
+const MeOperations &meOperations()
 {
-    static const Operations table;
+    static const MeOperations table;
     return table;
 }
 
@@ -84,12 +84,12 @@ MeProvider::MeProvider(HttpClient &client, RetryOptions retryOptions)
 
 QCoro::Task<ProviderReply> MeProvider::getMe() const
 {
-    return perform(operations().getMe, ProviderRequest{.url = Url::me()});
+    return perform(meOperations().getMe, ProviderRequest{.url = Url::me()});
 }
 
 QCoro::Task<ProviderReply> MeProvider::putMe(QJsonObject body) const
 {
-    return perform(operations().putMe, ProviderRequest{.url = Url::me(), .body = QJsonValue(body)});
+    return perform(meOperations().putMe, ProviderRequest{.url = Url::me(), .body = QJsonValue(body)});
 }
 
 QCoro::Task<ProviderReply> MeProvider::uploadAvatarMobile(UniversalFile file) const
@@ -100,12 +100,12 @@ QCoro::Task<ProviderReply> MeProvider::uploadAvatarMobile(UniversalFile file) co
 
 QCoro::Task<ProviderReply> MeProvider::_sendAvatarRequest(FormData form) const
 {
-    return perform(operations().sendAvatar, ProviderRequest{.url = Url::meAvatar(), .body = std::move(form)});
+    return perform(meOperations().sendAvatar, ProviderRequest{.url = Url::meAvatar(), .body = std::move(form)});
 }
 
 QCoro::Task<ProviderReply> MeProvider::changeEmail(QJsonObject body, QString code) const
 {
-    return perform(operations().changeEmail, ProviderRequest{.url = Url::meEmail(),
+    return perform(meOperations().changeEmail, ProviderRequest{.url = Url::meEmail(),
                                                              .query = {{QStringLiteral("change_email_code"), code}},
                                                              .body = QJsonValue(body),
                                                              .logSecrets = {code}});
@@ -114,7 +114,7 @@ QCoro::Task<ProviderReply> MeProvider::changeEmail(QJsonObject body, QString cod
 QCoro::Task<ProviderReply> MeProvider::changePassword(QJsonObject body, QString code) const
 {
     ResponseLog::line(lcMe(), QStringLiteral("changePassword mapper ") + ResponseLog::body(body, {code}));
-    return perform(operations().changePassword, ProviderRequest{.url = Url::mePassword(),
+    return perform(meOperations().changePassword, ProviderRequest{.url = Url::mePassword(),
                                                                 .query = {{QStringLiteral("change_password_code"), code}},
                                                                 .body = QJsonValue(body),
                                                                 .logSecrets = {code}});
@@ -122,7 +122,7 @@ QCoro::Task<ProviderReply> MeProvider::changePassword(QJsonObject body, QString 
 
 QCoro::Task<ProviderReply> MeProvider::leaveCompany(QString companyId, std::optional<CancelToken> cancelToken) const
 {
-    return perform(operations().leaveCompany, ProviderRequest{.url = Url::specificMyCompany(companyId),
+    return perform(meOperations().leaveCompany, ProviderRequest{.url = Url::specificMyCompany(companyId),
                                                               .query = {{QStringLiteral("company_id"), companyId}},
                                                               .cancelToken = std::move(cancelToken)});
 }

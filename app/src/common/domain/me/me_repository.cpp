@@ -13,57 +13,54 @@
 
 namespace {
 
-using Kind = MeFailureKind;
-using Mapping = ReplyMapping<MeFailure>;
-
-MeFailure serverError(QStringView text)
+MeFailure meServerError(QStringView text)
 {
-    return MeFailure(Kind::serverError, text);
+    return MeFailure(MeFailureKind::serverError, text);
 }
 
-const MeFailure forbidden(Kind::forbiddenAccess);
-const MeFailure invalid(Kind::invalidResponse);
+const MeFailure meForbidden(MeFailureKind::forbiddenAccess);
+const MeFailure meInvalid(MeFailureKind::invalidResponse);
 
-struct Mappings {
-    Mapping getMe{
+struct MeMappings {
+    ReplyMapping<MeFailure> getMe{
         .successStatuses = {200},
-        .invalidResponse = invalid,
-        .statusFailures = {{403, forbidden},
-                           {500, serverError(MeFailure::serverErrorText)},
-                           {502, serverError(MeFailure::serverErrorText)}},
-        .otherwise = serverError(MeFailure::getFailed),
+        .invalidResponse = meInvalid,
+        .statusFailures = {{403, meForbidden},
+                           {500, meServerError(MeFailure::serverErrorText)},
+                           {502, meServerError(MeFailure::serverErrorText)}},
+        .otherwise = meServerError(MeFailure::getFailed),
     };
-    Mapping putMe{
+    ReplyMapping<MeFailure> putMe{
         .successStatuses = {200},
-        .invalidResponse = invalid,
-        .otherwise = serverError(MeFailure::updateFailed),
+        .invalidResponse = meInvalid,
+        .otherwise = meServerError(MeFailure::updateFailed),
     };
-    Mapping changeEmail{
+    ReplyMapping<MeFailure> changeEmail{
         .successStatuses = {204},
         .resultRequired = false,
-        .statusFailures = {{400, forbidden}},
-        .otherwise = serverError(MeFailure::changeEmailFailed),
+        .statusFailures = {{400, meForbidden}},
+        .otherwise = meServerError(MeFailure::changeEmailFailed),
     };
-    Mapping changePassword{
+    ReplyMapping<MeFailure> changePassword{
         .successStatuses = {204},
         .resultRequired = false,
-        .statusFailures = {{400, forbidden}},
-        .otherwise = serverError(MeFailure::changePasswordFailed),
+        .statusFailures = {{400, meForbidden}},
+        .otherwise = meServerError(MeFailure::changePasswordFailed),
     };
 };
 
-const Mappings &mappings()
+const MeMappings &meMappings()
 {
-    static const Mappings table;
+    static const MeMappings table;
     return table;
 }
 
-void log(const QString &line)
+void meLog(const QString &line)
 {
     ResponseLog::line(lcMe(), line);
 }
 
-QString resultText(const ProviderReply &reply)
+QString meResultText(const ProviderReply &reply)
 {
     return reply.result ? ResponseLog::body(*reply.result) : QStringLiteral("null");
 }
@@ -85,7 +82,7 @@ QCoro::Task<> evictAvatar(QString address)
     try {
         co_await ImageCache::instance().removeFile(address);
     } catch (const std::exception &error) {
-        log(QStringLiteral("rep uploadAvatar cache eviction failed, ignored: ") + QString::fromUtf8(error.what()));
+        meLog(QStringLiteral("rep uploadAvatar cache eviction failed, ignored: ") + QString::fromUtf8(error.what()));
     }
 }
 
@@ -99,36 +96,36 @@ MeRepository::MeRepository(MeProvider provider)
 auto MeRepository::getMe() const -> Outcome<Me>
 {
     if (!holdsToken(TokenStorage::token()) && !holdsToken(TokenStorage::refreshToken()))
-        co_return Failure<MeFailure>{forbidden};
+        co_return Failure<MeFailure>{meForbidden};
     const ProviderReply reply = co_await _provider.getMe();
-    log(QStringLiteral("getMe status ") + QString::number(reply.statusCode));
-    log(QStringLiteral("getMe data ") + resultText(reply));
-    co_return resultOf<Me>(reply, mappings().getMe, &readMe);
+    meLog(QStringLiteral("getMe status ") + QString::number(reply.statusCode));
+    meLog(QStringLiteral("getMe data ") + meResultText(reply));
+    co_return resultOf<Me>(reply, meMappings().getMe, &readMe);
 }
 
 auto MeRepository::putMe(RegistrationUser user) const -> Outcome<Me>
 {
     const QJsonObject body = user.toPatchNameAndPhoneJson();
     const ProviderReply reply = co_await _provider.putMe(body);
-    co_return resultOf<Me>(reply, mappings().putMe, &readMe);
+    co_return resultOf<Me>(reply, meMappings().putMe, &readMe);
 }
 
 auto MeRepository::uploadAvatar(std::optional<UniversalFile> file) const -> Outcome<Me>
 {
     if (!file)
-        co_return Failure<MeFailure>{invalid};
+        co_return Failure<MeFailure>{meInvalid};
     ProviderReply reply;
     try {
         const UniversalFile upload = co_await file->compressToMax5mb();
         reply = co_await _provider.uploadAvatarMobile(upload);
     } catch (const std::exception &error) {
-        log(QStringLiteral("rep uploadAvatar error ") + QString::fromUtf8(error.what()));
-        co_return Failure<MeFailure>{serverError(MeFailure::avatarFailed)};
+        meLog(QStringLiteral("rep uploadAvatar error ") + QString::fromUtf8(error.what()));
+        co_return Failure<MeFailure>{meServerError(MeFailure::avatarFailed)};
     }
-    log(QStringLiteral("rep uploadAvatar status ") + QString::number(reply.statusCode));
-    log(QStringLiteral("rep uploadAvatar data ") + resultText(reply));
+    meLog(QStringLiteral("rep uploadAvatar status ") + QString::number(reply.statusCode));
+    meLog(QStringLiteral("rep uploadAvatar data ") + meResultText(reply));
     if (reply.unreadableBody)
-        co_return Failure<MeFailure>{invalid};
+        co_return Failure<MeFailure>{meInvalid};
     if ((reply.statusCode == 200 || reply.statusCode == 201) && reply.result) {
         std::optional<Me> me;
         QString address;
@@ -138,51 +135,51 @@ auto MeRepository::uploadAvatar(std::optional<UniversalFile> file) const -> Outc
                                                QStringLiteral("avatar_url"));
             me = Me::fromJson(body);
         } catch (const std::exception &error) {
-            log(QStringLiteral("rep uploadAvatar read failed: ") + QString::fromUtf8(error.what()));
-            co_return Failure<MeFailure>{invalid};
+            meLog(QStringLiteral("rep uploadAvatar read failed: ") + QString::fromUtf8(error.what()));
+            co_return Failure<MeFailure>{meInvalid};
         }
         co_await evictAvatar(address);
         co_return Success<Me>{std::move(*me)};
     }
     if (reply.statusCode == 400)
-        co_return Failure<MeFailure>{forbidden};
-    co_return Failure<MeFailure>{serverError(MeFailure::avatarFailed)};
+        co_return Failure<MeFailure>{meForbidden};
+    co_return Failure<MeFailure>{meServerError(MeFailure::avatarFailed)};
 }
 
 auto MeRepository::changeEmail(RegistrationUser user, QString code) const -> Outcome<void>
 {
     const QJsonObject body = user.emailJson();
     const ProviderReply reply = co_await _provider.changeEmail(body, code);
-    co_return resultOf(reply, mappings().changeEmail);
+    co_return resultOf(reply, meMappings().changeEmail);
 }
 
 auto MeRepository::changePassword(RegistrationUser user, QString code) const -> Outcome<void>
 {
     const QJsonObject body = user.toRegistrationJson();
     const ProviderReply reply = co_await _provider.changePassword(body, code);
-    co_return resultOf(reply, mappings().changePassword);
+    co_return resultOf(reply, meMappings().changePassword);
 }
 
 auto MeRepository::leaveCompany(QString companyId, std::optional<CancelToken> cancelToken) const -> Outcome<void>
 {
     const QString tag = QStringLiteral("[LeaveCompany][Repository] ");
     const QString company = QStringLiteral(" companyId=") + companyId;
-    log(tag + QStringLiteral("leaveCompany called companyId=") + companyId);
+    meLog(tag + QStringLiteral("leaveCompany called companyId=") + companyId);
     const ProviderReply reply = co_await _provider.leaveCompany(companyId, std::move(cancelToken));
-    log(tag + QStringLiteral("response status=") + QString::number(reply.statusCode) + QStringLiteral(" uri=")
-        + LogRedactor::address(reply.realUri.value_or(QString())) + QStringLiteral(" data=") + resultText(reply));
+    meLog(tag + QStringLiteral("response status=") + QString::number(reply.statusCode) + QStringLiteral(" uri=")
+        + LogRedactor::address(reply.realUri.value_or(QString())) + QStringLiteral(" data=") + meResultText(reply));
     if (reply.statusCode == 499) {
-        log(tag + QStringLiteral("mapped to cancelled") + company);
-        co_return Failure<MeFailure>{serverError(MeFailure::cancelled)};
+        meLog(tag + QStringLiteral("mapped to cancelled") + company);
+        co_return Failure<MeFailure>{meServerError(MeFailure::cancelled)};
     }
     if (reply.statusCode == 200 || reply.statusCode == 204) {
-        log(tag + QStringLiteral("mapped to Success") + company);
+        meLog(tag + QStringLiteral("mapped to Success") + company);
         co_return Result<void, MeFailure>::ok();
     }
     if (reply.statusCode == 403) {
-        log(tag + QStringLiteral("mapped to ForbiddenAccess") + company);
-        co_return Failure<MeFailure>{forbidden};
+        meLog(tag + QStringLiteral("mapped to ForbiddenAccess") + company);
+        co_return Failure<MeFailure>{meForbidden};
     }
-    log(tag + QStringLiteral("mapped to ServerError") + company);
-    co_return Failure<MeFailure>{serverError(MeFailure::leaveFailed)};
+    meLog(tag + QStringLiteral("mapped to ServerError") + company);
+    co_return Failure<MeFailure>{meServerError(MeFailure::leaveFailed)};
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Operations {
+struct NotificationsOperations {
     ProviderOperation getNotifications{
         .name = "getNotifications",
         .body = BodyCheck::unchanged,
@@ -21,9 +21,9 @@ struct Operations {
     };
 };
 
-const Operations &operations()
+const NotificationsOperations &notificationsOperations()
 {
-    static const Operations table;
+    static const NotificationsOperations table;
     return table;
 }
 
@@ -43,7 +43,7 @@ NotificationsProvider::NotificationsProvider(HttpClient &client, RetryOptions re
 
 QCoro::Task<ProviderReply> NotificationsProvider::getNotifications() const
 {
-    return perform(operations().getNotifications,
+    return perform(notificationsOperations().getNotifications,
                    ProviderRequest{.url = Url::notificationsFeeds(),
                                    .query = {{QStringLiteral("limit"), QStringLiteral("50")},
                                              {QStringLiteral("offset"), QStringLiteral("0")}}});
@@ -52,6 +52,6 @@ QCoro::Task<ProviderReply> NotificationsProvider::getNotifications() const
 QCoro::Task<ProviderReply> NotificationsProvider::markNotificationsRead(const QList<QString> &feedIds) const
 {
     const QJsonObject body{{QStringLiteral("feed_ids"), QJsonArray::fromStringList(feedIds)}};
-    return perform(operations().markNotificationsRead,
+    return perform(notificationsOperations().markNotificationsRead,
                    ProviderRequest{.url = Url::notificationsFeeds(), .body = QJsonValue(body)});
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-using Kind = NotificationFailureKind;
-
 QList<NotificationModel> readFeed(const QJsonValue &body)
 {
     if (!body.isArray())
@@ -19,7 +17,7 @@ QList<NotificationModel> readFeed(const QJsonValue &body)
     return JsonMap::listOf(body.toArray(), &NotificationModel::fromJson);
 }
 
-void logReadFault(const QString &fault)
+void notificationsLogReadFault(const QString &fault)
 {
     ResponseLog::line(lcNotifications(), QStringLiteral("getNotifications read failed: ") + fault);
 }
@@ -39,10 +37,10 @@ auto NotificationsRepository::getNotifications() const -> Outcome<QList<Notifica
         reply.result.reset();
     const ReplyMapping<NotificationFailure> mapping{
         .successStatuses = {200},
-        .invalidResponse = NotificationFailure(Kind::invalidResponse),
-        .otherwise = NotificationFailure(Kind::serverError, NotificationFailure::loadFailed),
+        .invalidResponse = NotificationFailure(NotificationFailureKind::invalidResponse),
+        .otherwise = NotificationFailure(NotificationFailureKind::serverError, NotificationFailure::loadFailed),
     };
-    co_return resultOf<QList<NotificationModel>>(reply, mapping, &readFeed, &logReadFault);
+    co_return resultOf<QList<NotificationModel>>(reply, mapping, &readFeed, &notificationsLogReadFault);
 }
 
 auto NotificationsRepository::markNotificationsRead(QList<QString> feedIds) const -> Outcome<void>
@@ -51,7 +49,7 @@ auto NotificationsRepository::markNotificationsRead(QList<QString> feedIds) cons
     const ReplyMapping<NotificationFailure> mapping{
         .successStatuses = {200},
         .resultRequired = false,
-        .otherwise = NotificationFailure(Kind::serverError, NotificationFailure::markFailed),
+        .otherwise = NotificationFailure(NotificationFailureKind::serverError, NotificationFailure::markFailed),
     };
     co_return resultOf(reply, mapping);
 }

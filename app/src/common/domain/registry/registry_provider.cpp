@@ -23,7 +23,7 @@ ProviderOperation registryOperation(const char *name, const char *method,
 }
 
 // The operations of this provider, as data.
-struct Operations {
+struct RegistryOperations {
     ProviderOperation retrieveRegistry = registryOperation(
         "retrieveRegistry", "GET", [](const HttpResponse &r) { FarmLog::response(lcRegistry, "retrieveRegistry", r); });
     ProviderOperation createRegistry = registryOperation("createRegistry", "POST", [](const HttpResponse &r) {
@@ -51,9 +51,9 @@ struct Operations {
     }();
 };
 
-const Operations &operations()
+const RegistryOperations &registryOperations()
 {
-    static const Operations table;
+    static const RegistryOperations table;
     return table;
 }
 
@@ -71,36 +71,36 @@ RegistryProvider::RegistryProvider(HttpClient &client, RetryOptions retryOptions
 
 QCoro::Task<ProviderReply> RegistryProvider::retrieveRegistry(QString growingAreaId) const
 {
-    return perform(operations().retrieveRegistry,
+    return perform(registryOperations().retrieveRegistry,
                    ProviderRequest{.url = Url::retrieveRegistry(growingAreaId),
                                    .query = {{QStringLiteral("growing_area_id"), growingAreaId}}});
 }
 
 QCoro::Task<ProviderReply> RegistryProvider::createRegistry(QJsonObject body) const
 {
-    return perform(operations().createRegistry, ProviderRequest{.url = Url::registry(), .body = body});
+    return perform(registryOperations().createRegistry, ProviderRequest{.url = Url::registry(), .body = body});
 }
 
 QCoro::Task<ProviderReply> RegistryProvider::addRows(QJsonObject body, QString registryId) const
 {
-    return perform(operations().addRows, ofRegistry(Url::registryAddRow(registryId), registryId, std::move(body)));
+    return perform(registryOperations().addRows, ofRegistry(Url::registryAddRow(registryId), registryId, std::move(body)));
 }
 
 QCoro::Task<ProviderReply> RegistryProvider::deleteRows(QJsonObject body, QString registryId) const
 {
-    return perform(operations().deleteRows,
+    return perform(registryOperations().deleteRows,
                    ofRegistry(Url::registryDeleteRows(registryId), registryId, std::move(body)));
 }
 
 QCoro::Task<ProviderReply> RegistryProvider::updateSectorType(QJsonObject body, QString registryId) const
 {
-    return perform(operations().updateSectorType,
+    return perform(registryOperations().updateSectorType,
                    ofRegistry(Url::registryUpdateSectorType(registryId), registryId, std::move(body)));
 }
 
 QCoro::Task<ProviderReply> RegistryProvider::updateColumns(QJsonObject body, QString registryId) const
 {
-    return perform(operations().updateColumns,
+    return perform(registryOperations().updateColumns,
                    ofRegistry(Url::registryAddColumn(registryId), registryId, std::move(body)));
 }
 
@@ -108,5 +108,5 @@ QCoro::Task<ProviderReply> RegistryProvider::updateRow(QString registryId, int i
 {
     ProviderRequest request = ofRegistry(Url::registryUpdateRow(registryId, index), registryId, std::move(body));
     request.query.append({QStringLiteral("index"), QString::number(index)});
-    return perform(operations().updateRow, std::move(request));
+    return perform(registryOperations().updateRow, std::move(request));
 }

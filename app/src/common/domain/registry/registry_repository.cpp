@@ -8,63 +8,60 @@
 
 namespace {
 
-using Kind = RegistryFailureKind;
-using Mapping = ReplyMapping<RegistryFailure>;
-
-RegistryFailure serverError(QStringView message)
+RegistryFailure registryServerError(QStringView message)
 {
-    return RegistryFailure(Kind::serverError, message);
+    return RegistryFailure(RegistryFailureKind::serverError, message);
 }
 
-const RegistryFailure invalidResponse(Kind::invalidResponse, RegistryFailure::incorrectResponse);
+const RegistryFailure registryInvalidResponse(RegistryFailureKind::invalidResponse, RegistryFailure::incorrectResponse);
 
-Mapping registryMapping(QList<int> successStatuses, QStringView failedText)
+ReplyMapping<RegistryFailure> registryMapping(QList<int> successStatuses, QStringView failedText)
 {
-    return Mapping{.successStatuses = std::move(successStatuses),
-                   .invalidResponse = invalidResponse,
-                   .otherwise = serverError(failedText)};
+    return ReplyMapping<RegistryFailure>{.successStatuses = std::move(successStatuses),
+                   .invalidResponse = registryInvalidResponse,
+                   .otherwise = registryServerError(failedText)};
 }
 
-Mapping withStatus(Mapping mapping, int status, QStringView failedText)
+ReplyMapping<RegistryFailure> withStatus(ReplyMapping<RegistryFailure> mapping, int status, QStringView failedText)
 {
-    mapping.statusFailures.append({status, serverError(failedText)});
+    mapping.statusFailures.append({status, registryServerError(failedText)});
     return mapping;
 }
 
 // The repository side of each operation, as data.
-struct Mappings {
+struct RegistryMappings {
     // A 404 names itself, so that the tab tells an area without a registry from a failure.
-    Mapping retrieveRegistry = withStatus(registryMapping({200}, u"Ошибка при получении регистра"), 404,
+    ReplyMapping<RegistryFailure> retrieveRegistry = withStatus(registryMapping({200}, u"Ошибка при получении регистра"), 404,
                                           u"Регистр не найден (404)");
-    Mapping createRegistry = registryMapping({200, 201}, u"Ошибка при создании регистра");
-    Mapping addRows = registryMapping({200, 201}, u"Ошибка при добавлении строк");
-    Mapping deleteRows{.successStatuses = {204}, .resultRequired = false, .otherwise = serverError(u"Ошибка при удалении строк")};
-    Mapping updateSectorType = registryMapping({200, 201}, u"Ошибка при обновлении типа сектора");
-    Mapping updateColumns = registryMapping({200, 201}, u"Ошибка при добавлении колонки");
-    Mapping updateRow = registryMapping({200}, RegistryFailure::updateRowFailed);
+    ReplyMapping<RegistryFailure> createRegistry = registryMapping({200, 201}, u"Ошибка при создании регистра");
+    ReplyMapping<RegistryFailure> addRows = registryMapping({200, 201}, u"Ошибка при добавлении строк");
+    ReplyMapping<RegistryFailure> deleteRows{.successStatuses = {204}, .resultRequired = false, .otherwise = registryServerError(u"Ошибка при удалении строк")};
+    ReplyMapping<RegistryFailure> updateSectorType = registryMapping({200, 201}, u"Ошибка при обновлении типа сектора");
+    ReplyMapping<RegistryFailure> updateColumns = registryMapping({200, 201}, u"Ошибка при добавлении колонки");
+    ReplyMapping<RegistryFailure> updateRow = registryMapping({200}, RegistryFailure::updateRowFailed);
 };
 
-const Mappings &mappings()
+const RegistryMappings &registryMappings()
 {
-    static const Mappings table;
+    static const RegistryMappings table;
     return table;
 }
 
-void logLine(const QString &line)
+void registryLogLine(const QString &line)
 {
     FarmLog::debug(lcRegistry, line);
 }
 
 // Converts a reply whose value is read by read; a fault while reading is logged.
 template<typename T, typename Read>
-Result<T, RegistryFailure> registryResult(const ProviderReply &received, const Mapping &mapping, Read read)
+Result<T, RegistryFailure> registryResult(const ProviderReply &received, const ReplyMapping<RegistryFailure> &mapping, Read read)
 {
     const ProviderReply reply = withNullResultAbsent(received);
     if (std::optional<RegistryFailure> failed = failureOf(reply, mapping))
         return Failure<RegistryFailure>{std::move(*failed)};
     return readGuarded<T, RegistryFailure>(reply, read, [](const QString &fault) {
-        logLine(u"RegistryModel.fromJson error "_qs + fault);
-        return invalidResponse;
+        registryLogLine(u"RegistryModel.fromJson error "_qs + fault);
+        return registryInvalidResponse;
     });
 }
 
@@ -92,7 +89,7 @@ std::optional<RegistryModel> readRetrieved(const QJsonValue &body)
 // "<name> registryId=<id> body=<body>": the line of a change before it is sent.
 void logChange(const char *name, const QString &registryId, const QJsonObject &body)
 {
-    logLine(QString::fromUtf8(name) + u" registryId="_qs + registryId + u" body="_qs + FarmLog::body(body));
+    registryLogLine(QString::fromUtf8(name) + u" registryId="_qs + registryId + u" body="_qs + FarmLog::body(body));
 }
 
 using LogWriter = void (*)(FarmLog::Category, const QString &);
@@ -101,7 +98,7 @@ using LogWriter = void (*)(FarmLog::Category, const QString &);
 // developer log unless another writer is given), and converts the reply.
 template<typename T, typename Read>
 QCoro::Task<Result<T, RegistryFailure>> loggedResult(const char *prefix, QCoro::Task<ProviderReply> pending,
-                                                     const Mapping *mapping, Read read,
+                                                     const ReplyMapping<RegistryFailure> *mapping, Read read,
                                                      LogWriter write = &FarmLog::debug)
 {
     const ProviderReply reply = co_await std::move(pending);
@@ -121,14 +118,14 @@ auto RegistryRepository::retrieveRegistry(QString growingAreaId) const -> Outcom
 {
     auto pending = _provider.retrieveRegistry(growingAreaId);
     const ProviderReply reply = co_await std::move(pending);
-    co_return registryResult<std::optional<RegistryModel>>(reply, mappings().retrieveRegistry, readRetrieved);
+    co_return registryResult<std::optional<RegistryModel>>(reply, registryMappings().retrieveRegistry, readRetrieved);
 }
 
 auto RegistryRepository::createRegistry(CreateRegistryModel model) const -> Outcome<RegistryModel>
 {
     const QJsonObject body = model.toJson();
-    logLine(u"createRegistry repo model.toJson "_qs + FarmLog::body(body));
-    return loggedResult<RegistryModel>("createRegistry repo", _provider.createRegistry(body), &mappings().createRegistry,
+    registryLogLine(u"createRegistry repo model.toJson "_qs + FarmLog::body(body));
+    return loggedResult<RegistryModel>("createRegistry repo", _provider.createRegistry(body), &registryMappings().createRegistry,
                                        readRegistry);
 }
 
@@ -136,7 +133,7 @@ auto RegistryRepository::addRows(AddRowsModel model, QString registryId) const -
 {
     const QJsonObject body = model.toJson();
     logChange("addRows", registryId, body);
-    return loggedResult<RegistryModel>("addRows", _provider.addRows(body, registryId), &mappings().addRows, readRegistry);
+    return loggedResult<RegistryModel>("addRows", _provider.addRows(body, registryId), &registryMappings().addRows, readRegistry);
 }
 
 auto RegistryRepository::deleteRows(DeleteRowsModel model, QString registryId) const -> Outcome<void>
@@ -145,8 +142,8 @@ auto RegistryRepository::deleteRows(DeleteRowsModel model, QString registryId) c
     logChange("deleteRows", registryId, body);
     auto pending = _provider.deleteRows(body, registryId);
     const ProviderReply reply = co_await std::move(pending);
-    logLine(u"deleteRows status "_qs + QString::number(reply.statusCode));
-    co_return resultOf(reply, mappings().deleteRows);
+    registryLogLine(u"deleteRows status "_qs + QString::number(reply.statusCode));
+    co_return resultOf(reply, registryMappings().deleteRows);
 }
 
 auto RegistryRepository::updateSectorType(UpdateSectorTypeModel model, QString registryId) const
@@ -155,7 +152,7 @@ auto RegistryRepository::updateSectorType(UpdateSectorTypeModel model, QString r
     const QJsonObject body = model.toJson();
     logChange("updateSectorType", registryId, body);
     return loggedResult<RegistryModel>("updateSectorType", _provider.updateSectorType(body, registryId),
-                                       &mappings().updateSectorType, readWrappedOrBare);
+                                       &registryMappings().updateSectorType, readWrappedOrBare);
 }
 
 auto RegistryRepository::updateColumns(UpdateColumnsModel model, QString registryId) const -> Outcome<RegistryModel>
@@ -163,7 +160,7 @@ auto RegistryRepository::updateColumns(UpdateColumnsModel model, QString registr
     const QJsonObject body = model.toJson();
     logChange("updateColumns", registryId, body);
     return loggedResult<RegistryModel>("updateColumns", _provider.updateColumns(body, registryId),
-                                       &mappings().updateColumns, readRegistry);
+                                       &registryMappings().updateColumns, readRegistry);
 }
 
 auto RegistryRepository::updateRow(QString registryId, int index, UpdateRegistryRowModel model) const
@@ -172,6 +169,6 @@ auto RegistryRepository::updateRow(QString registryId, int index, UpdateRegistry
     const QJsonObject body = model.toJson();
     FarmLog::console(lcRegistry, u"updateRow registryId="_qs + registryId + u" index="_qs + QString::number(index)
                                      + u" body="_qs + FarmLog::body(body));
-    return loggedResult<RegistryModel>("updateRow", _provider.updateRow(registryId, index, body), &mappings().updateRow,
+    return loggedResult<RegistryModel>("updateRow", _provider.updateRow(registryId, index, body), &registryMappings().updateRow,
                                        readRegistry, &FarmLog::console);
 }

@@ -21,7 +21,7 @@ ProviderOperation zoneOperation(const char *method)
     };
 }
 
-struct Operations {
+struct AutomationZonesOperations {
     ProviderOperation updateIndicator = zoneOperation<"updateIndicator">("PUT");
     ProviderOperation updateAirCirculation =
         zoneOperation<"updateAirCirculation">("PUT");
@@ -29,9 +29,9 @@ struct Operations {
         zoneOperation<"retrieveAutomationZones">("GET");
 };
 
-const Operations &operations()
+const AutomationZonesOperations &automationZonesOperations()
 {
-    static const Operations table;
+    static const AutomationZonesOperations table;
     return table;
 }
 
@@ -60,7 +60,7 @@ QCoro::Task<ProviderReply> AutomationZonesProvider::updateIndicator(const QStrin
                                                                     const QString &indicatorCode) const
 {
     ResponseLog::line(lcScada(), QStringLiteral("updateIndicator body ") + ResponseLog::body(body));
-    return classified(perform(operations().updateIndicator,
+    return classified(perform(automationZonesOperations().updateIndicator,
                               ProviderRequest{.url = Url::updateIndicator(zoneId, indicatorCode),
                                               .body = QJsonValue(body),
                                               .cancelToken = std::move(cancelToken)}),
@@ -71,7 +71,7 @@ QCoro::Task<ProviderReply> AutomationZonesProvider::updateAirCirculation(const Q
                                                                          std::optional<CancelToken> cancelToken) const
 {
     ResponseLog::line(lcScada(), QStringLiteral("updateAirCirculation body ") + ResponseLog::body(body));
-    return classified(perform(operations().updateAirCirculation,
+    return classified(perform(automationZonesOperations().updateAirCirculation,
                               ProviderRequest{.url = Url::updateAirCirculation(zoneId),
                                               .body = QJsonValue(body),
                                               .cancelToken = std::move(cancelToken)}),
@@ -80,7 +80,7 @@ QCoro::Task<ProviderReply> AutomationZonesProvider::updateAirCirculation(const Q
 
 QCoro::Task<ProviderReply> AutomationZonesProvider::retrieveAutomationZones(const QString &growingAreaId) const
 {
-    return classified(perform(operations().retrieveAutomationZones,
+    return classified(perform(automationZonesOperations().retrieveAutomationZones,
                               ProviderRequest{.url = Url::retrieveAutomationZones(growingAreaId)}),
                       QStringLiteral("retrieveAutomationZones"));
 }

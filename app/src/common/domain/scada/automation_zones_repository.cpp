@@ -7,8 +7,6 @@
 
 namespace {
 
-using Kind = AutomationZoneFailureKind;
-
 // The texts of one operation's failures.
 struct Texts {
     QStringView networkError;
@@ -16,8 +14,8 @@ struct Texts {
     QStringView serverError;
 };
 
-constexpr QStringView invalidFormat = u"Неверный формат данных";
-constexpr QStringView cancelled = u"Запрос был отменен";
+constexpr QStringView automationZonesInvalidFormat = u"Неверный формат данных";
+constexpr QStringView automationZonesCancelled = u"Запрос был отменен";
 constexpr Texts indicatorTexts{u"Не удалось обновить индикатор", u"Доступ к изменению индикатора запрещен",
                                u"Ошибка при обновлении индикатора"};
 constexpr Texts airCirculationTexts{u"Не удалось обновить циркуляцию", u"Доступ к изменению циркуляции запрещен",
@@ -32,7 +30,7 @@ template<typename T, typename Read>
 Result<T, AutomationZoneFailure> resultOf(const ProviderReply &reply, bool (QJsonValue::*fits)() const, Read read,
                                           const Texts &texts)
 {
-    const auto failed = [](Kind kind, QStringView text) {
+    const auto failed = [](AutomationZoneFailureKind kind, QStringView text) {
         return Result<T, AutomationZoneFailure>(Failure<AutomationZoneFailure>{AutomationZoneFailure(kind, text)});
     };
     if (reply.statusCode == 200 && reply.result && ((*reply.result).*fits)()) {
@@ -40,20 +38,20 @@ Result<T, AutomationZoneFailure> resultOf(const ProviderReply &reply, bool (QJso
             return Success<T>{read(*reply.result)};
         } catch (const std::exception &error) {
             qCDebug(lcScada).noquote() << QStringLiteral("automation zone read failed: ") + QString::fromUtf8(error.what());
-            return failed(Kind::invalidResponse, invalidFormat);
+            return failed(AutomationZoneFailureKind::invalidResponse, automationZonesInvalidFormat);
         }
     }
     if (reply.statusCode == 200 && reply.result && reply.result->isString())
-        return failed(Kind::invalidResponse, invalidFormat);
+        return failed(AutomationZoneFailureKind::invalidResponse, automationZonesInvalidFormat);
     switch (reply.statusCode) {
     case AutomationZonesProvider::requestFailedStatus:
-        return failed(Kind::networkError, texts.networkError);
+        return failed(AutomationZoneFailureKind::networkError, texts.networkError);
     case 499:
-        return failed(Kind::requestCancelled, cancelled);
+        return failed(AutomationZoneFailureKind::requestCancelled, automationZonesCancelled);
     case 403:
-        return failed(Kind::unauthorizedError, texts.unauthorized);
+        return failed(AutomationZoneFailureKind::unauthorizedError, texts.unauthorized);
     default:
-        return failed(Kind::serverError, texts.serverError);
+        return failed(AutomationZoneFailureKind::serverError, texts.serverError);
     }
 }
 

@@ -9,11 +9,11 @@
 
 namespace {
 
-const QString growingAreaIdKey = QStringLiteral("growing_area_id");
+const QString unitGrowingAreaQueryKey = QStringLiteral("growing_area_id");
 
 // The shared wrapper of most operations, as data.
 template<OperationName Name>
-ProviderOperation execute(const char *method)
+ProviderOperation controlUnitBackendExecute(const char *method)
 {
     return ProviderOperation{
         .name = Name.text,
@@ -26,7 +26,7 @@ ProviderOperation execute(const char *method)
     };
 }
 
-struct Operations {
+struct ControlUnitBackendOperations {
     ProviderOperation getControlUnitByGrowingArea{
         .name = "getControlUnitByGrowingArea",
         .rule = StatusRule::upTo500Except401,
@@ -60,20 +60,20 @@ struct Operations {
             return NoAccessAnswers::answer403(r);
         },
     };
-    ProviderOperation setControlUnit = execute<"setControlUnit">("POST");
+    ProviderOperation setControlUnit = controlUnitBackendExecute<"setControlUnit">("POST");
     ProviderOperation retrieveAvailableChannels =
-        execute<"retrieveAvailableChannels">("GET");
-    ProviderOperation listControlUnits = execute<"listControlUnits">("GET");
+        controlUnitBackendExecute<"retrieveAvailableChannels">("GET");
+    ProviderOperation listControlUnits = controlUnitBackendExecute<"listControlUnits">("GET");
     ProviderOperation retrieveAvailableZones =
-        execute<"retrieveAvailableZones">("GET");
+        controlUnitBackendExecute<"retrieveAvailableZones">("GET");
     ProviderOperation retrieveAvailableSensors =
-        execute<"retrieveAvailableSensors">("GET");
-    ProviderOperation unsetControlUnit = execute<"unsetControlUnit">("DELETE");
+        controlUnitBackendExecute<"retrieveAvailableSensors">("GET");
+    ProviderOperation unsetControlUnit = controlUnitBackendExecute<"unsetControlUnit">("DELETE");
 };
 
-const Operations &operations()
+const ControlUnitBackendOperations &controlUnitBackendOperations()
 {
-    static const Operations table;
+    static const ControlUnitBackendOperations table;
     return table;
 }
 
@@ -86,7 +86,7 @@ ControlUnitBackendProvider::ControlUnitBackendProvider(HttpClient &client, Retry
 
 QCoro::Task<ProviderReply> ControlUnitBackendProvider::getControlUnitByGrowingArea(const QString &growingAreaId) const
 {
-    return perform(operations().getControlUnitByGrowingArea,
+    return perform(controlUnitBackendOperations().getControlUnitByGrowingArea,
                    ProviderRequest{.url = Url::retrieveControlUnit(growingAreaId)});
 }
 
@@ -95,22 +95,22 @@ QCoro::Task<ProviderReply> ControlUnitBackendProvider::setControlUnit(const QStr
                                                                       const QString &mac) const
 {
     const SetControlUnitRequest body{.mac = mac, .externalZoneId = zoneId};
-    return perform(operations().setControlUnit,
+    return perform(controlUnitBackendOperations().setControlUnit,
                    ProviderRequest{.url = Url::retrieveControlUnit(growingAreaId),
-                                   .query = {{growingAreaIdKey, growingAreaId}},
+                                   .query = {{unitGrowingAreaQueryKey, growingAreaId}},
                                    .body = QJsonValue(body.toJson())});
 }
 
 QCoro::Task<ProviderReply> ControlUnitBackendProvider::retrieveAvailableChannels(const QString &growingAreaId) const
 {
-    return perform(operations().retrieveAvailableChannels,
+    return perform(controlUnitBackendOperations().retrieveAvailableChannels,
                    ProviderRequest{.url = Url::retrieveAvailableChannels(growingAreaId),
-                                   .query = {{growingAreaIdKey, growingAreaId}}});
+                                   .query = {{unitGrowingAreaQueryKey, growingAreaId}}});
 }
 
 QCoro::Task<ProviderReply> ControlUnitBackendProvider::createControlUnit(const CreateControlUnitRequest &request) const
 {
-    return perform(operations().createControlUnit,
+    return perform(controlUnitBackendOperations().createControlUnit,
                    ProviderRequest{.url = Url::controlUnits(),
                                    .body = QJsonValue(request.toJson()),
                                    .logSecrets = {request.registrationKey}});
@@ -118,30 +118,30 @@ QCoro::Task<ProviderReply> ControlUnitBackendProvider::createControlUnit(const C
 
 QCoro::Task<ProviderReply> ControlUnitBackendProvider::listControlUnits(const QString &companyId) const
 {
-    return perform(operations().listControlUnits,
+    return perform(controlUnitBackendOperations().listControlUnits,
                    ProviderRequest{.url = Url::listControlUnits(companyId),
                                    .query = {{QStringLiteral("company_id"), companyId}}});
 }
 
 QCoro::Task<ProviderReply> ControlUnitBackendProvider::retrieveAvailableZones(const QString &mac) const
 {
-    return perform(operations().retrieveAvailableZones,
+    return perform(controlUnitBackendOperations().retrieveAvailableZones,
                    ProviderRequest{.url = Url::retrieveAvailableZones(mac),
                                    .query = {{QStringLiteral("mac_address"), mac}}});
 }
 
 QCoro::Task<ProviderReply> ControlUnitBackendProvider::retrieveAvailableSensors(const QString &growingAreaId) const
 {
-    return perform(operations().retrieveAvailableSensors,
+    return perform(controlUnitBackendOperations().retrieveAvailableSensors,
                    ProviderRequest{.url = Url::retrieveAvailableSensors(growingAreaId),
-                                   .query = {{growingAreaIdKey, growingAreaId}}});
+                                   .query = {{unitGrowingAreaQueryKey, growingAreaId}}});
 }
 
 QCoro::Task<ProviderReply> ControlUnitBackendProvider::unsetControlUnit(std::optional<CancelToken> cancelToken,
                                                                         const QString &growingAreaId) const
 {
-    return perform(operations().unsetControlUnit,
+    return perform(controlUnitBackendOperations().unsetControlUnit,
                    ProviderRequest{.url = Url::retrieveControlUnit(growingAreaId),
-                                   .query = {{growingAreaIdKey, growingAreaId}},
+                                   .query = {{unitGrowingAreaQueryKey, growingAreaId}},
                                    .cancelToken = std::move(cancelToken)});
 }

@@ -7,30 +7,28 @@
 
 namespace {
 
-using Kind = ControlUnitFailureKind;
-
-ControlUnitFailure failure(Kind kind, QStringView text = {})
+ControlUnitFailure controlUnitBackendFailure(ControlUnitFailureKind kind, QStringView text = {})
 {
     return ControlUnitFailure(kind, text);
 }
 
 template<typename T>
-Result<T, ControlUnitFailure> failed(Kind kind, QStringView text = {})
+Result<T, ControlUnitFailure> controlUnitBackendFailed(ControlUnitFailureKind kind, QStringView text = {})
 {
-    return Failure<ControlUnitFailure>{failure(kind, text)};
+    return Failure<ControlUnitFailure>{controlUnitBackendFailure(kind, text)};
 }
 
-ReplyMapping<ControlUnitFailure> statusOnly(QList<int> successStatuses, QStringView serverErrorText)
+ReplyMapping<ControlUnitFailure> controlUnitBackendStatusOnly(QList<int> successStatuses, QStringView serverErrorText)
 {
     return ReplyMapping<ControlUnitFailure>{
         .successStatuses = std::move(successStatuses),
         .resultRequired = false,
-        .statusFailures = {{404, failure(Kind::notFound)}, {403, failure(Kind::forbiddenAccess)}},
-        .otherwise = failure(Kind::serverError, serverErrorText),
+        .statusFailures = {{404, controlUnitBackendFailure(ControlUnitFailureKind::notFound)}, {403, controlUnitBackendFailure(ControlUnitFailureKind::forbiddenAccess)}},
+        .otherwise = controlUnitBackendFailure(ControlUnitFailureKind::serverError, serverErrorText),
     };
 }
 
-void logReadFault(const char *operation, const std::exception &error)
+void controlUnitBackendLogReadFault(const char *operation, const std::exception &error)
 {
     qCDebug(lcScada).noquote() << QString::fromUtf8(operation) + QStringLiteral(" read failed: ")
             + QString::fromUtf8(error.what());
@@ -43,9 +41,9 @@ auto ControlUnitBackendRepository::_parseListResponse(int status, const std::opt
                                                       QStringView serverErrorText, Reader reader)
     -> Result<QList<decltype(reader(QJsonObject()))>, ControlUnitFailure>
 {
-    const ListReplyKinds<ControlUnitFailure> kinds{failure(Kind::invalidResponse), failure(Kind::notFound),
-                                                   failure(Kind::forbiddenAccess),
-                                                   failure(Kind::serverError, serverErrorText)};
+    const ListReplyKinds<ControlUnitFailure> kinds{controlUnitBackendFailure(ControlUnitFailureKind::invalidResponse), controlUnitBackendFailure(ControlUnitFailureKind::notFound),
+                                                   controlUnitBackendFailure(ControlUnitFailureKind::forbiddenAccess),
+                                                   controlUnitBackendFailure(ControlUnitFailureKind::serverError, serverErrorText)};
     return parseListReply(status, result, 200, reader, kinds);
 }
 
@@ -66,7 +64,7 @@ auto ControlUnitBackendRepository::getControlUnitByGrowingArea(QString growingAr
     const ProviderReply reply = co_await _provider.getControlUnitByGrowingArea(growingAreaId);
     if (reply.statusCode == 200) {
         if (!reply.result || !reply.result->isObject())
-            co_return failed<Value>(Kind::invalidResponse);
+            co_return controlUnitBackendFailed<Value>(ControlUnitFailureKind::invalidResponse);
         const QJsonObject body = reply.result->toObject();
         const QJsonValue unit = body.value(QStringLiteral("control_unit"));
         // A growing area without a unit: the backend answers with a null unit.
@@ -75,22 +73,22 @@ auto ControlUnitBackendRepository::getControlUnitByGrowingArea(QString growingAr
         try {
             co_return Success<Value>{ControlUnit::fromJson(_asMap(*reply.result))};
         } catch (const std::exception &error) {
-            logReadFault("getControlUnitByGrowingArea", error);
-            co_return failed<Value>(Kind::invalidResponse);
+            controlUnitBackendLogReadFault("getControlUnitByGrowingArea", error);
+            co_return controlUnitBackendFailed<Value>(ControlUnitFailureKind::invalidResponse);
         }
     }
     if (reply.statusCode == 404)
-        co_return failed<Value>(Kind::notFound);
+        co_return controlUnitBackendFailed<Value>(ControlUnitFailureKind::notFound);
     if (reply.statusCode == 403)
-        co_return failed<Value>(Kind::forbiddenAccess);
-    co_return failed<Value>(Kind::serverError, ControlUnitFailure::getFailed);
+        co_return controlUnitBackendFailed<Value>(ControlUnitFailureKind::forbiddenAccess);
+    co_return controlUnitBackendFailed<Value>(ControlUnitFailureKind::serverError, ControlUnitFailure::getFailed);
 }
 
 auto ControlUnitBackendRepository::setControlUnit(QString zoneId, QString growingAreaId, QString mac) const
     -> Outcome<void>
 {
     const ProviderReply reply = co_await _provider.setControlUnit(zoneId, growingAreaId, mac);
-    co_return resultOf(reply, statusOnly({200, 201}, ControlUnitFailure::setFailed));
+    co_return resultOf(reply, controlUnitBackendStatusOnly({200, 201}, ControlUnitFailure::setFailed));
 }
 
 auto ControlUnitBackendRepository::retrieveAvailableChannels(QString growingAreaId) const
@@ -110,15 +108,15 @@ auto ControlUnitBackendRepository::createControlUnit(QString growingAreaId, QStr
         try {
             co_return Success<ControlUnit>{ControlUnit::fromJson(_asMap(*reply.result))};
         } catch (const std::exception &error) {
-            logReadFault("createControlUnit", error);
-            co_return failed<ControlUnit>(Kind::invalidResponse);
+            controlUnitBackendLogReadFault("createControlUnit", error);
+            co_return controlUnitBackendFailed<ControlUnit>(ControlUnitFailureKind::invalidResponse);
         }
     }
     if (reply.statusCode == 409)
-        co_return failed<ControlUnit>(Kind::controlUnitExists);
+        co_return controlUnitBackendFailed<ControlUnit>(ControlUnitFailureKind::controlUnitExists);
     if (reply.statusCode == 403)
-        co_return failed<ControlUnit>(Kind::forbiddenAccess);
-    co_return failed<ControlUnit>(Kind::serverError, ControlUnitFailure::createFailed);
+        co_return controlUnitBackendFailed<ControlUnit>(ControlUnitFailureKind::forbiddenAccess);
+    co_return controlUnitBackendFailed<ControlUnit>(ControlUnitFailureKind::serverError, ControlUnitFailure::createFailed);
 }
 
 auto ControlUnitBackendRepository::listControlUnits(QString companyId) const -> Outcome<QList<ControlUnit>>
@@ -146,8 +144,8 @@ auto ControlUnitBackendRepository::unsetControlUnit(std::optional<CancelToken> c
                                                     QString growingAreaId) const -> Outcome<void>
 {
     const ProviderReply reply = co_await _provider.unsetControlUnit(std::move(cancelToken), growingAreaId);
-    ReplyMapping<ControlUnitFailure> mapping = statusOnly({204}, ControlUnitFailure::unsetFailed);
+    ReplyMapping<ControlUnitFailure> mapping = controlUnitBackendStatusOnly({204}, ControlUnitFailure::unsetFailed);
     mapping.cancelTest = CancelTest::status499;
-    mapping.cancelled = failure(Kind::serverError, ControlUnitFailure::requestCancelled);
+    mapping.cancelled = controlUnitBackendFailure(ControlUnitFailureKind::serverError, ControlUnitFailure::requestCancelled);
     co_return resultOf(reply, mapping);
 }

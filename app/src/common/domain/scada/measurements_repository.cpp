@@ -9,9 +9,6 @@
 
 namespace {
 
-using Kind = IndicatorInputFailureKind;
-using F = IndicatorInputFailure;
-
 bool isNonBlankText(const QJsonValue &value)
 {
     return value.isString() && !value.toString().trimmed().isEmpty();
@@ -25,9 +22,9 @@ std::optional<QString> failureTextOf(const ProviderReply &reply)
     return reply.transportError;
 }
 
-F withText(Kind kind, const std::optional<QString> &text, QStringView fixed)
+IndicatorInputFailure withText(IndicatorInputFailureKind kind, const std::optional<QString> &text, QStringView fixed)
 {
-    return F(kind, text ? QStringView(*text) : fixed);
+    return IndicatorInputFailure(kind, text ? QStringView(*text) : fixed);
 }
 
 // The fixed texts of 400 and 404, which differ between the reads and the manual value.
@@ -36,37 +33,37 @@ struct FixedTexts {
     QStringView notFound;
 };
 
-constexpr FixedTexts readTexts{F::badRequest, F::notFoundText};
-constexpr FixedTexts inputTexts{F::unreadableReply, F::serverErrorText};
+constexpr FixedTexts readTexts{IndicatorInputFailure::badRequest, IndicatorInputFailure::notFoundText};
+constexpr FixedTexts inputTexts{IndicatorInputFailure::unreadableReply, IndicatorInputFailure::serverErrorText};
 
 // The failure of a reply that is no success, in the order the operations share: 400, 401,
 // 422 and 404, the connection, everything else.
-F failureOf(const ProviderReply &reply, const FixedTexts &fixed)
+IndicatorInputFailure failureOf(const ProviderReply &reply, const FixedTexts &fixed)
 {
     const std::optional<QString> text = failureTextOf(reply);
     switch (reply.statusCode) {
     case 400:
-        return withText(Kind::invalidResponse, text, fixed.badRequest);
+        return withText(IndicatorInputFailureKind::invalidResponse, text, fixed.badRequest);
     case 401:
-        return F(Kind::unauthorized, F::unauthorizedText);
+        return IndicatorInputFailure(IndicatorInputFailureKind::unauthorized, IndicatorInputFailure::unauthorizedText);
     case 404:
-        return withText(Kind::serverError, text, fixed.notFound);
+        return withText(IndicatorInputFailureKind::serverError, text, fixed.notFound);
     case 422:
-        return withText(Kind::invalidResponse, text, F::unreadableReply);
+        return withText(IndicatorInputFailureKind::invalidResponse, text, IndicatorInputFailure::unreadableReply);
     default:
         break;
     }
     if (reply.errorType == QStringLiteral("network"))
-        return F(Kind::networkError, F::connectionProblem);
-    return withText(Kind::serverError, text, F::serverErrorText);
+        return IndicatorInputFailure(IndicatorInputFailureKind::networkError, IndicatorInputFailure::connectionProblem);
+    return withText(IndicatorInputFailureKind::serverError, text, IndicatorInputFailure::serverErrorText);
 }
 
 // 200 with a list of objects read in order; anything else at 200 is an unreadable reply.
 template<typename T>
-Result<QList<T>, F> listOf(const ProviderReply &reply, T (*reader)(const QJsonObject &))
+Result<QList<T>, IndicatorInputFailure> listOf(const ProviderReply &reply, T (*reader)(const QJsonObject &))
 {
     if (reply.statusCode != 200)
-        return Failure<F>{failureOf(reply, readTexts)};
+        return Failure<IndicatorInputFailure>{failureOf(reply, readTexts)};
     if (reply.result && reply.result->isArray()) {
         try {
             return Success<QList<T>>{JsonMap::listOf(reply.result->toArray(), reader)};
@@ -74,7 +71,7 @@ Result<QList<T>, F> listOf(const ProviderReply &reply, T (*reader)(const QJsonOb
             ResponseLog::line(lcScada(), QStringLiteral("measurements read failed: ") + QString::fromUtf8(error.what()));
         }
     }
-    return Failure<F>{withText(Kind::invalidResponse, failureTextOf(reply), F::unreadableReply)};
+    return Failure<IndicatorInputFailure>{withText(IndicatorInputFailureKind::invalidResponse, failureTextOf(reply), IndicatorInputFailure::unreadableReply)};
 }
 
 } // namespace
@@ -116,8 +113,8 @@ auto MeasurementsRepository::getMeasurementsPlot(MeasurementsPlotRequest request
     auto pending = _provider.getMeasurementsPlot(request.toQueryParameters(), std::move(cancelToken));
     const ProviderReply reply = co_await std::move(pending);
     if (reply.statusCode == 499 || reply.cancelled)
-        co_return Failure<F>{F(Kind::serverError, F::cancelled)};
-    Result<QList<MeasurementPlotItem>, F> result = listOf(reply, &MeasurementPlotItem::fromJson);
+        co_return Failure<IndicatorInputFailure>{IndicatorInputFailure(IndicatorInputFailureKind::serverError, IndicatorInputFailure::cancelled)};
+    Result<QList<MeasurementPlotItem>, IndicatorInputFailure> result = listOf(reply, &MeasurementPlotItem::fromJson);
     if (result.isSuccess())
         ResponseLog::line(lcScada(), QStringLiteral("getMeasurementsPlot ") + ResponseLog::body(*reply.result));
     co_return result;
@@ -138,7 +135,7 @@ auto MeasurementsRepository::sendIndicator(IndicatorInputModel model) const -> O
                 ResponseLog::line(lcScada(), QStringLiteral("sendIndicator read failed: ") + QString::fromUtf8(error.what()));
             }
         }
-        co_return Failure<F>{withText(Kind::invalidResponse, failureTextOf(reply), F::unreadableReply)};
+        co_return Failure<IndicatorInputFailure>{withText(IndicatorInputFailureKind::invalidResponse, failureTextOf(reply), IndicatorInputFailure::unreadableReply)};
     }
-    co_return Failure<F>{failureOf(reply, inputTexts)};
+    co_return Failure<IndicatorInputFailure>{failureOf(reply, inputTexts)};
 }

@@ -8,10 +8,9 @@
 
 namespace {
 
-using Kind = WeatherForecastFailureKind;
 using Days = QList<DailyWeatherForecast>;
 
-Result<Days, WeatherForecastFailure> failed(Kind kind)
+Result<Days, WeatherForecastFailure> sectionDailyForecastFailed(WeatherForecastFailureKind kind)
 {
     return Failure<WeatherForecastFailure>{WeatherForecastFailure(kind)};
 }
@@ -37,17 +36,17 @@ auto SectionDailyForecastRepository::retrieveDailyForecast(int forecastDays, QSt
                                                  + QString::fromUtf8(error.what()));
             }
         }
-        co_return failed(Kind::invalidResponse);
+        co_return sectionDailyForecastFailed(WeatherForecastFailureKind::invalidResponse);
     case 401:
-        co_return failed(Kind::unauthorizedError);
+        co_return sectionDailyForecastFailed(WeatherForecastFailureKind::unauthorizedError);
     case 400:
     case 404:
     case 422:
-        co_return failed(Kind::invalidResponse);
+        co_return sectionDailyForecastFailed(WeatherForecastFailureKind::invalidResponse);
     default:
         break;
     }
     if (reply.errorType == QStringLiteral("network"))
-        co_return failed(Kind::networkError);
-    co_return failed(Kind::serverError);
+        co_return sectionDailyForecastFailed(WeatherForecastFailureKind::networkError);
+    co_return sectionDailyForecastFailed(WeatherForecastFailureKind::serverError);
 }

@@ -10,7 +10,7 @@
 namespace {
 
 template<OperationName Name>
-ProviderOperation execute(const char *method)
+ProviderOperation sensorsExecute(const char *method)
 {
     return ProviderOperation{
         .name = Name.text,
@@ -22,19 +22,19 @@ ProviderOperation execute(const char *method)
     };
 }
 
-struct Operations {
+struct SensorsOperations {
     ProviderOperation retrieveSensorsSection =
-        execute<"retrieveSensorsSection">("GET");
+        sensorsExecute<"retrieveSensorsSection">("GET");
     ProviderOperation retrieveSensorsGrowingArea =
-        execute<"retrieveSensorsGrowingArea">("GET");
+        sensorsExecute<"retrieveSensorsGrowingArea">("GET");
     ProviderOperation createSensorsBatch =
-        execute<"createSensorsBatch">("POST");
-    ProviderOperation deleteSensor = execute<"deleteSensor">("DELETE");
+        sensorsExecute<"createSensorsBatch">("POST");
+    ProviderOperation deleteSensor = sensorsExecute<"deleteSensor">("DELETE");
 };
 
-const Operations &operations()
+const SensorsOperations &sensorsOperations()
 {
-    static const Operations table;
+    static const SensorsOperations table;
     return table;
 }
 
@@ -57,7 +57,7 @@ SensorsProvider::SensorsProvider(HttpClient &client, RetryOptions retryOptions)
 QCoro::Task<ProviderReply> SensorsProvider::retrieveSensorsSection(const QString &indicator,
                                                                    const QString &sectionId) const
 {
-    return perform(operations().retrieveSensorsSection,
+    return perform(sensorsOperations().retrieveSensorsSection,
                    ProviderRequest{.url = Url::retrieveSensorsSection(sectionId),
                                    .query = {{QStringLiteral("section_id"), sectionId}, {indicatorKey, indicator}}});
 }
@@ -65,7 +65,7 @@ QCoro::Task<ProviderReply> SensorsProvider::retrieveSensorsSection(const QString
 QCoro::Task<ProviderReply> SensorsProvider::retrieveSensorsGrowingArea(const QString &growingAreaId,
                                                                        const QString &indicator) const
 {
-    return perform(operations().retrieveSensorsGrowingArea,
+    return perform(sensorsOperations().retrieveSensorsGrowingArea,
                    ProviderRequest{.url = Url::retrieveSensorsGrowingArea(growingAreaId),
                                    .query = {{QStringLiteral("growing_area_id"), growingAreaId}, {indicatorKey, indicator}}});
 }
@@ -76,7 +76,7 @@ QCoro::Task<ProviderReply> SensorsProvider::createSensorsBatch(const QList<Creat
     QJsonArray body;
     for (const CreateSensorBatchItem &item : items)
         body.append(item.toJson());
-    return perform(operations().createSensorsBatch,
+    return perform(sensorsOperations().createSensorsBatch,
                    ProviderRequest{.url = Url::createSensorsBatch(sectionId),
                                    .query = {{QStringLiteral("section_id"), sectionId}},
                                    .body = QJsonValue(body)});
@@ -84,5 +84,5 @@ QCoro::Task<ProviderReply> SensorsProvider::createSensorsBatch(const QList<Creat
 
 QCoro::Task<ProviderReply> SensorsProvider::deleteSensor(const QString &sensorId) const
 {
-    return perform(operations().deleteSensor, ProviderRequest{.url = Url::deleteSensor(sensorId)});
+    return perform(sensorsOperations().deleteSensor, ProviderRequest{.url = Url::deleteSensor(sensorId)});
 }

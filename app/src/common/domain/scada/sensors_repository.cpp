@@ -6,9 +6,7 @@
 
 namespace {
 
-using Kind = SensorBackendFailureKind;
-
-SensorBackendFailure failure(Kind kind)
+SensorBackendFailure sensorsFailure(SensorBackendFailureKind kind)
 {
     return SensorBackendFailure(kind);
 }
@@ -20,8 +18,8 @@ auto SensorsRepository::_parseListResponse(const std::optional<QJsonValue> &body
                                            int expectedStatusCode)
     -> Result<QList<decltype(reader(QJsonObject()))>, SensorBackendFailure>
 {
-    const ListReplyKinds<SensorBackendFailure> kinds{failure(Kind::invalidResponse), failure(Kind::notFound),
-                                                     failure(Kind::forbidden), failure(Kind::serverError)};
+    const ListReplyKinds<SensorBackendFailure> kinds{sensorsFailure(SensorBackendFailureKind::invalidResponse), sensorsFailure(SensorBackendFailureKind::notFound),
+                                                     sensorsFailure(SensorBackendFailureKind::forbidden), sensorsFailure(SensorBackendFailureKind::serverError)};
     return parseListReply(status, body, expectedStatusCode, reader, kinds);
 }
 
@@ -62,8 +60,8 @@ auto SensorsRepository::deleteSensor(QString sensorId) const -> Outcome<void>
     const ReplyMapping<SensorBackendFailure> mapping{
         .successStatuses = {200, 204},
         .resultRequired = false,
-        .statusFailures = {{403, failure(Kind::forbidden)}, {404, failure(Kind::notFound)}},
-        .otherwise = failure(Kind::serverError),
+        .statusFailures = {{403, sensorsFailure(SensorBackendFailureKind::forbidden)}, {404, sensorsFailure(SensorBackendFailureKind::notFound)}},
+        .otherwise = sensorsFailure(SensorBackendFailureKind::serverError),
     };
     co_return resultOf(reply, mapping);
 }

@@ -7,10 +7,10 @@
 
 namespace {
 
-const QString sectionIdKey = QStringLiteral("section_id");
+const QString sectionQueryKey = QStringLiteral("section_id");
 
 // The operations of this provider, as data.
-struct Operations {
+struct SectionsOperations {
     ProviderOperation updateSection{
         .name = "updateSection",
         .method = "PUT",
@@ -43,15 +43,15 @@ struct Operations {
     };
 };
 
-const Operations &operations()
+const SectionsOperations &sectionsOperations()
 {
-    static const Operations table;
+    static const SectionsOperations table;
     return table;
 }
 
-ProviderRequest byId(QString url, const QString &id, std::optional<CancelToken> cancelToken = {})
+ProviderRequest sectionRequest(QString url, const QString &id, std::optional<CancelToken> cancelToken = {})
 {
-    return ProviderRequest{.url = std::move(url), .query = {{sectionIdKey, id}}, .cancelToken = std::move(cancelToken)};
+    return ProviderRequest{.url = std::move(url), .query = {{sectionQueryKey, id}}, .cancelToken = std::move(cancelToken)};
 }
 
 } // namespace
@@ -64,24 +64,24 @@ SectionsProvider::SectionsProvider(HttpClient &client, RetryOptions retryOptions
 QCoro::Task<ProviderReply> SectionsProvider::updateSection(const QString &id, QJsonObject body,
                                                            std::optional<CancelToken> cancelToken) const
 {
-    ProviderRequest request = byId(Url::sectionsById(id), id, std::move(cancelToken));
+    ProviderRequest request = sectionRequest(Url::sectionsById(id), id, std::move(cancelToken));
     request.body = body;
-    return perform(operations().updateSection, std::move(request));
+    return perform(sectionsOperations().updateSection, std::move(request));
 }
 
 QCoro::Task<ProviderReply> SectionsProvider::copyTechmapFromSection(const QString &id,
                                                                     std::optional<CancelToken> cancelToken) const
 {
-    return perform(operations().copyTechmapFromSection,
-                   byId(Url::sectionsCopyTechmap(id), id, std::move(cancelToken)));
+    return perform(sectionsOperations().copyTechmapFromSection,
+                   sectionRequest(Url::sectionsCopyTechmap(id), id, std::move(cancelToken)));
 }
 
 QCoro::Task<ProviderReply> SectionsProvider::createSection(QJsonObject body) const
 {
-    return perform(operations().createSection, ProviderRequest{.url = Url::sections(), .body = body});
+    return perform(sectionsOperations().createSection, ProviderRequest{.url = Url::sections(), .body = body});
 }
 
 QCoro::Task<ProviderReply> SectionsProvider::deleteSection(const QString &id) const
 {
-    return perform(operations().deleteSection, byId(Url::sectionsById(id), id));
+    return perform(sectionsOperations().deleteSection, sectionRequest(Url::sectionsById(id), id));
 }

@@ -7,53 +7,50 @@
 
 namespace {
 
-using Kind = SectionFailureKind;
-using Mapping = ReplyMapping<SectionFailure>;
-
-SectionFailure serverError(QStringView message)
+SectionFailure sectionsServerError(QStringView message)
 {
-    return SectionFailure(Kind::serverError, message);
+    return SectionFailure(SectionFailureKind::serverError, message);
 }
 
-const SectionFailure invalidFormat(Kind::invalidResponse, SectionFailure::invalidFormat);
+const SectionFailure sectionsInvalidFormat(SectionFailureKind::invalidResponse, SectionFailure::invalidFormat);
 
 // The repository side of each operation, as data.
-struct Mappings {
-    Mapping updateSection{
+struct SectionsMappings {
+    ReplyMapping<SectionFailure> updateSection{
         .cancelTest = CancelTest::cancelledMark,
-        .cancelled = serverError(SectionFailure::cancelled),
+        .cancelled = sectionsServerError(SectionFailure::cancelled),
         .successStatuses = {200},
-        .invalidResponse = invalidFormat,
-        .otherwise = serverError(SectionFailure::updateFailed),
+        .invalidResponse = sectionsInvalidFormat,
+        .otherwise = sectionsServerError(SectionFailure::updateFailed),
     };
-    Mapping copyTechmapFromSection{
+    ReplyMapping<SectionFailure> copyTechmapFromSection{
         .cancelTest = CancelTest::cancelledMark,
-        .cancelled = serverError(SectionFailure::cancelled),
+        .cancelled = sectionsServerError(SectionFailure::cancelled),
         .successStatuses = {200, 201},
-        .invalidResponse = invalidFormat,
-        .otherwise = serverError(SectionFailure::copyTechmapFailed),
+        .invalidResponse = sectionsInvalidFormat,
+        .otherwise = sectionsServerError(SectionFailure::copyTechmapFailed),
     };
-    Mapping createSection{
+    ReplyMapping<SectionFailure> createSection{
         .cancelTest = CancelTest::cancelledMark,
-        .cancelled = serverError(SectionFailure::cancelled),
+        .cancelled = sectionsServerError(SectionFailure::cancelled),
         .successStatuses = {201},
-        .invalidResponse = invalidFormat,
-        .otherwise = serverError(u"Ошибка при создании секции"),
+        .invalidResponse = sectionsInvalidFormat,
+        .otherwise = sectionsServerError(u"Ошибка при создании секции"),
     };
-    Mapping deleteSection{
+    ReplyMapping<SectionFailure> deleteSection{
         .successStatuses = {204},
         .resultRequired = false,
-        .otherwise = serverError(u"Ошибка при удалении секции"),
+        .otherwise = sectionsServerError(u"Ошибка при удалении секции"),
     };
 };
 
-const Mappings &mappings()
+const SectionsMappings &sectionsMappings()
 {
-    static const Mappings table;
+    static const SectionsMappings table;
     return table;
 }
 
-void logLine(const QString &text, const QString &value)
+void sectionsLogLine(const QString &text, const QString &value)
 {
     qCDebug(lcSections).noquote() << text + value;
 }
@@ -76,10 +73,10 @@ auto SectionsRepository::updateSection(QString id, CreateSectionModel model, std
     const QJsonObject body = model.toJson();
     auto pending = _provider.updateSection(id, body, std::move(cancelToken));
     const ProviderReply reply = co_await std::move(pending);
-    logLine(u"updateSection123 create model.toJson() "_qs, LogRedactor::body(body));
+    sectionsLogLine(u"updateSection123 create model.toJson() "_qs, LogRedactor::body(body));
     if (!reply.cancelled)
-        logLine(u"updateSection123 create model.fromJson() "_qs, LogRedactor::body(reply.result.value_or(QJsonValue())));
-    co_return resultOf<SectionModel>(reply, mappings().updateSection, readSection);
+        sectionsLogLine(u"updateSection123 create model.fromJson() "_qs, LogRedactor::body(reply.result.value_or(QJsonValue())));
+    co_return resultOf<SectionModel>(reply, sectionsMappings().updateSection, readSection);
 }
 
 auto SectionsRepository::copyTechmapFromSection(QString id, std::optional<CancelToken> cancelToken) const
@@ -87,7 +84,7 @@ auto SectionsRepository::copyTechmapFromSection(QString id, std::optional<Cancel
 {
     auto pending = _provider.copyTechmapFromSection(id, std::move(cancelToken));
     const ProviderReply reply = co_await std::move(pending);
-    co_return resultOf<SectionTechmapCopyResult>(reply, mappings().copyTechmapFromSection, [](const QJsonValue &body) {
+    co_return resultOf<SectionTechmapCopyResult>(reply, sectionsMappings().copyTechmapFromSection, [](const QJsonValue &body) {
         return SectionTechmapCopyResult::fromJson(ReplyReaders::objectOf(body));
     });
 }
@@ -95,17 +92,17 @@ auto SectionsRepository::copyTechmapFromSection(QString id, std::optional<Cancel
 auto SectionsRepository::createSection(CreateSectionModel model) const -> Outcome<SectionModel>
 {
     const QJsonObject body = model.toJson();
-    logLine(u"section create model.toJson() "_qs, LogRedactor::body(body));
+    sectionsLogLine(u"section create model.toJson() "_qs, LogRedactor::body(body));
     auto pending = _provider.createSection(body);
     const ProviderReply reply = co_await std::move(pending);
     if (!reply.cancelled)
-        logLine(u"section create data "_qs, LogRedactor::body(reply.result.value_or(QJsonValue())));
-    co_return resultOf<SectionModel>(reply, mappings().createSection, readSection);
+        sectionsLogLine(u"section create data "_qs, LogRedactor::body(reply.result.value_or(QJsonValue())));
+    co_return resultOf<SectionModel>(reply, sectionsMappings().createSection, readSection);
 }
 
 auto SectionsRepository::deleteSection(QString id) const -> Outcome<void>
 {
     auto pending = _provider.deleteSection(id);
     const ProviderReply reply = co_await std::move(pending);
-    co_return resultOf(reply, mappings().deleteSection);
+    co_return resultOf(reply, sectionsMappings().deleteSection);
 }

@@ -7,7 +7,7 @@ namespace {
 const QString solutionIdKey = QStringLiteral("solution_id");
 
 // The operations of this provider, as data.
-struct Operations {
+struct SolutionsOperations {
     ProviderOperation createSolution{
         .name = "createSolution",
         .method = "POST",
@@ -27,9 +27,9 @@ struct Operations {
     };
 };
 
-const Operations &operations()
+const SolutionsOperations &solutionsOperations()
 {
-    static const Operations table;
+    static const SolutionsOperations table;
     return table;
 }
 
@@ -42,13 +42,13 @@ SolutionsProvider::SolutionsProvider(HttpClient &client, RetryOptions retryOptio
 
 QCoro::Task<ProviderReply> SolutionsProvider::createSolution(QJsonObject body) const
 {
-    return perform(operations().createSolution, ProviderRequest{.url = Url::solutions(), .body = body});
+    return perform(solutionsOperations().createSolution, ProviderRequest{.url = Url::solutions(), .body = body});
 }
 
 QCoro::Task<ProviderReply> SolutionsProvider::updateSolution(QString id, QJsonObject body,
                                                              std::optional<CancelToken> cancelToken) const
 {
-    return perform(operations().updateSolution, ProviderRequest{.url = Url::solutionsById(id),
+    return perform(solutionsOperations().updateSolution, ProviderRequest{.url = Url::solutionsById(id),
                                                                 .query = {{solutionIdKey, id}},
                                                                 .body = body,
                                                                 .cancelToken = std::move(cancelToken)});
@@ -56,7 +56,7 @@ QCoro::Task<ProviderReply> SolutionsProvider::updateSolution(QString id, QJsonOb
 
 QCoro::Task<ProviderReply> SolutionsProvider::deleteSolution(QString id, std::optional<CancelToken> cancelToken) const
 {
-    return perform(operations().deleteSolution, ProviderRequest{.url = Url::solutionsById(id),
+    return perform(solutionsOperations().deleteSolution, ProviderRequest{.url = Url::solutionsById(id),
                                                                 .query = {{solutionIdKey, id}},
                                                                 .cancelToken = std::move(cancelToken)});
 }

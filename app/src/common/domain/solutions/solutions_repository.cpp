@@ -6,36 +6,34 @@
 
 namespace {
 
-using Mapping = ReplyMapping<SolutionFailure>;
-
-const SolutionFailure cancelled = SolutionFailure::serverError(SolutionFailure::cancelled);
+const SolutionFailure solutionsCancelled = SolutionFailure::serverError(SolutionFailure::cancelled);
 
 // The repository side of each operation, as data.
-struct Mappings {
-    Mapping createSolution{
+struct SolutionsMappings {
+    ReplyMapping<SolutionFailure> createSolution{
         .successStatuses = {201},
         .invalidResponse = SolutionFailure::invalidResponse(),
         .otherwise = SolutionFailure::serverError(SolutionFailure::createFailed),
     };
-    Mapping updateSolution{
+    ReplyMapping<SolutionFailure> updateSolution{
         .cancelTest = CancelTest::cancelledMark,
-        .cancelled = cancelled,
+        .cancelled = solutionsCancelled,
         .successStatuses = {200},
         .invalidResponse = SolutionFailure::invalidResponse(),
         .otherwise = SolutionFailure::serverError(SolutionFailure::updateFailed),
     };
-    Mapping deleteSolution{
+    ReplyMapping<SolutionFailure> deleteSolution{
         .cancelTest = CancelTest::status499,
-        .cancelled = cancelled,
+        .cancelled = solutionsCancelled,
         .successStatuses = {204},
         .resultRequired = false,
         .otherwise = SolutionFailure::serverError(u"Ошибка при удалении раствора"),
     };
 };
 
-const Mappings &mappings()
+const SolutionsMappings &solutionsMappings()
 {
-    static const Mappings table;
+    static const SolutionsMappings table;
     return table;
 }
 
@@ -44,7 +42,7 @@ SolutionModel readSolution(const QJsonValue &body)
     return SolutionModel::fromJson(ReplyReaders::objectOf(body));
 }
 
-void logLine(const QString &line)
+void solutionsLogLine(const QString &line)
 {
     FarmLog::debug(lcSolutions, line);
 }
@@ -59,33 +57,33 @@ SolutionsRepository::SolutionsRepository(SolutionsProvider provider)
 auto SolutionsRepository::createSolution(CreateSolutionModel model) const -> Outcome<SolutionModel>
 {
     const QJsonObject body = model.toJson();
-    logLine(u"solution create model.toJson() "_qs + FarmLog::body(body));
+    solutionsLogLine(u"solution create model.toJson() "_qs + FarmLog::body(body));
     auto pending = _provider.createSolution(body);
     const ProviderReply reply = co_await std::move(pending);
-    logLine(u"solution create status "_qs + QString::number(reply.statusCode));
-    logLine(u"solution create data "_qs + FarmLog::result(reply.result));
-    co_return resultOf<SolutionModel>(reply, mappings().createSolution, readSolution);
+    solutionsLogLine(u"solution create status "_qs + QString::number(reply.statusCode));
+    solutionsLogLine(u"solution create data "_qs + FarmLog::result(reply.result));
+    co_return resultOf<SolutionModel>(reply, solutionsMappings().createSolution, readSolution);
 }
 
 auto SolutionsRepository::updateSolution(QString solutionId, CreateSolutionModel model,
                                          std::optional<CancelToken> cancelToken) const -> Outcome<SolutionModel>
 {
     const QJsonObject body = model.toJson();
-    logLine(u"solution updateSolution model.toJson() "_qs + FarmLog::body(body));
+    solutionsLogLine(u"solution updateSolution model.toJson() "_qs + FarmLog::body(body));
     auto pending = _provider.updateSolution(solutionId, body, std::move(cancelToken));
     const ProviderReply reply = co_await std::move(pending);
     if (!reply.cancelled) {
-        logLine(u"solution update status "_qs + QString::number(reply.statusCode));
-        logLine(u"solution update data "_qs + FarmLog::result(reply.result));
+        solutionsLogLine(u"solution update status "_qs + QString::number(reply.statusCode));
+        solutionsLogLine(u"solution update data "_qs + FarmLog::result(reply.result));
     }
-    co_return resultOf<SolutionModel>(reply, mappings().updateSolution, readSolution);
+    co_return resultOf<SolutionModel>(reply, solutionsMappings().updateSolution, readSolution);
 }
 
 auto SolutionsRepository::deleteSolution(QString solutionId, std::optional<CancelToken> cancelToken) const
     -> Outcome<void>
 {
-    logLine(u"deleteSolution solutionId "_qs + solutionId);
+    solutionsLogLine(u"deleteSolution solutionId "_qs + solutionId);
     auto pending = _provider.deleteSolution(solutionId, std::move(cancelToken));
     const ProviderReply reply = co_await std::move(pending);
-    co_return resultOf(reply, mappings().deleteSolution);
+    co_return resultOf(reply, solutionsMappings().deleteSolution);
 }

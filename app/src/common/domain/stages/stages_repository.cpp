@@ -7,16 +7,14 @@
 
 namespace {
 
-using Kind = StageFailureKind;
-
-const StageFailure serverError(Kind::serverError, StageFailure::updateFailed);
+const StageFailure stagesServerError(StageFailureKind::serverError, StageFailure::updateFailed);
 
 const ReplyMapping<StageFailure> &updateStageMapping()
 {
     static const ReplyMapping<StageFailure> mapping{
         .successStatuses = {200},
-        .invalidResponse = StageFailure(Kind::invalidResponse, StageFailure::invalidFormat),
-        .otherwise = serverError,
+        .invalidResponse = StageFailure(StageFailureKind::invalidResponse, StageFailure::invalidFormat),
+        .otherwise = stagesServerError,
     };
     return mapping;
 }
@@ -35,9 +33,9 @@ QCoro::Task<Result<StageModel, StageFailure>> StagesRepository::updateStage(QStr
     auto guarded = GuardedReply::of(_provider.updateStage(stageId, patch, std::move(cancelToken)));
     const GuardedReply outcome = co_await std::move(guarded);
     if (outcome.cancelled)
-        co_return Failure<StageFailure>{StageFailure(Kind::requestCancelled, StageFailure::requestCancelledText)};
+        co_return Failure<StageFailure>{StageFailure(StageFailureKind::requestCancelled, StageFailure::requestCancelledText)};
     if (!outcome.reply)
-        co_return Failure<StageFailure>{serverError};
+        co_return Failure<StageFailure>{stagesServerError};
 
     const ProviderReply &reply = *outcome.reply;
     FarmLog::debug(lcStages, u"updateStage model.toPatch() "_qs + FarmLog::body(patch) + u' ');

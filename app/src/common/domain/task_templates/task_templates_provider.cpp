@@ -10,7 +10,7 @@ namespace {
 const QString templateIdKey = QStringLiteral("task_template_id");
 
 // The operations of this provider, as data.
-struct Operations {
+struct TaskTemplatesOperations {
     ProviderOperation createTemplate{
         .name = "createTemplate",
         .method = "POST",
@@ -41,9 +41,9 @@ struct Operations {
     };
 };
 
-const Operations &operations()
+const TaskTemplatesOperations &taskTemplatesOperations()
 {
-    static const Operations table;
+    static const TaskTemplatesOperations table;
     return table;
 }
 
@@ -56,12 +56,12 @@ TaskTemplatesProvider::TaskTemplatesProvider(HttpClient &client, RetryOptions re
 
 QCoro::Task<ProviderReply> TaskTemplatesProvider::createTemplate(QJsonObject body) const
 {
-    return perform(operations().createTemplate, ProviderRequest{.url = Url::taskTemplates(), .body = body});
+    return perform(taskTemplatesOperations().createTemplate, ProviderRequest{.url = Url::taskTemplates(), .body = body});
 }
 
 QCoro::Task<ProviderReply> TaskTemplatesProvider::updateTemplate(QString id, QJsonObject body) const
 {
-    return perform(operations().updateTemplate, ProviderRequest{.url = Url::getTasksTemplatesById(id),
+    return perform(taskTemplatesOperations().updateTemplate, ProviderRequest{.url = Url::getTasksTemplatesById(id),
                                                                 .query = {{templateIdKey, id}},
                                                                 .body = body});
 }
@@ -69,13 +69,13 @@ QCoro::Task<ProviderReply> TaskTemplatesProvider::updateTemplate(QString id, QJs
 QCoro::Task<ProviderReply> TaskTemplatesProvider::updateTemplateImages(QString id, QStringList keptUrls,
                                                                        QList<UniversalFile> newFiles) const
 {
-    return perform(operations().updateTemplateImages,
+    return perform(taskTemplatesOperations().updateTemplateImages,
                    ProviderRequest{.url = Url::tasksTemplatesByIdImages(id),
                                    .body = ImagesUploadForm::build(keptUrls, newFiles)});
 }
 
 QCoro::Task<ProviderReply> TaskTemplatesProvider::deleteTemplate(QString id) const
 {
-    return perform(operations().deleteTemplate,
+    return perform(taskTemplatesOperations().deleteTemplate,
                    ProviderRequest{.url = Url::getTasksTemplatesById(id), .query = {{templateIdKey, id}}});
 }

@@ -10,47 +10,44 @@
 
 namespace {
 
-using Kind = TaskTemplateFailureKind;
-using Mapping = ReplyMapping<TaskTemplateFailure>;
-
-const TaskTemplateFailure cancelled(Kind::requestCancelled);
-const TaskTemplateFailure invalidResponse(Kind::invalidResponse);
-const TaskTemplateFailure notFound(Kind::notFound);
-const TaskTemplateFailure serverError(Kind::serverError);
+const TaskTemplateFailure taskTemplatesCancelled(TaskTemplateFailureKind::requestCancelled);
+const TaskTemplateFailure taskTemplatesInvalidResponse(TaskTemplateFailureKind::invalidResponse);
+const TaskTemplateFailure taskTemplatesNotFound(TaskTemplateFailureKind::notFound);
+const TaskTemplateFailure taskTemplatesServerError(TaskTemplateFailureKind::serverError);
 
 // The repository side of each operation, as data.
-struct Mappings {
-    Mapping createTemplate{
+struct TaskTemplatesMappings {
+    ReplyMapping<TaskTemplateFailure> createTemplate{
         .successStatuses = {201},
-        .invalidResponse = invalidResponse,
-        .otherwise = serverError,
+        .invalidResponse = taskTemplatesInvalidResponse,
+        .otherwise = taskTemplatesServerError,
     };
-    Mapping updateTemplate{
+    ReplyMapping<TaskTemplateFailure> updateTemplate{
         .cancelTest = CancelTest::status499,
-        .cancelled = cancelled,
+        .cancelled = taskTemplatesCancelled,
         .successStatuses = {200},
-        .invalidResponse = invalidResponse,
-        .statusFailures = {{404, notFound}},
-        .otherwise = serverError,
+        .invalidResponse = taskTemplatesInvalidResponse,
+        .statusFailures = {{404, taskTemplatesNotFound}},
+        .otherwise = taskTemplatesServerError,
     };
-    Mapping updateTemplateImages{
+    ReplyMapping<TaskTemplateFailure> updateTemplateImages{
         .cancelTest = CancelTest::status499,
-        .cancelled = cancelled,
+        .cancelled = taskTemplatesCancelled,
         .successStatuses = {200, 201},
-        .invalidResponse = invalidResponse,
-        .otherwise = serverError,
+        .invalidResponse = taskTemplatesInvalidResponse,
+        .otherwise = taskTemplatesServerError,
     };
-    Mapping deleteTemplate{
+    ReplyMapping<TaskTemplateFailure> deleteTemplate{
         .successStatuses = {204},
         .resultRequired = false,
-        .statusFailures = {{404, notFound}},
-        .otherwise = serverError,
+        .statusFailures = {{404, taskTemplatesNotFound}},
+        .otherwise = taskTemplatesServerError,
     };
 };
 
-const Mappings &mappings()
+const TaskTemplatesMappings &taskTemplatesMappings()
 {
-    static const Mappings table;
+    static const TaskTemplatesMappings table;
     return table;
 }
 
@@ -80,7 +77,7 @@ auto TaskTemplatesRepository::createTemplate(TaskTemplateUpsert model) const -> 
 {
     auto pending = _provider.createTemplate(model.toJson());
     const ProviderReply reply = withNullResultAbsent(co_await std::move(pending));
-    co_return resultOf<TaskTemplateModel>(reply, mappings().createTemplate, readTemplate);
+    co_return resultOf<TaskTemplateModel>(reply, taskTemplatesMappings().createTemplate, readTemplate);
 }
 
 auto TaskTemplatesRepository::updateTemplate(QString templateId, TaskTemplateUpsert model) const
@@ -88,7 +85,7 @@ auto TaskTemplatesRepository::updateTemplate(QString templateId, TaskTemplateUps
 {
     auto pending = _provider.updateTemplate(templateId, model.toJson());
     const ProviderReply reply = withNullResultAbsent(co_await std::move(pending));
-    co_return resultOf<TaskTemplateModel>(reply, mappings().updateTemplate, readTemplate);
+    co_return resultOf<TaskTemplateModel>(reply, taskTemplatesMappings().updateTemplate, readTemplate);
 }
 
 auto TaskTemplatesRepository::updateTemplateImages(QString templateId, QStringList keptUrls,
@@ -98,7 +95,7 @@ auto TaskTemplatesRepository::updateTemplateImages(QString templateId, QStringLi
     auto pending = _provider.updateTemplateImages(templateId, keptUrls, newFiles);
     const ProviderReply reply = withNullResultAbsent(co_await std::move(pending));
     Result<QList<TaskTemplateImageModel>, TaskTemplateFailure> result =
-        resultOf<QList<TaskTemplateImageModel>>(reply, mappings().updateTemplateImages, readImages);
+        resultOf<QList<TaskTemplateImageModel>>(reply, taskTemplatesMappings().updateTemplateImages, readImages);
     if (result.isSuccess())
         ImagesUploadForm::removeTemporaryCopies(newFiles);
     co_return result;
@@ -108,5 +105,5 @@ auto TaskTemplatesRepository::deleteTemplate(QString templateId) const -> Outcom
 {
     auto pending = _provider.deleteTemplate(templateId);
     const ProviderReply reply = co_await std::move(pending);
-    co_return resultOf(reply, mappings().deleteTemplate);
+    co_return resultOf(reply, taskTemplatesMappings().deleteTemplate);
 }

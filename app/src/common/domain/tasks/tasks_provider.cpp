@@ -12,7 +12,7 @@ namespace {
 const QString taskIdKey = QStringLiteral("task_id");
 
 // The operations of this provider, as data.
-struct Operations {
+struct TasksOperations {
     ProviderOperation getTasks{
         .name = "getTasks",
         .conversion = ReplyConversion::convertMarkCancel,
@@ -73,9 +73,9 @@ struct Operations {
     };
 };
 
-const Operations &operations()
+const TasksOperations &tasksOperations()
 {
-    static const Operations table;
+    static const TasksOperations table;
     return table;
 }
 
@@ -120,7 +120,7 @@ QCoro::Task<ProviderReply> TasksProvider::getTasks(QString growingAreaId, std::o
                             .cancelToken = cancelToken};
     if (assigneeId)
         request.query.append({QStringLiteral("assignee_id"), *assigneeId});
-    auto pending = perform(operations().getTasks, std::move(request));
+    auto pending = perform(tasksOperations().getTasks, std::move(request));
     ProviderReply reply = co_await std::move(pending);
     if (reply.cancelled) {
         FarmLog::console(lcTasks, u"[Tasks][HTTP] getTasks cancelled growingAreaId="_qs + growingAreaId
@@ -133,7 +133,7 @@ QCoro::Task<ProviderReply> TasksProvider::getTasks(QString growingAreaId, std::o
 QCoro::Task<ProviderReply> TasksProvider::createTask(QJsonObject body) const
 {
     FarmLog::debug(lcTasks, u"createTask mapper "_qs + FarmLog::body(body));
-    auto pending = perform(operations().createTask, ProviderRequest{.url = Url::tasks(), .body = body});
+    auto pending = perform(tasksOperations().createTask, ProviderRequest{.url = Url::tasks(), .body = body});
     ProviderReply reply = co_await std::move(pending);
     logTransportFailure("createTask", reply);
     co_return reply;
@@ -146,7 +146,7 @@ QCoro::Task<ProviderReply> TasksProvider::updateTask(QString id, QJsonObject bod
                             .query = {{taskIdKey, id}},
                             .body = body,
                             .cancelToken = std::move(cancelToken)};
-    auto pending = perform(operations().updateTask, std::move(request));
+    auto pending = perform(tasksOperations().updateTask, std::move(request));
     ProviderReply reply = co_await std::move(pending);
     if (reply.statusCode == 499)
         FarmLog::console(lcTasks, u"⚠️ updateTask был отменён пользователем"_qs);
@@ -161,26 +161,26 @@ QCoro::Task<ProviderReply> TasksProvider::updateTaskImages(QString id, QStringLi
     ProviderRequest request{.url = Url::tasksByIdImages(id),
                             .body = ImagesUploadForm::build(keptUrls, newFiles),
                             .cancelToken = std::move(cancelToken)};
-    return perform(operations().updateTaskImages, std::move(request));
+    return perform(tasksOperations().updateTaskImages, std::move(request));
 }
 
 QCoro::Task<ProviderReply> TasksProvider::deleteTask(QString id, std::optional<CancelToken> cancelToken) const
 {
     ProviderRequest request{.url = Url::getTasksById(id), .query = {{taskIdKey, id}}, .cancelToken = std::move(cancelToken)};
-    return perform(operations().deleteTask, std::move(request));
+    return perform(tasksOperations().deleteTask, std::move(request));
 }
 
 QCoro::Task<ProviderReply> TasksProvider::closeTask(QString taskId, QString deadline,
                                                     std::optional<CancelToken> cancelToken) const
 {
-    return perform(operations().closeTask,
+    return perform(tasksOperations().closeTask,
                    deadlineRequest(Url::closeTask(taskId, deadline), taskId, deadline, std::move(cancelToken)));
 }
 
 QCoro::Task<ProviderReply> TasksProvider::openTask(QString taskId, QString deadline,
                                                    std::optional<CancelToken> cancelToken) const
 {
-    return perform(operations().openTask,
+    return perform(tasksOperations().openTask,
                    deadlineRequest(Url::openTasks(taskId, deadline), taskId, deadline, std::move(cancelToken)));
 }
 
@@ -189,10 +189,10 @@ QCoro::Task<ProviderReply> TasksProvider::rescheduleTaskDeadline(QJsonObject bod
 {
     ProviderRequest request = deadlineRequest(Url::deadlineTask(taskId, deadline), taskId, deadline);
     request.body = body;
-    return perform(operations().rescheduleTaskDeadline, std::move(request));
+    return perform(tasksOperations().rescheduleTaskDeadline, std::move(request));
 }
 
 QCoro::Task<ProviderReply> TasksProvider::generateTasks(QString growingAreaId) const
 {
-    return perform(operations().generateTasks, ProviderRequest{.url = Url::growingAreaTasks(growingAreaId)});
+    return perform(tasksOperations().generateTasks, ProviderRequest{.url = Url::growingAreaTasks(growingAreaId)});
 }

@@ -13,8 +13,6 @@
 
 namespace {
 
-using Kind = TaskFailureKind;
-
 // The repository side of one operation, as data. The failure messages name the failed
 // action and carry the status, so they are built from the reply.
 struct TaskCall {
@@ -53,19 +51,19 @@ const Calls &calls()
     return table;
 }
 
-TaskFailure failure(Kind kind, QStringView message)
+TaskFailure tasksFailure(TaskFailureKind kind, QStringView message)
 {
     return TaskFailure(kind, message);
 }
 
-TaskFailure serverError(const TaskCall &call, const ProviderReply &reply)
+TaskFailure tasksServerError(const TaskCall &call, const ProviderReply &reply)
 {
     QString message = call.failedAction.toString() + u" (код "_qs + QString::number(reply.statusCode);
     if (call.diagnosticMessage) {
         message += u", response: "_qs + FarmLog::result(reply.result) + u", transportError: "_qs
             + reply.transportError.value_or(u"null"_qs);
     }
-    return failure(Kind::serverError, message + u')');
+    return tasksFailure(TaskFailureKind::serverError, message + u')');
 }
 
 // The failure of a reply that is no success; nothing for a success. An unreadable success
@@ -74,21 +72,21 @@ std::optional<TaskFailure> failureFor(const ProviderReply &reply, const TaskCall
 {
     ReplyMapping<TaskFailure> mapping{
         .cancelTest = call.reportsCancel ? CancelTest::status499 : CancelTest::none,
-        .cancelled = failure(Kind::requestCancelled, TaskFailure::requestCancel),
+        .cancelled = tasksFailure(TaskFailureKind::requestCancelled, TaskFailure::requestCancel),
         .successStatuses = call.successStatuses,
         .resultRequired = call.successStatuses != QList<int>{204},
-        .invalidResponse = failure(Kind::invalidResponse, TaskFailure::incorrectResponse),
-        .otherwise = serverError(call, reply),
+        .invalidResponse = tasksFailure(TaskFailureKind::invalidResponse, TaskFailure::incorrectResponse),
+        .otherwise = tasksServerError(call, reply),
     };
     if (call.reportsNotFound)
-        mapping.statusFailures.append({404, failure(Kind::notFound, TaskFailure::taskNotFound)});
+        mapping.statusFailures.append({404, tasksFailure(TaskFailureKind::notFound, TaskFailure::taskNotFound)});
     return ::failureOf(reply, mapping);
 }
 
 // "Некорректный ответ от сервера: <fault>. response: <body>"
 TaskFailure detailedInvalidResponse(const QString &fault, const ProviderReply &reply)
 {
-    return failure(Kind::invalidResponse,
+    return tasksFailure(TaskFailureKind::invalidResponse,
                    TaskFailure::incorrectResponse.toString() + u": "_qs + fault + u". response: "_qs + FarmLog::result(reply.result));
 }
 
@@ -96,7 +94,7 @@ TaskFailure detailedInvalidResponse(const QString &fault, const ProviderReply &r
 std::optional<TaskFailure> detailedFailureFor(const ProviderReply &reply, const TaskCall &call)
 {
     std::optional<TaskFailure> failed = failureFor(reply, call);
-    if (failed && failed->is(Kind::invalidResponse))
+    if (failed && failed->is(TaskFailureKind::invalidResponse))
         return detailedInvalidResponse(u"the response body is not JSON"_qs, reply);
     return failed;
 }
@@ -105,7 +103,7 @@ template<typename T, typename Read>
 Result<T, TaskFailure> readPlain(const ProviderReply &reply, Read read)
 {
     return readGuarded<T, TaskFailure>(reply, read, [](const QString &) {
-        return failure(Kind::invalidResponse, TaskFailure::incorrectResponse);
+        return tasksFailure(TaskFailureKind::invalidResponse, TaskFailure::incorrectResponse);
     });
 }
 
@@ -202,7 +200,7 @@ QCoro::Task<Result<Task, TaskFailure>> taskWithSnapshot(OfflineLocalRepositoryV2
     co_return result;
 }
 
-void logLine(const QString &line)
+void tasksLogLine(const QString &line)
 {
     FarmLog::debug(lcTasks, line);
 }
@@ -210,21 +208,21 @@ void logLine(const QString &line)
 // The listing of an upload before it is sent; a file whose size cannot be read ends it.
 QCoro::Task<> logUploadListing(QString taskId, QStringList keptUrls, QList<UniversalFile> newFiles)
 {
-    logLine(u"updateTaskImages: taskId="_qs + taskId);
-    logLine(u"updateTaskImages: keep image_urls="_qs + QString::number(keptUrls.size()));
+    tasksLogLine(u"updateTaskImages: taskId="_qs + taskId);
+    tasksLogLine(u"updateTaskImages: keep image_urls="_qs + QString::number(keptUrls.size()));
     for (qsizetype i = 0; i < keptUrls.size(); ++i)
-        logLine(u"  keep["_qs + QString::number(i) + u"] = "_qs + keptUrls.at(i));
-    logLine(u"updateTaskImages: new_images="_qs + QString::number(newFiles.size()));
+        tasksLogLine(u"  keep["_qs + QString::number(i) + u"] = "_qs + keptUrls.at(i));
+    tasksLogLine(u"updateTaskImages: new_images="_qs + QString::number(newFiles.size()));
     try {
         for (qsizetype i = 0; i < newFiles.size(); ++i) {
             auto sizing = newFiles.at(i).sizeBytes();
             const qint64 bytes = co_await std::move(sizing);
-            logLine(u"  new["_qs + QString::number(i) + u"] name="_qs + newFiles.at(i).name() + u" size="_qs
+            tasksLogLine(u"  new["_qs + QString::number(i) + u"] name="_qs + newFiles.at(i).name() + u" size="_qs
                     + QString::number(bytes) + u"B ("_qs + QString::number(double(bytes) / 1048576.0, 'f', 2)
                     + u"MB) mobile=true webBytes=false"_qs);
         }
     } catch (const std::exception &error) {
-        logLine(u"updateTaskImages size debug error: "_qs + QString::fromUtf8(error.what()));
+        tasksLogLine(u"updateTaskImages size debug error: "_qs + QString::fromUtf8(error.what()));
     }
 }
 
@@ -264,19 +262,19 @@ auto TasksRepository::getTasks(QString growingAreaId, std::optional<QString> ass
 
 auto TasksRepository::createTask(QJsonObject body) const -> Outcome<Task>
 {
-    logLine(u"addNewTask model "_qs + FarmLog::body(body) + u' ');
+    tasksLogLine(u"addNewTask model "_qs + FarmLog::body(body) + u' ');
     OfflineLocalRepositoryV2 writer = _snapshots;
     auto pending = _provider.createTask(body);
     const ProviderReply reply = co_await std::move(pending);
-    logLine(u"addNewTask status "_qs + QString::number(reply.statusCode) + u' ');
-    logLine(u"addNewTask data "_qs + FarmLog::result(reply.result) + u' ');
+    tasksLogLine(u"addNewTask status "_qs + QString::number(reply.statusCode) + u' ');
+    tasksLogLine(u"addNewTask data "_qs + FarmLog::result(reply.result) + u' ');
     if (reply.transportError)
-        logLine(u"addNewTask transportError "_qs + *reply.transportError);
+        tasksLogLine(u"addNewTask transportError "_qs + *reply.transportError);
 
     if (std::optional<TaskFailure> failed = detailedFailureFor(reply, calls().createTask))
         co_return Failure<TaskFailure>{std::move(*failed)};
     Result<Task, TaskFailure> result = readGuarded<Task, TaskFailure>(reply, readTask, [&reply](const QString &fault) {
-        logLine(u"addNewTask parse/sync error response="_qs + FarmLog::result(reply.result) + u" error="_qs + fault);
+        tasksLogLine(u"addNewTask parse/sync error response="_qs + FarmLog::result(reply.result) + u" error="_qs + fault);
         return detailedInvalidResponse(fault, reply);
     });
     if (result.isSuccess()) {
@@ -289,20 +287,20 @@ auto TasksRepository::createTask(QJsonObject body) const -> Outcome<Task>
 auto TasksRepository::updateTask(QString taskId, TaskCreate task, std::optional<CancelToken> cancelToken) const
     -> Outcome<TaskUpdateResult>
 {
-    logLine(u"updateTask repository taskId="_qs + taskId);
+    tasksLogLine(u"updateTask repository taskId="_qs + taskId);
     OfflineLocalRepositoryV2 writer = _snapshots;
     auto pending = _provider.updateTask(taskId, task.toJson(), std::move(cancelToken));
     const ProviderReply reply = co_await std::move(pending);
-    logLine(u"updateTask repository status="_qs + QString::number(reply.statusCode));
-    logLine(u"updateTask repository data="_qs + FarmLog::result(reply.result));
+    tasksLogLine(u"updateTask repository status="_qs + QString::number(reply.statusCode));
+    tasksLogLine(u"updateTask repository data="_qs + FarmLog::result(reply.result));
     if (reply.transportError)
-        logLine(u"updateTask repository transportError="_qs + *reply.transportError);
+        tasksLogLine(u"updateTask repository transportError="_qs + *reply.transportError);
 
     if (std::optional<TaskFailure> failed = detailedFailureFor(reply, calls().updateTask))
         co_return Failure<TaskFailure>{std::move(*failed)};
     Result<TaskUpdateResult, TaskFailure> result =
         readGuarded<TaskUpdateResult, TaskFailure>(reply, readUpdateResult, [&](const QString &fault) {
-            logLine(u"updateTask parse error taskId="_qs + taskId + u" response="_qs + FarmLog::result(reply.result)
+            tasksLogLine(u"updateTask parse error taskId="_qs + taskId + u" response="_qs + FarmLog::result(reply.result)
                     + u" error="_qs + fault);
             return detailedInvalidResponse(fault, reply);
         });
@@ -326,8 +324,8 @@ auto TasksRepository::updateTaskImages(QString taskId, QStringList keptUrls, QLi
     auto pending = provider.updateTaskImages(taskId, keptUrls, newFiles, std::move(cancelToken));
     const ProviderReply reply = co_await std::move(pending);
     if (reply.statusCode != 499) {
-        logLine(u"updateTaskImages status "_qs + QString::number(reply.statusCode));
-        logLine(u"updateTaskImages data "_qs + FarmLog::result(reply.result));
+        tasksLogLine(u"updateTaskImages status "_qs + QString::number(reply.statusCode));
+        tasksLogLine(u"updateTaskImages data "_qs + FarmLog::result(reply.result));
     }
     if (std::optional<TaskFailure> failed = failureFor(reply, calls().updateTaskImages))
         co_return Failure<TaskFailure>{std::move(*failed)};
@@ -358,8 +356,8 @@ auto TasksRepository::closeTask(QString taskId, QString deadline, std::optional<
     OfflineLocalRepositoryV2 writer = _snapshots;
     auto pending = _provider.closeTask(taskId, deadline, std::move(cancelToken));
     const ProviderReply reply = co_await std::move(pending);
-    logLine(u"closeTask status "_qs + QString::number(reply.statusCode));
-    logLine(u"closeTask data "_qs + FarmLog::result(reply.result));
+    tasksLogLine(u"closeTask status "_qs + QString::number(reply.statusCode));
+    tasksLogLine(u"closeTask data "_qs + FarmLog::result(reply.result));
     auto converting = taskWithSnapshot(writer, reply, calls().closeTask, "closeTask");
     co_return co_await std::move(converting);
 }

@@ -9,7 +9,7 @@ namespace {
 const QString techmapIdKey = QStringLiteral("techmap_id");
 
 // The operations of this provider, as data.
-struct Operations {
+struct TechmapsOperations {
     ProviderOperation copyTechmap{
         .name = "copyTechmap",
         .method = "POST",
@@ -43,13 +43,13 @@ struct Operations {
     };
 };
 
-const Operations &operations()
+const TechmapsOperations &techmapsOperations()
 {
-    static const Operations table;
+    static const TechmapsOperations table;
     return table;
 }
 
-ProviderRequest byId(QString url, const QString &id)
+ProviderRequest techmapRequest(QString url, const QString &id)
 {
     return ProviderRequest{.url = std::move(url), .query = {{techmapIdKey, id}}};
 }
@@ -64,28 +64,28 @@ TechmapsProvider::TechmapsProvider(HttpClient &client, RetryOptions retryOptions
 QCoro::Task<ProviderReply> TechmapsProvider::copyTechmap(QString id, QString companyId,
                                                          std::optional<CancelToken> cancelToken) const
 {
-    ProviderRequest request = byId(Url::techmapByIdCopy(id), id);
+    ProviderRequest request = techmapRequest(Url::techmapByIdCopy(id), id);
     request.body = QJsonObject{{QStringLiteral("company_id"), companyId}};
     request.cancelToken = std::move(cancelToken);
-    return perform(operations().copyTechmap, std::move(request));
+    return perform(techmapsOperations().copyTechmap, std::move(request));
 }
 
 QCoro::Task<ProviderReply> TechmapsProvider::getTechmapDetails(QString id) const
 {
-    return perform(operations().getTechmapDetails, byId(Url::techmapById(id), id));
+    return perform(techmapsOperations().getTechmapDetails, techmapRequest(Url::techmapById(id), id));
 }
 
 QCoro::Task<ProviderReply> TechmapsProvider::patchTechmap(QString id, QJsonObject body,
                                                           std::optional<CancelToken> cancelToken) const
 {
-    ProviderRequest request = byId(Url::techmapById(id), id);
+    ProviderRequest request = techmapRequest(Url::techmapById(id), id);
     request.body = body;
     request.cancelToken = std::move(cancelToken);
-    return perform(operations().patchTechmap, std::move(request));
+    return perform(techmapsOperations().patchTechmap, std::move(request));
 }
 
 QCoro::Task<ProviderReply> TechmapsProvider::fetchTechmaps(QList<std::pair<QString, QString>> query) const
 {
-    return perform(operations().fetchTechmaps,
+    return perform(techmapsOperations().fetchTechmaps,
                    ProviderRequest{.url = Url::techmapsSelection(), .query = std::move(query)});
 }

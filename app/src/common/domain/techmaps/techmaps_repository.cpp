@@ -10,37 +10,34 @@
 
 namespace {
 
-using Kind = TechmapFailureKind;
-using Mapping = ReplyMapping<TechmapFailure>;
-
-TechmapFailure serverError(QStringView message)
+TechmapFailure techmapsServerError(QStringView message)
 {
-    return TechmapFailure(Kind::serverError, message);
+    return TechmapFailure(TechmapFailureKind::serverError, message);
 }
 
-const TechmapFailure cancelled(Kind::requestCancelled, TechmapFailure::requestCancelledText);
-const TechmapFailure invalidFormat(Kind::invalidResponse, u"Неверный формат ответа от сервера");
+const TechmapFailure techmapsCancelled(TechmapFailureKind::requestCancelled, TechmapFailure::requestCancelledText);
+const TechmapFailure techmapsInvalidFormat(TechmapFailureKind::invalidResponse, u"Неверный формат ответа от сервера");
 constexpr QStringView patchFailed = u"Ошибка при обновлении техкарты";
 constexpr QStringView listFailed = u"Ошибка при получении техкарт";
 
 // A map operation: the one success status, and the server error that every other reply,
 // every raised failure but the cancellation and every unreadable map give.
-Mapping mapMapping(int successStatus, QStringView failedText)
+ReplyMapping<TechmapFailure> mapMapping(int successStatus, QStringView failedText)
 {
-    return Mapping{
+    return ReplyMapping<TechmapFailure>{
         .successStatuses = {successStatus},
-        .invalidResponse = serverError(failedText),
-        .otherwise = serverError(failedText),
+        .invalidResponse = techmapsServerError(failedText),
+        .otherwise = techmapsServerError(failedText),
     };
 }
 
 // The awaited call of a map operation, converted.
-QCoro::Task<Result<TechmapModel, TechmapFailure>> mapResult(QCoro::Task<ProviderReply> pending, Mapping mapping)
+QCoro::Task<Result<TechmapModel, TechmapFailure>> mapResult(QCoro::Task<ProviderReply> pending, ReplyMapping<TechmapFailure> mapping)
 {
     auto guarded = GuardedReply::of(std::move(pending));
     const GuardedReply outcome = co_await std::move(guarded);
     if (outcome.cancelled)
-        co_return Failure<TechmapFailure>{cancelled};
+        co_return Failure<TechmapFailure>{techmapsCancelled};
     if (!outcome.reply)
         co_return Failure<TechmapFailure>{*mapping.otherwise};
     co_return resultOf<TechmapModel>(*outcome.reply, mapping, [](const QJsonValue &body) {
@@ -95,20 +92,20 @@ auto TechmapsRepository::fetchTechmaps(std::optional<QString> companyId, std::op
     auto guarded = GuardedReply::of(_provider.fetchTechmaps(query.toQuery()));
     const GuardedReply outcome = co_await std::move(guarded);
     if (outcome.cancelled)
-        co_return Failure<TechmapFailure>{cancelled};
+        co_return Failure<TechmapFailure>{techmapsCancelled};
     if (!outcome.reply)
-        co_return Failure<TechmapFailure>{serverError(listFailed)};
+        co_return Failure<TechmapFailure>{techmapsServerError(listFailed)};
 
     // Anything but 200 with a body, and a body without its list, is an invalid answer;
     // a list that cannot be read is the server error.
-    const Mapping mapping{.successStatuses = {200}, .invalidResponse = invalidFormat, .otherwise = invalidFormat};
+    const ReplyMapping<TechmapFailure> mapping{.successStatuses = {200}, .invalidResponse = techmapsInvalidFormat, .otherwise = techmapsInvalidFormat};
     if (std::optional<TechmapFailure> failed = failureOf(*outcome.reply, mapping))
         co_return Failure<TechmapFailure>{std::move(*failed)};
     auto read = readGuarded<std::optional<QList<SimpleTechmapModel>>, TechmapFailure>(
-        *outcome.reply, readSelection, [](const QString &) { return serverError(listFailed); });
+        *outcome.reply, readSelection, [](const QString &) { return techmapsServerError(listFailed); });
     if (read.isFailure())
         co_return Failure<TechmapFailure>{read.failure()};
     if (!read.value())
-        co_return Failure<TechmapFailure>{invalidFormat};
+        co_return Failure<TechmapFailure>{techmapsInvalidFormat};
     co_return Success<QList<SimpleTechmapModel>>{*read.value()};
 }

@@ -9,18 +9,16 @@
 
 namespace {
 
-using Kind = VarietyFailureKind;
-
 // A reply that is not a page of varieties is the invalid response; a page with an element
 // that cannot be read is the server error.
 const ReplyMapping<VarietyFailure> &getVarietiesMapping()
 {
     static const ReplyMapping<VarietyFailure> mapping{
         .cancelTest = CancelTest::status499,
-        .cancelled = VarietyFailure(Kind::cancelled, VarietyFailure::cancelledText),
+        .cancelled = VarietyFailure(VarietyFailureKind::cancelled, VarietyFailure::cancelledText),
         .successStatuses = {200},
-        .invalidResponse = VarietyFailure(Kind::invalidResponse, VarietyFailure::invalidFormat),
-        .otherwise = VarietyFailure(Kind::invalidResponse, VarietyFailure::invalidFormat),
+        .invalidResponse = VarietyFailure(VarietyFailureKind::invalidResponse, VarietyFailure::invalidFormat),
+        .otherwise = VarietyFailure(VarietyFailureKind::invalidResponse, VarietyFailure::invalidFormat),
     };
     return mapping;
 }
@@ -53,7 +51,7 @@ QCoro::Task<Result<QList<VarietyModel>, VarietyFailure>> VarietiesRepository::ge
         co_return Failure<VarietyFailure>{std::move(*failed)};
     co_return readGuarded<QList<VarietyModel>, VarietyFailure>(reply, readPage, [](const QString &fault) {
         FarmLog::console(lcVarieties, u"getVarieties error "_qs + fault);
-        return VarietyFailure(Kind::serverError, VarietyFailure::getFailed);
+        return VarietyFailure(VarietyFailureKind::serverError, VarietyFailure::getFailed);
     });
 }
 

@@ -4,8 +4,8 @@
 
 namespace {
 
-const QString growingAreaIdKey = QStringLiteral("growing_area_id");
-const QString sectorTypeKey = QStringLiteral("sector_type");
+const QString bodyGrowingAreaIdKey = QStringLiteral("growing_area_id");
+const QString bodySectorTypeKey = QStringLiteral("sector_type");
 const QString registryColumnsKey = QStringLiteral("registry_columns");
 const QString userColumnsKey = QStringLiteral("user_columns");
 
@@ -13,8 +13,8 @@ const QString userColumnsKey = QStringLiteral("user_columns");
 
 QJsonObject CreateRegistryModel::toJson() const
 {
-    return {{growingAreaIdKey, growingAreaId},
-            {sectorTypeKey, sectorType},
+    return {{bodyGrowingAreaIdKey, growingAreaId},
+            {bodySectorTypeKey, sectorType},
             {QStringLiteral("sector_count"), sectorCount},
             {registryColumnsKey, jsonTextArray(registryColumns)},
             {userColumnsKey, jsonTextArray(userColumns)}};
@@ -32,7 +32,7 @@ QJsonObject DeleteRowsModel::toJson() const
 
 QJsonObject UpdateSectorTypeModel::toJson() const
 {
-    return {{sectorTypeKey, sectorType}};
+    return {{bodySectorTypeKey, sectorType}};
 }
 
 QJsonObject UpdateColumnsModel::toJson() const

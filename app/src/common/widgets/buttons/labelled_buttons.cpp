@@ -7,12 +7,11 @@
 
 #include <QPainter>
 
-using namespace KitColors;
 namespace Styles = ButtonTextStyles;
 
 BlackButton::BlackButton(ButtonOptions options, QWidget *parent)
     : KitButton(std::move(options), parent)
-    , _color(black)
+    , _color(KitColors::black)
     , _activeStyle(Styles::labelOnDark())
     , _inactiveStyle(Styles::inactiveLabel())
 {
@@ -39,7 +38,7 @@ void BlackButton::setHorizontalPadding(qreal padding)
 
 KitButton::Look BlackButton::look() const
 {
-    return {isActive() ? _color : inactive, {}, isActive() ? _activeStyle : _inactiveStyle, white};
+    return {isActive() ? _color : KitColors::inactive, {}, isActive() ? _activeStyle : _inactiveStyle, KitColors::white};
 }
 
 WhiteButton::WhiteButton(ButtonOptions options, QWidget *parent)
@@ -57,7 +56,7 @@ void WhiteButton::setTextStyle(const TextStyle &style)
 
 KitButton::Look WhiteButton::look() const
 {
-    return {isActive() ? inactive : whiteInactive, inactive, _style, black};
+    return {isActive() ? KitColors::inactive : KitColors::whiteInactive, KitColors::inactive, _style, KitColors::black};
 }
 
 WhiteButtonConstrainted::WhiteButtonConstrainted(ButtonOptions options, QWidget *parent)
@@ -68,7 +67,7 @@ WhiteButtonConstrainted::WhiteButtonConstrainted(ButtonOptions options, QWidget 
 
 KitButton::Look WhiteButtonConstrainted::look() const
 {
-    return {inactive, {}, Styles::labelOnLight(), black};
+    return {KitColors::inactive, {}, Styles::labelOnLight(), KitColors::black};
 }
 
 void WhiteButtonConstrainted::resizeEvent(QResizeEvent *event)
@@ -89,7 +88,7 @@ WhiteButtonWithChild::WhiteButtonWithChild(ButtonOptions options, QWidget *child
 
 KitButton::Look WhiteButtonWithChild::look() const
 {
-    return {inactive, inactive, Styles::labelOnLight(), black};
+    return {KitColors::inactive, KitColors::inactive, Styles::labelOnLight(), KitColors::black};
 }
 
 WhiteButtonLight::WhiteButtonLight(ButtonOptions options, QWidget *child, QWidget *parent)
@@ -103,7 +102,7 @@ WhiteButtonLight::WhiteButtonLight(ButtonOptions options, QWidget *child, QWidge
 
 KitButton::Look WhiteButtonLight::look() const
 {
-    return {inactive, inactive, Styles::labelOnLight(), black};
+    return {KitColors::inactive, KitColors::inactive, Styles::labelOnLight(), KitColors::black};
 }
 
 PurpleButtonLight::PurpleButtonLight(ButtonOptions options, QWidget *child, QWidget *parent)
@@ -117,7 +116,7 @@ PurpleButtonLight::PurpleButtonLight(ButtonOptions options, QWidget *child, QWid
 
 KitButton::Look PurpleButtonLight::look() const
 {
-    return {lavender, lavender, Styles::purpleLabel(), purple};
+    return {KitColors::lavender, KitColors::lavender, Styles::purpleLabel(), KitColors::purple};
 }
 
 PurpleButton::PurpleButton(ButtonOptions options, QWidget *parent)
@@ -135,7 +134,7 @@ void PurpleButton::setTextStyle(const TextStyle &style)
 
 KitButton::Look PurpleButton::look() const
 {
-    return {lavender, lavender, _style, purple};
+    return {KitColors::lavender, KitColors::lavender, _style, KitColors::purple};
 }
 
 DonePurpleButton::DonePurpleButton(ButtonOptions options, QWidget *parent)
@@ -161,8 +160,8 @@ void DonePurpleButton::setContentPadding(qreal horizontal, qreal vertical)
 KitButton::Look DonePurpleButton::look() const
 {
     if (!isActive())
-        return {inactive, {}, _inactiveStyle, white};
-    return {isHighlighted() ? purpleHover : purple, {}, _activeStyle, white};
+        return {KitColors::inactive, {}, _inactiveStyle, KitColors::white};
+    return {isHighlighted() ? KitColors::purpleHover : KitColors::purple, {}, _activeStyle, KitColors::white};
 }
 
 RedButton::RedButton(ButtonOptions options, QWidget *parent)
@@ -180,7 +179,7 @@ void RedButton::setTextStyle(const TextStyle &style)
 
 KitButton::Look RedButton::look() const
 {
-    return {isActive() ? destructiveRed : inactive, {}, _style, white};
+    return {isActive() ? KitColors::destructiveRed : KitColors::inactive, {}, _style, KitColors::white};
 }
 
 DoneButtonSmall::DoneButtonSmall(ButtonOptions options, QWidget *parent)
@@ -204,8 +203,8 @@ void DoneButtonSmall::setTextStyles(const TextStyle &active, const TextStyle &in
 KitButton::Look DoneButtonSmall::look() const
 {
     if (!isActive())
-        return {inactive, {}, _inactiveStyle, white};
-    return {isHighlighted() ? purpleHover : purple, {}, _activeStyle, white};
+        return {KitColors::inactive, {}, _inactiveStyle, KitColors::white};
+    return {isHighlighted() ? KitColors::purpleHover : KitColors::purple, {}, _activeStyle, KitColors::white};
 }
 
 ForwardBlackButtonLarge::ForwardBlackButtonLarge(ButtonOptions options, QColor color, QWidget *parent)
@@ -221,12 +220,12 @@ KitButton::Look ForwardBlackButtonLarge::look() const
 {
     QColor background = _color;
     if (isHighlighted()) {
-        if (_color == purple)
-            background = purpleHover;
-        else if (_color == inactive)
-            background = inactiveHover;
+        if (_color == KitColors::purple)
+            background = KitColors::purpleHover;
+        else if (_color == KitColors::inactive)
+            background = KitColors::inactiveHover;
     }
-    return {background, {}, Styles::labelOnDark(), white};
+    return {background, {}, Styles::labelOnDark(), KitColors::white};
 }
 
 KeyboardButton::KeyboardButton(std::function<void()> onPressed, const QString &label, bool isVisible, int minWidth,
@@ -271,8 +270,8 @@ void OldPurpleButtonWithAdditionalText::setContentPadding(qreal horizontal, qrea
 KitButton::Look OldPurpleButtonWithAdditionalText::look() const
 {
     if (!isActive())
-        return {inactive, inactive, Styles::inactiveLabel(), white};
-    return {isHighlighted() ? purpleHover : purple, purple, _labelStyle, white};
+        return {KitColors::inactive, KitColors::inactive, Styles::inactiveLabel(), KitColors::white};
+    return {isHighlighted() ? KitColors::purpleHover : KitColors::purple, KitColors::purple, _labelStyle, KitColors::white};
 }
 
 void OldPurpleButtonWithAdditionalText::paintContent(QPainter &painter, const QRectF &contentRect)

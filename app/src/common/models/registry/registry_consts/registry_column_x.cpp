@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr RegistryColumnRow kRows[] = {
+constexpr RegistryColumnRow kColumnXRows[] = {
     {RegistryColumn::staff, "staff", "staff", "registry_staff"},
     {RegistryColumn::sensor, "sensor", "sensor", "registry_sensor"},
     {RegistryColumn::tasks, "tasks", "tasks", "registry_tasks"},
@@ -271,11 +271,11 @@ constexpr RegistryColumnRow kRows[] = {
     {RegistryColumn::containerNurseryFlow, "containerNurseryFlow", "container_nursery_flow", "registry_flow_rotation"},
 };
 
-static_assert(rowsFollowDeclarationOrder(kRows, &RegistryColumnRow::column, RegistryColumn::containerNurseryFlow));
+static_assert(rowsFollowDeclarationOrder(kColumnXRows, &RegistryColumnRow::column, RegistryColumn::containerNurseryFlow));
 
-const RegistryColumnRow &rowOf(RegistryColumn column)
+const RegistryColumnRow &columnXRowOf(RegistryColumn column)
 {
-    return kRows[static_cast<int>(column)];
+    return kColumnXRows[static_cast<int>(column)];
 }
 
 // Built once by walking the columns in declaration order.
@@ -283,7 +283,7 @@ const QHash<QString, RegistryColumn> &byApi()
 {
     static const QHash<QString, RegistryColumn> map = [] {
         QHash<QString, RegistryColumn> built;
-        for (const RegistryColumnRow &row : kRows)
+        for (const RegistryColumnRow &row : kColumnXRows)
             built.insert(QLatin1StringView(row.apiName), row.column);
         return built;
     }();
@@ -294,17 +294,17 @@ const QHash<QString, RegistryColumn> &byApi()
 
 std::span<const RegistryColumnRow> RegistryColumnX::table()
 {
-    return kRows;
+    return kColumnXRows;
 }
 
 QString RegistryColumnX::apiName(RegistryColumn column)
 {
-    return QLatin1StringView(rowOf(column).apiName);
+    return QLatin1StringView(columnXRowOf(column).apiName);
 }
 
 QString RegistryColumnX::trKey(RegistryColumn column)
 {
-    const RegistryColumnRow &row = rowOf(column);
+    const RegistryColumnRow &row = columnXRowOf(column);
     return QLatin1StringView(row.trKey ? row.trKey : row.apiName);
 }
 
@@ -318,5 +318,5 @@ std::optional<RegistryColumn> RegistryColumnX::tryFromApi(const QString &apiName
 
 QString textForm(RegistryColumn column)
 {
-    return registryEnumText("RegistryColumn", rowOf(column).name);
+    return registryEnumText("RegistryColumn", columnXRowOf(column).name);
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr RegistryFieldMetaRow kRows[] = {
+constexpr RegistryFieldMetaRow kFieldMetaRows[] = {
     {RegistryColumn::staff, RegistryValueKind::list, nullptr,
      "registry_hint_staff"},
     {RegistryColumn::sensor, RegistryValueKind::list, nullptr,
@@ -531,7 +531,7 @@ constexpr RegistryFieldMetaRow kRows[] = {
      "registry_hint_flow"},
 };
 
-static_assert(rowsFollowDeclarationOrder(kRows, &RegistryFieldMetaRow::column, RegistryColumn::containerNurseryFlow));
+static_assert(rowsFollowDeclarationOrder(kFieldMetaRows, &RegistryFieldMetaRow::column, RegistryColumn::containerNurseryFlow));
 
 RegistryFieldMeta metaFromRow(const RegistryFieldMetaRow &row)
 {
@@ -545,15 +545,15 @@ RegistryFieldMeta metaFromRow(const RegistryFieldMetaRow &row)
 
 std::span<const RegistryFieldMetaRow> registryFieldMetaTable()
 {
-    return kRows;
+    return kFieldMetaRows;
 }
 
 const RegistryFieldMeta &registryFieldMeta(RegistryColumn column)
 {
     static const QList<RegistryFieldMeta> metas = [] {
         QList<RegistryFieldMeta> built;
-        built.reserve(std::size(kRows));
-        for (const RegistryFieldMetaRow &row : kRows)
+        built.reserve(std::size(kFieldMetaRows));
+        for (const RegistryFieldMetaRow &row : kFieldMetaRows)
             built.append(metaFromRow(row));
         return built;
     }();

@@ -7,7 +7,7 @@ namespace {
 
 using T = RegistryObjectType;
 
-constexpr RegistryObjectTypeRow kRows[] = {
+constexpr RegistryObjectTypeRow kObjectTypeRows[] = {
     {T::mushrooms, "mushrooms", "mushroom_"},
     {T::berries, "berries", "berry_"},
     {T::flowers, "flowers", "flower_"},
@@ -18,11 +18,11 @@ constexpr RegistryObjectTypeRow kRows[] = {
     {T::containerNurseries, "containerNurseries", "container_nursery_"},
 };
 
-static_assert(rowsFollowDeclarationOrder(kRows, &RegistryObjectTypeRow::type, T::containerNurseries));
+static_assert(rowsFollowDeclarationOrder(kObjectTypeRows, &RegistryObjectTypeRow::type, T::containerNurseries));
 
-const RegistryObjectTypeRow &rowOf(RegistryObjectType type)
+const RegistryObjectTypeRow &objectTypeRowOf(RegistryObjectType type)
 {
-    return kRows[static_cast<int>(type)];
+    return kObjectTypeRows[static_cast<int>(type)];
 }
 
 template <typename Prefix>
@@ -31,7 +31,7 @@ std::optional<RegistryObjectType> firstTypeWithPrefix(const QString &columnName,
     const QString trimmed = columnName.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    for (const RegistryObjectTypeRow &row : kRows) {
+    for (const RegistryObjectTypeRow &row : kObjectTypeRows) {
         if (trimmed.startsWith(prefixOf(row.type)))
             return row.type;
     }
@@ -42,22 +42,22 @@ std::optional<RegistryObjectType> firstTypeWithPrefix(const QString &columnName,
 
 std::span<const RegistryObjectTypeRow> RegistryObjectTypeBackendX::table()
 {
-    return kRows;
+    return kObjectTypeRows;
 }
 
 QString RegistryObjectTypeBackendX::backendPrefix(RegistryObjectType type)
 {
-    return QLatin1StringView(rowOf(type).backendPrefix);
+    return QLatin1StringView(objectTypeRowOf(type).backendPrefix);
 }
 
 QString RegistryObjectTypeBackendX::legacyPrefix(RegistryObjectType type)
 {
-    return QLatin1StringView(rowOf(type).name) + u'_';
+    return QLatin1StringView(objectTypeRowOf(type).name) + u'_';
 }
 
 QString textForm(RegistryObjectType type)
 {
-    return registryEnumText("RegistryObjectType", rowOf(type).name);
+    return registryEnumText("RegistryObjectType", objectTypeRowOf(type).name);
 }
 
 std::optional<RegistryObjectType> registryTypeFromBackendPrefix(const QString &columnName)

@@ -4,17 +4,17 @@
 
 namespace {
 
-constexpr const char *kValueNames[] = {
+constexpr const char *kSectionKeyValueNames[] = {
     "groupingSubobject", "cultureBio",    "areas",     "plants",        "equipment",
     "yieldSection",      "outputSection", "qualityKg", "qualityPieces", "stemLength",
     "datesPhases",       "extra",         "location",
 };
 
-static_assert(std::size(kValueNames) == static_cast<size_t>(RegistrySectionKey::location) + 1);
+static_assert(std::size(kSectionKeyValueNames) == static_cast<size_t>(RegistrySectionKey::location) + 1);
 
 } // namespace
 
 QString textForm(RegistrySectionKey key)
 {
-    return registryEnumText("RegistrySectionKey", kValueNames[static_cast<int>(key)]);
+    return registryEnumText("RegistrySectionKey", kSectionKeyValueNames[static_cast<int>(key)]);
 }

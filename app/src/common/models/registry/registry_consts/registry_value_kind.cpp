@@ -4,15 +4,15 @@
 
 namespace {
 
-constexpr const char *kValueNames[] = {
+constexpr const char *kValueKindValueNames[] = {
     "number", "percent", "text", "date", "list", "relationTechmap", "location",
 };
 
-static_assert(std::size(kValueNames) == static_cast<size_t>(RegistryValueKind::location) + 1);
+static_assert(std::size(kValueKindValueNames) == static_cast<size_t>(RegistryValueKind::location) + 1);
 
 } // namespace
 
 QString textForm(RegistryValueKind kind)
 {
-    return registryEnumText("RegistryValueKind", kValueNames[static_cast<int>(kind)]);
+    return registryEnumText("RegistryValueKind", kValueKindValueNames[static_cast<int>(kind)]);
 }
