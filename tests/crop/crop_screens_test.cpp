@@ -160,6 +160,11 @@ private slots:
         QCOMPARE(_fx->backend.backend.requestsTo("GET", varietiesPath).last().queryValue(QStringLiteral("offset")), QStringLiteral("20"));
         auto *search = ControllerRegistry::instance().find<KindsSearchController>();
         QVERIFY(_fx->waitFor([search] { return !search->isLoadingMore(); }));
+        // The empty page still sets the results, so the list is built again: it must stay
+        // where the grower left it.
+        widget_helpers::settle();
+        QVERIFY(bar->maximum() > 300);
+        QCOMPARE(bar->value(), bar->maximum());
         QVERIFY(page->dropdown()->isArmed());
         bar->setValue(bar->maximum() - 50);
         bar->setValue(bar->maximum());

@@ -107,10 +107,15 @@ void VarietyDropdown::showRows(const QList<VarietyModel> &rows, const QRect &fie
     const std::optional<VarietyModel> chosen = _controller.selectedVariety();
     for (const VarietyModel &variety : rows) {
         const QPointer<KindsSearchController> controller(&_controller);
-        _list->addWidget(varietyRow(variety, chosen && chosen->id == variety.id, false, [controller, variety] {
+        QWidget *row = varietyRow(variety, chosen && chosen->id == variety.id, false, [controller, variety] {
             if (controller)
                 controller->choose(variety);
-        }));
+        });
+        _list->addWidget(row);
+        // A layout shows the widgets added to a visible parent only from the event loop, and
+        // until then counts them as empty: the body would shrink to its margins, the range fall
+        // to 0 and the kept position below with it, and the list would jump to its top.
+        row->show();
     }
     QRect geometry = geometryFor(field, parentWidget()->size());
     geometry.setHeight(std::min(maxHeight, int(rows.size()) * rowHeight + 12));
