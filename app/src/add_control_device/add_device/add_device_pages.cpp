@@ -100,7 +100,7 @@ void ConnectionViaZigBeeController::onInit()
     _valid = true;
     foundDevices = QList<AvailableControlUnitChannel>();
     foundSensors = QList<AvailableControlUnitSensor>();
-    launch(getDevicesFromServer(), QStringLiteral("ConnectionViaZigBeeController.getDevicesFromServer"));
+    getDevicesFromServer();
 }
 
 QString ConnectionViaZigBeeController::title() const
@@ -109,15 +109,11 @@ QString ConnectionViaZigBeeController::title() const
          + translate(QStringLiteral("via_ZigBee"));
 }
 
-QCoro::Task<> ConnectionViaZigBeeController::getDevicesFromServer()
+void ConnectionViaZigBeeController::getDevicesFromServer()
 {
-    const auto alive = aliveGuard();
     hasFoundDevices = false;
     isSearching = true;
-    co_await Clock::instance().sleep(searchTime);
-    if (!alive())
-        co_return;
-    isSearching = false;
+    _searchWait = Clock::instance().startSingleShot(searchTime, [this] { isSearching = false; });
 }
 
 // --- pages ---------------------------------------------------------------------------------
@@ -322,7 +318,7 @@ ConnectionViaZigBeePage::ConnectionViaZigBeePage(ConnectionViaZigBeeController &
     auto *title = new TapArea(
         [owner] {
             if (owner)
-                launch(owner->getDevicesFromServer(), QStringLiteral("ConnectionViaZigBeeController.getDevicesFromServer"));
+                owner->getDevicesFromServer();
         },
         content);
     title->setObjectName(QStringLiteral("zigBeeTitle"));

@@ -2,6 +2,7 @@
 
 #include "common/models/control_unit_model.h"
 #include "common/widgets/controller_view.h"
+#include "platform/async/clock.h"
 #include "platform/controllers/controller.h"
 #include "platform/navigation/page_on.h"
 #include "platform/state/effect.h"
@@ -76,13 +77,15 @@ public:
     bool isValid() const { return _valid; }
     bool isSensor() const { return typeOfDevice == connectSensor; }
     QString title() const;
-    QCoro::Task<> getDevicesFromServer();
+    void getDevicesFromServer();
 
 protected:
     void onInit() override;
 
 private:
     bool _valid = false;
+    // The search's wait belongs to the page: it ends with the page instead of outliving it.
+    std::unique_ptr<ClockTimer> _searchWait;
 };
 
 class AddControlDevicePage : public QWidget {
