@@ -82,8 +82,10 @@ private slots:
                         texts += rules.cellText(row, key).size();
                 }
             });
-        QVERIFY(parsed > 0);
-        QVERIFY(texts > 0);
+        // A count of one side alone (ZELVANE_BENCH_ONLY) leaves the other side's figure at 0.
+        const QByteArray only = qgetenv("ZELVANE_BENCH_ONLY");
+        QVERIFY(parsed > 0 || only == "subject");
+        QVERIFY(texts > 0 || only == "baseline");
     }
 
     void repaintWhileScrolling()

@@ -197,6 +197,10 @@ private slots:
             userIds.append(item.user.id);
         SUCCESS_INTO(people, runTask(AdditionalUsersRepository(AdditionalUsersProvider(client())).getUsersByIds(userIds)));
         QCOMPARE(people.size(), 3);
+        // The user look-up (the registry's staff avatars) gives the same picture at a web address.
+        SUCCESS_INTO(looked, runTask(AdditionalUsersRepository(AdditionalUsersProvider(client())).getUsersByIds({maria->user.id})));
+        QCOMPARE(looked.size(), 1);
+        QCOMPARE(looked.first().avatarUrl, maria->user.avatarUrl);
         SUCCESS_INTO(known, runTask(AdditionalCompanyDataRepository(AdditionalCompanyDataProvider(client()))
                                         .getCompaniesByIds({_farmId, _coopId})));
         QCOMPARE(known.size(), 2);

@@ -504,6 +504,12 @@ private:
         }
         if (OverlayEntry *guide = grid()->cultureGuide())
             guide->close(); // as a tap would, before the next step
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            // The staff cells at the far end, with the seeded colleague's picture.
+            grid()->table()->setOffsets(grid()->table()->maxHorizontalOffset(), 0);
+            QTest::qWait(1000);
+            widget_helpers::grabPng(app.window, QStringLiteral("registry-staff-demo-backend-1280x800"));
+        }
     }
 
     // Tab 6 of Herb Grow Box, which has no registry yet: the tab offers to set one up.

@@ -13,6 +13,7 @@
 #include "household_registry/household_registry_table/resizable_editable_table.h"
 
 #include "common/database/data_repository.h"
+#include "common/domain/support/image_cache.h"
 #include "common/pop_ups/dialog_frame.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
@@ -25,6 +26,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace registry_grid_test {
@@ -97,6 +99,41 @@ int columnOf(const HouseholdRegistryTablePageController &controller, const QStri
     return -1;
 }
 
+const QString redPicture = QStringLiteral("https://pictures.test/red.png");
+const QString missingPicture = QStringLiteral("https://pictures.test/missing.png");
+
+// Pictures that come when the test's clock lets them: the missing one fails after 50 ms,
+// the red one arrives after 100 ms.
+class HeldImageCache final : public ImageCache {
+public:
+    QStringList asked;
+
+    QCoro::Task<QImage> image(QString address) override
+    {
+        asked.append(address);
+        const std::chrono::milliseconds delay(address == redPicture ? 100 : 50);
+        co_await Clock::instance().sleep(delay);
+        if (address != redPicture)
+            co_return QImage();
+        QImage red(8, 8, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        co_return red;
+    }
+    QCoro::Task<> removeFile(QString) override { co_return; }
+};
+
+// Counts the paints a widget gets.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
 // The grid as the page of a navigator, so that its menus, dialogs and bubbles have an overlay.
@@ -162,6 +199,17 @@ private slots:
         QCOMPARE(table->cellDisplayText(60, 0), QString()); // the padding row
         QVERIFY(!_controller->canFocusCell(0, columnOf(*_controller, "berry_actual_yield_per_m2")));
         QVERIFY(!_controller->footerText("berry_planned_total_yield_kg").isEmpty());
+        // A computed total's auto mark, 6 px in from its footer cell's right and bottom, has its hint.
+        const auto hoverAt = [table](QPointF at) {
+            QMouseEvent move(QEvent::MouseMove, at, table->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(table, &move);
+            widget_helpers::settle();
+            return table->shownHint();
+        };
+        const QRectF occupancy = table->cellRect(0, columnOf(*_controller, "berry_production_area_utilization"));
+        QVERIFY(occupancy.right() < table->width());
+        QCOMPARE(hoverAt(QPointF(occupancy.right() - 13, table->height() - 13)), translate("auto_field_message"));
+        QCOMPARE(hoverAt(QPointF(occupancy.left() + 20, table->height() - 20)), QString());
 
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             widget_helpers::grabPng(grid, QStringLiteral("registry-grid-berries-1280x800"));
@@ -171,6 +219,29 @@ private slots:
             widget_helpers::settle();
             widget_helpers::grabPng(grid, QStringLiteral("registry-grid-berries-editing-500x800"));
         }
+    }
+
+    // The footer's first cell, 70 px wide, names the row in full in every language; a
+    // computed total beside its auto mark is not cut either.
+    void footerNamesTheRowInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"en_US", "ru_RU", "es_ES", "pt_BR", "fr_FR", "id_ID"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+
+    void footerNamesTheRowInEveryLanguage()
+    {
+        QFETCH(QString, locale);
+        Translations::instance().setLocale(QLocale(locale));
+        const auto restore = qScopeGuard([] { Translations::instance().setLocale(QLocale(QStringLiteral("en_US"))); });
+        HouseholdRegistryGrid grid(*_controller);
+        QVERIFY(widget_helpers::showOffscreen(grid, QSize(1280, 800)));
+        const QString word = translate(QStringLiteral("in_total"));
+        QVERIFY(word != QStringLiteral("in_total"));
+        QCOMPARE(grid.table()->footerShownText(0), word);
+        const int planned = columnOf(*_controller, "berry_planned_total_yield_kg");
+        QCOMPARE(grid.table()->footerShownText(planned), _controller->footerText("berry_planned_total_yield_kg"));
     }
 
     void typingReachesTheController()
@@ -270,6 +341,54 @@ private slots:
         QVERIFY(shown<QWidget>(host, "AddSubObjectDialog"));
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(host, QStringLiteral("registry-add-rows-dialog-1280x800"));
+    }
+
+    // A staff avatar draws the person's initial until their picture is here, then the
+    // picture; the grid repaints when a picture arrives, not when one fails, and a failed or
+    // refused address keeps the initial without being asked for again.
+    void staffAvatarsDrawTheirPictureOnceItArrives()
+    {
+        auto owned = std::make_unique<HeldImageCache>();
+        HeldImageCache *cache = owned.get();
+        ImageCache::install(std::move(owned));
+        const auto uninstall = qScopeGuard([] { ImageCache::install(nullptr); });
+        RegistryTableHooks::installed().fetchUser = [](QString id) -> QCoro::Task<std::optional<AdditionalUserDataShort>> {
+            const QString address = id == "u1" ? redPicture : id == "u2" ? missingPicture : QStringLiteral("file:///etc/hosts");
+            co_return AdditionalUserDataShort{.id = id, .name = "Person " + id, .avatarUrl = address};
+        };
+        _controller->rows().at(0)->insert("staff", QJsonArray{"u1", "u2", "u3"});
+        HouseholdRegistryGrid grid(*_controller);
+        QVERIFY(widget_helpers::showOffscreen(grid, QSize(1280, 800)));
+        ResizableEditableTable *table = grid.table();
+        table->setOffsets(table->maxHorizontalOffset(), 0);
+        widget_helpers::settle();
+        const QRectF cell = table->cellRect(0, columnOf(*_controller, "staff"));
+        // Left of the avatar's centre: clear of the initial and of the next avatar over it.
+        const auto avatarPixel = [&](int avatar) {
+            return table->grab().toImage().pixelColor(QPoint(int(cell.left()) + 14 + avatar * 15 + 4, int(cell.center().y())));
+        };
+        const QColor red(Qt::red);
+        const QList<QColor> initials{avatarPixel(0), avatarPixel(1), avatarPixel(2)};
+        for (const QColor &colour : initials)
+            QVERIFY(colour != red && colour != QColor(Qt::white));
+        QCOMPARE(cache->asked, (QStringList{redPicture, missingPicture}));
+
+        PaintCounter counter;
+        table->installEventFilter(&counter);
+        widget_helpers::settle();
+        counter.paints = 0;
+        _session->clock().advance(std::chrono::milliseconds(50)); // the missing picture fails
+        widget_helpers::settle();
+        QCOMPARE(counter.paints, 0);
+        _session->clock().advance(std::chrono::milliseconds(50)); // the red one arrives
+        widget_helpers::settle();
+        QVERIFY(counter.paints > 0);
+        table->removeEventFilter(&counter);
+
+        QCOMPARE(avatarPixel(0), red);
+        QCOMPARE(avatarPixel(1), initials.at(1));
+        QCOMPARE(avatarPixel(2), initials.at(2));
+        QCOMPARE(cache->asked, (QStringList{redPicture, missingPicture}));
     }
 
     void cultureGuideShowsOnlyOnTheRegistryTab()

@@ -151,6 +151,16 @@ private slots:
         QCOMPARE(_table->firstEmptyRowIndex(), 5);
     }
 
+    void failedAdditionShowsTheFailureOverlay()
+    {
+        OverlayWindow window;
+        backend().on("POST", "/farm/api/v1/registries/r1/rows", FakeReply::json(500, QJsonObject()));
+        runTask(_table->addMultipleRows(5));
+        QCOMPARE(window.resultOverlays(), 1);
+        QVERIFY(!_table->isAddingRows.value());
+        QCOMPARE(_table->firstEmptyRowIndex(), 4); // nothing bound
+    }
+
     void rowsWithoutSectionsAreLocked()
     {
         const auto column = [&](const QString &key) {

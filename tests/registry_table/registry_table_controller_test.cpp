@@ -175,10 +175,12 @@ private slots:
     {
         backend().on("PUT", rowPath("r1", 4),
                      QList<FakeReply>{FakeReply::json(500, QJsonObject()), FakeReply::json(200, registryJson("r1", 8))});
+        OverlayWindow window;
         HouseholdRegistryTablePageController *table = bound();
         table->setCellValue(QStringLiteral("berry_batch"), QStringLiteral("kept"), 4);
         _session->clock().advance(milliseconds(800));
         QVERIFY(waitUntil([&] { return puts().size() == 1 && table->dirtyRows() == QList<int>{4}; }));
+        QCOMPARE(window.resultOverlays(), 1);
         _session->clock().advance(HouseholdRegistryTablePageController::firstResendDelay);
         QVERIFY(waitUntil([&] { return puts().size() == 2 && table->dirtyRows().isEmpty(); }));
         QCOMPARE(puts().at(1).json()["row"]["berry_batch"].toString(), QStringLiteral("kept"));

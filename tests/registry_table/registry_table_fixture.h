@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend_fixture.h"
+#include "result_overlays.h"
 #include "widget_helpers.h"
 
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
@@ -8,6 +9,7 @@
 
 #include "platform/async/clock.h"
 #include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -55,4 +57,19 @@ public:
 
 private:
     std::unique_ptr<ManualClock> _clock;
+};
+
+// A window with a navigator, so that the table's success and failure overlays show.
+struct OverlayWindow {
+    QWidget host;
+    ControllerRegistry routes;
+    Navigator navigator{&host, routes};
+
+    OverlayWindow()
+    {
+        navigator.toPage({.name = "/", .page = [] { return new QWidget; }, .transition = RouteTransition::None});
+        widget_helpers::showOffscreen(host, QSize(800, 600));
+    }
+
+    int resultOverlays() const { return visibleResultOverlays(host); }
 };

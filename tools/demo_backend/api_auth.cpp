@@ -94,6 +94,15 @@ QJsonObject requireMembership(DemoCall &call, const QString &companyId, const QS
     return *found;
 }
 
+// Seeded pictures are stored with a relative address; the app loads web addresses only.
+QJsonObject withAbsoluteAvatar(QJsonObject person, const QString &baseUrl)
+{
+    const QString avatar = person.value(QStringLiteral("avatar_url")).toString();
+    if (avatar.startsWith(QStringLiteral("/media/")))
+        person.insert(QStringLiteral("avatar_url"), baseUrl + avatar);
+    return person;
+}
+
 } // namespace
 
 void addAuthRoutes(DemoRouter &router)
@@ -152,9 +161,10 @@ void addAuthRoutes(DemoRouter &router)
             if (!call.context.store.record(kind::user, id))
                 continue;
             const QJsonObject user = userJson(call.context.store, id);
-            users.append(QJsonObject{{QStringLiteral("id"), id},
-                                     {QStringLiteral("name"), user.value(QStringLiteral("name"))},
-                                     {QStringLiteral("avatar_url"), user.value(QStringLiteral("avatar_url"))}});
+            users.append(withAbsoluteAvatar(QJsonObject{{QStringLiteral("id"), id},
+                                                        {QStringLiteral("name"), user.value(QStringLiteral("name"))},
+                                                        {QStringLiteral("avatar_url"), user.value(QStringLiteral("avatar_url"))}},
+                                            call.context.baseUrl));
         }
         return DemoReply::json(200, QJsonObject{{QStringLiteral("users"), users}});
     });
@@ -297,13 +307,8 @@ void addAuthRoutes(DemoRouter &router)
         QJsonArray items;
         for (const QJsonObject &member : call.context.store.children(kind::membership, call.arg(0))) {
             QJsonObject item = staffItemJson(call.context.store, member);
-            // Seeded pictures are stored with a relative address; the app loads web addresses.
-            QJsonObject person = item.value(QStringLiteral("user")).toObject();
-            const QString avatar = person.value(QStringLiteral("avatar_url")).toString();
-            if (avatar.startsWith(QStringLiteral("/media/"))) {
-                person.insert(QStringLiteral("avatar_url"), call.context.baseUrl + avatar);
-                item.insert(QStringLiteral("user"), person);
-            }
+            item.insert(QStringLiteral("user"),
+                        withAbsoluteAvatar(item.value(QStringLiteral("user")).toObject(), call.context.baseUrl));
             items.append(item);
         }
         return DemoReply::json(200, QJsonObject{{QStringLiteral("items"), items}});

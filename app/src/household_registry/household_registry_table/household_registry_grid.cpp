@@ -14,6 +14,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/picture_fit.h"
 #include "platform/async/clock.h"
 #include "platform/async/launch.h"
 #include "platform/overlay/overlay_entry.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPainterPath>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -75,7 +77,9 @@ HouseholdRegistryGrid::HouseholdRegistryGrid(HouseholdRegistryTablePageControlle
     , _controller(&controller)
     , _table(new ResizableEditableTable(this))
     , _anchor(new QWidget(_table))
+    , _pictures(new StaffPictures(this))
 {
+    connect(_pictures, &StaffPictures::arrived, _table, &ResizableEditableTable::refreshCells);
     // Laid out but never drawn: the sections menu needs a box to hang from.
     _anchor->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *layout = new QVBoxLayout(this);
@@ -99,6 +103,9 @@ HouseholdRegistryGrid::HouseholdRegistryGrid(HouseholdRegistryTablePageControlle
         if (!_controller)
             return QString();
         return column == 0 ? translate(QStringLiteral("in_total")) : _controller->footerText(keyOf(column));
+    };
+    source.footerMarked = [this, keyOf](int column) {
+        return _controller && column > 0 && _controller->rules().hasFooterValue(keyOf(column));
     };
     source.canFocus = [this](int row, int column) { return _controller && _controller->canFocusCell(row, column); };
     source.rowHasData = [this](int row) { return _controller && !_controller->isRowEmpty(row); };
@@ -311,6 +318,20 @@ void HouseholdRegistryGrid::paintStaff(QPainter &painter, const QRectF &cell, in
         QLinearGradient gradient = AvatarColor::fromId(user.id);
         gradient.setStart(box.topLeft());
         gradient.setFinalStop(box.bottomRight());
+        // The initial until the picture is here, and for good when it cannot be loaded.
+        if (const QImage *picture = _pictures->picture(user.avatarUrl)) {
+            painter.save();
+            QPainterPath circle;
+            circle.addEllipse(box);
+            painter.setClipPath(circle, Qt::IntersectClip);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(centredPictureRect(picture->size(), box, Qt::KeepAspectRatioByExpanding), *picture);
+            painter.restore();
+            painter.setPen(QPen(Qt::white, 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(box);
+            continue;
+        }
         painter.setPen(QPen(Qt::white, 1));
         painter.setBrush(gradient);
         painter.drawEllipse(box);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "common/models/company_user_model.h"
+#include "household_registry/household_registry_table/registry_staff.h"
 
 class HouseholdRegistryTablePageController;
 class OverlayEntry;
@@ -74,4 +75,6 @@ private:
     QPointer<OverlayEntry> _cultureGuide;
     QHash<QString, std::optional<AdditionalUserDataShort>> _users;
     QSet<QString> _pendingUsers;
+    // The staff avatars' pictures; the table repaints when one arrives.
+    StaffPictures *_pictures;
 };

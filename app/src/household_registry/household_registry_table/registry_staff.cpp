@@ -2,13 +2,17 @@
 
 #include "household_registry/household_registry_table/registry_values.h"
 
+#include "common/domain/support/image_cache.h"
 #include "common/models/json_read_error.h"
+#include "common/widgets/avatars/avatar_image_source.h"
+#include "platform/async/launch.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
+#include <functional>
 
 namespace RegistryStaff {
 
@@ -111,3 +115,51 @@ QString namesTooltip(const QList<AdditionalUserDataShort> &users)
 }
 
 } // namespace RegistryStaff
+
+namespace {
+
+// The fetch outlives nothing: the owner may be gone by the time the cache answers.
+QCoro::Task<> fetchStaffPicture(std::weak_ptr<bool> alive, QString address, std::function<void(QImage)> store)
+{
+    QString wanted = address;
+    QImage picture = co_await ImageCache::instance().image(std::move(wanted));
+    if (!alive.expired())
+        store(std::move(picture));
+}
+
+} // namespace
+
+StaffPictures::StaffPictures(QObject *parent)
+    : QObject(parent)
+{
+}
+
+StaffPictures::~StaffPictures() = default;
+
+const QImage *StaffPictures::picture(const std::optional<QString> &address)
+{
+    const AvatarImageSource source = AvatarImageSource::of(address);
+    if (source.kind != AvatarImageSource::Kind::Network)
+        return nullptr;
+    const QString &location = source.location;
+    if (!_pictures.contains(location) && !_loading.contains(location)) {
+        _loading.insert(location);
+        // A cache that answers at once stores the picture before launch returns: this paint
+        // draws it, and no second paint is asked for.
+        _asking = location;
+        launch(fetchStaffPicture(_alive, location, [this, location](QImage picture) { store(location, std::move(picture)); }),
+               QStringLiteral("registryStaffPicture"));
+        _asking.clear();
+    }
+    const auto known = _pictures.constFind(location);
+    return known == _pictures.constEnd() || known->isNull() ? nullptr : &*known;
+}
+
+void StaffPictures::store(const QString &address, QImage picture)
+{
+    const bool loaded = !picture.isNull();
+    _loading.remove(address);
+    _pictures.insert(address, std::move(picture));
+    if (loaded && address != _asking)
+        emit arrived();
+}

@@ -29,6 +29,11 @@ const QColor mutedText(0x82, 0x82, 0x82);
 const QColor lockedText(0xDC, 0xDC, 0xDC);
 constexpr double cellPadding = 14;
 
+TextStyle footerTextStyle()
+{
+    return KitText::style(textColor, 14, 400);
+}
+
 // Typed dates are kept as DD.MM.YYYY with the points put in while typing.
 class DateMaskValidator final : public QValidator {
 public:
@@ -87,6 +92,7 @@ ResizableEditableTable::ResizableEditableTable(QWidget *parent)
     _headerIcon = KitIcon{QStringLiteral(":/assets/images/household_registry/household_registry_icon.svg"), textColor}
                       .pixmap(QSize(18, 18), devicePixelRatioF());
     _addIcon = KitIcon{QStringLiteral(":/assets/icons/plus-lg.svg"), mutedText}.pixmap(QSize(18, 18), devicePixelRatioF());
+    _autoMark = KitIcon{KitIcons::generating, mutedText}.pixmap(QSize(15, 15), devicePixelRatioF());
     _addIconHovered = KitIcon{QStringLiteral(":/assets/icons/plus-lg.svg"), Qt::black}.pixmap(QSize(18, 18), devicePixelRatioF());
 }
 
@@ -307,7 +313,7 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
     const TextStyle cellStyle = KitText::style(textColor, 14, 300);
     const TextStyle computedStyle = KitText::style(mutedText, 14, 300);
     const TextStyle lockedStyle = KitText::style(lockedText, 14, 300);
-    const TextStyle footerStyle = KitText::style(textColor, 14, 400);
+    const TextStyle footerStyle = footerTextStyle();
     const QFontMetricsF headerMetrics = KitText::metrics(headerStyle);
     const double body = bodyHeight();
     const int firstRow = std::max(0, int(std::floor(_yOffset / rowHeight)));
@@ -378,7 +384,7 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
         }
 
         // Footer.
-        const QRectF footer(column.left(), headerHeight + body, column.width(), footerHeight);
+        const QRectF footer = footerRect(c);
         painter.fillRect(footer, headerFill);
         painter.setPen(gridLine);
         painter.drawLine(footer.topLeft(), footer.topRight());
@@ -386,10 +392,40 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
         if (_source.footer) {
             const QString text = _source.footer(c);
             if (!text.isEmpty())
-                KitText::drawLine(painter, footer.adjusted(cellPadding, 0, -cellPadding, 0), footerStyle, text,
-                                  Qt::AlignLeft | Qt::AlignVCenter);
+                KitText::drawLine(painter, footerTextBox(c), footerStyle, text, Qt::AlignLeft | Qt::AlignVCenter);
+            if (const std::optional<QRectF> mark = footerMarkRect(c))
+                painter.drawPixmap(*mark, _autoMark, _autoMark.rect());
         }
     }
+}
+
+QRectF ResizableEditableTable::footerRect(int column) const
+{
+    const QRectF cell = cellRect(0, column);
+    return QRectF(cell.left(), headerHeight + bodyHeight(), cell.width(), footerHeight);
+}
+
+// A computed total keeps 24 px on its right for the auto mark. The first cell names the row
+// and never carries a mark, so its word takes the narrow column's width.
+QRectF ResizableEditableTable::footerTextBox(int column) const
+{
+    const double right = footerMarkRect(column) ? 24 : column == 0 ? 6 : cellPadding;
+    return footerRect(column).adjusted(cellPadding, 0, -right, 0);
+}
+
+QString ResizableEditableTable::footerShownText(int column) const
+{
+    if (!_source.footer || column < 0 || column >= _columns.size())
+        return {};
+    return KitText::metrics(footerTextStyle()).elidedText(_source.footer(column), Qt::ElideRight, footerTextBox(column).width());
+}
+
+std::optional<QRectF> ResizableEditableTable::footerMarkRect(int column) const
+{
+    if (!_source.footerMarked || !_source.footer || !_source.footerMarked(column) || _source.footer(column).trimmed().isEmpty())
+        return std::nullopt;
+    const QRectF footer = footerRect(column);
+    return QRectF(footer.right() - 6 - 15, footer.bottom() - 6 - 15, 15, 15);
 }
 
 // --- editing and focus ---
@@ -635,6 +671,14 @@ void ResizableEditableTable::updateHint(const QPointF &at)
         const QString title = info.title.trimmed();
         const QRectF header(cellRect(0, *column).left(), 0, info.width, headerHeight);
         _hint.show(*this, header.toRect(), hint.isEmpty() ? QString() : title.isEmpty() ? hint : title + u'\n' + hint);
+        return;
+    }
+    if (at.y() >= headerHeight + bodyHeight()) {
+        const std::optional<QRectF> mark = footerMarkRect(*column);
+        if (mark && mark->contains(at))
+            _hint.show(*this, mark->toRect(), translate(QStringLiteral("auto_field_message")));
+        else
+            _hint.hide();
         return;
     }
     if (row && _source.hintAt) {

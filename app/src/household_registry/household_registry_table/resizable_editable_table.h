@@ -49,6 +49,8 @@ public:
         std::function<QString(int row, int column)> text;
         std::function<QString(int row, int column)> editText;
         std::function<QString(int column)> footer;
+        // Footer totals that are computed: drawn with the auto mark (and its hint) when not blank.
+        std::function<bool(int column)> footerMarked;
         std::function<bool(int row, int column)> canFocus;
         std::function<bool(int row)> rowHasData;
         std::function<bool(int column)> isComputed;
@@ -92,6 +94,8 @@ public:
     QRectF cellRect(int row, int column) const;
     // The add-column button at the end of the header, scrolled as it is now.
     QRectF addColumnButtonRect() const;
+    // A footer cell's text as drawn, cut with an ellipsis to the room its cell leaves.
+    QString footerShownText(int column) const;
     // The hint shown now, if any.
     QString shownHint() const { return _hint.message(); }
 
@@ -130,6 +134,10 @@ private:
     void layoutScrollbars();
     void paintCells(QPainter &painter, int firstColumn, int lastColumn, double xShift);
     void paintAddColumnButton(QPainter &painter);
+    QRectF footerRect(int column) const;
+    QRectF footerTextBox(int column) const;
+    // Where the auto mark of a column's footer sits, when that footer shows one.
+    std::optional<QRectF> footerMarkRect(int column) const;
     void updateHint(const QPointF &at);
 
     Source _source;
@@ -148,6 +156,7 @@ private:
     QPixmap _deleteIcon;
     QPixmap _headerIcon;
     QPixmap _addIcon;
+    QPixmap _autoMark;
     QPixmap _addIconHovered;
     std::optional<QPointF> _pointer;
     PaintedHint _hint;
