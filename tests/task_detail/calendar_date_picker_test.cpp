@@ -1,14 +1,20 @@
 // The schedule date picker: toggling days, change detection, the executor offered for new
-// days, the markers and month titles the calendar paints, and confirming on the route and
-// in the sheet against a backend on 127.0.0.1.
+// days and its dialog, the markers and month titles the calendar paints, and confirming on
+// the route and in the sheet (with an open editor or detail) against a backend on 127.0.0.1.
 
 #include "../day_tasks/day_tasks_fixture.h"
 #include "test_main.h"
 
+#include "common/widgets/buttons/labelled_buttons.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "inner_page/page/tasks_for_employee/application/last_selected_executor_cache_repository.h"
 #include "inner_page/page/tasks_for_employee/application/localized_month_name.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/month_calendar.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 namespace calendar_date_picker_test {
 
@@ -58,6 +64,19 @@ CompanyBase staffOf(const QList<Me> &people)
     return company;
 }
 
+QJsonObject staffItem(const QString &id, const QString &name)
+{
+    return {{"user", QJsonObject{{"id", id}, {"email", id + "@farm.test"}, {"name", name}}}, {"role", "employee"}};
+}
+
+QStringList namesOf(const QList<Me> &people)
+{
+    QStringList names;
+    for (const Me &me : people)
+        names.append(me.name.value_or(QString()));
+    return names;
+}
+
 QJsonObject savedTask(const QString &id)
 {
     return journal_records::taskJson(id, {}, {}, {{"2024-05-07"}});
@@ -104,6 +123,8 @@ private slots:
             _f->registry().remove<CalendarDatePickerPageController>({}, Removal::Forced);
         if (_f->registry().isRegistered<TaskDetailPageController>())
             _f->registry().remove<TaskDetailPageController>({}, Removal::Forced);
+        if (_f->registry().isRegistered<AddTaskPageController>())
+            _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
         _f.reset();
     }
 
@@ -206,6 +227,48 @@ private slots:
         QCOMPARE(MonthCalendarRules::titleX(6, 700, 120), 572.0); // clamped to the width less the text and 8
     }
 
+    // Each opening of the executor dialog reloads the staff (the loader shows until it
+    // arrives); a tap chooses at once and cancelling keeps it; the search stays from one
+    // opening to the next.
+    void executorDialog()
+    {
+        const QString staffPath = QStringLiteral("/auth/api/v1/companies/c1/staff");
+        _f->backend.backend.on("GET", staffPath,
+                               reply(200, QJsonObject{{"items", QJsonArray{staffItem("u2", "Rita"), staffItem("u3", "Uma")}}})
+                                   .delayed(150ms));
+        auto *picker = openPicker(Task::fromJson(journal_records::taskJson("t1")).toCreateObject(), true, false);
+        QTRY_VERIFY(picker->isInitialized.value());
+        QCOMPARE(_f->requestsTo(staffPath).size(), 1);
+        const auto dialog = [this] { return _f->host.findChild<QWidget *>(QStringLiteral("SelectExecutorDialog")); };
+
+        picker->showMembersDialog();
+        QVERIFY(picker->executorPicker.isFetchCompanyLoading.value());
+        picker->showMembersDialog(); // open already: no second dialog, no second load
+        QTRY_VERIFY(!picker->executorPicker.isFetchCompanyLoading.value());
+        QCOMPARE(_f->requestsTo(staffPath).size(), 2);
+        QCOMPARE(_f->host.findChildren<QWidget *>(QStringLiteral("SelectExecutorDialog")).size(), 1);
+        picker->executorPicker.executorSearchController.setText(QStringLiteral("rit"));
+        const QList<Me> found = picker->executorPicker.executorCandidates();
+        QCOMPARE(namesOf(found), QStringList{"Rita"});
+        picker->selectExecutor(found.first());
+        QCOMPARE(picker->selectedExecutor.value()->id, QStringLiteral("u2"));
+
+        auto *cancel = dialog()->findChild<WhiteButton *>();
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+        QTRY_VERIFY(!dialog());
+        QCOMPARE(picker->selectedExecutor.value()->id, QStringLiteral("u2"));
+
+        picker->showMembersDialog();
+        QVERIFY(dialog());
+        QCOMPARE(picker->executorPicker.executorSearchText.value(), QStringLiteral("rit"));
+        QTRY_VERIFY(!picker->executorPicker.isFetchCompanyLoading.value());
+        QCOMPARE(_f->requestsTo(staffPath).size(), 3);
+        QCOMPARE(namesOf(picker->executorPicker.executorCandidates()), QStringList{"Rita"});
+        picker->chooseExecutor();
+        QTRY_VERIFY(!dialog());
+    }
+
     // Closing with changes saves exactly as Done does; the route hands the saved task back.
     void closeWithChangesSavesLikeDone()
     {
@@ -219,6 +282,28 @@ private slots:
         QCOMPARE(puts("t1"), 1);
         QVERIFY(!pickerOpen());
         QTRY_COMPARE(_f->resultOverlays(), 1);
+    }
+
+    // The executor is remembered on every confirm; a storage that refuses the write leaves
+    // the confirm to go on (the days are saved and the picker closes).
+    void confirmGoesOnWhenTheExecutorCannotBeRemembered()
+    {
+        // Opens the store where it is now, then takes its folder away.
+        LastSelectedExecutorCacheRepository &remembered = LastSelectedExecutorCacheRepository::instance();
+        try {
+            runTask(remembered.saveForCompany(QStringLiteral("c0"), person("u0")));
+        } catch (const std::exception &) {
+            // opened already where it can no longer write
+        }
+        QVERIFY(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively());
+        _f->backend.backend.on("PUT", "/farm/api/v1/tasks/t1", reply(200, savedTask("t1")));
+        auto *picker = openPicker(Task::fromJson(journal_records::taskJson("t1")).toCreateObject(), false, true);
+        picker->selectedExecutor = person("u2", "Rita");
+        picker->toggleDate(QDate(2024, 5, 7));
+        Running confirming(picker->confirmDates());
+        QVERIFY(confirming.wait());
+        QCOMPARE(puts("t1"), 1);
+        QVERIFY(!pickerOpen()); // the route is gone, and its controller with it
     }
 
     // A failed route save keeps the picker open with its days; from the editor (no saving
@@ -250,6 +335,33 @@ private slots:
             QCOMPARE(picker->task.value().schedule.size(), 1);
             QVERIFY(!picker->isConfirming());
         }
+    }
+
+    // A sheet confirm hands the picked days to an open editor of the same task, so that the
+    // editor's next save does not send the older schedule; an editor of another task keeps its own.
+    void sheetConfirmRefillsAnOpenEditor_data()
+    {
+        QTest::addColumn<QString>("editedId");
+        QTest::addColumn<int>("expectedDays");
+        QTest::newRow("same task") << "t1" << 2;
+        QTest::newRow("another task") << "t2" << 1;
+    }
+    void sheetConfirmRefillsAnOpenEditor()
+    {
+        QFETCH(QString, editedId);
+        QFETCH(int, expectedDays);
+        _f->backend.backend.on("PUT", "/farm/api/v1/tasks/t1", reply(200, savedTask("t1")));
+        const Task edited = Task::fromJson(journal_records::taskJson(editedId, {}, {}, {{"2024-05-09"}}));
+        auto *editor = _f->registry().put(std::make_unique<AddTaskPageController>(AddTaskArguments{
+            .growingArea = GrowingAreaModel::fromJson(inner_replies::area(QStringLiteral("a1"), QStringLiteral("North"))),
+            .taskCreate = edited.toCreateObject(),
+            .sideSheet = true}));
+        const Task shown = Task::fromJson(journal_records::taskJson("t1", {}, {}, {{"2024-05-09"}}));
+        auto *picker = openPicker(shown.toCreateObject(), true, false);
+        picker->toggleDate(QDate(2024, 5, 7));
+        Running confirming(picker->confirmDatesWeb());
+        QVERIFY(confirming.wait());
+        QCOMPARE(editor->schedule.value().size(), expectedDays);
     }
 
     // In the sheet the open detail shows the picked days at once and goes back to what the

@@ -79,14 +79,24 @@ private slots:
         QCOMPARE(_f->resultOverlays(), 0);
     }
 
-    // A refused tick comes back everywhere, with the failure overlay, and the detail stays.
-    void failedUndoRevertsWithTheFailureOverlay()
+    // A refused tick (done or undo) comes back everywhere, with the failure overlay, and the
+    // detail stays.
+    void failedTickRevertsWithTheFailureOverlay_data()
     {
-        _f->backend.backend.on("PATCH", schedulePath("t1", "open"), reply(500, QJsonObject{}));
-        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "u1", true}})});
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("undo refused") << true;
+        QTest::newRow("done refused") << false;
+    }
+    void failedTickRevertsWithTheFailureOverlay()
+    {
+        QFETCH(bool, closed);
+        _f->backend.backend.on("PATCH", schedulePath("t1", closed ? "open" : "close"), reply(500, QJsonObject{}));
+        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "u1", closed}})});
         runTask(detail->toggleDone());
-        QVERIFY(detail->dayTask().closedAt().value().has_value());
-        QVERIFY(_f->dayListTask("t1")->schedule.first().closedAt.has_value());
+        QCOMPARE(detail->dayTask().closedAt().value().has_value(), closed);
+        QCOMPARE(_f->dayListTask("t1")->schedule.first().closedAt.has_value(), closed);
+        if (!closed)
+            QVERIFY(!_f->dayListTask("t1")->closedAt.has_value()); // its only deadline is open again
         QVERIFY(!detail->buttonLoader.value());
         QVERIFY(_f->waitUntil([&] { return _f->resultOverlays() == 1; }));
         QVERIFY(!_f->detailClosed());

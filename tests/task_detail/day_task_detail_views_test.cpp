@@ -1,16 +1,20 @@
 // The day-task detail in a window: which controls each role sees in the narrow page and
-// the wide sheet, the overdue and done badges, the executor picker from the executor row,
+// the wide sheet, the route page of a wide window by role, the wide header's line while
+// scrolled, the overdue and done badges, the executor picker from the executor row,
 // and the pictures (written when ZELVANE_SCREENSHOT_DIR is set).
 
 #include "day_task_detail_fixture.h"
 #include "test_main.h"
 
 #include "common/utils/translation_lookup.h"
+#include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace day_task_detail_views_test {
 
@@ -129,6 +133,51 @@ private slots:
                                  .arg(wide ? "wide" : "narrow", employee ? "employee" : "owner", closed ? "closed" : "open");
         if ((wide && !employee) || (!wide && !employee && !closed))
             picture(name);
+    }
+
+    // The wide header draws its line only while the body is scrolled away from its top.
+    void wideHeaderLineWhileScrolled()
+    {
+        Task task = sample(false);
+        task.instruction = QStringList(40, QStringLiteral("Use the soft twine; leave a finger's width of slack.")).join('\n');
+        open(QSize(1280, 800), false, task);
+        auto *header = _content->findChild<QWidget *>(QStringLiteral("LargeScreenDayTaskAdditionalAppBar"));
+        auto *body = _content->findChild<QScrollArea *>(QStringLiteral("DayTaskDetailScroll"));
+        QVERIFY(header && body);
+        QVERIFY(body->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(header->property("scrolled").toBool(), false);
+        body->verticalScrollBar()->setValue(40);
+        QCOMPARE(header->property("scrolled").toBool(), true);
+        body->verticalScrollBar()->setValue(0);
+        QCOMPARE(header->property("scrolled").toBool(), false);
+    }
+
+    // The route page on a wide window: the detail for an owner, the journal's wide layout for
+    // an employee, who has nothing to do in the wide detail.
+    void wideRoutePageByRole_data()
+    {
+        QTest::addColumn<bool>("employee");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("owner") << false << "DayTaskDetailPageContentLarge";
+        QTest::newRow("employee") << true << "TaskLargeScreenLayout";
+    }
+    void wideRoutePageByRole()
+    {
+        QFETCH(bool, employee);
+        QFETCH(QString, shows);
+        open(QSize(1280, 800), employee, sample(false));
+        _f->openJournal(_f->inner->sections.value());
+        auto *page = new DayTaskDetailPage(*_f->registry().find<DayTaskDetailPageController>(), &_f->host);
+        page->setGeometry(0, 0, 1280, 800);
+        page->show();
+        settleViews();
+        QStringList found;
+        for (const QString &name : {QStringLiteral("DayTaskDetailPageContentLarge"), QStringLiteral("DayTaskDetailPageContentMobile"),
+                                    QStringLiteral("TaskLargeScreenLayout")}) {
+            if (page->findChild<QWidget *>(name))
+                found.append(name);
+        }
+        QCOMPARE(found, QStringList{shows});
     }
 
     // Overdue means open and due before today; a deadline of today is not.

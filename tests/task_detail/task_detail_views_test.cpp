@@ -13,6 +13,7 @@
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "common/widgets/side_sheets/side_sheet_widget.h"
 #include "common/widgets/side_sheets/side_sheets.h"
+#include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page_controller.h"
@@ -283,7 +284,18 @@ private slots:
         QVERIFY(!detail->selectedSection.value());
 
         tapBox(QStringLiteral("DetailSectionBox"));
-        turnWheel(_f->host.findChild<WheelPicker *>(QStringLiteral("DetailSectionWheel")), 1);
+        auto *sectionWheel = _f->host.findChild<WheelPicker *>(QStringLiteral("DetailSectionWheel"));
+        QVERIFY(sectionWheel);
+        QCOMPARE(sectionWheel->rowAlignment(), Qt::AlignLeft);
+        {
+            // The view stands in for the page here: the wheel's layer goes above it.
+            QWidget *layer = sectionWheel;
+            while (layer->parentWidget() && layer->parentWidget() != &_f->host)
+                layer = layer->parentWidget();
+            layer->raise();
+            picture(QStringLiteral("task-detail-sheet-section-wheel-500x800"));
+        }
+        turnWheel(sectionWheel, 1);
         confirm(QStringLiteral("DetailSectionWheel"));
         QVERIFY(detail->selectedSection.value());
         QCOMPARE(detail->selectedSection.value()->id, QStringLiteral("s2"));
@@ -292,6 +304,7 @@ private slots:
         tapBox(QStringLiteral("DetailStageBox"));
         auto *stages = _f->host.findChild<WheelPicker *>(QStringLiteral("DetailStageWheel"));
         QVERIFY(stages);
+        QCOMPARE(stages->rowAlignment(), Qt::AlignHCenter);
         turnWheel(stages, 1);
         confirm(QStringLiteral("DetailStageWheel"));
         QVERIFY(!detail->stagePickerOpen.value());
@@ -352,6 +365,38 @@ private slots:
         detail->description = QStringLiteral("From the backend");
         settleViews();
         QCOMPARE(sheet->descriptionField()->toPlainText(), QStringLiteral("From the backend"));
+    }
+
+    // The route page of a narrow window: "Select dates" over the narrow content, the picked
+    // days marked and the executor for new days under the calendar.
+    void narrowCalendarPage()
+    {
+        _f.reset();
+        _f = std::make_unique<DayTasksFixture>(QSize(500, 800));
+        JournalHooks::installed().user = [] {
+            Me me;
+            me.id = QStringLiteral("me-1");
+            me.email = QStringLiteral("anna@farm.test");
+            me.name = QStringLiteral("Anna Petrova");
+            return me;
+        };
+        auto *picker = _f->registry().put(std::make_unique<CalendarDatePickerPageController>(sample(false, false).toCreateObject(), false));
+        auto *page = new CalendarDatePickerPage(*picker);
+        page->setParent(&_f->host);
+        page->setGeometry(0, 0, 500, 800);
+        page->show();
+        _content = page;
+        QTRY_VERIFY(picker->isInitialized.value());
+        settleViews();
+        QVERIFY(shows("CalendarDatePickerPageContentMobile"));
+        QVERIFY(!shows("DatePickerInnerAppBar"));
+        QVERIFY(shows("SelectedExecutorBox"));
+        auto *executor = page->findChild<QLabel *>(QStringLiteral("SelectedExecutorName"));
+        QVERIFY(executor);
+        QCOMPARE(executor->text(), QStringLiteral("Anna Petrova"));
+        auto *calendar = page->findChild<MonthCalendar *>();
+        QVERIFY(calendar && calendar->viewport()->rect().contains(calendar->cellRect(QDate(2024, 5, 9)).center()));
+        picture(QStringLiteral("calendar-page-500x800"));
     }
 
     // A tap on a day cell toggles it; the calendar lays out more months as it nears either end.

@@ -12,10 +12,13 @@
 #include "common/widgets/wrappers/enter_submit_scope.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <cstdlib>
 
 namespace dropdowns_test {
 
@@ -68,6 +71,27 @@ struct MenuPage {
         widget_helpers::settle();
     }
 };
+
+// The columns of a widget's picture where the text of the band's row is painted: dark
+// pixels on the band's middle line of text.
+std::pair<int, int> inkColumns(QWidget &widget)
+{
+    const QImage picture = widget.grab().toImage();
+    int first = -1;
+    int last = -1;
+    const int middle = widget.height() / 2;
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = middle - 8; y <= middle + 8; ++y) {
+            if (qGray(picture.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
 
 } // namespace
 
@@ -221,6 +245,38 @@ private slots:
         p.anchor->hide();
         QVERIFY(!p.openSingle(4, 1));
         QVERIFY(p.log.isEmpty());
+    }
+
+    // The band's row is painted centred by default and flush with the start or end when told;
+    // the inner 16 px of each side stay free in every case.
+    void wheelRowAlignment_data()
+    {
+        QTest::addColumn<bool>("byDefault");
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("default is centred") << true << int(Qt::AlignHCenter);
+        QTest::newRow("start") << false << int(Qt::AlignLeft);
+        QTest::newRow("end") << false << int(Qt::AlignRight);
+    }
+    void wheelRowAlignment()
+    {
+        QFETCH(bool, byDefault);
+        QFETCH(int, alignment);
+        WheelPicker wheel({"Tomato bed", "Pepper bed"}, 0, {});
+        if (!byDefault)
+            wheel.setRowAlignment(Qt::Alignment(alignment));
+        QCOMPARE(wheel.rowAlignment(), Qt::Alignment(alignment));
+        wheel.resize(320, 7 * WheelPicker::itemExtent);
+        const auto [first, last] = inkColumns(wheel);
+        QVERIFY(first >= 16 && last < wheel.width() - 16);
+        const int before = first - 16;
+        const int after = wheel.width() - 16 - 1 - last;
+        const QString gaps = QString("%1 before, %2 after").arg(before).arg(after);
+        if (alignment == Qt::AlignHCenter)
+            QVERIFY2(std::abs(before - after) <= 3, qPrintable(gaps));
+        else if (alignment == Qt::AlignLeft)
+            QVERIFY2(before <= 3 && after > 100, qPrintable(gaps));
+        else
+            QVERIFY2(after <= 3 && before > 100, qPrintable(gaps));
     }
 
     void pickerSelectRunsBeforeDismissed()

@@ -37,6 +37,12 @@ void WheelPicker::setSelectedIndex(int index)
     _setOffset(_selected * itemExtent);
 }
 
+void WheelPicker::setRowAlignment(Qt::Alignment horizontal)
+{
+    _rowAlignment = horizontal & Qt::AlignHorizontal_Mask;
+    update();
+}
+
 QSize WheelPicker::sizeHint() const
 {
     return QSize(200, 7 * itemExtent);
@@ -84,7 +90,8 @@ void WheelPicker::paintEvent(QPaintEvent *)
         QColor color = KitColors::black;
         color.setAlphaF(float(1.0 - 0.7 * distance));
         const TextStyle style = KitText::style(color, i == _selected ? 16 : 15, i == _selected ? 400 : 300);
-        KitText::drawLine(painter, QRectF(16, centre - itemExtent / 2.0, width() - 32, itemExtent), style, _items[i]);
+        KitText::drawLine(painter, QRectF(16, centre - itemExtent / 2.0, width() - 32, itemExtent), style, _items[i],
+                          _rowAlignment | Qt::AlignVCenter);
     }
 }
 

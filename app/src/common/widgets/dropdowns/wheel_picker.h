@@ -9,7 +9,8 @@ class QVariantAnimation;
 
 // A wheel of text rows, the chosen one in a band across the middle. The wheel turns by the
 // mouse wheel, by dragging and by the arrow keys, and always comes to rest on a row;
-// onSelectedItemChanged hears each row that reaches the band.
+// onSelectedItemChanged hears each row that reaches the band. Rows are centred unless told
+// otherwise (a list of names reads better flush with the start).
 class WheelPicker : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +22,11 @@ public:
     int selectedIndex() const { return _selected; }
     // Turns the wheel to the row at once; reports it when it differs from the current one.
     void setSelectedIndex(int index);
+
+    // The horizontal place of the row texts in the wheel: Qt::AlignHCenter (the default),
+    // Qt::AlignLeft or Qt::AlignRight.
+    void setRowAlignment(Qt::Alignment horizontal);
+    Qt::Alignment rowAlignment() const { return _rowAlignment; }
 
     QSize sizeHint() const override;
 
@@ -45,5 +51,6 @@ private:
     qreal _dragStartY = 0;
     qreal _dragStartOffset = 0;
     bool _dragging = false;
+    Qt::Alignment _rowAlignment = Qt::AlignHCenter;
     QVariantAnimation *_snap;
 };

@@ -43,7 +43,6 @@ public:
     // Loads the selected company's staff. `alive` is the owner's guard: after the reply the
     // state is touched only while its owner may be.
     QCoro::Task<> fetchCompany(RetryOptions retryOptions, AliveGuard alive);
-
-private:
+    // Empties the search field and the text the list is filtered by.
     void clearSearch();
 };

@@ -28,6 +28,17 @@ QCoro::Task<std::optional<CompanyBase>> fetch(RetryOptions retryOptions, QString
     co_return base;
 }
 
+std::optional<Me> member(const std::optional<CompanyBase> &company, const std::optional<QString> &id)
+{
+    if (!company || !id || id->isEmpty())
+        return std::nullopt;
+    for (const RoleCompanyEntry &entry : company->roles) {
+        if (entry.user && entry.user->id == *id)
+            return entry.user;
+    }
+    return std::nullopt;
+}
+
 QList<Me> candidates(const std::optional<CompanyBase> &company, const QString &search)
 {
     QList<Me> people;

@@ -17,6 +17,9 @@ namespace SelectedCompanyStaff {
 // staff is not the new company's).
 QCoro::Task<std::optional<CompanyBase>> fetch(RetryOptions retryOptions, QString previousEmail);
 
+// The member whose user has the id; none without a company or an id.
+std::optional<Me> member(const std::optional<CompanyBase> &company, const std::optional<QString> &id);
+
 // The members with a user whose name (else e-mail) holds the search text, any case.
 QList<Me> candidates(const std::optional<CompanyBase> &company, const QString &search);
 

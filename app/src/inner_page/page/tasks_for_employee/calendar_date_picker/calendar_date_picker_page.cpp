@@ -158,10 +158,6 @@ OverlayEntry *showSelectExecutorDialog(CalendarDatePickerPageController &control
         auto *frame = new DialogFrame(options);
         frame->setObjectName(QStringLiteral("SelectExecutorDialog"));
         SelectExecutorDialogBody::Actions actions;
-        actions.onSearchChanged = [owner](const QString &text) {
-            if (owner)
-                owner->executorSearchText = text;
-        };
         actions.onMemberTap = [owner](const Me &user) {
             if (owner)
                 owner->selectExecutor(user);
@@ -173,17 +169,17 @@ OverlayEntry *showSelectExecutorDialog(CalendarDatePickerPageController &control
         };
         actions.cancelText = translate(QStringLiteral("cancel_choose_step_dialog"));
         actions.confirmText = translate(QStringLiteral("select_amount_of_greenhouses"));
-        auto *body = new SelectExecutorDialogBody(owner ? &owner->executorSearchController : nullptr, std::move(actions));
+        auto *body = new SelectExecutorDialogBody(owner ? &owner->executorPicker.executorSearchController : nullptr, std::move(actions));
         frame->card()->body()->addWidget(body);
         new ViewEffect(body, [owner, body] {
             if (!owner)
                 return;
             SelectExecutorDialogBody::State state;
-            for (const Me &user : owner->executorCandidates())
+            for (const Me &user : owner->executorPicker.executorCandidates())
                 state.members.append(RoleCompanyEntry{.type = {}, .user = user, .profile = {}});
             const std::optional<Me> selected = owner->selectedExecutor.value();
             state.isSelected = [selected](const Me &user) { return selected && selected->id == user.id; };
-            state.isLoading = owner->isMembersLoading.value();
+            state.isLoading = owner->executorPicker.isFetchCompanyLoading.value();
             body->update(state);
         });
         return frame;
@@ -231,7 +227,7 @@ CalendarDatePickerPageContent::CalendarDatePickerPageContent(CalendarDatePickerP
             return;
         (void)owner->task.value();
         (void)owner->isInitialized.value();
-        (void)owner->company.value();
+        (void)owner->executorPicker.company.value();
         (void)owner->selectedExecutor.value();
         calendar->viewport()->update();
     });

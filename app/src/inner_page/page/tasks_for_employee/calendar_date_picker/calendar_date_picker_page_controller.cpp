@@ -72,26 +72,15 @@ std::optional<QString> primaryAssigneeId(const QList<TaskDeadline> &schedule)
     return std::nullopt;
 }
 
-std::optional<Me> staffMember(const std::optional<CompanyBase> &company, const std::optional<QString> &id)
-{
-    if (!company || !id || id->isEmpty())
-        return std::nullopt;
-    for (const RoleCompanyEntry &entry : company->roles) {
-        if (entry.user && entry.user->id == *id)
-            return entry.user;
-    }
-    return std::nullopt;
-}
-
 Me resolveExecutor(const std::optional<CompanyBase> &company, const std::optional<Me> &remembered,
                    const std::optional<QString> &primaryAssignee, const Me &currentUser)
 {
     if (remembered) {
-        if (const std::optional<Me> member = staffMember(company, remembered->id))
+        if (const std::optional<Me> member = SelectedCompanyStaff::member(company, remembered->id))
             return *member;
         return *remembered;
     }
-    if (const std::optional<Me> member = staffMember(company, primaryAssignee))
+    if (const std::optional<Me> member = SelectedCompanyStaff::member(company, primaryAssignee))
         return *member;
     return currentUser;
 }
@@ -166,25 +155,17 @@ QCoro::Task<> CalendarDatePickerPageController::initializeSelectedExecutor()
     co_await fetchCompany();
     if (!alive())
         co_return;
-    selectedExecutor = CalendarPickerRules::resolveExecutor(company.value(), rememberedExecutor, primary, JournalHooks::currentUser());
+    selectedExecutor = CalendarPickerRules::resolveExecutor(executorPicker.company.value(), rememberedExecutor, primary, JournalHooks::currentUser());
     isInitialized = true;
 }
 
 QCoro::Task<> CalendarDatePickerPageController::fetchCompany()
 {
+    // Without a selected company there is no staff to load, and the loader is not shown.
     if (!JournalHooks::currentCompany())
         co_return;
-    const auto alive = aliveGuard();
-    isMembersLoading = true;
-    const QString previousEmail = company.value() ? company.value()->email : QString();
-    auto fetching = SelectedCompanyStaff::fetch(_retryOptions.value_or(RetryOptions{}), previousEmail);
-    const std::optional<CompanyBase> fetched = co_await std::move(fetching);
-    if (!alive())
-        co_return;
-    // A failed load keeps the staff known so far.
-    if (fetched)
-        company = fetched;
-    isMembersLoading = false;
+    auto loading = executorPicker.fetchCompany(_retryOptions.value_or(RetryOptions{}), aliveGuard());
+    co_await std::move(loading);
 }
 
 Me CalendarDatePickerPageController::preferredExecutor() const
@@ -224,7 +205,7 @@ std::optional<Me> CalendarDatePickerPageController::userById(const std::optional
 {
     if (!id || id->isEmpty())
         return std::nullopt;
-    if (const std::optional<Me> member = CalendarPickerRules::staffMember(company.value(), id))
+    if (const std::optional<Me> member = SelectedCompanyStaff::member(executorPicker.company.value(), id))
         return member;
     if (selectedExecutor.value() && selectedExecutor.value()->id == *id)
         return selectedExecutor.value();
@@ -234,11 +215,6 @@ std::optional<Me> CalendarDatePickerPageController::userById(const std::optional
     if (user.id == *id)
         return user;
     return std::nullopt;
-}
-
-QList<Me> CalendarDatePickerPageController::executorCandidates() const
-{
-    return SelectedCompanyStaff::candidates(company.value(), executorSearchText.value());
 }
 
 void CalendarDatePickerPageController::showMembersDialog()
@@ -267,7 +243,14 @@ QCoro::Task<> CalendarDatePickerPageController::persistSelectedExecutor()
     if (!selectedExecutor.value())
         co_return;
     Me user = *selectedExecutor.value();
-    co_await LastSelectedExecutorCacheRepository::instance().saveForCurrentCompany(std::move(user));
+    auto saving = LastSelectedExecutorCacheRepository::instance().saveForCurrentCompany(std::move(user));
+    // Remembering the executor is a convenience: a storage that refuses the write must not
+    // leave the picker confirming forever, with its days neither saved nor handed back.
+    try {
+        co_await std::move(saving);
+    } catch (const std::exception &error) {
+        qCWarning(lcDatePicker) << "remembering the executor failed:" << error.what();
+    }
 }
 
 void CalendarDatePickerPageController::safeSyncUpdatedTask(const TaskUpdateResult &result)

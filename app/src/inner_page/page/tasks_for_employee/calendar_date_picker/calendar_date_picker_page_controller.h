@@ -4,7 +4,7 @@
 #include "common/domain/tasks/tasks_repository.h"
 #include "common/models/company_user_model.h"
 #include "common/models/task_model.h"
-#include "common/widgets/text/text_editing_controller.h"
+#include "inner_page/page/tasks_for_employee/application/executor_picker_state.h"
 #include "platform/async/retry.h"
 #include "platform/controllers/controller.h"
 #include "platform/overlay/overlay_entry.h"
@@ -32,7 +32,6 @@ std::optional<QString> primaryAssigneeId(const QList<TaskDeadline> &schedule);
 // remembered id, the remembered one, the staff member of the primary assignee, the user.
 Me resolveExecutor(const std::optional<CompanyBase> &company, const std::optional<Me> &remembered,
                    const std::optional<QString> &primaryAssignee, const Me &currentUser);
-std::optional<Me> staffMember(const std::optional<CompanyBase> &company, const std::optional<QString> &id);
 
 } // namespace CalendarPickerRules
 
@@ -47,12 +46,12 @@ public:
                                      std::optional<RetryOptions> retryOptions = std::nullopt);
 
     QProperty<TaskCreate> task;
-    QProperty<bool> isMembersLoading{false};
     QProperty<bool> isInitialized{false};
-    QProperty<std::optional<CompanyBase>> company;
+    // The staff, its loading flag and the search of the executor dialog. The picker chooses
+    // one executor at a tap, so the state's pending choice stays unused, and the search is
+    // kept from one opening of the dialog to the next.
+    ExecutorPickerState executorPicker;
     QProperty<std::optional<Me>> selectedExecutor;
-    QProperty<QString> executorSearchText;
-    TextEditingController executorSearchController;
     std::optional<Me> rememberedExecutor;
     bool isConfirming() const { return _isConfirming; }
     bool isSideSheet() const { return _sideSheet; }
@@ -63,8 +62,6 @@ public:
     void toggleDate(const QDate &day);
     bool hasScheduleChanges() const;
     std::optional<Me> userById(const std::optional<QString> &id) const;
-    // The people of the executor dialog for the current search.
-    QList<Me> executorCandidates() const;
     void showMembersDialog();
     void selectExecutor(const Me &user);
     void chooseExecutor();

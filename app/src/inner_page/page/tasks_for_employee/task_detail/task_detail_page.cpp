@@ -205,6 +205,8 @@ void openDetailSectionChooser(TaskDetailPageController &controller, QWidget *anc
             *pending = sections.at(i);
     });
     wheel->setObjectName(QStringLiteral("DetailSectionWheel"));
+    // Section names read flush with the start, like the sheet's own section field.
+    wheel->setRowAlignment(Qt::AlignLeft);
     showCustomCupertinoPickerDialog(
         wheel,
         [owner, pending] {

@@ -5,6 +5,7 @@
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/application/selected_company_staff.h"
 #include "inner_page/page/tasks_for_employee/application/sync_updated_task_use_case.h"
 #include "inner_page/page/tasks_for_employee/application/task_page_arguments.h"
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
@@ -291,17 +292,7 @@ QCoro::Task<> DayTaskDetailPageController::moveToNextDay()
 
 void DayTaskDetailPageController::syncSelectedExecutor(TaskForDayPageController &dayTasks) const
 {
-    const std::optional<QString> assignee = _task->assigneeId();
-    std::optional<Me> found;
-    if (assignee && !assignee->isEmpty() && dayTasks.executorPicker.company.value()) {
-        for (const RoleCompanyEntry &entry : dayTasks.executorPicker.company.value()->roles) {
-            if (entry.user && entry.user->id == *assignee) {
-                found = entry.user;
-                break;
-            }
-        }
-    }
-    dayTasks.selectedExecutor = found;
+    dayTasks.selectedExecutor = SelectedCompanyStaff::member(dayTasks.executorPicker.company.value(), _task->assigneeId());
 }
 
 QCoro::Task<> DayTaskDetailPageController::openExecutorPicker()
@@ -310,8 +301,7 @@ QCoro::Task<> DayTaskDetailPageController::openExecutorPicker()
     if (!mayManage() || !day || isExecutorPickerOpening || dialogOpen())
         co_return;
     isExecutorPickerOpening = true;
-    day->executorPicker.executorSearchText = QString();
-    day->executorPicker.executorSearchController.setText(QString());
+    day->executorPicker.clearSearch();
     day->executorPicker.isFetchCompanyLoading = true;
     syncSelectedExecutor(*day);
     QPointer<TaskForDayPageController> dayTasks(day);

@@ -12,8 +12,10 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_dialogs.h"
+#include "inner_page/page/tasks_for_employee/presentation/tasks_layout.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_photo_tile.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
@@ -25,6 +27,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -160,7 +163,38 @@ private:
     StyledLabel *_name = nullptr;
 };
 
-QWidget *scrolled(QWidget *body)
+// The wide header: a thin line along its bottom while the body under it is scrolled away
+// from its top, so that the header reads as lying above the text.
+class DayTaskHeaderBar : public QWidget {
+public:
+    DayTaskHeaderBar()
+    {
+        setObjectName(QStringLiteral("LargeScreenDayTaskAdditionalAppBar"));
+        setProperty("scrolled", false);
+    }
+
+    void follow(QScrollBar *offset)
+    {
+        connect(offset, &QScrollBar::valueChanged, this, [this](int value) {
+            const bool scrolled = value > 0;
+            if (property("scrolled").toBool() == scrolled)
+                return;
+            setProperty("scrolled", scrolled);
+            update();
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!property("scrolled").toBool())
+            return;
+        QPainter painter(this);
+        painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xFFDCDCDCu));
+    }
+};
+
+QScrollArea *scrolled(QWidget *body)
 {
     auto *area = new QScrollArea;
     area->setObjectName(QStringLiteral("DayTaskDetailScroll"));
@@ -248,9 +282,10 @@ void DayTaskDetailContent::build(QVBoxLayout *layout)
 {
     if (!_controller)
         return;
+    QScrollArea *area = scrolled(buildBody());
     if (_wide)
-        layout->addWidget(buildHeader());
-    layout->addWidget(scrolled(buildBody()), 1);
+        layout->addWidget(buildHeader(area->verticalScrollBar()));
+    layout->addWidget(area, 1);
     if (QWidget *bottom = buildBottom()) {
         auto *divider = new QWidget;
         divider->setFixedHeight(1);
@@ -260,10 +295,10 @@ void DayTaskDetailContent::build(QVBoxLayout *layout)
     }
 }
 
-QWidget *DayTaskDetailContent::buildHeader() const
+QWidget *DayTaskDetailContent::buildHeader(QScrollBar *bodyOffset) const
 {
-    auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("LargeScreenDayTaskAdditionalAppBar"));
+    auto *bar = new DayTaskHeaderBar;
+    bar->follow(bodyOffset);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(24, 16, 16, 16);
     row->setSpacing(8);
@@ -505,13 +540,23 @@ DayTaskDetailPage::DayTaskDetailPage(DayTaskDetailPageController &controller, QW
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    const bool wide = CustomSizeSelection::isMoreThen550();
+    // An employee ticks deadlines off in the day list: on a wide window the page is the
+    // journal's wide layout rather than a detail without any action of theirs (when the
+    // journal is there to show; else the detail).
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    if (wide && !DayTaskDetailPageController::mayManage() && registry.isRegistered<JournalPageController>()
+        && registry.isRegistered<InnerGrowingAreaPageController>()) {
+        layout->addWidget(new TaskLargeScreenLayout, 1);
+        return;
+    }
     QPointer<DayTaskDetailPageController> owner(&controller);
     auto *title = new OfflineAppBarTitle(translate(QStringLiteral("task")), KitText::style(KitColors::black, 16, 400));
     layout->addWidget(new CustomAppBarWithTitle(title, true, [owner] {
         if (owner)
             owner->back();
     }));
-    layout->addWidget(new DayTaskDetailContent(controller, CustomSizeSelection::isMoreThen550()), 1);
+    layout->addWidget(new DayTaskDetailContent(controller, wide), 1);
 }
 
 DayTaskDetailPageController *showDayTaskDetailSheet(const DayTask &row)

@@ -8,6 +8,7 @@
 
 class DayTask;
 class DayTaskDetailPageController;
+class QScrollBar;
 
 // A delete control: the red label after a bin mark on light grey. The label is the user's,
 // so other pages reuse it.
@@ -40,7 +41,8 @@ protected:
     void build(QVBoxLayout *layout) override;
 
 private:
-    QWidget *buildHeader() const;
+    // The header follows the body's offset for the line under it.
+    QWidget *buildHeader(QScrollBar *bodyOffset) const;
     QWidget *buildBody() const;
     QWidget *buildBottom() const;
 
@@ -48,7 +50,8 @@ private:
     bool _wide;
 };
 
-// The route "/dayTaskDetail": the app bar "Task" over the content of the window's width.
+// The route "/dayTaskDetail": the app bar "Task" over the content of the window's width; for
+// an employee on a wide window, the journal's wide layout instead.
 class DayTaskDetailPage : public QWidget {
     Q_OBJECT
 public:
