@@ -229,8 +229,7 @@ private slots:
         QVERIFY(!_table->isCompanyLoading.value());
         QCOMPARE(_table->company.value()->roles.size(), 3);
 
-        _table->togglePickerStaff(_table->company.value()->roles.at(2).user.value()); // Chen
-        _table->togglePickerStaff(_table->company.value()->roles.at(1).user.value()); // Boris off
+        _table->pickerStaff = QList<Me>{_table->company.value()->roles.at(2).user.value()}; // Chen in, Boris out
         _table->confirmStaffPicker(0);
         QVERIFY(!_table->isStaffPickerOpen.value());
         _session->clock().advance(HouseholdRegistryTablePageController::rowSaveDelay);
@@ -244,7 +243,7 @@ private slots:
         _table->openEmployeesPicker(0);
         Me ann;
         ann.id = "u1";
-        _table->togglePickerStaff(ann);
+        _table->pickerStaff = QList<Me>{ann};
         QVERIFY(waitUntil([&] { return _table->company.value().has_value(); }));
         QCOMPARE(_table->pickerStaff.value().size(), 1);
         QCOMPARE(_table->pickerStaff.value().first().id, QStringLiteral("u1"));

@@ -352,3 +352,16 @@ InviteEntry InviteEntry::fromJson(const QJsonObject &json)
     JsonRead::requiredString(json, QStringLiteral("expiration_date"));
     return entry;
 }
+
+QList<RoleCompanyEntry> membersMatching(const std::optional<CompanyBase> &company, const QString &search)
+{
+    QList<RoleCompanyEntry> kept;
+    if (!company)
+        return kept;
+    const QString wanted = search.toLower();
+    for (const RoleCompanyEntry &entry : company->roles) {
+        if (entry.user && (wanted.isEmpty() || entry.user->name.value_or(entry.user->email).toLower().contains(wanted)))
+            kept.append(entry);
+    }
+    return kept;
+}

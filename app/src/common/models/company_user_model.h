@@ -101,6 +101,10 @@ struct CompanyBase
     CompanyShortBase toCompanyShort() const;
 };
 
+// The role entries of the company that have a user whose name (else e-mail) holds the
+// search text, any case, in the staff order; an empty search keeps all, no company none.
+QList<RoleCompanyEntry> membersMatching(const std::optional<CompanyBase> &company, const QString &search);
+
 // One entry of a company's staff list.
 struct CompanyStaffItem
 {

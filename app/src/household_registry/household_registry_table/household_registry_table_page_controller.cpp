@@ -677,14 +677,6 @@ void HouseholdRegistryTablePageController::openEmployeesPicker(int row)
     launch(refill(this, alive, weak, generation), QStringLiteral("registryStaffPicker"));
 }
 
-void HouseholdRegistryTablePageController::togglePickerStaff(const Me &user)
-{
-    QList<Me> staff = pickerStaff.value();
-    if (!staff.removeOne(user))
-        staff.append(user);
-    pickerStaff = staff;
-}
-
 void HouseholdRegistryTablePageController::confirmStaffPicker(int row)
 {
     if (row >= 0 && row < _rows.size() && !isRowEmpty(row)) {

@@ -138,7 +138,6 @@ public:
 
     // Staff of a row, picked from the selected company's staff.
     void openEmployeesPicker(int row);
-    void togglePickerStaff(const Me &user);
     void confirmStaffPicker(int row);
     void closeStaffPicker();
     QCoro::Task<> fetchCompany();

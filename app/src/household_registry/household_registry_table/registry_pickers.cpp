@@ -12,12 +12,11 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
-#include "common/widgets/staff/select_executor_dialog_body.h"
+#include "common/widgets/staff/select_executor_dialog_body_wrapper.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/overlay/overlay_layer.h"
-#include "platform/state/view_effect.h"
 #include "platform/translations/translations.h"
 
 #include <QApplication>
@@ -154,40 +153,20 @@ OverlayEntry *showStaffPicker(HouseholdRegistryTablePageController &controller, 
         options.onClose = close;
         auto *frame = new DialogFrame(options);
         frame->setObjectName(QStringLiteral("RegistryStaffPicker"));
-        auto *searchText = new TextEditingController(frame);
-        SelectExecutorDialogBody::Actions actions;
-        actions.onMemberTap = [owner](const Me &user) {
-            if (owner)
-                owner->togglePickerStaff(user);
-        };
-        actions.onCancel = close;
-        actions.onConfirm = [owner, close, row] {
+        SelectExecutorDialogBodyWrapper::Inputs inputs;
+        if (owner) {
+            inputs.isLoading = QBindable<bool>(&owner->isCompanyLoading);
+            inputs.company = QBindable<std::optional<CompanyBase>>(&owner->company);
+            inputs.selectedMembers = QBindable<QList<Me>>(&owner->pickerStaff);
+        }
+        inputs.isAlive = [owner] { return !owner.isNull(); };
+        inputs.onCancel = close;
+        inputs.onConfirm = [owner, close, row] {
             if (owner)
                 owner->confirmStaffPicker(row);
             close();
         };
-        actions.cancelText = translate(QStringLiteral("cancel_choose_step_dialog"));
-        actions.confirmText = translate(QStringLiteral("save"));
-        auto *body = new SelectExecutorDialogBody(searchText, actions);
-        frame->card()->body()->addWidget(body);
-        const auto render = [owner, body, searchText] {
-            if (!owner)
-                return;
-            SelectExecutorDialogBody::State state;
-            const QString wanted = searchText->text().toLower();
-            if (const std::optional<CompanyBase> &company = owner->company.value())
-                for (const RoleCompanyEntry &member : company->roles)
-                    if (member.user
-                        && (wanted.isEmpty() || member.user->name.value_or(member.user->email).toLower().contains(wanted)))
-                        state.members.append(member);
-            const QList<Me> picked = owner->pickerStaff.value();
-            state.isSelected = [picked](const Me &user) { return picked.contains(user); };
-            state.isLoading = owner->isCompanyLoading.value() && state.members.isEmpty();
-            body->update(state);
-        };
-        new ViewEffect(body, render);
-        // The search text is no observable value: each typed letter renders the list again.
-        QObject::connect(searchText, &TextEditingController::textChanged, body, render);
+        frame->card()->body()->addWidget(new SelectExecutorDialogBodyWrapper(std::move(inputs)));
         return frame;
     });
     *close.entry = entry;

@@ -42,16 +42,8 @@ std::optional<Me> member(const std::optional<CompanyBase> &company, const std::o
 QList<Me> candidates(const std::optional<CompanyBase> &company, const QString &search)
 {
     QList<Me> people;
-    if (!company)
-        return people;
-    const QString wanted = search.toLower();
-    for (const RoleCompanyEntry &entry : company->roles) {
-        if (!entry.user)
-            continue;
-        const QString shown = entry.user->name.value_or(entry.user->email);
-        if (wanted.isEmpty() || shown.toLower().contains(wanted))
-            people.append(*entry.user);
-    }
+    for (const RoleCompanyEntry &entry : membersMatching(company, search))
+        people.append(*entry.user);
     return people;
 }
 

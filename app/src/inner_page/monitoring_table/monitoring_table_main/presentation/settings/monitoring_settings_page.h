@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/text_fields/underline_text_field.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -16,7 +18,6 @@ class MonitoringTableController;
 class QPropertyAnimation;
 class QScrollArea;
 class QVBoxLayout;
-class UnderlineTextField;
 
 // What the grower records in a section's monitoring table: the catalogue parameters and key
 // dates by category, their own parameters and key dates, a panel of the categories that
