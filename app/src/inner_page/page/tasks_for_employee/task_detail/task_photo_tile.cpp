@@ -5,6 +5,7 @@
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/picture_fit.h"
+#include "common/widgets/remove_cross.h"
 #include "platform/async/launch.h"
 
 #include <QHBoxLayout>
@@ -70,13 +71,7 @@ void TaskPhotoTile::paintEvent(QPaintEvent *)
     }
     if (!_options.onRemove)
         return;
-    const QRectF cross(width() - 20, 4, 16, 16);
-    painter.setBrush(Qt::white);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(cross, 3, 3);
-    painter.setPen(QPen(Qt::black, 1.4));
-    painter.drawLine(cross.topLeft() + QPointF(4, 4), cross.bottomRight() - QPointF(4, 4));
-    painter.drawLine(cross.topRight() + QPointF(-4, 4), cross.bottomLeft() + QPointF(4, -4));
+    paintRemoveCross(painter, QRectF(width() - 20, 4, 16, 16), 3, 4);
 }
 
 // The remove cross is a child with its own tap; a click anywhere else opens the photo.

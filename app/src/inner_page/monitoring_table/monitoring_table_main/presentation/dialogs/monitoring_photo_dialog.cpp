@@ -10,6 +10,7 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/remove_cross.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text_fields/field_editors.h"
@@ -89,13 +90,7 @@ protected:
             painter.drawImage(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
         }
         painter.setClipping(false);
-        const QRectF cross(width() - 26, 6, 20, 20);
-        painter.setBrush(Qt::white);
-        painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(cross, 4, 4);
-        painter.setPen(QPen(Qt::black, 1.4));
-        painter.drawLine(cross.topLeft() + QPointF(6, 6), cross.bottomRight() - QPointF(6, 6));
-        painter.drawLine(cross.topRight() + QPointF(-6, 6), cross.bottomLeft() + QPointF(6, -6));
+        paintRemoveCross(painter, QRectF(width() - 26, 6, 20, 20), 4, 6);
     }
 
 private:
