@@ -8,6 +8,9 @@
 #include "common/widgets/text/overflow_tooltip_text.h"
 #include "common/widgets/tooltip/registry_styled_tooltip.h"
 
+#include <QFontInfo>
+#include <QResource>
+
 namespace text_test {
 
 class TextTest : public QObject {
@@ -18,6 +21,18 @@ private:
 
 private slots:
     void initTestCase() { QVERIFY(AppFonts::load()); }
+
+    // The faces are registered from the library's own bytes, which must be stored
+    // uncompressed for that to copy nothing; the styles' family still resolves to them.
+    void theShippedFacesComeFromTheUncompressedResource()
+    {
+        for (const char *path : {":/assets/fonts/Inter-Regular.otf", ":/assets/fonts/Inter-Light.otf"}) {
+            const QResource resource(QLatin1String(path));
+            QVERIFY2(resource.isValid(), path);
+            QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+        }
+        QCOMPARE(QFontInfo(style().font()).family(), QStringLiteral("Inter"));
+    }
 
     // Characters go alternately from the end of the head and the start of the tail, head
     // first on a tie, one candidate per removed character.

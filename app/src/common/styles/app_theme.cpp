@@ -3,6 +3,7 @@
 #include "common/styles/text_style.h"
 
 #include <QFontDatabase>
+#include <QResource>
 
 namespace {
 
@@ -25,6 +26,20 @@ AppThemeData baseTheme()
     theme.selectionHandle = QColor(0xFF6865FFu);
     theme.inkColor = Qt::transparent;
     return theme;
+}
+
+// The font file's bytes where the library holds them. Registered by file name, a font is
+// read into memory twice (once when it is added, once more when its face is first loaded);
+// registered from data it is shared, and raw data over the uncompressed resource copies
+// nothing, so only the pages the text actually reads become resident.
+QByteArray appFontBytes(const QString &path)
+{
+    const QResource resource(path);
+    if (!resource.isValid())
+        return {};
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return resource.uncompressedData();
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
 }
 
 } // namespace
@@ -69,7 +84,7 @@ bool AppFonts::load()
         bool ok = true;
         QString family;
         for (const char *file : {":/assets/fonts/Inter-Regular.otf", ":/assets/fonts/Inter-Light.otf"}) {
-            const int id = QFontDatabase::addApplicationFont(QLatin1String(file));
+            const int id = QFontDatabase::addApplicationFontFromData(appFontBytes(QLatin1String(file)));
             ok = ok && id >= 0;
             if (id >= 0 && family.isEmpty())
                 family = QFontDatabase::applicationFontFamilies(id).value(0);
