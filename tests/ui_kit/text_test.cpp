@@ -27,7 +27,7 @@ private slots:
     void theShippedFacesComeFromTheUncompressedResource()
     {
         for (const char *path : {":/assets/fonts/Inter-Regular.otf", ":/assets/fonts/Inter-Light.otf"}) {
-            const QResource resource(QLatin1String(path));
+            const QResource resource{QLatin1String(path)};
             QVERIFY2(resource.isValid(), path);
             QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
         }
