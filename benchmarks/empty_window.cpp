@@ -1,10 +1,15 @@
 // The start-up baseline: an empty Qt Widgets window (1280 x 800) that quits after
 // its first paint and prints the same line as the program's first-page probe, so
-// tools/startup_benchmark.sh can time both alike (--baseline).
+// tools/startup_benchmark.sh can time both alike (--baseline). Built a second time with
+// BASELINE_WITH_TEXT_LINE (text_line_window_baseline), the window shows one line of text
+// in the default font: what any window with text pays for the font machinery (fontconfig,
+// FreeType, HarfBuzz and a face) over an empty one.
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -52,6 +57,10 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     EmptyWindow window;
+#ifdef BASELINE_WITH_TEXT_LINE
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Select interface language")));
+#endif
     window.sinceStart.start();
     window.resize(1280, 800);
     window.show();
