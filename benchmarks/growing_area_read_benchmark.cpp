@@ -69,8 +69,9 @@ class GrowingAreaReadBenchmark : public QObject {
 private slots:
     void initTestCase()
     {
-        // The readers' developer-log lines are not what is measured.
-        QLoggingCategory::setFilterRules(QStringLiteral("zelvane.*.debug=false"));
+        // The readers' developer-log lines are not what is measured, nor the one line a
+        // repository call writes (its cost is the log's sink: here QtTest's output).
+        QLoggingCategory::setFilterRules(QStringLiteral("zelvane.*.debug=false\nzelvane.growingarea.info=false"));
         _area = growingAreaReply;
         QJsonArray sections;
         const QJsonObject section = QJsonDocument::fromJson(sectionReply).object();

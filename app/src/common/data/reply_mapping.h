@@ -65,9 +65,10 @@ std::optional<F> failureOf(const ProviderReply &reply, const ReplyMapping<F> &ma
 }
 
 // Turns a reply into the operation's Result. read builds the value from the body (null
-// when the reply has none; undefined when it carries its body as a tape, which a read of
-// such an operation takes from the reply, see ReplyReaders) and may throw: any fault gives the invalid-response kind, so no
-// partial record is ever handed out. onReadFailure is told the fault.
+// when the reply has none; undefined when the reply carries its body as a tape, which the
+// read of such an operation takes from the reply itself, see ReplyReaders) and may throw:
+// any fault gives the invalid-response kind, so no partial record is ever handed out.
+// onReadFailure is told the fault.
 template<typename T, typename F, typename Read, typename OnReadFailure>
 Result<T, F> resultOf(const ProviderReply &reply, const ReplyMapping<F> &mapping, Read read,
                       OnReadFailure onReadFailure)
