@@ -1,10 +1,13 @@
 #include "async_test.h"
 #include "backend_fixture.h"
+#include "log_capture.h"
 #include "reply_table.h"
 #include "../models/record_fixtures.h"
 
+#include "common/data/log_redactor.h"
 #include "common/data/token_storage.h"
 #include "common/domain/growing_areas/growing_areas_repository.h"
+#include "platform/http/http_response.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -97,6 +100,20 @@ Operation operation(const QString &name)
     qFatal("unknown operation %s", qPrintable(name));
 }
 
+QByteArray growingAreasSectionsBody(const QList<QJsonObject> &sections)
+{
+    QJsonArray list;
+    for (const QJsonObject &item : sections)
+        list.append(item);
+    return QJsonDocument(QJsonObject{{"sections", list}}).toJson(QJsonDocument::Compact);
+}
+
+// The body with a number QJsonDocument reads and the strict byte reader leaves to it ("1.").
+QByteArray growingAreasOnlyQtReads(QByteArray body)
+{
+    return body.insert(1, R"("total": 1., )");
+}
+
 } // namespace
 
 class GrowingAreasTest : public BackendTestCase {
@@ -162,6 +179,16 @@ private slots:
         row("sections not a list", "getSections", reply(200, QJsonObject{{"sections", QJsonObject{}}}), invalid);
         row("sections 500", "getSections", reply(500, QJsonObject{}), sectionsFailed);
         row("sections answered with text", "getSections", text, invalid);
+        row("sections answered with cut-off JSON", "getSections",
+            FakeReply::raw(200, growingAreasSectionsBody({section, section}).left(60), "application/json"), invalid);
+        row("sections 200 with a list", "getSections", reply(200, QJsonArray{section}), sectionsFailed);
+        row("sections 200 with a JSON text", "getSections", FakeReply::raw(200, "\"sections\"", "application/json"),
+            sectionsFailed);
+        row("sections 404 with sections", "getSections",
+            reply(404, QJsonObject{{"sections", QJsonArray{section}}}), sectionsFailed);
+        row("sections in JSON only Qt reads", "getSections",
+            FakeReply::raw(200, growingAreasOnlyQtReads(growingAreasSectionsBody({section, section})), "application/json"),
+            u"Success 2"_qs);
 
         row("meteo 200", "getGrowingAreaMeteoIndicators",
             reply(200, QJsonObject{{"indicators", QJsonArray{"air_temperature", "wind"}}}),
@@ -225,6 +252,32 @@ private slots:
 
         QCOMPARE(_fixture->backend.requests().size(), 1);
         QCOMPARE(_fixture->backend.requests().first().json().isObject(), op.sendsBody);
+    }
+
+    void sectionsReadAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        const QList<QJsonObject> sections{section, withValue(withValue(section, u"id"_qs, u"s2"_qs), u"name"_qs, u"Süd"_qs)};
+        QTest::newRow("read from the bytes") << growingAreasSectionsBody(sections);
+        QTest::newRow("decoded, the bytes being left to Qt") << growingAreasOnlyQtReads(growingAreasSectionsBody(sections));
+    }
+    // The records are those of the sections as sent, and the log shows the reply's body as
+    // it did when every body was decoded.
+    void sectionsReadAsWritten()
+    {
+        QFETCH(QByteArray, body);
+        _fixture->backend.on("GET", u"/farm/api/v1/growing-areas/a1/sections"_qs, FakeReply::raw(200, body, "application/json"));
+        const LogCapture log(LogCapture::Options{.category = "zelvane.growingarea", .allZelvaneLines = true});
+        const auto result = runTask(GrowingAreasRepository().getSections(u"a1"_qs));
+        QVERIFY(result.isSuccess());
+
+        const QJsonArray sent = QJsonDocument::fromJson(body).object().value(u"sections"_qs).toArray();
+        QCOMPARE(result.value().size(), sent.size());
+        for (qsizetype i = 0; i < sent.size(); ++i)
+            QCOMPARE(result.value().at(i).toJson(), SectionModel::fromJson(sent.at(i).toObject()).toJson());
+        const QString shown = LogRedactor::body(HttpResponse::decodeBody(body));
+        QCOMPARE(log.linesAfter(u"getSections response.data "_qs), QStringList{shown});
+        QCOMPARE(log.linesAfter(u"getSections data "_qs), QStringList{shown});
     }
 
     // The list of a company names the address that answered, query included.

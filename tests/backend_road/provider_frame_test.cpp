@@ -5,6 +5,7 @@
 
 #include "common/data/backend_provider.h"
 #include "common/data/url.h"
+#include "common/models/json_fields.h"
 #include "platform/async/manual_clock.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
@@ -26,11 +27,13 @@ namespace {
 const QString path = QStringLiteral("/farm/api/v1/frame");
 
 // "status", then the body, then the marks: a reply in one line.
+// A body read from the bytes shows as its decoded form would.
 QString summary(const ProviderReply &reply)
 {
     QString text = QString::number(reply.statusCode);
-    if (reply.result) {
-        const QJsonValue &body = *reply.result;
+    const std::optional<QJsonValue> result = reply.tape ? reply.tape->root().toJsonValue() : reply.result;
+    if (result) {
+        const QJsonValue &body = *result;
         text += u' ';
         if (body.isObject())
             text += QString::fromUtf8(QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact));
@@ -173,13 +176,65 @@ private slots:
         QFETCH(QList<FakeReply>, replies);
         QFETCH(QString, expected);
         QFETCH(int, requests);
-        _fixture->backend.on("POST", path, replies);
-        const ProviderOperation operation{
-            .name = "frame", .method = "POST", .rule = rule, .statusCheck = check, .body = body, .conversion = conversion};
+        // An operation that reads its body from the bytes answers every case alike.
+        for (const bool fromBytes : {false, true}) {
+            _fixture->backend.on("POST", path, replies);
+            const qsizetype sentBefore = _fixture->backend.requestsTo("POST", path).size();
+            const ProviderOperation operation{.name = "frame", .method = "POST", .rule = rule, .statusCheck = check,
+                                              .body = body, .conversion = conversion, .bodyFromBytes = fromBytes};
 
-        const ProviderReply reply = runTask(provider().perform(operation, frameRequest()));
-        QCOMPARE(summary(reply), expected);
-        QCOMPARE(_fixture->backend.requestsTo("POST", path).size(), requests);
+            const ProviderReply reply = runTask(provider().perform(operation, frameRequest()));
+            QCOMPARE(summary(reply), expected);
+            QCOMPARE(_fixture->backend.requestsTo("POST", path).size() - sentBefore, requests);
+        }
+    }
+
+    // Which bodies come as the tape: those it takes with the shape checked for; every other
+    // body is decoded and checked as without the tape, to the same reply.
+    void bodiesFromBytes_data()
+    {
+        QTest::addColumn<BodyCheck>("body");
+        QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("tape");
+        const QByteArray type = "application/json";
+        auto row = [](const char *name, BodyCheck check, const FakeReply &answer, const char *expected, bool tape) {
+            QTest::newRow(name) << check << answer << QString::fromUtf8(expected) << tape;
+        };
+        row("object", BodyCheck::object, FakeReply::raw(200, R"({"b": [1, "\u00e9"], "a": {}})", type),
+            R"(200 {"a":{},"b":[1,"é"]})", true);
+        row("object under a client-side status", BodyCheck::object, FakeReply::json(404, object("e", 404)),
+            R"(404 {"e":404})", true);
+        row("list", BodyCheck::array, FakeReply::json(200, QJsonArray{1, 2}), "200 [1,2]", true);
+        row("list for an object", BodyCheck::object, FakeReply::json(200, QJsonArray{1}), "500", false);
+        row("object for a list", BodyCheck::array, FakeReply::json(200, object("id", 1)), "500", false);
+        row("object that only Qt takes", BodyCheck::object, FakeReply::raw(200, R"({"id": 1.})", type),
+            R"(200 {"id":1})", false);
+        // The client's decoding takes no byte order mark, so neither does the tape.
+        row("object after a byte order mark", BodyCheck::object, FakeReply::raw(200, "\xef\xbb\xbf{\"id\": 1}", type),
+            "500 unreadable", false);
+        row("text", BodyCheck::object, FakeReply::raw(200, "Service temporarily unavailable"), "500 unreadable",
+            false);
+        row("cut-off object", BodyCheck::object, FakeReply::raw(200, R"({"id": [1, )", type), "500 unreadable", false);
+        row("a JSON text", BodyCheck::object, FakeReply::raw(200, R"("id")", type), "500", false);
+        row("empty", BodyCheck::object, FakeReply::empty(200), "500", false);
+        row("unchanged keeps the decoded road", BodyCheck::unchanged, FakeReply::json(200, object("id", 1)),
+            R"(200 {"id":1})", false);
+    }
+    void bodiesFromBytes()
+    {
+        QFETCH(BodyCheck, body);
+        QFETCH(FakeReply, answer);
+        QFETCH(QString, expected);
+        QFETCH(bool, tape);
+        _fixture->backend.on("POST", path, answer);
+        for (const bool fromBytes : {false, true}) {
+            const ProviderOperation operation{.name = "frame", .method = "POST", .body = body, .bodyFromBytes = fromBytes};
+            const ProviderReply reply = runTask(provider().perform(operation, frameRequest()));
+            QCOMPARE(summary(reply), expected);
+            QCOMPARE(reply.tape != nullptr, fromBytes && tape);
+            QVERIFY(!(reply.tape && reply.result));
+        }
     }
 
     void cancellations_data()

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QSslConfiguration>
@@ -266,23 +267,31 @@ private slots:
         const QJsonObject body{{"detail", "from the server"}};
         backend.on("GET", "/status", status == 204 ? FakeReply::empty(204) : FakeReply::json(status, body));
         HttpClient client;
-        const Outcome outcome = sendNow(client, HttpRequest{.url = backend.baseUrl() + "/status",
-                                                            .acceptStatus = http_client_test::rule(rule)});
+        // A request that keeps its accepted body raw gets the bytes alone; a refused status
+        // comes decoded all the same, for the error interceptors.
+        for (const bool keepRaw : {false, true}) {
+            const Outcome outcome = sendNow(client, HttpRequest{.url = backend.baseUrl() + "/status",
+                                                                .acceptStatus = http_client_test::rule(rule),
+                                                                .keepAcceptedBodyRaw = keepRaw});
 
-        // Accepted or not, the response is there with its status and body.
-        const HttpResponse *response = std::get_if<HttpResponse>(&outcome);
-        if (accepted) {
-            QVERIFY2(response, qPrintable(describe(outcome)));
-        } else {
-            const auto *error = std::get_if<HttpError>(&outcome);
-            QVERIFY2(error, qPrintable(describe(outcome)));
-            QCOMPARE(error->kind(), HttpError::Kind::BadResponse);
-            QVERIFY(error->response().has_value());
-            response = &*error->response();
+            // Accepted or not, the response is there with its status and body.
+            const HttpResponse *response = std::get_if<HttpResponse>(&outcome);
+            if (accepted) {
+                QVERIFY2(response, qPrintable(describe(outcome)));
+            } else {
+                const auto *error = std::get_if<HttpError>(&outcome);
+                QVERIFY2(error, qPrintable(describe(outcome)));
+                QCOMPARE(error->kind(), HttpError::Kind::BadResponse);
+                QVERIFY(error->response().has_value());
+                response = &*error->response();
+            }
+            QCOMPARE(response->statusCode, status);
+            if (status == 204)
+                continue;
+            QCOMPARE(response->data, keepRaw && accepted ? QJsonValue() : QJsonValue(body));
+            QCOMPARE(response->decodedData(), QJsonValue(body));
+            QCOMPARE(QJsonDocument::fromJson(response->rawBody).object(), body);
         }
-        QCOMPARE(response->statusCode, status);
-        if (status != 204)
-            QCOMPARE(response->data, QJsonValue(body));
     }
 
     void interceptorsRunInOrderAndPassChangesOn()

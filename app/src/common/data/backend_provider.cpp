@@ -1,12 +1,14 @@
 #include "common/data/backend_provider.h"
 
 #include "common/data/backend_log.h"
+#include "common/models/json_fields.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -90,39 +92,59 @@ void checkStatus(StatusCheck check, int status)
         throw InvalidStatusError(status);
 }
 
-void checkShape(const HttpResponse &response, bool fits, const char *expected)
+void checkShape(const HttpResponse &response, const QJsonValue &data, bool fits, const char *expected)
 {
     if (fits)
         return;
     const bool success = response.statusCode >= 200 && response.statusCode <= 299;
-    if (success && response.data.isString() && !isJsonText(response.rawBody))
+    if (success && data.isString() && !isJsonText(response.rawBody))
         throw UnreadableBodyError();
     throw BodyShapeError(std::string("The response body is not ") + expected);
+}
+
+// The body of a bodyFromBytes operation as the tape reads it, when the tape takes it and it
+// has the shape the operation checks for; else the body goes the decoded way.
+std::shared_ptr<const JsonTape> fittingTape(const ProviderOperation &operation, const HttpResponse &response)
+{
+    if (!operation.bodyFromBytes || (operation.body != BodyCheck::object && operation.body != BodyCheck::array))
+        return nullptr;
+    std::optional<JsonTape> tape = JsonTape::parse(response.rawBody);
+    if (!tape)
+        return nullptr;
+    const JsonTapeValue root = tape->root();
+    if (operation.body == BodyCheck::object ? !root.isObject() : !root.isArray())
+        return nullptr;
+    return std::make_shared<const JsonTape>(std::move(*tape));
 }
 
 ProviderReply backendReplyOf(const ProviderOperation &operation, const HttpResponse &response)
 {
     ProviderReply reply = ProviderReply::status(response.statusCode);
+    if (operation.withRealUri)
+        reply.realUri = response.realUrl.toString();
+    reply.tape = fittingTape(operation, response);
+    if (reply.tape)
+        return reply;
+
+    const QJsonValue data = response.decodedData();
     switch (operation.body) {
     case BodyCheck::object:
-        checkShape(response, response.data.isObject(), "a JSON object");
-        reply.result = response.data;
+        checkShape(response, data, data.isObject(), "a JSON object");
+        reply.result = data;
         break;
     case BodyCheck::array:
-        checkShape(response, response.data.isArray(), "a JSON list");
-        reply.result = response.data;
+        checkShape(response, data, data.isArray(), "a JSON list");
+        reply.result = data;
         break;
     case BodyCheck::unchanged:
-        reply.result = response.data;
+        reply.result = data;
         break;
     case BodyCheck::objectOrEmpty:
-        reply.result = response.data.isObject() ? response.data : QJsonValue(QJsonObject());
+        reply.result = data.isObject() ? data : QJsonValue(QJsonObject());
         break;
     case BodyCheck::statusOnly:
         break;
     }
-    if (operation.withRealUri)
-        reply.realUri = response.realUrl.toString();
     return reply;
 }
 
@@ -150,7 +172,7 @@ ProviderReply diagnosticReply(const HttpError &error)
 {
     ProviderReply reply = ProviderReply::status(error.response() ? error.response()->statusCode : 500);
     if (error.response())
-        reply.result = error.response()->data;
+        reply.result = error.response()->decodedData();
     reply.transportError = error.toString();
     return reply;
 }
@@ -215,6 +237,7 @@ QCoro::Task<ProviderReply> backendAttempt(HttpClient *client, const ProviderOper
         http.query = std::move(request.query);
         http.body = std::move(request.body);
         http.acceptStatus = statusAcceptance(operation->rule);
+        http.keepAcceptedBodyRaw = operation->bodyFromBytes;
         http.cancelToken = std::move(request.cancelToken);
         http.headers = std::move(request.headers);
         if (!request.logSecrets.isEmpty())

@@ -3,7 +3,10 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class JsonTape;
 
 // What a provider operation completes with instead of raising: the status and, where the
 // operation returns it, the decoded body. Status 500 stands for every failure the request
@@ -13,6 +16,10 @@ struct ProviderReply {
     int statusCode = 500;
     // The body as the HTTP client decoded it; absent when no accepted response came.
     std::optional<QJsonValue> result{};
+    // In place of `result` for an operation that reads its body from the bytes
+    // (ProviderOperation::bodyFromBytes): the body as JsonTape read it, when the tape took it
+    // and it has the operation's shape. A body the tape refuses comes decoded in `result`.
+    std::shared_ptr<const JsonTape> tape{};
     // The caller's cancel token stopped the request (with 499).
     bool cancelled = false;
     // The address that finally answered, for log lines.
@@ -25,6 +32,8 @@ struct ProviderReply {
     // A response with a success status came, but its body was not JSON at all (text, a cut-off
     // document): the repository reports its invalid-response kind for it.
     bool unreadableBody = false;
+
+    bool hasBody() const { return result.has_value() || tape != nullptr; }
 
     static ProviderReply status(int statusCode)
     {

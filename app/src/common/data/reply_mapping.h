@@ -55,7 +55,7 @@ std::optional<F> failureOf(const ProviderReply &reply, const ReplyMapping<F> &ma
         return mapping.cancelled;
     if (reply.unreadableBody && mapping.invalidResponse)
         return mapping.invalidResponse;
-    if (mapping.successStatuses.contains(reply.statusCode) && (reply.result || !mapping.resultRequired))
+    if (mapping.successStatuses.contains(reply.statusCode) && (reply.hasBody() || !mapping.resultRequired))
         return std::nullopt;
     for (const auto &[status, failure] : mapping.statusFailures) {
         if (reply.statusCode == status)
@@ -65,8 +65,10 @@ std::optional<F> failureOf(const ProviderReply &reply, const ReplyMapping<F> &ma
 }
 
 // Turns a reply into the operation's Result. read builds the value from the body (null
-// when the reply has none) and may throw: any fault gives the invalid-response kind, so no
-// partial record is ever handed out. onReadFailure is told the fault.
+// when the reply has none; undefined when the reply carries its body as a tape, which the
+// read of such an operation takes from the reply itself, see ReplyReaders) and may throw:
+// any fault gives the invalid-response kind, so no partial record is ever handed out.
+// onReadFailure is told the fault.
 template<typename T, typename F, typename Read, typename OnReadFailure>
 Result<T, F> resultOf(const ProviderReply &reply, const ReplyMapping<F> &mapping, Read read,
                       OnReadFailure onReadFailure)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data/provider_reply.h"
 #include "common/models/json_read.h"
 #include "common/models/json_rules.h"
 #include "common/models/json_fields.h"
@@ -38,6 +39,16 @@ public:
         if (const auto tape = JsonTape::parse(body); tape && tape->root().isObject())
             return listUnderObject(tape->root().toObject(), key, reader);
         return listUnder(HttpResponse::decodeBody(body), key, reader);
+    }
+
+    // The same read of a reply: from its tape when the provider read the body from the bytes
+    // (ProviderOperation::bodyFromBytes), else from the decoded body.
+    template<typename Reader>
+    static auto listUnder(const ProviderReply &reply, const QString &key, Reader reader)
+    {
+        if (reply.tape && reply.tape->root().isObject())
+            return listUnderObject(reply.tape->root().toObject(), key, reader);
+        return listUnder(reply.result.value_or(QJsonValue()), key, reader);
     }
 
 private:

@@ -222,14 +222,16 @@ ResponseStep HttpClient::outcomeOf(QNetworkReply &reply, const HttpRequest &requ
     for (const auto &[name, value] : reply.rawHeaderPairs())
         response.headers.add(name, value);
     response.rawBody = reply.readAll();
-    response.data = HttpResponse::decodeBody(response.rawBody);
+    const bool accepted = status.isValid() && request.accepts(response.statusCode);
+    if (!accepted || !request.keepAcceptedBodyRaw)
+        response.data = HttpResponse::decodeBody(response.rawBody);
     response.realUrl = reply.url();
     response.request = request;
 
     if (!status.isValid())
         return HttpError(HttpError::Kind::BadResponse, QStringLiteral("The response has no status"), request,
                          std::move(response));
-    if (!request.accepts(response.statusCode)) {
+    if (!accepted) {
         const QString message = QStringLiteral("Status %1 is not accepted").arg(response.statusCode);
         return HttpError(HttpError::Kind::BadResponse, message, request, std::move(response));
     }

@@ -40,6 +40,11 @@ struct HttpRequest {
     // Which statuses are responses; any other status fails the request as a bad response
     // that carries the response. Empty: 200 to 299.
     std::function<bool(int status)> acceptStatus{};
+    // Leaves the body of an accepted response undecoded: its `data` stays null and `rawBody`
+    // holds the body, for a caller that reads the bytes itself (HttpResponse::decodedData
+    // decodes them on demand). A refused status is decoded as always: the error
+    // interceptors and the error mapping read its `data`.
+    bool keepAcceptedBodyRaw = false;
     // Values for the interceptors; the client itself reads none of them.
     QVariantMap extra{};
     std::optional<CancelToken> cancelToken{};

@@ -5,6 +5,12 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+QJsonValue HttpResponse::decodedData() const
+{
+    // A body decoded to null decodes to null again, so no mark of its own is needed.
+    return data.isNull() && !rawBody.isEmpty() ? decodeBody(rawBody) : data;
+}
+
 QJsonValue HttpResponse::decodeBody(const QByteArray &body)
 {
     // The first character that is not blank (the blanks QByteArray::trimmed removes).

@@ -21,7 +21,7 @@ QString growingAreasStatus(const HttpResponse &response)
 
 QString body(const HttpResponse &response)
 {
-    return LogRedactor::body(response.data);
+    return LogRedactor::body(response.decodedData());
 }
 
 // The operations of this provider, as data.
@@ -54,11 +54,16 @@ struct GrowingAreasOperations {
                 growingAreasProviderLogLine("getGrowingAreaFull data ", body(r));
             },
     };
+    // The inner page's largest reply: read straight from its bytes.
     ProviderOperation getSections{
         .name = "getSections",
         .rule = StatusRule::below500Except401,
+        .bodyFromBytes = true,
         .logResponse =
             [](const HttpResponse &r) {
+                // The body is decoded for the line only, so only when the line is written.
+                if (!lcGrowingArea().isDebugEnabled())
+                    return;
                 growingAreasProviderLogLine("getSections esponse.statusCode ", growingAreasStatus(r));
                 growingAreasProviderLogLine("getSections response.data ", body(r));
             },

@@ -5,6 +5,7 @@
 #include "common/data/log_redactor.h"
 #include "common/data/reply_mapping.h"
 #include "common/domain/reply_readers.h"
+#include "common/models/record_readers.h"
 
 namespace {
 
@@ -90,9 +91,13 @@ void growingAreasRepositoryLogLine(const QString &text, const QString &value)
 // The "status" and "data" lines of an operation's reply.
 void growingAreasLogReply(const char *operation, const ProviderReply &reply)
 {
+    // The body's text form costs about as much as reading the body: only for a line written.
+    if (!lcGrowingArea().isDebugEnabled())
+        return;
     const QString name = QString::fromLatin1(operation);
+    const QJsonValue body = reply.tape ? reply.tape->root().toJsonValue() : reply.result.value_or(QJsonValue());
     growingAreasRepositoryLogLine(name + u" status "_qs, QString::number(reply.statusCode));
-    growingAreasRepositoryLogLine(name + u" data "_qs, LogRedactor::body(reply.result.value_or(QJsonValue())));
+    growingAreasRepositoryLogLine(name + u" data "_qs, LogRedactor::body(body));
 }
 
 GrowingAreaModel readGrowingArea(const QJsonValue &body)
@@ -145,8 +150,10 @@ auto GrowingAreasRepository::getSections(QString id) const -> Outcome<QList<Sect
     auto pending = _provider.getSections(id);
     const ProviderReply reply = co_await std::move(pending);
     growingAreasLogReply("getSections", reply);
-    auto read = [](const QJsonValue &body) {
-        return ReplyReaders::listUnder(body, u"sections"_qs, [](const QJsonObject &item) { return SectionModel::fromJson(item); });
+    // The sections come as the tape read them from the reply's bytes (decoded when the tape
+    // refused them), so the read takes them from the reply.
+    auto read = [&reply](const QJsonValue &) {
+        return ReplyReaders::listUnder(reply, u"sections"_qs, [](const auto &item) { return RecordReaders::section(item); });
     };
     auto onReadFailure = [](const QString &error) { qCInfo(lcGrowingArea).noquote() << u"getSections "_qs + error; };
     auto result = resultOf<QList<SectionModel>>(reply, growingAreasMappings().getSections, read, onReadFailure);
