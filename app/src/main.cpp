@@ -18,6 +18,12 @@ Q_LOGGING_CATEGORY(lcStartUp, "zelvane.startup")
 
 QCoro::Task<> appMain(Engine &engine)
 {
+#ifdef NDEBUG
+    // The developer log (the application's debug lines: each reply's status and redacted
+    // body, step by step) stays out of a release build's output, where making those texts
+    // costs many times what reading the replies does. QT_LOGGING_RULES still turns it on.
+    QLoggingCategory::setFilterRules(QStringLiteral("zelvane.*.debug=false"));
+#endif
     StartUpTrace::mark("library entry point");
     FirstPageProbe::startIfAsked(engine);
     try {
