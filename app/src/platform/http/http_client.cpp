@@ -2,7 +2,6 @@
 
 #include "platform/http/reply_watch.h"
 
-#include <QCoroNetworkReply>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -49,6 +48,11 @@ HttpError cancelled(HttpRequest request)
     return HttpError(HttpError::Kind::Cancelled, reason, std::move(request));
 }
 
+HttpError closedClientError(HttpRequest request)
+{
+    return HttpError(HttpError::Kind::Cancelled, HttpClient::closedReason(), std::move(request));
+}
+
 std::unique_ptr<QSslConfiguration> trustingOnly(const QString &path, QString *failure)
 {
     QFile file(path);
@@ -79,7 +83,18 @@ HttpClient::HttpClient(HttpClientOptions options, QObject *parent)
         _tls = trustingOnly(_options.trustedRootCertificate, &_tlsFailure);
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient()
+{
+    // The network manager deletes its replies without finishing them, and a coroutine
+    // awaiting one would never resume (its frame, and those of its callers, would stay
+    // behind). So every exchange still running ends now, while all members are there.
+    _closing.cancel(closedReason());
+}
+
+QString HttpClient::closedReason()
+{
+    return QStringLiteral("The HTTP client was closed");
+}
 
 void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor)
 {
@@ -104,6 +119,10 @@ QUrl HttpClient::fullUrl(const HttpRequest &request) const
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
+    // A copy in the frame: after an await the client may be closing, or gone.
+    const CancelToken closing = _closing;
+    if (closing.isCancelled())
+        throw closedClientError(std::move(request));
     // Interceptors added while this request runs apply to later requests only.
     const Interceptors interceptors = _interceptors;
     HttpRequest ready = prepared(std::move(request));
@@ -113,6 +132,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 
     HttpError error = std::get<HttpError>(std::move(outcome));
     for (const auto &interceptor : interceptors) {
+        // A closing client's interceptors may belong to an owner that is gone already.
+        if (closing.isCancelled())
+            break;
         ErrorStep step = co_await interceptor->onError(std::move(error));
         if (auto *resolved = std::get_if<HttpResponse>(&step))
             co_return std::move(*resolved);
@@ -142,6 +164,7 @@ HttpRequest HttpClient::prepared(HttpRequest request) const
 
 QCoro::Task<ResponseStep> HttpClient::exchange(HttpRequest request, Interceptors interceptors)
 {
+    const CancelToken closing = _closing;
     if (request.cancelToken && request.cancelToken->isCancelled())
         co_return cancelled(std::move(request));
 
@@ -150,6 +173,8 @@ QCoro::Task<ResponseStep> HttpClient::exchange(HttpRequest request, Interceptors
         if (auto *rejection = std::get_if<HttpError>(&step))
             co_return std::move(*rejection);
         request = std::get<HttpRequest>(std::move(step));
+        if (closing.isCancelled())
+            co_return closedClientError(std::move(request));
     }
 
     ResponseStep outcome = co_await transfer(std::move(request));
@@ -158,6 +183,9 @@ QCoro::Task<ResponseStep> HttpClient::exchange(HttpRequest request, Interceptors
 
     HttpResponse response = std::get<HttpResponse>(std::move(outcome));
     for (const auto &interceptor : interceptors) {
+        // A response that did not pass every interceptor is not handed on.
+        if (closing.isCancelled())
+            co_return closedClientError(std::move(response.request));
         ResponseStep step = co_await interceptor->onResponse(std::move(response));
         if (std::holds_alternative<HttpError>(step))
             co_return step;
@@ -168,6 +196,7 @@ QCoro::Task<ResponseStep> HttpClient::exchange(HttpRequest request, Interceptors
 
 QCoro::Task<ResponseStep> HttpClient::transfer(HttpRequest request)
 {
+    const CancelToken closing = _closing;
     // An interceptor may have awaited long enough for the caller to give up.
     if (request.cancelToken && request.cancelToken->isCancelled())
         co_return cancelled(std::move(request));
@@ -179,8 +208,10 @@ QCoro::Task<ResponseStep> HttpClient::transfer(HttpRequest request)
     if (!reply)
         co_return HttpError(HttpError::Kind::Other, failure, std::move(request));
 
-    const ReplyWatch watch(reply, request.cancelToken, _options.connectTimeout, _options.receiveTimeout);
-    co_await reply;
+    const ReplyWatch watch(reply, request.cancelToken, closing, _options.connectTimeout, _options.receiveTimeout);
+    co_await watch.finished();
+    if (closing.isCancelled())
+        co_return closedClientError(std::move(request)); // resumed by the destructor
 
     switch (watch.stop()) {
     case ReplyWatch::Stop::Cancelled:
