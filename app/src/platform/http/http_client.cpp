@@ -2,12 +2,15 @@
 
 #include "platform/http/reply_watch.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QSet>
 #include <QSslConfiguration>
 
 namespace {
@@ -53,6 +56,14 @@ HttpError closedClientError(HttpRequest request)
     return HttpError(HttpError::Kind::Cancelled, HttpClient::closedReason(), std::move(request));
 }
 
+// The clients that exist, for the end of the application to close. Never destroyed: a
+// client held by a static may go after every other static.
+QSet<HttpClient *> &existingHttpClients()
+{
+    static auto *clients = new QSet<HttpClient *>();
+    return *clients;
+}
+
 std::unique_ptr<QSslConfiguration> trustingOnly(const QString &path, QString *failure)
 {
     QFile file(path);
@@ -81,14 +92,39 @@ HttpClient::HttpClient(HttpClientOptions options, QObject *parent)
 {
     if (!_options.trustedRootCertificate.isEmpty())
         _tls = trustingOnly(_options.trustedRootCertificate, &_tlsFailure);
+    existingHttpClients().insert(this);
+    static const bool closedAtApplicationEnd = [] {
+        // As the controller registry does: while the application object still exists.
+        qAddPostRoutine(&HttpClient::closeAllAtApplicationEnd);
+        return true;
+    }();
+    Q_UNUSED(closedAtApplicationEnd);
 }
 
 HttpClient::~HttpClient()
 {
+    existingHttpClients().remove(this);
     // The network manager deletes its replies without finishing them, and a coroutine
     // awaiting one would never resume (its frame, and those of its callers, would stay
     // behind). So every exchange still running ends now, while all members are there.
+    close();
+}
+
+void HttpClient::close()
+{
     _closing.cancel(closedReason());
+}
+
+void HttpClient::closeAllAtApplicationEnd()
+{
+    // The callers that resume may delete clients.
+    QList<QPointer<HttpClient>> clients;
+    for (HttpClient *client : std::as_const(existingHttpClients()))
+        clients.append(client);
+    for (const QPointer<HttpClient> &client : std::as_const(clients)) {
+        if (client)
+            client->close();
+    }
 }
 
 QString HttpClient::closedReason()

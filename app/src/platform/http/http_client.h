@@ -40,7 +40,10 @@ struct HttpClientOptions {
 // closedReason(), inside the destructor, and the interceptors are not asked about it (they
 // may belong to an owner that is already gone). The callers awaiting them resume there, so
 // code after such an await must not count on the client or its owner being whole. A
-// request sent while the client closes fails the same way at once.
+// request sent while the client closes fails the same way at once. The end of the
+// application object closes every client still there the same way, before its owner (say,
+// an app-wide service held by a static) goes after main returned, when the callers it would
+// resume might find other statics gone already.
 class HttpClient : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +64,10 @@ public:
 
 private:
     using Interceptors = std::vector<std::shared_ptr<HttpInterceptor>>;
+
+    // Ends the exchanges still running and refuses new ones.
+    void close();
+    static void closeAllAtApplicationEnd();
 
     HttpRequest prepared(HttpRequest request) const;
     QCoro::Task<ResponseStep> exchange(HttpRequest request, Interceptors interceptors);
