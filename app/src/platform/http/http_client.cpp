@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QSslConfiguration>
 
+#include <utility>
+
 namespace {
 
 QByteArray serialised(const QJsonValue &value)
@@ -122,8 +124,13 @@ void HttpClient::closeAllAtApplicationEnd()
     for (HttpClient *client : std::as_const(existingHttpClients()))
         clients.append(client);
     for (const QPointer<HttpClient> &client : std::as_const(clients)) {
-        if (client)
-            client->close();
+        if (!client)
+            continue;
+        client->close();
+        // A manager that went only with the statics, after the application, would leave the
+        // objects of its aborted transfers behind in its network thread. Nothing reaches it
+        // any more: a closed client sends nothing.
+        delete std::exchange(client->_network, nullptr);
     }
 }
 
