@@ -14,8 +14,10 @@
 #include <QScopeGuard>
 #include <QSslConfiguration>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <variant>
 
 namespace http_client_test {
@@ -116,6 +118,73 @@ public:
 private:
     HttpClient &_client;
 };
+
+// The shape of a token refresh that goes through the same client: on a refused status it
+// sends another request first, and once more when that one fails.
+class SendAgainInterceptor : public HttpInterceptor {
+public:
+    SendAgainInterceptor(HttpClient &client, QString url)
+        : _client(client)
+        , _url(std::move(url))
+    {
+    }
+    QList<Outcome> sent;
+
+    QCoro::Task<ErrorStep> onError(HttpError error) override
+    {
+        if (!error.response())
+            co_return ErrorStep(std::move(error));
+        for (int i = 0; i < 2; ++i) {
+            HttpRequest request{.url = _url};
+            auto sending = attempt(&_client, std::move(request));
+            Outcome outcome = co_await std::move(sending);
+            sent.append(outcome);
+            if (auto *response = std::get_if<HttpResponse>(&outcome))
+                co_return ErrorStep(std::move(*response));
+        }
+        co_return ErrorStep(std::move(error));
+    }
+
+private:
+    HttpClient &_client;
+    QString _url;
+};
+
+// A peer that takes connections and requests and never answers.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        if (!_server.listen(QHostAddress::LocalHost))
+            qFatal("the silent server cannot listen");
+    }
+
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/never").arg(_server.serverPort()); }
+
+    // Spins the event loop until this many requests have arrived, each on a connection of
+    // its own (as the network layer sends requests that run at the same time).
+    bool waitForRequests(qsizetype count)
+    {
+        return QTest::qWaitFor([&] {
+            while (_server.hasPendingConnections())
+                _connections.append(_server.nextPendingConnection());
+            const auto written = [](QTcpSocket *socket) { return socket->bytesAvailable() > 0; };
+            return _connections.size() == count && std::all_of(_connections.cbegin(), _connections.cend(), written);
+        });
+    }
+
+private:
+    QTcpServer _server;
+    QList<QTcpSocket *> _connections;
+};
+
+void verifyClosedByTheClient(const Outcome &outcome)
+{
+    const auto *error = std::get_if<HttpError>(&outcome);
+    QVERIFY2(error, qPrintable(describe(outcome)));
+    QCOMPARE(error->kind(), HttpError::Kind::Cancelled);
+    QCOMPARE(error->message(), HttpClient::closedReason());
+}
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
 {
@@ -455,6 +524,54 @@ private slots:
             QCOMPARE(error->kind(), HttpError::Kind::Cancelled);
             QCOMPARE(error->message(), QStringLiteral("superseded"));
         }
+    }
+
+    // Requests still waiting for their answers when the client goes end inside its
+    // destructor, as cancelled, and the closing client's interceptors are not asked (their
+    // owner may be gone before the client).
+    void destroyingTheClientEndsItsPendingRequests()
+    {
+        SilentServer silent;
+        QStringList journal;
+        auto client = std::make_unique<HttpClient>();
+        client->addInterceptor(std::make_shared<JournalInterceptor>("A", journal));
+        CancelToken token;
+        const Started<Outcome> get(attempt(client.get(), HttpRequest{.url = silent.url(), .cancelToken = token}));
+        const Started<Outcome> post(
+            attempt(client.get(), HttpRequest{.method = "POST", .url = silent.url(), .body = QJsonObject{{"a", 1}}}));
+        QVERIFY(silent.waitForRequests(2));
+
+        client.reset();
+        QVERIFY(get.done());
+        QVERIFY(post.done());
+        verifyClosedByTheClient(get.value());
+        verifyClosedByTheClient(post.value());
+        QCOMPARE(journal, QStringList({"request A", "request A"}));
+        token.cancel("after the client"); // the ended request no longer listens
+    }
+
+    // An interceptor that sends through the client again from onError, while the client
+    // closes, gets a failure at once instead of a request that could outlive the client.
+    void sendingThroughAClosingClientFailsAtOnce()
+    {
+        FakeBackend backend;
+        backend.on("GET", "/denied", FakeReply::json(401, QJsonObject{}));
+        SilentServer silent;
+        auto client = std::make_unique<HttpClient>(HttpClientOptions{.baseUrl = backend.baseUrl()});
+        auto again = std::make_shared<SendAgainInterceptor>(*client, silent.url());
+        client->addInterceptor(again);
+        const Started<Outcome> denied(attempt(client.get(), HttpRequest{.url = "/denied"}));
+        QVERIFY(silent.waitForRequests(1));
+
+        client.reset();
+        QVERIFY(denied.done());
+        const auto *error = std::get_if<HttpError>(&denied.value());
+        QVERIFY2(error, qPrintable(describe(denied.value())));
+        QCOMPARE(error->kind(), HttpError::Kind::BadResponse);
+        QCOMPARE(error->response()->statusCode, 401);
+        QCOMPARE(again->sent.size(), 2);
+        for (const Outcome &outcome : std::as_const(again->sent))
+            verifyClosedByTheClient(outcome);
     }
 
     void multipartBodyAsReceived()

@@ -9,6 +9,7 @@
 #include "map/tile_provider.h"
 #include "map/web_mercator.h"
 #include "platform/async/manual_clock.h"
+#include "platform/http/http_client.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -125,6 +126,34 @@ private slots:
         RetryingTileClient client;
         const auto run = runOnClock(client.get(_server->baseUrl() + u"/3/1/2.png"_qs, HttpHeaders{}), _clock, 50ms);
         QVERIFY(run.value.isImage());
+    }
+
+    // A tile request still waiting when its client goes ends there, and is not tried again
+    // (a retry would wait on the clock and then send through the client that is gone).
+    void aRequestEndedByTheClosingClientIsNotRetried()
+    {
+        _server->on("GET", u"/3/1/2.png"_qs, tileReply().delayed(60s));
+        auto client = std::make_unique<RetryingTileClient>();
+        const Started<TileFetch> fetch(client->get(_server->baseUrl() + u"/3/1/2.png"_qs, HttpHeaders{}));
+        QVERIFY(QTest::qWaitFor([&] { return _server->requests().size() == 1; }, 5000));
+        client.reset();
+        QVERIFY(fetch.done());
+        QVERIFY(!fetch.value().response);
+        QCOMPARE(fetch.value().error, HttpClient::closedReason());
+    }
+
+    // A provider that goes while a tile loads: the load its closing client ends touches
+    // none of the provider's members, which are being destroyed (the sanitizer build
+    // reports it otherwise), and reports nothing.
+    void aProviderGoesWhileATileLoads()
+    {
+        _server->on("GET", u"/4/3/5.png"_qs, tileReply().delayed(60s));
+        auto provider = std::make_unique<TileProvider>();
+        QSignalSpy failed(provider.get(), &TileProvider::tileFailed);
+        provider->request({4, 3, 5});
+        QVERIFY(QTest::qWaitFor([&] { return _server->requests().size() == 1; }, 5000));
+        provider.reset();
+        QCOMPARE(failed.size(), 0);
     }
 
     void providerNamesItselfFallsBackAndCachesOnDisk()

@@ -8,12 +8,16 @@
 #include <algorithm>
 
 RetryingTileClient::RetryingTileClient()
-    : _client(std::make_unique<HttpClient>(HttpClientOptions{.connectTimeout = std::chrono::seconds(10),
+    : _alive(std::make_shared<bool>(true))
+    , _client(std::make_unique<HttpClient>(HttpClientOptions{.connectTimeout = std::chrono::seconds(10),
                                                               .receiveTimeout = std::chrono::seconds(20)}))
 {
 }
 
-RetryingTileClient::~RetryingTileClient() = default;
+RetryingTileClient::~RetryingTileClient()
+{
+    *_alive = false;
+}
 
 bool RetryingTileClient::isRetriedStatus(int status)
 {
@@ -23,6 +27,7 @@ bool RetryingTileClient::isRetriedStatus(int status)
 
 QCoro::Task<TileFetch> RetryingTileClient::get(QString url, HttpHeaders headers)
 {
+    const std::shared_ptr<bool> alive = _alive;
     HttpClient *client = _client.get();
     TileFetch last;
     for (int attempt = 0;; ++attempt) {
@@ -33,10 +38,15 @@ QCoro::Task<TileFetch> RetryingTileClient::get(QString url, HttpHeaders headers)
             last.response = co_await client->send(std::move(request));
         } catch (const HttpError &error) {
             last.error = error.message();
+            // Nothing here cancels a tile request: the client is closing.
+            if (error.kind() == HttpError::Kind::Cancelled)
+                co_return last;
         }
         const bool retried = last.response ? isRetriedStatus(last.response->statusCode) : true;
         if (!retried || attempt == maxRetries)
             co_return last;
         co_await Clock::instance().sleep(retryStep * (attempt + 1));
+        if (!*alive)
+            co_return last;
     }
 }

@@ -23,7 +23,9 @@ struct TileFetch {
 
 // The tile service's HTTP client: a response with status 408, 429, 500, 502, 503 or 504 and
 // every transport error is tried again, at most five times after the first attempt, waiting
-// 300 ms × (n + 1) before retry n (n from 0) on the app-wide clock.
+// 300 ms × (n + 1) before retry n (n from 0) on the app-wide clock. A request the client
+// cancelled because it is being destroyed is not tried again, and neither is one whose
+// wait ends after the client is gone.
 class RetryingTileClient {
 public:
     static constexpr int maxRetries = 5;
@@ -37,5 +39,6 @@ public:
     QCoro::Task<TileFetch> get(QString url, HttpHeaders headers);
 
 private:
+    std::shared_ptr<bool> _alive;
     std::unique_ptr<HttpClient> _client;
 };

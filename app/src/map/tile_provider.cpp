@@ -10,11 +10,15 @@
 
 TileProvider::TileProvider(QObject *parent)
     : QObject(parent)
+    , _alive(std::make_shared<bool>(true))
     , _memory(600)
 {
 }
 
-TileProvider::~TileProvider() = default;
+TileProvider::~TileProvider()
+{
+    *_alive = false;
+}
 
 QString TileProvider::diskCacheDirectory()
 {
@@ -80,6 +84,7 @@ void TileProvider::request(const TileId &tile)
 
 QCoro::Task<> TileProvider::load(TileId tile)
 {
+    const std::shared_ptr<bool> alive = _alive;
     const HttpHeaders headers{{"User-Agent", TileConsts::userAgent()}};
     QImage image;
     QByteArray bytes;
@@ -90,6 +95,8 @@ QCoro::Task<> TileProvider::load(TileId tile)
         QString url = TileConsts::tileUrl(pattern, tile);
         HttpHeaders requestHeaders = headers;
         const TileFetch fetch = co_await _client.get(std::move(url), std::move(requestHeaders));
+        if (!*alive)
+            co_return;
         if (fetch.isImage()) {
             image = QImage::fromData(fetch.response->rawBody);
             if (!image.isNull()) {

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <chrono>
+#include <memory>
 
 // Loads raster tiles for every map: memory cache, then the disk cache, then the network
 // (the main address, and the fallback address when that fails). Each request ends with
@@ -47,6 +48,9 @@ private:
     void toDisk(const TileId &tile, const QByteArray &bytes) const;
     void keep(const TileId &tile, const QImage &image);
 
+    // False from the destructor on: a load resumed by the closing client (while the
+    // members go) leaves them alone.
+    std::shared_ptr<bool> _alive;
     RetryingTileClient _client;
     QCache<TileId, QImage> _memory;
     QSet<TileId> _loading;

@@ -2,14 +2,18 @@
 
 #include "platform/http/reply_watch.h"
 
-#include <QCoroNetworkReply>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QSet>
 #include <QSslConfiguration>
+
+#include <utility>
 
 namespace {
 
@@ -49,6 +53,19 @@ HttpError cancelled(HttpRequest request)
     return HttpError(HttpError::Kind::Cancelled, reason, std::move(request));
 }
 
+HttpError closedClientError(HttpRequest request)
+{
+    return HttpError(HttpError::Kind::Cancelled, HttpClient::closedReason(), std::move(request));
+}
+
+// The clients that exist, for the end of the application to close. Never destroyed: a
+// client held by a static may go after every other static.
+QSet<HttpClient *> &existingHttpClients()
+{
+    static auto *clients = new QSet<HttpClient *>();
+    return *clients;
+}
+
 std::unique_ptr<QSslConfiguration> trustingOnly(const QString &path, QString *failure)
 {
     QFile file(path);
@@ -77,9 +94,50 @@ HttpClient::HttpClient(HttpClientOptions options, QObject *parent)
 {
     if (!_options.trustedRootCertificate.isEmpty())
         _tls = trustingOnly(_options.trustedRootCertificate, &_tlsFailure);
+    existingHttpClients().insert(this);
+    static const bool closedAtApplicationEnd = [] {
+        // As the controller registry does: while the application object still exists.
+        qAddPostRoutine(&HttpClient::closeAllAtApplicationEnd);
+        return true;
+    }();
+    Q_UNUSED(closedAtApplicationEnd);
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient()
+{
+    existingHttpClients().remove(this);
+    // The network manager deletes its replies without finishing them, and a coroutine
+    // awaiting one would never resume (its frame, and those of its callers, would stay
+    // behind). So every exchange still running ends now, while all members are there.
+    close();
+}
+
+void HttpClient::close()
+{
+    _closing.cancel(closedReason());
+}
+
+void HttpClient::closeAllAtApplicationEnd()
+{
+    // The callers that resume may delete clients.
+    QList<QPointer<HttpClient>> clients;
+    for (HttpClient *client : std::as_const(existingHttpClients()))
+        clients.append(client);
+    for (const QPointer<HttpClient> &client : std::as_const(clients)) {
+        if (!client)
+            continue;
+        client->close();
+        // A manager that went only with the statics, after the application, would leave the
+        // objects of its aborted transfers behind in its network thread. Nothing reaches it
+        // any more: a closed client sends nothing.
+        delete std::exchange(client->_network, nullptr);
+    }
+}
+
+QString HttpClient::closedReason()
+{
+    return QStringLiteral("The HTTP client was closed");
+}
 
 void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor)
 {
@@ -104,6 +162,10 @@ QUrl HttpClient::fullUrl(const HttpRequest &request) const
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
+    // A copy in the frame: after an await the client may be closing, or gone.
+    const CancelToken closing = _closing;
+    if (closing.isCancelled())
+        throw closedClientError(std::move(request));
     // Interceptors added while this request runs apply to later requests only.
     const Interceptors interceptors = _interceptors;
     HttpRequest ready = prepared(std::move(request));
@@ -113,6 +175,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 
     HttpError error = std::get<HttpError>(std::move(outcome));
     for (const auto &interceptor : interceptors) {
+        // A closing client's interceptors may belong to an owner that is gone already.
+        if (closing.isCancelled())
+            break;
         ErrorStep step = co_await interceptor->onError(std::move(error));
         if (auto *resolved = std::get_if<HttpResponse>(&step))
             co_return std::move(*resolved);
@@ -142,6 +207,7 @@ HttpRequest HttpClient::prepared(HttpRequest request) const
 
 QCoro::Task<ResponseStep> HttpClient::exchange(HttpRequest request, Interceptors interceptors)
 {
+    const CancelToken closing = _closing;
     if (request.cancelToken && request.cancelToken->isCancelled())
         co_return cancelled(std::move(request));
 
@@ -150,6 +216,8 @@ QCoro::Task<ResponseStep> HttpClient::exchange(HttpRequest request, Interceptors
         if (auto *rejection = std::get_if<HttpError>(&step))
             co_return std::move(*rejection);
         request = std::get<HttpRequest>(std::move(step));
+        if (closing.isCancelled())
+            co_return closedClientError(std::move(request));
     }
 
     ResponseStep outcome = co_await transfer(std::move(request));
@@ -158,6 +226,9 @@ QCoro::Task<ResponseStep> HttpClient::exchange(HttpRequest request, Interceptors
 
     HttpResponse response = std::get<HttpResponse>(std::move(outcome));
     for (const auto &interceptor : interceptors) {
+        // A response that did not pass every interceptor is not handed on.
+        if (closing.isCancelled())
+            co_return closedClientError(std::move(response.request));
         ResponseStep step = co_await interceptor->onResponse(std::move(response));
         if (std::holds_alternative<HttpError>(step))
             co_return step;
@@ -168,6 +239,7 @@ QCoro::Task<ResponseStep> HttpClient::exchange(HttpRequest request, Interceptors
 
 QCoro::Task<ResponseStep> HttpClient::transfer(HttpRequest request)
 {
+    const CancelToken closing = _closing;
     // An interceptor may have awaited long enough for the caller to give up.
     if (request.cancelToken && request.cancelToken->isCancelled())
         co_return cancelled(std::move(request));
@@ -179,8 +251,10 @@ QCoro::Task<ResponseStep> HttpClient::transfer(HttpRequest request)
     if (!reply)
         co_return HttpError(HttpError::Kind::Other, failure, std::move(request));
 
-    const ReplyWatch watch(reply, request.cancelToken, _options.connectTimeout, _options.receiveTimeout);
-    co_await reply;
+    const ReplyWatch watch(reply, request.cancelToken, closing, _options.connectTimeout, _options.receiveTimeout);
+    co_await watch.finished();
+    if (closing.isCancelled())
+        co_return closedClientError(std::move(request)); // resumed by the destructor
 
     switch (watch.stop()) {
     case ReplyWatch::Stop::Cancelled:

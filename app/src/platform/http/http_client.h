@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/http/cancel_token.h"
 #include "platform/http/http_headers.h"
 #include "platform/http/http_interceptor.h"
 
@@ -33,7 +34,16 @@ struct HttpClientOptions {
 // The one way the library speaks HTTP. A request passes the client's own preparation
 // (default headers, the content type of its body), then the interceptors (see
 // HttpInterceptor), then the network; a response whose status the request accepts comes
-// back, anything else is thrown as HttpError. The client must outlive its requests.
+// back, anything else is thrown as HttpError.
+//
+// Destroying the client ends the requests still running: each fails as Cancelled with
+// closedReason(), inside the destructor, and the interceptors are not asked about it (they
+// may belong to an owner that is already gone). The callers awaiting them resume there, so
+// code after such an await must not count on the client or its owner being whole. A
+// request sent while the client closes fails the same way at once. The end of the
+// application object closes every client still there the same way, before its owner (say,
+// an app-wide service held by a static) goes after main returned, when the callers it would
+// resume might find other statics gone already.
 class HttpClient : public QObject {
     Q_OBJECT
 public:
@@ -49,8 +59,15 @@ public:
     // Throws HttpError when no accepted response comes.
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
+    // The message of the Cancelled error of a request that the closing client ended.
+    static QString closedReason();
+
 private:
     using Interceptors = std::vector<std::shared_ptr<HttpInterceptor>>;
+
+    // Ends the exchanges still running and refuses new ones.
+    void close();
+    static void closeAllAtApplicationEnd();
 
     HttpRequest prepared(HttpRequest request) const;
     QCoro::Task<ResponseStep> exchange(HttpRequest request, Interceptors interceptors);
@@ -63,4 +80,7 @@ private:
     Interceptors _interceptors;
     std::unique_ptr<QSslConfiguration> _tls;
     QString _tlsFailure;
+    // Cancelled by the destructor. The coroutines keep a copy and test it after each await
+    // before they touch the client again.
+    CancelToken _closing;
 };
