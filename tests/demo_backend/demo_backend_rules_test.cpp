@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QHostAddress>
 #include <QProcess>
+#include <QTcpServer>
 
 namespace demo_backend_rules_test {
 
@@ -28,6 +30,18 @@ QByteArray bearer(const QString &token)
 QString detailOf(const DemoFixture::Reply &reply)
 {
     return reply.json.toObject().value(QStringLiteral("detail")).toString();
+}
+
+const QList<std::pair<QByteArray, QByteArray>> rulesTestFormHeaders{
+    {"Content-Type", "multipart/form-data; boundary=rules-test-boundary"}};
+
+// A multipart/form-data body of the given parts (name, value), under rulesTestFormHeaders.
+QByteArray rulesTestForm(const QList<std::pair<QByteArray, QByteArray>> &parts)
+{
+    QByteArray body;
+    for (const auto &[name, value] : parts)
+        body += "--rules-test-boundary\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+    return body + "--rules-test-boundary--\r\n";
 }
 
 QByteArray fileBytes(const QString &path)
@@ -155,6 +169,60 @@ private slots:
         QCOMPARE(me.json.toObject().value("me").toObject().value("name").toString(), QString("Alex Renamed"));
         QCOMPARE(me.json.toObject().value("roles").toArray().size(), 2);
         QCOMPARE(f.call("POST", refreshPath, {}, {}, {{"Authorization", bearer(refresh)}}).status, 201);
+    }
+
+    // Pictures stored by one run load in the next, which listens on another port: an uploaded
+    // avatar, a task's uploaded photo, and a seeded photo the app sent back by its address.
+    void picturesLoadAfterARestartOnAnotherPort()
+    {
+        DemoFixture f;
+        f.start();
+        const QString access = f.signIn().first;
+        const QByteArray png = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwAD"
+                                                      "hgGAWjR9awAAAABJRU5ErkJggg==");
+        QCOMPARE(f.call("PUT", mePath + "/avatar", rulesTestForm({{"file", png}}), access, rulesTestFormHeaders).status, 200);
+
+        const QString company = f.call("GET", mePath, {}, access)
+                                    .json["roles"][0]["company"]["id"].toString();
+        QString tasksPath;
+        QString taskId;
+        QString seededPhoto;
+        for (const QJsonValue &area : f.call("GET", "/farm/api/v1/companies/" + company + "/growing-areas", {}, access)
+                                         .json["growing_areas"].toArray()) {
+            const QString path = "/farm/api/v1/growing-areas/" + area["id"].toString() + "/tasks";
+            for (const QJsonValue &task : f.call("GET", path, {}, access).json["tasks"].toArray()) {
+                if (seededPhoto.isEmpty() && !task["images"].toArray().isEmpty()) {
+                    tasksPath = path;
+                    taskId = task["id"].toString();
+                    seededPhoto = task["images"][0]["original_url"].toString();
+                }
+            }
+        }
+        QVERIFY2(seededPhoto.startsWith(f.backend().baseUrl() + "/media/"), qPrintable(seededPhoto));
+        const auto kept = f.call("POST", "/farm/api/v1/tasks/" + taskId + "/images",
+                                 rulesTestForm({{"image_urls", seededPhoto.toUtf8()}, {"new_images", png}}), access,
+                                 rulesTestFormHeaders);
+        QCOMPARE(kept.status, 200);
+        QCOMPARE(kept.json["images"].toArray().size(), 2);
+
+        const quint16 firstPort = f.backend().port();
+        f.stop();
+        QTcpServer firstPortTaken; // so the next run cannot listen where the first did
+        QVERIFY(firstPortTaken.listen(QHostAddress::LocalHost, firstPort));
+        f.start();
+        const QString base = f.backend().baseUrl();
+        QStringList addresses{f.call("GET", mePath, {}, access).json["me"]["avatar_url"].toString()};
+        for (const QJsonValue &task : f.call("GET", tasksPath, {}, access).json["tasks"].toArray()) {
+            if (task["id"] == taskId) {
+                for (const QJsonValue &image : task["images"].toArray())
+                    addresses << image["original_url"].toString() << image["thumbnail_url"].toString();
+            }
+        }
+        QCOMPARE(addresses.size(), 5);
+        for (const QString &address : addresses) {
+            QVERIFY2(address.startsWith(base + "/media/"), qPrintable(address));
+            QCOMPARE(f.call("GET", address.mid(base.size())).status, 200);
+        }
     }
 
     // A data file the backend cannot use stops it with a message that says so, and nothing

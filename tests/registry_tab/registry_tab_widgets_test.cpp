@@ -21,6 +21,7 @@
 #include "platform/translations/translations.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -93,16 +94,22 @@ private slots:
         QVERIFY(!settings->backButton());
     }
 
+    // The grouping inputs go side by side from 1020 px; the list of types stands beside the
+    // fields from 720 px and under them, as wide as they are, below that. Either way every
+    // field name has room for its longest word.
     void settingsPageInBothModes_data()
     {
         QTest::addColumn<bool>("edit");
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("sideBySide");
-        QTest::newRow("create") << false << 1280 << false;
-        QTest::newRow("edit 1019") << true << 1019 << false;
-        QTest::newRow("edit 1020") << true << 1020 << true;
-        QTest::newRow("create 500") << false << 500 << false;
-        QTest::newRow("edit 500") << true << 500 << false;
+        QTest::addColumn<bool>("panelBeside");
+        QTest::newRow("create") << false << 1280 << false << true;
+        QTest::newRow("edit 1019") << true << 1019 << false << true;
+        QTest::newRow("edit 1020") << true << 1020 << true << true;
+        QTest::newRow("create 720") << false << 720 << false << true;
+        QTest::newRow("create 719") << false << 719 << false << false;
+        QTest::newRow("create 500") << false << 500 << false << false;
+        QTest::newRow("edit 500") << true << 500 << false << false;
     }
 
     void settingsPageInBothModes()
@@ -110,14 +117,45 @@ private slots:
         QFETCH(bool, edit);
         QFETCH(int, width);
         QFETCH(bool, sideBySide);
+        QFETCH(bool, panelBeside);
         tabWithSettings(edit);
         HouseholdRegistrySettingsPage page(*registry().find<Settings>());
         QVERIFY(widget_helpers::showOffscreen(page, QSize(width, 800)));
         QCOMPARE(page.backButton() != nullptr, edit);
         QCOMPARE(page.groupingInputs() != nullptr, edit);
-        QCOMPARE(page.panelSpacing(), edit ? 198 : 150);
+        QCOMPARE(page.panelBesideList(), panelBeside);
+        QCOMPARE(page.panelSpacing(), panelBeside ? (edit ? 198 : 150) : 0);
         QCOMPARE(page.groupingSideBySide(), sideBySide);
-        if (pictures() && width != 1019)
+        const QRect list(page.typeList()->mapTo(&page, QPoint()), page.typeList()->size());
+        const QRect panel = page.typePanel()->geometry();
+        if (panelBeside) {
+            QCOMPARE(panel.width(), HouseholdRegistrySettingsPage::panelWidth);
+            QVERIFY(panel.left() >= list.right());
+        } else {
+            QVERIFY2(panel.top() >= list.bottom(), qPrintable(QStringLiteral("panel %1, list bottom %2").arg(panel.top()).arg(list.bottom())));
+            QVERIFY(panel.width() >= list.width());
+        }
+        QCOMPARE(page.width(), width); // it fits the window rather than forcing it wider
+        const QWidget *viewport = page.typeList()->viewport();
+        int names = 0;
+        for (const QLabel *name : page.typeList()->widget()->findChildren<QLabel *>()) {
+            if (!name->wordWrap() || !name->isVisibleTo(&page))
+                continue;
+            ++names;
+            int longestWord = 0;
+            for (const QString &word : name->text().split(u' ', Qt::SkipEmptyParts))
+                longestWord = std::max(longestWord, name->fontMetrics().horizontalAdvance(word));
+            const int shownRight = name->mapTo(viewport, name->contentsRect().topRight()).x();
+            QVERIFY2(name->contentsRect().width() >= longestWord && shownRight < viewport->width(),
+                     qPrintable(QStringLiteral("\"%1\": %2 px wide for a longest word of %3, ends at %4 of %5")
+                                    .arg(name->text())
+                                    .arg(name->contentsRect().width())
+                                    .arg(longestWord)
+                                    .arg(shownRight)
+                                    .arg(viewport->width())));
+        }
+        QVERIFY(names > 10);
+        if (pictures() && (width == 1280 || width == 1020 || width == 500))
             widget_helpers::grabPng(page, QStringLiteral("registry-settings-%1-%2x800")
                                               .arg(edit ? QStringLiteral("edit") : QStringLiteral("create"))
                                               .arg(width));

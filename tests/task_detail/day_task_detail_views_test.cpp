@@ -1,7 +1,8 @@
 // The day-task detail in a window: which controls each role sees in the narrow page and
 // the wide sheet, the route page of a wide window by role, the wide header's line while
-// scrolled, the overdue and done badges, the executor picker from the executor row,
-// and the pictures (written when ZELVANE_SCREENSHOT_DIR is set).
+// scrolled, the place in the body kept across a rebuild, the overdue and done badges, the
+// executor picker from the executor row, and the pictures (written when
+// ZELVANE_SCREENSHOT_DIR is set).
 
 #include "day_task_detail_fixture.h"
 #include "test_main.h"
@@ -150,6 +151,35 @@ private slots:
         QCOMPARE(header->property("scrolled").toBool(), true);
         body->verticalScrollBar()->setValue(0);
         QCOMPARE(header->property("scrolled").toBool(), false);
+    }
+
+    // Every change builds the body anew; the reader's place in it stays, in the narrow page
+    // and in the wide sheet.
+    void scrollOffsetSurvivesARebuild_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("narrow") << QSize(500, 800);
+        QTest::newRow("wide") << QSize(1280, 800);
+    }
+    void scrollOffsetSurvivesARebuild()
+    {
+        QFETCH(QSize, window);
+        Task task = sample(false);
+        task.instruction = QStringList(40, QStringLiteral("Use the soft twine; leave a finger's width of slack.")).join('\n');
+        open(window, false, task);
+        const auto body = [this] { return _content->findChild<QScrollArea *>(QStringLiteral("DayTaskDetailScroll")); };
+        const QPointer<QScrollArea> before = body();
+        QVERIFY(before && before->verticalScrollBar()->maximum() > 120);
+        before->verticalScrollBar()->setValue(120);
+
+        _f->detail->revision = _f->detail->revision.value() + 1;
+        settleViews();
+        QVERIFY(!before); // built anew
+        QScrollArea *after = body();
+        QVERIFY(after);
+        QCOMPARE(after->verticalScrollBar()->value(), 120);
+        if (auto *header = _content->findChild<QWidget *>(QStringLiteral("LargeScreenDayTaskAdditionalAppBar")))
+            QCOMPARE(header->property("scrolled").toBool(), true);
     }
 
     // The route page on a wide window: the detail for an owner, the journal's wide layout for

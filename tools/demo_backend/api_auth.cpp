@@ -56,17 +56,14 @@ QString companyDeletionPurpose(const QString &companyId)
     return QStringLiteral("company-deletion:") + companyId;
 }
 
-// The picture of a form's "file" part, stored; its address.
+// The picture of a form's "file" part, stored; its path.
 QString storePicture(DemoCall &call)
 {
     const QList<DemoFormPart> parts = multipartParts(call.request);
     const auto file = std::find_if(parts.begin(), parts.end(), [](const DemoFormPart &part) { return part.name == "file"; });
     if (file == parts.end() || file->body.isEmpty())
         throw DemoError::invalidField(QStringLiteral("file"), QStringLiteral("A picture is required."));
-    const QString id = newId();
-    call.context.store.putMedia(id, file->contentType.isEmpty() ? QByteArray("application/octet-stream") : file->contentType,
-                                file->body);
-    return call.context.baseUrl + QStringLiteral("/media/") + id;
+    return storedMedia(call.context.store, *file);
 }
 
 QJsonObject companyFields(const QJsonObject &body)
@@ -92,15 +89,6 @@ QJsonObject requireMembership(DemoCall &call, const QString &companyId, const QS
     if (!found)
         throw DemoError::notFound();
     return *found;
-}
-
-// Seeded pictures are stored with a relative address; the app loads web addresses only.
-QJsonObject withAbsoluteAvatar(QJsonObject person, const QString &baseUrl)
-{
-    const QString avatar = person.value(QStringLiteral("avatar_url")).toString();
-    if (avatar.startsWith(QStringLiteral("/media/")))
-        person.insert(QStringLiteral("avatar_url"), baseUrl + avatar);
-    return person;
 }
 
 } // namespace
@@ -161,10 +149,9 @@ void addAuthRoutes(DemoRouter &router)
             if (!call.context.store.record(kind::user, id))
                 continue;
             const QJsonObject user = userJson(call.context.store, id);
-            users.append(withAbsoluteAvatar(QJsonObject{{QStringLiteral("id"), id},
-                                                        {QStringLiteral("name"), user.value(QStringLiteral("name"))},
-                                                        {QStringLiteral("avatar_url"), user.value(QStringLiteral("avatar_url"))}},
-                                            call.context.baseUrl));
+            users.append(QJsonObject{{QStringLiteral("id"), id},
+                                     {QStringLiteral("name"), user.value(QStringLiteral("name"))},
+                                     {QStringLiteral("avatar_url"), user.value(QStringLiteral("avatar_url"))}});
         }
         return DemoReply::json(200, QJsonObject{{QStringLiteral("users"), users}});
     });
@@ -305,12 +292,8 @@ void addAuthRoutes(DemoRouter &router)
     router.add("GET", auth(QStringLiteral("/companies/{}/staff")), Access::signedIn, [](DemoCall &call) {
         requireMember(call.context.store, call.arg(0), call.userId);
         QJsonArray items;
-        for (const QJsonObject &member : call.context.store.children(kind::membership, call.arg(0))) {
-            QJsonObject item = staffItemJson(call.context.store, member);
-            item.insert(QStringLiteral("user"),
-                        withAbsoluteAvatar(item.value(QStringLiteral("user")).toObject(), call.context.baseUrl));
-            items.append(item);
-        }
+        for (const QJsonObject &member : call.context.store.children(kind::membership, call.arg(0)))
+            items.append(staffItemJson(call.context.store, member));
         return DemoReply::json(200, QJsonObject{{QStringLiteral("items"), items}});
     });
 

@@ -303,24 +303,6 @@ qsizetype deadlineIndex(const QJsonArray &schedule, const QString &deadline)
 
 // --- registries -----------------------------------------------------------------------
 
-// Seeded photos carry a relative address (the backend's own address is known only once it
-// listens); the app loads web addresses only.
-QJsonObject withMediaAddresses(QJsonObject task, const QString &baseUrl)
-{
-    QJsonArray images = task.value(QStringLiteral("images")).toArray();
-    for (qsizetype i = 0; i < images.size(); ++i) {
-        QJsonObject image = images.at(i).toObject();
-        for (const QString &key : {QStringLiteral("original_url"), QStringLiteral("thumbnail_url")}) {
-            const QString address = image.value(key).toString();
-            if (address.startsWith(QStringLiteral("/media/")))
-                image.insert(key, baseUrl + address);
-        }
-        images.replace(i, image);
-    }
-    task.insert(QStringLiteral("images"), images);
-    return task;
-}
-
 QJsonObject registryColumnsSchema(const QStringList &registryColumns, const QStringList &userColumns)
 {
     QJsonArray fields;
@@ -448,7 +430,7 @@ void addFarmRoutes(DemoRouter &router)
                 return entry.toObject().value(QStringLiteral("assignee_id")).toString() == assignee;
             });
             if (assigned)
-                tasks.append(withMediaAddresses(task, call.context.baseUrl));
+                tasks.append(task);
         }
         return DemoReply::json(200, QJsonObject{{QStringLiteral("tasks"), tasks}});
     });
@@ -739,7 +721,7 @@ void addFarmRoutes(DemoRouter &router)
         for (auto it = fields.begin(); it != fields.end(); ++it)
             task.insert(it.key(), it.value());
         call.context.store.put(kind::task, call.arg(0), areaId, task);
-        return DemoReply::json(200, withMediaAddresses(task, call.context.baseUrl));
+        return DemoReply::json(200, task);
     });
 
     router.add("DELETE", farm(QStringLiteral("/tasks/{}")), Access::signedIn, deletion(kind::task));
@@ -762,7 +744,7 @@ void addFarmRoutes(DemoRouter &router)
             schedule.replace(index, entry);
             task.insert(QStringLiteral("schedule"), schedule);
             call.context.store.put(kind::task, call.arg(0), *call.context.store.parentOf(kind::task, call.arg(0)), task);
-            return DemoReply::json(200, withMediaAddresses(task, call.context.baseUrl));
+            return DemoReply::json(200, task);
         };
     };
     router.add("PATCH", farm(QStringLiteral("/tasks/{}/schedule/{}/close")), Access::signedIn, closing(true));
@@ -780,7 +762,7 @@ void addFarmRoutes(DemoRouter &router)
         schedule.replace(index, entry);
         task.insert(QStringLiteral("schedule"), schedule);
         call.context.store.put(kind::task, call.arg(0), *call.context.store.parentOf(kind::task, call.arg(0)), task);
-        return DemoReply::json(201, withMediaAddresses(task, call.context.baseUrl));
+        return DemoReply::json(201, task);
     });
 
     // --- household registries ---

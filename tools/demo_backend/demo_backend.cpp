@@ -1,6 +1,7 @@
 #include "demo_backend.h"
 
 #include "demo_http.h"
+#include "demo_resources.h"
 #include "demo_router.h"
 #include "demo_seed.h"
 #include "demo_store.h"
@@ -104,7 +105,8 @@ protected:
         QElapsedTimer timer;
         timer.start();
         const DemoRequest demo = converted(request);
-        const DemoReply reply = _state.router.dispatch(demo, _state.context);
+        const DemoReply reply =
+            demo_resources::withMediaAddresses(_state.router.dispatch(demo, _state.context), _state.context.baseUrl);
         QHttpServerResponder responder = makeResponder(request, socket);
         const auto status = QHttpServerResponder::StatusCode(reply.status);
         if (reply.contentType.isEmpty())

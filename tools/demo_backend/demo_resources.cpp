@@ -3,6 +3,8 @@
 #include "demo_http.h"
 #include "demo_store.h"
 
+#include <QJsonDocument>
+#include <QUrl>
 #include <QUuid>
 
 #include <algorithm>
@@ -12,6 +14,8 @@ namespace demo_resources {
 namespace {
 
 const QString idKey = QStringLiteral("id");
+const QString mediaPrefix = QStringLiteral("/media/");
+const QByteArray jsonContentType = QByteArrayLiteral("application/json");
 
 QJsonValue orNull(const QJsonObject &object, const QString &key)
 {
@@ -347,6 +351,13 @@ QString decimalText(double value)
     return QString::number(value, 'f', 2);
 }
 
+QString storedMedia(DemoStore &store, const DemoFormPart &part)
+{
+    const QString id = newId();
+    store.putMedia(id, part.contentType.isEmpty() ? QByteArray("application/octet-stream") : part.contentType, part.body);
+    return mediaPrefix + id;
+}
+
 QJsonArray storedImages(DemoCall &call, const QString &fieldOfFiles)
 {
     const QList<DemoFormPart> parts = multipartParts(call.request);
@@ -354,18 +365,56 @@ QJsonArray storedImages(DemoCall &call, const QString &fieldOfFiles)
     for (const DemoFormPart &part : parts) {
         QString address;
         if (part.name == "image_urls") {
+            // The app sends back the addresses it was given, with this run's port.
             address = QString::fromUtf8(part.body);
+            if (const QString path = mediaPathOf(address); !path.isEmpty())
+                address = path;
         } else if (part.name == fieldOfFiles.toLatin1() && !part.body.isEmpty()) {
-            const QString id = newId();
-            call.context.store.putMedia(id, part.contentType.isEmpty() ? QByteArray("application/octet-stream") : part.contentType,
-                                        part.body);
-            address = call.context.baseUrl + QStringLiteral("/media/") + id;
+            address = storedMedia(call.context.store, part);
         } else {
             continue;
         }
         images.append(QJsonObject{{QStringLiteral("original_url"), address}, {QStringLiteral("thumbnail_url"), address}});
     }
     return images;
+}
+
+QString mediaPathOf(const QString &address)
+{
+    if (address.startsWith(mediaPrefix))
+        return address;
+    const QUrl url(address);
+    if (url.scheme() == u"https" && url.host() == u"127.0.0.1" && url.path().startsWith(mediaPrefix))
+        return url.path();
+    return {};
+}
+
+DemoReply withMediaAddresses(DemoReply reply, const QString &baseUrl)
+{
+    if (reply.contentType != jsonContentType || !reply.body.contains(mediaPrefix.toUtf8()))
+        return reply;
+    const std::function<QJsonValue(const QJsonValue &)> rebased = [&](const QJsonValue &value) -> QJsonValue {
+        if (value.isArray()) {
+            QJsonArray array = value.toArray();
+            for (qsizetype i = 0; i < array.size(); ++i)
+                array.replace(i, rebased(array.at(i)));
+            return array;
+        }
+        if (!value.isObject())
+            return value;
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (it.key().endsWith(u"_url") && it.value().isString()) {
+                if (const QString path = mediaPathOf(it.value().toString()); !path.isEmpty())
+                    it.value() = baseUrl + path;
+            } else if (it.value().isArray() || it.value().isObject()) {
+                it.value() = rebased(it.value());
+            }
+        }
+        return object;
+    };
+    const QJsonDocument document = QJsonDocument::fromJson(reply.body);
+    return DemoReply::json(reply.status, rebased(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object())));
 }
 
 } // namespace demo_resources

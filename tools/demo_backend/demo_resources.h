@@ -100,9 +100,22 @@ StageTimeline stageTimeline(const DemoStore &store, const QString &techmapId, co
 // A decimal as the backend writes sizes and limits: a text with two decimals.
 QString decimalText(double value);
 
+// Pictures. The store keeps a picture's path ("/media/<id>"), never a full address: the port
+// changes from run to run, so an address stored by one run would point at nothing in the next.
+// Replies carry full addresses (the app loads web addresses only); withMediaAddresses makes
+// them on the way out.
+
+// A form's file part stored as media; its path.
+QString storedMedia(DemoStore &store, const DemoFormPart &part);
 // The pictures of an images form: each "image_urls" kept, each file part under fieldOfFiles
-// stored as media; as {original_url, thumbnail_url} in the form's order.
+// stored as media; as {original_url, thumbnail_url} in the form's order, as paths.
 QJsonArray storedImages(DemoCall &call, const QString &fieldOfFiles);
+// The path of one of this backend's pictures: a path as stored, or a full address of any
+// run's (data kept from before paths were stored holds those); empty for anything else.
+QString mediaPathOf(const QString &address);
+// The reply with every picture field ("…_url") that names one of this backend's pictures
+// given as a full address under baseUrl; other replies as they are.
+DemoReply withMediaAddresses(DemoReply reply, const QString &baseUrl);
 
 // The monitoring tables of the given sections (api_monitoring.cpp), with a fortnight of
 // entries up to today and the crop's key dates.

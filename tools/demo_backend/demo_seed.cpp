@@ -171,8 +171,8 @@ private:
                                                                          : QJsonValue(QJsonValue::Null)},
                                    {QStringLiteral("avatar_url"), QJsonValue::Null}});
         }
-        // One colleague with a picture, so the staff list shows both kinds of avatar. The
-        // address is relative: the backend's own address is known only when it listens.
+        // One colleague with a picture, so the staff list shows both kinds of avatar. Stored
+        // as a path, as every picture is (see demo_resources::withMediaAddresses).
         const QString picture = _id(QStringLiteral("media/avatar-maria"));
         _store.putMedia(picture, "image/svg+xml",
                         "<svg xmlns='http://www.w3.org/2000/svg' width='96' height='96' viewBox='0 0 96 96'>"
@@ -478,8 +478,7 @@ private:
     }
 
     // Two photos a scout took (a leaf, a sticky trap), stored once and shared by the scouting
-    // tasks, so the task details show their thumbnails. Their addresses are relative, as the
-    // avatars' are: the task replies make them absolute.
+    // tasks, so the task details show their thumbnails. Stored as paths, as every picture is.
     QJsonArray scoutingPhotos()
     {
         const QString leaf = _id(QStringLiteral("media/task-leaf"));

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QEasingCurve>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -170,13 +171,13 @@ HouseholdRegistrySettingsPage::HouseholdRegistrySettingsPage(HouseholdRegistrySe
     : QWidget(parent)
     , _controller(&controller)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 40, 0);
-    row->setSpacing(0);
+    _row = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    _row->setSpacing(0);
     QWidget *left = buildLeft();
-    row->addWidget(left, 1, Qt::AlignTop | Qt::AlignLeft);
-    row->setAlignment(left, Qt::Alignment());
-    row->addWidget(buildRight());
+    _row->addWidget(left, 1, Qt::AlignTop | Qt::AlignLeft);
+    _row->setAlignment(left, Qt::Alignment());
+    _row->addWidget(buildRight());
+    placePanel();
 
     _scroll = new QPropertyAnimation(_list->verticalScrollBar(), "value", this);
     _scroll->setDuration(scrollDurationMs);
@@ -455,22 +456,24 @@ void HouseholdRegistrySettingsPage::rebuildCustomBlock(int position)
 QWidget *HouseholdRegistrySettingsPage::buildRight()
 {
     auto *panel = new QWidget(this);
-    panel->setFixedWidth(290);
-    const bool wide = CustomSizeSelection::isMoreThen550(parentWidget());
+    _panel = panel;
     auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(14, wide ? int(ScreenPadding::getInnerPageScreenPadding(parentWidget())) : 18, 0, 14);
+    _panelLayout = layout;
     layout->setSpacing(0);
     _panelSpacing = _controller->isEditFromTable() ? 198 : 150;
-    layout->addSpacing(_panelSpacing);
+    _panelGap = new QSpacerItem(0, _panelSpacing, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout->addItem(_panelGap);
     layout->addWidget(new StyledLabel(translate(QStringLiteral("registry_farm_types_title")),
                                       KitText::style(KitColors::black, 18, 500), panel));
     layout->addSpacing(18);
+    _entriesGrid = new QGridLayout;
+    _entriesGrid->setSpacing(0);
     for (int i = 0; i < int(Settings::displayTypes().size()); ++i) {
         auto *entry = new SettingsTypeEntry(translate(QString::fromLatin1(Settings::displayTypes()[size_t(i)].titleKey)),
                                             [this, i] { scrollToType(i); }, panel);
         _entries.append(entry);
-        layout->addWidget(entry);
     }
+    layout->addLayout(_entriesGrid);
     layout->addStretch(1);
     layout->addSpacing(12);
     const QPointer<Settings> owner = _controller;
@@ -487,6 +490,39 @@ QWidget *HouseholdRegistrySettingsPage::buildRight()
     layout->addWidget(next, 0, Qt::AlignRight);
     layout->addSpacing(20);
     return panel;
+}
+
+void HouseholdRegistrySettingsPage::placePanel()
+{
+    const bool side = hasSidePanel(width());
+    const bool wide = CustomSizeSelection::isMoreThen550(parentWidget());
+    const int top = wide ? int(ScreenPadding::getInnerPageScreenPadding(parentWidget())) : 18;
+    _panelBeside = side;
+    if (side) {
+        _row->setDirection(QBoxLayout::LeftToRight);
+        _row->setContentsMargins(0, 0, 40, 0);
+        _panel->setFixedWidth(panelWidth);
+        _panelLayout->setContentsMargins(14, top, 0, 14);
+        _panelGap->changeSize(0, _panelSpacing, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    } else {
+        // Under the fields, as wide as they are, lined up with their left edge.
+        const QMargins fields = _list->parentWidget()->layout()->contentsMargins();
+        _row->setDirection(QBoxLayout::TopToBottom);
+        _row->setContentsMargins(0, 0, 0, 0);
+        _panel->setMinimumWidth(0);
+        _panel->setMaximumWidth(QWIDGETSIZE_MAX);
+        _panelLayout->setContentsMargins(fields.left(), 0, fields.left(), 14);
+        _panelGap->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    }
+    // Beside the fields the types stand one under another; under them, two to a row, so
+    // that the fields keep most of the height.
+    const int columns = side ? 1 : 2;
+    for (QWidget *entry : std::as_const(_entries))
+        _entriesGrid->removeWidget(entry);
+    for (int i = 0; i < _entries.size(); ++i)
+        _entriesGrid->addWidget(_entries.at(i), i / columns, i % columns);
+    _entriesGrid->setHorizontalSpacing(side ? 0 : 12);
+    _panelLayout->invalidate();
 }
 
 void HouseholdRegistrySettingsPage::scrollToType(int position)
@@ -566,6 +602,8 @@ void HouseholdRegistrySettingsPage::showSaveWarning()
 void HouseholdRegistrySettingsPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (hasSidePanel(width()) != _panelBeside)
+        placePanel();
     updateGroupingDirection();
     reportEdges();
 }

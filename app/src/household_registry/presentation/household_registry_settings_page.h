@@ -10,8 +10,10 @@
 class CustomCheckBox;
 class HouseholdRegistrySettingsPageController;
 class QBoxLayout;
+class QGridLayout;
 class QPropertyAnimation;
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 // The title and subtitle above the registry's settings and grouping steps.
@@ -22,13 +24,19 @@ public:
 };
 
 // The registry settings page: the fields of every object type with the grower's own ones,
-// the grouping inputs in edit mode, and on the right the list of types with Next.
+// the grouping inputs in edit mode, and on the right the list of types with Next (under the
+// fields on a page too narrow for both side by side).
 class HouseholdRegistrySettingsPage : public QWidget {
     Q_OBJECT
 public:
     // From this window width the grouping inputs stand side by side.
     static constexpr int wideGroupingWidth = 1020;
     static constexpr int scrollDurationMs = 280;
+    // The list of types stands beside the fields from this page width on; a narrower page
+    // would leave the field names too little room, so the list goes under them there.
+    static constexpr int panelWidth = 290;
+    static constexpr int sidePanelMinPageWidth = 720;
+    static bool hasSidePanel(int pageWidth) { return pageWidth >= sidePanelMinPageWidth; }
 
     explicit HouseholdRegistrySettingsPage(HouseholdRegistrySettingsPageController &controller,
                                            QWidget *parent = nullptr);
@@ -39,7 +47,11 @@ public:
     QScrollArea *typeList() const { return _list; }
     QWidget *typeBlock(int position) const { return _blocks.value(position); }
     QWidget *typeEntry(int position) const { return _entries.value(position); }
-    int panelSpacing() const { return _panelSpacing; }
+    // The room above the list of types, which brings its title level with the first block
+    // while the list stands beside the fields; none under them.
+    int panelSpacing() const { return _panelBeside ? _panelSpacing : 0; }
+    QWidget *typePanel() const { return _panel; }
+    bool panelBesideList() const { return _panelBeside; }
 
     // Scrolls the left list so that the type's block comes to the top.
     void scrollToType(int position);
@@ -64,6 +76,7 @@ private:
     void syncEntries();
     void reportEdges();
     void updateGroupingDirection();
+    void placePanel();
     void showSaveWarning();
 
     QPointer<HouseholdRegistrySettingsPageController> _controller;
@@ -71,6 +84,12 @@ private:
     QWidget *_grouping = nullptr;
     QBoxLayout *_groupingLayout = nullptr;
     QScrollArea *_list = nullptr;
+    QBoxLayout *_row = nullptr;
+    QWidget *_panel = nullptr;
+    QVBoxLayout *_panelLayout = nullptr;
+    QGridLayout *_entriesGrid = nullptr;
+    QSpacerItem *_panelGap = nullptr;
+    bool _panelBeside = true;
     QList<QWidget *> _blocks;
     QList<QVBoxLayout *> _customLayouts;
     QList<QWidget *> _entries;

@@ -8,6 +8,7 @@
 #include "common/utils/routes/route_names.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/main_menu_log.h"
+#include "main_menu/models/role_company.h"
 #include "main_menu/models/role_type.h"
 #include "main_menu/presentation/role/pop_up/role_dialogs.h"
 #include "platform/async/launch.h"
@@ -33,11 +34,6 @@ void logStep(const QString &step, const InvitationPayload *payload = nullptr, co
 QString normalizeCompanyName(const QString &name)
 {
     return name.trimmed().toLower();
-}
-
-QString roleCompanyName(const MeRoleEntry &entry)
-{
-    return entry.companyBase ? entry.companyBase->name : QString();
 }
 
 std::optional<MeRoleEntry> findSingleByCompanyName(const QList<MeRoleEntry> &roles, const QString &wantedName)

@@ -7,6 +7,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/page_scroll_area.h"
@@ -24,17 +25,6 @@
 namespace {
 
 const QString infoIconPath = QStringLiteral(":/assets/images/inner_warmhouse_page/grey_info_icon.svg");
-
-QWidget *divider(QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, KitColors::border);
-    line->setPalette(palette);
-    return line;
-}
 
 } // namespace
 
@@ -149,7 +139,7 @@ void IndicatorsOverview::render()
         }
         _rows->addWidget(row);
         if (i + 1 < marks.size())
-            _rows->addWidget(divider(content));
+            _rows->addWidget(new CustomDivider(0, 1, KitColors::border, content));
     }
     _rows->addStretch(1);
 }

@@ -2,7 +2,7 @@
 
 #include "common/pop_ups/close_dialog_button.h"
 #include "common/utils/custom_size_selection.h"
-#include "common/widgets/containers/tap_area.h"
+#include "common/widgets/containers/hover_tap_area.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
@@ -38,15 +38,13 @@ int limited(double value, double lower, double upper)
 }
 
 // An entry of the left panel: grey while selected or under the mouse.
-class MenuButton : public TapArea {
+class MenuButton : public HoverTapArea {
 public:
     MenuButton(const QString &label, bool selected, std::function<void()> action, QWidget *parent)
-        : TapArea(std::move(action), parent)
+        : HoverTapArea(std::move(action), parent)
         , _selected(selected)
     {
         setObjectName(QStringLiteral("settingsMenu"));
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 10, 12, 10);
         auto *text = new StyledLabel(label, KitText::style(KitColors::black, 16, selected ? 500 : 300), this);
@@ -55,21 +53,9 @@ public:
     }
 
 protected:
-    void enterEvent(QEnterEvent *event) override
-    {
-        _hovered = true;
-        update();
-        TapArea::enterEvent(event);
-    }
-    void leaveEvent(QEvent *event) override
-    {
-        _hovered = false;
-        update();
-        TapArea::leaveEvent(event);
-    }
     void paintEvent(QPaintEvent *) override
     {
-        if (!_selected && !_hovered)
+        if (!_selected && !isHovered())
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -80,7 +66,6 @@ protected:
 
 private:
     bool _selected;
-    bool _hovered = false;
 };
 
 // A white rounded panel; taps on it never close the dialog.

@@ -4,6 +4,7 @@
 #include "common/utils/translation_lookup.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/main_menu_log.h"
+#include "main_menu/models/role_company.h"
 #include "main_menu/models/role_type.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
@@ -14,11 +15,6 @@ namespace {
 QString text(const char *key, const QString &orgName = {}, const QString &roleTitle = {})
 {
     return translate(QString::fromLatin1(key), {{QStringLiteral("ORG_NAME"), orgName}, {QStringLiteral("ROLE_TITLE"), roleTitle}});
-}
-
-QString companyNameOf(const MeRoleEntry &entry)
-{
-    return entry.companyBase ? entry.companyBase->name : QString();
 }
 
 TwoButtonDialogParams leaveParams(MainMenuController &controller, const MeRoleEntry &entry)
@@ -37,14 +33,14 @@ TwoButtonDialogParams leaveParams(MainMenuController &controller, const MeRoleEn
         .cancelLabel = text("cancellation"),
         .confirmLabel = text("logout_button"),
         .title = text("leave_organization") + u'?',
-        .description = text("leave_organization_description", companyNameOf(entry), RoleType::title(entry.type)),
+        .description = text("leave_organization_description", roleCompanyName(entry), RoleType::title(entry.type)),
         .isLoading = controller.isPopUpRequest.value(),
     };
 }
 
 TwoButtonDialogParams deleteParams(const MeRoleEntry &entry, const DeleteCompanyDialog::Actions &actions)
 {
-    const QString name = companyNameOf(entry);
+    const QString name = roleCompanyName(entry);
     auto cancel = actions.cancel;
     return {
         .onCancel = [cancel] {

@@ -11,6 +11,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
@@ -192,7 +193,7 @@ void AddTaskPageContent::buildNarrow()
     form->addStretch(1);
     column->addWidget(TaskFormFields::scrollOver(body, this), 1);
 
-    column->addWidget(TaskFormFields::divider(this));
+    column->addWidget(new CustomDivider(0, 1, KitColors::border, this));
     auto *footer = new QWidget(this);
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(16, 12, 16, 20);

@@ -4,6 +4,7 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/page_frames/inner_app_bar_wrapper.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/styled_label.h"
@@ -47,7 +48,7 @@ FastNotePage::FastNotePage(FastNotePageController &controller, QWidget *parent)
     form->addWidget(TaskFormFields::photoSelector(controller, body));
     form->addStretch(1);
     column->addWidget(TaskFormFields::scrollOver(body, content), 1);
-    column->addWidget(TaskFormFields::divider(content));
+    column->addWidget(new CustomDivider(0, 1, KitColors::border, content));
     // Always enabled: an empty note is a note too.
     _save = new DonePurpleButton({.onPressed =
                                       [owner] {

@@ -10,6 +10,7 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
@@ -29,6 +30,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -205,6 +208,21 @@ QScrollArea *scrolled(QWidget *body)
     return area;
 }
 
+// Scrolls a new body to `offset` as soon as its content is laid out far enough: the range
+// grows only once the layout has run, and a value beyond it would be cut to it. A body
+// that has grown shorter ends at its bottom.
+void keepOffset(QScrollBar *bar, int offset)
+{
+    if (offset <= 0)
+        return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, offset, connection](int, int maximum) {
+        bar->setValue(std::min(offset, maximum));
+        if (maximum >= offset)
+            QObject::disconnect(*connection);
+    });
+}
+
 QWidget *postponeControl(QPointer<DayTaskDetailPageController> owner)
 {
     auto *control = new JournalButton(JournalButton::Kind::lavender, JournalButton::Icon::none,
@@ -282,15 +300,17 @@ void DayTaskDetailContent::build(QVBoxLayout *layout)
 {
     if (!_controller)
         return;
+    // Every change builds the body anew; the reader stays where they were in it. The old
+    // body still exists (it goes on the next turn), so its offset can be read here.
+    const int offset = _body ? _body->verticalScrollBar()->value() : 0;
     QScrollArea *area = scrolled(buildBody());
+    _body = area;
+    keepOffset(area->verticalScrollBar(), offset);
     if (_wide)
         layout->addWidget(buildHeader(area->verticalScrollBar()));
     layout->addWidget(area, 1);
     if (QWidget *bottom = buildBottom()) {
-        auto *divider = new QWidget;
-        divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: #DCDCDC;"));
-        layout->addWidget(divider);
+        layout->addWidget(new CustomDivider(0, 1, KitColors::border));
         layout->addWidget(bottom);
     }
 }

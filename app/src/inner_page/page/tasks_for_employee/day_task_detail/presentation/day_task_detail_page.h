@@ -8,6 +8,7 @@
 
 class DayTask;
 class DayTaskDetailPageController;
+class QScrollArea;
 class QScrollBar;
 
 // A delete control: the red label after a bin mark on light grey. The label is the user's,
@@ -48,6 +49,7 @@ private:
 
     QPointer<DayTaskDetailPageController> _controller;
     bool _wide;
+    QPointer<QScrollArea> _body; // the scroll of the body built last
 };
 
 // The route "/dayTaskDetail": the app bar "Task" over the content of the window's width; for

@@ -5,6 +5,7 @@
 #include "common/utils/screen_padding.h"
 #include "common/widgets/avatars/avatar_image.h"
 #include "common/widgets/checkbox/custom_check_box.h"
+#include "common/widgets/containers/hover_tap_area.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/kit_colors.h"
@@ -51,40 +52,24 @@ inline const QString contact = QStringLiteral(":/assets/icons/main_menu/chat-dot
 namespace {
 
 // A 16 px icon after the executor's name: grey, purple while the pointer is over it.
-class HoverableTrailingIcon : public TapArea {
+class HoverableTrailingIcon : public HoverTapArea {
 public:
     HoverableTrailingIcon(QString path, std::function<void()> onTap, QWidget *parent = nullptr)
-        : TapArea(std::move(onTap), parent)
+        : HoverTapArea(std::move(onTap), parent)
         , _path(std::move(path))
     {
         setFixedSize(16, 16);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
     }
-    bool isHovered() const { return _hovered; }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        KitIcon{_path, _hovered ? QColor(0xFF6865FFu) : QColor(0xFF828282u)}.paint(painter, QRectF(rect()));
-    }
-    void enterEvent(QEnterEvent *event) override
-    {
-        _hovered = true;
-        update();
-        TapArea::enterEvent(event);
-    }
-    void leaveEvent(QEvent *event) override
-    {
-        _hovered = false;
-        update();
-        TapArea::leaveEvent(event);
+        KitIcon{_path, isHovered() ? QColor(0xFF6865FFu) : QColor(0xFF828282u)}.paint(painter, QRectF(rect()));
     }
 
 private:
     QString _path;
-    bool _hovered = false;
 };
 
 constexpr std::array<int, 5> dayColumnWidths{34, 240, 34, 240, 532};

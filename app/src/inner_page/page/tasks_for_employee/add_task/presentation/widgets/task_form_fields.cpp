@@ -433,17 +433,6 @@ QWidget *subtitle(const QString &key, QWidget *parent)
     return label;
 }
 
-QWidget *divider(QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, KitColors::border);
-    line->setPalette(palette);
-    return line;
-}
-
 void openSectionChooser(TaskFormController &controller, QWidget *anchor)
 {
     const QList<SectionModel> sections = controller.sections.value();

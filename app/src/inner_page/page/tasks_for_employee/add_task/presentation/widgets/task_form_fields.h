@@ -37,11 +37,10 @@ QWidget *datesField(AddTaskPageController &controller, bool wide, QWidget *paren
 QWidget *prioritySelector(AddTaskPageController &controller, bool wide, QWidget *parent);
 QWidget *photoSelector(TaskFormController &controller, QWidget *parent);
 
-// The form's frame: its column in a vertical scroll, a subtitle over a group of fields, and
-// the thin line over the footer.
+// The form's frame: its column in a vertical scroll and a subtitle over a group of fields.
+// The thin line over the footer is the kit's CustomDivider in the border colour.
 QScrollArea *scrollOver(QWidget *body, QWidget *parent);
 QWidget *subtitle(const QString &key, QWidget *parent);
-QWidget *divider(QWidget *parent);
 
 // Opens the section or stage chooser under the anchor: a menu 350 wide on a wide window,
 // a wheel at the bottom otherwise. Nothing opens when there is nothing to offer.
