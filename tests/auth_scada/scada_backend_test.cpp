@@ -3,6 +3,7 @@
 #include "common/domain/scada/measurements_repository.h"
 #include "common/domain/scada/section_daily_forecast_repository.h"
 #include "common/domain/scada/sensors_repository.h"
+#include "platform/http/http_client.h"
 
 #include "backend_case.h"
 #include "async_test.h"
@@ -221,6 +222,7 @@ private slots:
     void refusedStatusesGoThroughTheRefresh();
     void requestBodies();
     void noLogLineCarriesTheRegistrationKey();
+    void aCallEndedByItsClosingClientIsNotRepeated();
 };
 
 void ScadaBackendTest::replies_data()
@@ -540,6 +542,25 @@ void ScadaBackendTest::noLogLineCarriesTheRegistrationKey()
     QVERIFY(log.contains("createControlUnit data "));
     for (const QString &line : log.lines())
         QVERIFY2(!line.contains(secretMark), qPrintable(line));
+}
+
+// A call that repeats every failure still takes a cancellation as final: the client that
+// cancelled it while closing is gone by the time a repeat would send through it.
+void ScadaBackendTest::aCallEndedByItsClosingClientIsNotRepeated()
+{
+    BackendCase backend;
+    const Operation &op = operations()["retrieveDailyForecast"];
+    backend.fixture.backend.on(op.method, op.path, FakeReply::json(200, QJsonArray()).delayed(5s));
+    auto client = std::make_unique<HttpClient>(HttpClientOptions{.baseUrl = backend.fixture.backend.baseUrl()});
+    QObject::connect(&backend.fixture.backend, &FakeBackend::requestReceived, [&client] { client.reset(); });
+
+    const SectionDailyForecastProvider provider(*client, backend.retry(2s));
+    const ProviderReply reply = backend.run(provider.retrieveDailyForecast(7, "s1"));
+
+    QCOMPARE(reply.statusCode, 503);
+    QCOMPARE(reply.transportError.value_or(QString()).contains(HttpClient::closedReason()), true);
+    QCOMPARE(backend.fixture.backend.requestsTo(op.method, op.path).size(), 1);
+    QCOMPARE(backend.waited, 0ms);
 }
 
 ZELVANE_TEST_MAIN(ScadaBackendTest)

@@ -132,9 +132,15 @@ QCoro::Task<ProviderReply> ClassifiedCall::run(HttpClient *client, RetryOptions 
         ResponseLog::line(lcScada(), QStringLiteral("Retrying ") + retryName + QStringLiteral(" due to: ")
                                          + failureText(failure));
     };
+    // A cancelled call is not tried again: its token stays cancelled, and a cancellation by
+    // the closing client means the client may be gone by the time the wait is over.
+    RetryCondition notCancelled = [](const std::exception &failure) {
+        const auto *error = dynamic_cast<const HttpError *>(&failure);
+        return !error || error->kind() != HttpError::Kind::Cancelled;
+    };
     std::exception_ptr failure;
     try {
-        auto running = retry(std::move(step), std::move(options), {}, std::move(onRetry));
+        auto running = retry(std::move(step), std::move(options), std::move(notCancelled), std::move(onRetry));
         ProviderReply reply = co_await std::move(running);
         co_return reply;
     } catch (...) {
