@@ -324,6 +324,25 @@ private slots:
         QVERIFY2(lines.contains(u"📤 Request: GET "_qs + address + u" {}"_qs), qPrintable(lines.join(u'\n')));
         QVERIFY2(lines.contains(u"✅ Response: 200 "_qs + address + u' '), qPrintable(lines.join(u'\n')));
     }
+
+    // The refresh client ends its request as the backend client goes, and the request that
+    // waited for the refresh resumes into the backend client: its members must still be there.
+    void aBackendClientGoesWhileARefreshWaits()
+    {
+        _fixture->signIn(secret("old-access"), secret("old-refresh"));
+        serveAreasTo(secret("new-access"));
+        backend().on("POST", refreshPath, FakeReply::json(201, QJsonObject{}).delayed(5s));
+        auto own = std::make_unique<ApiClient>();
+        QObject::connect(&backend(), &FakeBackend::requestReceived, [this, &own] {
+            if (backend().requests().last().path == refreshPath)
+                own.reset();
+        });
+
+        auto running = start(*own, get(areaPath + u"a1"_qs));
+        QVERIFY(running.wait());
+        QCOMPARE(statusOf(running.value()), -401);
+        QVERIFY(!own);
+    }
 };
 
 int runApiClientTest(int argc, char **argv)

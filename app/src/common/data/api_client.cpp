@@ -93,7 +93,14 @@ ApiClient::ApiClient(ApiClientOptions options, QObject *parent)
     _httpClient->addInterceptor(std::make_shared<Interceptor>(*this));
 }
 
-ApiClient::~ApiClient() = default;
+ApiClient::~ApiClient()
+{
+    // A client that goes ends the requests it still runs, and the steps that waited on
+    // them resume here (a request waiting for the refresh, say): the clients go first,
+    // while everything those steps touch is still there.
+    delete _refreshClient;
+    delete _httpClient;
+}
 
 void ApiClient::setSessionEnd(SessionEnd step)
 {
