@@ -8,6 +8,7 @@
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
 #include "main_menu/application/main_menu_controller.h"
+#include "main_menu/models/role_company.h"
 #include "main_menu/models/role_type.h"
 #include "main_menu/presentation/main_menu_icons.h"
 #include "main_menu/presentation/main_menu_styles.h"
@@ -242,7 +243,7 @@ void CompanyCard::paintEvent(QPaintEvent *)
     }
     const qreal left = 8 + avatarSize + 8;
     const QRectF text(left, 8, width() - left - 12, avatarSize);
-    const QString name = _entry.companyBase ? _entry.companyBase->name : QString();
+    const QString name = roleCompanyName(_entry);
     drawElided(painter, QRectF(text.left(), text.top() + 8, text.width(), 22), shortened(name), menuText(KitColors::black));
     drawElided(painter, QRectF(text.left(), text.top() + 30, text.width(), 22), shortened(RoleType::title(_entry.type)),
                menuText(KitColors::secondaryText));
