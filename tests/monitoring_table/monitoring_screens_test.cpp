@@ -661,6 +661,31 @@ private slots:
         QVERIFY(!log.contains(u"[MonitoringTable]"_qs));
     }
 
+    // Closed while Save waits for a compression: the save ends with the dialog instead of
+    // waiting for good.
+    void closingWhileSaveWaitsForACompression()
+    {
+        startWithWeek({leafLength});
+        QTemporaryDir directory;
+        const QString picture = directory.filePath(u"leaf.png"_qs);
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QVERIFY(image.save(picture));
+        CompressionGate gate;
+        auto dialog = std::make_unique<MonitoringPhotoDialogContent>(*_monitoring, leafLength, monday.addDays(2),
+                                                                     gate.compression());
+        dialog->appendFiles({picture});
+        QCOMPARE(dialog->runningCompressions(), 1);
+        Started<int> saving([](MonitoringPhotoDialogContent *content) -> QCoro::Task<int> {
+            co_await content->save();
+            co_return 0;
+        }(dialog.get()));
+        widget_helpers::settle();
+        QVERIFY(dialog->isSaving());
+        dialog.reset();
+        QVERIFY(saving.wait());
+    }
+
     // Pictures dragged onto the empty face join the photos like picked ones (within the
     // limit), and the editor face fades in over the empty one.
     void droppedPicturesJoinThePhotos()

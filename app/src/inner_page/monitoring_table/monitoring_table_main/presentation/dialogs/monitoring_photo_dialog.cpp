@@ -18,6 +18,10 @@
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
+
+#include <QCoroFuture>
+
+#include <utility>
 #include "inner_page/page/tasks_for_employee/task_detail/photo_viewer_page.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
@@ -231,6 +235,9 @@ MonitoringPhotoDialogContent::~MonitoringPhotoDialogContent()
 {
     if (_saving && _saveToken)
         _saveToken->cancel(QStringLiteral("Monitoring photo dialog disposed"));
+    // A save still waiting for the compressions ends with the dialog.
+    if (_compressionsIdle)
+        _compressionsIdle->finish();
 }
 
 QList<TaskPhoto> MonitoringPhotoDialogContent::photos() const
@@ -404,8 +411,11 @@ QCoro::Task<> MonitoringPhotoDialogContent::compress(quint64 id, UniversalFile o
             break;
         }
     }
-    if (_compressing == 0)
+    if (_compressing == 0) {
+        if (_compressionsIdle)
+            std::exchange(_compressionsIdle, {})->finish();
         emit compressionsDone();
+    }
 }
 
 void MonitoringPhotoDialogContent::removePhoto(int index)
@@ -423,9 +433,16 @@ QCoro::Task<> MonitoringPhotoDialogContent::save()
     QPointer<MonitoringPhotoDialogContent> self(this);
     _saving = true;
     _save->setLoading(true);
-    // Photos whose compressed copy is still being written wait for it.
+    // Photos whose compressed copy is still being written wait for it. The wait is on a
+    // future rather than the dialog's own signal: a signal wait never ends once its sender
+    // is gone, and the dialog may close meanwhile.
     while (_compressing > 0) {
-        co_await qCoro(this, &MonitoringPhotoDialogContent::compressionsDone);
+        if (!_compressionsIdle) {
+            _compressionsIdle = std::make_shared<QPromise<void>>();
+            _compressionsIdle->start();
+        }
+        const QFuture<void> idle = _compressionsIdle->future();
+        co_await idle;
         if (!self)
             co_return;
     }

@@ -8,10 +8,12 @@
 #include <QDate>
 #include <QList>
 #include <QPointer>
+#include <QPromise>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class KitButton;
@@ -94,6 +96,8 @@ private:
     bool _picking = false;
     bool _saving = false;
     int _compressing = 0;
+    // Finished when the last running compression ends, or when the dialog goes.
+    std::shared_ptr<QPromise<void>> _compressionsIdle;
     std::optional<CancelToken> _saveToken;
     QStackedLayout *_faces = nullptr;
     QHBoxLayout *_tiles = nullptr;
