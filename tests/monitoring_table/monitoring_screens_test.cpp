@@ -52,6 +52,13 @@ const QString leafWidth = QStringLiteral("leaf_width_cm");
 const QString airTemperature = QStringLiteral("air_temperature_average_c");
 const QDate monday(2025, 3, 3);
 
+// The dialog's save as a task with a value, for Started.
+QCoro::Task<int> photoSaveOf(MonitoringPhotoDialogContent *content)
+{
+    co_await content->save();
+    co_return 0;
+}
+
 // Compressions the test ends itself, in the order they started: each waits for its promise.
 class CompressionGate {
 public:
@@ -640,10 +647,7 @@ private slots:
         runTask(dialog->pick());
         QCOMPARE(gate.pending(), 1);
         LogCapture log;
-        Started<int> saving([](MonitoringPhotoDialogContent *content) -> QCoro::Task<int> {
-            co_await content->save();
-            co_return 0;
-        }(dialog.get()));
+        Started<int> saving(photoSaveOf(dialog.get()));
         widget_helpers::settle();
         QVERIFY(dialog->isSaving());
         QCOMPARE(backend().requestsTo("POST", imagesPath).size(), 0);
@@ -676,10 +680,7 @@ private slots:
                                                                      gate.compression());
         dialog->appendFiles({picture});
         QCOMPARE(dialog->runningCompressions(), 1);
-        Started<int> saving([](MonitoringPhotoDialogContent *content) -> QCoro::Task<int> {
-            co_await content->save();
-            co_return 0;
-        }(dialog.get()));
+        Started<int> saving(photoSaveOf(dialog.get()));
         widget_helpers::settle();
         QVERIFY(dialog->isSaving());
         dialog.reset();
