@@ -51,8 +51,7 @@ bool isCancellation(const std::exception_ptr &failure)
 
 bool isTransportFailure(const std::exception &failure)
 {
-    const auto *error = dynamic_cast<const HttpError *>(&failure);
-    return error && error->kind() != HttpError::Kind::Cancelled;
+    return dynamic_cast<const HttpError *>(&failure) && !HttpError::isCancellation(failure);
 }
 
 QString backendFailureText(const std::exception &failure)

@@ -16,6 +16,12 @@ QString HttpError::toString() const
     return kindName(_kind) + QStringLiteral(": ") + _message;
 }
 
+bool HttpError::isCancellation(const std::exception &failure)
+{
+    const auto *error = dynamic_cast<const HttpError *>(&failure);
+    return error && error->kind() == Kind::Cancelled;
+}
+
 QString HttpError::kindName(Kind kind)
 {
     switch (kind) {

@@ -44,6 +44,9 @@ public:
     const char *what() const noexcept override { return _what.constData(); }
 
     static QString kindName(Kind kind);
+    // Whether a failure is a request that was cancelled (by its token or by its closing
+    // client): such a failure is final, never one to try again.
+    static bool isCancellation(const std::exception &failure);
 
 private:
     Kind _kind;

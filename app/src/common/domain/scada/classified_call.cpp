@@ -134,10 +134,7 @@ QCoro::Task<ProviderReply> ClassifiedCall::run(HttpClient *client, RetryOptions 
     };
     // A cancelled call is not tried again: its token stays cancelled, and a cancellation by
     // the closing client means the client may be gone by the time the wait is over.
-    RetryCondition notCancelled = [](const std::exception &failure) {
-        const auto *error = dynamic_cast<const HttpError *>(&failure);
-        return !error || error->kind() != HttpError::Kind::Cancelled;
-    };
+    RetryCondition notCancelled = [](const std::exception &failure) { return !HttpError::isCancellation(failure); };
     std::exception_ptr failure;
     try {
         auto running = retry(std::move(step), std::move(options), std::move(notCancelled), std::move(onRetry));
