@@ -11,6 +11,7 @@
 #include "common/data/token_storage.h"
 #include "common/models/device_kinds.h"
 #include "common/application/lifecycle_controller.h"
+#include "platform/async/manual_clock.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -127,6 +128,25 @@ private slots:
         QCOMPARE(instancesOf(shell.registry), atStart);
         for (const auto &instance : atStart)
             QVERIFY(instance);
+    }
+
+    // The add-sensor page, opened without a growing area, waits a moment before its error bar.
+    // With the clock held, that wait is still pending when everything closes: it ends with its
+    // controller, leaving no timer behind (a frame left waiting would fail the leak check).
+    void aWaitStillPendingAtTheEndEndsWithItsController()
+    {
+        ManualClock clock;
+        Clock::setInstance(&clock);
+        {
+            ShellFixture shell;
+            shell.startSignedIn();
+            shell.navigator().toNamed(QStringLiteral("/addSensorPage"));
+            settle();
+            QVERIFY(clock.pendingTimerCount() > 0);
+        }
+        settle();
+        QCOMPARE(clock.pendingTimerCount(), 0);
+        Clock::setInstance(nullptr);
     }
 
     // The session end deletes the main menu's controller; the next main menu gets a new one,

@@ -1,6 +1,8 @@
 #include "test_main.h"
 
+#include "platform/async/endable_sleep.h"
 #include "platform/async/launch.h"
+#include "platform/async/manual_clock.h"
 #include "platform/controllers/controller_registry.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QPointer>
 
 #include <coroutine>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -66,6 +69,22 @@ protected:
     void onClose() override { reply.answer(QStringLiteral("cancelled")); }
 };
 
+// A controller whose detached step waits, as an overlay delay does: what the sleep answered is
+// noted when the step goes on.
+class Pausing : public Controller {
+    Q_OBJECT
+public:
+    QCoro::Task<> pauseThenNote(std::chrono::milliseconds duration, std::optional<bool> *outcome)
+    {
+        *outcome = co_await sleepWhileOpen(duration);
+    }
+};
+
+QCoro::Task<> noteSleepOf(const QObject *owner, std::chrono::milliseconds duration, std::optional<bool> *outcome)
+{
+    *outcome = co_await sleepWhileAlive(owner, duration);
+}
+
 QCoro::Task<> failingStep()
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -109,6 +128,64 @@ private slots:
         QVERIFY(alive());
         controller.reset();
         QVERIFY(!alive());
+    }
+
+    // A waiting step ends with its owner: it goes on at once, told the wait was cut short,
+    // and no timer of it is left (a pending one would keep its frame alive past the process).
+    void aSleepEndsWithItsOwner_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("sleptWhole");
+        QTest::newRow("the whole duration passes") << "time" << true;
+        QTest::newRow("the controller closes") << "close" << false;
+        QTest::newRow("the controller is deleted without a close") << "delete" << false;
+        QTest::newRow("a plain owner object is destroyed") << "object" << false;
+    }
+
+    void aSleepEndsWithItsOwner()
+    {
+        QFETCH(QString, ending);
+        QFETCH(bool, sleptWhole);
+        ManualClock clock;
+        Clock::setInstance(&clock);
+        ControllerRegistry registry;
+        auto *registered = registry.put(std::make_unique<Pausing>());
+        auto unregistered = std::make_unique<Pausing>();
+        auto owner = std::make_unique<QObject>();
+        std::optional<bool> outcome;
+        if (ending == QLatin1String("object"))
+            launch(noteSleepOf(owner.get(), std::chrono::seconds(5), &outcome), QStringLiteral("owned sleep"));
+        else if (ending == QLatin1String("delete"))
+            launch(unregistered->pauseThenNote(std::chrono::seconds(5), &outcome), QStringLiteral("owned sleep"));
+        else
+            launch(registered->pauseThenNote(std::chrono::seconds(5), &outcome), QStringLiteral("owned sleep"));
+        clock.advance(std::chrono::seconds(1));
+        QVERIFY(!outcome);
+
+        if (ending == QLatin1String("time"))
+            clock.advance(std::chrono::seconds(4));
+        else if (ending == QLatin1String("close"))
+            registry.remove<Pausing>();
+        else if (ending == QLatin1String("delete"))
+            unregistered.reset();
+        else
+            owner.reset();
+
+        QCOMPARE(outcome, std::optional<bool>(sleptWhole));
+        QCOMPARE(clock.pendingTimerCount(), 0);
+        Clock::setInstance(nullptr);
+    }
+
+    void aClosedControllerDoesNotSleep()
+    {
+        ControllerRegistry registry;
+        auto *controller = registry.put(std::make_unique<Pausing>());
+        QPointer<Pausing> watch(controller);
+        registry.remove<Pausing>();
+        QVERIFY(watch); // deleted on the next turn
+        std::optional<bool> outcome;
+        launch(watch->pauseThenNote(std::chrono::seconds(5), &outcome), QStringLiteral("owned sleep"));
+        QCOMPARE(outcome, std::optional<bool>(false));
     }
 
     void launchLogsAnEscapingException()

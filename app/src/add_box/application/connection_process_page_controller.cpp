@@ -4,6 +4,7 @@
 #include "analytics/analytics_events.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/routes/route_names.h"
+#include "platform/async/endable_sleep.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
@@ -59,7 +60,8 @@ QCoro::Task<> ConnectionSequence::connectViaBox()
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
     qCInfo(lcAddBox) << "🚀 connectViaBox START";
-    co_await Clock::instance().sleep(100ms);
+    if (!co_await sleepWhileAlive(QCoreApplication::instance(), 100ms))
+        co_return;
 
     bool registered = false;
     QString unexpected;
@@ -86,7 +88,8 @@ QCoro::Task<> ConnectionSequence::connectViaBox()
         co_return;
     }
 
-    co_await Clock::instance().sleep(5s);
+    if (!co_await sleepWhileAlive(QCoreApplication::instance(), 5s))
+        co_return;
     qCInfo(lcAddBox) << "⏱ [STEP 5] Checking the unit five seconds after its registration...";
     if (co_await isBoxConnectedServerInformation()) {
         qCInfo(lcAddBox) << "✅ [STEP 5] The unit is connected";
@@ -154,7 +157,8 @@ QCoro::Task<> ConnectionSequence::fetchControlUnits()
         if (_area->isAlive())
             _area->setControlUnit(unit);
     }
-    co_await Clock::instance().sleep(200ms);
+    if (!co_await sleepWhileAlive(QCoreApplication::instance(), 200ms))
+        co_return;
 }
 
 QCoro::Task<bool> ConnectionSequence::isBoxConnectedServerInformation()
@@ -176,13 +180,15 @@ QCoro::Task<> ConnectionSequence::connectionSuccess()
     qCInfo(lcAddBox) << "The connection ended: success";
     returnToInnerPage();
     AnalyticsAddBoxRepository::send(AnalyticsAddBoxRepository::connectionBlockSuccessEvent);
-    co_await Clock::instance().sleep(500ms);
+    if (!co_await sleepWhileAlive(QCoreApplication::instance(), 500ms))
+        co_return;
     if (!Navigator::instance())
         co_return;
     showAnimatedContainerWithTextAndConfetti(translate(QStringLiteral("connection_control_unit_is_success")));
     if (_input.navigation != BoxConnectionNavigation::connection)
         co_return;
-    co_await Clock::instance().sleep(1150ms);
+    if (!co_await sleepWhileAlive(QCoreApplication::instance(), 1150ms))
+        co_return;
     if (Navigator::instance())
         AddBoxSheets::showBoxConnectedPositiveResult();
 }
@@ -192,9 +198,11 @@ QCoro::Task<> ConnectionSequence::connectionFailed()
     qCInfo(lcAddBox) << "The connection ended: failure";
     returnToInnerPage();
     AnalyticsAddBoxRepository::send(AnalyticsAddBoxRepository::connectionBlockFailedEvent);
-    co_await Clock::instance().sleep(150ms);
+    if (!co_await sleepWhileAlive(QCoreApplication::instance(), 150ms))
+        co_return;
     showAnimatedContainer(false);
-    co_await Clock::instance().sleep(400ms);
+    if (!co_await sleepWhileAlive(QCoreApplication::instance(), 400ms))
+        co_return;
     if (_area && _area->isAlive())
         _area->showErrorSnackBar(translate(QStringLiteral("connection_box_error")));
 }

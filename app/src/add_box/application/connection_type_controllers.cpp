@@ -155,8 +155,7 @@ QCoro::Task<> ConnectionInstructionPageController::startBoxReconnectionProcess(C
     if (!alive())
         co_return;
     if (status == 200) {
-        co_await Clock::instance().sleep(1s);
-        if (!alive())
+        if (!co_await sleepWhileOpen(1s) || !alive())
             co_return;
         Navigator *navigator = Navigator::instance();
         if (!navigator)

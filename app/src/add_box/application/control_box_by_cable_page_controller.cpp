@@ -4,8 +4,11 @@
 #include "add_box/application/connection_process_page_controller.h"
 #include "analytics/analytics_events.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "platform/async/endable_sleep.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
+
+#include <QCoreApplication>
 
 using namespace std::chrono_literals;
 
@@ -142,9 +145,11 @@ void ControlBoxByCablePageController::connectionFailed(const QString &reason)
     const std::shared_ptr<OpenGrowingArea> area = AddBoxHooks::area();
     launch(
         [](std::shared_ptr<OpenGrowingArea> openArea) -> QCoro::Task<> {
-            co_await Clock::instance().sleep(200ms);
+            if (!co_await sleepWhileAlive(QCoreApplication::instance(), 200ms))
+                co_return;
             showAnimatedContainer(false);
-            co_await Clock::instance().sleep(400ms);
+            if (!co_await sleepWhileAlive(QCoreApplication::instance(), 400ms))
+                co_return;
             if (openArea && openArea->isAlive())
                 openArea->showErrorSnackBar(translate(QStringLiteral("connection_box_error_cable")));
         }(area),

@@ -26,6 +26,7 @@
 #include "common/widgets/text_fields/input_field.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/layout_clear.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -505,10 +506,7 @@ WifiSelectionPage::WifiSelectionPage(WifiSelectionController &controller, QWidge
 
 void WifiSelectionPage::rebuild()
 {
-    while (QLayoutItem *item = _state->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    KitLayout::clear(_state);
     QWidget *content = _state->parentWidget();
     QWidget *shown = nullptr;
     if (_controller.isLoading.value() && !_controller.isNetworkError.value())
@@ -703,10 +701,7 @@ ControlBoxByCablePage::ControlBoxByCablePage(ControlBoxByCablePageController &co
 void ControlBoxByCablePage::rebuild()
 {
     for (QVBoxLayout *layout : {_body, _bottom}) {
-        while (QLayoutItem *item = layout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        KitLayout::clear(layout);
     }
     QWidget *content = _body->parentWidget();
     if (_controller.isWaitingForResponse.value()) {

@@ -53,8 +53,7 @@ QCoro::Task<> StoryController::turnTo(int index)
     currentPage = index;
     progress = 0.0;
     // The view slides to the page meanwhile.
-    co_await Clock::instance().sleep(turnDuration);
-    if (!alive())
+    if (!co_await sleepWhileOpen(turnDuration) || !alive())
         co_return;
     _isTransitioning = false;
     startTimer();

@@ -22,6 +22,7 @@
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/layout_clear.h"
 
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -292,10 +293,7 @@ FoundSensorList::FoundSensorList(ConnectionViaZigBeeController &controller, QWid
 
 void FoundSensorList::rebuild()
 {
-    while (QLayoutItem *item = _column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    KitLayout::clear(_column);
     if (_controller.isSensor())
         for (const AvailableControlUnitSensor &sensor : _controller.foundSensors.value())
             _column->addWidget(foundCard(sensor.deviceElementName, sensor.deviceName, this));

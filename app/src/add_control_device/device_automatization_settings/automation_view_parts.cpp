@@ -6,17 +6,6 @@
 
 namespace AutomationViewParts {
 
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        else if (QLayout *inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
-}
-
 QVBoxLayout *addRowList(QVBoxLayout *column, QWidget *content)
 {
     auto *holder = new QWidget(content);

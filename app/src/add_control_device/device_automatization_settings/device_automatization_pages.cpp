@@ -22,6 +22,7 @@
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/layout_clear.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,7 +127,7 @@ void ScheduledBasedSettingsPage::render()
 {
     if (!_alive || _alive->isClosed())
         return;
-    AutomationViewParts::clearLayout(_list);
+    KitLayout::clear(_list);
     QWidget *holder = _list->parentWidget();
     const QPointer<ScheduledBasedAutomatizationSettingsPageController> owner(&_controller);
     const auto entries = _controller.scheduleItems.value();
@@ -264,7 +265,7 @@ void LightingPage::render()
 {
     if (!_alive || _alive->isClosed())
         return;
-    AutomationViewParts::clearLayout(_list);
+    KitLayout::clear(_list);
     QWidget *holder = _list->parentWidget();
     const QList<SectionModel> sections = _controller.sections.value();
     const std::optional<SectionModel> selected = _controller.selectedSection.value();

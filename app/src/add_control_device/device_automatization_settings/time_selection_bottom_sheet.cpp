@@ -12,6 +12,7 @@
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/layout_clear.h"
 
 #include <QHBoxLayout>
 #include <QLayoutItem>
@@ -197,7 +198,7 @@ void TimeSelectionBottomSheet::build()
         return;
     for (TimeSelectionField *field : findChildren<TimeSelectionField *>())
         field->setProperty("dying", true);
-    AutomationViewParts::clearLayout(_column);
+    KitLayout::clear(_column);
     _done = nullptr;
     TimeAndDurationSelectionPageController &c = _controller;
     const QPointer<TimeAndDurationSelectionPageController> owner(&c);

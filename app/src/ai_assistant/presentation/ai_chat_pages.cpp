@@ -16,6 +16,7 @@
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/layout_clear.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -196,10 +197,7 @@ int AiChatCropSelectionPage::chipCount() const
 
 void AiChatCropSelectionPage::_rebuild()
 {
-    while (QLayoutItem *item = _chips->layout()->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    KitLayout::clear(_chips->layout());
     QPointer<AiChatCropSelectionPageController> guard(&_controller);
     QList<std::optional<SectionModel>> chips;
     for (const SectionModel &section : _controller.sections.value())

@@ -16,6 +16,7 @@
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text_fields/picker_field.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/layout_clear.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -265,10 +266,7 @@ TaskModuleLoadingPage::TaskModuleLoadingPage(TaskModuleLoadingPageController &co
             if (mark->property("mark").toInt() == wanted && mark->property("mark").isValid())
                 continue;
             mark->setProperty("mark", wanted);
-            while (QLayoutItem *item = mark->layout()->takeAt(0)) {
-                delete item->widget();
-                delete item;
-            }
+            KitLayout::clear(mark->layout());
             if (wanted == 1)
                 mark->layout()->addWidget(new CupertinoLoader(8));
             else if (wanted == 2)

@@ -29,4 +29,7 @@ protected:
 private:
     Kind _kind;
     QString _message;
+
+public:
+    bool operator==(const ResourceFailure &) const = default;
 };

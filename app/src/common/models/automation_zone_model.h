@@ -32,6 +32,8 @@ struct AutomationZoneIndicatorTypeX
     static Indicator indicator(AutomationZoneIndicatorType type);
     // Exact wire code; any other throws "Unsupported automation zone indicator: <code>".
     static AutomationZoneIndicatorType fromCode(const QString &code);
+
+    bool operator==(const AutomationZoneIndicatorTypeX &) const = default;
 };
 
 enum class AutomationZoneAirCirculationAlgorithm { constant, pulse };
@@ -51,6 +53,8 @@ struct AutomationZoneAirCirculationAlgorithmX
 {
     // Exact wire text; any other throws "Unsupported air circulation algorithm: <text>".
     static AutomationZoneAirCirculationAlgorithm fromCode(const QString &code);
+
+    bool operator==(const AutomationZoneAirCirculationAlgorithmX &) const = default;
 };
 
 // A target from a given moment on.
@@ -61,6 +65,8 @@ struct AutomationZoneTargetScheduleItem
 
     static AutomationZoneTargetScheduleItem fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const AutomationZoneTargetScheduleItem &) const = default;
 };
 
 // One regulated indicator of a zone.
@@ -87,6 +93,8 @@ struct AutomationZoneIndicatorModel
     };
     // The type and the schedule are always kept.
     AutomationZoneIndicatorModel copyWith(const Changes &changes) const;
+
+    bool operator==(const AutomationZoneIndicatorModel &) const = default;
 };
 
 struct AutomationZoneAirCirculationSlot
@@ -96,6 +104,8 @@ struct AutomationZoneAirCirculationSlot
 
     static AutomationZoneAirCirculationSlot fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const AutomationZoneAirCirculationSlot &) const = default;
 };
 
 // The air circulation programme of a zone.
@@ -109,6 +119,8 @@ struct AutomationZoneAirCirculationModel
 
     static AutomationZoneAirCirculationModel fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const AutomationZoneAirCirculationModel &) const = default;
 };
 
 // A control unit's climate automation zone.
@@ -131,6 +143,8 @@ struct AutomationZoneModel
         std::optional<std::optional<AutomationZoneAirCirculationModel>> airCirculation;
     };
     AutomationZoneModel copyWith(const Changes &changes) const;
+
+    bool operator==(const AutomationZoneModel &) const = default;
 };
 
 // The body that updates one regulated indicator; a cleared target is sent as null.
@@ -143,6 +157,8 @@ struct UpdateAutomationZoneIndicatorRequest
     bool targetDetectionEnabled = false;
 
     QJsonObject toJson() const;
+
+    bool operator==(const UpdateAutomationZoneIndicatorRequest &) const = default;
 };
 
 // The body that updates the air circulation, written exactly as the model writes it.
@@ -151,4 +167,6 @@ struct UpdateAutomationZoneAirCirculationRequest
     AutomationZoneAirCirculationModel programme;
 
     QJsonObject toJson() const { return programme.toJson(); }
+
+    bool operator==(const UpdateAutomationZoneAirCirculationRequest &) const = default;
 };

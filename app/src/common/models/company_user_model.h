@@ -21,6 +21,8 @@ struct CompanyShortBase
     static CompanyShortBase fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
     QString debugText() const;
+
+    bool operator==(const CompanyShortBase &) const = default;
 };
 
 // The user's role in one company.
@@ -69,6 +71,8 @@ struct CompanyStaffProfile
 
     static CompanyStaffProfile fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const CompanyStaffProfile &) const = default;
 };
 
 // The body that changes a person's contact data within a company.
@@ -83,6 +87,8 @@ struct RoleCompanyEntry
 
     static RoleCompanyEntry fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const RoleCompanyEntry &) const = default;
 };
 
 // A company in full.
@@ -99,6 +105,8 @@ struct CompanyBase
     QJsonObject toJson() const;
     CompanyBase copyWith(const QList<RoleCompanyEntry> &newRoles) const;
     CompanyShortBase toCompanyShort() const;
+
+    bool operator==(const CompanyBase &) const = default;
 };
 
 // The role entries of the company that have a user whose name (else e-mail) holds the
@@ -114,6 +122,8 @@ struct CompanyStaffItem
 
     static CompanyStaffItem fromJson(const QJsonObject &json);
     RoleCompanyEntry toRoleCompanyEntry() const;
+
+    bool operator==(const CompanyStaffItem &) const = default;
 };
 
 class RolesConst
@@ -173,6 +183,8 @@ struct RegistrationUser
     QJsonObject toRegistrationJsonWithOtp(const QString &otp,
                                           const std::optional<RegistrationAttributionModel> &attribution) const;
     QJsonObject toPatchNameAndPhoneJson() const;
+
+    bool operator==(const RegistrationUser &) const = default;
 };
 
 // The body that creates a company; the logo is uploaded separately.
@@ -182,6 +194,8 @@ struct RegistrationCompany
     QString email;
 
     QJsonObject toJson() const;
+
+    bool operator==(const RegistrationCompany &) const = default;
 };
 
 struct DeleteCompanyMapper
@@ -190,6 +204,8 @@ struct DeleteCompanyMapper
     QString companyDeletionCode;
 
     QJsonObject toJson() const;
+
+    bool operator==(const DeleteCompanyMapper &) const = default;
 };
 
 struct CompanyStaffRoleUpdate
@@ -197,6 +213,8 @@ struct CompanyStaffRoleUpdate
     QString type;
 
     QJsonObject toJson() const;
+
+    bool operator==(const CompanyStaffRoleUpdate &) const = default;
 };
 
 struct InviteCreateRequest
@@ -205,6 +223,8 @@ struct InviteCreateRequest
     QString expirationDate;
 
     QJsonObject toJson() const;
+
+    bool operator==(const InviteCreateRequest &) const = default;
 };
 
 // A created invitation.
@@ -214,4 +234,6 @@ struct InviteEntry
     QString status;
 
     static InviteEntry fromJson(const QJsonObject &json);
+
+    bool operator==(const InviteEntry &) const = default;
 };

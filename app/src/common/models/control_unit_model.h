@@ -28,6 +28,8 @@ struct ControlUnit
 
     // Takes the unit itself or the unit wrapped under "control_unit"; logs the raw status.
     static ControlUnit fromJson(const QJsonObject &json);
+
+    bool operator==(const ControlUnit &) const = default;
 };
 
 struct AvailableControlUnitZone
@@ -37,6 +39,8 @@ struct AvailableControlUnitZone
 
     static AvailableControlUnitZone fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const AvailableControlUnitZone &) const = default;
 };
 
 struct AvailableControlUnitChannel
@@ -46,6 +50,8 @@ struct AvailableControlUnitChannel
 
     static AvailableControlUnitChannel fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const AvailableControlUnitChannel &) const = default;
 };
 
 struct AvailableControlUnitSensor
@@ -57,6 +63,8 @@ struct AvailableControlUnitSensor
 
     static AvailableControlUnitSensor fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const AvailableControlUnitSensor &) const = default;
 };
 
 // Registers the unit, identified by the key it gave on its access point, with a growing
@@ -67,6 +75,8 @@ struct CreateControlUnitRequest
     QString growingAreaId;
 
     QJsonObject toJson() const;
+
+    bool operator==(const CreateControlUnitRequest &) const = default;
 };
 
 // Binds the unit with this MAC address to one of its zones.
@@ -76,6 +86,8 @@ struct SetControlUnitRequest
     QString externalZoneId;
 
     QJsonObject toJson() const;
+
+    bool operator==(const SetControlUnitRequest &) const = default;
 };
 
 // Sent to the unit's local interface: the network to join and its password (a secret,
@@ -86,6 +98,8 @@ struct WifiConnectionRequest
     QString password;
 
     QJsonObject toJson() const;
+
+    bool operator==(const WifiConnectionRequest &) const = default;
 };
 
 struct RegistrationKeyResponse
@@ -93,6 +107,8 @@ struct RegistrationKeyResponse
     QString key; // a secret, never logged
 
     static RegistrationKeyResponse fromJson(const QJsonObject &json);
+
+    bool operator==(const RegistrationKeyResponse &) const = default;
 };
 
 struct WlansResponse
@@ -101,4 +117,6 @@ struct WlansResponse
 
     // "wlans" must be a list or null/missing.
     static WlansResponse fromJson(const QJsonObject &json);
+
+    bool operator==(const WlansResponse &) const = default;
 };

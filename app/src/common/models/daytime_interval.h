@@ -46,6 +46,8 @@ struct DaytimeInterval
     // or a missing/mistyped "type"; an unknown type text reads as flexible.
     static DaytimeInterval fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const DaytimeInterval &) const = default;
 };
 
 class DaytimeRawTimeValidator
@@ -85,4 +87,6 @@ struct DaytimeIntervalDraft
     static std::optional<int> parseOffsetMin(const QString &text);
     static QString formatOffset(const QString &anchorWord, int minutes);
     static std::optional<int> hhmmToMin(const QString &text);
+
+    bool operator==(const DaytimeIntervalDraft &) const = default;
 };

@@ -44,11 +44,15 @@ struct WireEnum<GrowingAreaSubtype>
 struct GrowingAreaTypeExtension
 {
     static GrowingAreaType fromJson(const QString &wire);
+
+    bool operator==(const GrowingAreaTypeExtension &) const = default;
 };
 
 struct GrowingAreaSubtypeExtension
 {
     static GrowingAreaSubtype fromJson(const QString &wire);
+
+    bool operator==(const GrowingAreaSubtypeExtension &) const = default;
 };
 
 // A geographic point; coordinates that do not read as numbers read as 0, so a location
@@ -60,6 +64,8 @@ struct GrowingAreaLocation
 
     static GrowingAreaLocation fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const GrowingAreaLocation &) const = default;
 };
 
 struct SimpleGrowingAreaModel;
@@ -83,6 +89,8 @@ struct GrowingAreaFields
     std::optional<QString> tzOffset;
     std::optional<GrowingAreaLocation> location;
     std::optional<DaytimeInterval> daytimeInterval;
+
+    bool operator==(const GrowingAreaFields &) const = default;
 };
 
 struct GrowingAreaModel : GrowingAreaFields
@@ -92,6 +100,8 @@ struct GrowingAreaModel : GrowingAreaFields
     static GrowingAreaModel fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
     SimpleGrowingAreaModel toSimple() const;
+
+    bool operator==(const GrowingAreaModel &) const = default;
 };
 
 // A growing area in the company list of the main menu.
@@ -106,6 +116,8 @@ struct SimpleGrowingAreaModel
     static SimpleGrowingAreaModel fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
     GrowingAreaModel toGrowingAreaModel() const;
+
+    bool operator==(const SimpleGrowingAreaModel &) const = default;
 };
 
 // The body that creates or replaces a growing area (the id travels in the address).
@@ -128,6 +140,8 @@ struct CreateGrowingAreaModel
     static CreateGrowingAreaModel fromBase(const GrowingAreaModel &model,
                                            const std::optional<DaytimeInterval> &daytimeInterval);
     QJsonObject toJson() const;
+
+    bool operator==(const CreateGrowingAreaModel &) const = default;
 };
 
 // The growing-area wizard's editable copy; never sent to the backend as such.
@@ -151,6 +165,8 @@ struct GrowingAreaDraftModel : GrowingAreaFields
     CreateGrowingAreaModel toCreateModel() const;
     // The wizard's own form: camel-case keys, value names instead of wire strings.
     QJsonObject toJson() const;
+
+    bool operator==(const GrowingAreaDraftModel &) const = default;
 };
 
 struct GrowingAreaMeteoIndicators
@@ -159,6 +175,8 @@ struct GrowingAreaMeteoIndicators
 
     static GrowingAreaMeteoIndicators fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const GrowingAreaMeteoIndicators &) const = default;
 };
 
 Q_DECLARE_METATYPE(GrowingAreaModel)

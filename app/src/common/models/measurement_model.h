@@ -29,6 +29,8 @@ struct SourceTypeX
 {
     // Trimmed, then an exact (case-sensitive) name; absent for blank or unknown texts.
     static std::optional<SourceType> tryParse(const std::optional<QString> &text);
+
+    bool operator==(const SourceTypeX &) const = default;
 };
 
 // The latest value of one sensor of an indicator. Odd numbers and times read as absent.
@@ -42,6 +44,8 @@ struct MeasurementLastSensorValue
 
     static MeasurementLastSensorValue fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const MeasurementLastSensorValue &) const = default;
 };
 
 // The latest value of one indicator of a section, with its per-sensor values.
@@ -57,6 +61,8 @@ struct MeasurementLastItem
     // Fails only on a "sensors" value that is no list or holds a non-object.
     static MeasurementLastItem fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const MeasurementLastItem &) const = default;
 };
 
 // The query of a plotted time series.
@@ -74,6 +80,8 @@ struct MeasurementsPlotRequest
     // "sensor_ids" only when given and not empty.
     QList<std::pair<QString, QString>> toQueryParameters() const;
     QString debugText() const;
+
+    bool operator==(const MeasurementsPlotRequest &) const = default;
 };
 
 // The target band of an indicator over a period.
@@ -86,6 +94,8 @@ struct MeasurementIndicatorLimit
 
     static MeasurementIndicatorLimit fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const MeasurementIndicatorLimit &) const = default;
 };
 
 // One value of a series; strict: the value must be a number and the time must parse.
@@ -100,6 +110,8 @@ struct MeasurementPlotPoint
 
     static MeasurementPlotPoint fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const MeasurementPlotPoint &) const = default;
 };
 
 // The series of one indicator.
@@ -111,6 +123,8 @@ struct MeasurementPlotItem
 
     static MeasurementPlotItem fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const MeasurementPlotItem &) const = default;
 };
 
 // The body of a value entered by hand for a section.
@@ -121,4 +135,6 @@ struct IndicatorInputModel
     double value = 0;
 
     QJsonObject toJson() const;
+
+    bool operator==(const IndicatorInputModel &) const = default;
 };

@@ -37,4 +37,7 @@ private:
     std::shared_ptr<QProperty<bool>> _isRead;
     QString _createdAt;
     std::optional<QString> _companyId;
+
+public:
+    bool operator==(const NotificationModel &) const = default;
 };

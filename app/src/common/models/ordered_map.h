@@ -75,4 +75,7 @@ public:
 
 private:
     QList<Entry> _entries;
+
+public:
+    bool operator==(const OrderedMap &) const = default;
 };

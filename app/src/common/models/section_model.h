@@ -22,6 +22,8 @@ struct SectionSectorModel
 
     static SectionSectorModel fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const SectionSectorModel &) const = default;
 };
 
 // One bed, row or zone of a growing area with its variety, its own copy of a
@@ -72,6 +74,8 @@ struct SectionModel
     QString getStageLabelById(const QString &stageId) const;
     // The label of the stage that ran at area wall-clock time t.
     QString getStageLabelForTime(const DateTime &time) const;
+
+    bool operator==(const SectionModel &) const = default;
 };
 
 // The body that creates or replaces a section.
@@ -84,6 +88,8 @@ struct CreateSectionModel
     std::optional<DaytimeInterval> daytimeInterval;
 
     QJsonObject toJson() const;
+
+    bool operator==(const CreateSectionModel &) const = default;
 };
 
 // The reply of copying a section's technological map.
@@ -93,6 +99,8 @@ struct SectionTechmapCopyResult
     TechmapModel techmap;
 
     static SectionTechmapCopyResult fromJson(const QJsonObject &json);
+
+    bool operator==(const SectionTechmapCopyResult &) const = default;
 };
 
 // One entry of the journal's stage filter: a single stage of one section, or several

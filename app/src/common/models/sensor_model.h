@@ -17,6 +17,8 @@ struct BackendSensorMeasurement
     // "value" must be a number or null/missing.
     static BackendSensorMeasurement fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const BackendSensorMeasurement &) const = default;
 };
 
 // A sensor attached to a device element of a control unit and to sections. Texts read
@@ -36,6 +38,8 @@ struct BackendSensor
     QJsonObject toJson() const;
     // Absent for a code the indicator table does not list.
     std::optional<Indicator> indicatorModel() const;
+
+    bool operator==(const BackendSensor &) const = default;
 };
 
 struct BackendSensorSummary
@@ -46,6 +50,8 @@ struct BackendSensorSummary
 
     static BackendSensorSummary fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const BackendSensorSummary &) const = default;
 };
 
 struct CreateSensorBatchItem
@@ -56,4 +62,6 @@ struct CreateSensorBatchItem
     QString deviceElementId;
 
     QJsonObject toJson() const;
+
+    bool operator==(const CreateSensorBatchItem &) const = default;
 };

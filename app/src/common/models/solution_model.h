@@ -69,6 +69,8 @@ struct SolutionTankItem
         std::optional<QString> id;
     };
     SolutionTankItem copyWith(const Changes &changes) const;
+
+    bool operator==(const SolutionTankItem &) const = default;
 };
 
 // A stock tank with the fertiliser components weighed into it.
@@ -91,6 +93,8 @@ struct SolutionTankModel
         std::optional<QString> name;
     };
     SolutionTankModel copyWith(const Changes &changes) const;
+
+    bool operator==(const SolutionTankModel &) const = default;
 };
 
 // A nutrient solution recipe of a stage, as the backend returns it.
@@ -126,6 +130,8 @@ struct SolutionModel
     };
     // id, name and isPublished never change.
     SolutionModel copyWith(const Changes &changes) const;
+
+    bool operator==(const SolutionModel &) const = default;
 };
 
 // The body that creates or replaces a recipe of a stage. Values the backend would not
@@ -145,4 +151,6 @@ struct CreateSolutionModel
     QList<SolutionTankModel> tanks;
 
     QJsonObject toJson() const;
+
+    bool operator==(const CreateSolutionModel &) const = default;
 };

@@ -32,6 +32,8 @@ struct StageTypeExtension
     // Absent gives ordinary; otherwise the lower-cased text must be a wire string, else
     // throws "Unknown StageType: <text>".
     static StageType fromJson(const std::optional<QString> &text);
+
+    bool operator==(const StageTypeExtension &) const = default;
 };
 
 // How the limit codes of a stage are grouped for display.
@@ -96,6 +98,8 @@ struct StageModel
     QJsonObject toJson() const;
     // The body of a stage update: no type, recipes or templates.
     QJsonObject toPatch() const;
+
+    bool operator==(const StageModel &) const = default;
 };
 
 struct StageModelComparison
@@ -103,6 +107,8 @@ struct StageModelComparison
     // Id, name, duration, texts, limits and components; type, recipes and templates do not count.
     static bool isEqual(const StageModel &a, const StageModel &b);
     static bool isEqualWithoutId(const StageModel &a, const StageModel &b);
+
+    bool operator==(const StageModelComparison &) const = default;
 };
 
 // The short stage inside a section's map.
@@ -117,6 +123,8 @@ struct SimpleStage
     static SimpleStage fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
     static SimpleStage fromStageModel(const StageModel &stage);
+
+    bool operator==(const SimpleStage &) const = default;
 };
 
 // The planned period of a stage in a section, read as written (no area conversion).
@@ -129,6 +137,8 @@ struct StageInterval
     QJsonObject toJson() const;
     // "05.03 - 20.04"
     QString formatMMDD() const;
+
+    bool operator==(const StageInterval &) const = default;
 };
 
 // A stage a section actually entered.
@@ -141,6 +151,8 @@ struct StageTransition
 
     static StageTransition fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const StageTransition &) const = default;
 };
 
 Q_DECLARE_METATYPE(StageModel)

@@ -14,6 +14,8 @@ struct TaskTemplateImageModel
 
     static TaskTemplateImageModel fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const TaskTemplateImageModel &) const = default;
 };
 
 // Work a grower should do during a stage of a technological map.
@@ -29,6 +31,8 @@ struct TaskTemplateModel
     QJsonObject toJson() const;
     // The template as an editable task for the given target (no deadlines, empty author).
     TaskCreate toTaskCreate(const TaskTarget &target) const;
+
+    bool operator==(const TaskTemplateModel &) const = default;
 };
 
 // The create/update body of a template; images are uploaded by a separate call.
@@ -39,6 +43,8 @@ struct TaskTemplateUpsert
     QString instruction;
 
     QJsonObject toJson() const;
+
+    bool operator==(const TaskTemplateUpsert &) const = default;
 };
 
 Q_DECLARE_METATYPE(TaskTemplateModel)

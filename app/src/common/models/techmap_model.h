@@ -35,6 +35,8 @@ struct TechmapModel
         std::optional<QList<StageModel>> stages;
     };
     TechmapModel copyWith(const Changes &changes) const;
+
+    bool operator==(const TechmapModel &) const = default;
 };
 
 // The map as embedded in a section, with short stages in map order.
@@ -49,6 +51,8 @@ struct TechmapSimple
 
     static TechmapSimple fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const TechmapSimple &) const = default;
 };
 
 // One map in the result list of the map search.
@@ -65,6 +69,8 @@ struct SimpleTechmapModel
 
     static SimpleTechmapModel fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const SimpleTechmapModel &) const = default;
 };
 
 // The body that renames a map and sets its yield forecast and unit.
@@ -78,6 +84,8 @@ struct TechmapPatchModel
                                       const std::optional<YieldForecastPatch> &yieldForecast = std::nullopt,
                                       const std::optional<QString> &yieldMeasure = std::nullopt);
     QJsonObject toJson() const;
+
+    bool operator==(const TechmapPatchModel &) const = default;
 };
 
 // The query of the map search; it always asks for soil-technology maps.
@@ -90,6 +98,8 @@ struct TechmapQueryModel
     // Keys in order: "crop_id" (when present), "variety_id" (always, empty when absent),
     // "company_id" (when present), "technology" = "soil".
     QList<std::pair<QString, QString>> toQuery() const;
+
+    bool operator==(const TechmapQueryModel &) const = default;
 };
 
 Q_DECLARE_METATYPE(TechmapModel)

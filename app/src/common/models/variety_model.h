@@ -22,6 +22,8 @@ struct VarietyModel
     static VarietyModel fromJsonSecondForm(const QJsonObject &json);
     // Always written with "title".
     QJsonObject toJson() const;
+
+    bool operator==(const VarietyModel &) const = default;
 };
 
 // The variety of a technological map.
@@ -33,6 +35,8 @@ struct SimpleVarietyModel
 
     static SimpleVarietyModel fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const SimpleVarietyModel &) const = default;
 };
 
 enum class Substrate { soil, soilMixture, mineralWool, peat, perlite, sawdust, coconut, hay };
@@ -57,12 +61,16 @@ struct SubstrateExtension
 {
     // Exact wire string; any other text gives absent.
     static std::optional<Substrate> fromJson(const QString &wire);
+
+    bool operator==(const SubstrateExtension &) const = default;
 };
 
 struct SubstrateTitleHelper
 {
     // The translation of the wire string, which is also the title key.
     static QString getTitle(Substrate substrate);
+
+    bool operator==(const SubstrateTitleHelper &) const = default;
 };
 
 // Soil growing, hydroponics, low-volume growing; no wire form in the records.
@@ -102,6 +110,8 @@ struct YieldUnitX
     static QString title(YieldUnit unit);
     // The unit of a map that has none.
     static QString defaultId() { return QStringLiteral("kg_br"); }
+
+    bool operator==(const YieldUnitX &) const = default;
 };
 
 // The forecast yield range of a map as read.
@@ -113,6 +123,8 @@ struct YieldForecast
     // Numbers and numeric texts are accepted; anything else reads absent. Never throws.
     static YieldForecast fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const YieldForecast &) const = default;
 };
 
 // The forecast as sent in a map patch.
@@ -122,6 +134,8 @@ struct YieldForecastPatch
     std::optional<double> max;
 
     QJsonObject toJson() const;
+
+    bool operator==(const YieldForecastPatch &) const = default;
 };
 
 Q_DECLARE_METATYPE(VarietyModel)

@@ -51,6 +51,8 @@ struct WeatherConditionX
 {
     // Any value by its text form, trimmed and lower-cased; unknown for anything unlisted.
     static WeatherCondition fromApi(const QJsonValue &value);
+
+    bool operator==(const WeatherConditionX &) const = default;
 };
 
 // The forecast of one day at a section's location.
@@ -65,4 +67,6 @@ struct DailyWeatherForecast
     static DailyWeatherForecast fromJson(const QJsonObject &json);
     // "date" as the date part only (YYYY-MM-DD).
     QJsonObject toJson() const;
+
+    bool operator==(const DailyWeatherForecast &) const = default;
 };

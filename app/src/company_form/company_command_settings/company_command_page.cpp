@@ -30,6 +30,7 @@
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/layout_clear.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -130,15 +131,6 @@ void showThePageThrough(QScrollArea *scroll)
 {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-}
-
-void clearLayout(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
 }
 
 } // namespace
@@ -440,7 +432,7 @@ void CompanyCommandPage::renderWideList()
 {
     if (!_listHost)
         return;
-    clearLayout(_listHost);
+    KitLayout::clear(_listHost);
     const std::optional<CompanyBase> company = _controller.company.value();
     const CompanyCommandLayout table = CompanyCommandLayout::of(_builtForWidth);
     QWidget *content = nullptr;
@@ -481,7 +473,7 @@ void CompanyCommandPage::renderNarrowList()
 {
     if (!_listHost)
         return;
-    clearLayout(_listHost);
+    KitLayout::clear(_listHost);
     const std::optional<CompanyBase> company = _controller.company.value();
     const bool loading = _controller.isLoading.value();
     QWidget *content = nullptr;

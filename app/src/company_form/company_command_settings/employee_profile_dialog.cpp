@@ -25,6 +25,7 @@
 #include "platform/navigation/pending_result.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/layout_clear.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -232,10 +233,7 @@ void EmployeeProfileDialog::renderState()
     _linkError->setVisible(linkError);
 
     QLayout *iconLayout = _stateIcon->layout();
-    while (QLayoutItem *item = iconLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    KitLayout::clear(iconLayout);
     _retry->setVisible(failed && !saving);
     if (saving) {
         iconLayout->addWidget(new CupertinoLoader(8, _stateIcon));

@@ -1,5 +1,7 @@
 #include "platform/controllers/controller.h"
 
+#include "platform/async/endable_sleep.h"
+
 #include <QTimer>
 
 AliveGuard::AliveGuard(const Controller *controller)
@@ -17,7 +19,15 @@ Controller::Controller(QObject *parent)
 {
 }
 
-Controller::~Controller() = default;
+Controller::~Controller()
+{
+    // A controller deleted without its close still ends the sleeps that wait on it; their
+    // coroutines see it closed.
+    if (!_closed) {
+        _closed = true;
+        emit closed();
+    }
+}
 
 void Controller::start()
 {
@@ -40,4 +50,16 @@ void Controller::close()
     _closed = true;
     if (_started)
         onClose();
+    emit closed();
+}
+
+QCoro::Task<bool> Controller::sleepWhileOpen(std::chrono::milliseconds duration)
+{
+    if (_closed)
+        co_return false;
+    EndableSleep sleep(duration);
+    // The connection's context lives in this frame, so it goes when the sleep is over.
+    QObject context;
+    connect(this, &Controller::closed, &context, [&sleep] { sleep.end(); });
+    co_return co_await sleep.wait();
 }

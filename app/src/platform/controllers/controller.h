@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+
+#include <chrono>
 
 class ControllerRegistry;
 class Controller;
@@ -34,6 +37,17 @@ public:
 
     // const auto alive = aliveGuard(); co_await …; if (!alive()) co_return;
     AliveGuard aliveGuard() const { return AliveGuard(this); }
+
+    // Completes after the duration, or as soon as the controller closes or is deleted; true
+    // when the whole duration passed with the controller open. A step that waits (an overlay
+    // delay, a settle pause) sleeps through this, so it ends with its controller instead of
+    // staying suspended after it: `if (!co_await sleepWhileOpen(delay)) co_return;`
+    QCoro::Task<bool> sleepWhileOpen(std::chrono::milliseconds duration);
+
+signals:
+    // Emitted once, right after onClose (or from the destructor of a controller deleted
+    // without being closed).
+    void closed();
 
 protected:
     virtual void onInit() {}

@@ -113,8 +113,7 @@ QCoro::Task<> PurposesForRegistrationFunctionalityPageController::moveNext()
         isLoading = false;
         co_return;
     }
-    co_await Clock::instance().sleep(std::chrono::milliseconds(100));
-    if (!alive())
+    if (!co_await sleepWhileOpen(std::chrono::milliseconds(100)) || !alive())
         co_return;
     QJsonObject body = toJson();
     QStringList titles;

@@ -22,4 +22,7 @@ class AutomationZoneFailure : public ResourceFailure<AutomationZoneFailureKind>
 {
 public:
     AutomationZoneFailure(Kind kind, QStringView message) : ResourceFailure(kind, message) {}
+
+public:
+    bool operator==(const AutomationZoneFailure &) const = default;
 };

@@ -37,4 +37,7 @@ private:
         }
         return {};
     }
+
+public:
+    bool operator==(const WeatherForecastFailure &) const = default;
 };

@@ -11,4 +11,6 @@ struct RegistryFieldModel {
     // Never fails: "name" and "type" read as the text form of their values, empty when missing.
     static RegistryFieldModel fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const RegistryFieldModel &) const = default;
 };

@@ -16,4 +16,6 @@ struct RegistryModel {
     static RegistryModel fromJson(const QJsonObject &json);
     // Writes "id", "growing_area_id" and "table"; "sector_type" is read but never written back.
     QJsonObject toJson() const;
+
+    bool operator==(const RegistryModel &) const = default;
 };

@@ -17,4 +17,6 @@ struct RegistryTableModel {
     static RegistryTableModel fromJson(const QJsonObject &json);
     // Writes the rows as they are held now, edits included.
     QJsonObject toJson() const;
+
+    bool operator==(const RegistryTableModel &) const = default;
 };

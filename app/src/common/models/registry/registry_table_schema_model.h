@@ -14,4 +14,6 @@ struct RegistryTableSchemaModel {
     // "primaryKey" that is neither absent, null nor a list of texts.
     static RegistryTableSchemaModel fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
+
+    bool operator==(const RegistryTableSchemaModel &) const = default;
 };

@@ -9,6 +9,7 @@
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/layout_clear.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -122,11 +123,7 @@ void AdditionalAppBarWithLoading::_renderSaveState()
     const bool failed = flag(_options.isSaveFailed);
     _line = saveLineFor(saving, saved, failed);
 
-    while (QLayoutItem *item = _stateLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    KitLayout::clear(_stateLayout);
     _retry = nullptr;
     _stateText = nullptr;
 

@@ -1,5 +1,6 @@
 #include "common/widgets/sensor_issues/sensor_issue_label.h"
 
+#include "common/styles/argb_color.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-const QColor pressedShade{0x14000000u};
+const QColor pressedShade = argbColor(0x14000000u);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/layout_clear.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -107,10 +108,7 @@ SelectExecutorDialogBody::SelectExecutorDialogBody(TextEditingController *search
 
 void SelectExecutorDialogBody::update(const State &state)
 {
-    while (QLayoutItem *item = _rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    KitLayout::clear(_rows);
     _shown.clear();
     _search->setReadOnly(state.isLoading || state.isBusy);
     if (state.isLoading) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/styles/argb_color.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 
 #include <QColor>
@@ -7,7 +8,7 @@
 #include <functional>
 
 // The translucent grey behind the video buttons and under a pressed seek button.
-inline const QColor videoButtonShade{0x9BD9D9D9u};
+inline const QColor videoButtonShade = argbColor(0x9BD9D9D9u);
 
 // A 50 × 50 circle with the play triangle, or the pause bars while playing.
 class PlayPauseButton : public IconBoxButton {

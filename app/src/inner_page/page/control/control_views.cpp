@@ -6,6 +6,7 @@
 #include "common/styles/text_style_selector.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/app_bars/offline_titles.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/containers/text_containers.h"
 #include "common/widgets/containers/tinted_container.h"
@@ -215,6 +216,9 @@ ControlPage::ControlPage(ControlPageController &controller, InnerGrowingAreaPage
     QScrollArea *scroll = pageScrollArea(this, &column);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    // The bar's back arrow leaves the inner page.
+    outer->addWidget(new CustomAppBarWithTitle(new OfflineTitle, true, {}, {}, std::nullopt, this));
     outer->addWidget(scroll);
     column->setContentsMargins(20, 16, 20, 24);
     column->setSpacing(0);

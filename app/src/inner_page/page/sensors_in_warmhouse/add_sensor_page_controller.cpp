@@ -126,8 +126,7 @@ QCoro::Task<> AddSensorPageController::showErrorAfterAnimation(QString text)
 {
     const auto alive = aliveGuard();
     showAnimatedContainer(false);
-    co_await Clock::instance().sleep(errorBarDelay);
-    if (!alive())
+    if (!co_await sleepWhileOpen(errorBarDelay) || !alive())
         co_return;
     if (InnerGrowingAreaPageController *page = inner())
         page->showErrorSnackBar(text);
@@ -245,8 +244,7 @@ QCoro::Task<> AddSensorPageController::attachSelectedSensors()
             return false;
         });
     }
-    co_await Clock::instance().sleep(confettiDelay);
-    if (!alive())
+    if (!co_await sleepWhileOpen(confettiDelay) || !alive())
         co_return;
     showAnimatedContainerWithTextAndConfetti(translate(QStringLiteral("sensors_attached")));
 }

@@ -15,6 +15,7 @@
 #include "main_menu/application/code_input_bottom_sheet_controller.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/layout_clear.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -112,10 +113,7 @@ CodeInputFieldBottomSheet::CodeInputFieldBottomSheet(CodeInputBottomSheetControl
 
 void CodeInputFieldBottomSheet::renderHint()
 {
-    while (QLayoutItem *item = _hintLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    KitLayout::clear(_hintLayout);
     QPointer<CodeInputBottomSheetController> guard(&_controller);
     auto askAgain = [guard] {
         if (guard)

@@ -15,6 +15,7 @@
 #include "main_menu/presentation/rounded_block.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/layout_clear.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -333,10 +334,7 @@ void LeftMenuBody::render()
 
 void LeftMenuBody::rebuild()
 {
-    while (QLayoutItem *item = _layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    KitLayout::clear(_layout);
     // The drawer of the narrow layout is never compact.
     const bool compact = MainMenuWebBreakpoints::isCompact(this) && CustomSizeSelection::getWidth(this) > 600;
     const bool labels = !compact && width() > 180;

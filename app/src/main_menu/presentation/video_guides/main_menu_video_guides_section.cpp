@@ -16,6 +16,7 @@
 #include "platform/overlay/overlay_entry.h"
 #include "platform/overlay/overlay_layer.h"
 #include "platform/translations/translations.h"
+#include "common/widgets/layout_clear.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -177,10 +178,7 @@ QList<VideoGuideCard *> MainMenuVideoGuidesSection::cards() const
 
 void MainMenuVideoGuidesSection::rebuild()
 {
-    while (QLayoutItem *item = _row->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    KitLayout::clear(_row);
     const bool wide = isWideRow(this);
     _row->setSpacing(wide ? 12 : 8);
     QPointer<MainMenuVideoGuidesSection> guard(this);

@@ -4,6 +4,7 @@
 #include "common/styles/text_style_selector.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
+#include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/containers/text_containers.h"
 #include "common/widgets/deferred_rebuild.h"
@@ -199,12 +200,15 @@ void TechmapInnerPage::_build(bool offline)
         top->addSpacing(windowWidth > 1200 ? 40 : 20);
         top->addWidget(techmapLargeHeader(_controller, _inner, windowWidth, scroll->widget()));
     } else {
+        if (!_wide) {
+            // The bar's back arrow leaves the inner page; its action opens the growing-area settings.
+            QList<QWidget *> actions;
+            if (!offline)
+                actions.append(new GrowingAreaSettingsButton(_inner, true, 34));
+            content->addWidget(new CustomAppBar({}, actions, KitColors::page, std::nullopt, scroll->widget()));
+        }
         top->addSpacing(12);
-        auto *title = new QHBoxLayout;
-        title->addWidget(new GrowingAreaSelection(_inner, scroll->widget()), 1);
-        if (!offline)
-            title->addWidget(new GrowingAreaSettingsButton(_inner, true, 34, scroll->widget()));
-        top->addLayout(title);
+        top->addWidget(new GrowingAreaSelection(_inner, scroll->widget()));
     }
     content->addLayout(top);
     if (offline) {

@@ -1,6 +1,7 @@
 #include "inner_page/page/warmhouse/control_units/control_unit_attach_screens.h"
 
 #include "common/pop_ups/dialog_card.h"
+#include "common/styles/argb_color.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/animated_dots.h"
 #include "common/widgets/buttons/labelled_buttons.h"
@@ -56,7 +57,7 @@ void fitDialogList(QWidget *list, bool isDialog)
 QWidget *loadingPlaceholder(QWidget *parent)
 {
     auto *dots = new AnimatedDots(KitColors::purple);
-    auto *box = new TintedContainer(dots, TintedContainer::Look{.fill = QColor(0xE5F4F4FDu), .radius = 16,
+    auto *box = new TintedContainer(dots, TintedContainer::Look{.fill = argbColor(0xE5F4F4FDu), .radius = 16,
                                                                 .padding = QMargins(40, 60, 40, 60)},
                                     {}, parent);
     box->setFixedSize(136, 136);

@@ -137,9 +137,15 @@ QWidget *WarmhouseLayout::indicatorPage()
     auto *outer = singleColumn(page);
     QVBoxLayout *column = nullptr;
     QScrollArea *scroll = pageScrollArea(page, &column);
-    column->setContentsMargins(0, 12, 0, 0);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     QWidget *content = column->parentWidget();
+    // The bar's back arrow leaves the inner page; its action opens the growing-area settings,
+    // the only way there on a narrow window for a user who sees just this tab and the next.
+    column->addWidget(new CustomAppBarWithTitle(new OfflineTitle, true, {},
+                                                {new GrowingAreaSettingsButton(_controller, true, 34)}, std::nullopt,
+                                                content));
+    column->addSpacing(12);
     column->addWidget(new GrowingAreaSelection(_controller, content));
     column->addSpacing(12);
     column->addWidget(new SectionChips(_controller, content));

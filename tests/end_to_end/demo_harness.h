@@ -1,0 +1,90 @@
+#pragma once
+
+// What the tests that run the whole application against the demo backend share: the backend
+// as a process of the test, the application as the host program starts it, and the steps
+// and looks a person would take at it.
+
+#include "main_window.h"
+
+#include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <map>
+
+class ControllerRegistry;
+class QWidget;
+
+namespace demo_harness {
+
+inline constexpr int slow = 30000; // a sanitised build on a busy machine
+inline constexpr QSize wideWindow{1280, 800};
+inline constexpr QSize narrowWindow{550, 800}; // the host window's smallest size
+
+ControllerRegistry &registry();
+QString route();
+
+// Runs the event loop until the condition holds or the time is up.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
+
+// Whether a shown text of the widget (a label or a clamped text) holds the text.
+bool showsText(QWidget &root, const QString &text);
+
+// The demo backend as a process of the test, on its own data folder, stopped with the object.
+// It keeps the one-time codes it prints, by e-mail address.
+class DemoBackendProcess : public QObject {
+    Q_OBJECT
+public:
+    explicit DemoBackendProcess(QString dataRoot, QObject *parent = nullptr);
+    ~DemoBackendProcess() override;
+
+    // Starts it and waits for its address; false (with the reason in errorText) when it did
+    // not come up.
+    bool start(const QStringList &extraArguments = {});
+    QString errorText() const { return _error; }
+
+    QString url() const { return _url; }
+    QString caPath() const;
+    QString requestLogPath() const;
+    // The newest code the backend printed for the address; empty when none yet.
+    QString codeFor(const QString &email) const;
+    // Whether a record the backend stores holds the text (a name, a note, a number as written).
+    bool holds(const QString &text) const;
+
+    // What an application run against this backend needs in its environment.
+    QProcessEnvironment applicationEnvironment(const QString &home) const;
+
+private:
+    QString path(const QString &name) const;
+
+    QString _root;
+    QProcess _process;
+    QString _url;
+    QString _error;
+    std::map<QString, QString> _codes;
+};
+
+// Puts the environment of an application run into this process (before the application
+// starts).
+void useEnvironment(const QProcessEnvironment &environment);
+
+// The application as the host program starts it, its window shown at `size` once the first
+// frame is there.
+struct RunningApp {
+    MainWindow window;
+
+    explicit RunningApp(QSize size = wideWindow);
+    ~RunningApp();
+    RunningApp(const RunningApp &) = delete;
+    RunningApp &operator=(const RunningApp &) = delete;
+};
+
+// A first start to the main menu of the farm: English, sign-in with the code the backend
+// printed for the address, the company "Green Valley Farm". Fails the current test where a
+// step does not come.
+void signInAndPickTheFarm(RunningApp &app, const DemoBackendProcess &backend, const QString &email);
+
+} // namespace demo_harness
