@@ -565,6 +565,9 @@ private:
             return {};
         };
         QTRY_COMPARE_WITH_TIMEOUT(shownText(), seeded, slow);
+        // This week's Monday leaf length carries the seeded photos and comment.
+        QCOMPARE(monitoring->getCellPhotos(QStringLiteral("leaf_length_cm"), days.first()).size(), 2);
+        QVERIFY(!monitoring->getCellComment(QStringLiteral("leaf_length_cm"), days.first()).isEmpty());
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("monitoring-tab-demo-backend-1280x800"));

@@ -10,6 +10,7 @@
 #include "common/widgets/buttons/kit_button.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_controller.h"
+#include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_hooks.h"
 #include "inner_page/monitoring_table/all_stages_table/presentation/stage_bar_geometry.h"
 #include "inner_page/monitoring_table/dialogs/register_data_tab.h"
 #include "inner_page/monitoring_table/dialogs/stage_with_register_dialog.h"
@@ -140,6 +141,8 @@ private:
     std::unique_ptr<QWidget> _host;
     std::unique_ptr<Navigator> _navigator;
     AllStagesTableController *_stages = nullptr;
+    // The journal's stage-filter resets the section changes asked for, in order.
+    QList<bool> _stageFilterResets;
 
     FakeBackend &backend() { return _fixture->backend; }
 
@@ -153,6 +156,10 @@ private:
         const SectionModel section = SectionModel::fromJson(sectionJson(u"m1"_qs, published));
         _stages = ControllerRegistry::instance().put(
             std::make_unique<AllStagesTableController>(QList<SectionModel>{section}, 400, once()));
+        _stageFilterResets.clear();
+        AllStagesTableHooks::installed().syncTaskFiltersAfterSectionsChanged = [this](bool reset) {
+            _stageFilterResets.append(reset);
+        };
     }
 
     SectionModel section() const { return _stages->sections.value().first(); }
@@ -180,6 +187,7 @@ private slots:
     {
         QTest::qWait(20);
         ControllerRegistry::instance().clear();
+        AllStagesTableHooks::installed().syncTaskFiltersAfterSectionsChanged = {};
         _navigator.reset();
         _host.reset();
         QCoreApplication::processEvents();
@@ -563,6 +571,7 @@ private slots:
         QTRY_COMPARE(section().stage.id, u"k3"_qs);
         QVERIFY(idle());
         QCOMPARE(visibleResultOverlays(*_host), 0);
+        QCOMPARE(_stageFilterResets, QList<bool>{true});
     }
 
     void durationChanges_data()
@@ -599,6 +608,8 @@ private slots:
             QCOMPARE(backend().requests()[0].json()["duration_days"].toInt(), sentDays);
             QCOMPARE(backend().requests()[1].json()["stage_id"].toString(), u"st2"_qs);
         }
+        // A new duration keeps the journal's stage filter as the user chose it.
+        QCOMPARE(_stageFilterResets, sentDays > 0 ? QList<bool>{false} : QList<bool>{});
     }
 
     // The copy went through but the section update failed: the failure shows, and the

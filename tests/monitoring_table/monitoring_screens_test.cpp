@@ -7,6 +7,7 @@
 #include "widget_helpers.h"
 
 #include "common/utils/translation_lookup.h"
+#include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
@@ -30,6 +31,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QPromise>
 #include <QScrollBar>
@@ -51,6 +53,16 @@ const QString leafLength = QStringLiteral("leaf_length_cm");
 const QString leafWidth = QStringLiteral("leaf_width_cm");
 const QString airTemperature = QStringLiteral("air_temperature_average_c");
 const QDate monday(2025, 3, 3);
+
+// A small picture file in the directory, as a picked photo.
+QString greenPicture(const QTemporaryDir &directory, const QString &name)
+{
+    const QString path = directory.filePath(name);
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    image.save(path);
+    return path;
+}
 
 // The dialog's save as a task with a value, for Started.
 QCoro::Task<int> photoSaveOf(MonitoringPhotoDialogContent *content)
@@ -79,6 +91,14 @@ public:
     }
 
     int pending() const { return int(_pending.size()); }
+
+    // Ends the oldest compression with a failure.
+    void fail()
+    {
+        const auto [original, promise] = _pending.takeFirst();
+        promise->setException(std::make_exception_ptr(std::runtime_error("cannot encode")));
+        promise->finish();
+    }
 
     // Ends the oldest compression with the file at `path` (the original without one).
     void finish(const QString &path)
@@ -464,6 +484,157 @@ private slots:
         QVERIFY(_monitoring->selectedRowIndex.value() >= 0);
     }
 
+    // Passing through cells changes nothing: a stored 12.34 (shown 12.3) opens as typed, and
+    // focusing it, travelling on with the arrows and leaving sends no request at all.
+    void anUnchangedCellSendsNothing()
+    {
+        startWithWeek({leafLength, u"irrigation_start_time_hh_mm"_qs},
+                      {{leafLength, QJsonArray{entry("2025-03-03", "12.34"), entry("2025-03-04", "12.34")}},
+                       {u"irrigation_start_time_hh_mm"_qs, QJsonArray{entry("2025-03-03", "930.0")}}});
+        MonitoringGrid *grid = nullptr;
+        const auto window = showGrid(grid);
+        const int length = entryOf(*grid, leafLength);
+        const int irrigation = entryOf(*grid, u"irrigation_start_time_hh_mm"_qs);
+        QCOMPARE(grid->cellText({length, 0}), u"12.3"_qs);
+        QVERIFY(grid->focusCell({length, 0}));
+        QCOMPARE(grid->editor()->text(), u"12.34"_qs);
+        pressKey(grid->editor(), Qt::Key_Right);
+        QCOMPARE(grid->editor()->text(), u"12.34"_qs);
+        pressKey(grid->editor(), Qt::Key_Right);
+        pressKey(grid->editor(), Qt::Key_Left);
+        QVERIFY(grid->focusCell({irrigation, 0}));
+        QCOMPARE(grid->editor()->text(), u"09:30"_qs);
+        grid->editor()->clearFocus();
+        QTest::qWait(100);
+        QCOMPARE(backend().requestsTo("POST", valuePath(leafLength, u"2025-03-03"_qs)).size(), 0);
+        QCOMPARE(backend().requestsTo("POST", valuePath(leafLength, u"2025-03-04"_qs)).size(), 0);
+        QCOMPARE(backend().requestsTo("POST", valuePath(u"irrigation_start_time_hh_mm"_qs, u"2025-03-03"_qs)).size(), 0);
+        QCOMPARE(_monitoring->getValue(leafLength, monday)->rawValue, u"12.34"_qs);
+        QCOMPARE(grid->cellText({length, 1}), u"12.3"_qs);
+    }
+
+    // As a person types: a value in one cell, an arrow on (the cell's save goes out), typing
+    // in the next cell while the save's reply comes; the reply takes neither the focus, nor
+    // the caret, nor the text, and typing goes on where it was.
+    void typingSurvivesTheSaveOfTheCellLeft()
+    {
+        startWithWeek({leafLength});
+        const QString mondayPath = valuePath(leafLength, u"2025-03-03"_qs);
+        backend().on("POST", mondayPath,
+                     FakeReply::json(200, table(u"2025-03-03"_qs, u"2025-03-10"_qs, {leafLength},
+                                                {{leafLength, QJsonArray{entry("2025-03-03", "7")}}}))
+                         .delayed(300ms));
+        MonitoringGrid *grid = nullptr;
+        const auto window = showGrid(grid);
+        const int length = entryOf(*grid, leafLength);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect({length, 0}).center().toPoint());
+        widget_helpers::settle();
+        QTest::keyClicks(grid->editor(), u"7"_qs);
+        pressKey(grid->editor(), Qt::Key_Right);
+        QTRY_COMPARE(backend().requestsTo("POST", mondayPath).size(), 1);
+        QTest::keyClicks(grid->editor(), u"4"_qs);
+        QTest::qWait(500); // past the reply
+        QCOMPARE(grid->cellText({length, 0}), u"7"_qs);
+        QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({length, 1}));
+        QVERIFY(grid->editor()->hasFocus());
+        QCOMPARE(grid->editor()->text(), u"4"_qs);
+        QCOMPARE(grid->editor()->cursorPosition(), 1);
+        QTest::keyClicks(grid->editor(), u"2"_qs);
+        QCOMPARE(grid->editor()->text(), u"42"_qs);
+        const QString tuesdayPath = valuePath(leafLength, u"2025-03-04"_qs);
+        backend().on("POST", tuesdayPath, FakeReply::json(200, table(u"2025-03-03"_qs, u"2025-03-10"_qs, {leafLength})));
+        grid->editor()->clearFocus();
+        QTRY_COMPARE(backend().requestsTo("POST", tuesdayPath).size(), 1);
+        QCOMPARE(backend().requestsTo("POST", tuesdayPath).first().json().toObject().value(u"value").toString(), u"42"_qs);
+    }
+
+    // A cell without photos offers "Add photo" while it has the focus; the bubble opens the
+    // photo dialog, and once photos are saved the bubble shows them instead.
+    void aFocusedCellOffersItsPhotos()
+    {
+        startWithWeek({leafLength});
+        MonitoringGrid *grid = nullptr;
+        const auto window = showGrid(grid);
+        const int length = entryOf(*grid, leafLength);
+        QSignalSpy opened(grid, &MonitoringGrid::openPhotoDialog);
+        QVERIFY(grid->focusCell({length, 1}));
+        widget_helpers::settle();
+        QVERIFY(grid->photoBubble()->isVisible());
+        QCOMPARE(grid->photoBubble()->photoCount(), 0);
+        QTest::mouseClick(grid->photoBubble(), Qt::LeftButton, {}, QPoint(10, 10));
+        widget_helpers::settle();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().at(1).toDate(), monday.addDays(1));
+        QVERIFY(!grid->photoBubble()->isVisible());
+
+        const QJsonArray images{QJsonObject{{"original_url", "https://x/a.jpg"}, {"thumbnail_url", "https://x/a_t.jpg"}},
+                                QJsonObject{{"original_url", "https://x/b.jpg"}, {"thumbnail_url", "https://x/b_t.jpg"}}};
+        backend().on("POST", valuePath(leafLength, u"2025-03-04"_qs) + u"/images"_qs,
+                     FakeReply::json(200, table(u"2025-03-03"_qs, u"2025-03-10"_qs, {leafLength},
+                                                {{leafLength, QJsonArray{entry("2025-03-04", "", {{"images", images}})}}})));
+        QVERIFY(runTask(_monitoring->saveCellPhotoEntry(std::nullopt, QString(), monday.addDays(1), leafLength, {})));
+        QVERIFY(grid->focusCell({length, 0}));
+        QVERIFY(grid->focusCell({length, 1}));
+        widget_helpers::settle();
+        QVERIFY(grid->photoBubble()->isVisible());
+        QCOMPARE(grid->photoBubble()->photoCount(), 2);
+        // Leaving the cell takes its bubble away.
+        grid->editor()->clearFocus();
+        widget_helpers::settle();
+        QVERIFY(!grid->photoBubble()->isVisible());
+    }
+
+    // The hints of the grid: a row's info sign, a value filled in automatically (cell and
+    // average) and the day's weather.
+    void gridHints()
+    {
+        backend().on("GET", u"/scada/api/v1/sections/s1/daily-forecast"_qs,
+                     FakeReply::json(200, QJsonArray{QJsonObject{{"date", "2025-03-06"}, {"condition", "partly_cloudy"},
+                                                                 {"temperature_min", 1}, {"temperature_max", 9}}}));
+        startWithWeek({u"bbch_code"_qs, u"weather_forecast"_qs, airTemperature},
+                      {{airTemperature, QJsonArray{entry("2025-03-03", "21")}}});
+        MonitoringGrid *grid = nullptr;
+        const auto window = showGrid(grid);
+        const int bbch = entryOf(*grid, u"bbch_code"_qs);
+        const int weather = entryOf(*grid, u"weather_forecast"_qs);
+        const int air = entryOf(*grid, airTemperature);
+        const QRectF bbchTitle(0, grid->cellRect({bbch, 0}).top(), grid->cellRect({bbch, 0}).left(), 40);
+        QString infoHint;
+        for (double x = bbchTitle.left(); x < bbchTitle.right() && infoHint.isEmpty(); x += 2)
+            infoHint = grid->hintAt(QPointF(x, bbchTitle.center().y()));
+        QCOMPARE(infoHint, translate(u"monitoring_tooltip_bbch_scale"_qs));
+        const QRectF cell = grid->cellRect({air, 0});
+        QCOMPARE(grid->hintAt(cell.bottomRight() - QPointF(12, 10)), u"Filled in automatically"_qs);
+        QVERIFY(grid->hintAt(cell.center() - QPointF(20, 0)).isEmpty());
+        const QRectF average(grid->cellRect({air, 6}).right(), cell.top(), 120, 40);
+        QCOMPARE(grid->hintAt(average.bottomRight() - QPointF(12, 10)), u"Filled in automatically"_qs);
+        const QRectF thursday = grid->cellRect({weather, 3});
+        QCOMPARE(grid->hintAt(QPointF(thursday.left() + 18, thursday.center().y())), u"Partly cloudy"_qs);
+        QVERIFY(grid->hintAt(QPointF(grid->cellRect({weather, 2}).left() + 18, thursday.center().y())).isEmpty());
+        // The pointer shows the hint where it rests.
+        const QPointF at = cell.bottomRight() - QPointF(12, 10);
+        QMouseEvent move(QEvent::MouseMove, at, grid->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid, &move);
+        QCOMPARE(grid->shownHint(), u"Filled in automatically"_qs);
+    }
+
+    // A hovered row is highlighted and keeps the vertical lines between its cells.
+    void aHoveredRowKeepsItsCellLines()
+    {
+        startWithWeek({leafLength, leafWidth});
+        MonitoringGrid *grid = nullptr;
+        const auto window = showGrid(grid);
+        const int length = entryOf(*grid, leafLength);
+        _monitoring->setHoveredRow(grid->entries()[length].rowIndex);
+        widget_helpers::settle();
+        const QImage picture = grid->grab().toImage();
+        const QRectF cell = grid->cellRect({length, 2});
+        const int y = int(cell.center().y());
+        QCOMPARE(picture.pixelColor(int(cell.center().x()), y), QColor(0xFFF6F6F6u));
+        QCOMPARE(picture.pixelColor(int(cell.right()), y), QColor(0xFFDCDCDCu));
+        QCOMPARE(picture.pixelColor(int(cell.left()), y), QColor(0xFFDCDCDCu));
+    }
+
     void scrollingMovesOnlyThePinnedTitle()
     {
         startWithWeek({u"bbch_code"_qs, leafLength, leafWidth, airTemperature, u"stem_diameter_mm"_qs});
@@ -494,29 +665,29 @@ private slots:
         };
         const QString text = MonitoringStageRow::hoverText(u"Flowering"_qs);
         hover(grid->cellRect({stageRow, 1}).center());
-        QCOMPARE(grid->shownStageHint(), text);
+        QCOMPARE(grid->shownHint(), text);
         hover(grid->cellRect({stageRow, 4}).center());
-        QCOMPARE(grid->shownStageHint(), text);
+        QCOMPARE(grid->shownHint(), text);
         hover(grid->cellRect({stageRow, 6}).center()); // 9 March: no stage
-        QVERIFY(grid->shownStageHint().isEmpty());
+        QVERIFY(grid->shownHint().isEmpty());
         hover(grid->cellRect({stageRow, 2}).center());
-        QVERIFY(!grid->shownStageHint().isEmpty());
+        QVERIFY(!grid->shownHint().isEmpty());
         hover(grid->cellRect({stageRow + 1, 2}).center()); // the row below
-        QVERIFY(grid->shownStageHint().isEmpty());
+        QVERIFY(grid->shownHint().isEmpty());
         hover(grid->cellRect({stageRow, 2}).center());
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(grid, &leave);
-        QVERIFY(grid->shownStageHint().isEmpty());
+        QVERIFY(grid->shownHint().isEmpty());
         hover(grid->cellRect({stageRow, 2}).center());
         QVERIFY(grid->maxVerticalOffset() > 0);
         grid->setVerticalOffset(grid->maxVerticalOffset());
-        QVERIFY(grid->shownStageHint().isEmpty());
+        QVERIFY(grid->shownHint().isEmpty());
         // Another tab taking the grid's place sends no leave.
         grid->setVerticalOffset(0);
         hover(grid->cellRect({stageRow, 2}).center());
-        QVERIFY(!grid->shownStageHint().isEmpty());
+        QVERIFY(!grid->shownHint().isEmpty());
         grid->hide();
-        QVERIFY(grid->shownStageHint().isEmpty());
+        QVERIFY(grid->shownHint().isEmpty());
     }
 
     // --- header and dialogs ---
@@ -671,10 +842,7 @@ private slots:
     {
         startWithWeek({leafLength});
         QTemporaryDir directory;
-        const QString picture = directory.filePath(u"leaf.png"_qs);
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(Qt::green);
-        QVERIFY(image.save(picture));
+        const QString picture = greenPicture(directory, u"leaf.png"_qs);
         CompressionGate gate;
         auto dialog = std::make_unique<MonitoringPhotoDialogContent>(*_monitoring, leafLength, monday.addDays(2),
                                                                      gate.compression());
@@ -694,12 +862,8 @@ private slots:
         startWithWeek({leafLength});
         QTemporaryDir directory;
         QStringList pictures;
-        for (int i = 0; i < 4; ++i) {
-            pictures.append(directory.filePath(u"leaf%1.png"_qs.arg(i)));
-            QImage image(8, 8, QImage::Format_RGB32);
-            image.fill(Qt::green);
-            QVERIFY(image.save(pictures.last()));
-        }
+        for (int i = 0; i < 4; ++i)
+            pictures.append(greenPicture(directory, u"leaf%1.png"_qs.arg(i)));
         CompressionGate gate;
         MonitoringPhotoDialogContent dialog(*_monitoring, leafLength, monday.addDays(2), gate.compression());
         dialog.resize(652, 400);
@@ -737,6 +901,48 @@ private slots:
             gate.finish(pictures[i]);
         widget_helpers::settle();
         QCOMPARE(dialog.runningCompressions(), 0);
+    }
+
+    // A picture that cannot be prepared for upload is left out, and the dialog names it.
+    void aPictureThatCannotBePreparedIsLeftOut()
+    {
+        startWithWeek({leafLength});
+        QTemporaryDir directory;
+        const QString picture = greenPicture(directory, u"leaf.png"_qs);
+        CompressionGate gate;
+        MonitoringPhotoDialogContent dialog(*_monitoring, leafLength, monday.addDays(2), gate.compression());
+        dialog.appendFiles({picture});
+        QCOMPARE(dialog.photos().size(), 1);
+        gate.fail();
+        widget_helpers::settle();
+        QCOMPARE(dialog.photos().size(), 0);
+        auto *notice = dialog.findChild<QLabel *>(u"photoNotice"_qs);
+        QVERIFY(notice && !notice->isHidden());
+        QVERIFY(notice->text().contains(u"leaf.png"_qs));
+    }
+
+    // Enter runs the face's main action: on the empty face it opens the picker, as the
+    // purple "Select" button does.
+    void enterPicksOnTheEmptyFace()
+    {
+        startWithWeek({leafLength});
+        Engine engine;
+        int asked = 0;
+        engine.messenger().setHandler(u"zelvane/macos_file_picker"_qs, [&](const MethodCall &, MethodReply reply) {
+            ++asked;
+            reply(MethodResult::success(QStringList{}));
+        });
+        MonitoringPhotoDialogContent dialog(*_monitoring, leafLength, monday.addDays(2));
+        widget_helpers::showOffscreen(dialog, QSize(652, 400));
+        QApplication::setActiveWindow(&dialog);
+        widget_helpers::settle();
+        QVERIFY(!dialog.showsEditorFace());
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QTRY_COMPARE(asked, 1);
+        auto *select = dialog.findChild<KitButton *>(u"selectPhotos"_qs);
+        QVERIFY(select && select->isVisible());
+        QTest::mouseClick(select, Qt::LeftButton, {}, select->rect().center());
+        QTRY_COMPARE(asked, 2);
     }
 
     void aCommentAloneOpensTheEditor()
@@ -834,16 +1040,32 @@ private slots:
                        {monitoring_keys::daylightPeriod, days({"0600-2000", "0600-2000", "0600-2000"})}},
                       {{"sowing_date", "2025-01-20"}, {"transplant_date", "2025-02-14"}, {"first_harvest_date", QJsonValue::Null}, {"flowering_start_date", QJsonValue::Null}});
         _inner->isIndicatorsLoading = false;
-        for (const int width : {1100, 1400}) {
+        for (const int width : {800, 1100, 1240, 1280, 1400}) {
             MonitoringTableLayout layout(*_monitoring, *_inner);
             widget_helpers::showOffscreen(layout, QSize(width, 800));
+            QApplication::setActiveWindow(&layout);
             widget_helpers::settle();
             QCOMPARE(layout.shown(), MonitoringTableLayout::Shown::ready);
             MonitoringGrid *grid = layout.ready()->grid();
             QCOMPARE(grid->cellText({entryOf(*grid, leafWidth), 1}), u"18,4"_qs);
             QCOMPARE(grid->cellText({entryOf(*grid, u"irrigation_start_time_hh_mm"_qs), 2}), u"07:30"_qs);
-            QCOMPARE(layout.ready()->header()->dateColumns().size(), width > 1320 ? 3 : 1);
+            QCOMPARE(layout.ready()->header()->dateColumns().size(), width > 1320 ? 3 : (width > 1200 ? 2 : 1));
+            // The grid stands inside the tab, so every day it scrolls to is on screen.
+            QVERIFY(grid->mapTo(&layout, QPoint(grid->width(), 0)).x() <= layout.width());
             widget_helpers::grabPng(layout, u"monitoring-week-%1x800"_qs.arg(width));
+            if (width == 1280) {
+                // A cell in focus shows its bubble: the photos of Tuesday's leaf length.
+                QVERIFY(grid->focusCell({entryOf(*grid, leafLength), 1}));
+                widget_helpers::settle();
+                QVERIFY(grid->photoBubble()->isVisible());
+                widget_helpers::grabPng(layout, u"monitoring-week-focused-photo-cell-1280x800"_qs);
+                QVERIFY(grid->focusCell({entryOf(*grid, leafLength), 3}));
+                widget_helpers::settle();
+                QCOMPARE(grid->photoBubble()->photoCount(), 0);
+                widget_helpers::grabPng(layout, u"monitoring-week-add-photo-1280x800"_qs);
+                grid->editor()->clearFocus();
+                widget_helpers::settle();
+            }
         }
 
         _monitoring->uiState = MonitoringUiState::empty;

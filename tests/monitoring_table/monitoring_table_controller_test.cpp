@@ -421,8 +421,8 @@ private slots:
         QVERIFY(!_monitoring->focusedPhotoCellKey.value());
     }
 
-    // A settings or photo save whose reply comes after another week was loaded leaves the
-    // shown week alone, whether the save succeeded or failed.
+    // A save whose reply comes after another week was loaded leaves the shown week alone,
+    // whether the save succeeded or failed.
     void lateSaveRepliesLeaveTheShownWeek_data()
     {
         QTest::addColumn<QString>("save");
@@ -431,6 +431,9 @@ private slots:
         QTest::newRow("configuration failed") << "configuration" << 500;
         QTest::newRow("photo saved") << "photo" << 200;
         QTest::newRow("photo failed") << "photo" << 500;
+        QTest::newRow("value saved") << "value" << 200;
+        QTest::newRow("value failed") << "value" << 500;
+        QTest::newRow("key date saved") << "keyDate" << 200;
     }
 
     void lateSaveRepliesLeaveTheShownWeek()
@@ -442,11 +445,17 @@ private slots:
         load();
         const QJsonObject oldWeek = weekTable(QDate(2025, 3, 3), {u"leaf_length_cm"_qs, u"leaf_width_cm"_qs});
         const FakeReply reply = FakeReply::json(status, status == 200 ? oldWeek : QJsonObject()).delayed(400ms);
-        std::optional<Started<bool>> photo;
+        std::optional<Started<bool>> cellSave;
         std::optional<Started<int>> configuration;
         if (save == u"photo") {
             backend().on("POST", valuePath(u"leaf_length_cm"_qs, u"2025-03-04"_qs) + u"/images"_qs, reply);
-            photo.emplace(_monitoring->saveCellPhotoEntry(std::nullopt, u"c"_qs, QDate(2025, 3, 4), u"leaf_length_cm"_qs, {}));
+            cellSave.emplace(_monitoring->saveCellPhotoEntry(std::nullopt, u"c"_qs, QDate(2025, 3, 4), u"leaf_length_cm"_qs, {}));
+        } else if (save == u"value") {
+            backend().on("POST", valuePath(u"leaf_length_cm"_qs, u"2025-03-04"_qs), reply);
+            cellSave.emplace(_monitoring->setValueFromRaw(u"leaf_length_cm"_qs, QDate(2025, 3, 4), u"3"_qs));
+        } else if (save == u"keyDate") {
+            backend().on("POST", tablePath + u"/key-dates/sowing_date"_qs, reply);
+            cellSave.emplace(_monitoring->saveKeyDateValues({{u"sowing_date"_qs, u"01.02.2025"_qs}}));
         } else {
             backend().on("PUT", tablePath, reply);
             configuration.emplace([](MonitoringTableController *monitoring) -> QCoro::Task<int> {
@@ -457,7 +466,7 @@ private slots:
             }(_monitoring));
         }
         _monitoring->goToNextWeek();
-        QVERIFY(photo ? photo->wait() : configuration->wait());
+        QVERIFY(cellSave ? cellSave->wait() : configuration->wait());
         QVERIFY(settled(50ms));
         QCOMPARE(_monitoring->table.value()->fromDate, QDate(2025, 3, 10));
         QCOMPARE(_monitoring->table.value()->parameters, QStringList{u"leaf_length_cm"_qs});

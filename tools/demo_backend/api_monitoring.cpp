@@ -153,7 +153,7 @@ QString oneDecimal(double value)
 namespace demo_resources {
 
 void seedMonitoringTables(DemoStore &store, const QList<QJsonObject> &sections, const QDateTime &now,
-                          const std::function<QString(const QString &key)> &id)
+                          const std::function<QString(const QString &key)> &id, const QJsonArray &photos)
 {
     const QStringList parameters{
         QStringLiteral("stage_timeline"),          QStringLiteral("weather_forecast"),
@@ -203,13 +203,17 @@ void seedMonitoringTables(DemoStore &store, const QList<QJsonObject> &sections, 
             put("solution_ec_average_mscm_cm", oneDecimal(seededValue(2.6, 0.3, index, phase + 3)));
             put("daily_yield_kg_per_m2", oneDecimal(std::max(0.0, seededValue(1.4, 0.6, index, phase))));
             if (day.dayOfWeek() == 1) {
+                // The latest Monday's measurement carries the scout's photos.
                 put("leaf_length_cm", oneDecimal(38 + index * 0.4 + phase),
-                    {{QStringLiteral("comment"), QStringLiteral("Measured on ten plants of the middle row.")}});
+                    {{QStringLiteral("comment"), QStringLiteral("Measured on ten plants of the middle row.")},
+                     {QStringLiteral("images"), back < 7 ? photos : QJsonArray()}});
                 put("bush_height_cm", oneDecimal(145 + index * 2.5 + phase));
                 put("bbch_code", QStringLiteral("7%1").arg(1 + index / 7));
             }
             if (day.dayOfWeek() == 3)
-                put("custom_parameters__Truss pruning", QStringLiteral("done"));
+                put("custom_parameters__Truss pruning", QStringLiteral("done"),
+                    {{QStringLiteral("comment"), QStringLiteral("Rows 1–4 pruned; row 5 left for tomorrow.")},
+                     {QStringLiteral("images"), QJsonArray{photos.first()}}});
         }
         // One calculated value corrected by hand.
         table = withEntry(table, QStringLiteral("air_temperature_average_c"), today.addDays(-2).toString(Qt::ISODate),

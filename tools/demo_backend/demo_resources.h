@@ -118,8 +118,9 @@ QString mediaPathOf(const QString &address);
 DemoReply withMediaAddresses(DemoReply reply, const QString &baseUrl);
 
 // The monitoring tables of the given sections (api_monitoring.cpp), with a fortnight of
-// entries up to today and the crop's key dates.
+// entries up to today, the crop's key dates, and the given photos (at least one) with
+// comments on a few cells.
 void seedMonitoringTables(DemoStore &store, const QList<QJsonObject> &sections, const QDateTime &now,
-                          const std::function<QString(const QString &key)> &id);
+                          const std::function<QString(const QString &key)> &id, const QJsonArray &photos);
 
 } // namespace demo_resources

@@ -786,7 +786,8 @@ private:
             sensors(areaId, sections, plan.sensorIndicators);
             if (QLatin1String(plan.key) == u"north-greenhouse") {
                 controlUnit(areaId);
-                seedMonitoringTables(_store, sections, _now, [this](const QString &key) { return _id(key); });
+                seedMonitoringTables(_store, sections, _now, [this](const QString &key) { return _id(key); },
+                                     scoutingPhotos());
                 registry(areaId, QStringLiteral("row"), sections,
                          {QStringLiteral("vegetable_batch"), QStringLiteral("vegetable_plant_count"),
                           QStringLiteral("vegetable_planting_density_per_m2"), QStringLiteral("vegetable_planned_total_yield_kg"),

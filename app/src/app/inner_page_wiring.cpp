@@ -37,6 +37,7 @@
 #include "household_registry/application/registry_tab_hooks.h"
 #include "household_registry/presentation/household_registry_page.h"
 #include "inner_page/monitoring_table/dialogs/register_data_tab.h"
+#include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_hooks.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_layout.h"
@@ -152,15 +153,16 @@ QCoro::Task<> restartTaskTracker(ControllerRegistry *registry)
 void installTaskSyncHooks(ControllerRegistry &registry)
 {
     ControllerRegistry *controllers = &registry;
-    const auto syncFilters = [controllers] {
+    const auto syncFilters = [controllers](bool resetStageSelection) {
         if (JournalPageController *journal = journalController(*controllers))
-            journal->syncFiltersAfterSectionsChanged(true);
+            journal->syncFiltersAfterSectionsChanged(resetStageSelection);
         if (TaskForDayPageController *day = dayTasks(*controllers))
             day->syncFiltersAfterSectionsChanged();
     };
-    InnerPageHooks::installed().syncTaskFiltersAfterSectionsChanged = syncFilters;
+    InnerPageHooks::installed().syncTaskFiltersAfterSectionsChanged = [syncFilters] { syncFilters(true); };
+    AllStagesTableHooks::installed().syncTaskFiltersAfterSectionsChanged = syncFilters;
     TechMapHooks &maps = TechMapHooks::installed();
-    maps.syncTaskFiltersAfterSectionsChanged = syncFilters;
+    maps.syncTaskFiltersAfterSectionsChanged = [syncFilters] { syncFilters(true); };
     maps.applyRefreshedTasks = [controllers](QList<Task> tasks) { return applyRefreshedTasks(controllers, std::move(tasks)); };
     maps.restartTaskTracker = [controllers] { return restartTaskTracker(controllers); };
 }

@@ -1,4 +1,5 @@
 #include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_controller.h"
+#include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_hooks.h"
 
 #include "common/data/api_client.h"
 #include "common/pop_ups/confirmation_dialogs.h"
@@ -76,6 +77,12 @@ std::optional<StageModel> EditableTechmapContext::findStageByOldId(const QString
     if (const std::optional<int> at = indexOfStage(editable, *id))
         return editable[*at];
     return std::nullopt;
+}
+
+AllStagesTableHooks &AllStagesTableHooks::installed()
+{
+    static AllStagesTableHooks hooks;
+    return hooks;
 }
 
 // --- the controller ---
@@ -342,11 +349,10 @@ QCoro::Task<> AllStagesTableController::syncSectionEverywhere(SectionModel secti
     updateSection(section);
     if (_inner)
         replaceSectionOnInnerPage(*_inner, section);
-    // The journal's and the day list's filters follow in one step; they rebuild their stage
-    // entries from the sections, which drops a selection of a stage the section left.
-    Q_UNUSED(resetStageSelectionInTasks);
-    if (const auto &sync = InnerPageHooks::installed().syncTaskFiltersAfterSectionsChanged)
-        sync();
+    // The journal's and the day list's filters follow in one step; only a move to another
+    // stage resets the journal's stage filter (a new duration keeps what the user chose).
+    if (const auto &sync = AllStagesTableHooks::installed().syncTaskFiltersAfterSectionsChanged)
+        sync(resetStageSelectionInTasks);
     ControllerRegistry &registry = ControllerRegistry::instance();
     if (registry.isCreated<MonitoringTableController>())
         registry.find<MonitoringTableController>()->redrawStageVisualizationsFromScratch(section.id);

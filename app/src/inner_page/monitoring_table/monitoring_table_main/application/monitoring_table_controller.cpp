@@ -196,7 +196,7 @@ void MonitoringTableController::syncWeeksWithCurrentDate(bool resetToToday)
     const QDate today = monitoringToday();
     _weeks = MonitoringWeek::buildYear(today.year());
     const std::optional<MonitoringWeek> week =
-        MonitoringWeek::resolveSelection(!resetToToday, today, selectedWeek.value(), _weeks);
+        MonitoringWeek::resolveSelection(_isWeekChosenByUser && !resetToToday, today, selectedWeek.value(), _weeks);
     if (week != selectedWeek.value())
         selectedWeek = week;
     syncDaysWithWeek();
@@ -415,6 +415,17 @@ void MonitoringTableController::applyMonitoringTable(const MonitoringTableModel 
     days = list;
     buildStages(loaded);
     updateView();
+}
+
+bool MonitoringTableController::applySavedTableIfShown(const Snapshot &asked, const MonitoringTableModel &saved)
+{
+    // A reply for a table that is no longer shown (another week, sector or section was
+    // loaded meanwhile) must not replace the shown one: the change is saved all the same.
+    if (snapshot() != asked)
+        return false;
+    applyMonitoringTable(saved);
+    uiState = resolveUiStateForTable(saved);
+    return true;
 }
 
 void MonitoringTableController::buildStages(const MonitoringTableModel &loaded)
@@ -648,21 +659,22 @@ QCoro::Task<bool> MonitoringTableController::setValueFromRaw(QString parameterKe
     updateView();
     const MonitoringPendingCellUpdate update = _pendingCellUpdates.begin(day, manual, key, parameterKey, trimmed);
     const QString tableId = table.value()->id;
+    const Snapshot asked = snapshot();
     auto pending = _updateValueUseCase.call(day, currentRange(), manual, tableId, parameterKey, trimmed);
     const auto result = co_await std::move(pending);
     if (!alive())
         co_return false;
     if (result.isSuccess()) {
-        const MonitoringTableModel saved = result.value();
-        applyMonitoringTable(saved);
+        applySavedTableIfShown(asked, result.value());
         _pendingCellUpdates.completeIfCurrent(key, update.sequence);
-        uiState = resolveUiStateForTable(saved);
         co_return true;
     }
     if (_pendingCellUpdates.isCurrent(key, update.sequence)) {
         _pendingCellUpdates.completeIfCurrent(key, update.sequence);
-        restoreLocalCellValue(key, previous, previousManual);
-        updateView();
+        if (snapshot() == asked) {
+            restoreLocalCellValue(key, previous, previousManual);
+            updateView();
+        }
         showError(result.failure().message());
     }
     co_return false;
@@ -745,10 +757,7 @@ QList<TaskPhoto> MonitoringTableController::getCellPhotos(const QString &paramet
 
 std::optional<DailyWeatherForecast> MonitoringTableController::getWeatherForecast(const QDate &day) const
 {
-    const auto it = _weatherForecastByDate.constFind(monitoringDateText(day));
-    if (it == _weatherForecastByDate.cend())
-        return std::nullopt;
-    return *it;
+    return _weather.forDay(day);
 }
 
 QCoro::Task<bool> MonitoringTableController::saveCellPhotoEntry(std::optional<CancelToken> cancelToken, QString comment,
@@ -778,16 +787,11 @@ QCoro::Task<bool> MonitoringTableController::saveCellPhotoEntry(std::optional<Ca
         co_return false;
     // A reply for a table that is no longer shown (another week, sector or section was
     // loaded meanwhile) must neither replace the shown table nor roll it back.
-    const bool stillShown = snapshot() == asked;
     if (result.isSuccess()) {
-        if (stillShown) {
-            const MonitoringTableModel saved = result.value();
-            applyMonitoringTable(saved);
-            uiState = resolveUiStateForTable(saved);
-        }
+        applySavedTableIfShown(asked, result.value());
         co_return true;
     }
-    if (stillShown)
+    if (snapshot() == asked)
         applyMonitoringTable(*before);
     if (!result.failure().is(MonitoringTableFailureKind::cancelled))
         showError(result.failure().message());
@@ -975,24 +979,21 @@ QCoro::Task<bool> MonitoringTableController::saveKeyDateValues(QList<std::pair<Q
             continue;
         changes.append({key, *date});
     }
-    if (!changes.isEmpty()) {
-        const MonitoringRange range = currentRange();
-        for (const auto &[key, date] : changes) {
-            auto pending = _updateKeyDateUseCase.call(range, table.value()->id, key, date);
-            const auto result = co_await std::move(pending);
-            if (!alive())
-                co_return false;
-            if (!result.isSuccess()) {
-                showError(result.failure().message());
-                co_return false;
-            }
-            const MonitoringTableModel saved = result.value();
-            applyMonitoringTable(saved);
-            uiState = saved.parameters.isEmpty() && saved.keyDates.isEmpty() ? MonitoringUiState::empty
-                                                                              : MonitoringUiState::ready;
-            if (!table.value())
-                co_return false;
+    // Every change goes to the table of the dialog even when another week is shown by the
+    // time its reply comes; only replies for the shown table are applied.
+    const MonitoringRange range = currentRange();
+    const QString tableId = table.value()->id;
+    const Snapshot asked = snapshot();
+    for (const auto &[key, date] : changes) {
+        auto pending = _updateKeyDateUseCase.call(range, tableId, key, date);
+        const auto result = co_await std::move(pending);
+        if (!alive())
+            co_return false;
+        if (!result.isSuccess()) {
+            showError(result.failure().message());
+            co_return false;
         }
+        applySavedTableIfShown(asked, result.value());
     }
     updateView();
     co_return true;
@@ -1169,52 +1170,45 @@ bool MonitoringTableController::hasLabelConflict(const QString &text, const QStr
 
 void MonitoringTableController::commitCustomParameterDraft()
 {
-    const QString text = _customParameterDraftText->text().trimmed();
-    if (text.isEmpty()) {
-        cancelCustomParameterDraft();
-        return;
-    }
-    if (hasLabelConflict(text, availableParameters())) {
-        showError(u"Параметр \""_qs + text + u"\" уже существует"_qs);
-        requestFocusLater(true);
-        return;
-    }
-    const QString stripped = MonitoringDefinitions::stripPrefix(text);
-    if (!stripped.isEmpty()) {
-        const QString key = MonitoringDefinitions::customParameterPrefix + stripped;
-        QStringList custom = customParameterKeys.value();
-        if (!custom.contains(key) && !MonitoringDefinitions::parameterByKey(key)) {
-            custom.append(key);
-            customParameterKeys = uniqueKeysPreservingOrder(custom);
-        }
-        toggleParameterSelection(key, customParameterDraftSelected.value());
-    }
-    cancelCustomParameterDraft();
+    commitCustomDraft(true);
 }
 
 void MonitoringTableController::commitCustomKeyDateDraft()
 {
-    const QString text = _customKeyDateDraftText->text().trimmed();
+    commitCustomDraft(false);
+}
+
+void MonitoringTableController::commitCustomDraft(bool parameter)
+{
+    TextEditingController &draft = parameter ? *_customParameterDraftText : *_customKeyDateDraftText;
+    const QString text = draft.text().trimmed();
     if (text.isEmpty()) {
-        cancelCustomKeyDateDraft();
+        parameter ? cancelCustomParameterDraft() : cancelCustomKeyDateDraft();
         return;
     }
-    if (hasLabelConflict(text, availableKeyDates())) {
-        showError(u"Дата \""_qs + text + u"\" уже существует"_qs);
-        requestFocusLater(false);
+    if (hasLabelConflict(text, parameter ? availableParameters() : availableKeyDates())) {
+        showError((parameter ? u"Параметр \""_qs : u"Дата \""_qs) + text + u"\" уже существует"_qs);
+        requestFocusLater(parameter);
         return;
     }
     const QString stripped = MonitoringDefinitions::stripPrefix(text);
     if (!stripped.isEmpty()) {
-        const QString key = monitoring_keys::keyDatePrefix + stripped;
-        QStringList custom = customKeyDateKeys.value();
-        if (!custom.contains(key) && !MonitoringDefinitions::keyDateByKey(key)) {
+        const QString key =
+            (parameter ? MonitoringDefinitions::customParameterPrefix : monitoring_keys::keyDatePrefix) + stripped;
+        QProperty<QStringList> &customKeys = parameter ? customParameterKeys : customKeyDateKeys;
+        const bool inCatalogue =
+            parameter ? MonitoringDefinitions::parameterByKey(key) != nullptr : MonitoringDefinitions::keyDateByKey(key) != nullptr;
+        QStringList custom = customKeys.value();
+        if (!custom.contains(key) && !inCatalogue) {
             custom.append(key);
-            customKeyDateKeys = uniqueKeysPreservingOrder(custom);
+            customKeys = uniqueKeysPreservingOrder(custom);
         }
-        toggleKeyDateSelection(key, customKeyDateDraftSelected.value());
+        if (parameter)
+            toggleParameterSelection(key, customParameterDraftSelected.value());
+        else
+            toggleKeyDateSelection(key, customKeyDateDraftSelected.value());
     }
-    cancelCustomKeyDateDraft();
+    parameter ? cancelCustomParameterDraft() : cancelCustomKeyDateDraft();
 }
 
 void MonitoringTableController::cancelCustomParameterDraft()
@@ -1467,11 +1461,7 @@ void MonitoringTableController::showError(const QString &message)
 
 void MonitoringTableController::clearWeatherForecast(bool clearFailure)
 {
-    _weatherForecastByDate.clear();
-    _weatherCacheSectionId.reset();
-    _weatherCacheStartDate.reset();
-    _weatherCacheDays = 0;
-    _weatherRequestKey.reset();
+    _weather.clear();
     if (clearFailure)
         weatherForecastFailure = std::nullopt;
 }
@@ -1479,11 +1469,6 @@ void MonitoringTableController::clearWeatherForecast(bool clearFailure)
 QCoro::Task<> MonitoringTableController::syncWeatherForecastForTable(MonitoringTableModel loaded)
 {
     const auto alive = aliveGuard();
-    if (!loaded.parameters.contains(monitoring_keys::weatherForecast)) {
-        clearWeatherForecast();
-        co_return;
-    }
-    const QDate today = monitoringToday();
     QDate last;
     if (!days.value().isEmpty())
         last = days.value().last();
@@ -1491,31 +1476,23 @@ QCoro::Task<> MonitoringTableController::syncWeatherForecastForTable(MonitoringT
         last = selectedWeek.value()->end;
     else
         last = loaded.fromDate.addDays(6);
-    if (last < today) {
+    const std::optional<MonitoringWeatherForecasts::Request> request =
+        MonitoringWeatherForecasts::requestFor(loaded, last, monitoringToday());
+    if (!request) {
         clearWeatherForecast();
         co_return;
     }
-    const QDate end = std::min(last, today.addDays(15));
-    const int requested = int(today.daysTo(end)) + 1;
-    const QString start = monitoringDateText(today);
-    if (_weatherCacheSectionId == loaded.sectionId && _weatherCacheStartDate == start && _weatherCacheDays >= requested
-        && !_weatherForecastByDate.isEmpty()) {
+    if (_weather.covers(*request)) {
         weatherForecastFailure = std::nullopt;
         co_return;
     }
-    const QString requestKey = loaded.sectionId + u'_' + start + u'_' + QString::number(requested);
-    _weatherRequestKey = requestKey;
-    auto pending = _forecastUseCase.call(requested, loaded.sectionId);
+    _weather.begin(*request);
+    auto pending = _forecastUseCase.call(request->days, request->sectionId);
     const auto result = co_await std::move(pending);
-    if (!alive() || _weatherRequestKey != requestKey)
+    if (!alive() || !_weather.isNewest(*request))
         co_return;
     if (result.isSuccess()) {
-        _weatherForecastByDate.clear();
-        for (const DailyWeatherForecast &forecast : result.value())
-            _weatherForecastByDate.insert(monitoringDateText(forecast.date.date()), forecast);
-        _weatherCacheSectionId = loaded.sectionId;
-        _weatherCacheStartDate = start;
-        _weatherCacheDays = requested;
+        _weather.store(*request, result.value());
         weatherForecastFailure = std::nullopt;
     } else {
         clearWeatherForecast(false);

@@ -11,6 +11,7 @@
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_pending_cell_update_tracker.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_rows.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_stage_segments.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_weather_forecasts.h"
 #include "platform/controllers/controller.h"
 
 #include <QCoroTask>
@@ -64,8 +65,9 @@ struct MonitoringSettingsItemPosition
 // Loads carry a generation number: only the newest applies its reply. Cell edits are shown
 // at once and sent one request each; a tracker of the edits on their way keeps them shown
 // over any table that arrives meanwhile, and lets only the newest edit of a cell roll the
-// cell back. A settings save or a photo save applies its reply (or its rollback) only
-// while the shown table is still the one of its request (same load, table and days).
+// cell back. Every save (a cell's value, a key date, a cell's photos, the settings) applies
+// its reply (or its rollback) only while the shown table is still the one of its request
+// (same load, table and days); a reply for a week no longer shown changes nothing on screen.
 // Errors go to the log and show the failure overlay.
 class MonitoringTableController : public Controller {
     Q_OBJECT
@@ -120,7 +122,7 @@ public:
     bool isWeekChosenByUser() const { return _isWeekChosenByUser; }
     quint64 loadGeneration() const { return _loadGeneration; }
     const MonitoringPendingCellUpdateTracker &pendingCellUpdates() const { return _pendingCellUpdates; }
-    const QHash<QString, DailyWeatherForecast> &weatherForecastByDate() const { return _weatherForecastByDate; }
+    const QHash<QString, DailyWeatherForecast> &weatherForecastByDate() const { return _weather.byDate(); }
 
     // --- loading ---
     QCoro::Task<> loadForCurrentSection();
@@ -259,6 +261,9 @@ private:
         friend bool operator==(const Snapshot &, const Snapshot &) = default;
     };
 
+    // The table a save answered with becomes what is shown, unless another table (week,
+    // sector, section) took the screen since the request of `asked` was sent.
+    bool applySavedTableIfShown(const Snapshot &asked, const MonitoringTableModel &saved);
     void buildStages(const MonitoringTableModel &table);
     static MonitoringUiState resolveUiStateForTable(const MonitoringTableModel &table);
     MonitoringRange currentRange() const;
@@ -276,6 +281,9 @@ private:
     void applyLocalCellValue(const QString &parameterKey, const QDate &day, const QString &text, bool manual);
     void restoreLocalCellValue(const QString &key, const std::optional<MonitoringValue> &previous, bool previousManual);
     bool hasLabelConflict(const QString &text, const QStringList &available) const;
+    // Commits the custom parameter draft (or the custom key-date draft): a new key in the
+    // custom list, selected as the draft's tick says; a label that exists already is refused.
+    void commitCustomDraft(bool parameter);
     void setManualKey(const QString &key, bool manual);
     void updateView() { viewVersion = viewVersion.value() + 1; }
     void showError(const QString &message);
@@ -315,9 +323,5 @@ private:
     std::unique_ptr<TextEditingController> _customParameterDraftText;
     std::unique_ptr<TextEditingController> _customKeyDateDraftText;
 
-    QHash<QString, DailyWeatherForecast> _weatherForecastByDate;
-    std::optional<QString> _weatherCacheSectionId;
-    std::optional<QString> _weatherCacheStartDate;
-    int _weatherCacheDays = 0;
-    std::optional<QString> _weatherRequestKey;
+    MonitoringWeatherForecasts _weather;
 };

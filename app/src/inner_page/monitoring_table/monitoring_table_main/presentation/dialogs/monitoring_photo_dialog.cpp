@@ -1,12 +1,10 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_photo_dialog.h"
 
 #include "common/animations/opacity_fade.h"
-#include "common/domain/support/image_cache.h"
 #include "common/pop_ups/dialog_card.h"
 #include "common/pop_ups/dialog_frame.h"
 #include "common/pop_ups/image_picker.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
-#include "common/widgets/avatars/avatar_image_source.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
@@ -16,6 +14,7 @@
 #include "common/widgets/text_fields/field_editors.h"
 #include "inner_page/monitoring_table/monitoring_table_log.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/cells/monitoring_photo_image.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 
@@ -31,6 +30,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -55,23 +55,10 @@ public:
         remove->setObjectName(QStringLiteral("removePhoto"));
         remove->setGeometry(130 - 26, 6, 20, 20);
         remove->setCursor(Qt::PointingHandCursor);
-        const TaskPhoto::Preview preview = photo.preview();
-        if (preview.source == TaskPhoto::Preview::Source::localFile) {
-            _image = QImage(preview.location);
-        } else if (preview.source == TaskPhoto::Preview::Source::url) {
-            const AvatarImageSource source = AvatarImageSource::of(preview.location);
-            if (source.kind == AvatarImageSource::Kind::Network) {
-                QPointer<MonitoringPhotoTile> self(this);
-                launch([](QPointer<MonitoringPhotoTile> tile, QString address) -> QCoro::Task<> {
-                    const QImage image = co_await ImageCache::instance().image(address);
-                    if (tile) {
-                        tile->_image = image;
-                        tile->update();
-                    }
-                }(self, source.location),
-                       QStringLiteral("monitoring photo tile"));
-            }
-        }
+        loadMonitoringPhotoImage(photo, this, [this](const QImage &image) {
+            _image = croppedToFill(image, size());
+            update();
+        });
     }
 
 protected:
@@ -89,10 +76,8 @@ protected:
         clip.addRoundedRect(QRectF(rect()), 10, 10);
         painter.setClipPath(clip);
         painter.fillRect(rect(), KitColors::inactive);
-        if (!_image.isNull()) {
-            const QImage scaled = _image.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            painter.drawImage(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
-        }
+        if (!_image.isNull())
+            painter.drawImage(QPoint(0, 0), _image);
         painter.setClipping(false);
         paintRemoveCross(painter, QRectF(width() - 26, 6, 20, 20), 4, 6);
     }
@@ -175,8 +160,17 @@ MonitoringPhotoDialogContent::MonitoringPhotoDialogContent(MonitoringTableContro
     drop->setObjectName(QStringLiteral("pickPhotos"));
     drop->setFixedHeight(160);
     emptyColumn->addWidget(drop);
-    emptyColumn->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_photo_limit_hint")),
-                                           KitText::style(KitColors::secondaryText, 12, 300), empty));
+    auto *hintRow = new QHBoxLayout;
+    hintRow->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_photo_limit_hint")),
+                                       KitText::style(KitColors::secondaryText, 12, 300), empty),
+                       1);
+    _select = new DonePurpleButton({.onPressed = [this] { launch(pick(), QStringLiteral("monitoring photo pick")); },
+                                    .label = translate(QStringLiteral("select_amount_of_greenhouses"))},
+                                   empty);
+    _select->setObjectName(QStringLiteral("selectPhotos"));
+    _select->setFixedWidth(160);
+    hintRow->addWidget(_select);
+    emptyColumn->addLayout(hintRow);
     _faces->addWidget(empty);
 
     // The editor face.
@@ -195,7 +189,7 @@ MonitoringPhotoDialogContent::MonitoringPhotoDialogContent(MonitoringTableContro
                                           + (valueText.isEmpty() ? u"-"_qs : valueText),
                                       KitText::style(KitColors::black, 14, 400), editor));
     column->addSpacing(4);
-    column->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_photo_date_label")) + u' '
+    column->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_photo_date_label")) + u": "_qs
                                           + _day.toString(QStringLiteral("dd.MM.yyyy")),
                                       KitText::style(KitColors::secondaryText, 14, 300), editor));
     column->addSpacing(16);
@@ -204,7 +198,13 @@ MonitoringPhotoDialogContent::MonitoringPhotoDialogContent(MonitoringTableContro
     _tiles->setContentsMargins(0, 0, 0, 0);
     _tiles->setSpacing(10);
     column->addWidget(_tilesBox);
-    column->addSpacing(16);
+    _notice = new StyledLabel(QString(), KitText::style(KitColors::errorRed, 12, 400), editor);
+    _notice->setObjectName(QStringLiteral("photoNotice"));
+    _notice->setWordWrap(true);
+    _notice->hide();
+    column->addSpacing(8);
+    column->addWidget(_notice);
+    column->addSpacing(8);
     column->addWidget(new StyledLabel(translate(QStringLiteral("monitoring_photo_comment_label")),
                                       KitText::style(KitColors::secondaryText, 12, 300), editor));
     column->addSpacing(4);
@@ -224,7 +224,8 @@ MonitoringPhotoDialogContent::MonitoringPhotoDialogContent(MonitoringTableContro
     buttons->addWidget(_save, 1);
     column->addLayout(buttons);
     _faces->addWidget(editor);
-    connect(_comment, &QLineEdit::returnPressed, this, [this] { launch(save(), QStringLiteral("monitoring photo save")); });
+    // Enter (in the comment field too, which passes it on) runs the shown face's main action.
+    setFocusPolicy(Qt::StrongFocus);
 
     _editorShown = _hadInitialPhotos || !comment.trimmed().isEmpty();
     rebuildTiles();
@@ -238,6 +239,29 @@ MonitoringPhotoDialogContent::~MonitoringPhotoDialogContent()
     // A save still waiting for the compressions ends with the dialog.
     if (_compressionsIdle)
         _compressionsIdle->finish();
+}
+
+void MonitoringPhotoDialogContent::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (_saving)
+        return;
+    if (showsEditorFace())
+        launch(save(), QStringLiteral("monitoring photo save"));
+    else
+        launch(pick(), QStringLiteral("monitoring photo pick"));
+}
+
+void MonitoringPhotoDialogContent::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The empty face has no field: the dialog itself takes the keyboard, for Enter.
+    if (!focusWidget())
+        setFocus(Qt::OtherFocusReason);
 }
 
 QList<TaskPhoto> MonitoringPhotoDialogContent::photos() const
@@ -305,7 +329,8 @@ void MonitoringPhotoDialogContent::rebuildTiles()
         _tiles->addWidget(tile);
     }
     if (_items.size() < maxPhotos) {
-        auto *add = new DashedBox(u"+"_qs, [this] { launch(pick(), QStringLiteral("monitoring photo pick")); }, _tilesBox);
+        auto *add = new DashedBox(u"+\n"_qs + translate(QStringLiteral("add_photo_action")),
+                                  [this] { launch(pick(), QStringLiteral("monitoring photo pick")); }, _tilesBox);
         add->setObjectName(QStringLiteral("addPhoto"));
         add->setFixedSize(130, 126);
         _tiles->addWidget(add);
@@ -320,6 +345,7 @@ QCoro::Task<> MonitoringPhotoDialogContent::pick()
         co_return;
     QPointer<MonitoringPhotoDialogContent> self(this);
     _picking = true;
+    _select->setLoading(true);
     QStringList paths;
     try {
         paths = co_await pickImages(remaining);
@@ -329,6 +355,7 @@ QCoro::Task<> MonitoringPhotoDialogContent::pick()
     if (!self)
         co_return;
     _picking = false;
+    _select->setLoading(false);
     appendFiles(paths);
 }
 
@@ -403,13 +430,24 @@ QCoro::Task<> MonitoringPhotoDialogContent::compress(quint64 id, UniversalFile o
     if (!self)
         co_return;
     --_compressing;
-    // Replaced by identity: a photo removed meanwhile stays removed.
-    for (Item &item : _items) {
-        if (item.id == id && fitted) {
-            item.photo.localFile = *fitted;
+    // Replaced by identity: a photo removed meanwhile stays removed. A picture that could not
+    // be fitted to the upload limit is left out (the original may be over it), and the user
+    // is told which one.
+    for (qsizetype i = 0; i < _items.size(); ++i) {
+        if (_items[i].id != id)
+            continue;
+        if (fitted) {
+            _items[i].photo.localFile = *fitted;
             PickedImageFiles::remember(fitted->path());
-            break;
+        } else {
+            _items.removeAt(i);
+            _leftOut.append(original.name());
+            _notice->setText(translate(QStringLiteral("image_format_not_supported_title")) + u": "_qs
+                             + _leftOut.join(u", "_qs));
+            _notice->show();
+            rebuildTiles();
         }
+        break;
     }
     if (_compressing == 0) {
         if (_compressionsIdle)

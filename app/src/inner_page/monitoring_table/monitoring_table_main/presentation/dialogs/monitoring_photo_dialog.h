@@ -17,6 +17,7 @@
 #include <optional>
 
 class KitButton;
+class StyledLabel;
 class MonitoringTableController;
 class QLineEdit;
 class QStackedLayout;
@@ -30,7 +31,7 @@ class QMimeData;
 // the editor with up to three photo tiles, the comment and Save; the faces cross-fade.
 // Picked files (from the open panel, or dropped on the dialog) show at once and are replaced
 // by their compressed copy (at most 5 MiB) when it is ready, as long as the photo is still in
-// the list. Save waits for compressions still running, so an original over the limit never
+// the list; one that cannot be compressed is left out with a notice naming it. Save waits for compressions still running, so an original over the limit never
 // goes in place of its copy. Closing while saving cancels the request.
 class MonitoringPhotoDialogContent : public QWidget {
     Q_OBJECT
@@ -70,6 +71,8 @@ signals:
     void compressionsDone();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -104,6 +107,10 @@ private:
     QWidget *_tilesBox = nullptr;
     QLineEdit *_comment = nullptr;
     KitButton *_save = nullptr;
+    KitButton *_select = nullptr;
+    // The names of the pictures left out because they could not be prepared for upload.
+    QStringList _leftOut;
+    StyledLabel *_notice = nullptr;
 };
 
 namespace MonitoringDialogs {

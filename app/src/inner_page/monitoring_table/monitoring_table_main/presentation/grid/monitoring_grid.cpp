@@ -2,9 +2,11 @@
 
 #include "common/utils/line_edit_formatting.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/cells/monitoring_formatters.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/cells/monitoring_photo_image.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_stage_row.h"
 #include "platform/async/launch.h"
 #include "platform/state/effect.h"
@@ -58,6 +60,51 @@ QString hintOf(MonitoringCellKind kind)
         return QStringLiteral("00:00-00:00");
     return {};
 }
+
+// Where a cell's photo sign stands (15 × 15 at 4 from the bottom right corner) with the
+// margin around it that the pointer may hover or press.
+QRectF photoSignArea(const QRectF &cell)
+{
+    return {cell.right() - 23, cell.bottom() - 23, 23, 23};
+}
+
+// The "A" of a value filled in automatically, left of the photo sign when there is one.
+QRectF automaticMarkerRect(const QRectF &cell, bool hasPhotos)
+{
+    return {cell.right() - (hasPhotos ? 31 : 6) - 13, cell.bottom() - 4 - 13, 13, 13};
+}
+
+QRectF weatherIconRect(const QRectF &cell)
+{
+    return {cell.left() + 8, cell.center().y() - 10, 20, 20};
+}
+
+void paintAutomaticMarker(QPainter &painter, const QRectF &marker)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(KitColors::lavender);
+    painter.drawEllipse(marker);
+    painter.restore();
+    KitText::drawLine(painter, marker, KitText::style(KitColors::purple, 9, 400), QStringLiteral("A"));
+}
+
+void paintInfoSign(QPainter &painter, const QRectF &sign)
+{
+    KitIcon{QStringLiteral(":/assets/images/inner_warmhouse_page/grey_info_icon.svg"), KitColors::secondaryText}.paint(
+        painter, sign);
+}
+
+QString weatherTooltipKey(WeatherCondition condition)
+{
+    return u"weather_condition_"_qs + enumWire(condition) + u"_tooltip"_qs;
+}
+
+constexpr double titleLeftPadding = 24;
+constexpr double titleRightPadding = 16;
+constexpr double infoSignSide = 12;
+constexpr double infoSignGap = 8;
 
 TextStyle cellStyle(const QString &parameterKey, const QColor &color = KitColors::black)
 {
@@ -166,6 +213,20 @@ QString MonitoringEditableCell::displayText(MonitoringCellKind kind, const std::
     return formatMonitoringValueText(raw);
 }
 
+QString MonitoringEditableCell::editorText(MonitoringCellKind kind, const std::optional<MonitoringValue> &value)
+{
+    if (!value)
+        return {};
+    QString raw = value->rawValue.trimmed();
+    if (raw.isEmpty() && value->numericValue)
+        raw = QString::number(*value->numericValue);
+    // Times are typed in their colon form; numbers and texts as stored, so that the editor
+    // never offers a rounded copy that leaving the cell would save.
+    if (kind == MonitoringCellKind::time || kind == MonitoringCellKind::timeRange)
+        return displayText(kind, value);
+    return raw;
+}
+
 bool MonitoringEditableCell::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress
@@ -197,13 +258,14 @@ void MonitoringEditableCell::commit()
     if (_committing)
         return;
     _committing = true;
-    const std::optional<QString> submitted = submitText(_kind, text());
-    if (submitted) {
-        // Sent even when unchanged: the table ignores a value it already holds.
+    // A cell whose text the user did not change sends nothing: the stored value stays as
+    // it is, however it is shown.
+    const std::optional<QString> submitted =
+        text().trimmed() == _committedText ? std::nullopt : submitText(_kind, text());
+    if (submitted)
         emit committed(*submitted);
-    } else {
+    else
         setText(_committedText);
-    }
     _committing = false;
 }
 
@@ -232,11 +294,39 @@ MonitoringPhotoBubble::MonitoringPhotoBubble(QWidget *parent)
     hide();
 }
 
-void MonitoringPhotoBubble::setPhotoCount(int count)
+void MonitoringPhotoBubble::setPhotos(const QList<TaskPhoto> &photos)
 {
-    _count = count;
-    resize(photoBubbleSize(count > 0).toSize());
+    const QList<TaskPhoto> shown = photos.mid(0, maxPreviewPhotos);
+    QStringList locations;
+    for (const TaskPhoto &photo : shown)
+        locations.append(photo.preview().location);
+    if (locations != _locations || shown.size() != _photos.size()) {
+        _locations = locations;
+        _photos = shown;
+        _images = QList<QImage>(_photos.size());
+        const quint64 generation = ++_generation;
+        for (int i = 0; i < _photos.size(); ++i) {
+            loadMonitoringPhotoImage(_photos[i], this, [this, i, generation](const QImage &image) {
+                if (generation != _generation)
+                    return;
+                _images[i] = croppedToFill(image, QSize(previewPhotoSide, previewPhotoSide));
+                update();
+            });
+        }
+    }
+    if (_photos.isEmpty()) {
+        resize(photoBubbleSize(false).toSize());
+    } else {
+        // The padding and the border around the photos, 8 apart.
+        const int count = int(_photos.size());
+        resize(2 * 5 + count * previewPhotoSide + (count - 1) * 8, 2 * 5 + previewPhotoSide);
+    }
     update();
+}
+
+int MonitoringPhotoBubble::loadedImageCount() const
+{
+    return int(std::count_if(_images.begin(), _images.end(), [](const QImage &image) { return !image.isNull(); }));
 }
 
 void MonitoringPhotoBubble::paintEvent(QPaintEvent *)
@@ -244,25 +334,36 @@ void MonitoringPhotoBubble::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (_photos.isEmpty()) {
+        // The add action: a plus and "Add photo" on light grey.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xFFF1F1F1u));
+        painter.drawRoundedRect(box, 8, 8);
+        const QRectF icon(16, (height() - 14) / 2.0, 14, 14);
+        painter.setPen(QPen(KitColors::black, 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(icon.center().x(), icon.top()), QPointF(icon.center().x(), icon.bottom()));
+        painter.drawLine(QPointF(icon.left(), icon.center().y()), QPointF(icon.right(), icon.center().y()));
+        KitText::drawLine(painter, QRectF(icon.right() + 8, 0, width() - icon.right() - 8 - 16, height()),
+                          KitText::style(KitColors::black, 14, 400), translate(QStringLiteral("add_photo_action")),
+                          Qt::AlignVCenter | Qt::AlignLeft);
+        return;
+    }
     painter.setPen(KitColors::border);
     painter.setBrush(KitColors::white);
     painter.drawRoundedRect(box, 12, 12);
-    if (_count > 0) {
-        // One small tile per photo (at most three), then the invitation to open them.
-        for (int i = 0; i < std::min(_count, 3); ++i) {
-            const QRectF tile(8 + i * 40, 14, 34, 42);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(KitColors::lavender);
-            painter.drawRoundedRect(tile, 6, 6);
-            painter.setPen(KitColors::purple);
-            painter.drawEllipse(tile.center(), 6, 6);
-        }
-        KitText::drawLine(painter, QRectF(130, 0, width() - 136, height()),
-                          KitText::style(KitColors::purple, 12, 400), translate(QStringLiteral("open_photo_action")),
-                          Qt::AlignVCenter | Qt::AlignLeft);
-    } else {
-        KitText::drawLine(painter, box.adjusted(12, 0, -12, 0), KitText::style(KitColors::purple, 14, 400),
-                          u"+ "_qs + translate(QStringLiteral("add_photo_action")));
+    for (int i = 0; i < _photos.size(); ++i) {
+        const QRectF tile(5 + i * (previewPhotoSide + 8), 5, previewPhotoSide, previewPhotoSide);
+        QPainterPath clip;
+        clip.addRoundedRect(tile, 8, 8);
+        painter.save();
+        painter.setClipPath(clip);
+        painter.fillRect(tile, KitColors::inactive);
+        if (!_images[i].isNull())
+            painter.drawImage(tile.topLeft(), _images[i]);
+        painter.restore();
+        painter.setPen(KitColors::border);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(tile, 8, 8);
     }
 }
 
@@ -299,6 +400,7 @@ MonitoringGrid::MonitoringGrid(MonitoringTableController &controller, QScrollBar
     connect(&_bubbleHide, &QTimer::timeout, this, [this] {
         if (!_pointerOnCell && !_pointerOnBubble)
             showBubbleFor(std::nullopt);
+        syncFocusedPhotoBubble();
     });
     connect(_bubble, &MonitoringPhotoBubble::hovered, this, [this](bool inside) {
         _pointerOnBubble = inside;
@@ -320,7 +422,8 @@ MonitoringGrid::MonitoringGrid(MonitoringTableController &controller, QScrollBar
         connect(_horizontal, &QScrollBar::valueChanged, this, [this] {
             placeEditor();
             showBubbleFor(std::nullopt);
-            _stageHint.hide();
+            syncFocusedPhotoBubble();
+            _hint.hide();
             update();
         });
     rebuild();
@@ -376,11 +479,12 @@ void MonitoringGrid::refresh()
         if (!cell || !isEditable(*cell)) {
             closeEditor();
         } else {
-            _editor->setCommittedText(MonitoringEditableCell::displayText(
+            _editor->setCommittedText(MonitoringEditableCell::editorText(
                 _editor->kind(), _controller.getValue(_editorParameter, _editorDay)));
             placeEditor();
         }
     }
+    syncFocusedPhotoBubble();
     update();
 }
 
@@ -408,11 +512,12 @@ void MonitoringGrid::setVerticalOffset(double offset)
 {
     const double clamped = std::clamp(offset, 0.0, maxVerticalOffset());
     if (clamped != _yOffset)
-        _stageHint.hide(); // the row under a resting pointer is another one now
+        _hint.hide(); // the row under a resting pointer is another one now
     _yOffset = clamped;
     pinnedTitle = monitoring_geometry::pinnedTitle(_entries, _yOffset);
     placeEditor();
     showBubbleFor(std::nullopt);
+    syncFocusedPhotoBubble();
     update();
 }
 
@@ -551,7 +656,7 @@ bool MonitoringGrid::focusCell(Cell cell, bool fromKeyboard)
     const QDate day = _days[cell.day];
     MonitoringEditableCell *previous = _editor;
     auto *editor = new MonitoringEditableCell(
-        row->indicator->kind, MonitoringEditableCell::displayText(row->indicator->kind, _controller.getValue(key, day)),
+        row->indicator->kind, MonitoringEditableCell::editorText(row->indicator->kind, _controller.getValue(key, day)),
         this);
     editor->setFont(cellStyle(key).font());
     _editor = editor;
@@ -586,8 +691,13 @@ bool MonitoringGrid::focusCell(Cell cell, bool fromKeyboard)
         previous->hide();
         previous->deleteLater();
     }
-    if (row->indicator->allowsPhotos)
+    // The cell's bubble (its photos or the add action) shows while it has the focus.
+    if (row->indicator->allowsPhotos) {
         _controller.focusPhotoCell(key, day);
+    } else {
+        _controller.clearFocusedPhotoCell();
+        _controller.clearFocusedChartCell();
+    }
     return true;
 }
 
@@ -627,7 +737,7 @@ void MonitoringGrid::onCellPressed(Cell cell, QPoint point)
     const QDate day = _days[cell.day];
     const QRectF box = cellRect(cell);
     const bool hasPhotos = !_controller.getCellPhotos(row->key, day).isEmpty();
-    if (hasPhotos && QRectF(box.right() - 23, box.bottom() - 23, 23, 23).contains(point)) {
+    if (hasPhotos && photoSignArea(box).contains(point)) {
         showBubbleFor(std::nullopt);
         _controller.clearFocusedPhotoCell();
         emit openPhotoDialog(row->key, day);
@@ -668,13 +778,26 @@ void MonitoringGrid::showBubbleFor(std::optional<Cell> cell)
         return;
     }
     const MonitoringRow *row = rowOf(cell->entry);
-    const int count = row ? int(_controller.getCellPhotos(row->key, _days.value(cell->day)).size()) : 0;
-    _bubble->setPhotoCount(count);
+    _bubble->setPhotos(row ? _controller.getCellPhotos(row->key, _days.value(cell->day)) : QList<TaskPhoto>());
+    const int count = _bubble->photoCount();
     const QRectF vertical = maxVerticalOffset() > 0.5 ? QRectF(rightLeft(), bodyTop(), visibleRightWidth(), bodyHeight())
                                                       : QRectF(rect());
     _bubble->move(photoBubbleTopLeft(cellRect(*cell), count > 0, vertical, dayColumnsBounds()).toPoint());
     _bubble->show();
     _bubble->raise();
+}
+
+void MonitoringGrid::syncFocusedPhotoBubble()
+{
+    if (_pointerOnCell || _pointerOnBubble)
+        return;
+    const auto cell = focusedCell();
+    const bool focused = cell && _editor && _editor->isVisible()
+        && _controller.isFocusedPhotoCell(parameterKeyOf(cell->entry), _days[cell->day]);
+    if (focused)
+        showBubbleFor(cell);
+    else if (_bubbleCell && !_bubbleHide.isActive()) // a bubble on its way out keeps its delay
+        showBubbleFor(std::nullopt);
 }
 
 void MonitoringGrid::scheduleBubbleHide()
@@ -708,7 +831,7 @@ void MonitoringGrid::updateHover(QPointF point)
         const QRectF box = cellRect(*cell);
         onSign = row && row->indicator && row->indicator->allowsPhotos
             && !_controller.getCellPhotos(row->key, _days[cell->day]).isEmpty()
-            && QRectF(box.right() - 23, box.bottom() - 23, 23, 23).contains(point);
+            && photoSignArea(box).contains(point);
     }
     if (onSign) {
         _pointerOnCell = true;
@@ -782,7 +905,7 @@ void MonitoringGrid::paintStageRow(QPainter &painter, QPointF origin, const QRec
 
 void MonitoringGrid::mousePressEvent(QMouseEvent *event)
 {
-    _stageHint.hide(); // a press opens a dialog or another page over the hint
+    _hint.hide(); // a press opens a dialog or another page over the hint
     const QPointF point = event->position();
     if (const auto hit = stageHitAt(point)) {
         if (hit->seeAll)
@@ -814,25 +937,78 @@ void MonitoringGrid::mousePressEvent(QMouseEvent *event)
     event->ignore();
 }
 
+std::optional<QRectF> MonitoringGrid::infoSignRect(int entry) const
+{
+    const MonitoringRow *row = rowOf(entry);
+    if (!row || !row->indicator || !row->tooltip || row->tooltip->trimmed().isEmpty())
+        return std::nullopt;
+    // Right after the title, or at the column's end when the title is cut short.
+    const double room = rightLeft() - titleLeftPadding - titleRightPadding - infoSignGap - infoSignSide;
+    const QFontMetricsF metrics(KitText::style(KitColors::black, 14, 300).font());
+    const double titleWidth = std::min(room, metrics.horizontalAdvance(row->title));
+    const double top = bodyTop() + entry * rowHeight - _yOffset;
+    return QRectF(titleLeftPadding + titleWidth + infoSignGap, top + (rowHeight - infoSignSide) / 2, infoSignSide,
+                  infoSignSide);
+}
+
+QString MonitoringGrid::hintAt(QPointF point) const
+{
+    if (const auto hit = stageHitAt(point); hit && hit->segment)
+        return MonitoringStageRow::hoverText(hit->segment->label);
+    if (point.y() < bodyTop() || point.y() >= bodyTop() + bodyHeight())
+        return {};
+    const int entry = int(std::floor((point.y() - bodyTop() + _yOffset) / rowHeight));
+    const MonitoringRow *row = rowOf(entry);
+    if (!row || !row->indicator)
+        return {};
+    if (point.x() < rightLeft()) {
+        const auto sign = infoSignRect(entry);
+        return sign && sign->contains(point) ? *row->tooltip : QString();
+    }
+    const QString automatic = translate(QStringLiteral("auto_field_message"));
+    const double top = bodyTop() + entry * rowHeight - _yOffset;
+    const double averageLeft = rightLeft() + _days.size() * dayColumnWidth - horizontalOffset();
+    const QRectF average(averageLeft, top, _layout.averageColumnWidth, rowHeight);
+    if (average.contains(point))
+        return _controller.shouldShowAutomaticAverageMarker(row->key)
+                && automaticMarkerRect(average, false).contains(point)
+            ? automatic
+            : QString();
+    const auto cell = cellAt(point);
+    if (!cell)
+        return {};
+    const QDate day = _days[cell->day];
+    const QRectF box = cellRect(*cell);
+    if (row->indicator->kind == MonitoringCellKind::weather) {
+        const auto forecast = _controller.getWeatherForecast(day);
+        return forecast && weatherIconRect(box).contains(point) ? translate(weatherTooltipKey(forecast->condition))
+                                                                : QString();
+    }
+    const bool hasPhotos = !_controller.getCellPhotos(row->key, day).isEmpty();
+    if (_controller.shouldShowAutomaticMarker(row->key, day) && automaticMarkerRect(box, hasPhotos).contains(point))
+        return automatic;
+    return {};
+}
+
 void MonitoringGrid::mouseMoveEvent(QMouseEvent *event)
 {
     updateHover(event->position());
     const auto hit = stageHitAt(event->position());
     setCursor(hit ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (hit && hit->segment)
-        _stageHint.showAtPointer(*this, event->position().toPoint(), MonitoringStageRow::hoverText(hit->segment->label));
+    if (const QString hint = hintAt(event->position()); !hint.isEmpty())
+        _hint.showAtPointer(*this, event->position().toPoint(), hint);
     else
-        _stageHint.hide();
+        _hint.hide();
 }
 
 void MonitoringGrid::hideEvent(QHideEvent *)
 {
-    _stageHint.hide(); // another tab or page took the place: no leave comes
+    _hint.hide(); // another tab or page took the place: no leave comes
 }
 
 void MonitoringGrid::leaveEvent(QEvent *)
 {
-    _stageHint.hide();
+    _hint.hide();
     if (_hoveredEntry) {
         _controller.clearHoveredRow(_entries[*_hoveredEntry].rowIndex);
         _hoveredEntry.reset();
@@ -849,7 +1025,7 @@ void MonitoringGrid::paintWeather(QPainter &painter, const QDate &day, const QRe
     const auto forecast = _controller.getWeatherForecast(day);
     if (!forecast)
         return;
-    const QRectF icon(box.left() + 8, box.center().y() - 10, 20, 20);
+    const QRectF icon = weatherIconRect(box);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const auto cloud = [&](const QColor &color) {
@@ -957,7 +1133,10 @@ void MonitoringGrid::paintCell(QPainter &painter, Cell cell, const QRectF &box, 
     const QDate day = _days[cell.day];
     const QString valueKey = MonitoringTableController::valueKey(row->key, day);
     if (highlighted || _controller.focusedChartCellKey.value() == valueKey)
-        painter.fillRect(box, highlighted ? highlightColor : KitColors::lavender);
+        painter.fillRect(box.adjusted(1, 0, 0, 0), highlighted ? highlightColor : KitColors::lavender);
+    // Each cell draws its own right line, over any background.
+    painter.setPen(KitColors::border);
+    painter.drawLine(box.topRight(), box.bottomRight());
     if (row->indicator->kind == MonitoringCellKind::weather) {
         paintWeather(painter, day, box);
         return;
@@ -971,18 +1150,10 @@ void MonitoringGrid::paintCell(QPainter &painter, Cell cell, const QRectF &box, 
     else
         KitText::drawLine(painter, box.adjusted(4, 0, -4, 0), cellStyle(row->key), text);
     const bool hasPhotos = !_controller.getCellPhotos(row->key, day).isEmpty();
-    if (_controller.shouldShowAutomaticMarker(row->key, day)) {
-        const QRectF marker(box.right() - (hasPhotos ? 31 : 6) - 13, box.bottom() - 4 - 13, 13, 13);
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::lavender);
-        painter.drawEllipse(marker);
-        painter.restore();
-        KitText::drawLine(painter, marker, KitText::style(KitColors::purple, 9, 400), QStringLiteral("A"));
-    }
+    if (_controller.shouldShowAutomaticMarker(row->key, day))
+        paintAutomaticMarker(painter, automaticMarkerRect(box, hasPhotos));
     if (hasPhotos) {
-        const QRectF sign(box.right() - 4 - 15, box.bottom() - 4 - 15, 15, 15);
+        const QRectF sign = photoSignArea(box).adjusted(4, 4, -4, -4);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(KitColors::purple, 1.3));
@@ -1062,8 +1233,12 @@ void MonitoringGrid::paintEvent(QPaintEvent *)
             KitText::drawLine(painter, title.adjusted(16, 3, -16, 0), KitText::style(KitColors::black, 14, 400),
                               row->title, Qt::AlignVCenter | Qt::AlignLeft);
         } else {
-            KitText::drawLine(painter, title.adjusted(24, 0, -16, 0), KitText::style(KitColors::black, 14, 300),
-                              row->title, Qt::AlignVCenter | Qt::AlignLeft);
+            const std::optional<QRectF> sign = infoSignRect(e);
+            const double titleRight = sign ? sign->left() - infoSignGap : left - titleRightPadding;
+            KitText::drawLine(painter, QRectF(titleLeftPadding, top, titleRight - titleLeftPadding, rowHeight),
+                              KitText::style(KitColors::black, 14, 300), row->title, Qt::AlignVCenter | Qt::AlignLeft);
+            if (sign)
+                paintInfoSign(painter, *sign);
             painter.save();
             painter.setClipRect(QRectF(left, bodyTop(), width() - left, bodyHeight()));
             for (int d = firstDay; d <= lastDay; ++d)
@@ -1071,7 +1246,7 @@ void MonitoringGrid::paintEvent(QPaintEvent *)
                           highlighted);
             const QRectF average(averageLeft, top, _layout.averageColumnWidth, rowHeight);
             if (highlighted)
-                painter.fillRect(average, highlightColor);
+                painter.fillRect(average.adjusted(1, 0, 0, 0), highlightColor);
             if (row->indicator && row->indicator->kind == MonitoringCellKind::stageBar)
                 paintStageRow(painter, QPointF(left - xOffset, top), average);
             if (row->indicator && row->indicator->kind != MonitoringCellKind::weather
@@ -1082,6 +1257,8 @@ void MonitoringGrid::paintEvent(QPaintEvent *)
                         : formatMonitoringNumber(*value);
                     KitText::drawLine(painter, average, cellStyle(row->key), text);
                 }
+                if (_controller.shouldShowAutomaticAverageMarker(row->key))
+                    paintAutomaticMarker(painter, automaticMarkerRect(average, false));
             }
             painter.restore();
         }

@@ -5,7 +5,10 @@
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_rows.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_geometry.h"
 
+#include "common/models/task_model.h"
+
 #include <QDate>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProperty>
@@ -20,8 +23,9 @@ class MonitoringTableController;
 class QScrollBar;
 class QLabel;
 
-// The line editor over the one cell being edited. It commits when it loses the focus (a
-// text that is not ready is replaced by the last value received from the table), turns
+// The line editor over the one cell being edited. It commits when it loses the focus and
+// its text was changed (a text that is not ready is replaced by the last value received
+// from the table), turns
 // every arrow key into a move to the next cell (key-up included, so the caret never moves
 // with arrows), and leaves the cell on a second click when nothing was changed.
 class MonitoringEditableCell : public QLineEdit {
@@ -45,6 +49,9 @@ public:
     static std::optional<QString> submitText(MonitoringCellKind kind, const QString &text);
     // What a cell of this kind shows for a stored value.
     static QString displayText(MonitoringCellKind kind, const std::optional<MonitoringValue> &value);
+    // What the editor of a cell of this kind starts from: the stored value in the form it
+    // is typed in.
+    static QString editorText(MonitoringCellKind kind, const std::optional<MonitoringValue> &value);
 
 signals:
     void navigate(MonitoringEditableCell::Direction direction);
@@ -68,14 +75,19 @@ private:
     int _caretGeneration = 0;
 };
 
-// The bubble over a cell that takes photos: the first photos' count and an invitation to
-// open them, or "add a photo". A press opens the cell's photo dialog.
+// The bubble over a cell that takes photos: a preview of its first three photos, or the
+// add-photo action when it has none. A press opens the cell's photo dialog.
 class MonitoringPhotoBubble : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int maxPreviewPhotos = 3;
+    static constexpr int previewPhotoSide = 62;
+
     explicit MonitoringPhotoBubble(QWidget *parent = nullptr);
-    void setPhotoCount(int count);
-    int photoCount() const { return _count; }
+    void setPhotos(const QList<TaskPhoto> &photos);
+    int photoCount() const { return int(_photos.size()); }
+    // How many of the shown photos have their picture yet.
+    int loadedImageCount() const;
 
 signals:
     void pressed();
@@ -88,7 +100,12 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    int _count = 0;
+    QList<TaskPhoto> _photos;
+    // What the shown photos are drawn from: a new list of the same pictures loads nothing.
+    QStringList _locations;
+    QList<QImage> _images;
+    // Pictures still loading for photos shown before are dropped.
+    quint64 _generation = 0;
 };
 
 // The monitoring grid: a frozen column of parameter titles, one horizontal scroll shared by
@@ -136,8 +153,11 @@ public:
     std::optional<Cell> cellAt(QPointF point) const;
     QString cellText(Cell cell) const;
     MonitoringPhotoBubble *photoBubble() const { return _bubble; }
-    // The hint beside the pointer over a stage bar; empty while none is shown.
-    QString shownStageHint() const { return _stageHint.message(); }
+    // The hint beside the pointer (a stage bar, an info sign, an automatic marker, a
+    // weather sign); empty while none is shown.
+    QString shownHint() const { return _hint.message(); }
+    // What the pointer at `point` shows a hint for; empty where there is none.
+    QString hintAt(QPointF point) const;
 
     static QString weekdayKey(const QDate &day);
 
@@ -169,6 +189,11 @@ private:
     void onCellPressed(Cell cell, QPoint point);
     void updateHover(QPointF point);
     void showBubbleFor(std::optional<Cell> cell);
+    // The cell being edited shows its bubble while it is the focused photo cell; a bubble the
+    // pointer opened is left alone.
+    void syncFocusedPhotoBubble();
+    // The info sign after a row's title, for rows with a hint.
+    std::optional<QRectF> infoSignRect(int entry) const;
     void scheduleBubbleHide();
     QRectF dayColumnsBounds() const;
     // The stage-timeline row: its "See all" cell, its prompt's button or one of its bars.
@@ -200,7 +225,7 @@ private:
     MonitoringPhotoBubble *_bubble;
     std::optional<Cell> _bubbleCell;
     bool _pointerOnCell = false;
-    PaintedHint _stageHint;
+    PaintedHint _hint;
     bool _pointerOnBubble = false;
     QTimer _bubbleHide;
     std::unique_ptr<Effect> _effect;

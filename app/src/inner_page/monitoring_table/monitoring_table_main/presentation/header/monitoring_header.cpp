@@ -133,8 +133,14 @@ MonitoringWeekSelector::MonitoringWeekSelector(MonitoringTableController &contro
     _field->setMaximumWidth(int(layout.weekSelectorWidth));
     auto *fieldRow = new QHBoxLayout(_field);
     fieldRow->setContentsMargins(12, 0, 12, 0);
-    _label = new StyledLabel(QString(), KitText::style(KitColors::black, 14, 300), _field);
+    fieldRow->setSpacing(8);
+    _dot = new StyledLabel(u"●"_qs, KitText::style(KitColors::purple, 8, 400), _field);
+    fieldRow->addWidget(_dot);
+    _label = new ClampedText(QString(), KitText::style(KitColors::black, 14, 300), 1, Qt::AlignLeft, _field);
+    _label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     fieldRow->addWidget(_label, 1);
+    _chevron = new CupertinoSelectionFieldIconUpDown(false, 14, std::nullopt, _field);
+    fieldRow->addWidget(_chevron);
     row->addWidget(_field, 1);
     row->addWidget(arrowButton(QStringLiteral("›"), [this] { _controller.goToNextWeek(); }, this));
     _effect = std::make_unique<Effect>(this, [this] { render(); });
@@ -150,9 +156,9 @@ void MonitoringWeekSelector::render()
     const std::optional<MonitoringWeek> week = _controller.selectedWeek.value();
     (void)_controller.isWeekDropdownOpen.value();
     const bool current = week && week->containsDate(_controller.monitoringToday());
-    const QString text = week ? week->label() : QString();
-    _label->setText(current ? u"● "_qs + text : text);
-    _label->setStyleSheet(current ? QStringLiteral("color: #6865FF;") : QString());
+    _label->setText(week ? week->label() : QString());
+    _dot->setVisible(current);
+    _chevron->setOpen(_controller.isWeekDropdownOpen.value());
 }
 
 void MonitoringWeekSelector::openMenu()
@@ -257,7 +263,7 @@ void MonitoringSectorSelector::openMenu()
         return i == 0 ? !selected : selected && selected->id == sectors[i - 1].id;
     };
     spec.rowContent = [sectors](int i) -> QWidget * {
-        return new StyledLabel(i == 0 ? translate(QStringLiteral("monitoring_all_sectors")) : sectors[i - 1].name,
+        return new StyledLabel(i == 0 ? translate(QStringLiteral("all_rows")) : sectors[i - 1].name,
                                KitText::style(KitColors::black, 14, 300));
     };
     spec.onTap = [self, sectors](int i) {

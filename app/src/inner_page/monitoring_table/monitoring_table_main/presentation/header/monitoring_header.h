@@ -12,6 +12,8 @@ class InnerGrowingAreaPageController;
 class MonitoringTableController;
 class QHBoxLayout;
 class QLabel;
+class ClampedText;
+class CupertinoSelectionFieldIconUpDown;
 class QMouseEvent;
 class QPaintEvent;
 class TextEditingController;
@@ -63,7 +65,10 @@ private:
     void render();
 
     MonitoringTableController &_controller;
-    QLabel *_label;
+    // The current week's dot, the label (one line, cut with an ellipsis) and the chevron.
+    QLabel *_dot;
+    ClampedText *_label;
+    CupertinoSelectionFieldIconUpDown *_chevron;
     QWidget *_field;
     std::unique_ptr<Effect> _effect;
 };
