@@ -131,6 +131,40 @@ private slots:
         QCOMPARE(menu.saved.first().first.name, QStringLiteral("Renamed"));
     }
 
+    // Opened while the company could not be read, the form knows no e-mail: the save reads the
+    // company first and sends its e-mail, or sends nothing and says so.
+    void aSaveAfterAFailedReadSendsNoEmptyEmail_data()
+    {
+        QTest::addColumn<bool>("readOnSave");
+        QTest::newRow("the company is read on saving") << true;
+        QTest::newRow("the company cannot be read") << false;
+    }
+
+    void aSaveAfterAFailedReadSendsNoEmptyEmail()
+    {
+        QFETCH(bool, readOnSave);
+        FakeMainMenu menu;
+        CompanyWindow window;
+        backend().on("GET", CompanyPaths::company,
+                     QList<FakeReply>{FakeReply::empty(500), readOnSave ? FakeReply::json(200, StaffData::company())
+                                                                        : FakeReply::empty(500)});
+        backend().on("PUT", CompanyPaths::company, FakeReply::json(200, companyReply("Renamed")));
+        auto &controller = window.open<CompanyFormController>(RouteName::companyFormPage, StaffData::viewer(RolesConst::owner));
+        QVERIFY(CompanyWindow::waitUntil([&] { return backend().requestsTo("GET", CompanyPaths::company).size() == 1
+                                                      && !controller.isLoading.value(); }));
+        controller.nameController.setText("Renamed");
+        controller.onOrganisationNameChanged("Renamed");
+        runTask(controller.trySubmit());
+
+        QCOMPARE(backend().requestsTo("GET", CompanyPaths::company).size(), 2);
+        const QList<RecordedRequest> sent = backend().requestsTo("PUT", CompanyPaths::company);
+        QCOMPARE(sent.size(), readOnSave ? 1 : 0);
+        if (readOnSave)
+            QCOMPARE(sent.first().json()["email"].toString(), QStringLiteral("office@example.com"));
+        QCOMPARE(menu.saved.size(), readOnSave ? 1 : 0);
+        QCOMPARE(visibleResultOverlays(window.host), 1);
+    }
+
     void saveSendsNothing_data()
     {
         QTest::addColumn<QString>("role");

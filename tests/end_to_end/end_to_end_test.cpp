@@ -15,7 +15,10 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 #include "inner_page/page/control/control_views.h"
 #include "inner_page/page/equipment/equipment_page.h"
+#include "common/pop_ups/dialog_frame.h"
 #include "household_registry/application/household_registry_page_controller.h"
+#include "household_registry/application/household_registry_settings_page_controller.h"
+#include "household_registry/application/registry_tab_hooks.h"
 #include "household_registry/household_registry_table/household_registry_grid.h"
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 #include "household_registry/household_registry_table/resizable_editable_table.h"
@@ -360,6 +363,7 @@ private slots:
         openQuickNote(app, *menu);
         openTaskDetailPhotos(app, *menu);
         openAirCirculationCard(app, *menu);
+        saveRegistrySettingsAfterAnAreaSwitch(app, *menu);
     }
 
 private:
@@ -530,6 +534,56 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(prompt(), slow);
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(app.window, QStringLiteral("registry-create-prompt-demo-backend-1280x800"));
+        backToMainMenu();
+    }
+
+    // The registry's settings of North Greenhouse opened and left, then the registry's own area
+    // picker switched to Rooftop City Farm: its settings name Rooftop, and a lower count
+    // deletes Rooftop's row and shows Rooftop's registry.
+    void saveRegistrySettingsAfterAnAreaSwitch(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
+        if (QTest::currentTestFailed())
+            return;
+        registry().find<InnerPageController>()->onTabClick(6);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<HouseholdRegistryTablePageController>(), slow);
+        auto *tab = registry().find<HouseholdRegistryPageController>();
+        auto *table = registry().find<HouseholdRegistryTablePageController>();
+        const QString northId = seededAreaId(menu, QStringLiteral("North Greenhouse"));
+        const QString rooftopId = seededAreaId(menu, QStringLiteral("Rooftop City Farm"));
+        QTRY_VERIFY_WITH_TIMEOUT(table->registry.value() && table->registry.value()->growingAreaId == northId, slow);
+        tab->openSettingsFromTable();
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<HouseholdRegistrySettingsPageController>(), slow);
+        auto *settings = registry().find<HouseholdRegistrySettingsPageController>();
+        settings->backToTableIfFromTable();
+        QTRY_COMPARE_WITH_TIMEOUT(tab->uiState.value(), RegistryUiState::ready, slow);
+
+        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+        const auto rooftop = std::find_if(areas.cbegin(), areas.cend(),
+                                          [&](const SimpleGrowingAreaModel &area) { return area.id == rooftopId; });
+        QVERIFY(rooftop != areas.cend());
+        RegistryTabHooks::installed().selectGrowingArea(*rooftop);
+        QTRY_VERIFY_WITH_TIMEOUT(table->registry.value() && table->registry.value()->growingAreaId == rooftopId, slow);
+        QTRY_COMPARE_WITH_TIMEOUT(tab->uiState.value(), RegistryUiState::ready, slow);
+        const int rooftopRows = int(table->registry.value()->table.data.size());
+        QCOMPARE(rooftopRows, 2);
+
+        tab->openSettingsFromTable();
+        QCOMPARE(settings->growingAreaName(), QStringLiteral("Rooftop City Farm"));
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(app.window, QStringLiteral("Rooftop City Farm")), slow);
+        QCOMPARE(settings->sectorCountText.value(), QStringLiteral("2"));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(app.window, QStringLiteral("registry-settings-after-area-switch-1280x800"));
+        settings->setSectorCountText(QStringLiteral("1"));
+        runTask(settings->onNext()); // fewer rows: the warning dialog asks first
+        widget_helpers::settle();
+        DialogFrame::closeTopmostRoute(); // its Save closes it, then saves
+        runTask(settings->confirmSaveAfterDialog());
+        QTRY_COMPARE_WITH_TIMEOUT(tab->uiState.value(), RegistryUiState::ready, slow);
+        QCOMPARE(table->registry.value()->growingAreaId, rooftopId);
+        QCOMPARE(tab->registry.value()->growingAreaId, rooftopId);
+        QCOMPARE(table->registry.value()->table.data.size(), 1);
         backToMainMenu();
     }
 

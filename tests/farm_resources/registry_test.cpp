@@ -126,7 +126,9 @@ private slots:
         const QString rowFailed = QStringLiteral("RegistryServerError Ошибка при обновлении строки");
         QTest::newRow("row 200") << "updateRow" << 200 << registryJson << "Success r1" << 1;
         QTest::newRow("row 201") << "updateRow" << 201 << registryJson << rowFailed << 1;
-        QTest::newRow("row 400 refused") << "updateRow" << 400 << QByteArray(R"({"row": "bad"})") << rowFailed << 1;
+        QTest::newRow("row 400 refused") << "updateRow" << 400 << QByteArray(R"({"row": "bad"})")
+                                         << "RegistryServerError Строка отклонена сервером" << 1;
+        QTest::newRow("row 500") << "updateRow" << 500 << QByteArray("{}") << rowFailed << 1;
         QTest::newRow("row 200 without area") << "updateRow" << 200 << registryWithoutArea << invalid << 1;
         QTest::newRow("row 200 a list") << "updateRow" << 200 << QByteArray("[]") << invalid << 1;
     }

@@ -149,6 +149,49 @@ private slots:
         QCOMPARE(edit.table->registry.value()->table.data.size(), rowsAfterwards);
     }
 
+    // The controller lives as long as the inner page; after the page switched to another area
+    // the settings name that area and save its registry, and the reload after a deletion
+    // reads that area's registry.
+    void settingsWorkOnTheAreaShownNow()
+    {
+        QString areaName = QStringLiteral("North Greenhouse");
+        RegistryTabHooks::installed().currentGrowingAreaName = [&] { return areaName; };
+        const Edit edit = openEdit(2);
+        QCOMPARE(edit.settings->growingAreaName(), QStringLiteral("North Greenhouse"));
+        edit.settings->backToTableIfFromTable();
+
+        const QString r2 = QStringLiteral("/farm/api/v1/registries/r2");
+        const QJsonObject rooftop = RegistryTabSession::registryJson("r2", 2, "area-2");
+        const QJsonObject rooftopAfter = RegistryTabSession::registryJson("r2", 1, "area-2");
+        backend().on("GET", RegistryTabSession::registryPath("area-2"),
+                     QList<FakeReply>{FakeReply::json(200, RegistryTabSession::wrapped(rooftop)),
+                                      FakeReply::json(200, RegistryTabSession::wrapped(rooftopAfter))});
+        backend().on("PUT", r2 + "/columns", FakeReply::json(200, rooftop));
+        backend().on("DELETE", r2 + "/rows/", FakeReply::empty(204));
+        // The inner page opens Rooftop City Farm; the tab loads its registry.
+        _session->indicatorsLoading = true;
+        _session->areaId = QStringLiteral("area-2");
+        areaName = QStringLiteral("Rooftop City Farm");
+        _session->indicatorsLoading = false;
+        QVERIFY(waitUntil([&] { return edit.table->registryId() == std::optional<QString>("r2"); }));
+
+        edit.tab->openSettingsFromTable();
+        QCOMPARE(edit.settings->growingAreaName(), QStringLiteral("Rooftop City Farm"));
+        QCOMPARE(edit.settings->sectorCountText.value(), QStringLiteral("2"));
+        edit.settings->setSectorCountText("1");
+        runTask(edit.settings->onNext());
+        runTask(edit.settings->confirmSaveAfterDialog());
+
+        QCOMPARE(sent().mid(sent().indexOf("PUT " + r2 + "/columns")),
+                 (QStringList{"PUT " + r2 + "/columns", "DELETE " + r2 + "/rows/",
+                              "GET " + RegistryTabSession::registryPath("area-2")}));
+        QCOMPARE(backend().requestsTo("GET", RegistryTabSession::registryPath("area-1")).size(), 0);
+        QCOMPARE(edit.tab->registry.value()->id, QStringLiteral("r2"));
+        QCOMPARE(edit.table->registryId(), std::optional<QString>("r2"));
+        QCOMPARE(edit.table->registry.value()->table.data.size(), 1);
+        QCOMPARE(edit.tab->uiState.value(), RegistryUiState::ready);
+    }
+
     // Whatever step fails, the registry as the backend now holds it is fetched and shown.
     void failureAtEachStepBindsTheReloadedRegistry_data()
     {

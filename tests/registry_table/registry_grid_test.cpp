@@ -15,6 +15,8 @@
 #include "common/database/data_repository.h"
 #include "common/domain/support/image_cache.h"
 #include "common/pop_ups/dialog_frame.h"
+#include "common/pop_ups/two_button_dialog.h"
+#include "common/widgets/buttons/kit_button.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
 #include "platform/async/clock.h"
@@ -79,6 +81,27 @@ void tapWindowAt(QWidget &host, QPoint point)
     if (!target)
         target = &host;
     tapAt(target, target->mapFrom(&host, point));
+}
+
+// The mouse resting at a point of the widget, no button held.
+void hover(QWidget *widget, QPointF at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    widget_helpers::settle();
+}
+
+// A press at `from`, a move to `to` with the button held, and the release there.
+void drag(QWidget *widget, QPointF from, QPointF to)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, from, widget->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent move(QEvent::MouseMove, to, widget->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, widget->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
 }
 
 template<typename T>
@@ -201,9 +224,7 @@ private slots:
         QVERIFY(!_controller->footerText("berry_planned_total_yield_kg").isEmpty());
         // A computed total's auto mark, 6 px in from its footer cell's right and bottom, has its hint.
         const auto hoverAt = [table](QPointF at) {
-            QMouseEvent move(QEvent::MouseMove, at, table->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(table, &move);
-            widget_helpers::settle();
+            hover(table, at);
             return table->shownHint();
         };
         const QRectF occupancy = table->cellRect(0, columnOf(*_controller, "berry_production_area_utilization"));
@@ -271,6 +292,211 @@ private slots:
         QCOMPARE(table->editor()->text(), QStringLiteral("809"));
     }
 
+    // Each editor keeps only what its column takes, typed or pasted.
+    void editorsFilterWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("name: digits and points") << "sector_name" << "12a,3" << "123" << "123";
+        QTest::newRow("name: a sub-object number") << "sector_name" << "3.1 b" << "3.1" << "3.1";
+        QTest::newRow("number: no blanks or letters") << "berry_plant_count" << "1 2x,5" << "12,5" << "12.5";
+        QTest::newRow("text: anything") << "berry_batch" << "S-1 a,b" << "S-1 a,b" << "S-1 a,b";
+    }
+
+    void editorsFilterWhatIsTyped()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        HouseholdRegistryGrid grid(*_controller);
+        QVERIFY(widget_helpers::showOffscreen(grid, QSize(1280, 800)));
+        ResizableEditableTable *table = grid.table();
+        QVERIFY(table->focusCell(1, columnOf(*_controller, key)));
+        table->editor()->clear();
+        QTest::keyClicks(table->editor(), typed);
+        QCOMPARE(table->editor()->text(), shown);
+        QCOMPARE(_controller->rows().at(1)->value(key).toVariant().toString(), stored);
+        // A paste is filtered the same way.
+        table->editor()->clear();
+        table->editor()->insert(typed);
+        QCOMPARE(table->editor()->text(), shown);
+    }
+
+    void anEmptyDateCellShowsItsMask()
+    {
+        HouseholdRegistryGrid grid(*_controller);
+        QVERIFY(widget_helpers::showOffscreen(grid, QSize(1280, 800)));
+        QVERIFY(grid.table()->focusCell(1, columnOf(*_controller, "berry_planting_date")));
+        QCOMPARE(grid.table()->editor()->placeholderText(), QStringLiteral("dd.mm.yyyy"));
+    }
+
+    // A dragged column shows its new width at once, and a grid built again over the same
+    // table (Settings, then back) shows it too.
+    void aResizedColumnKeepsItsWidthWhenTheGridIsBuiltAgain()
+    {
+        const int batch = columnOf(*_controller, "berry_batch");
+        double before = 0;
+        {
+            HouseholdRegistryGrid grid(*_controller);
+            QVERIFY(widget_helpers::showOffscreen(grid, QSize(1280, 800)));
+            ResizableEditableTable *table = grid.table();
+            before = table->columns().at(batch).width;
+            const QPointF handle(table->cellRect(0, batch).right() - 1, 30);
+            drag(table, handle, handle + QPointF(60, 0));
+            QCOMPARE(table->columns().at(batch).width, before + 60);
+        }
+        QCOMPARE(_controller->columns.value().at(batch).width, before + 60);
+        HouseholdRegistryGrid again(*_controller);
+        QCOMPARE(again.table()->columns().at(batch).width, before + 60);
+        _session->clock().advance(HouseholdRegistryTablePageController::widthSaveDelay);
+        widget_helpers::settle();
+        QCOMPARE(runTask(DataRepository::getColumnWidths(RegistryTableSession::areaId)).value("berry_batch"), before + 60);
+    }
+
+    // The user types, pauses past the autosave (its request and its reply) and types on: the
+    // cell keeps its focus, its caret and what was typed, and the row is saved again.
+    void aTypedCellKeepsFocusCaretAndTextAcrossTheAutosave()
+    {
+        const QString rowPath = QStringLiteral("/farm/api/v1/registries/r-berry/rows/2");
+        _session->backend.backend.on("PUT", rowPath, FakeReply::json(200, berryRegistry(60)));
+        HouseholdRegistryGrid grid(*_controller);
+        QVERIFY(widget_helpers::showOffscreen(grid, QSize(1280, 800)));
+        ResizableEditableTable *table = grid.table();
+        QLineEdit *editor = table->editor();
+        QVERIFY(table->focusCell(2, columnOf(*_controller, "berry_batch")));
+        QTRY_VERIFY(editor->hasFocus());
+        editor->clear();
+        QTest::keyClicks(editor, "Plot 7");
+        QTest::keyClick(editor, Qt::Key_Home); // the arrows move between cells; Home stays in it
+        const int caret = editor->cursorPosition();
+        QCOMPARE(caret, 0);
+        _session->clock().advance(HouseholdRegistryTablePageController::rowSaveDelay);
+        QVERIFY(QTest::qWaitFor([&] { return _session->backend.backend.requestsTo("PUT", rowPath).size() == 1; }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return _controller->dirtyRows().isEmpty(); }, 8000));
+        widget_helpers::settle();
+        QVERIFY(editor->isVisible());
+        QVERIFY(editor->hasFocus());
+        QCOMPARE(editor->text(), QStringLiteral("Plot 7"));
+        QCOMPARE(editor->cursorPosition(), caret);
+        QTest::keyClicks(editor, "My ");
+        QCOMPARE(editor->text(), QStringLiteral("My Plot 7"));
+        _session->clock().advance(HouseholdRegistryTablePageController::rowSaveDelay);
+        QVERIFY(QTest::qWaitFor([&] { return _session->backend.backend.requestsTo("PUT", rowPath).size() == 2; }, 8000));
+        QCOMPARE(_session->backend.backend.requestsTo("PUT", rowPath).last().json()["row"]["berry_batch"].toString(),
+                 QStringLiteral("My Plot 7"));
+        QVERIFY(editor->hasFocus());
+    }
+
+    // The deletion dialog loads until the deletion and the reading of the renumbered rows have
+    // their answers. When that reading fails, the next deletion or edit reads the rows again
+    // and goes by the new numbers, or the user is told that it did not go.
+    void deletionsAndEditsAfterAFailedReading_data()
+    {
+        QTest::addColumn<bool>("nextIsDeletion");
+        QTest::addColumn<bool>("readingAnswers");
+        QTest::newRow("next deletion, the rows are read") << true << true;
+        QTest::newRow("next deletion, the rows cannot be read") << true << false;
+        QTest::newRow("next edit, the rows are read") << false << true;
+        QTest::newRow("next edit, the rows cannot be read") << false << false;
+    }
+
+    void deletionsAndEditsAfterAFailedReading()
+    {
+        QFETCH(bool, nextIsDeletion);
+        QFETCH(bool, readingAnswers);
+        FakeBackend &backend = _session->backend.backend;
+        const QString deletePath = QStringLiteral("/farm/api/v1/registries/r-berry/rows/");
+        const QString registryPath = QStringLiteral("/farm/api/v1/growing-areas/area-1/registry");
+        const QString rowPath = QStringLiteral("/farm/api/v1/registries/r-berry/rows/4");
+        backend.on("DELETE", deletePath,
+                   QList<FakeReply>{FakeReply::empty(204).delayed(std::chrono::milliseconds(300)), FakeReply::empty(204)});
+        const FakeReply renumbered = FakeReply::json(200, QJsonObject{{"registry", berryRegistry(59)}});
+        backend.on("GET", registryPath,
+                   QList<FakeReply>{FakeReply::json(500, QJsonObject()), readingAnswers ? renumbered : FakeReply::json(500, QJsonObject())});
+        backend.on("PUT", rowPath, FakeReply::json(200, berryRegistry(59)));
+        GridPage page(*_controller);
+        ResizableEditableTable *table = page.grid->table();
+        const auto confirmDeletionOf = [&](int row) {
+            tapAt(table, QPointF(5, table->cellRect(row, 0).center().y()));
+            OverlayEntry *entry = page.grid->deleteDialog();
+            auto *dialog = entry ? entry->content()->findChild<TwoButtonDialog *>() : nullptr;
+            if (!dialog && entry)
+                dialog = qobject_cast<TwoButtonDialog *>(entry->content());
+            if (dialog)
+                tapAt(dialog->confirmButton(), QPointF(dialog->confirmButton()->rect().center()));
+            return dialog;
+        };
+
+        QPointer<TwoButtonDialog> first = confirmDeletionOf(2);
+        QVERIFY(first);
+        QVERIFY(first->isLoading());
+        QVERIFY(!page.grid->deleteDialog()->isClosed());
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR") && nextIsDeletion && readingAnswers)
+            widget_helpers::grabPng(page.host, QStringLiteral("registry-delete-dialog-loading-1280x800"));
+        QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", registryPath).size() == 1; }, 8000));
+        widget_helpers::settle();
+        QVERIFY(!_controller->isDeletingRow.value());
+        _session->clock().advance(std::chrono::seconds(1)); // the dialog's fade
+        widget_helpers::settle();
+        QVERIFY(!page.grid->deleteDialog() || page.grid->deleteDialog()->isClosed());
+        QCOMPARE(backend.requestsTo("DELETE", deletePath).first().json(), QJsonValue(QJsonObject{{"indices", QJsonArray{2}}}));
+        _session->clock().advance(std::chrono::seconds(2)); // the overlays fade
+        widget_helpers::settle();
+
+        if (nextIsDeletion) {
+            QVERIFY(confirmDeletionOf(2));
+            QVERIFY(QTest::qWaitFor([&] { return !_controller->isDeletingRow.value(); }, 8000));
+            widget_helpers::settle();
+            QCOMPARE(backend.requestsTo("GET", registryPath).size(), readingAnswers ? 3 : 2);
+            if (readingAnswers) {
+                QCOMPARE(backend.requestsTo("DELETE", deletePath).size(), 2);
+                QCOMPARE(backend.requestsTo("DELETE", deletePath).last().json(),
+                         QJsonValue(QJsonObject{{"indices", QJsonArray{2}}}));
+            } else {
+                QCOMPARE(backend.requestsTo("DELETE", deletePath).size(), 1);
+                QCOMPARE(visibleResultOverlays(page.host), 1);
+            }
+            _session->clock().advance(std::chrono::seconds(1));
+            widget_helpers::settle();
+            QVERIFY(!page.grid->deleteDialog() || page.grid->deleteDialog()->isClosed());
+            return;
+        }
+        QVERIFY(table->focusCell(4, columnOf(*_controller, "berry_batch")));
+        QTest::keyClicks(table->editor(), "!");
+        _session->clock().advance(HouseholdRegistryTablePageController::rowSaveDelay);
+        QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", registryPath).size() == 2; }, 8000));
+        widget_helpers::settle();
+        if (readingAnswers) {
+            // Bound again with the new numbers, the edit carried over to its row.
+            QVERIFY(QTest::qWaitFor([&] { return _controller->rows().at(4)->value("index").toInt() == 4; }, 8000));
+            widget_helpers::settle();
+            _session->clock().advance(HouseholdRegistryTablePageController::rowSaveDelay);
+            QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("PUT", rowPath).size() == 1; }, 8000));
+            QVERIFY(backend.requestsTo("PUT", rowPath).first().json()["row"]["berry_batch"].toString().endsWith(u'!'));
+        } else {
+            QVERIFY(QTest::qWaitFor([&] { return _controller->isRowMarkedNotSaved(4); }, 8000));
+            widget_helpers::settle();
+            QCOMPARE(visibleResultOverlays(page.host), 1);
+            QVERIFY(_controller->cellText(4, "berry_batch").endsWith(u'!'));
+            const QPointF mark = table->rowMarkRect(4).center();
+            hover(table, mark);
+            QCOMPARE(table->shownHint(), translate("registry_row_not_saved"));
+            if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+                widget_helpers::grabPng(page.host, QStringLiteral("registry-row-not-saved-1280x800"));
+                page.host.resize(520, 800);
+                widget_helpers::settle();
+                hover(table, table->rowMarkRect(4).center());
+                widget_helpers::grabPng(page.host, QStringLiteral("registry-row-not-saved-520x800"));
+            }
+            // Trying again reads the rows again.
+            tapAt(table, mark);
+            QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", registryPath).size() == 3; }, 8000));
+        }
+    }
+
     // The cells that are picked rather than typed, on a page of a navigator (their menus and
     // dialogs are overlays).
     void pickedCellsOpenTheirPickers()
@@ -311,10 +537,7 @@ private slots:
         widget_helpers::settle();
         const QRectF staffCell = table->cellRect(0, staff);
         const QPointF overAvatars(staffCell.left() + 24, staffCell.center().y());
-        QMouseEvent overStaff(QEvent::MouseMove, overAvatars, table->mapToGlobal(overAvatars), Qt::NoButton, Qt::NoButton,
-                              Qt::NoModifier);
-        QApplication::sendEvent(table, &overStaff);
-        widget_helpers::settle();
+        hover(table, overAvatars);
         QCOMPARE(table->shownHint(), QStringLiteral("Person u1\nPerson u2\nPerson u3\nPerson u4\n—"));
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(host, QStringLiteral("registry-staff-avatars-1280x800"));
@@ -332,10 +555,7 @@ private slots:
         tapAt(table, table->addColumnButtonRect().center());
         QCOMPARE(addColumn, 1);
         const QPointF overDelete(5, table->cellRect(59, 0).center().y());
-        QMouseEvent hover(QEvent::MouseMove, overDelete, table->mapToGlobal(overDelete), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(table, &hover);
-        widget_helpers::settle();
+        hover(table, overDelete);
         QCOMPARE(table->shownHint(), translate("delete_subobject_title"));
         tapAt(table, table->cellRect(60, 0).topLeft() + QPointF(20, 18));
         QVERIFY(shown<QWidget>(host, "AddSubObjectDialog"));
@@ -419,6 +639,41 @@ private slots:
         _session->clock().advance(std::chrono::seconds(1)); // the layer's fade
         widget_helpers::settle();
         QVERIFY(page.grid->cultureGuide() == nullptr || page.grid->cultureGuide()->isClosed());
+    }
+
+    // The guide belongs to the grid that opened it: when the window narrows it moves with its
+    // cell, and when the grid goes (another tab, another layout) the guide goes too.
+    void theGuideGoesWithItsGrid()
+    {
+        GridPage page(*_controller);
+        RegistryTableHooks::installed().isRegistryTabShown = [] { return true; };
+        QVERIFY(page.grid->showCultureGuide());
+        _session->clock().advance(std::chrono::milliseconds(50));
+        QVERIFY(QTest::qWaitFor([&] { return page.grid->cultureGuide() != nullptr; }, 2000));
+        const int culture = columnOf(*_controller, "section_ids");
+        const auto guideSitsUnderItsCell = [&] {
+            const QRect cell = page.grid->table()->cellRect(0, culture).toRect();
+            const QWidget *guide = page.grid->cultureGuide()->content();
+            return guide->mapTo(&page.host, QPoint(0, 0))
+                   == page.grid->table()->mapTo(&page.host, cell.bottomLeft() + QPoint(36, 6));
+        };
+        QVERIFY(guideSitsUnderItsCell());
+
+        page.host.resize(520, 800);
+        widget_helpers::settle();
+        _session->clock().advance(std::chrono::seconds(1));
+        widget_helpers::settle();
+        QVERIFY(page.grid->cultureGuide() && !page.grid->cultureGuide()->isClosed());
+        QVERIFY(guideSitsUnderItsCell());
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(page.host, QStringLiteral("registry-culture-guide-520x800"));
+
+        QPointer<OverlayEntry> guide = page.grid->cultureGuide();
+        page.grid->hide();
+        _session->clock().advance(std::chrono::seconds(1)); // the layer's fade
+        widget_helpers::settle();
+        QVERIFY(!guide || guide->isClosed());
+        QVERIFY(!page.grid->cultureGuide());
     }
 };
 

@@ -1,5 +1,6 @@
 // The registry table's controller against a fake backend on the fake clock: debounced row
-// saves and their bodies, one request per row at a time, resending after a failure,
+// saves and their bodies, one request per row at a time, resending after a failure and not
+// after a refusal,
 // sending pending edits when the table closes or another registry is bound, row deletion
 // with the reload that renumbers the rows, and the stored column widths.
 
@@ -171,19 +172,54 @@ private slots:
         QVERIFY(waitUntil([&] { return table->dirtyRows().isEmpty(); }));
     }
 
-    void failedSaveIsSentAgainLater()
+    // A transport failure or a server fault is sent again with a growing delay, the failure
+    // shown once; a refusal is final: shown once, the row's text kept and marked as not saved,
+    // and sent again only when the user asks or edits the row.
+    void failedSave_data()
     {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("retried");
+        QTest::newRow("server fault") << 500 << true;
+        QTest::newRow("refused") << 400 << false;
+        QTest::newRow("refused: no such row") << 404 << false;
+    }
+
+    void failedSave()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, retried);
         backend().on("PUT", rowPath("r1", 4),
-                     QList<FakeReply>{FakeReply::json(500, QJsonObject()), FakeReply::json(200, registryJson("r1", 8))});
+                     QList<FakeReply>{FakeReply::json(status, QJsonObject()), FakeReply::json(status, QJsonObject()),
+                                      FakeReply::json(200, registryJson("r1", 8))});
         OverlayWindow window;
         HouseholdRegistryTablePageController *table = bound();
         table->setCellValue(QStringLiteral("berry_batch"), QStringLiteral("kept"), 4);
         _session->clock().advance(milliseconds(800));
         QVERIFY(waitUntil([&] { return puts().size() == 1 && table->dirtyRows() == QList<int>{4}; }));
         QCOMPARE(window.resultOverlays(), 1);
-        _session->clock().advance(HouseholdRegistryTablePageController::firstResendDelay);
-        QVERIFY(waitUntil([&] { return puts().size() == 2 && table->dirtyRows().isEmpty(); }));
-        QCOMPARE(puts().at(1).json()["row"]["berry_batch"].toString(), QStringLiteral("kept"));
+        QCOMPARE(table->isRowMarkedNotSaved(4), !retried);
+        if (retried) {
+            _session->clock().advance(HouseholdRegistryTablePageController::firstResendDelay);
+            QVERIFY(waitUntil([&] { return puts().size() == 2 && table->dirtyRows() == QList<int>{4}; }));
+            QCOMPARE(window.resultOverlays(), 0); // the second failure is not shown again
+            _session->clock().advance(2 * HouseholdRegistryTablePageController::firstResendDelay);
+            QVERIFY(waitUntil([&] { return puts().size() == 3 && table->dirtyRows().isEmpty(); }));
+            QCOMPARE(puts().at(2).json()["row"]["berry_batch"].toString(), QStringLiteral("kept"));
+            return;
+        }
+        _session->clock().advance(minutes(5));
+        widget_helpers::settle();
+        QCOMPARE(puts().size(), 1);
+        QCOMPARE(window.resultOverlays(), 0);
+        QCOMPARE(table->cellText(4, QStringLiteral("berry_batch")), QStringLiteral("kept"));
+        // Trying again sends it at once; refused again, it is marked again.
+        table->retryRowSave(4);
+        QVERIFY(waitUntil([&] { return puts().size() == 2 && table->isRowMarkedNotSaved(4); }));
+        // An edit takes the mark away and goes on its debounce.
+        table->setCellValue(QStringLiteral("berry_batch"), QStringLiteral("kept, again"), 4);
+        QVERIFY(!table->isRowMarkedNotSaved(4));
+        _session->clock().advance(milliseconds(800));
+        QVERIFY(waitUntil([&] { return puts().size() == 3 && table->dirtyRows().isEmpty(); }));
     }
 
     void pendingEditsGoToTheirRegistry_data()
@@ -240,13 +276,13 @@ private slots:
         widget_helpers::settle();
         QCOMPARE(puts().size(), 0);
 
-        // The failed reload is tried again after its back-off.
+        // The saves falling due read the rows again.
         QVERIFY(waitUntil([&] {
             _session->clock().advance(milliseconds(100));
             return backend().requestsTo("GET", registryPath).size() == 2;
         }));
         QVERIFY(deletion.wait());
-        QCOMPARE(table->rows().at(6)->value("index").toInt(), 6);
+        QVERIFY(waitUntil([&] { return table->rows().at(6)->value("index").toInt() == 6; }));
         QCOMPARE(table->dirtyRows(), (QList<int>{4, 6}));
         _session->clock().advance(milliseconds(800));
         QVERIFY(waitUntil([&] { return puts().size() == 2; }));

@@ -29,6 +29,9 @@ struct CompanySave {
     QString companyId;
     std::optional<UniversalFile> logo;
     RegistrationCompany body;
+    // The company was never read from the backend (opened offline, or its read failed): its
+    // e-mail is not known, and the body must not carry an empty one in its place.
+    bool emailUnknown = false;
 };
 
 // Ends the loading state and closes the page, unless the user has left it already.
@@ -45,6 +48,17 @@ void finish(const CompanySave &save)
 QCoro::Task<> runSave(CompanySave save)
 {
     try {
+        if (save.emailUnknown) {
+            auto read = save.repository.getCompany(save.companyId);
+            const auto company = co_await std::move(read);
+            if (company.isFailure()) {
+                qCWarning(lcCompanySettings) << "company not saved: it could not be read first:" << company.failure().kindName();
+                finish(save);
+                showAnimatedContainer(false);
+                co_return;
+            }
+            save.body.email = company.value().email;
+        }
         std::optional<CompanyBase> stored;
         bool logoFailed = false;
         if (save.logo) {
@@ -135,6 +149,7 @@ QCoro::Task<> CompanyFormController::fetchCompany()
     if (!alive())
         co_return;
     if (result.isSuccess()) {
+        _companyRead = true;
         company = result.value();
         onOrganisationNameChanged(result.value().name, true);
     }
@@ -187,6 +202,7 @@ QCoro::Task<> CompanyFormController::trySubmit(SaveOrigin origin)
         .companyId = companyId.value(),
         .logo = isImageSelected.value() ? pickedLogo : std::nullopt,
         .body = RegistrationCompany{.name = nameController.text().trimmed(), .email = current->email},
+        .emailUnknown = !_companyRead,
     };
     // Nothing of this object is touched once the save runs: it may be gone before it ends.
     co_await runSave(std::move(save));

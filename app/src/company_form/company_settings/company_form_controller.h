@@ -70,6 +70,8 @@ private:
     CompaniesRepository repository() const;
 
     RetryOptions _retryOptions;
+    // Until the company is read, `company` holds only what the role entry knows (no e-mail).
+    bool _companyRead = false;
     std::optional<CancelToken> _deleteRequestToken;
     QPointer<OverlayEntry> _deleteDialog;
 };

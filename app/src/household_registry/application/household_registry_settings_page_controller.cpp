@@ -104,10 +104,15 @@ HouseholdRegistrySettingsPageController::HouseholdRegistrySettingsPageController
 
 void HouseholdRegistrySettingsPageController::onInit()
 {
-    _growingAreaId = RegistryTableHooks::growingAreaId();
-    if (const auto &name = RegistryTabHooks::installed().currentGrowingAreaName)
-        _growingAreaName = name();
     syncUiFromCurrentMode();
+}
+
+// The controller lives as long as the inner page, which may switch to another area: the
+// settings always name the area shown now.
+QString HouseholdRegistrySettingsPageController::growingAreaName() const
+{
+    const auto &name = RegistryTabHooks::installed().currentGrowingAreaName;
+    return name ? name() : QString();
 }
 
 RegistrySettingsMode HouseholdRegistrySettingsPageController::mode() const
@@ -490,118 +495,126 @@ QCoro::Task<> HouseholdRegistrySettingsPageController::performSave()
     const auto alive = aliveGuard();
     const auto tabAlive = tabController->aliveGuard();
     const QPointer<HouseholdRegistryPageController> tab = tabController;
-    const RegistryRepository repository = _repository;
-    const RegistryModel previous = *start;
-    const QStringList previousColumns = tab->selectedColumns.value();
-    const QString oldSectorType = previous.sectorType.trimmed();
-    const QString newSectorType =
-        (sectorTypeText.value().trimmed().isEmpty() ? sectorType.value() : sectorTypeText.value()).trimmed();
-    const QString areaId = _growingAreaId.isEmpty() ? RegistryTableHooks::growingAreaId() : _growingAreaId;
-    const int target = desiredSectorCount();
-    const QString registryId = previous.id;
-    RegistryModel current = previous;
-
+    EditSave save{
+        .previous = *start,
+        .previousColumns = tab->selectedColumns.value(),
+        .current = *start,
+        .keysToSend = toSend,
+        .newSectorType =
+            (sectorTypeText.value().trimmed().isEmpty() ? sectorType.value() : sectorTypeText.value()).trimmed(),
+        .targetRows = desiredSectorCount(),
+    };
     isSaving = true;
     tab->uiState = RegistryUiState::loading;
-    const auto fail = [&](const RegistryFailure &failure) {
-        return handleEditSaveFailure(failure.message(), previous, previousColumns, areaId);
-    };
-
-    // Columns, always.
-    auto [registryColumns, userColumns] = splitColumns(withStaff);
-    UpdateColumnsModel columnsBody{.registryColumns = registryColumns, .userColumns = userColumns};
-    QString id = registryId;
-    const auto columns = co_await repository.updateColumns(std::move(columnsBody), std::move(id));
+    const std::optional<QString> failure = co_await sendEditSteps(*tab, save);
     if (!tabAlive())
         co_return;
-    if (columns.isFailure()) {
-        co_await fail(columns.failure());
+    // The inner page moved to another area meanwhile: the tab shows that area's registry
+    // and nothing of this save may replace it.
+    if (!showsRegistryArea(save.current)) {
         if (alive())
             isSaving = false;
         co_return;
     }
-    current = columns.value();
-    tab->registry = current;
-    tab->selectedColumns = toSend;
+    if (failure) {
+        co_await handleEditSaveFailure(*failure, save.previous, save.previousColumns, save.current.growingAreaId);
+    } else {
+        if (HouseholdRegistryTablePageController *table = registered<HouseholdRegistryTablePageController>()) {
+            RegistryModel bound = save.current;
+            QStringList keys = withStaff;
+            co_await table->bindRegistry(std::move(bound), std::move(keys));
+        }
+        if (tabAlive())
+            tab->backToTable();
+    }
+    if (alive())
+        isSaving = false;
+}
+
+bool HouseholdRegistrySettingsPageController::showsRegistryArea(const RegistryModel &registry)
+{
+    return RegistryTableHooks::growingAreaId() == registry.growingAreaId;
+}
+
+QCoro::Task<std::optional<QString>> HouseholdRegistrySettingsPageController::sendEditSteps(HouseholdRegistryPageController &tabController,
+                                                                                          EditSave &save)
+{
+    const auto alive = aliveGuard();
+    const auto tabAlive = tabController.aliveGuard();
+    const QPointer<HouseholdRegistryPageController> tab = &tabController;
+    const RegistryRepository repository = _repository;
+    const QString registryId = save.previous.id;
+    const QString areaId = save.previous.growingAreaId;
+    // Each step's registry is the tab's, while the tab still shows this registry's area.
+    const auto publish = [&](const RegistryModel &registry) {
+        save.current = registry;
+        if (tabAlive() && showsRegistryArea(registry))
+            tab->registry = registry;
+    };
+    // A failed step ends the sequence with its message; a closed tab ends it without one.
+    const auto failed = [&](const auto &result) -> std::optional<QString> {
+        if (result.isFailure())
+            return result.failure().message();
+        return std::nullopt;
+    };
+
+    // Columns, always.
+    auto [registryColumns, userColumns] = splitColumns(OrderedKeySet::unite(save.keysToSend, {staffKey}));
+    UpdateColumnsModel columnsBody{.registryColumns = registryColumns, .userColumns = userColumns};
+    const auto columns = co_await repository.updateColumns(std::move(columnsBody), QString(registryId));
+    if (!tabAlive())
+        co_return std::nullopt;
+    if (const auto message = failed(columns))
+        co_return message;
+    publish(columns.value());
+    if (tabAlive() && showsRegistryArea(save.current))
+        tab->selectedColumns = save.keysToSend;
 
     // The grouping's name, when it changed.
-    if (!newSectorType.isEmpty() && newSectorType != oldSectorType) {
-        UpdateSectorTypeModel typeBody{.sectorType = newSectorType};
-        QString typeRegistryId = registryId;
-        const auto renamed = co_await repository.updateSectorType(std::move(typeBody), std::move(typeRegistryId));
+    if (!save.newSectorType.isEmpty() && save.newSectorType != save.previous.sectorType.trimmed()) {
+        UpdateSectorTypeModel typeBody{.sectorType = save.newSectorType};
+        const auto renamed = co_await repository.updateSectorType(std::move(typeBody), QString(registryId));
         if (!tabAlive())
-            co_return;
-        if (renamed.isFailure()) {
-            co_await fail(renamed.failure());
-            if (alive())
-                isSaving = false;
-            co_return;
-        }
-        current = renamed.value();
-        tab->registry = current;
+            co_return std::nullopt;
+        if (const auto message = failed(renamed))
+            co_return message;
+        publish(renamed.value());
     }
 
     // The rows, up or down to the target.
-    const int rows = int(current.table.data.size());
+    const int rows = int(save.current.table.data.size());
     if (alive()) {
-        sectorCount = target;
-        sectorCountText = QString::number(target);
+        sectorCount = save.targetRows;
+        sectorCountText = QString::number(save.targetRows);
     }
-    if (target > rows) {
-        AddRowsModel addBody{.count = target - rows};
-        QString addRegistryId = registryId;
-        const auto added = co_await repository.addRows(std::move(addBody), std::move(addRegistryId));
+    if (save.targetRows > rows) {
+        AddRowsModel addBody{.count = save.targetRows - rows};
+        const auto added = co_await repository.addRows(std::move(addBody), QString(registryId));
         if (!tabAlive())
-            co_return;
-        if (added.isFailure()) {
-            co_await fail(added.failure());
-            if (alive())
-                isSaving = false;
-            co_return;
-        }
-        current = added.value();
-        tab->registry = current;
-    } else if (target < rows) {
-        const QList<int> indices = indicesToDeleteToReachCount(current, target);
-        if (!indices.isEmpty()) {
-            DeleteRowsModel deleteBody{.indices = indices};
-            QString deleteRegistryId = registryId;
-            const auto deleted = co_await repository.deleteRows(std::move(deleteBody), std::move(deleteRegistryId));
-            if (!tabAlive())
-                co_return;
-            if (deleted.isFailure()) {
-                co_await fail(deleted.failure());
-                if (alive())
-                    isSaving = false;
-                co_return;
-            }
-            QString reloadAreaId = areaId;
-            const auto reloaded = co_await repository.retrieveRegistry(std::move(reloadAreaId));
-            if (!tabAlive())
-                co_return;
-            if (reloaded.isFailure()) {
-                co_await fail(reloaded.failure());
-                if (alive())
-                    isSaving = false;
-                co_return;
-            }
-            if (reloaded.value()) {
-                current = *reloaded.value();
-                tab->registry = current;
-            }
-        }
-    }
-
-    if (HouseholdRegistryTablePageController *table = registered<HouseholdRegistryTablePageController>()) {
-        RegistryModel bound = current;
-        QStringList keys = withStaff;
-        co_await table->bindRegistry(std::move(bound), std::move(keys));
+            co_return std::nullopt;
+        if (const auto message = failed(added))
+            co_return message;
+        publish(added.value());
+    } else if (save.targetRows < rows) {
+        const QList<int> indices = indicesToDeleteToReachCount(save.current, save.targetRows);
+        if (indices.isEmpty())
+            co_return std::nullopt;
+        DeleteRowsModel deleteBody{.indices = indices};
+        const auto deleted = co_await repository.deleteRows(std::move(deleteBody), QString(registryId));
         if (!tabAlive())
-            co_return;
+            co_return std::nullopt;
+        if (const auto message = failed(deleted))
+            co_return message;
+        // Read again by the registry's own area, not by the one the page shows now.
+        const auto reloaded = co_await repository.retrieveRegistry(QString(areaId));
+        if (!tabAlive())
+            co_return std::nullopt;
+        if (const auto message = failed(reloaded))
+            co_return message;
+        if (reloaded.value() && reloaded.value()->id == registryId)
+            publish(*reloaded.value());
     }
-    tab->backToTable();
-    if (alive())
-        isSaving = false;
+    co_return std::nullopt;
 }
 
 QCoro::Task<> HouseholdRegistrySettingsPageController::handleEditSaveFailure(QString message, RegistryModel previous,

@@ -61,7 +61,8 @@ public:
 
     RegistrySettingsMode mode() const;
     bool isEditFromTable() const { return mode() == RegistrySettingsMode::editFromTable; }
-    const QString &growingAreaName() const { return _growingAreaName; }
+    // The name of the area the inner page shows now.
+    QString growingAreaName() const;
 
     static bool shouldShowFieldInUi(const QString &key);
     // The type's sections with the columns the page offers.
@@ -111,7 +112,22 @@ protected:
     void onInit() override;
 
 private:
+    // One edit save: what it started from and the registry as the steps left it.
+    struct EditSave {
+        RegistryModel previous;
+        QStringList previousColumns;
+        RegistryModel current;
+        QStringList keysToSend;
+        QString newSectorType;
+        int targetRows = 0;
+    };
+
     QCoro::Task<> performSave();
+    // The requests of an edit save, one after another: the columns, the grouping's name when
+    // it changed, the rows up or down to the count. The first failure's message ends them.
+    QCoro::Task<std::optional<QString>> sendEditSteps(HouseholdRegistryPageController &tab, EditSave &save);
+    // Whether the inner page still shows the registry's area.
+    static bool showsRegistryArea(const RegistryModel &registry);
     QCoro::Task<> handleEditSaveFailure(QString message, RegistryModel previous, QStringList previousColumns,
                                         QString areaId);
     void hydrateCustomKeysFromRegistry(const RegistryModel &registry);
@@ -120,8 +136,6 @@ private:
     void captureInitialSnapshot();
 
     RegistryRepository _repository;
-    QString _growingAreaId;
-    QString _growingAreaName;
     QStringList _initialSelectedKeys;
     int _initialRowsCount = 0;
     bool _isSnapshotReady = false;

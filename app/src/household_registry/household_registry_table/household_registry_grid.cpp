@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -115,6 +116,9 @@ HouseholdRegistryGrid::HouseholdRegistryGrid(HouseholdRegistryTablePageControlle
     };
     source.editorKind = [this, keyOf](int column) {
         const QString key = keyOf(column);
+        // Sub-objects are named by numbers such as 12 or 3.1.
+        if (key == RegistryKeys::sectorName)
+            return ResizableEditableTable::EditorKind::digitsAndPoints;
         if (_controller && _controller->rules().isDateField(key))
             return ResizableEditableTable::EditorKind::date;
         if (_controller && _controller->rules().isNumericField(key))
@@ -130,7 +134,13 @@ HouseholdRegistryGrid::HouseholdRegistryGrid(HouseholdRegistryTablePageControlle
     source.isLocked = [this, keyOf](int row, int column) {
         return _controller && !_controller->isRowEmpty(row) && !_controller->canEditCell(row, keyOf(column));
     };
+    source.isRowMarked = [this](int row) { return _controller && _controller->isRowMarkedNotSaved(row); };
+    source.rowMarkHint = translate(QStringLiteral("registry_row_not_saved"));
     _table->setSource(std::move(source));
+    connect(_table, &ResizableEditableTable::rowMarkTapped, this, [this](int row) {
+        if (_controller)
+            _controller->retryRowSave(row);
+    });
     connect(_table, &ResizableEditableTable::cellTapped, this, &HouseholdRegistryGrid::tapCell);
     connect(_table, &ResizableEditableTable::addColumnRequested, this, [this] {
         if (_onAddColumn)
@@ -148,7 +158,7 @@ HouseholdRegistryGrid::HouseholdRegistryGrid(HouseholdRegistryTablePageControlle
     });
     connect(_table, &ResizableEditableTable::columnResized, this, [this, keyOf](int column, double width) {
         if (_controller)
-            _controller->saveNewWidth(keyOf(column), width);
+            _controller->resizeColumn(column, width);
     });
     connect(_table, &ResizableEditableTable::deleteRowRequested, this, &HouseholdRegistryGrid::confirmDeletion);
 
@@ -161,6 +171,10 @@ HouseholdRegistryGrid::HouseholdRegistryGrid(HouseholdRegistryTablePageControlle
         syncDuplicateBubble();
     });
     _hintNotifier = controller.cultureDuplicateHintRow.addNotifier([this] { syncDuplicateBubble(); });
+    _deletingNotifier = controller.isDeletingRow.addNotifier([this] {
+        if (_deleteDialogFrame && _controller)
+            _deleteDialogFrame->setLoading(_controller->isDeletingRow.value());
+    });
     const QPointer<HouseholdRegistryGrid> self(this);
     controller.setCultureGuideHandler([self] { return self && self->showCultureGuide(); });
     rebuildColumns();
@@ -168,8 +182,97 @@ HouseholdRegistryGrid::HouseholdRegistryGrid(HouseholdRegistryTablePageControlle
 
 HouseholdRegistryGrid::~HouseholdRegistryGrid()
 {
+    closeOverlays();
+}
+
+// The bubble and the guide point at cells of this grid: they go with it.
+void HouseholdRegistryGrid::closeOverlays()
+{
     if (_duplicateBubble)
         _duplicateBubble->close();
+    _duplicateBubble = nullptr;
+    _bubbleRow.reset();
+    if (_cultureGuide)
+        _cultureGuide->close();
+    _cultureGuide = nullptr;
+}
+
+void HouseholdRegistryGrid::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    closeOverlays();
+}
+
+void HouseholdRegistryGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    followLayout();
+}
+
+void HouseholdRegistryGrid::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    followLayout();
+}
+
+bool HouseholdRegistryGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _watchedWindow && event->type() == QEvent::Resize)
+        followLayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Once the window's layout has settled, the bubble and the guide are put under their cells
+// again, or closed when their cell is out of sight.
+void HouseholdRegistryGrid::followLayout()
+{
+    if ((!_duplicateBubble && !_cultureGuide) || _followPending)
+        return;
+    _followPending = true;
+    const QPointer<HouseholdRegistryGrid> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->_followPending = false;
+        self->placeOverlays();
+    });
+}
+
+void HouseholdRegistryGrid::placeOverlays()
+{
+    if (!isVisible()) {
+        closeOverlays();
+        return;
+    }
+    if (_duplicateBubble) {
+        _duplicateBubble->close();
+        _duplicateBubble = nullptr;
+        _bubbleRow.reset();
+        syncDuplicateBubble();
+    }
+    if (_cultureGuide) {
+        const QString text = RegistryPickers::guideText(_cultureGuide);
+        _cultureGuide->close();
+        _cultureGuide = nullptr;
+        const int column = sectionsColumn();
+        if (column < 0 || !_controller || _controller->isRowEmpty(0))
+            return;
+        const QRectF cell = _table->cellRect(0, column);
+        if (cell.right() < 0 || cell.left() > _table->width())
+            return;
+        _cultureGuide = RegistryPickers::showCultureGuide(_table, cell.toRect(), text);
+    }
+}
+
+int HouseholdRegistryGrid::sectionsColumn() const
+{
+    if (!_controller)
+        return -1;
+    const QList<TableColumnInfo> &columns = _controller->columns.value();
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns.at(c).key == RegistryKeys::sectionIds)
+            return c;
+    return -1;
 }
 
 QString HouseholdRegistryGrid::columnKey(int column) const
@@ -406,11 +509,7 @@ void HouseholdRegistryGrid::syncDuplicateBubble()
     if (!_controller)
         return;
     const std::optional<int> row = _controller->cultureDuplicateHintRow.value();
-    int column = -1;
-    const QList<TableColumnInfo> &columns = _controller->columns.value();
-    for (int c = 0; c < columns.size(); ++c)
-        if (columns.at(c).key == RegistryKeys::sectionIds)
-            column = c;
+    const int column = sectionsColumn();
     const bool visible = row && column >= 0 && !sectionNamesOf(*row).isEmpty() && _controller->hasEmptyCultureSubobjects(*row);
     if (!visible || _bubbleRow != row) {
         // Hidden by the state, not by the user: no dismissal.
@@ -440,6 +539,13 @@ void HouseholdRegistryGrid::syncDuplicateBubble()
 void HouseholdRegistryGrid::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (window() != _watchedWindow) {
+        if (_watchedWindow)
+            _watchedWindow->removeEventFilter(this);
+        _watchedWindow = window();
+        _watchedWindow->installEventFilter(this);
+    }
+    syncDuplicateBubble();
     if (_controller)
         _controller->offerCultureGuide();
 }
@@ -456,11 +562,7 @@ bool HouseholdRegistryGrid::showCultureGuide()
             co_await Clock::instance().sleep(std::chrono::milliseconds(50));
             if (!grid || !grid->_controller)
                 co_return;
-            int column = -1;
-            const QList<TableColumnInfo> &columns = grid->_controller->columns.value();
-            for (int c = 0; c < columns.size(); ++c)
-                if (columns.at(c).key == RegistryKeys::sectionIds)
-                    column = c;
+            const int column = grid->sectionsColumn();
             if (column < 0 || grid->_controller->isRowEmpty(0) || !grid->isVisible())
                 continue;
             const QRectF cell = grid->_table->cellRect(0, column);
@@ -514,23 +616,36 @@ QString HouseholdRegistryGrid::displayText(int row, int column) const
 
 void HouseholdRegistryGrid::confirmDeletion(int row)
 {
-    if (!_controller || _controller->isRowEmpty(row))
+    if (!_controller || _controller->isRowEmpty(row) || (_deleteDialog && !_deleteDialog->isClosed()))
         return;
-    const QString name = _controller->rows().at(row)->value(QStringLiteral("sector_name")).toVariant().toString().trimmed();
+    const QString name = _controller->rows().at(row)->value(RegistryKeys::sectorName).toVariant().toString().trimmed();
     const QString shownName = name.isEmpty() ? QString::number(row + 1) : name;
-    QPointer<HouseholdRegistryTablePageController> controller = _controller;
+    const QPointer<HouseholdRegistryTablePageController> controller = _controller;
+    const QPointer<HouseholdRegistryGrid> self(this);
+    // The dialog stays, its button loading, until the deletion has its answer.
+    auto deleteThenClose = [](QPointer<HouseholdRegistryTablePageController> owner, QPointer<HouseholdRegistryGrid> grid,
+                              int index) -> QCoro::Task<> {
+        co_await owner->deleteRow(index);
+        if (grid && grid->_deleteDialog && !grid->_deleteDialog->isClosed())
+            grid->_deleteDialog->close();
+    };
     TwoButtonDialogParams params{
         .onCancel = [] { DialogFrame::closeTopmostRoute(); },
         .onConfirm =
-            [controller, row] {
-                DialogFrame::closeTopmostRoute();
-                if (controller)
-                    launch(controller->deleteRow(row), QStringLiteral("deleteRegistryRow"));
+            [controller, self, row, deleteThenClose] {
+                if (controller && self && !controller->isDeletingRow.value())
+                    launch(deleteThenClose(controller, self, row), QStringLiteral("deleteRegistryRow"));
             },
         .cancelLabel = translate(QStringLiteral("cancel_choose_step_dialog")),
         .confirmLabel = translate(QStringLiteral("delete")),
         .title = translate(QStringLiteral("delete_subobject_title")),
         .description = translate(QStringLiteral("delete_subobject_description"), {{QStringLiteral("subobjectName"), shownName}}),
+        .isLoading = _controller->isDeletingRow.value(),
     };
-    showKitDialog([params] { return new RedButtonCustomDialog(params); });
+    _deleteDialog = showKitDialog([self, params] {
+        auto *dialog = new RedButtonCustomDialog(params);
+        if (self)
+            self->_deleteDialogFrame = dialog;
+        return dialog;
+    });
 }

@@ -16,6 +16,7 @@ class HouseholdRegistryTablePageController;
 class OverlayEntry;
 class QPainter;
 class ResizableEditableTable;
+class TwoButtonDialog;
 
 // The registry table of the registry tab: the controller's columns, rows and footer in the
 // resizable editable table, edits handed back to the controller cell by cell, resizes
@@ -42,16 +43,23 @@ public:
     void tapCell(int row, int column, QPointF inCell = {});
     OverlayEntry *duplicateBubble() const { return _duplicateBubble; }
     OverlayEntry *cultureGuide() const { return _cultureGuide; }
+    OverlayEntry *deleteDialog() const { return _deleteDialog; }
     // Shows the guide under the first culture cell when the registry tab is in view; false
     // when it is not.
     bool showCultureGuide();
 
 protected:
     void showEvent(QShowEvent *event) override;
-
-public:
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void closeOverlays();
+    void followLayout();
+    void placeOverlays();
+    int sectionsColumn() const;
     void rebuildColumns();
     void confirmDeletion(int row);
     QString displayText(int row, int column) const;
@@ -73,6 +81,12 @@ private:
     QPointer<OverlayEntry> _duplicateBubble;
     std::optional<int> _bubbleRow;
     QPointer<OverlayEntry> _cultureGuide;
+    QPointer<QWidget> _watchedWindow;
+    bool _followPending = false;
+    // The open deletion dialog, which loads while the controller deletes.
+    QPointer<OverlayEntry> _deleteDialog;
+    QPointer<TwoButtonDialog> _deleteDialogFrame;
+    QPropertyNotifier _deletingNotifier;
     QHash<QString, std::optional<AdditionalUserDataShort>> _users;
     QSet<QString> _pendingUsers;
     // The staff avatars' pictures; the table repaints when one arrives.

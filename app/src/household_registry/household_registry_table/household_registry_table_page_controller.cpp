@@ -1,6 +1,7 @@
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 
 #include "household_registry/household_registry_table/registry_staff.h"
+#include "household_registry/household_registry_table/registry_row_saver.h"
 #include "household_registry/household_registry_table/registry_table_hooks.h"
 #include "household_registry/household_registry_table/registry_values.h"
 
@@ -22,16 +23,6 @@
 
 namespace {
 
-// Row saves whose reply has not come yet, those sent at close included.
-int registryRowSavesInFlight = 0;
-
-struct RowSaveInFlight {
-    RowSaveInFlight() { ++registryRowSavesInFlight; }
-    ~RowSaveInFlight() { --registryRowSavesInFlight; }
-    RowSaveInFlight(const RowSaveInFlight &) = delete;
-    RowSaveInFlight &operator=(const RowSaveInFlight &) = delete;
-};
-
 RegistryRepository defaultRepository()
 {
     return RegistryRepository(RegistryProvider(ApiClient::instance().httpClient()));
@@ -42,32 +33,21 @@ CompaniesRepository defaultCompanies()
     return CompaniesRepository(CompaniesProvider(ApiClient::instance().httpClient()));
 }
 
-// The row's number on the backend, when it has one.
-std::optional<int> rowNumberOf(const RegistryRow &row)
-{
-    const QJsonValue index = row.value(RegistryKeys::index);
-    if (index.isDouble() && index.toDouble() == std::floor(index.toDouble()))
-        return int(index.toDouble());
-    bool ok = false;
-    const int number = JsonRead::textForm(index).toInt(&ok);
-    return ok && !index.isNull() && !index.isUndefined() ? std::optional<int>(number) : std::nullopt;
-}
-
-// A save that must reach the backend although its controller is closing.
-QCoro::Task<> sendDetached(RegistryRepository repository, QString registryId, int number, UpdateRegistryRowModel model)
-{
-    const RowSaveInFlight counted;
-    const auto result = co_await repository.updateRow(std::move(registryId), number, std::move(model));
-    if (result.isFailure())
-        qCWarning(lcRegistry) << "a row edit sent at close was refused; row" << number;
-}
-
 } // namespace
 
 HouseholdRegistryTablePageController::HouseholdRegistryTablePageController(std::optional<RegistryRepository> repository,
                                                                            std::optional<CompaniesRepository> companies)
     : _repository(repository ? std::move(*repository) : defaultRepository())
     , _companies(companies ? std::move(*companies) : defaultCompanies())
+    , _saver(_repository, RegistryRowSaver::Table{
+                              .owner = this,
+                              .registryId = [this] { return registryId(); },
+                              .rows = [this] { return _rows; },
+                              .rules = [this]() -> const RegistryTableRules & { return _rules; },
+                              .changed = [this] { refresh(); },
+                              .renumberNeeded = [this] { launch(renumberForSaves(), QStringLiteral("renumberRegistryRows")); },
+                              .growingAreaId = [this] { return registryAreaId(); },
+                          })
 {
     _pageLoadingNotifier = isPageLoading.addNotifier([this] {
         if (!isPageLoading.value())
@@ -79,7 +59,7 @@ HouseholdRegistryTablePageController::~HouseholdRegistryTablePageController() = 
 
 int HouseholdRegistryTablePageController::rowSavesInFlight()
 {
-    return registryRowSavesInFlight;
+    return RegistryRowSaver::savesInFlight();
 }
 
 std::optional<QString> HouseholdRegistryTablePageController::registryId() const
@@ -88,26 +68,11 @@ std::optional<QString> HouseholdRegistryTablePageController::registryId() const
     return model ? std::optional<QString>(model->id) : std::nullopt;
 }
 
-QCoro::Task<> HouseholdRegistryTablePageController::loadGrowingArea(QString growingAreaId)
+// The bound registry's own area: the inner page may show another one by now.
+QString HouseholdRegistryTablePageController::registryAreaId() const
 {
-    const auto alive = aliveGuard();
-    _loadedGrowingAreaId = growingAreaId;
-    isPageLoading = true;
-    auto result = co_await _repository.retrieveRegistry(growingAreaId);
-    if (!alive() || _loadedGrowingAreaId != growingAreaId)
-        co_return; // closed, or another area was asked for meanwhile
-    if (result.isFailure() || !result.value()) {
-        isPageLoading = false;
-        co_return;
-    }
-    RegistryModel model = *result.value();
-    QStringList allColumns;
-    co_await bindRegistry(std::move(model), std::move(allColumns));
-}
-
-QString HouseholdRegistryTablePageController::currentGrowingAreaId() const
-{
-    return RegistryTableHooks::growingAreaId();
+    const std::optional<RegistryModel> &model = registry.value();
+    return model && !model->growingAreaId.isEmpty() ? model->growingAreaId : RegistryTableHooks::growingAreaId();
 }
 
 void HouseholdRegistryTablePageController::refresh()
@@ -147,29 +112,32 @@ QCoro::Task<> HouseholdRegistryTablePageController::bindRegistry(RegistryModel m
 
     // A reload of the same registry keeps the user's unsaved edits: the row at the same
     // position takes them over and is saved again (its number is the fresh one).
-    std::map<SharedRegistryRow, RowSave> carried;
+    std::vector<std::pair<SharedRegistryRow, bool>> carried; // the row, marked as not saved
     if (sameRegistry) {
-        for (auto &[oldRow, state] : _saves) {
-            if (!state.dirty)
-                continue;
+        for (const SharedRegistryRow &oldRow : _saver.unsavedRows()) {
             const int position = int(previousRows.indexOf(oldRow));
             if (position < 0 || position >= rows.size() || !rows.at(position)->contains(RegistryKeys::index))
                 continue;
             const SharedRegistryRow &fresh = rows.at(position);
             for (auto it = oldRow->constBegin(); it != oldRow->constEnd(); ++it)
-                if (it.key() != RegistryKeys::index && it.key() != QLatin1String("sector_id"))
+                if (it.key() != RegistryKeys::index && it.key() != RegistryKeys::sectorId)
                     fresh->insert(it.key(), it.value());
-            carried[fresh].dirty = true;
+            carried.emplace_back(fresh, _saver.isMarkedNotSaved(oldRow));
         }
     }
     _rows = rows;
     _recalcTimers.clear();
-    _saves = std::move(carried);
+    _saver.clear();
+    _saver.setRowNumbersStale(false); // the rows carry the backend's numbers now
     for (const SharedRegistryRow &row : _rows)
         if (row->contains(RegistryKeys::index) && !row->value(RegistryKeys::index).isNull())
             _rules.recalculate(row);
-    for (auto &[row, state] : _saves)
-        armSave(row, rowSaveDelay);
+    for (const auto &[row, marked] : carried) {
+        if (marked)
+            _saver.keepUnsaved(row, true);
+        else
+            _saver.markDirty(row);
+    }
 
     co_await applySavedColumnWidths();
     if (!alive() || generation != _bindGeneration)
@@ -205,7 +173,7 @@ QCoro::Task<> HouseholdRegistryTablePageController::applySavedColumnWidths()
 {
     const auto alive = aliveGuard();
     isPageLoading = true;
-    const QString areaId = currentGrowingAreaId();
+    const QString areaId = registryAreaId();
     QMap<QString, double> stored;
     try {
         stored = co_await DataRepository::getColumnWidths(areaId);
@@ -228,10 +196,20 @@ QCoro::Task<> HouseholdRegistryTablePageController::applySavedColumnWidths()
 
 void HouseholdRegistryTablePageController::saveNewWidth(const QString &key, double width)
 {
-    const QString areaId = currentGrowingAreaId();
+    const QString areaId = registryAreaId();
     _widthTimers[key] = Clock::instance().startSingleShot(widthSaveDelay, [areaId, key, width] {
         launch(DataRepository::saveColumnWidth(areaId, key, width), QStringLiteral("saveColumnWidth"));
     });
+}
+
+void HouseholdRegistryTablePageController::resizeColumn(int column, double width)
+{
+    QList<TableColumnInfo> list = columns.value();
+    if (column < 0 || column >= list.size())
+        return;
+    saveNewWidth(list.at(column).key, width);
+    list[column].width = width;
+    columns = list;
 }
 
 // --- cells ---
@@ -340,12 +318,22 @@ void HouseholdRegistryTablePageController::scheduleRecalc(const SharedRegistryRo
 QList<int> HouseholdRegistryTablePageController::dirtyRows() const
 {
     QList<int> indices;
-    for (const auto &[row, state] : _saves)
-        if (state.dirty)
-            if (const int i = indexOf(row); i >= 0)
-                indices.append(i);
+    for (const SharedRegistryRow &row : _saver.dirtyRows())
+        if (const int i = indexOf(row); i >= 0)
+            indices.append(i);
     std::sort(indices.begin(), indices.end());
     return indices;
+}
+
+bool HouseholdRegistryTablePageController::isRowMarkedNotSaved(int row) const
+{
+    return row >= 0 && row < _rows.size() && _saver.isMarkedNotSaved(_rows.at(row));
+}
+
+void HouseholdRegistryTablePageController::retryRowSave(int row)
+{
+    if (row >= 0 && row < _rows.size())
+        _saver.retry(_rows.at(row));
 }
 
 void HouseholdRegistryTablePageController::markDirtyAndScheduleSave(const SharedRegistryRow &row)
@@ -353,89 +341,12 @@ void HouseholdRegistryTablePageController::markDirtyAndScheduleSave(const Shared
     const int i = indexOf(row);
     if (i < 0 || isRowEmpty(i))
         return;
-    _saves[row].dirty = true;
-    armSave(row, rowSaveDelay);
-}
-
-void HouseholdRegistryTablePageController::armSave(const SharedRegistryRow &row, std::chrono::milliseconds delay)
-{
-    const std::weak_ptr<RegistryRow> weak = row;
-    _saves[row].timer = Clock::instance().startSingleShot(delay, [this, weak] {
-        const SharedRegistryRow target = weak.lock();
-        if (!target || !_saves.count(target))
-            return;
-        _recalcTimers.erase(target);
-        _rules.recalculate(target);
-        launch(saveRow(target), QStringLiteral("saveRegistryRow"));
-    });
-}
-
-QCoro::Task<> HouseholdRegistryTablePageController::saveRow(SharedRegistryRow row)
-{
-    const auto alive = aliveGuard();
-    auto found = _saves.find(row);
-    if (found == _saves.end() || !found->second.dirty)
-        co_return;
-    // One request per row at a time: an edit made meanwhile is sent when the reply is in.
-    if (found->second.inFlight || _rowNumbersStale)
-        co_return;
-    const std::optional<QString> id = registryId();
-    const std::optional<int> number = rowNumberOf(*row);
-    if (!id || !number || indexOf(row) < 0) {
-        _saves.erase(found);
-        co_return;
-    }
-    found->second.dirty = false;
-    found->second.inFlight = true;
-    refresh();
-    UpdateRegistryRowModel model{_rules.saveBody(row)};
-    const QString registryIdText = *id;
-    std::optional<RowSaveInFlight> counted;
-    counted.emplace();
-    auto result = co_await _repository.updateRow(registryIdText, *number, std::move(model));
-    counted.reset();
-    if (!alive())
-        co_return;
-    found = _saves.find(row);
-    if (found == _saves.end())
-        co_return; // the table was rebound meanwhile
-    RowSave &state = found->second;
-    state.inFlight = false;
-    if (result.isFailure()) {
-        state.dirty = true;
-        ++state.failures;
-        const auto delay = std::min(maxResendDelay, firstResendDelay * (1 << std::min(state.failures - 1, 5)));
-        armSave(row, delay);
-        showAnimatedContainer(false);
-        refresh();
-        co_return;
-    }
-    state.failures = 0;
-    // Edited during the request: send now unless its own debounce is still running.
-    if (state.dirty && !(state.timer && state.timer->isActive()))
-        launch(saveRow(row), QStringLiteral("saveRegistryRow"));
-    refresh();
+    _saver.markDirty(row);
 }
 
 void HouseholdRegistryTablePageController::flushDirtyRows()
 {
-    const std::optional<QString> id = registryId();
-    if (!id)
-        return;
-    for (auto &[row, state] : _saves) {
-        state.timer.reset();
-        if (!state.dirty)
-            continue;
-        const std::optional<int> number = rowNumberOf(*row);
-        if (!number || _rowNumbersStale) {
-            qCWarning(lcRegistry) << "an edited row could not be sent: its row number is not known";
-            continue;
-        }
-        _rules.recalculate(row);
-        state.dirty = false;
-        UpdateRegistryRowModel model{_rules.saveBody(row)};
-        launch(sendDetached(_repository, *id, *number, std::move(model)), QStringLiteral("flushRegistryRow"));
-    }
+    _saver.flush();
 }
 
 void HouseholdRegistryTablePageController::onClose()
@@ -444,7 +355,6 @@ void HouseholdRegistryTablePageController::onClose()
     _widthTimers.clear();
     _recalcTimers.clear();
     flushDirtyRows();
-    _saves.clear();
 }
 
 // --- rows ---
@@ -477,31 +387,42 @@ QCoro::Task<> HouseholdRegistryTablePageController::addMultipleRows(int count)
 QCoro::Task<> HouseholdRegistryTablePageController::deleteRow(int row)
 {
     const auto alive = aliveGuard();
-    const std::optional<QString> id = registryId();
-    if (!id || row < 0 || row >= _rows.size() || isDeletingRow.value())
+    if (!registryId() || row < 0 || row >= _rows.size() || isDeletingRow.value())
         co_return;
-    const SharedRegistryRow target = _rows.at(row);
     if (isRowEmpty(row)) {
-        _saves.erase(target);
+        _saver.forget(_rows.at(row));
         _rows[row] = std::make_shared<RegistryRow>();
         refresh();
         co_return;
     }
-    const std::optional<int> number = rowNumberOf(*target);
-    if (!number || _rowNumbersStale)
+    if (!RegistryValues::rowNumber(_rows.at(row)->value(RegistryKeys::index)))
         co_return;
     isDeletingRow = true;
-    const bool wasDirty = _saves.count(target) && _saves[target].dirty;
-    _saves.erase(target);
+    // An earlier deletion renumbered the backend's rows: the row is deleted by its new number.
+    if (_saver.rowNumbersStale()) {
+        const bool renumbered = co_await renumberRows();
+        if (!alive())
+            co_return;
+        if (!renumbered || row >= _rows.size() || isRowEmpty(row)) {
+            isDeletingRow = false;
+            showAnimatedContainer(false);
+            co_return;
+        }
+    }
+    const SharedRegistryRow target = _rows.at(row);
+    const std::optional<int> number = RegistryValues::rowNumber(target->value(RegistryKeys::index));
+    const QString registryIdText = *registryId();
+    const bool wasDirty = _saver.isDirty(target);
+    _saver.forget(target);
     DeleteRowsModel model{{*number}};
-    const QString registryIdText = *id;
     auto result = co_await _repository.deleteRows(std::move(model), registryIdText);
     if (!alive())
         co_return;
-    isDeletingRow = false;
     if (result.isFailure()) {
+        // The row stays; its edits go with its next edit.
         if (wasDirty && indexOf(target) >= 0)
-            _saves[target].dirty = true;
+            _saver.keepUnsaved(target, false);
+        isDeletingRow = false;
         showAnimatedContainer(false);
         co_return;
     }
@@ -515,35 +436,45 @@ QCoro::Task<> HouseholdRegistryTablePageController::deleteRow(int row)
         while (_rows.size() < total)
             _rows.append(std::make_shared<RegistryRow>());
     }
-    _rowNumbersStale = true;
+    _saver.setRowNumbersStale(true);
     refresh();
+    // The dialog loads until the rows carry their new numbers; when they cannot be read, a
+    // later save or deletion reads them again.
+    co_await renumberRows();
+    if (!alive())
+        co_return;
+    isDeletingRow = false;
     showAnimatedContainer(true);
-    co_await reloadAfterDeletion();
 }
 
-QCoro::Task<> HouseholdRegistryTablePageController::reloadAfterDeletion()
+QCoro::Task<bool> HouseholdRegistryTablePageController::renumberRows()
 {
     const auto alive = aliveGuard();
-    std::chrono::milliseconds delay = firstResendDelay;
-    while (true) {
-        const QString areaId = currentGrowingAreaId();
-        auto result = co_await _repository.retrieveRegistry(areaId);
-        if (!alive())
-            co_return;
-        if (result.isSuccess() && result.value()) {
-            _rowNumbersStale = false;
-            RegistryModel fresh = *result.value();
-            QStringList allColumns;
-            co_await bindRegistry(std::move(fresh), std::move(allColumns));
-            co_return;
-        }
-        // The rows keep their old numbers until the reload succeeds; saving by them could
-        // overwrite another row, so edits wait and the reload is tried again.
-        co_await Clock::instance().sleep(delay);
-        if (!alive())
-            co_return;
-        delay = std::min(maxResendDelay, delay * 2);
+    const std::optional<QString> boundId = registryId();
+    auto result = co_await _repository.retrieveRegistry(registryAreaId());
+    if (!alive())
+        co_return false;
+    if (result.isFailure() || !result.value() || result.value()->id != boundId) {
+        qCWarning(lcRegistry) << "the registry's rows could not be read again after a deletion";
+        co_return false;
     }
+    RegistryModel fresh = *result.value();
+    co_await bindRegistry(std::move(fresh), {});
+    co_return alive();
+}
+
+QCoro::Task<> HouseholdRegistryTablePageController::renumberForSaves()
+{
+    if (_renumbering)
+        co_return;
+    const auto alive = aliveGuard();
+    _renumbering = true;
+    const bool renumbered = co_await renumberRows();
+    if (!alive())
+        co_return;
+    _renumbering = false;
+    if (!renumbered)
+        _saver.renumberFailed();
 }
 
 std::optional<int> HouseholdRegistryTablePageController::takeAddRowsCount()

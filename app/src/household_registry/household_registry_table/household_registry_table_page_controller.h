@@ -1,5 +1,6 @@
 #pragma once
 
+#include "household_registry/household_registry_table/registry_row_saver.h"
 #include "household_registry/household_registry_table/registry_table_rules.h"
 
 #include "common/domain/companies/companies_repository.h"
@@ -32,8 +33,8 @@ struct TableColumnInfo {
 };
 
 // The registry table of the registry tab: the bound registry's columns and rows, the
-// computed cells, cell edits and their debounced row saves, row additions and deletions,
-// and the stored column widths. Rows are the bound registry's own maps, so an edit is
+// computed cells, cell edits (saved by its RegistryRowSaver), row additions and deletions,
+// the pickers and the stored column widths. Rows are the bound registry's own maps, so an edit is
 // seen by every holder of the registry.
 class HouseholdRegistryTablePageController : public Controller {
     Q_OBJECT
@@ -41,10 +42,8 @@ class HouseholdRegistryTablePageController : public Controller {
 public:
     static constexpr std::chrono::milliseconds recalcDelay{180};
     static constexpr std::chrono::milliseconds widthSaveDelay{500};
-    static constexpr std::chrono::milliseconds rowSaveDelay{800};
-    // A failed row save is sent again after this, doubling up to the maximum.
-    static constexpr std::chrono::milliseconds firstResendDelay{2000};
-    static constexpr std::chrono::milliseconds maxResendDelay{60000};
+    static constexpr std::chrono::milliseconds rowSaveDelay = RegistryRowSaver::rowSaveDelay;
+    static constexpr std::chrono::milliseconds firstResendDelay = RegistryRowSaver::firstResendDelay;
 
     // After the page stops loading the culture guide waits this long before it shows.
     static constexpr std::chrono::milliseconds cultureGuideDelay{250};
@@ -80,12 +79,6 @@ public:
     // it first. Completes once the stored widths are applied.
     QCoro::Task<> bindRegistry(RegistryModel model, QStringList selectedCustomKeys = {});
     std::optional<QString> registryId() const;
-    // Loads the area's registry and binds it; a failure or an area without a registry leaves
-    // the table as it is and clears the loading flag. (The registry tab's own loading, with
-    // its placeholders and creation, replaces this when it comes.)
-    QCoro::Task<> loadGrowingArea(QString growingAreaId);
-    // The area whose registry was loaded last.
-    QString loadedGrowingAreaId() const { return _loadedGrowingAreaId; }
     const RegistryTableRules &rules() const { return _rules; }
     const QList<SharedRegistryRow> &rows() const { return _rows; }
 
@@ -106,6 +99,10 @@ public:
     void setCellValue(const QString &key, const QString &text, int row);
     // Row indices edited since their last successful save, ascending.
     QList<int> dirtyRows() const;
+    // A row the backend refused, or whose number could not be read again after a deletion:
+    // its text stays, marked as not saved, until the user edits it or tries again.
+    bool isRowMarkedNotSaved(int row) const;
+    void retryRowSave(int row);
     // Sends every edited row now (closing, switching the area).
     void flushDirtyRows();
     // Row saves of any table whose reply has not come yet, also those sent by a table that
@@ -114,6 +111,9 @@ public:
 
     // Stores a column's width 500 ms after the last resize of that column.
     void saveNewWidth(const QString &key, double width);
+    // A column dragged to a new width: shown at once (also after the table is built again)
+    // and stored.
+    void resizeColumn(int column, double width);
 
     QCoro::Task<> addMultipleRows(int count);
     // The add-rows dialog's save: the typed count capped at 1000 (the text shows the cap),
@@ -154,22 +154,17 @@ protected:
     void onClose() override;
 
 private:
-    struct RowSave {
-        std::unique_ptr<ClockTimer> timer;
-        bool dirty = false;
-        bool inFlight = false;
-        int failures = 0;
-    };
-
     QList<TableColumnInfo> buildColumns(const QStringList &selectedCustomKeys) const;
     QCoro::Task<> applySavedColumnWidths();
     void scheduleRecalc(const SharedRegistryRow &row);
     void markDirtyAndScheduleSave(const SharedRegistryRow &row);
-    void armSave(const SharedRegistryRow &row, std::chrono::milliseconds delay);
-    QCoro::Task<> saveRow(SharedRegistryRow row);
-    QCoro::Task<> reloadAfterDeletion();
+    // Reads the registry again for the backend's row numbers after a deletion; true when
+    // the table was bound to it.
+    QCoro::Task<bool> renumberRows();
+    // A save fell due while the numbers were stale; one reading at a time.
+    QCoro::Task<> renumberForSaves();
     int indexOf(const SharedRegistryRow &row) const;
-    QString currentGrowingAreaId() const;
+    QString registryAreaId() const;
     void refresh();
     void armCultureGuide();
     QCoro::Task<> showCultureGuideOnce();
@@ -179,13 +174,10 @@ private:
     RegistryTableRules _rules;
     QList<SharedRegistryRow> _rows;
     std::map<SharedRegistryRow, std::unique_ptr<ClockTimer>> _recalcTimers;
-    std::map<SharedRegistryRow, RowSave> _saves;
+    RegistryRowSaver _saver;
+    bool _renumbering = false;
     std::map<QString, std::unique_ptr<ClockTimer>> _widthTimers;
-    // After a deletion the backend renumbers its rows; until the reload arrives no row may
-    // be saved by the number it had before.
-    bool _rowNumbersStale = false;
     int _bindGeneration = 0;
-    QString _loadedGrowingAreaId;
     std::unique_ptr<ClockTimer> _cultureGuideTimer;
     bool _cultureGuideShown = false;
     QPropertyNotifier _pageLoadingNotifier;

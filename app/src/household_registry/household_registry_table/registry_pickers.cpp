@@ -218,6 +218,12 @@ OverlayEntry *showCultureGuide(QWidget *view, QRect cell, const QString &text)
     return entry;
 }
 
+QString guideText(const OverlayEntry *guide)
+{
+    const auto *bubble = guide ? qobject_cast<const RegistryInlineGuide *>(guide->content()) : nullptr;
+    return bubble ? bubble->text() : QString();
+}
+
 } // namespace RegistryPickers
 
 // --- the copy bubble ---

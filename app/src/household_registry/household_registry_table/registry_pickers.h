@@ -32,6 +32,8 @@ OverlayEntry *showDuplicateBubble(QWidget *view, QRect box, const QString &label
 
 // The guide bubble 36 px right of the cell's left and 6 px under it; any tap closes it.
 OverlayEntry *showCultureGuide(QWidget *view, QRect cell, const QString &text);
+// The text of a shown guide (empty for another entry).
+QString guideText(const OverlayEntry *guide);
 
 } // namespace RegistryPickers
 

@@ -259,4 +259,15 @@ int paddedRowCountAfterRemove(int dataRows)
     return dataRows < 1000 ? dataRows + 1 : dataRows;
 }
 
+std::optional<int> rowNumber(const QJsonValue &index)
+{
+    if (index.isNull() || index.isUndefined())
+        return std::nullopt;
+    if (index.isDouble() && index.toDouble() == std::floor(index.toDouble()))
+        return int(index.toDouble());
+    bool ok = false;
+    const int number = JsonRead::textForm(index).toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
+}
+
 } // namespace RegistryValues

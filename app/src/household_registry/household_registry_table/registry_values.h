@@ -67,5 +67,8 @@ QString middleEllipsis(const QString &text);
 int paddedRowCount(int dataRows);
 // Rows kept after a deletion leaves n data rows.
 int paddedRowCountAfterRemove(int dataRows);
+// A row's number on the backend, its "index" value: an integer, or a value whose text form
+// is one.
+std::optional<int> rowNumber(const QJsonValue &index);
 
 } // namespace RegistryValues

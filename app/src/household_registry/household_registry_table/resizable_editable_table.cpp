@@ -11,7 +11,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
+#include <QValidator>
 #include "platform/translations/translations.h"
 #include <QWheelEvent>
 
@@ -27,6 +28,9 @@ const QColor focusedFill(0xF4, 0xF4, 0xFD);
 const QColor textColor(0x1E, 0x1E, 0x1E);
 const QColor mutedText(0x82, 0x82, 0x82);
 const QColor lockedText(0xDC, 0xDC, 0xDC);
+const QColor markedFill(0xFD, 0xED, 0xED);
+const QColor markColor(0xE5, 0x48, 0x4D);
+constexpr double rowMarkSize = 14;
 constexpr double cellPadding = 14;
 
 TextStyle footerTextStyle()
@@ -45,6 +49,35 @@ public:
         position = masked.caret;
         return Acceptable;
     }
+};
+
+// Keeps only the characters of `allowed` (a character class such as "[0-9.]"): what is
+// typed or pasted loses every other character, so "12a,3" into digits and points is "123".
+class CharacterFilterValidator final : public QValidator {
+public:
+    CharacterFilterValidator(const QString &allowed, QObject *parent)
+        : QValidator(parent)
+        , _allowed(QRegularExpression::anchoredPattern(allowed))
+    {
+    }
+    State validate(QString &input, int &position) const override
+    {
+        QString kept;
+        int caret = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            if (!_allowed.match(input.mid(i, 1)).hasMatch())
+                continue;
+            kept.append(input.at(i));
+            if (i < position)
+                ++caret;
+        }
+        input = kept;
+        position = caret;
+        return Acceptable;
+    }
+
+private:
+    QRegularExpression _allowed;
 };
 
 // The title on at most two lines, the second elided.
@@ -94,6 +127,7 @@ ResizableEditableTable::ResizableEditableTable(QWidget *parent)
     _addIcon = KitIcon{QStringLiteral(":/assets/icons/plus-lg.svg"), mutedText}.pixmap(QSize(18, 18), devicePixelRatioF());
     _autoMark = KitIcon{KitIcons::generating, mutedText}.pixmap(QSize(15, 15), devicePixelRatioF());
     _addIconHovered = KitIcon{QStringLiteral(":/assets/icons/plus-lg.svg"), Qt::black}.pixmap(QSize(18, 18), devicePixelRatioF());
+    _rowMark = KitIcon{KitIcons::exclamationCircle, markColor}.pixmap(QSize(int(rowMarkSize), int(rowMarkSize)), devicePixelRatioF());
 }
 
 ResizableEditableTable::~ResizableEditableTable() = default;
@@ -333,10 +367,15 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
             const QRectF cell = cellRect(r, c);
             const bool focused = _focused && _focused->row == r && _focused->column == c;
             const bool hasData = _source.rowHasData && _source.rowHasData(r);
+            const bool marked = hasData && _source.isRowMarked && _source.isRowMarked(r);
             if (focused)
                 painter.fillRect(cell, focusedFill);
+            else if (marked)
+                painter.fillRect(cell, markedFill);
             else if (computed && hasData)
                 painter.fillRect(cell, computedFill);
+            if (marked && c == 0)
+                painter.drawPixmap(rowMarkRect(r), _rowMark, _rowMark.rect());
             painter.setPen(gridLine);
             painter.drawLine(cell.bottomLeft(), cell.bottomRight());
             painter.drawLine(cell.topRight(), cell.bottomRight());
@@ -399,6 +438,12 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
     }
 }
 
+QRectF ResizableEditableTable::rowMarkRect(int row) const
+{
+    const QRectF cell = cellRect(row, 0);
+    return QRectF(cell.right() - 6 - rowMarkSize, cell.center().y() - rowMarkSize / 2, rowMarkSize, rowMarkSize);
+}
+
 QRectF ResizableEditableTable::footerRect(int column) const
 {
     const QRectF cell = cellRect(0, column);
@@ -444,13 +489,15 @@ bool ResizableEditableTable::focusCell(int row, int column)
     delete previous;
     _editor->setMaxLength(32767);
     if (kind == EditorKind::number) {
-        _editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.\\- ]*")), _editor));
+        _editor->setValidator(new CharacterFilterValidator(QStringLiteral("[0-9,.\\-]"), _editor));
+    } else if (kind == EditorKind::digitsAndPoints) {
+        _editor->setValidator(new CharacterFilterValidator(QStringLiteral("[0-9.]"), _editor));
     } else if (kind == EditorKind::date) {
         _editor->setValidator(new DateMaskValidator(_editor));
         _editor->setMaxLength(10);
     }
     _editor->setText(_source.editText ? _source.editText(row, column) : QString());
-    _editor->setPlaceholderText(kind == EditorKind::date ? QStringLiteral("DD.MM.YYYY") : QString());
+    _editor->setPlaceholderText(kind == EditorKind::date ? translate(QStringLiteral("registry_date_input_mask")) : QString());
     placeEditor();
     _editor->show();
     _editor->setFocus(Qt::OtherFocusReason);
@@ -611,6 +658,10 @@ void ResizableEditableTable::mousePressEvent(QMouseEvent *event)
         return;
     }
     const std::optional<int> column = columnAt(at.x());
+    if (row && column == 0 && _source.isRowMarked && _source.isRowMarked(*row) && rowMarkRect(*row).contains(at)) {
+        emit rowMarkTapped(*row);
+        return;
+    }
     if (row && column && focusCell(*row, *column))
         return;
     commitEditor();
@@ -679,6 +730,10 @@ void ResizableEditableTable::updateHint(const QPointF &at)
             _hint.show(*this, mark->toRect(), translate(QStringLiteral("auto_field_message")));
         else
             _hint.hide();
+        return;
+    }
+    if (row && *column == 0 && _source.isRowMarked && _source.isRowMarked(*row) && rowMarkRect(*row).contains(at)) {
+        _hint.show(*this, rowMarkRect(*row).toRect(), _source.rowMarkHint);
         return;
     }
     if (row && _source.hintAt) {

@@ -36,7 +36,9 @@ public:
     static constexpr double defaultColumnWidth = 140;
     static constexpr int addColumnButtonSize = 44;
 
-    enum class EditorKind { text, number, date };
+    // What an editor takes: any text; digits, commas, points and minus signs; digits and
+    // points only; a date typed as DD.MM.YYYY.
+    enum class EditorKind { text, number, digitsAndPoints, date };
 
     struct Column {
         QString title;
@@ -62,6 +64,10 @@ public:
         std::function<QString(int row, int column, QPointF inCell)> hintAt;
         // Cells shown greyed that react to nothing.
         std::function<bool(int row, int column)> isLocked;
+        // Rows shown tinted with a mark at the end of their first cell (what the owner could
+        // not store); a tap on the mark is `rowMarkTapped`, hovering it shows `rowMarkHint`.
+        std::function<bool(int row)> isRowMarked;
+        QString rowMarkHint;
     };
 
     explicit ResizableEditableTable(QWidget *parent = nullptr);
@@ -92,6 +98,8 @@ public:
     QString cellDisplayText(int row, int column) const;
     // The cell's box in the widget, scrolled as it is now.
     QRectF cellRect(int row, int column) const;
+    // The mark of a marked row, at the end of its first cell.
+    QRectF rowMarkRect(int row) const;
     // The add-column button at the end of the header, scrolled as it is now.
     QRectF addColumnButtonRect() const;
     // A footer cell's text as drawn, cut with an ellipsis to the room its cell leaves.
@@ -107,6 +115,7 @@ signals:
     // A tap on a body cell that takes no typing (pickers, add buttons), not on a locked one.
     void cellTapped(int row, int column, QPointF inCell);
     void addColumnRequested();
+    void rowMarkTapped(int row);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -158,6 +167,7 @@ private:
     QPixmap _addIcon;
     QPixmap _autoMark;
     QPixmap _addIconHovered;
+    QPixmap _rowMark;
     std::optional<QPointF> _pointer;
     PaintedHint _hint;
 };

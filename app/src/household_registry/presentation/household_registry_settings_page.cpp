@@ -13,6 +13,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
@@ -402,13 +403,7 @@ void HouseholdRegistrySettingsPage::rebuildCustomBlock(int position)
         return;
     QVBoxLayout *layout = _customLayouts.at(position);
     QWidget *host = layout->parentWidget();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    KitLayout::clear(layout);
     _fieldBoxes.erase(std::remove_if(_fieldBoxes.begin(), _fieldBoxes.end(), [](const FieldBox &b) { return !b.box; }),
                       _fieldBoxes.end());
     for (const QString &key : _controller->customKeysForType(position))

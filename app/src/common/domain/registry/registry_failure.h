@@ -23,4 +23,9 @@ public:
     // The messages the repositories use.
     static constexpr QStringView updateRowFailed = u"Ошибка при обновлении строки";
     static constexpr QStringView incorrectResponse = u"Некорректный ответ сервера";
+    static constexpr QStringView updateRowRefused = u"Строка отклонена сервером";
+
+    // The backend refused the row save (a 4xx answer): sending the same row again cannot help,
+    // unlike a transport failure or a server fault.
+    bool isRefusal() const { return message() == updateRowRefused; }
 };

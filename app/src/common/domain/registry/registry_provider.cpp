@@ -39,16 +39,13 @@ struct RegistryOperations {
     ProviderOperation updateSectorType = registryOperation(
         "updateSectorType", "PUT", [](const HttpResponse &r) { FarmLog::response(lcRegistry, "updateSectorType", r); });
     ProviderOperation updateColumns = registryOperation("updateColumns", "PUT");
-    // A refused 400 as well: a row the backend will not take becomes the reply 500.
-    ProviderOperation updateRow = [] {
-        ProviderOperation operation = registryOperation("updateRow", "PUT", [](const HttpResponse &r) {
-            FarmLog::response(lcRegistry, "updateRow", r);
-            const auto *sent = std::get_if<QJsonValue>(&r.request.body);
-            FarmLog::debug(lcRegistry, u"updateRow mapper "_qs + FarmLog::body(sent ? *sent : QJsonValue()));
-        });
-        operation.rule = StatusRule::upTo500Except400And401;
-        return operation;
-    }();
+    // A refused row (400) comes back as it is, not repeated: the table tells a refusal, which
+    // sending again cannot mend, from a failure worth another attempt.
+    ProviderOperation updateRow = registryOperation("updateRow", "PUT", [](const HttpResponse &r) {
+        FarmLog::response(lcRegistry, "updateRow", r);
+        const auto *sent = std::get_if<QJsonValue>(&r.request.body);
+        FarmLog::debug(lcRegistry, u"updateRow mapper "_qs + FarmLog::body(sent ? *sent : QJsonValue()));
+    });
 };
 
 const RegistryOperations &registryOperations()

@@ -28,6 +28,14 @@ ReplyMapping<RegistryFailure> withStatus(ReplyMapping<RegistryFailure> mapping, 
     return mapping;
 }
 
+// Every 4xx answer (499 is a cancelled request, not an answer) as a refusal.
+ReplyMapping<RegistryFailure> withRefusals(ReplyMapping<RegistryFailure> mapping)
+{
+    for (int status = 400; status < 499; ++status)
+        mapping = withStatus(std::move(mapping), status, RegistryFailure::updateRowRefused);
+    return mapping;
+}
+
 // The repository side of each operation, as data.
 struct RegistryMappings {
     // A 404 names itself, so that the tab tells an area without a registry from a failure.
@@ -38,7 +46,7 @@ struct RegistryMappings {
     ReplyMapping<RegistryFailure> deleteRows{.successStatuses = {204}, .resultRequired = false, .otherwise = registryServerError(u"Ошибка при удалении строк")};
     ReplyMapping<RegistryFailure> updateSectorType = registryMapping({200, 201}, u"Ошибка при обновлении типа сектора");
     ReplyMapping<RegistryFailure> updateColumns = registryMapping({200, 201}, u"Ошибка при добавлении колонки");
-    ReplyMapping<RegistryFailure> updateRow = registryMapping({200}, RegistryFailure::updateRowFailed);
+    ReplyMapping<RegistryFailure> updateRow = withRefusals(registryMapping({200}, RegistryFailure::updateRowFailed));
 };
 
 const RegistryMappings &registryMappings()
