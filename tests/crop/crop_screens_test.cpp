@@ -144,7 +144,8 @@ private slots:
     }
 
     // The wide list asks for the next page near its end once, and again only after it was
-    // scrolled more than 180 px away (here the backend has nothing more, so the list stays);
+    // scrolled more than 180 px away; here the backend has nothing more, so the list stays and
+    // the end of the list asks no more;
     // a narrow window lists the results inline instead.
     void wideListLoadsMoreOnceUntilRearmed()
     {
@@ -172,8 +173,10 @@ private slots:
         QCOMPARE(nextPages(), 1);
         bar->setValue(bar->maximum() - 300);
         QVERIFY(!page->dropdown()->isArmed());
+        // Rearmed at the end again: the empty page was the last, so nothing more is asked.
         bar->setValue(bar->maximum());
-        QVERIFY(_fx->waitFor([&] { return nextPages() == 2; }));
+        QTest::qWait(100);
+        QCOMPARE(nextPages(), 1);
         QCOMPARE(search->varieties.value().size(), 20);
 
         _fx->host.resize(500, 800);

@@ -36,6 +36,8 @@
 #include "specific_mark_chart_of_sensors/presentation/group_sensor_chart_page.h"
 #include "common/data/api_client.h"
 #include "crop/application/kinds_search_controller.h"
+#include "crop/application/section_name_page_controller.h"
+#include "crop/application/techmap_controller.h"
 #include "crop/presentation/select_crop_page.h"
 #include "common/data/token_storage.h"
 #include "common/domain/growing_areas/growing_areas_repository.h"
@@ -66,6 +68,7 @@
 #include "inner_page/page/tasks_for_employee/add_task/presentation/fast_note_page.h"
 #include "platform/async/launch.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
 #include "inner_page/page/techmap/views/section_card.h"
 #include "tech_maps/application/techmap_tabs.h"
 #include "tech_maps/presentation/choose_step_large_layout.h"
@@ -306,6 +309,8 @@ private slots:
         openDayTaskDetail(app);
         openIndicatorChart(app);
         createGrowingAreaThroughTheWizard(app, *menu);
+        changeMapOfSection(app, *menu);
+        changeCropOfSection(app, *menu);
     }
 
     // A second start on the same machine: signed in from the keychain, on the company picked
@@ -949,6 +954,101 @@ private:
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(app.window, QStringLiteral("crop-search-demo-backend-1280x800"));
         search->backFromSearch();
+        backToMainMenu();
+    }
+
+    // Rooftop City Farm's section in its techmap tab, for the crop and map changes below.
+    SectionModel openRooftopTechmapTab(MainMenuController &menu)
+    {
+        backToMainMenu();
+        openInnerPageOf(menu, QStringLiteral("Rooftop City Farm"));
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(), slow); }();
+        registry().find<InnerPageController>()->onTabClick(1);
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerHousekindPageController>(), slow); }();
+        return inner->sections.value().value(0);
+    }
+
+    // On the map selection page: the listed map other than `notThisId`, opened in the editor,
+    // which then chooses its second stage for the section.
+    void chooseStageOnAnotherMap(const QString &notThisId, StageModel &chosen)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::selectTechMapPage, slow);
+        auto *selection = registry().find<TechmapController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!selection->isLoading.value() && !selection->techmaps.value().isEmpty(), slow);
+        const QList<SimpleTechmapModel> maps = selection->techmaps.value();
+        const auto other = std::find_if(maps.cbegin(), maps.cend(), [&notThisId](const SimpleTechmapModel &map) { return map.id != notThisId; });
+        QVERIFY2(other != maps.cend(), "the selection lists no other map");
+        selection->openTechmapDetails(*other);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::chooseStepTechMapPage, slow);
+        auto *editor = registry().find<ChooseStepController>();
+        QTRY_VERIFY_WITH_TIMEOUT(editor->techmap.value() && !editor->isPageLoading.value(), slow);
+        const QList<StageModel> stages = editor->techmap.value()->stages.value_or(QList<StageModel>{});
+        QVERIFY(stages.size() >= 2);
+        chosen = stages.at(1);
+        _choosing.emplace(editor->moveToHouseKindPage(chosen));
+    }
+
+    std::optional<QCoro::Task<>> _choosing;
+
+    // "Change map" of a section: another map for the same crop, a stage chosen on it; the
+    // section stands on that map afterwards (a published map is copied for the farm).
+    void changeMapOfSection(RunningApp &app, MainMenuController &menu)
+    {
+        const SectionModel before = openRooftopTechmapTab(menu);
+        if (QTest::currentTestFailed())
+            return;
+        auto *tab = registry().find<InnerHousekindPageController>();
+        auto changing = tab->updateTechmap(before, 0);
+        StageModel chosen;
+        chooseStageOnAnotherMap(before.techmap.id, chosen);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::innerPage, slow);
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(inner->sections.value().first().techmap.id != before.techmap.id, slow);
+        QCOMPARE(inner->sections.value().first().stage.name, chosen.name);
+        QCOMPARE(inner->sections.value().first().variety.id, before.variety.id);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(500);
+            widget_helpers::grabPng(app.window, QStringLiteral("techmap-tab-after-map-change-1280x800"));
+        }
+    }
+
+    // "Change crop" of a section: a new variety, a map for it and a stage; the section name
+    // page saves the section with all three.
+    void changeCropOfSection(RunningApp &app, MainMenuController &menu)
+    {
+        const SectionModel before = openRooftopTechmapTab(menu);
+        if (QTest::currentTestFailed())
+            return;
+        registry().find<InnerHousekindPageController>()->updateKind(before);
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<SelectCropPage *>() != nullptr, slow);
+        QTest::keyClicks(app.window.findChild<SelectCropPage *>()->searchField()->editor(), QStringLiteral("Basil"));
+        auto *search = registry().find<KindsSearchController>();
+        const auto genovese = [search]() -> std::optional<VarietyModel> {
+            for (const VarietyModel &variety : search->varieties.value())
+                if (variety.title == u"Basil Genovese")
+                    return variety;
+            return std::nullopt;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(genovese().has_value(), slow);
+        const VarietyModel basil = *genovese();
+        search->choose(basil);
+        search->onSubmitButtonClick();
+        StageModel chosen;
+        chooseStageOnAnotherMap(before.techmap.id, chosen);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::sectionNamePage, slow);
+        auto *naming = registry().find<SectionNamePageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(naming->canSubmit.value(), slow);
+        auto submitting = naming->trySubmit();
+        QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::innerPage, slow);
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        QTRY_COMPARE_WITH_TIMEOUT(inner->sections.value().first().variety.id, basil.id, slow);
+        QCOMPARE(inner->sections.value().first().stage.name, chosen.name);
+        QVERIFY(inner->sections.value().first().techmap.id != before.techmap.id);
         backToMainMenu();
     }
 

@@ -257,7 +257,10 @@ private slots:
         QCOMPARE(body.value("stage_id").toString(), QStringLiteral("st3"));
         QCOMPARE(body.value("variety_id").toString(), QStringLiteral("v1"));
         QCOMPARE(body.value("growing_area_id").toString(), QStringLiteral("a1"));
-        QCOMPARE(body.value("name").toString(), blankName ? QStringLiteral("Tomato") : QStringLiteral("Bed s1"));
+        // An unnamed section stays unnamed: its variety's title is only how it is shown.
+        QCOMPARE(body.value("name").isNull(), blankName);
+        if (!blankName)
+            QCOMPARE(body.value("name").toString(), QStringLiteral("Bed s1"));
         QCOMPARE(body.value("daytime_interval").isNull(), blankName);
         if (!blankName)
             QCOMPARE(body.value("daytime_interval").toObject().value("raw_end").toString(), QStringLiteral("sunset"));

@@ -5,6 +5,9 @@
 #include "common/session/preferences.h"
 #include "common/utils/routes/route_names.h"
 #include "platform/overlay/overlay_layer.h"
+#include "tech_maps/application/kind_signs/change_kind_signs_page_controller.h"
+#include "tech_maps/application/stage_editor/change_step_controller.h"
+#include "tech_maps/application/techmap_tabs.h"
 #include "tech_maps/application/techmap_use_cases.h"
 #include "tech_maps/presentation/choose_step_dialog.h"
 
@@ -489,6 +492,43 @@ private slots:
         // A late result after the sheet has gone still lands.
         requests.at(0).onResult(QVariantMap{{"action", "create"}, {"stageId", "st2"}, {"taskTemplate", QVariant::fromValue(task("t7"))}});
         QCOMPARE(editor->tasksForStage(QStringLiteral("st2")).size(), 1);
+    }
+
+    // An expert looks at the map and changes nothing: every editing action answers with the
+    // no-access pop-up and opens no editor, the title field sends nothing, and the lighting
+    // tab (the section's day and night) is not offered.
+    void anExpertCannotChangeTheMap()
+    {
+        int refusals = 0;
+        int taskEditors = 0;
+        TechMapHooks &hooks = TechMapHooks::installed();
+        hooks.mayEditMaps = [] { return false; };
+        hooks.showNoAccess = [&refusals] { ++refusals; };
+        hooks.openTaskEditor = [&taskEditors](TechMapTaskEditorRequest) { ++taskEditors; };
+        const QJsonArray stageList = stages(QStringLiteral("st"), 2);
+        ChooseStepController *editor = _fx->openEditorOn(
+            map(QStringLiteral("m1"), true, stageList),
+            SectionModel::fromJson(section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st1"), stageList)));
+
+        editor->moveToRedactor(stageOf(*editor, 1));
+        editor->toTechmapKindSignsEditPage();
+        editor->startInlineTechmapTitleEdit();
+        editor->toTechmapTitleEditPage();
+        editor->toAddTaskPage(stageOf(*editor, 1));
+        editor->toDetailsPage(stageOf(*editor, 1), task("t1"));
+        editor->onTechmapTitleChanged(QStringLiteral("Renamed"));
+        _fx->advance(ChooseStepController::titleDebounce * 2);
+
+        QCOMPARE(refusals, 6);
+        QCOMPARE(taskEditors, 0);
+        QVERIFY(!ControllerRegistry::instance().isRegistered<ChangeStepController>());
+        QVERIFY(!ControllerRegistry::instance().isRegistered<ChangeKindSignsPageController>());
+        QVERIFY(!editor->isTechmapTitleEditing.value());
+        QCOMPARE(_fx->navigator->currentRoute(), QStringLiteral("/"));
+        const QList<RecordedRequest> &sent = backend().requests();
+        QVERIFY(std::all_of(sent.cbegin(), sent.cend(), [](const RecordedRequest &request) { return request.method == "GET"; }));
+        const QList<TechmapTabConfig> tabs = visibleTechmapTabs(editor->section.value().has_value() && editor->mayEditMap());
+        QVERIFY(std::none_of(tabs.cbegin(), tabs.cend(), [](const TechmapTabConfig &tab) { return tab.type == TechmapTabType::daytime; }));
     }
 };
 

@@ -116,9 +116,12 @@ private slots:
 
         backend().on("GET", companiesPath,
                      reply(200, companies({company(QStringLiteral("c5"), QStringLiteral("Five")),
-                                              company(QStringLiteral("c6"), QStringLiteral("Six"))})));
+                                              company(QStringLiteral("c6"), QStringLiteral("Six")),
+                                              company(QStringLiteral("c7"), QStringLiteral("Seven"))})));
+        // An empty "company_id" counts as none: the original company is preloaded.
         runTask(_cache->preloadCompaniesFromTechmaps({listed(QStringLiteral("c5"), QStringLiteral("c0")),
                                                       listed(std::nullopt, QStringLiteral("c6")),
+                                                      listed(QString(), QStringLiteral("c7")),
                                                       listed(QStringLiteral("c5"), QStringLiteral("c0")),
                                                       listed(QStringLiteral("asked"), QString())}));
         const auto preload = backend().requestsTo("GET", companiesPath).last();
@@ -127,6 +130,7 @@ private slots:
             asked.append(value);
         QVERIFY(asked.join(u',').contains(QStringLiteral("c5")));
         QVERIFY(asked.join(u',').contains(QStringLiteral("c6")));
+        QVERIFY(asked.join(u',').contains(QStringLiteral("c7")));
         QVERIFY(!asked.join(u',').contains(QStringLiteral("asked")));
         QVERIFY(_cache->getCachedCompany(QStringLiteral("c5")));
         QVERIFY(_cache->getCachedCompany(QStringLiteral("c6")));

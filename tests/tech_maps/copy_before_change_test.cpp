@@ -2,6 +2,8 @@
 #include "async_test.h"
 #include "test_main.h"
 
+#include "tech_maps/application/stage_editor/change_step_controller.h"
+#include "tech_maps/application/stage_editor/stage_limit_form.h"
 #include "tech_maps/application/techmap_use_cases.h"
 
 #include <QApplication>
@@ -293,6 +295,81 @@ private slots:
         const auto pairs = ChooseStepController::pairRecipeIds(after, before);
         QCOMPARE(pairs.size(), 1);
         QCOMPARE(pairs.value(QStringLiteral("r1")), QStringLiteral("R1"));
+    }
+
+    // The inner page opens one map after the other in the same registry (the editor goes,
+    // the use cases stay registered): each change copies the map that is open, for its own
+    // section, and lands in the editor open now.
+    void eachOpenedMapIsSavedThroughItsOwnEditor_data()
+    {
+        QTest::addColumn<bool>("stageSave");
+        QTest::newRow("title") << false;
+        QTest::newRow("stage") << true;
+    }
+
+    void eachOpenedMapIsSavedThroughItsOwnEditor()
+    {
+        QFETCH(bool, stageSave);
+        backend().on("GET", tasksPath, reply(200, QJsonObject{{QStringLiteral("tasks"), QJsonArray{}}}));
+        const auto openAndChange = [&](const QString &sectionId, const QString &mapId, const QString &prefix) {
+            const QJsonArray oldStages = stages(prefix, 2);
+            const QJsonArray newStages = stages(prefix + u"c"_qs, 2);
+            const QJsonObject copy = map(mapId + u"c"_qs, false, newStages);
+            backend().on("POST", sectionPath(sectionId) + u"/techmap/copy"_qs,
+                         reply(201, QJsonObject{{QStringLiteral("section"),
+                                                 section(sectionId, mapId + u"c"_qs, prefix + u"c2"_qs, newStages)},
+                                                {QStringLiteral("techmap"), copy}}));
+            backend().on("PUT", mapPath(mapId + u"c"_qs), reply(200, renamedReply(copy)));
+            backend().on("PUT", u"/farm/api/v1/stages/"_qs + prefix + u"c1"_qs, reply(200, newStages.at(0).toObject()));
+            ChooseStepController *editor = _fx->openEditorOn(
+                map(mapId, true, oldStages),
+                SectionModel::fromJson(section(sectionId, mapId, prefix + u"2"_qs, oldStages)));
+            if (stageSave) {
+                const TechmapModel open = *editor->techmap.value();
+                runTask(saveStageOnMap(open, open.stages->first(), [](const StageModel &stage) { return stage; }, std::nullopt,
+                                       TechMapsFixture::retry()));
+            } else {
+                runTask(save(*editor->techmap.value()));
+            }
+            return editor;
+        };
+
+        openAndChange(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("a"));
+        _fx->closeEditor();
+        ChooseStepController *second = openAndChange(QStringLiteral("s2"), QStringLiteral("m2"), QStringLiteral("b"));
+
+        QCOMPARE(backend().requestsTo("POST", sectionPath(QStringLiteral("s1")) + u"/techmap/copy"_qs).size(), 1);
+        QCOMPARE(backend().requestsTo("POST", sectionPath(QStringLiteral("s2")) + u"/techmap/copy"_qs).size(), 1);
+        QCOMPARE(backend().requestsTo("POST", mapPath(QStringLiteral("m2")) + u"/copy"_qs).size(), 0);
+        QCOMPARE(second->techmap.value()->id, QStringLiteral("m2c"));
+        QCOMPARE(second->section.value()->techmap.id, QStringLiteral("m2c"));
+        const QString changed = stageSave ? u"/farm/api/v1/stages/bc1"_qs : mapPath(QStringLiteral("m2c"));
+        QCOMPARE(backend().requestsTo("PUT", changed).size(), 1);
+    }
+
+    // A map being chosen for a section ("change map") is not the section's map: it is copied
+    // into the company, and the section stays on its map until a stage of the new one is chosen.
+    void aMapChosenForASectionIsCopiedIntoTheCompany()
+    {
+        const QJsonArray sectionStages = stages(QStringLiteral("st"), 2);
+        const QJsonArray newStages = stages(QStringLiteral("nw"), 2);
+        const QJsonObject copy = map(QStringLiteral("m5c"), false, stages(QStringLiteral("cp"), 2));
+        ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m5"), true, newStages),
+                                                         sectionAt(QStringLiteral("m1"), QStringLiteral("st2"), sectionStages));
+        backend().on("POST", mapPath(QStringLiteral("m5")) + u"/copy"_qs, reply(201, copy));
+        backend().on("PUT", mapPath(QStringLiteral("m5c")), reply(200, renamedReply(copy)));
+
+        const TechmapResult result = runTask(save(*editor->techmap.value()));
+
+        QVERIFY(result.isSuccess());
+        QCOMPARE(backend().requestsTo("POST", sectionPath(QStringLiteral("s1")) + u"/techmap/copy"_qs).size(), 0);
+        const auto copies = backend().requestsTo("POST", mapPath(QStringLiteral("m5")) + u"/copy"_qs);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies.first().json()[QStringLiteral("company_id")].toString(), QStringLiteral("c9"));
+        QCOMPARE(editor->techmap.value()->id, QStringLiteral("m5c"));
+        QCOMPARE(editor->section.value()->techmap.id, QStringLiteral("m1"));
+        QCOMPARE(editor->section.value()->stage.id, QStringLiteral("st2"));
+        QVERIFY(_fx->innerPageSections.isEmpty());
     }
 
     // After a company copy the bound section stands at the copy's stage of the same place.

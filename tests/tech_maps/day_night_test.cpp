@@ -201,6 +201,8 @@ private slots:
         QCOMPARE(interval.value(QStringLiteral("raw_start")).toString(), QStringLiteral("06:30"));
         QCOMPARE(interval.value(QStringLiteral("raw_end")).toString(), QStringLiteral("20:00"));
         QCOMPARE(puts.first().json()[QStringLiteral("variety_id")].toString(), QStringLiteral("v1"));
+        // The section's display name: "  Bed one  " trimmed.
+        QCOMPARE(puts.first().json()[QStringLiteral("name")].toString(), QStringLiteral("Bed one"));
         QVERIFY(!_fx->innerPageSections.isEmpty());
         QCOMPARE(_fx->innerPageSections.last().daytimeInterval->rawStart, std::optional<QString>(QStringLiteral("06:30")));
     }

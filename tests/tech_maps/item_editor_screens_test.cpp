@@ -2,6 +2,7 @@
 #include "test_main.h"
 
 #include "app/tech_map_wiring.h"
+#include "common/session/preferences.h"
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "tech_maps/application/day_night/day_night_page_controller.h"
@@ -224,6 +225,82 @@ private slots:
             QCOMPARE(DayNightForm::offsetMin(controller->draft(), DayNightForm::Slot::start), 120);
             QCOMPARE(body->offsetChooser(false)->currentData().toInt(), 120);
         }
+    }
+
+    // A field being typed into keeps its focus, its text and its caret through the autosave
+    // and the save's reply: a stage limit, the yield, the map's title.
+    void typedFieldKeepsFocusTextAndCaretThroughTheSave_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("stage limit") << QStringLiteral("limit");
+        QTest::newRow("yield") << QStringLiteral("yield");
+        QTest::newRow("map title") << QStringLiteral("title");
+    }
+
+    void typedFieldKeepsFocusTextAndCaretThroughTheSave()
+    {
+        QFETCH(QString, field);
+        start(QSize(1280, 800));
+        const QJsonObject mapJson = mapWithLimits();
+        const TechmapModel map = TechmapModel::fromJson(mapJson);
+        FakeBackend &backend = _fx->backend.backend;
+        // The map as saved: the name and the forecast that were sent.
+        backend.on("PUT", mapPath(QStringLiteral("m1")), FakeBackend::Handler([mapJson](const RecordedRequest &request) {
+                       QJsonObject saved = mapJson;
+                       const QJsonObject sent = request.json().toObject();
+                       saved.insert(QStringLiteral("name"), sent.value(QStringLiteral("name")));
+                       saved.insert(QStringLiteral("yield_forecast"), sent.value(QStringLiteral("yield_forecast")));
+                       return FakeReply::json(200, saved).delayed(100ms);
+                   }));
+        backend.on("PUT", QStringLiteral("/farm/api/v1/stages/st2"), reply(200, mapJson.value(QStringLiteral("stages")).toArray().at(1).toObject()).delayed(100ms));
+        QLineEdit *typed = nullptr;
+        QString keys;
+        QString path;
+        if (field == u"limit") {
+            ItemEditorSheets::openStageEditor(map.stages->at(1), map, false);
+            widget_helpers::settle();
+            typed = _fx->host.findChild<ChangeStepForm *>()->limitField(QStringLiteral("vpd"), true);
+            keys = QStringLiteral("5");
+            path = QStringLiteral("/farm/api/v1/stages/st2");
+        } else if (field == u"yield") {
+            ItemEditorSheets::openKindSignsEditor(map, false);
+            widget_helpers::settle();
+            typed = _fx->host.findChild<ChangeKindSignsForm *>()->maxField();
+            keys = QStringLiteral("7"); // over the whole text: "7", which the reply's 7 would show as "7.0"
+            path = mapPath(QStringLiteral("m1"));
+        } else {
+            backend.on("GET", mapPath(QStringLiteral("m1")), reply(200, mapJson));
+            Preferences::setBool(ChooseStepController::guidesPreferenceKey, true); // seen before
+            _fx->navigator->toNamed(RouteName::chooseStepTechMapPage, _fx->arguments(QStringLiteral("m1")).toMap());
+            auto *editor = ControllerRegistry::instance().find<ChooseStepController>();
+            QVERIFY(_fx->waitFor([editor] { return editor->techmap.value().has_value(); }));
+            _fx->advance(300ms);
+            widget_helpers::settle();
+            editor->startInlineTechmapTitleEdit();
+            widget_helpers::settle();
+            typed = _fx->host.findChild<QLineEdit *>(QStringLiteral("techmap_title_edit_field"));
+            keys = QStringLiteral(" 2");
+            path = mapPath(QStringLiteral("m1"));
+        }
+        QVERIFY(typed);
+        _fx->host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&_fx->host));
+        typed->setFocus();
+        typed->end(false);
+        if (field == u"yield")
+            typed->selectAll();
+        QTest::keyClicks(typed, keys);
+        const QString text = typed->text();
+        const int caret = typed->cursorPosition();
+        _fx->advance(1000ms);
+        QVERIFY(_fx->waitFor([&] { return backend.requestsTo("PUT", path).size() == 1; }));
+        QTest::qWait(200); // the reply
+        _fx->advance(100ms);
+        widget_helpers::settle();
+        Preferences::remove(ChooseStepController::guidesPreferenceKey);
+        QVERIFY(typed->hasFocus());
+        QCOMPARE(typed->text(), text);
+        QCOMPARE(typed->cursorPosition(), caret);
     }
 
     // The lighting tab of the map editor shows the bound section's form.

@@ -84,6 +84,25 @@ private slots:
         QVERIFY(puts().first().json().toObject().value(QStringLiteral("yield_forecast")).isNull());
     }
 
+    // A lone "." holds no number yet: nothing is sent (no null that would empty the field),
+    // the sheet shows "not saved", and the text stays for the grower to finish; closing
+    // sends nothing either.
+    void unreadableNumberIsNotSaved()
+    {
+        QJsonObject withForecast = _map;
+        withForecast.insert(QStringLiteral("yield_forecast"), QJsonObject{{QStringLiteral("min"), 3}, {QStringLiteral("max"), 4}});
+        _map = withForecast;
+        ChangeKindSignsPageController *editor = openSheet();
+        editor->setMinText(QStringLiteral("."));
+        _fx->advance(std::chrono::milliseconds(1500));
+        QVERIFY(puts().isEmpty());
+        QVERIFY(editor->isErrorVisible.value());
+        QCOMPARE(editor->minText.value(), QStringLiteral("."));
+        ControllerRegistry::instance().remove<ChangeKindSignsPageController>({}, Removal::Forced);
+        QTest::qWait(100);
+        QVERIFY(puts().isEmpty());
+    }
+
     // Typed while a save ran: the reply keeps the field and the edit follows in a second save;
     // closing during a save sends the edit left waiting.
     void editsDuringASaveAreKept()

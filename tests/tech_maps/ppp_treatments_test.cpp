@@ -149,6 +149,10 @@ private slots:
         editor->upsertPpp(QStringLiteral("st1"), listed(QStringLiteral("p1"), QStringLiteral("Aphid")));
         editor->upsertPpp(QStringLiteral("st1"), listed(QStringLiteral("p2"), QStringLiteral("Thrips")));
         const StageModel stage = editor->techmap.value()->stages->at(0);
+        // Opened with the stage's id alone, the page lists that stage's treatments too.
+        auto *byId = ControllerRegistry::instance().put(
+            std::make_unique<PppSettingsPageController>(QVariantMap{{QStringLiteral("stageId"), stage.id}}), {.tag = QStringLiteral("by id")});
+        QCOMPARE(byId->ppps().size(), 2);
         auto *list = ControllerRegistry::instance().put(std::make_unique<PppSettingsPageController>(
             QVariantMap{{QStringLiteral("stage"), QVariant::fromValue(stage)}}));
         QVERIFY(list->isUsable());

@@ -2,6 +2,7 @@
 #include "async_test.h"
 #include "test_main.h"
 
+#include "common/widgets/text/clamped_text.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/stage_editor/change_step_controller.h"
@@ -121,10 +122,12 @@ private slots:
         QCOMPARE(StageLimitForm::formatForInput(QStringLiteral("vpd"), 1450.75), QStringLiteral("1451"));
         QCOMPARE(StageLimitForm::formatForInput(temperature, 21.6), QStringLiteral("22"));
         QCOMPARE(StageLimitForm::formatForInput(temperature, std::nullopt), QString());
-        // What a limit field keeps of an edit: a typo never empties the limit.
-        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("1"), QStringLiteral("1,5")), QStringLiteral("1.5"));
-        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("12.5"), QStringLiteral("12.5.3")), QStringLiteral("12.5"));
-        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("7"), QStringLiteral("7kg")), QStringLiteral("7"));
+        // What a limit field keeps of a typed or pasted text.
+        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("1,5")), QStringLiteral("1.5"));
+        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("1.2.3")), QStringLiteral("1.2"));
+        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("7kg")), QStringLiteral("7"));
+        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("-12,5")), QStringLiteral("12.5"));
+        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("x")), QString());
         QCOMPARE(StageLimitForm::parseInput(QStringLiteral("nan")), std::nullopt);
         QCOMPARE(StageLimitForm::editableKeys().size(), 42);
         QVERIFY(!StageLimitForm::editableKeys().contains(QStringLiteral("light_hours")));
@@ -230,9 +233,21 @@ private slots:
                      .value(QStringLiteral("min")).toDouble(), 18.0);
     }
 
-    // The page saves only through Save, which closes it; unchanged it closes at once.
+    // The page saves only through Save, which closes it; unchanged it closes at once. A
+    // changed limit is told with "indicators_changed"; a name or the daylight length is not.
+    void pageSavesOnSaveAndCloses_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("toast");
+        QTest::newRow("limit") << QStringLiteral("limit") << true;
+        QTest::newRow("daylight length") << QStringLiteral("daylight") << false;
+        QTest::newRow("name") << QStringLiteral("name") << false;
+    }
+
     void pageSavesOnSaveAndCloses()
     {
+        QFETCH(QString, edit);
+        QFETCH(bool, toast);
         backend().on("PUT", stagePath(QStringLiteral("st1")), FakeBackend::Handler(echoStage));
         const TechmapModel map = TechmapModel::fromJson(oneStageMap());
         _fx->pushPage(QStringLiteral("/below"));
@@ -243,13 +258,23 @@ private slots:
         auto *editor = ControllerRegistry::instance().find<ChangeStepController>();
         QVERIFY(editor->isValid());
         QVERIFY(!editor->isSideSheet());
-        editor->setLimitText(temperature, true, QStringLiteral("25"));
+        if (edit == u"limit")
+            editor->setLimitText(temperature, true, QStringLiteral("25"));
+        else if (edit == u"daylight")
+            editor->setLightHours(10);
+        else
+            editor->setName(QStringLiteral("Ripening"));
         _fx->advance(std::chrono::milliseconds(1500));
         QVERIFY(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).isEmpty());
 
         launch(editor->checkChanges(), QStringLiteral("test save"));
         QVERIFY(_fx->waitFor([&] { return _fx->navigator->currentRoute() == QStringLiteral("/below"); }));
         QCOMPARE(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size(), 1);
+        const QList<ClampedText *> messages = _fx->host.findChildren<ClampedText *>(QStringLiteral("resultMessage"));
+        const bool told = std::any_of(messages.cbegin(), messages.cend(), [](const ClampedText *label) {
+            return label->text() == translate(QStringLiteral("indicators_changed"));
+        });
+        QCOMPARE(told, toast);
     }
 };
 

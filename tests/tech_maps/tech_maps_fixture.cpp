@@ -177,7 +177,8 @@ ChooseStepController *TechMapsFixture::openEditorOn(const QJsonObject &map, std:
 
 void TechMapsFixture::closeEditor()
 {
-    ControllerRegistry::instance().remove<ChooseStepController>({}, Removal::Forced);
+    // As the inner page leaves a map: the editor goes, whatever else is registered stays.
+    ControllerRegistry::instance().remove<ChooseStepController>();
     QCoreApplication::processEvents();
 }
 

@@ -64,6 +64,7 @@ public:
     // Scripts GET of the map and opens the editor on it.
     ChooseStepController *openEditorOn(const QJsonObject &map, std::optional<SectionModel> section = std::nullopt,
                                        SectionNavigation sectionNavigation = SectionNavigation::update);
+    // Removes the editor the way the inner page does when it leaves the map.
     void closeEditor();
     // Spins the event loop while moving the clock on by `by` in small steps.
     void advance(std::chrono::milliseconds by);

@@ -140,6 +140,24 @@ QString techmapOfStage(const DemoStore &store, const QString &stageId)
 
 // --- sections -------------------------------------------------------------------------
 
+// A stage and its map as a section of `companyId` works on them: a section works on a map of
+// its own company; a published map or one of another company is copied for it first.
+struct StageOnOwnMap {
+    QString techmapId;
+    QString stageId;
+};
+
+StageOnOwnMap stageOnOwnMap(DemoCall &call, const QString &stageId, const QString &companyId)
+{
+    DemoStore &store = call.context.store;
+    const QString techmapId = techmapOfStage(store, stageId);
+    const QJsonObject map = requireAccess(store, kind::techmap, techmapId, call.userId);
+    if (map.value(QStringLiteral("company_id")).toString() == companyId && !map.value(QStringLiteral("is_published")).toBool())
+        return {techmapId, stageId};
+    const TechmapCopy copy = copyTechmap(store, techmapId, companyId, [](const QString &) { return newId(); });
+    return {copy.techmapId, copy.stageIds.value(stageId)};
+}
+
 QJsonObject newSection(DemoCall &call, const QJsonObject &body)
 {
     DemoStore &store = call.context.store;
@@ -148,16 +166,10 @@ QJsonObject newSection(DemoCall &call, const QJsonObject &body)
     const QString companyId = area.value(QStringLiteral("company_id")).toString();
     const QString varietyId = requiredText(body, QStringLiteral("variety_id"));
     existing(store, kind::variety, varietyId);
-    QString stageId = requiredText(body, QStringLiteral("stage_id"));
-    QString techmapId = techmapOfStage(store, stageId);
-    requireAccess(store, kind::techmap, techmapId, call.userId);
-    // A section works on a map of its own company; another map is copied for it.
+    const StageOnOwnMap chosen = stageOnOwnMap(call, requiredText(body, QStringLiteral("stage_id")), companyId);
+    const QString techmapId = chosen.techmapId;
+    const QString stageId = chosen.stageId;
     const QJsonObject map = existing(store, kind::techmap, techmapId);
-    if (map.value(QStringLiteral("company_id")).toString() != companyId || map.value(QStringLiteral("is_published")).toBool()) {
-        const TechmapCopy copy = copyTechmap(store, techmapId, companyId, [](const QString &) { return newId(); });
-        techmapId = copy.techmapId;
-        stageId = copy.stageIds.value(stageId);
-    }
     const QDateTime now = call.context.now();
     const StageTimeline timeline = stageTimeline(store, techmapId, stageId, now, now);
     const QString id = newId();
@@ -192,16 +204,25 @@ void updateSection(DemoCall &call, QJsonObject &section, const QJsonObject &body
         existing(store, kind::variety, varietyId);
         section.insert(QStringLiteral("variety_id"), varietyId);
     }
-    const QString stageId = optionalText(body, QStringLiteral("stage_id"));
+    QString stageId = optionalText(body, QStringLiteral("stage_id"));
     if (stageId.isEmpty() || stageId == section.value(QStringLiteral("stage_id")).toString())
         return;
-    if (techmapOfStage(store, stageId) != section.value(QStringLiteral("techmap_id")).toString())
-        throw DemoError::invalidField(QStringLiteral("stage_id"), QStringLiteral("The stage is not on the section's map."));
+    QString techmapId = section.value(QStringLiteral("techmap_id")).toString();
+    // A stage of another map moves the section onto that map (a new crop, or a new map for
+    // the same crop); its plan starts over there.
+    const bool otherMap = techmapOfStage(store, stageId) != techmapId;
+    if (otherMap) {
+        const QString companyId = companyOf(store, kind::growingArea, section.value(QStringLiteral("growing_area_id")).toString());
+        const StageOnOwnMap chosen = stageOnOwnMap(call, stageId, companyId);
+        techmapId = chosen.techmapId;
+        stageId = chosen.stageId;
+        section.insert(QStringLiteral("techmap_id"), techmapId);
+        section.insert(QStringLiteral("substrate"), existing(store, kind::techmap, techmapId).value(QStringLiteral("substrate")));
+    }
     // Moving to another stage starts it today.
     const QDateTime now = call.context.now();
-    const StageTimeline timeline =
-        stageTimeline(store, section.value(QStringLiteral("techmap_id")).toString(), stageId, now, now);
-    QJsonObject intervals = section.value(QStringLiteral("stage_intervals")).toObject();
+    const StageTimeline timeline = stageTimeline(store, techmapId, stageId, now, now);
+    QJsonObject intervals = otherMap ? QJsonObject() : section.value(QStringLiteral("stage_intervals")).toObject();
     for (auto it = timeline.intervals.begin(); it != timeline.intervals.end(); ++it)
         intervals.insert(it.key(), it.value());
     QJsonArray transitions;

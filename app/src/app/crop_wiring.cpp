@@ -1,13 +1,13 @@
 #include "app/crop_wiring.h"
 
 #include "app/open_main_menu.h"
+#include "app/techmap_company_cache.h"
 #include "crop/crop_hooks.h"
 #include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "platform/controllers/controller_registry.h"
-#include "tech_maps/application/additional_techmap_data_cache_controller.h"
 #include "tech_maps/application/choose_step_controller.h"
 
 namespace {
@@ -19,26 +19,15 @@ std::optional<CropCompany> cropCompanyOf(const std::optional<AdditionalCompanyDa
     return CropCompany{.name = company->name.value_or(QString()), .logoUrl = company->logoUrl};
 }
 
-AdditionalTechmapDataCacheController *mapCompanyCache(ControllerRegistry &registry)
-{
-    return registry.isRegistered<AdditionalTechmapDataCacheController>() ? registry.find<AdditionalTechmapDataCacheController>()
-                                                                        : nullptr;
-}
-
 QCoro::Task<std::optional<CropCompany>> fetchCropCompany(ControllerRegistry *registry, QString companyId)
 {
-    AdditionalTechmapDataCacheController *cache = mapCompanyCache(*registry);
-    if (!cache || companyId.isEmpty())
-        co_return std::nullopt;
-    std::optional<QString> id(std::move(companyId));
-    auto fetching = cache->fetchCompany(std::move(id));
-    const std::optional<AdditionalCompanyDataShort> company = co_await std::move(fetching);
-    co_return cropCompanyOf(company);
+    auto fetching = fetchTechmapCompany(registry, std::move(companyId));
+    co_return cropCompanyOf(co_await std::move(fetching));
 }
 
 QCoro::Task<> preloadCropCompanies(ControllerRegistry *registry, QList<SimpleTechmapModel> maps)
 {
-    AdditionalTechmapDataCacheController *cache = mapCompanyCache(*registry);
+    AdditionalTechmapDataCacheController *cache = techmapCompanyCache(*registry);
     if (!cache)
         co_return;
     auto preloading = cache->preloadCompaniesFromTechmaps(std::move(maps));
@@ -97,7 +86,7 @@ void installCropHooks(ControllerRegistry &registry)
         return menu ? menu->selectedCompanyId() : QString();
     };
     hooks.cachedCompany = [controllers](const QString &companyId) -> std::optional<CropCompany> {
-        const AdditionalTechmapDataCacheController *cache = mapCompanyCache(*controllers);
+        const AdditionalTechmapDataCacheController *cache = techmapCompanyCache(*controllers);
         return cache ? cropCompanyOf(cache->getCachedCompany(companyId)) : std::nullopt;
     };
     hooks.fetchCompany = [controllers](QString companyId) { return fetchCropCompany(controllers, std::move(companyId)); };

@@ -1,6 +1,7 @@
 #include "app/tech_map_wiring.h"
 
 #include "app/open_main_menu.h"
+#include "app/techmap_company_cache.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
 #include "inner_page/page/techmap/application/techmap_section_sync.h"
@@ -15,7 +16,6 @@
 #include "platform/navigation/navigator.h"
 #include "tech_maps/application/techmap_use_cases.h"
 #include "platform/controllers/controller_registry.h"
-#include "tech_maps/application/additional_techmap_data_cache_controller.h"
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/tech_map_hooks.h"
 #include "tech_maps/presentation/choose_step_tech_map_page.h"
@@ -42,19 +42,9 @@ InnerHousekindPageController *techmapTabOf(ControllerRegistry &registry)
     return registry.isRegistered<InnerHousekindPageController>() ? registry.find<InnerHousekindPageController>() : nullptr;
 }
 
-AdditionalTechmapDataCacheController *companyCache(ControllerRegistry &registry)
-{
-    return registry.isRegistered<AdditionalTechmapDataCacheController>() ? registry.find<AdditionalTechmapDataCacheController>()
-                                                                        : nullptr;
-}
-
 QCoro::Task<std::optional<QString>> fetchCompanyName(ControllerRegistry *registry, QString companyId)
 {
-    AdditionalTechmapDataCacheController *cache = companyCache(*registry);
-    if (!cache)
-        co_return std::nullopt;
-    std::optional<QString> id(std::move(companyId));
-    auto fetching = cache->fetchCompany(std::move(id));
+    auto fetching = fetchTechmapCompany(registry, std::move(companyId));
     const std::optional<AdditionalCompanyDataShort> company = co_await std::move(fetching);
     if (!company)
         co_return std::nullopt;
@@ -137,7 +127,7 @@ void installEmbeddedEditor(ControllerRegistry &registry)
             controllers->remove<ChooseStepController>();
     };
     inner.cachedCompanyName = [controllers](const QString &companyId) -> std::optional<QString> {
-        const AdditionalTechmapDataCacheController *cache = companyCache(*controllers);
+        const AdditionalTechmapDataCacheController *cache = techmapCompanyCache(*controllers);
         const auto company = cache ? cache->getCachedCompany(companyId) : std::nullopt;
         return company ? std::optional<QString>(company->name.value_or(QString())) : std::nullopt;
     };
@@ -256,6 +246,14 @@ void installTechMapHooks(ControllerRegistry &registry)
     hooks.userId = [controllers] {
         const MainMenuController *menu = openMainMenu(*controllers);
         return menu ? menu->userId.value() : QString();
+    };
+    hooks.mayEditMaps = [controllers] {
+        const MainMenuController *menu = openMainMenu(*controllers);
+        return !menu || !menu->isExpert.value();
+    };
+    hooks.showNoAccess = [controllers] {
+        if (MainMenuController *menu = openMainMenu(*controllers))
+            menu->showNoAccessDialog();
     };
     hooks.requestForNewWarmhouse = [controllers] { return requestForNewWarmhouse(controllers); };
     installEmbeddedEditor(registry);

@@ -53,6 +53,7 @@ void KindsSearchController::_cancelPrevious()
     _moreRepository.cancelFetch();
     // A next page of the old text no longer holds the single flight.
     _isLoadingMore = false;
+    _listEnded = false;
     ++_moreFlight;
 }
 
@@ -80,15 +81,18 @@ QCoro::Task<> KindsSearchController::_search(QString text, quint64 generation)
     const auto result = co_await std::move(request);
     if (!alive() || generation != _generation)
         co_return;
-    if (result.isSuccess())
+    if (result.isSuccess()) {
         varieties = result.value();
+        _listEnded = result.value().size() < VarietiesProvider::pageSize;
+    }
     isSearching = false;
 }
 
 QCoro::Task<> KindsSearchController::loadMore()
 {
     const QString text = searchText.value();
-    if (_isLoadingMore || text.size() < minimumLength)
+    // A page shorter than a full one was the last: the end of the list asks nothing more.
+    if (_isLoadingMore || _listEnded || text.size() < minimumLength)
         co_return;
     const auto alive = aliveGuard();
     _isLoadingMore = true;
@@ -103,6 +107,7 @@ QCoro::Task<> KindsSearchController::loadMore()
         _isLoadingMore = false;
     if (generation != _generation || !result.isSuccess())
         co_return;
+    _listEnded = result.value().size() < VarietiesProvider::pageSize;
     QList<VarietyModel> list = varieties.value();
     list.append(result.value());
     varieties = list;

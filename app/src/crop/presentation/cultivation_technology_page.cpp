@@ -10,6 +10,7 @@
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/flow_page_frame.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text_fields/picker_field.h"
@@ -100,11 +101,7 @@ CultivationTechnologyPage::CultivationTechnologyPage(CultivationTechnologyPageCo
 
 void CultivationTechnologyPage::_rebuildField()
 {
-    while (QLayoutItem *item = _fieldBox->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    KitLayout::clear(_fieldBox);
     _field = nullptr;
     const std::optional<Technology> technology = _controller.selectedTechnology.value();
     if (technology != Technology::soil && technology != Technology::lowVolume)

@@ -7,6 +7,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/cupertino_loader.h"
 #include "common/widgets/page_frames/flow_page_frame.h"
 #include "common/widgets/text/styled_label.h"
@@ -100,10 +101,7 @@ void VarietyDropdown::showRows(const QList<VarietyModel> &rows, const QRect &fie
                           && rows.first().id == _rows.first().id;
     const int keptScroll = sameRows ? _scroll->verticalScrollBar()->value() : 0;
     _rows = rows;
-    while (QLayoutItem *item = _list->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    KitLayout::clear(_list);
     const std::optional<VarietyModel> chosen = _controller.selectedVariety();
     for (const VarietyModel &variety : rows) {
         const QPointer<KindsSearchController> controller(&_controller);
@@ -281,10 +279,7 @@ void SelectCropPage::_rebuild()
     const QList<VarietyModel> list = _controller.varieties.value();
     const bool wide = CustomSizeSelection::isMoreThen550(this);
     _hint->setVisible(list.isEmpty());
-    while (QLayoutItem *item = _inlineRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    KitLayout::clear(_inlineRows);
     if (!wide) {
         const std::optional<VarietyModel> chosen = _controller.selectedVariety();
         QPointer<KindsSearchController> guard(&_controller);

@@ -5,6 +5,7 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/flow_page_frame.h"
 #include "common/widgets/text/styled_label.h"
 #include "crop/application/techmap_controller.h"
@@ -14,18 +15,6 @@
 
 #include <QPointer>
 #include <QVBoxLayout>
-
-namespace {
-
-void clearLayout(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-}
-
-} // namespace
 
 SelectTechMapPage::SelectTechMapPage(TechmapController &controller, QWidget *parent)
     : QWidget(parent)
@@ -84,8 +73,8 @@ void SelectTechMapPage::_rebuild()
     const bool loading = _controller.isLoading.value();
     const QList<SimpleTechmapModel> maps = _controller.techmaps.value();
     const QString varietyTitle = _controller.variety().title;
-    clearLayout(_block);
-    clearLayout(_list);
+    KitLayout::clear(_block);
+    KitLayout::clear(_list);
     _request = nullptr;
     _showsSkeleton = loading;
     _showsNoMap = !loading && maps.isEmpty();

@@ -66,7 +66,8 @@ QCoro::Task<> AdditionalTechmapDataCacheController::preloadCompaniesFromTechmaps
 {
     QList<QString> ids;
     for (const SimpleTechmapModel &map : maps) {
-        const QString id = map.companyId.value_or(map.originalCompanyId);
+        // An empty "company_id" is as good as none: the map's original company shows.
+        const QString id = map.companyId && !map.companyId->isEmpty() ? *map.companyId : map.originalCompanyId;
         if (!id.isEmpty() && !ids.contains(id))
             ids.append(id);
     }

@@ -28,6 +28,7 @@
 #include <optional>
 
 class ClockTimer;
+class ControllerRegistry;
 class OverlayEntry;
 class RecipeStore;
 class SaveTechmapChangesUseCase;
@@ -66,6 +67,9 @@ public:
     explicit ChooseStepController(std::optional<QVariantMap> arguments = std::nullopt, RetryOptions retryOptions = {});
     ~ChooseStepController() override;
 
+    // The editor open now (made and not closed), if any; looking it up makes none.
+    static ChooseStepController *openIn(ControllerRegistry &registry);
+
     // --- state ---
     QProperty<std::optional<TechmapModel>> techmap;
     QProperty<std::optional<SectionModel>> section;
@@ -93,6 +97,10 @@ public:
     bool backToMainMenuOnPop() const { return _arguments && _arguments->backToMainMenuOnPop; }
     // Whether the editor was given its arguments at construction (embedded in the inner page).
     bool isEmbedded() const { return _ctorArguments.has_value(); }
+
+    // Whether the user's role may change the map (an expert only looks at it); the editing
+    // actions below refuse with the no-access pop-up otherwise.
+    bool mayEditMap() const;
 
     const TechmapsRepository &techmapsRepository() const { return _techmapsRepository; }
     const SectionsRepository &sectionsRepository() const { return _sectionsRepository; }
@@ -188,6 +196,9 @@ protected:
     void onClose() override;
 
 private:
+    bool _mayEditOrTellWhyNot() const;
+    // The editor switches to the copy of `original`, its ids paired by position.
+    void _takeCopy(const TechmapModel &copy, const TechmapModel &original);
     QCoro::Task<> _checkAndShowGuidesOnce();
     QCoro::Task<> _sendTechmapPatchTitle(QString title);
     void _setTechmapTitleText(const QString &text);

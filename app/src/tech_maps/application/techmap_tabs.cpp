@@ -19,11 +19,11 @@ const QList<TechmapTabConfig> &techmapTabs()
     return tabs;
 }
 
-QList<TechmapTabConfig> visibleTechmapTabs(bool hasSection)
+QList<TechmapTabConfig> visibleTechmapTabs(bool withLighting)
 {
     QList<TechmapTabConfig> visible;
     for (const TechmapTabConfig &tab : techmapTabs()) {
-        if (tab.type == TechmapTabType::ppp || (tab.type == TechmapTabType::daytime && !hasSection))
+        if (tab.type == TechmapTabType::ppp || (tab.type == TechmapTabType::daytime && !withLighting))
             continue;
         visible.append(tab);
     }

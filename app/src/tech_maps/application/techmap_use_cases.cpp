@@ -70,7 +70,9 @@ QCoro::Task<TechmapResult> copyTechmapIfPublished(TechmapCopyContext context, Te
         co_return Failure<TechmapFailure>{copyInvalidFormat};
     }
 
-    if (context.section) {
+    // Only the section's own map is copied through the section: a map being chosen for it
+    // (its map is changed) is another map, copied into the company.
+    if (context.section && context.section->techmap.id == map.id) {
         auto copying = context.sections.copyTechmapFromSection(context.section->id, cancelToken);
         const auto copied = co_await std::move(copying);
         if (copied.isFailure())
@@ -162,17 +164,37 @@ QCoro::Task<TechmapResult> SaveTechmapChangesUseCase::call(TechmapPatchModel pat
     co_return saved;
 }
 
+namespace {
+
+// The instances whose editor is not `editor` go; the factories stay and build them anew.
+template<typename UseCase>
+void dropInstanceUnlessMadeFor(ControllerRegistry &registry, const ChooseStepController *editor)
+{
+    if (registry.isCreated<UseCase>() && registry.find<UseCase>()->editor() != editor)
+        registry.remove<UseCase>();
+}
+
+template<typename UseCase>
+void dropInstanceMadeFor(ControllerRegistry &registry, const ChooseStepController *editor)
+{
+    if (registry.isCreated<UseCase>() && registry.find<UseCase>()->editor() == editor)
+        registry.remove<UseCase>();
+}
+
+} // namespace
+
 void ensureTechmapUseCases(ControllerRegistry &registry, const TechmapsRepository &techmaps,
                            const SectionsRepository &sections)
 {
+    const ChooseStepController *open = ChooseStepController::openIn(registry);
+    dropInstanceUnlessMadeFor<SaveTechmapChangesUseCase>(registry, open);
+    dropInstanceUnlessMadeFor<TechmapCopyIfPublishedUseCase>(registry, open);
     const LazyOptions recreatable{.recreatable = true};
-    const auto registeredEditor = [&registry]() -> QPointer<ChooseStepController> {
-        return registry.isRegistered<ChooseStepController>() ? registry.find<ChooseStepController>() : nullptr;
-    };
+    ControllerRegistry *controllers = &registry;
     if (!registry.isRegistered<TechmapCopyIfPublishedUseCase>()) {
         registry.lazyPut<TechmapCopyIfPublishedUseCase>(
-            [registeredEditor, techmaps, sections] {
-                return std::make_unique<TechmapCopyIfPublishedUseCase>(registeredEditor(), techmaps, sections);
+            [controllers, techmaps, sections] {
+                return std::make_unique<TechmapCopyIfPublishedUseCase>(ChooseStepController::openIn(*controllers), techmaps, sections);
             },
             recreatable);
     }
@@ -182,11 +204,17 @@ void ensureTechmapUseCases(ControllerRegistry &registry, const TechmapsRepositor
     }
     if (!registry.isRegistered<SaveTechmapChangesUseCase>()) {
         registry.lazyPut<SaveTechmapChangesUseCase>(
-            [&registry, registeredEditor] {
-                return std::make_unique<SaveTechmapChangesUseCase>(registry.find<TechmapCopyIfPublishedUseCase>(),
-                                                                   registry.find<PatchTechmapUseCase>(),
-                                                                   registeredEditor());
+            [controllers] {
+                return std::make_unique<SaveTechmapChangesUseCase>(controllers->find<TechmapCopyIfPublishedUseCase>(),
+                                                                   controllers->find<PatchTechmapUseCase>(),
+                                                                   ChooseStepController::openIn(*controllers));
             },
             recreatable);
     }
+}
+
+void releaseTechmapUseCasesOf(ControllerRegistry &registry, const ChooseStepController *editor)
+{
+    dropInstanceMadeFor<SaveTechmapChangesUseCase>(registry, editor);
+    dropInstanceMadeFor<TechmapCopyIfPublishedUseCase>(registry, editor);
 }

@@ -31,7 +31,7 @@ struct TechmapCopyContext {
 };
 
 // The rule itself: an unpublished map is returned as it is; a published one is copied — for
-// the bound section when there is one, else into the company the main menu has selected —
+// the bound section when the map is the section's, else into the company the main menu has selected —
 // and the copy is returned. Without a selected company nothing is sent and the answer is
 // TechmapInvalidResponse. After a section copy the growing area's tasks are loaded again.
 // No single flight here: ChooseStepController::ensureEditableTechmap adds it.
@@ -49,6 +49,7 @@ public:
 
     // Through the editor's single flight while the editor is open.
     QCoro::Task<TechmapResult> call(TechmapModel map, std::optional<CancelToken> cancelToken = {});
+    ChooseStepController *editor() const { return _editor; }
 
 private:
     QPointer<ChooseStepController> _editor;
@@ -78,6 +79,7 @@ public:
 
     QCoro::Task<TechmapResult> call(TechmapPatchModel patch, TechmapModel map, std::optional<CancelToken> cancelToken = {},
                                     bool applyToEditor = true);
+    ChooseStepController *editor() const { return _editor; }
 
 private:
     QPointer<TechmapCopyIfPublishedUseCase> _copy;
@@ -86,6 +88,10 @@ private:
 };
 
 // Registers the three factories, each only when its type is not registered yet. The
-// editor's item editors call it too, so they share the instances.
+// editor's item editors call it too, so they share the instances. An instance made for
+// another editor than the one open now (or for none) is dropped, so the next look-up builds
+// it again for the open one: a save always works on the map that is open.
 void ensureTechmapUseCases(ControllerRegistry &registry, const TechmapsRepository &techmaps,
                            const SectionsRepository &sections);
+// Drops the instances made for `editor` (it is closing); their factories stay.
+void releaseTechmapUseCasesOf(ControllerRegistry &registry, const ChooseStepController *editor);

@@ -3,6 +3,7 @@
 #include "common/utils/screen_padding.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/layout_clear.h"
 #include "platform/async/clock.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
@@ -68,7 +69,7 @@ ChooseStepLargeLayout::Frame ChooseStepLargeLayout::frameFor(int windowWidth, in
 ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, bool showBackButton, QWidget *parent)
     : QWidget(parent)
     , _controller(&controller)
-    , _tabs(visibleTechmapTabs(controller.section.value().has_value()))
+    , _tabs(visibleTechmapTabs(controller.section.value().has_value() && controller.mayEditMap()))
     , _tracker(std::make_unique<StageNavigationTracker>(int(_tabs.size()), releaseAfter))
 {
     setObjectName(QStringLiteral("chooseStepLargeLayout"));
@@ -151,7 +152,7 @@ void ChooseStepLargeLayout::rebuildLists()
     for (int tab = 0; tab < _lists.size(); ++tab) {
         PositionedList *list = _lists.at(tab);
         QBoxLayout *layout = list->contentLayout();
-        TechmapViewKit::clear(layout);
+        KitLayout::clear(layout);
         QList<QWidget *> items;
         const TechmapTabType type = _tabs.at(tab).type;
         if (type == TechmapTabType::daytime) {
@@ -197,7 +198,7 @@ void ChooseStepLargeLayout::rebuildPanelAndChips()
     const QList<StageModel> stages = TechmapLists::listedStages(_controller->techmap.value());
     const bool lighting = _tabs.value(_activeTab).type == TechmapTabType::daytime;
     auto *layout = static_cast<QBoxLayout *>(_panelRows->layout());
-    TechmapViewKit::clear(layout);
+    KitLayout::clear(layout);
     _rows.clear();
     if (!lighting) {
         for (int i = 0; i < stages.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "tech_maps/presentation/choose_step_mobile_layout.h"
 
 #include "common/utils/screen_padding.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "platform/state/effect.h"
@@ -82,7 +83,7 @@ void ChooseStepMobileLayout::rebuild()
     ChooseStepController &controller = *_controller;
     const std::optional<TechmapModel> map = controller.techmap.value();
     const bool hasSection = controller.section.value().has_value();
-    const QList<TechmapTabConfig> desired = visibleTechmapTabs(hasSection);
+    const QList<TechmapTabConfig> desired = visibleTechmapTabs(hasSection && controller.mayEditMap());
     if (desired.size() != _tabs.size()) {
         // A section bound or unbound meanwhile: the tabs start afresh on the same index.
         _tabs = desired;
@@ -98,7 +99,7 @@ void ChooseStepMobileLayout::rebuild()
     _appBar->show();
 
     auto *headerLayout = static_cast<QBoxLayout *>(_headerHolder->layout());
-    TechmapViewKit::clear(headerLayout);
+    KitLayout::clear(headerLayout);
     headerLayout->addWidget(new TechmapBigHeader(controller, false, false));
     TechmapViewKit::gap(headerLayout, 12);
     buildTabs();
@@ -124,7 +125,7 @@ void ChooseStepMobileLayout::buildTabs()
     const std::optional<TechmapModel> map = controller.techmap.value();
     const QList<StageModel> stages = TechmapLists::listedStages(map);
     auto *tabsLayout = static_cast<QBoxLayout *>(_tabsHolder->layout());
-    TechmapViewKit::clear(tabsLayout);
+    KitLayout::clear(tabsLayout);
     _tabColumns.clear();
     _tabItems.clear();
     _tabsHeader = new TechmapTabsHeader(_tabs, int(ScreenPadding::getScreenPadding()));

@@ -1,6 +1,7 @@
 #include "tech_maps/presentation/techmap_navigation_bars.h"
 
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/layout_clear.h"
 #include "tech_maps/presentation/positioned_list.h"
 #include "tech_maps/presentation/techmap_view_kit.h"
 
@@ -142,7 +143,7 @@ TechmapChipsBar::TechmapChipsBar(QWidget *parent)
 void TechmapChipsBar::setChips(const QList<ChipItem> &chips)
 {
     _chips = chips;
-    TechmapViewKit::clear(_list->contentLayout());
+    KitLayout::clear(_list->contentLayout());
     QList<QWidget *> widgets;
     for (const ChipItem &chip : chips) {
         const int index = chip.index;

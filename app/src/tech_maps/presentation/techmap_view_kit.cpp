@@ -45,17 +45,6 @@ QString deleteIcon()
     return QStringLiteral(":/assets/images/main_menu/delete_icon.svg");
 }
 
-void clear(QBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        else if (QLayout *inner = item->layout())
-            inner->deleteLater();
-        delete item;
-    }
-}
-
 std::unique_ptr<Effect> watchEditorLists(QObject *view, const ChooseStepController &controller, DeferredRebuild &rebuild)
 {
     QPointer<const ChooseStepController> owner(&controller);

@@ -32,8 +32,7 @@ QString changeIcon();
 // The plus of the add buttons, and the bin of the delete buttons.
 QString addIcon();
 QString deleteIcon();
-// Deletes every item and widget of the layout.
-void clear(QBoxLayout *layout);
+
 // Schedules `rebuild` whenever the map, the bound section or the task lists change. The
 // building runs outside the effect, so that it does not also watch what the new widgets
 // read while they are made. The first run schedules nothing: the caller builds once itself.

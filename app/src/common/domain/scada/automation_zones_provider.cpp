@@ -4,11 +4,13 @@
 #include "common/domain/support/domain_log.h"
 #include "common/domain/support/response_log.h"
 #include "platform/http/http_response.h"
+#include "common/domain/support/no_access_answers.h"
 
 namespace {
 
+// A change the user's role does not allow (403) opens the no-access pop-up; reading does not.
 template<OperationName Name>
-ProviderOperation zoneOperation(const char *method)
+ProviderOperation zoneOperation(const char *method, bool change)
 {
     return ProviderOperation{
         .name = Name.text,
@@ -18,15 +20,16 @@ ProviderOperation zoneOperation(const char *method)
         .body = BodyCheck::unchanged,
         .conversion = ReplyConversion::diagnostic,
         .logResponse = &ResponseLines<Name, lcScada>::statusAndData,
+        .answerFirst = change ? &NoAccessAnswers::popupOn403 : nullptr,
     };
 }
 
 struct AutomationZonesOperations {
-    ProviderOperation updateIndicator = zoneOperation<"updateIndicator">("PUT");
+    ProviderOperation updateIndicator = zoneOperation<"updateIndicator">("PUT", true);
     ProviderOperation updateAirCirculation =
-        zoneOperation<"updateAirCirculation">("PUT");
+        zoneOperation<"updateAirCirculation">("PUT", true);
     ProviderOperation retrieveAutomationZones =
-        zoneOperation<"retrieveAutomationZones">("GET");
+        zoneOperation<"retrieveAutomationZones">("GET", false);
 };
 
 const AutomationZonesOperations &automationZonesOperations()

@@ -3,6 +3,7 @@
 #include "common/data/url.h"
 #include "common/domain/farm_resources_log.h"
 #include "platform/http/http_response.h"
+#include "common/domain/support/no_access_answers.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ struct TechmapsOperations {
         .method = "POST",
         .conversion = ReplyConversion::passCancel,
         .logResponse = [](const HttpResponse &r) { FarmLog::response(lcTechmaps, "copyTechmap", r); },
+        .answerFirst = &NoAccessAnswers::popupOn403,
     };
     ProviderOperation getTechmapDetails{
         .name = "getTechmapDetails",
@@ -35,6 +37,7 @@ struct TechmapsOperations {
                 FarmLog::debug(lcTechmaps, u"patchTechmap mapper "_qs + FarmLog::body(sent ? *sent : QJsonValue()));
                 FarmLog::response(lcTechmaps, "patchTechmap", r);
             },
+        .answerFirst = &NoAccessAnswers::popupOn403,
     };
     ProviderOperation fetchTechmaps{
         .name = "fetchTechmaps",

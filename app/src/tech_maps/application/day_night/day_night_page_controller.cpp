@@ -26,25 +26,16 @@ std::optional<T> argumentOf(const QVariantMap &map, const QString &key)
     return std::nullopt;
 }
 
-ChooseStepController *liveMapEditor()
-{
-    ControllerRegistry &registry = ControllerRegistry::instance();
-    if (!registry.isRegistered<ChooseStepController>())
-        return nullptr;
-    ChooseStepController *editor = registry.find<ChooseStepController>();
-    return editor && !editor->isClosed() ? editor : nullptr;
-}
-
 CreateSectionModel sectionBody(const SectionModel &section, const DaytimeInterval &interval)
 {
     return {.varietyId = section.variety.id, .stageId = section.stage.id, .growingAreaId = section.growingAreaId,
-            .name = section.name, .daytimeInterval = interval};
+            .name = section.displayName(), .daytimeInterval = interval};
 }
 
 // The section as saved reaches the map editor and the inner page.
 void spreadSavedSection(const SectionModel &saved)
 {
-    if (ChooseStepController *editor = liveMapEditor()) {
+    if (ChooseStepController *editor = ChooseStepController::openIn(ControllerRegistry::instance())) {
         editor->syncSectionEverywhere(saved);
         return;
     }
@@ -125,7 +116,7 @@ void DayNightPageController::onInit()
     else if (Navigator *navigator = Navigator::instance())
         _options = DayNightOptions::read(navigator->arguments());
     if (!_options.createGrowingAreaMode && !_options.growingArea) {
-        if (ChooseStepController *editor = liveMapEditor(); editor && editor->hasArguments())
+        if (ChooseStepController *editor = ChooseStepController::openIn(ControllerRegistry::instance()); editor && editor->hasArguments())
             _options.growingArea = editor->growingArea();
         else if (const auto &current = TechMapHooks::installed().currentGrowingArea)
             _options.growingArea = current();

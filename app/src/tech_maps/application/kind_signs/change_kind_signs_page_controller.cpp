@@ -8,6 +8,7 @@
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
+#include "tech_maps/application/edits_left_at_close.h"
 #include "tech_maps/application/stage_editor/stage_limit_form.h"
 #include "tech_maps/application/techmap_use_cases.h"
 #include "tech_maps/tech_maps_log.h"
@@ -17,23 +18,22 @@
 
 #include <cmath>
 
+struct KindSignsEdit {
+    YieldForecastPatch forecast;
+    QString unitId;
+};
+
 // The map as last saved and the edit the editor closed with, shared with running saves.
-struct KindSignsSaveState {
+struct KindSignsSaveState : SharedSaveState<KindSignsEdit> {
     TechmapModel techmap;
     RetryOptions retry;
-    bool running = false;
-    struct Edit {
-        YieldForecastPatch forecast;
-        QString unitId;
-    };
-    std::optional<Edit> editAfterClose;
 };
 
 namespace {
 
 constexpr auto kindSignsTag = "[TM_KIND] ";
 
-QCoro::Task<TechmapResult> sendKindSigns(std::shared_ptr<KindSignsSaveState> state, KindSignsSaveState::Edit edit,
+QCoro::Task<TechmapResult> sendKindSigns(std::shared_ptr<KindSignsSaveState> state, KindSignsEdit edit,
                                          std::optional<CancelToken> token)
 {
     HttpClient &client = ApiClient::instance().httpClient();
@@ -51,16 +51,10 @@ QCoro::Task<TechmapResult> sendKindSigns(std::shared_ptr<KindSignsSaveState> sta
     co_return saved;
 }
 
-QCoro::Task<> sendKindSignsLeftAtClose(std::shared_ptr<KindSignsSaveState> state)
+// One save of an edit the editor closed with.
+QCoro::Task<TechmapResult> sendKindSignsLeftAtClose(std::shared_ptr<KindSignsSaveState> state, KindSignsEdit edit)
 {
-    while (state->editAfterClose) {
-        const KindSignsSaveState::Edit edit = *state->editAfterClose;
-        state->editAfterClose.reset();
-        state->running = true;
-        auto sending = sendKindSigns(state, edit, std::nullopt);
-        co_await std::move(sending);
-        state->running = false;
-    }
+    return sendKindSigns(std::move(state), std::move(edit), std::nullopt);
 }
 
 } // namespace
@@ -103,11 +97,10 @@ void ChangeKindSignsPageController::onClose()
     _savedTimer.reset();
     if (!_state || !_autoSave)
         return;
-    if (waiting || (!_saveInFlight && hasChanges())) {
+    if (!hasUnreadableNumber() && (waiting || (!_saveInFlight && hasChanges()))) {
         const Values values = _values();
-        _state->editAfterClose = KindSignsSaveState::Edit{{values.min, values.max}, YieldUnitX::id(values.unit)};
-        if (!_state->running)
-            launch(sendKindSignsLeftAtClose(_state), QStringLiteral("saving the kind signs on close"));
+        leaveEditAtClose(_state, KindSignsEdit{{values.min, values.max}, YieldUnitX::id(values.unit)},
+                         &sendKindSignsLeftAtClose, QStringLiteral("saving the kind signs on close"));
     }
 }
 
@@ -201,12 +194,24 @@ void ChangeKindSignsPageController::_onEdited()
     _debounce = Clock::instance().startSingleShot(autosaveDebounce, [this] { _autoSaveDue(); });
 }
 
+bool ChangeKindSignsPageController::hasUnreadableNumber() const
+{
+    const auto unreadable = [](const QString &text) { return !text.trimmed().isEmpty() && !parseNullableDouble(text); };
+    return unreadable(minText.value()) || unreadable(maxText.value());
+}
+
 void ChangeKindSignsPageController::_autoSaveDue()
 {
     if (isClosed())
         return;
     if (_saveInFlight) {
         _followUp = true;
+        return;
+    }
+    // A field holding no number yet (a lone ".") is not sent as "no value": nothing is saved
+    // until it reads as a number or is emptied.
+    if (hasUnreadableNumber()) {
+        isErrorVisible = true;
         return;
     }
     if (hasChanges())
@@ -224,14 +229,13 @@ QCoro::Task<> ChangeKindSignsPageController::_save(bool closeAfter)
     isErrorVisible = false;
     const quint64 revisionSent = _editRevision;
     const Values values = _values();
-    KindSignsSaveState::Edit edit{{values.min, values.max}, YieldUnitX::id(values.unit)};
+    KindSignsEdit edit{{values.min, values.max}, YieldUnitX::id(values.unit)};
 
     auto sending = sendKindSigns(state, std::move(edit), std::nullopt);
     const TechmapResult saved = co_await std::move(sending);
     state->running = false;
     if (!alive()) {
-        if (state->editAfterClose)
-            co_await sendKindSignsLeftAtClose(state);
+        co_await sendEditsLeftAtClose(state, &sendKindSignsLeftAtClose);
         co_return;
     }
     _saveInFlight = false;
@@ -256,7 +260,7 @@ QCoro::Task<> ChangeKindSignsPageController::_save(bool closeAfter)
     const bool waiting = _debounce && _debounce->isActive();
     if (!waiting && (_followUp || hasChanges())) {
         _followUp = false;
-        launch(_save(false), QStringLiteral("kind signs autosave after an edit during a save"));
+        _autoSaveDue();
     }
 }
 
@@ -265,8 +269,7 @@ QCoro::Task<> ChangeKindSignsPageController::save()
     if (!_state || isSaving.value())
         co_return;
     isErrorVisible = false;
-    // "." alone is no number: nothing is sent for it.
-    if (minText.value().trimmed() == u"."_qs || maxText.value().trimmed() == u"."_qs) {
+    if (hasUnreadableNumber()) {
         isErrorVisible = true;
         co_return;
     }

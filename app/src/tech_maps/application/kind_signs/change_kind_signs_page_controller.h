@@ -60,6 +60,8 @@ public:
     void setUnit(YieldUnit value);
 
     // Whether the values differ from the map's (read as numbers: "5" and "5.0" are one).
+    // A field holds text that is no number (a lone "."): nothing can be saved yet.
+    bool hasUnreadableNumber() const;
     bool hasChanges() const;
 
     // The page's Save: back without a change, else save and close on success.

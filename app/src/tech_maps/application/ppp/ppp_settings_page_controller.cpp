@@ -1,6 +1,5 @@
 #include "tech_maps/application/ppp/ppp_settings_page_controller.h"
 
-#include "common/utils/routes/route_names.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
@@ -15,9 +14,7 @@ PppSettingsPageController::PppSettingsPageController(std::optional<QVariantMap> 
 
 void PppSettingsPageController::onInit()
 {
-    ControllerRegistry &registry = ControllerRegistry::instance();
-    if (registry.isRegistered<ChooseStepController>())
-        _editor = registry.find<ChooseStepController>();
+    _editor = ChooseStepController::openIn(ControllerRegistry::instance());
     QVariantMap arguments;
     if (_ctorArguments)
         arguments = *_ctorArguments;
@@ -36,7 +33,7 @@ void PppSettingsPageController::onInit()
 
 PppTreatments PppSettingsPageController::ppps() const
 {
-    return _editor && _stage ? _editor->pppsForStage(_stageId) : PppTreatments();
+    return isUsable() ? _editor->pppsForStage(_stageId) : PppTreatments();
 }
 
 QString PppSettingsPageController::dashIfEmpty(const std::optional<QString> &text)
@@ -90,23 +87,4 @@ void PppSettingsPageController::back()
 {
     if (Navigator *navigator = Navigator::instance())
         navigator->back();
-}
-
-// The map editor's opener of the treatment editor, kept beside the list that uses it: the
-// editor's result replaces the treatment of the same id in the stage's list, or is added.
-QCoro::Task<> ChooseStepController::editPppFromSettings(QString stageId, std::optional<PppTreatment> treatment)
-{
-    Navigator *navigator = Navigator::instance();
-    if (!navigator)
-        co_return;
-    const auto alive = aliveGuard();
-    QVariantMap arguments{{QStringLiteral("stageId"), stageId}};
-    if (treatment)
-        arguments.insert(QStringLiteral("ppp"), QVariant::fromValue(*treatment));
-    auto opening = navigator->toNamed(RouteName::pppDetailedPage, arguments);
-    const QVariant result = co_await opening;
-    if (!alive())
-        co_return;
-    if (result.metaType() == QMetaType::fromType<PppTreatment>())
-        upsertPpp(stageId, result.value<PppTreatment>());
 }

@@ -23,7 +23,8 @@ class PppSettingsPageController : public Controller {
 public:
     explicit PppSettingsPageController(std::optional<QVariantMap> arguments = std::nullopt);
 
-    bool isUsable() const { return _editor && _stage; }
+    // A map editor is open and the page knows its stage (by the stage or its id alone).
+    bool isUsable() const { return _editor && !_stageId.isEmpty(); }
     ChooseStepController *editor() const { return _editor; }
     const std::optional<StageModel> &stage() const { return _stage; }
     const QString &stageId() const { return _stageId; }

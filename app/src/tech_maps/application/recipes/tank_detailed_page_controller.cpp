@@ -28,8 +28,7 @@ void TankDetailedPageController::onInit()
     const QVariant tankValue = arguments.value(QStringLiteral("tank"));
     _recipeId = arguments.value(QStringLiteral("recipeId")).toString();
     // The page belongs to an open map editor; without one it has nothing to show.
-    ControllerRegistry &registry = ControllerRegistry::instance();
-    _editor = registry.isRegistered<ChooseStepController>() ? registry.find<ChooseStepController>() : nullptr;
+    _editor = ChooseStepController::openIn(ControllerRegistry::instance());
     if (stageValue.metaType() != QMetaType::fromType<StageModel>() ||
         tankValue.metaType() != QMetaType::fromType<SolutionTankModel>() || _recipeId.isEmpty() || !_editor) {
         qCWarning(lcTechMaps).noquote() << "[TankDetailedPageController] stage, recipeId & tank are required";

@@ -11,17 +11,16 @@
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/application/edits_left_at_close.h"
 #include "tech_maps/application/techmap_use_cases.h"
 #include "tech_maps/tech_maps_log.h"
 
 // What the editor and its running saves share, so that a save finishing after the editor
 // closed still brings the map up to date and sends the edit the editor closed with.
-struct StageSaveState {
+struct StageSaveState : SharedSaveState<StageFormValues> {
     StageModel stage;     // as last saved
     TechmapModel techmap; // the map of the stage; the copy after a copy
     RetryOptions retry;
-    bool running = false;
-    std::optional<StageFormValues> formAfterClose;
 };
 
 namespace {
@@ -29,15 +28,6 @@ namespace {
 constexpr auto stageEditorTag = "[TM_STAGE] ";
 
 using StageSaveOutcome = StageSaveResult::Outcome;
-
-ChooseStepController *openMapEditor()
-{
-    ControllerRegistry &registry = ControllerRegistry::instance();
-    if (!registry.isRegistered<ChooseStepController>())
-        return nullptr;
-    ChooseStepController *editor = registry.find<ChooseStepController>();
-    return editor && !editor->isClosed() ? editor : nullptr;
-}
 
 // The stage of the copy that stands for `original`: the same content, else the same place.
 std::optional<StageModel> matchedStage(const TechmapModel &copy, const TechmapModel &original, const StageModel &stage)
@@ -48,7 +38,7 @@ std::optional<StageModel> matchedStage(const TechmapModel &copy, const TechmapMo
             return candidate;
     }
     QString pairedId;
-    if (ChooseStepController *editor = openMapEditor())
+    if (ChooseStepController *editor = ChooseStepController::openIn(ControllerRegistry::instance()))
         pairedId = editor->copiedStageIdMap().value(stage.id);
     if (pairedId.isEmpty())
         pairedId = ChooseStepController::pairStageIds(copy, original).value(stage.id);
@@ -86,17 +76,10 @@ QCoro::Task<StageSaveOutcome> sendStageEdit(std::shared_ptr<StageSaveState> stat
     co_return result.outcome;
 }
 
-// The edit an editor closed with, sent after the save that was running then.
-QCoro::Task<> sendEditLeftAtClose(std::shared_ptr<StageSaveState> state)
+// One save of an edit the editor closed with.
+QCoro::Task<StageSaveOutcome> sendStageEditLeftAtClose(std::shared_ptr<StageSaveState> state, StageFormValues form)
 {
-    while (state->formAfterClose) {
-        StageFormValues form = *state->formAfterClose;
-        state->formAfterClose.reset();
-        state->running = true;
-        auto sending = sendStageEdit(state, std::move(form), std::nullopt);
-        co_await std::move(sending);
-        state->running = false;
-    }
+    return sendStageEdit(std::move(state), std::move(form), std::nullopt);
 }
 
 } // namespace
@@ -142,7 +125,7 @@ QCoro::Task<StageSaveResult> saveStageOnMap(TechmapModel map, StageModel stage,
     result.stage = saved.value();
     result.techmap = withStage(result.techmap, saved.value());
     result.outcome = Outcome::saved;
-    if (ChooseStepController *editor = openMapEditor()) {
+    if (ChooseStepController *editor = ChooseStepController::openIn(ControllerRegistry::instance())) {
         editor->applySavedTechmap(withStage(editor->techmap.value().value_or(result.techmap), saved.value()));
         editor->syncSectionLocallyAfterTechmapUpdated(result.techmap);
     }
@@ -199,9 +182,7 @@ void ChangeStepController::onClose()
         return;
     // The sheet saves by itself: an edit still waiting is sent now, after a save that runs.
     if (waiting || (!_saveInFlight && needsSave())) {
-        _state->formAfterClose = _form;
-        if (!_state->running)
-            launch(sendEditLeftAtClose(_state), QStringLiteral("saving the stage on close"));
+        leaveEditAtClose(_state, _form, &sendStageEditLeftAtClose, QStringLiteral("saving the stage on close"));
         qCInfo(lcTechMaps).noquote() << stageEditorTag << "closing with an unsent edit of" << _state->stage.id;
     }
 }
@@ -347,15 +328,15 @@ QCoro::Task<> ChangeStepController::_save(bool manual)
         isAutoSaving = true;
     isSaveFailed = false;
     const StageFormValues sent = _form;
-    const StageLimits limitsBefore = state->stage.limits;
+    // The daylight length is no indicator: changing it alone earns no "indicators changed".
+    const bool indicatorsChanged = StageLimitForm::indicatorsDiffer(toStageModel(), state->stage);
 
     auto sending = sendStageEdit(state, sent, token);
     const StageSaveOutcome outcome = co_await std::move(sending);
     state->running = false;
     if (!alive()) {
         // Closed meanwhile: the edit it closed with goes after this save.
-        if (state->formAfterClose)
-            co_await sendEditLeftAtClose(state);
+        co_await sendEditsLeftAtClose(state, &sendStageEditLeftAtClose);
         co_return;
     }
     _saveInFlight = false;
@@ -375,9 +356,8 @@ QCoro::Task<> ChangeStepController::_save(bool manual)
         _savedForm = sent;
         _finishSaveStatus(true);
         if (manual) {
-            const bool limitsChanged = !state->stage.limits.hasSameEntries(limitsBefore);
             closeEditor();
-            if (limitsChanged)
+            if (indicatorsChanged)
                 showAnimatedContainerWithText(translate(QStringLiteral("indicators_changed")));
             co_return;
         }

@@ -75,12 +75,36 @@ std::optional<double> StageLimitForm::parseInput(const QString &text)
     return value;
 }
 
-QString StageLimitForm::filterInput(const QString &previous, const QString &typed)
+QString StageLimitForm::filterInput(const QString &typed)
 {
-    static const QRegularExpression allowed(QStringLiteral("^\\d*\\.?\\d*$"));
-    QString normalised = typed;
-    normalised.replace(u',', u'.');
-    return allowed.match(normalised).hasMatch() ? normalised : previous;
+    // Typed or pasted: the comma is a point, anything but digits and points goes (a sign,
+    // letters, a unit), and the text ends before a second point ("1.2.3" keeps "1.2").
+    QString kept;
+    bool point = false;
+    for (QChar c : typed) {
+        if (c == u',')
+            c = u'.';
+        if (c == u'.') {
+            if (point)
+                break;
+            point = true;
+            kept.append(c);
+        } else if (c.isDigit() && c.unicode() < 128) {
+            kept.append(c);
+        }
+    }
+    return kept;
+}
+
+bool StageLimitForm::indicatorsDiffer(const StageModel &a, const StageModel &b)
+{
+    for (const QString &key : editableKeys()) {
+        const StageMinMax left = a.limits.value(key).value_or(StageMinMax{});
+        const StageMinMax right = b.limits.value(key).value_or(StageMinMax{});
+        if (left.min != right.min || left.max != right.max)
+            return true;
+    }
+    return false;
 }
 
 StageLimitPairState StageLimitForm::pairState(const StageLimitTexts &texts)

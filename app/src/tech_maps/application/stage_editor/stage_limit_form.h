@@ -52,9 +52,9 @@ public:
     static QString formatForInput(const QString &key, std::optional<double> value);
     // Trimmed, "," read as ".", C locale; empty, unreadable or not finite is no number.
     static std::optional<double> parseInput(const QString &text);
-    // What a limit field keeps of a typed text: the comma becomes a point, and an edit
-    // that leaves anything but digits with at most one point is refused (`previous` stays).
-    static QString filterInput(const QString &previous, const QString &typed);
+    // What a limit field keeps of a typed or pasted text: digits with at most one point (the
+    // comma becomes one); other characters are dropped and the text ends before a second point.
+    static QString filterInput(const QString &typed);
     static StageLimitPairState pairState(const StageLimitTexts &texts);
 
     // The stage the form describes. A pair that cannot be sent keeps the stage's stored
@@ -64,6 +64,9 @@ public:
                                    std::optional<int> initialLightHours);
     // The whole daylight hours of a stage's "light_hours" (its lower side), none without one.
     static std::optional<int> lightHoursOf(const StageModel &stage);
+    // Whether the limits of an editable key differ ("light_hours", the daylight length, does
+    // not count).
+    static bool indicatorsDiffer(const StageModel &a, const StageModel &b);
     // The keys whose rows cannot be sent (one side, or min > max), in row order.
     static QStringList invalidKeys(const StageFormValues &form);
 };

@@ -83,15 +83,21 @@ void ChangeKindSignsForm::_render()
     const bool error = _controller.isErrorVisible.value();
     if (!_min)
         return;
-    // The controller refills the fields only from a reply that nothing was typed after.
-    if (_min->text() != min) {
-        _min->setText(min);
-        _min->setProperty("lastText", min);
-    }
-    if (_max->text() != max) {
-        _max->setText(max);
-        _max->setProperty("lastText", max);
-    }
+    // The controller refills the fields only from a reply that nothing was typed after; a
+    // field being typed into keeps its text (and caret) when the reply holds the same number
+    // in another form ("5" and "5.0").
+    const auto refill = [](QLineEdit *field, const QString &text) {
+        if (field->text() == text)
+            return;
+        if (field->hasFocus()
+            && ChangeKindSignsPageController::parseNullableDouble(field->text())
+                   == ChangeKindSignsPageController::parseNullableDouble(text))
+            return;
+        field->setText(text);
+        field->setProperty("lastText", text);
+    };
+    refill(_min, min);
+    refill(_max, max);
     _unit->setCurrentIndex(_unit->findData(int(unit)));
     ItemEditorFields::setFieldError(_min, error);
     ItemEditorFields::setFieldError(_max, error);

@@ -11,6 +11,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/flow_page_frame.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
@@ -185,11 +186,7 @@ QWidget *PppDetailedPage::_pickerFieldFor(PppFormKey key, const char *title, con
 
 void PppDetailedPage::_buildForm()
 {
-    while (QLayoutItem *item = _form->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    KitLayout::clear(_form);
     _pickers.clear();
     _threeInRow = _wide && _content->width() - 40 >= 500;
     QPointer<PppDetailedPageController> guard(&_controller);

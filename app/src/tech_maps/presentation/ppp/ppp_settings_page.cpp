@@ -7,6 +7,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/page_frames/flow_page_frame.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
@@ -116,11 +117,7 @@ int PppSettingsPage::rowCount() const
 
 void PppSettingsPage::_rebuild()
 {
-    while (QLayoutItem *item = _rows->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    KitLayout::clear(_rows);
     const PppTreatments list = _controller.ppps();
     _card->setVisible(!list.isEmpty());
     QPointer<PppSettingsPageController> guard(&_controller);

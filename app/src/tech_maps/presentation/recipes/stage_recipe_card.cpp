@@ -8,6 +8,7 @@
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/text_fields/auto_width_text_field.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/choose_step_controller.h"
@@ -357,7 +358,7 @@ void StageRecipeCard::_rebuild(const QList<SolutionModel> &recipes)
         old->retire();
     }
     _shown.clear();
-    TechmapViewKit::clear(_blocks);
+    KitLayout::clear(_blocks);
     for (const SolutionModel &recipe : recipes) {
         auto *block = new RecipeBlock(_controller, _stage, recipe, _wide, this);
         _blocks->addWidget(block);

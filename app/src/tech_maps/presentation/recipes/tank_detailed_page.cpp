@@ -4,6 +4,7 @@
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
@@ -60,7 +61,7 @@ void TankDetailedPage::_render()
     const std::optional<SolutionTankModel> shown = _controller.tank.value();
     if (!_rows)
         return;
-    TechmapViewKit::clear(_rows);
+    KitLayout::clear(_rows);
     if (!shown)
         return;
     QPointer<TankDetailedPageController> guard(&_controller);

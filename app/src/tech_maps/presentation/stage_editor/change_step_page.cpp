@@ -15,6 +15,7 @@
 #include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
 #include "tech_maps/presentation/techmap_view_kit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -44,12 +45,23 @@ QString limitTitle(const QString &key)
     return title;
 }
 
+// A multi-line field that grows with its text from 68 px (three lines) to 160 px, then scrolls.
 QPlainTextEdit *textArea(const QString &text, QWidget *parent)
 {
+    static constexpr int minHeight = 68;
+    static constexpr int maxHeight = 160;
     auto *area = new QPlainTextEdit(text, parent);
-    area->setFixedHeight(88);
     area->setFont(TechmapViewKit::textStyle(Qt::black, 14, 300).font());
     ItemEditorFields::setFieldError(area, false);
+    const auto fit = [area] {
+        const int lines = int(area->document()->size().height());
+        const QMargins margins = area->contentsMargins();
+        const int content = lines * area->fontMetrics().lineSpacing() + int(2 * area->document()->documentMargin())
+                          + margins.top() + margins.bottom();
+        area->setFixedHeight(std::clamp(content, minHeight, maxHeight));
+    };
+    QObject::connect(area->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, area, fit);
+    fit();
     return area;
 }
 
@@ -80,7 +92,7 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, int fieldHeight
         if (guard)
             guard->setName(text);
     });
-    column->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("name")), _name, this));
+    column->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("the_name_of_step")), _name, this));
 
     auto *pickers = new QHBoxLayout;
     pickers->setSpacing(12);
@@ -102,7 +114,20 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, int fieldHeight
     pickers->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("daylight_length")), _lightHours, this), 1);
     column->addLayout(pickers);
 
-    column->addWidget(sectionTitle(translate(QStringLiteral("indicators")), this));
+    QPlainTextEdit *description = textArea(form.description, this);
+    connect(description, &QPlainTextEdit::textChanged, this, [description, guard] {
+        if (guard)
+            guard->setDescription(description->toPlainText());
+    });
+    column->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("description")), description, this));
+
+    auto *indicatorsHeader = new QVBoxLayout;
+    indicatorsHeader->setSpacing(4);
+    indicatorsHeader->addWidget(sectionTitle(translate(QStringLiteral("indicators_and_management")), this));
+    indicatorsHeader->addWidget(TechmapViewKit::label(
+        translate(QStringLiteral("description_of_the_process_and_recommendations_description")),
+        TechmapViewKit::textStyle(TechmapViewKit::grey, 14, 300), true, this));
+    column->addLayout(indicatorsHeader);
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
@@ -117,16 +142,14 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, int fieldHeight
             field->setFixedWidth(72);
             field->setPlaceholderText(translate(upper ? QStringLiteral("to_2") : QStringLiteral("from_2")));
             field->setObjectName(key + (upper ? QStringLiteral(".max") : QStringLiteral(".min")));
-            field->setProperty("lastText", field->text());
-            // A text that is not a number is refused as it is typed, never read as "no limit".
+            // What is not part of a number is dropped as it is typed, never read as "no limit".
             connect(field, &QLineEdit::textEdited, this, [field, guard, key, upper](const QString &typed) {
-                const QString kept = StageLimitForm::filterInput(field->property("lastText").toString(), typed);
+                const QString kept = StageLimitForm::filterInput(typed);
                 if (kept != typed) {
                     const int caret = std::max(0, int(field->cursorPosition() - (typed.size() - kept.size())));
                     field->setText(kept);
                     field->setCursorPosition(std::min(caret, int(kept.size())));
                 }
-                field->setProperty("lastText", kept);
                 if (guard)
                     guard->setLimitText(key, upper, kept);
             });
@@ -137,20 +160,14 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, int fieldHeight
     }
     column->addLayout(grid);
 
-    column->addWidget(sectionTitle(translate(QStringLiteral("watering_title")), this));
+    column->addWidget(sectionTitle(translate(QStringLiteral("irrigation_data_header")), this));
     QPlainTextEdit *watering = textArea(form.wateringDescription, this);
     watering->setPlaceholderText(translate(QStringLiteral("watering_description_hint")));
     connect(watering, &QPlainTextEdit::textChanged, this, [watering, guard] {
         if (guard)
             guard->setWateringDescription(watering->toPlainText());
     });
-    column->addWidget(watering);
-    QPlainTextEdit *description = textArea(form.description, this);
-    connect(description, &QPlainTextEdit::textChanged, this, [description, guard] {
-        if (guard)
-            guard->setDescription(description->toPlainText());
-    });
-    column->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("description")), description, this));
+    column->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("description")), watering, this));
     _render();
 }
 

@@ -246,11 +246,13 @@ void InnerHousekindPageController::showToNextStepDialog(const StageModel &curren
 CreateSectionModel InnerHousekindPageController::nextStageBody(const SectionModel &section, const QString &stageId)
 {
     // A move to the next stage changes the stage alone: the section keeps its day/night
-    // interval, as every other update of a section sends it.
+    // interval, as every other update of a section sends it, and its own name — an unnamed
+    // section stays unnamed instead of taking its variety's title.
+    const QString name = section.name.value_or(QString()).trimmed();
     return CreateSectionModel{.varietyId = section.variety.id,
                               .stageId = stageId,
                               .growingAreaId = section.growingAreaId,
-                              .name = section.displayName(),
+                              .name = name.isEmpty() ? std::nullopt : std::optional<QString>(name),
                               .daytimeInterval = section.daytimeInterval};
 }
 
