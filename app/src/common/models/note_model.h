@@ -22,4 +22,6 @@ struct NoteModel
 
     // Camel-case keys; absent values as null.
     QJsonObject toJson() const;
+
+    friend bool operator==(const NoteModel &, const NoteModel &) = default;
 };
