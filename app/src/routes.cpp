@@ -42,7 +42,6 @@
 #include "add_control_device/add_device/add_device_pages.h"
 #include "add_control_device/device_automatization_settings/device_automatization_pages.h"
 #include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
-#include "inner_page/page/tasks_for_employee/application/journal_page_calendar_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/fast_note_page_controller.h"
@@ -146,7 +145,6 @@ QList<AppRoute> buildRoutes()
     const QList<ControllerRegistration> innerPageBinding{
         innerGrowingAreaPageController(Mode::Lazy),      ControllerRegistration::of<InnerHousekindPageController>(Mode::Lazy),
         ControllerRegistration::of<JournalPageController>(Mode::Lazy),
-        ControllerRegistration::of<JournalPageCalendarController>(Mode::Lazy),
         controlPageController(Mode::Lazy),               ControllerRegistration::of<HouseholdRegistryPageController>(Mode::Lazy),
         ControllerRegistration::of<HouseholdRegistryTablePageController>(Mode::Lazy),
         ControllerRegistration::of<HouseholdRegistrySettingsPageController>(Mode::Lazy),

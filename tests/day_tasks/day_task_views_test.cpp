@@ -8,11 +8,14 @@
 
 #include "common/database/data_repository.h"
 #include "common/utils/links/url_launcher.h"
+#include "common/utils/routes/route_names.h"
 #include "common/utils/translation_lookup.h"
 #include "common/widgets/scrollbars/horizontal_viewport_scrollbar.h"
+#include "common/widgets/side_sheets/side_sheets.h"
 #include "common/widgets/swipe_pager.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
-#include "inner_page/page/tasks_for_employee/presentation/journal_widgets.h"
+#include "inner_page/page/tasks_for_employee/application/task_sheets.h"
+#include "inner_page/page/tasks_for_employee/presentation/table_scroll_strip.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/contact_employee_dialog.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/day_task_widgets.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/task_for_day_page.h"
@@ -288,6 +291,47 @@ private slots:
         drag(page, QPoint(page->width() - 30, 300), QPoint(30, 300));
         QTRY_COMPARE(_f->day->selectedDate.value(), QDate(2024, 5, 13));
         QCOMPARE(_f->day->weekStart.value(), QDate(2024, 5, 13));
+    }
+
+    // A tap on the executor's name opens the contact dialog for the roles that may contact
+    // people; an employee gets nothing from it, on either width.
+    void executorTapContactsOnlyForManagers_data()
+    {
+        QTest::addColumn<bool>("employee");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("owner, wide") << false << QSize(1280, 800);
+        QTest::newRow("owner, narrow") << false << QSize(500, 800);
+        QTest::newRow("employee, wide") << true << QSize(1280, 800);
+        QTest::newRow("employee, narrow") << true << QSize(500, 800);
+    }
+    void executorTapContactsOnlyForManagers()
+    {
+        QFETCH(bool, employee);
+        QFETCH(QSize, window);
+        open(window, employee);
+        // The narrow row opens the day task's page; any page stands for it here.
+        _f->navigator.setUnknownRoute({.name = RouteName::dayTaskDetail, .page = [] { return new QWidget; },
+                                       .transition = RouteTransition::None});
+        for (const char *user : {"u1", "u2", "me-1"})
+            _f->backend.backend.on("GET", QStringLiteral("/auth/api/v1/companies/c1/staff/%1/profile").arg(QLatin1String(user)),
+                                   reply(200, QJsonObject{{"phone", "+1 555 0102"}}));
+        QWidget *identity = nullptr;
+        for (QWidget *candidate : _f->host.findChildren<QWidget *>(QStringLiteral("executorIdentity"))) {
+            if (candidate->isVisibleTo(&_f->host))
+                identity = candidate;
+        }
+        QVERIFY(identity);
+        QCOMPARE(_f->host.findChild<QWidget *>(QStringLiteral("contactSupportIcon")) != nullptr, !employee);
+        QTest::mouseClick(identity, Qt::LeftButton, {}, QPoint(4, identity->height() / 2));
+        settleViews();
+        QCOMPARE(_f->host.findChild<QWidget *>(QStringLiteral("ContactEmployeeDialog")) != nullptr, !employee);
+        // For an employee the name is part of the row: the tap opens the day task.
+        if (employee) {
+            if (window.width() > 550)
+                QVERIFY(openSideSheet(TaskSheets::detailDayTaskId));
+            else
+                QCOMPARE(_f->navigator.currentRoute(), RouteName::dayTaskDetail);
+        }
     }
 
     // What the dialog shows for each profile, and what its taps open.

@@ -64,6 +64,7 @@
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/task_form_fields.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/fast_note_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/fast_note_page.h"
 #include "platform/async/launch.h"
@@ -367,6 +368,7 @@ private slots:
         openRecipesTab(app, *menu);
         openQuickNote(app, *menu);
         openTaskDetailPhotos(app, *menu);
+        tickEveryDeadlineOfATask(app, *menu);
         openAirCirculationCard(app, *menu);
         saveRegistrySettingsAfterAnAreaSwitch(app, *menu);
     }
@@ -437,6 +439,56 @@ private:
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(app.window, QStringLiteral("task-detail-photos-demo-backend-1280x800"));
         registry().find<TaskDetailPageController>()->back();
+        QTRY_VERIFY_WITH_TIMEOUT(!registry().isRegistered<TaskDetailPageController>(), slow);
+        backToMainMenu();
+    }
+
+    // From the journal of North Greenhouse: every deadline of a seeded task ticked off on its
+    // day; the backend then holds the task closed, and its detail shows it completed.
+    void tickEveryDeadlineOfATask(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        openNorthGreenhouseJournal(menu);
+        if (QTest::currentTestFailed())
+            return;
+        auto *journal = registry().find<JournalPageController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!journal->isTasksLoading.value() && !journal->tasks.value().isEmpty(), slow);
+        const auto byText = [journal](const QString &text) -> std::optional<Task> {
+            const QList<Task> tasks = journal->tasks.value();
+            const auto found = std::find_if(tasks.cbegin(), tasks.cend(), [&text](const Task &task) { return task.description == text; });
+            return found == tasks.cend() ? std::nullopt : std::optional<Task>(*found);
+        };
+        const QString text = QStringLiteral("Calibrate the pH probe");
+        const std::optional<Task> probe = byText(text);
+        QVERIFY(probe && probe->schedule.size() == 2 && !probe->closedAt);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<TaskForDayPageController>(), slow);
+        auto *day = registry().find<TaskForDayPageController>();
+        for (const TaskDeadline &deadline : probe->schedule) {
+            day->syncSelectedDateAndWeek(deadline.deadline->date());
+            const QList<DayTask> rows = day->getFilteredTasksForDate(deadline.deadline->date());
+            const auto row = std::find_if(rows.cbegin(), rows.cend(), [&probe](const DayTask &r) { return r.task().id == probe->id; });
+            QVERIFY(row != rows.cend());
+            launch(day->onCheckboxChanged(true, *row), QStringLiteral("tick a deadline"));
+            QTRY_COMPARE_WITH_TIMEOUT(day->runningToggles(), 0, slow);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(byText(text) && byText(text)->closedAt, slow);
+        journal->toDetailsPage(*byText(text));
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isRegistered<TaskDetailPageController>(), slow);
+        auto *detail = registry().find<TaskDetailPageController>();
+        QVERIFY(detail->task.value().closedAt);
+        // The sheet of a closed task lists its days from today on: the day before yesterday
+        // has gone, tomorrow stays.
+        const auto datesShown = [&app] {
+            for (const ChoiceBox *box : app.window.findChildren<ChoiceBox *>(QStringLiteral("DetailDatesBox"))) {
+                if (box->isVisible())
+                    return box->text();
+            }
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(datesShown(), probe->schedule.last().deadline->format(QStringLiteral("dd.MM")), slow);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(app.window, QStringLiteral("task-detail-completed-demo-backend-1280x800"));
+        detail->back();
         QTRY_VERIFY_WITH_TIMEOUT(!registry().isRegistered<TaskDetailPageController>(), slow);
         backToMainMenu();
     }

@@ -10,11 +10,15 @@
 #include "common/widgets/swipe_pager.h"
 #include "common/utils/translation_lookup.h"
 #include "common/widgets/staff/select_executor_dialog_body.h"
-#include "inner_page/page/tasks_for_employee/presentation/journal_widgets.h"
+#include "inner_page/page/tasks_for_employee/presentation/journal_controls.h"
 #include "inner_page/page/tasks_for_employee/presentation/tasks_layout.h"
+#include "inner_page/page/warmhouse/navigation/title_bar.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace journal_views_test {
@@ -177,6 +181,63 @@ private slots:
         settleViews();
         QVERIFY(_f->host.findChild<QWidget *>(QStringLiteral("NoteWidget"))->isVisibleTo(&_f->host));
         picture(QStringLiteral("journal-notes-1280x800"));
+    }
+
+    // Typing in the wide search: every key lands in the same field, which keeps the focus and
+    // the caret at the end while the rows below follow; a reset of the filters empties it.
+    void searchKeepsTheFieldWhileTheRowsFollow()
+    {
+        open(QSize(1280, 800));
+        auto *search = _f->host.findChild<QLineEdit *>(QStringLiteral("taskSearch"));
+        QVERIFY(search && search->isVisibleTo(&_f->host));
+        QApplication::setActiveWindow(&_f->host);
+        QTest::mouseClick(search, Qt::LeftButton);
+        QVERIFY(search->hasFocus());
+        QString typed;
+        for (const QChar key : QStringLiteral("tie u")) {
+            QTest::keyClick(search, key.toLatin1());
+            typed.append(key);
+            settleViews();
+            QCOMPARE(QApplication::focusWidget(), search);
+            QCOMPARE(search->text(), typed);
+            QCOMPARE(search->cursorPosition(), int(typed.size()));
+        }
+        QCOMPARE(_f->journal->taskSearchText.value(), QStringLiteral("tie u"));
+        QCOMPARE(ids(_f->journal->filteredTasks.value()), QStringList{"t2"});
+        const auto shownRows = [this] {
+            QStringList rows;
+            for (QWidget *row : _f->host.findChildren<QWidget *>()) {
+                if (row->objectName().startsWith(u"task-table-") && row->isVisibleTo(&_f->host))
+                    rows.append(row->objectName());
+            }
+            return rows;
+        };
+        QCOMPARE(shownRows(), QStringList{"task-table-t2"});
+        picture(QStringLiteral("journal-search-1280x800"));
+        runTask(_f->journal->applyRefreshedTasksFromServer(_f->journal->tasks.value()));
+        settleViews();
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(shownRows().size(), 3);
+    }
+
+    // The narrow title: the area's name, then 12 px and the button that switches the area.
+    void narrowTitleCarriesTheAreaSwitch()
+    {
+        open(QSize(500, 800));
+        auto *title = _f->host.findChild<QLabel *>(QStringLiteral("TaskTitleMobile"));
+        auto *switcher = _f->host.findChild<GrowingAreaSwitcherButton *>();
+        QVERIFY(title && switcher && switcher->isVisibleTo(&_f->host));
+        QCOMPARE(switcher->parentWidget(), title->parentWidget());
+        QCOMPARE(switcher->x() - (title->x() + title->width()), 12);
+        picture(QStringLiteral("journal-title-500x800"));
+        // The notes and the history pages of the pager, with the add button and the
+        // history's own text.
+        auto *pager = _f->host.findChild<SwipePager *>();
+        pager->jumpTo(2);
+        QVERIFY(_f->host.findChild<QWidget *>(QStringLiteral("AddNoteButton"))->isVisibleTo(&_f->host));
+        picture(QStringLiteral("journal-notes-500x800"));
+        pager->jumpTo(3);
+        picture(QStringLiteral("journal-history-500x800"));
     }
 
     void executorDialogCancelOrConfirm_data()

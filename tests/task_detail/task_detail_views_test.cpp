@@ -13,11 +13,13 @@
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "common/widgets/side_sheets/side_sheet_widget.h"
 #include "common/widgets/side_sheets/side_sheets.h"
+#include "common/widgets/text/styled_label.h"
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page_controller.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/month_calendar.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/task_form_fields.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/date_picker/calendar_header.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
@@ -190,6 +192,54 @@ private slots:
         picture(QStringLiteral("task-detail-read-%1x%2").arg(window.width()).arg(window.height()));
     }
 
+    // What the read view and the sheet leave out or put in for a task of the whole growing
+    // area, a task without dates and a closed task.
+    void detailTextsByKind_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<QString>("sectionBox"); // empty: none
+        QTest::addColumn<QString>("datesRow");   // empty: none
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("sheetSection");
+        QTest::addColumn<QString>("sheetDates");
+        QTest::newRow("whole area") << taskJson("t1", {}, {}, {{"2024-05-06", "me-1"}}) << "" << "06.05" << false << "Select a crop"
+                                    << "06.05";
+        QTest::newRow("no schedule") << taskJson("t1", "s1", "st1") << "Tomato bed" << "" << false << "Tomato bed"
+                                     << "Specify dates";
+        // Today is 2024-05-06 here: the sheet of a closed task drops the day before it.
+        QJsonObject closed = taskJson("t1", {}, {}, {{"2024-05-03", "me-1", true}, {"2024-05-09", "me-1", true}});
+        closed.insert("closed_at", "2024-05-06T13:00:00Z");
+        QTest::newRow("closed") << closed << "" << "03.05, 09.05" << true << "Select a crop" << "09.05";
+    }
+    void detailTextsByKind()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(QString, sectionBox);
+        QFETCH(QString, datesRow);
+        QFETCH(bool, done);
+        QFETCH(QString, sheetSection);
+        QFETCH(QString, sheetDates);
+        const Task task = Task::fromJson(json);
+        auto *detail = openDetail(QSize(500, 800), task, false);
+        place<TaskDetailPage>(*detail, QSize(500, 800), false);
+        auto *section = _content->findChild<QLabel *>(QStringLiteral("SectionBox"));
+        QCOMPARE(section ? section->text() : QString(), sectionBox);
+        auto *dates = _content->findChild<QLabel *>(QStringLiteral("DatesRow"));
+        QCOMPARE(dates ? dates->text() : QString(), datesRow);
+        auto *badge = _content->findChild<QLabel *>(QStringLiteral("DoneContainer"));
+        QCOMPARE(badge != nullptr, done);
+        if (done) {
+            QCOMPARE(badge->text(), QStringLiteral("Completed"));
+            QCOMPARE(qobject_cast<StyledLabel *>(badge)->textStyle().color, QColor(0xFF6865FFu));
+            QVERIFY(badge->styleSheet().contains(QStringLiteral("#f4f4fd")));
+        }
+        // The sheet: the placeholders of an empty choice; a closed task's past days are gone.
+        auto *sheetDetail = openDetail(QSize(1280, 800), task, true);
+        place<TaskDetailPageLarge>(*sheetDetail, QSize(1280, 800), true);
+        QCOMPARE(_content->findChild<ChoiceBox *>(QStringLiteral("DetailSectionBox"))->text(), sheetSection);
+        QCOMPARE(_content->findChild<ChoiceBox *>(QStringLiteral("DetailDatesBox"))->text(), sheetDates);
+    }
+
     // Each tile shows its photo's thumbnail, else its full-size picture, through the picture
     // cache; an address that is not a web address is never fetched and leaves the tile empty.
     void readViewPhotoTiles_data()
@@ -329,7 +379,7 @@ private slots:
         QCOMPARE(sheet->sheetHome().width(), sheet->target().width() - 500);
         entry->close();
         settleViews();
-        TaskSheets::showCalendar(_f->journal, sample(false, false).toCreateObject());
+        TaskSheets::showCalendar(sample(false, false).toCreateObject());
         settleViews();
         entry = openSideSheet(TaskSheets::calendarId);
         QVERIFY(entry);

@@ -1,5 +1,5 @@
-// The quick note, opened from the journal over the real route: what a save hands to the
-// journal, what happens with no journal to take it, the section list it follows, the photo
+// The quick note, opened from the journal over the real route: the first note written from
+// the empty notes page, what a save hands to the journal, what happens with no journal to take it, the section list it follows, the photo
 // row, and the pictures of the page.
 
 #include "task_editor_fixture.h"
@@ -11,6 +11,7 @@
 #include "common/widgets/text_fields/growing_text_edit.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/fast_note_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/fast_note_page.h"
+#include "inner_page/page/tasks_for_employee/presentation/notes_page_content.h"
 #include "localisation/language.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
@@ -100,6 +101,34 @@ private slots:
         const QDateTime saved = clock.now().addSecs(-60).toLocalTime();
         QCOMPARE(notes.at(0).updatedAt.isUtc(), false);
         QCOMPARE(notes.at(0).updatedAt.time().hour(), saved.time().hour());
+    }
+
+    // An empty journal offers the notes page's add button: the first note is written there
+    // and its card replaces the empty message.
+    void firstNoteFromTheEmptyNotesPage()
+    {
+        _f = std::make_unique<TaskEditorFixture>(QSize(1280, 800));
+        useTheRoute();
+        _f->openJournal(twoSections());
+        auto *notesPage = new NotesPageContent(*_f->journal, *_f->inner, &_f->host);
+        notesPage->setGeometry(0, 0, 1280, 800);
+        notesPage->show();
+        widget_helpers::settle();
+        QVERIFY(notesPage->findChild<QWidget *>(QStringLiteral("NoNotesWidget")));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(*notesPage, QStringLiteral("journal-notes-empty-1280x800"));
+        QTest::mouseClick(notesPage->findChild<QWidget *>(QStringLiteral("AddNoteButton")), Qt::LeftButton);
+        widget_helpers::settle();
+        QCOMPARE(_f->navigator.currentRoute(), RouteName::fastNotePage);
+        auto *page = _f->host.findChild<FastNotePage *>();
+        QVERIFY(page);
+        QTest::keyClicks(page->findChild<GrowingTextEdit *>(), QStringLiteral("Whitefly on the yellow traps"));
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        widget_helpers::settle();
+        QCOMPARE(_f->navigator.currentRoute(), QStringLiteral("/"));
+        QTRY_COMPARE(notesPage->findChildren<QWidget *>(QStringLiteral("NoteWidget")).size(), 1);
+        QVERIFY(!notesPage->findChild<QWidget *>(QStringLiteral("NoNotesWidget")));
+        delete notesPage;
     }
 
     // With no journal to take it, the note is not dropped behind the user's back: the page

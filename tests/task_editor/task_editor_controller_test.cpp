@@ -7,6 +7,8 @@
 #include "test_main.h"
 
 #include "inner_page/page/tasks_for_employee/add_task/application/task_stage_rows.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 
 #include <QSignalSpy>
 
@@ -113,6 +115,36 @@ private slots:
         QCOMPARE(journal->tasks.value().first().photos.size(), 1);
     }
 
+    // A copy saved from the task detail is what the open detail goes on with, also when its
+    // photos are still on their way (the detail takes the copy again with them).
+    void copyIsShownByTheOpenDetail_data()
+    {
+        QTest::addColumn<bool>("photo");
+        QTest::newRow("without photos") << false;
+        QTest::newRow("photo sent after the sheet closed") << true;
+    }
+    void copyIsShownByTheOpenDetail()
+    {
+        QFETCH(bool, photo);
+        const QJsonArray uploaded{QJsonObject{{"original_url", "https://img.test/1.jpg"}}};
+        backend().on("POST", tasksRoot, reply(201, taskJson("t1-copy", "s1", "st2", {}, "Prune the vines")));
+        backend().on("POST", tasksRoot + "/t1-copy/images", reply(200, QJsonObject{{"images", uploaded}}).delayed(300ms));
+        auto *journal = _f->openJournal(twoSections());
+        const Task original = task("t1", "s1", "st2", {}, "Prune the vines");
+        journal->addTask(original);
+        auto *detail = _f->registry().put(std::make_unique<TaskDetailPageController>(
+            TaskDetailArguments{.task = original, .sideSheet = true, .journal = journal}));
+        auto *editor = _f->open({.source = AddTaskSource::copy, .sections = twoSections(), .taskCreate = original.toCopyObject(),
+                                 .journal = journal, .sideSheet = true});
+        if (photo)
+            editor->addPhotos({_f->localPhoto()});
+        runTask(editor->submit());
+        QCOMPARE(detail->task.value().id, QStringLiteral("t1-copy"));
+        QCOMPARE(ids(journal->tasks.value()), (QStringList{"t1-copy", "t1"}));
+        if (photo)
+            QTRY_COMPARE(detail->task.value().photos.size(), 1);
+    }
+
     void unchangedPhotosSendNoImagesRequest()
     {
         const QJsonArray photos{QJsonObject{{"original_url", "https://img.test/a.jpg"}}};
@@ -178,6 +210,30 @@ private slots:
     {
         const QList<QWidget *> messages = _f->host.findChildren<QWidget *>(QStringLiteral("resultMessage"));
         return std::any_of(messages.cbegin(), messages.cend(), [this](QWidget *w) { return w->isVisibleTo(&_f->host); });
+    }
+
+    // The dates field of a closed task lists the days from today on; an open task lists all.
+    void closedTaskListsOnlyTodayAndLater_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("text");
+        const QDate today = GrowingAreaTimeConverter::now().date();
+        const QString yesterday = today.addDays(-1).toString(u"dd.MM");
+        const QString tomorrow = today.addDays(1).toString(u"dd.MM");
+        QTest::newRow("closed") << true << today.toString(u"dd.MM") + ", " + tomorrow;
+        QTest::newRow("open") << false << yesterday + ", " + today.toString(u"dd.MM") + ", " + tomorrow;
+    }
+    void closedTaskListsOnlyTodayAndLater()
+    {
+        QFETCH(bool, closed);
+        QFETCH(QString, text);
+        const QDate today = GrowingAreaTimeConverter::now().date();
+        const auto day = [today](int offset) { return today.addDays(offset).toString(Qt::ISODate); };
+        TaskCreate edited = existing("t1", {{day(-1), {}, true}, {day(0), {}, true}, {day(1), {}, true}});
+        if (closed)
+            edited.closedAt = DateTime::wallClock(today.year(), today.month(), today.day(), 8, 0, 0);
+        auto *editor = _f->open({.source = AddTaskSource::edit, .sections = twoSections(), .taskCreate = edited});
+        QCOMPARE(editor->datesText(), text);
     }
 
     void blankDescriptionSendsNothing()
@@ -433,6 +489,37 @@ private slots:
         QTRY_COMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), 2);
         QCOMPARE(requestsOf(backend(), "PUT", templatesRoot).last().value("description").toString(), QStringLiteral("later"));
         QTRY_COMPARE(results, 2);
+        Clock::setInstance(nullptr);
+    }
+
+    // The autosave tells "Task successfully edited" when it sent new images; a change of the
+    // text alone shows only the header's saved state.
+    void autosaveTellsOfSentImages_data()
+    {
+        QTest::addColumn<bool>("photo");
+        QTest::newRow("images only") << true;
+        QTest::newRow("text only") << false;
+    }
+    void autosaveTellsOfSentImages()
+    {
+        QFETCH(bool, photo);
+        const TechmapModel map = techmap("m1", false, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up")})});
+        backend().on("PUT", templatesRoot + "/tp1", reply(200, templateJson("tp1", "st1", photo ? "Tie up" : "Tie")));
+        backend().on("POST", templatesRoot + "/tp1/images",
+                     reply(200, QJsonObject{{"images", QJsonArray{QJsonObject{{"original_url", "https://img.test/t.jpg"}}}}}));
+        ManualClock clock;
+        Clock::setInstance(&clock);
+        auto *editor = _f->open({.source = AddTaskSource::editFromTechmapPage,
+                                 .taskCreate = map.stages->first().taskTemplates.first().toTaskCreate(GrowingAreaTarget{"a1"}),
+                                 .techmap = map, .stage = map.stages->first(), .sideSheet = true, .onResult = [](const QVariantMap &) {}});
+        if (photo)
+            editor->addPhotos({_f->localPhoto()});
+        else
+            editor->description = QStringLiteral("Tie");
+        clock.advance(800ms);
+        QTRY_VERIFY(editor->isSavedVisible.value());
+        QCOMPARE(countOf(backend(), "POST", templatesRoot + "/tp1/images"), photo ? 1 : 0);
+        QCOMPARE(_f->resultOverlays(), photo ? 1 : 0);
         Clock::setInstance(nullptr);
     }
 

@@ -311,6 +311,27 @@ QJsonObject taskFields(DemoCall &call, const QJsonObject &body, bool keepClosing
             {QStringLiteral("schedule"), scheduleField(body, keepClosing)}};
 }
 
+// A task with a schedule is closed when every deadline is: its own closing time is then the
+// latest of theirs, and it is open again as soon as one deadline is. A task without a
+// schedule keeps its own closing time.
+QJsonObject withOwnClosingTime(QJsonObject task)
+{
+    const QJsonArray schedule = task.value(QStringLiteral("schedule")).toArray();
+    if (schedule.isEmpty())
+        return task;
+    std::optional<QDateTime> latest;
+    for (const QJsonValue &entry : schedule) {
+        const auto closed = parsedTime(entry.toObject().value(QStringLiteral("closed_at")).toString());
+        if (!closed) {
+            task.insert(QStringLiteral("closed_at"), QJsonValue::Null);
+            return task;
+        }
+        latest = latest ? std::max(*latest, *closed) : *closed;
+    }
+    task.insert(QStringLiteral("closed_at"), isoUtc(*latest));
+    return task;
+}
+
 // The index of the deadline the path names, compared as moments; 404 when none has it.
 qsizetype deadlineIndex(const QJsonArray &schedule, const QString &deadline)
 {
@@ -741,6 +762,7 @@ void addFarmRoutes(DemoRouter &router)
         const QJsonObject fields = taskFields(call, call.request.jsonObject(), true, &areaId);
         for (auto it = fields.begin(); it != fields.end(); ++it)
             task.insert(it.key(), it.value());
+        task = withOwnClosingTime(task);
         call.context.store.put(kind::task, call.arg(0), areaId, task);
         return DemoReply::json(200, task);
     });
@@ -764,6 +786,7 @@ void addFarmRoutes(DemoRouter &router)
             entry.insert(QStringLiteral("closed_at"), close ? QJsonValue(isoUtc(call.context.now())) : QJsonValue(QJsonValue::Null));
             schedule.replace(index, entry);
             task.insert(QStringLiteral("schedule"), schedule);
+            task = withOwnClosingTime(task);
             call.context.store.put(kind::task, call.arg(0), *call.context.store.parentOf(kind::task, call.arg(0)), task);
             return DemoReply::json(200, task);
         };

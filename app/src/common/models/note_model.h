@@ -23,5 +23,5 @@ struct NoteModel
     // Camel-case keys; absent values as null.
     QJsonObject toJson() const;
 
-    bool operator==(const NoteModel &) const = default;
+    friend bool operator==(const NoteModel &, const NoteModel &) = default;
 };

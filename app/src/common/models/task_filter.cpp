@@ -34,3 +34,20 @@ void TaskFilter::toggleVariety(const SectionModel &section)
         _selectedVarieties.append(section);
     emit selectedVarietiesChanged();
 }
+
+void TaskFilter::clearQuietly()
+{
+    _selectedVarieties.clear();
+    _selectedExecutors.clear();
+}
+
+void TaskFilter::rebindVarietiesQuietly(const QList<SectionModel> &sections)
+{
+    QList<SectionModel> rebound;
+    for (const SectionModel &selected : std::as_const(_selectedVarieties)) {
+        const auto now = std::find_if(sections.cbegin(), sections.cend(), [&](const SectionModel &s) { return s.id == selected.id; });
+        if (now != sections.cend())
+            rebound.append(*now);
+    }
+    _selectedVarieties = rebound;
+}

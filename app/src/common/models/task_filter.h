@@ -23,6 +23,13 @@ public:
     bool isVarietySelected(const SectionModel &section) const;
     void toggleVariety(const SectionModel &section);
 
+    // These two change the selection without announcing it: their callers re-filter at once.
+    // Forgets every filter.
+    void clearQuietly();
+    // After the section list was replaced: each selected section is swapped for the record of
+    // the same id in `sections`, and one that `sections` no longer has is dropped.
+    void rebindVarietiesQuietly(const QList<SectionModel> &sections);
+
 signals:
     void selectedVarietiesChanged();
     void selectedExecutorsChanged();

@@ -404,7 +404,7 @@ bool operator==(const DayTask &a, const DayTask &b)
 {
     return a._id == b._id && a._description == b._description && a._assigneeId == b._assigneeId
         && a._deadline == b._deadline && a._closedAt->value() == b._closedAt->value()
-        && a._task.identity == b._task.identity;
+        && a._task == b._task;
 }
 
 size_t qHash(const DayTask &dayTask, size_t seed)

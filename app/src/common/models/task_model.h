@@ -135,6 +135,8 @@ struct TaskPhoto
         QString location; // the file path or the address
     };
     Preview preview() const;
+
+    friend bool operator==(const TaskPhoto &, const TaskPhoto &) = default;
 };
 
 struct TaskCreate;
@@ -168,6 +170,9 @@ struct Task
     Task copyWith(const Changes &changes) const;
     TaskCreate toCreateObject() const;
     TaskCreate toCopyObject() const;
+
+    // Also the same record: a copy keeps the identity, a re-read task has a new one.
+    friend bool operator==(const Task &, const Task &) = default;
 };
 
 // The editable task that the editor sends when creating or saving a task.
@@ -196,6 +201,8 @@ struct TaskCreate
         std::optional<QList<TaskDeadline>> schedule;
     };
     TaskCreate copyWith(const Changes &changes) const;
+
+    friend bool operator==(const TaskCreate &, const TaskCreate &) = default;
 };
 
 struct TaskRescheduleBody

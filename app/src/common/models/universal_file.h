@@ -25,6 +25,8 @@ public:
     // does). The file itself when the image cannot be recompressed.
     QCoro::Task<UniversalFile> compressToMax5mb() const;
 
+    friend bool operator==(const UniversalFile &, const UniversalFile &) = default;
+
 private:
     static UniversalFile temporaryCopy(const QString &path);
 

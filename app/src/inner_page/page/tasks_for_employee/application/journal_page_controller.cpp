@@ -357,22 +357,8 @@ void JournalPageController::syncSelectedStageWithSections()
 
 void JournalPageController::syncFiltersAfterSectionsChanged(bool resetStageSelection)
 {
-    if (!taskFilter.selectedVarieties().isEmpty()) {
-        const QList<SectionModel> all = sections();
-        QList<SectionModel> rebound;
-        for (const SectionModel &selected : taskFilter.selectedVarieties()) {
-            const auto now = std::find_if(all.cbegin(), all.cend(), [&](const SectionModel &s) { return s.id == selected.id; });
-            if (now != all.cend())
-                rebound.append(*now);
-        }
-        // The set keeps records by identity: swap the old records for the new ones.
-        const QList<SectionModel> old = taskFilter.selectedVarieties();
-        const QSignalBlocker blocker(&taskFilter);
-        for (const SectionModel &section : old)
-            taskFilter.toggleVariety(section);
-        for (const SectionModel &section : rebound)
-            taskFilter.toggleVariety(section);
-    }
+    // The set keeps records by identity: swap the old records for the new ones.
+    taskFilter.rebindVarietiesQuietly(sections());
     if (resetStageSelection)
         selectedStage = buildCurrentStagesSelection(sections());
     else
@@ -385,13 +371,7 @@ void JournalPageController::syncFiltersAfterSectionsChanged(bool resetStageSelec
 
 void JournalPageController::resetTaskFiltersToDefault()
 {
-    {
-        const QSignalBlocker blocker(&taskFilter);
-        const QList<SectionModel> selected = taskFilter.selectedVarieties();
-        for (const SectionModel &section : selected)
-            taskFilter.toggleVariety(section);
-        taskFilter.clearExecutors();
-    }
+    taskFilter.clearQuietly();
     executorPicker.cancelExecutorSelection({});
     taskSearchText = QString();
     selectedStage = buildCurrentStagesSelection(sections());
@@ -685,7 +665,7 @@ QCoro::Task<> JournalPageController::toCalendarDatePickerPage(Task task)
 {
     const TaskCreate editable = task.toCreateObject();
     if (isWide()) {
-        TaskSheets::showCalendar(this, editable);
+        TaskSheets::showCalendar(editable);
     } else if (Navigator *navigator = Navigator::instance()) {
         const auto alive = aliveGuard();
         auto opening = navigator->toNamed(RouteName::calendarDatePickerPage, TaskPageArguments::forDatePicker(editable));

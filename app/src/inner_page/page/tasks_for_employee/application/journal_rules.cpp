@@ -17,6 +17,16 @@ bool isTaskClosed(const Task &task)
                        [](const TaskDeadline &deadline) { return deadline.closedAt.has_value(); });
 }
 
+QString executorFieldText(const QList<Me> &chosen)
+{
+    if (chosen.isEmpty())
+        return translate(QStringLiteral("all_performers"));
+    QStringList names;
+    for (const Me &me : chosen)
+        names.append(me.name.value_or(QString()));
+    return names.join(QStringLiteral(", "));
+}
+
 QString formattedScheduledDates(const QList<TaskDeadline> &schedule, const QDate &today)
 {
     QStringList upcoming;

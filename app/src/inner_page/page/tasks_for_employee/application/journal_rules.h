@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/converters/date_time.h"
+#include "common/models/company_user_model.h"
 #include "common/models/section_model.h"
 #include "common/models/task_model.h"
 
@@ -30,6 +31,10 @@ std::optional<QColor> dayColour(const QList<Task> &tasks, const QDate &day, cons
 inline const QColor overdueColour{0xDD, 0x34, 0x34};
 inline const QColor openColour{0x68, 0x65, 0xFF};
 inline const QColor closedColour{0xDC, 0xDC, 0xDC};
+
+// The executor filter field: "All performers" without a choice, else the chosen people's
+// names joined by ", " (an empty name for a person without one).
+QString executorFieldText(const QList<Me> &chosen);
 
 // The month's title: the full name, the short one when the month begins on a Sunday;
 // January's carries the year.

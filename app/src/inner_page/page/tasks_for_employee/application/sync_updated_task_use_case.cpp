@@ -10,10 +10,10 @@
 void SyncUpdatedTaskUseCase::call(const TaskUpdateResult &result) const
 {
     ControllerRegistry &registry = ControllerRegistry::instance();
-    if (registry.isRegistered<DayTaskDetailPageController>())
-        registry.find<DayTaskDetailPageController>()->applyUpdateResult(result);
     if (registry.isRegistered<TaskDetailPageController>())
         registry.find<TaskDetailPageController>()->applyUpdateResult(result);
+    if (registry.isRegistered<DayTaskDetailPageController>())
+        registry.find<DayTaskDetailPageController>()->applyUpdateResult(result);
     if (registry.isRegistered<TaskForDayPageController>()) {
         TaskForDayPageController *day = registry.find<TaskForDayPageController>();
         day->updateTask(result.task);

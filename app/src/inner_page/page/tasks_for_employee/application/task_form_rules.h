@@ -74,6 +74,19 @@ inline void sortByDeadline(QList<TaskDeadline> &schedule)
     });
 }
 
+// The dates field's days, "dd.MM" joined by ", " in schedule order (empty when there is none).
+// A closed task lists only the deadlines whose own calendar day is today or later.
+inline QString formDatesText(const QList<TaskDeadline> &schedule, bool taskClosed, const QDate &today)
+{
+    QStringList days;
+    for (const TaskDeadline &entry : schedule) {
+        if (!entry.deadline || (taskClosed && entry.deadline->date() < today))
+            continue;
+        days.append(entry.deadline->format(QStringLiteral("dd.MM")));
+    }
+    return days.join(QStringLiteral(", "));
+}
+
 // Asks the host for at most `limit` pictures, each made to fit the upload limit; a file that
 // is not a readable picture is left out. Throws what the host's picker throws.
 inline QCoro::Task<QList<TaskPhoto>> pickFittedPhotos(int limit)

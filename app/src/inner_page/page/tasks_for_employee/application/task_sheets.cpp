@@ -20,7 +20,7 @@ void showTaskDetail(JournalPageController *journal, const Task &task)
     (void)showTaskDetailSheet(journal, task);
 }
 
-void showCalendar(JournalPageController *, const TaskCreate &task, bool fillAvailableSpace)
+void showCalendar(const TaskCreate &task, bool fillAvailableSpace)
 {
     (void)showCalendarSheet(task, fillAvailableSpace);
 }
@@ -32,7 +32,7 @@ void showAddDayTask(const std::optional<GrowingAreaModel> &area, const QList<Sec
                       .journal = JournalPageController::registeredOrNull()});
 }
 
-void showDayTaskDetail(TaskForDayPageController *, const DayTask &row)
+void showDayTaskDetail(const DayTask &row)
 {
     (void)showDayTaskDetailSheet(row);
 }

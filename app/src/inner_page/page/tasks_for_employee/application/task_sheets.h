@@ -7,7 +7,6 @@
 #include <optional>
 
 class JournalPageController;
-class TaskForDayPageController;
 
 // The wide journal's side sheets over the inner page's content area: the task editor and the
 // task detail from the right, the schedule date picker from the left.
@@ -23,11 +22,11 @@ void showAddTask(JournalPageController *journal, const std::optional<GrowingArea
                  const QList<SectionModel> &sections);
 void showTaskDetail(JournalPageController *journal, const Task &task);
 // The editor and the detail ask the date picker to fill what their own sheet leaves free.
-void showCalendar(JournalPageController *journal, const TaskCreate &task, bool fillAvailableSpace = false);
+void showCalendar(const TaskCreate &task, bool fillAvailableSpace = false);
 // From the tasks of one day: the editor with the day's prepared task (saved into the day list
 // and the journal), and one row's detail.
 void showAddDayTask(const std::optional<GrowingAreaModel> &area, const QList<SectionModel> &sections,
                     const TaskCreate &task);
-void showDayTaskDetail(TaskForDayPageController *dayTasks, const DayTask &row);
+void showDayTaskDetail(const DayTask &row);
 
 } // namespace TaskSheets

@@ -1,5 +1,6 @@
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page.h"
 
+#include "common/widgets/layout_clear.h"
 #include "common/pop_ups/dialog_card.h"
 #include "common/pop_ups/dialog_frame.h"
 #include "common/pop_ups/shows/layer_closer.h"
@@ -20,7 +21,7 @@
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/month_calendar.h"
 #include "inner_page/page/tasks_for_employee/date_picker/calendar_header.h"
 #include "common/widgets/staff/select_executor_dialog_body.h"
-#include "inner_page/page/tasks_for_employee/presentation/journal_widgets.h"
+#include "inner_page/page/tasks_for_employee/presentation/journal_controls.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
@@ -106,11 +107,7 @@ private:
             return;
         const bool ready = _owner->isInitialized.value();
         const std::optional<Me> executor = _owner->selectedExecutor.value();
-        while (QLayoutItem *item = _layout->takeAt(0)) {
-            if (item->widget())
-                item->widget()->deleteLater();
-            delete item;
-        }
+        KitLayout::clear(_layout);
         if (!ready) {
             auto *circle = new QWidget;
             circle->setObjectName(QStringLiteral("SelectedExecutorSkeleton"));

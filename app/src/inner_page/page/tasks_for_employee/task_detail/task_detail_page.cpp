@@ -22,10 +22,13 @@
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/add_task_author_widget.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/task_form_fields.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/application/task_form_rules.h"
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_photo_tile.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_state_badges.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/overlay/overlay_entry.h"
@@ -81,7 +84,7 @@ std::optional<SectionModel> detailSectionOf(const TaskDetailPageController &cont
     return std::nullopt;
 }
 
-// The deadlines as "dd.MM" joined, "-" for none.
+// The deadlines as "dd.MM" joined; empty for none.
 QString detailDatesText(const QList<TaskDeadline> &schedule)
 {
     QStringList days;
@@ -89,7 +92,7 @@ QString detailDatesText(const QList<TaskDeadline> &schedule)
         if (entry.deadline)
             days.append(entry.deadline->format(QStringLiteral("dd.MM")));
     }
-    return days.isEmpty() ? QStringLiteral("-") : days.join(QStringLiteral(", "));
+    return days.join(QStringLiteral(", "));
 }
 
 // The photos of the inline editor: each tile with its remove cross and its upload veil, then
@@ -304,7 +307,7 @@ protected:
                 openDetailSectionChooser(*owner, section);
         });
         const std::optional<SectionModel> &chosen = c.selectedSection.value();
-        section->showChoice(chosen ? chosen->displayName() : translate(QStringLiteral("all_sections")), !chosen,
+        section->showChoice(chosen ? chosen->displayName() : translate(QStringLiteral("select_culture")), !chosen,
                             c.sectionPickerOpen.value());
         sectionColumn->addWidget(section);
         choices->addLayout(sectionColumn, 1);
@@ -329,7 +332,9 @@ protected:
                 launch(owner->addDates(), QStringLiteral("task detail dates"));
         });
         dates->setObjectName(QStringLiteral("DetailDatesBox"));
-        dates->showChoice(detailDatesText(c.schedule.value()), c.schedule.value().isEmpty(), false);
+        const QString days = TaskFormRules::formDatesText(c.schedule.value(), c.taskSnapshot && c.taskSnapshot->closedAt,
+                                                          GrowingAreaTimeConverter::now().date());
+        dates->showChoice(days.isEmpty() ? translate(QStringLiteral("specify_dates")) : days, days.isEmpty(), false);
         datesRow->addWidget(dates, 1);
         layout->addLayout(datesRow);
 
@@ -493,13 +498,8 @@ void TaskDetailReadContent::build(QVBoxLayout *layout)
     priorityRow->addWidget(new PriorityIconBadge(task.priority, closed));
     priorityRow->addWidget(new StyledLabel(TaskPriorityX::title(task.priority), KitText::style(KitColors::black, 14, 400)));
     priorityRow->addStretch(1);
-    if (closed) {
-        auto *done = new StyledLabel(translate(QStringLiteral("done")), KitText::style(QColor(0xFF2E9E5Bu), 13, 500));
-        done->setObjectName(QStringLiteral("DoneContainer"));
-        done->setContentsMargins(10, 4, 10, 4);
-        done->setStyleSheet(QStringLiteral("background: #E6F6EC; border-radius: 6px;"));
-        priorityRow->addWidget(done);
-    }
+    if (closed)
+        priorityRow->addWidget(TaskStateBadges::doneContainer());
     column->addLayout(priorityRow);
 
     auto *description = new StyledLabel(task.description, KitText::style(KitColors::black, 16, 500));
@@ -507,31 +507,35 @@ void TaskDetailReadContent::build(QVBoxLayout *layout)
     description->setWordWrap(true);
     column->addWidget(description);
 
-    const std::optional<SectionModel> section = detailSectionOf(*_controller);
-    auto *sectionBox = new StyledLabel(section ? section->displayName() : translate(QStringLiteral("all_sections")),
-                                       KitText::style(KitColors::black, 14, 400));
-    sectionBox->setObjectName(QStringLiteral("SectionBox"));
-    sectionBox->setContentsMargins(10, 6, 10, 6);
-    sectionBox->setStyleSheet(QStringLiteral("border: 1px solid #DCDCDC; border-radius: 8px;"));
-    auto *sectionRow = new QHBoxLayout;
-    sectionRow->addWidget(sectionBox);
-    sectionRow->addStretch(1);
-    column->addLayout(sectionRow);
-
-    // A closed task's dates are grey and struck through.
-    auto *datesRow = new QHBoxLayout;
-    if (!closed)
-        datesRow->addWidget(detailCaption(QStringLiteral("dates")));
-    TextStyle datesStyle = KitText::style(closed ? KitColors::secondaryText : KitColors::black, 14, 400);
-    auto *dates = new StyledLabel(detailDatesText(task.schedule), datesStyle);
-    dates->setObjectName(QStringLiteral("DatesRow"));
-    if (closed) {
-        QFont font = dates->font();
-        font.setStrikeOut(true);
-        dates->setFont(font);
+    // A task of the whole growing area, or of a section the area no longer has, shows no box.
+    if (const std::optional<SectionModel> section = detailSectionOf(*_controller)) {
+        auto *sectionBox = new StyledLabel(section->displayName(), KitText::style(KitColors::black, 14, 400));
+        sectionBox->setObjectName(QStringLiteral("SectionBox"));
+        sectionBox->setContentsMargins(10, 6, 10, 6);
+        sectionBox->setStyleSheet(QStringLiteral("border: 1px solid #DCDCDC; border-radius: 8px;"));
+        auto *sectionRow = new QHBoxLayout;
+        sectionRow->addWidget(sectionBox);
+        sectionRow->addStretch(1);
+        column->addLayout(sectionRow);
     }
-    datesRow->addWidget(dates, 1);
-    column->addLayout(datesRow);
+
+    // No dates row without a schedule; a closed task's dates are grey and struck through.
+    const QString days = detailDatesText(task.schedule);
+    if (!days.isEmpty()) {
+        auto *datesRow = new QHBoxLayout;
+        if (!closed)
+            datesRow->addWidget(detailCaption(QStringLiteral("dates")));
+        TextStyle datesStyle = KitText::style(closed ? KitColors::secondaryText : KitColors::black, 14, 400);
+        auto *dates = new StyledLabel(days, datesStyle);
+        dates->setObjectName(QStringLiteral("DatesRow"));
+        if (closed) {
+            QFont font = dates->font();
+            font.setStrikeOut(true);
+            dates->setFont(font);
+        }
+        datesRow->addWidget(dates, 1);
+        column->addLayout(datesRow);
+    }
 
     if (_controller->showSecondPartOfDetails()) {
         column->addWidget(detailBand(QStringLiteral("TaskDetailSecondBand")));

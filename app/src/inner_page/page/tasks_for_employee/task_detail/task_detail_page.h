@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inner_page/page/tasks_for_employee/presentation/journal_widgets.h"
+#include "inner_page/page/tasks_for_employee/presentation/journal_controls.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>

@@ -210,11 +210,6 @@ TasksRepository TaskDetailPageController::repository() const
     return TasksRepository(TasksProvider(ApiClient::instance().httpClient(), _retryOptions.value_or(RetryOptions{})));
 }
 
-JournalPageController *TaskDetailPageController::journal() const
-{
-    return _journal ? _journal.data() : detailJournal();
-}
-
 QList<SectionModel> TaskDetailPageController::sections() const
 {
     InnerGrowingAreaPageController *inner = detailInnerPage();
@@ -848,7 +843,7 @@ QCoro::Task<> TaskDetailPageController::addDates()
         co_return;
     }
     if (CustomSizeSelection::isMoreThen550()) {
-        TaskSheets::showCalendar(journal(), form, true);
+        TaskSheets::showCalendar(form, true);
         co_return;
     }
     Navigator *navigator = Navigator::instance();

@@ -131,7 +131,6 @@ private:
     void closeCurrentView();
     bool shouldAskBeforeClosing() const;
     TasksRepository repository() const;
-    JournalPageController *journal() const;
 
     QCoro::Task<> runSave();
     void setSavedVisible();

@@ -11,9 +11,11 @@
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/task_form_rules.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/sync_updated_task_use_case.h"
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
@@ -94,6 +96,15 @@ QList<TaskPhoto> photosOf(const QList<TaskTemplateImageModel> &images)
     return photos;
 }
 
+// An open task detail goes on with a task made from the one it shows (a copy, or the copy
+// again with its photos).
+void giveTaskToOpenDetail(const Task &task)
+{
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    if (registry.isRegistered<TaskDetailPageController>())
+        registry.find<TaskDetailPageController>()->updateTask(task);
+}
+
 // The success text once the closing editor has gone, and, when the photos could not be
 // sent, the failure box after it: the record itself was saved.
 QCoro::Task<> showSavedThen(QString text, bool photosFailed)
@@ -120,7 +131,8 @@ QVariantMap templateResult(const QString &action, const QString &stageId, const 
 }
 
 // The photos of a task saved in a side sheet that closed at once: they are sent after the
-// editor has gone, so this step holds everything it needs itself.
+// editor has gone, so this step holds everything it needs itself, and then hands the task to
+// the list that holds it and to an open detail.
 QCoro::Task<> finishTaskPhotosInBackground(TasksRepository tasks, Task task, QList<TaskPhoto> photos,
                                            QPointer<JournalPageController> journal)
 {
@@ -134,8 +146,12 @@ QCoro::Task<> finishTaskPhotosInBackground(TasksRepository tasks, Task task, QLi
         co_return;
     }
     task.photos = uploaded.value();
+    ControllerRegistry &registry = ControllerRegistry::instance();
     if (journal && !journal->isClosed())
         journal->updateTask(task);
+    else if (registry.isRegistered<TaskForDayPageController>())
+        registry.find<TaskForDayPageController>()->updateTask(task);
+    giveTaskToOpenDetail(task);
 }
 
 QCoro::Task<> finishTemplatePhotosInBackground(TaskTemplatesRepository templates, TaskTemplateModel model,
@@ -405,19 +421,15 @@ void AddTaskPageController::selectStage(const SimpleStage &chosen, const std::op
 
 QString AddTaskPageController::datesText() const
 {
-    QStringList days;
-    for (const TaskDeadline &deadline : schedule.value()) {
-        if (deadline.deadline)
-            days.append(QStringLiteral("%1.%2").arg(deadline.deadline->day(), 2, 10, QLatin1Char('0')).arg(deadline.deadline->month(), 2, 10, QLatin1Char('0')));
-    }
-    return days.join(QStringLiteral(", "));
+    const bool closed = taskCreate && taskCreate->closedAt;
+    return TaskFormRules::formDatesText(schedule.value(), closed, GrowingAreaTimeConverter::now().date());
 }
 
 QCoro::Task<> AddTaskPageController::openDates(bool wide)
 {
     const TaskCreate form = buildTaskCreate();
     if (wide) {
-        TaskSheets::showCalendar(journal(), form, true);
+        TaskSheets::showCalendar(form, true);
         co_return;
     }
     Navigator *navigator = Navigator::instance();
@@ -578,6 +590,8 @@ QCoro::Task<> AddTaskPageController::addNewTask()
     Task task = created.value();
     if (_sideSheet && hasLocalPhoto(form.photos)) {
         applyCreatedTaskToLists(task);
+        if (source == AddTaskSource::copy)
+            giveTaskToOpenDetail(task);
         const QPointer<JournalPageController> list = journal();
         const QList<TaskPhoto> sending = form.photos;
         endWithSuccess({}, QStringLiteral("task_created"), false);
@@ -590,6 +604,8 @@ QCoro::Task<> AddTaskPageController::addNewTask()
     if (uploaded)
         task.photos = *uploaded;
     applyCreatedTaskToLists(task);
+    if (source == AddTaskSource::copy)
+        giveTaskToOpenDetail(task);
     endWithSuccess(QVariant::fromValue(task), QStringLiteral("task_created"), !uploaded);
 }
 
@@ -749,7 +765,7 @@ void AddTaskPageController::syncAfterTechmapCopy(const TechmapModel &copy, const
     }
 }
 
-QCoro::Task<std::optional<QList<TaskTemplateImageModel>>> AddTaskPageController::uploadTemplatePhotos(TaskTemplateModel model)
+QCoro::Task<std::optional<QList<TaskTemplateImageModel>>> AddTaskPageController::uploadTemplatePhotos(TaskTemplateModel model, bool showEditedToast)
 {
     const auto alive = aliveGuard();
     const QList<TaskPhoto> form = photos.value();
@@ -768,6 +784,8 @@ QCoro::Task<std::optional<QList<TaskTemplateImageModel>>> AddTaskPageController:
     if (uploaded.isFailure())
         co_return std::nullopt;
     photos = photosOf(uploaded.value());
+    if (showEditedToast)
+        showTaskEditedThrottled();
     co_return uploaded.value();
 }
 
@@ -978,7 +996,8 @@ QCoro::Task<bool> AddTaskPageController::performTechmapAutosave(TaskFormSnapshot
     }
     hasSaveError = false;
     TaskTemplateModel model = saved.value();
-    const auto images = co_await uploadTemplatePhotos(model);
+    // Only a change of the images tells the user by itself; the header shows the saved state.
+    const auto images = co_await uploadTemplatePhotos(model, true);
     if (!alive())
         co_return false;
     if (images)

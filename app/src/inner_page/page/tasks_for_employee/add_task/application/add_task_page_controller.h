@@ -163,7 +163,7 @@ private:
     void applyCreatedTaskToLists(const Task &task) const;
 
     QCoro::Task<std::optional<QList<TaskPhoto>>> uploadTaskPhotos(QString taskId, QList<TaskPhoto> serverPhotos);
-    QCoro::Task<std::optional<QList<TaskTemplateImageModel>>> uploadTemplatePhotos(TaskTemplateModel model);
+    QCoro::Task<std::optional<QList<TaskTemplateImageModel>>> uploadTemplatePhotos(TaskTemplateModel model, bool showEditedToast = false);
     void showTaskEditedThrottled();
     // A save that reached the backend: the loader goes, the editor closes with `result`, and
     // the success text follows (then the failure box when the photos did not go).

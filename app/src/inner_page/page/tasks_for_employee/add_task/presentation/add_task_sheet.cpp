@@ -5,6 +5,7 @@
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
 
 AddTaskPageController *showAddTaskSheet(AddTaskArguments arguments, bool anchored, bool fullScreen)
 {
@@ -21,7 +22,11 @@ AddTaskPageController *showAddTaskSheet(AddTaskArguments arguments, bool anchore
         if (owner)
             owner->back();
     };
-    (void)anchored;
+    // Unanchored, the whole window is the sheet's target instead of the inner page's content.
+    if (!anchored) {
+        if (const Navigator *navigator = Navigator::instance())
+            options.anchor = navigator->view();
+    }
     auto *content = new AddTaskPageContent(*controller);
     launch(showCustomSideSheetWithControllerDeleteEvent(
                content,

@@ -18,6 +18,7 @@
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_dialogs.h"
 #include "inner_page/page/tasks_for_employee/presentation/tasks_layout.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_photo_tile.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_state_badges.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/async/launch.h"
@@ -77,23 +78,12 @@ QWidget *band()
     return line;
 }
 
-QWidget *badge(const QString &objectName, const QString &text, const QColor &colour, const QColor &ground)
-{
-    auto *label = new StyledLabel(text, KitText::style(colour, 13, 500));
-    label->setObjectName(objectName);
-    label->setContentsMargins(10, 4, 10, 4);
-    label->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(ground.name()));
-    return label;
-}
-
 QWidget *stateBadge(const DayTask &task)
 {
     if (task.closedAt().value())
-        return badge(QStringLiteral("DoneContainer"), translate(QStringLiteral("done")), QColor(0xFF2E9E5Bu),
-                     QColor(0xFFE6F6ECu));
+        return TaskStateBadges::doneContainer();
     if (DayTask::isBeforeDay(task.deadline(), GrowingAreaTimeConverter::now()))
-        return badge(QStringLiteral("OverdueContainer"), translate(QStringLiteral("task_overdue")),
-                     KitColors::destructiveRed, QColor(0xFFFFEEEEu));
+        return TaskStateBadges::overdueContainer();
     return nullptr;
 }
 

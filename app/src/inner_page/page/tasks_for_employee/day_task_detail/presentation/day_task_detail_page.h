@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/widgets/containers/tap_area.h"
-#include "inner_page/page/tasks_for_employee/presentation/journal_widgets.h"
+#include "inner_page/page/tasks_for_employee/presentation/journal_controls.h"
 
 #include <QPointer>
 #include <QWidget>

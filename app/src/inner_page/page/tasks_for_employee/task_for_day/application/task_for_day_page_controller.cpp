@@ -203,13 +203,7 @@ QCoro::Task<> TaskForDayPageController::generateListOfTasks()
 
 void TaskForDayPageController::clearAllFilters()
 {
-    {
-        const QSignalBlocker blocker(&taskFilter);
-        const QList<SectionModel> selected = taskFilter.selectedVarieties();
-        for (const SectionModel &section : selected)
-            taskFilter.toggleVariety(section);
-        taskFilter.clearExecutors();
-    }
+    taskFilter.clearQuietly();
     executorPicker.cancelExecutorSelection({});
     selectedExecutor = std::nullopt;
 }
@@ -394,13 +388,7 @@ void TaskForDayPageController::updateWeek(int weeks)
 void TaskForDayPageController::applyFiltersFromRegistry(const DateTime &day)
 {
     syncSelectedDateAndWeek(day.date());
-    {
-        const QSignalBlocker blocker(&taskFilter);
-        const QList<SectionModel> selected = taskFilter.selectedVarieties();
-        for (const SectionModel &section : selected)
-            taskFilter.toggleVariety(section);
-        taskFilter.clearExecutors();
-    }
+    taskFilter.clearQuietly();
     updateFilteredTasks();
 }
 
@@ -408,21 +396,8 @@ void TaskForDayPageController::applyFiltersFromRegistry(const DateTime &day)
 
 void TaskForDayPageController::syncFiltersAfterSectionsChanged()
 {
-    if (inner() && !taskFilter.selectedVarieties().isEmpty()) {
-        const QList<SectionModel> all = sections();
-        QList<SectionModel> rebound;
-        for (const SectionModel &selected : taskFilter.selectedVarieties()) {
-            const auto now = std::find_if(all.cbegin(), all.cend(), [&](const SectionModel &s) { return s.id == selected.id; });
-            if (now != all.cend())
-                rebound.append(*now);
-        }
-        const QList<SectionModel> old = taskFilter.selectedVarieties();
-        const QSignalBlocker blocker(&taskFilter);
-        for (const SectionModel &section : old)
-            taskFilter.toggleVariety(section);
-        for (const SectionModel &section : rebound)
-            taskFilter.toggleVariety(section);
-    }
+    if (inner())
+        taskFilter.rebindVarietiesQuietly(sections());
     updateFilteredTasks();
 }
 
@@ -642,7 +617,7 @@ QCoro::Task<> TaskForDayPageController::toAddNewTask(QDate day)
 void TaskForDayPageController::toDetailsPage(const DayTask &row)
 {
     if (CustomSizeSelection::isMoreThen550()) {
-        TaskSheets::showDayTaskDetail(this, row);
+        TaskSheets::showDayTaskDetail(row);
         return;
     }
     if (Navigator *navigator = Navigator::instance())

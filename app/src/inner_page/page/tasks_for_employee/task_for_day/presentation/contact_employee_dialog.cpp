@@ -1,5 +1,6 @@
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/contact_employee_dialog.h"
 
+#include "common/widgets/layout_clear.h"
 #include "common/data/api_client.h"
 #include "common/domain/companies/companies_repository.h"
 #include "common/pop_ups/dialog_card.h"
@@ -70,10 +71,7 @@ QCoro::Task<> ContactEmployeeDialogBody::load()
 
 void ContactEmployeeDialogBody::showProfile(const std::optional<CompanyStaffProfile> &profile)
 {
-    while (QLayoutItem *item = _content->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    KitLayout::clear(_content);
     const QString phone = profile ? profile->phone.value_or(QString()).trimmed() : QString();
     const QString link = profile ? profile->chatUrl.value_or(QString()).trimmed() : QString();
     const auto caption = [](const char *key) {

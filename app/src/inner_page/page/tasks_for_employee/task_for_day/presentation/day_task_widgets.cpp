@@ -1,5 +1,6 @@
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/day_task_widgets.h"
 
+#include "common/widgets/layout_clear.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/custom_vibrate.h"
 #include "common/utils/screen_padding.h"
@@ -17,9 +18,11 @@
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
+#include "inner_page/page/tasks_for_employee/application/journal_rules.h"
 #include "inner_page/page/tasks_for_employee/application/localized_month_name.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/day_task_rules.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
+#include "inner_page/page/tasks_for_employee/presentation/table_scroll_strip.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/contact_employee_dialog.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/user_skeleton.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
@@ -168,17 +171,6 @@ QWidget *addTaskChip(TaskForDayPageController &controller, const QDate &day, con
 
 // --- filter controls ---
 
-QString executorFieldText(const TaskForDayPageController &controller)
-{
-    const QList<Me> &chosen = controller.taskFilter.selectedExecutors();
-    if (chosen.isEmpty())
-        return translate(QStringLiteral("all_performers"));
-    QStringList names;
-    for (const Me &me : chosen)
-        names.append(me.name.value_or(QString()));
-    return names.join(QStringLiteral(", "));
-}
-
 QString varietyFieldText(const TaskForDayPageController &controller)
 {
     const QList<SectionModel> &chosen = controller.taskFilter.selectedVarieties();
@@ -193,7 +185,7 @@ QString varietyFieldText(const TaskForDayPageController &controller)
 QWidget *executorSelection(TaskForDayPageController &controller)
 {
     QPointer<TaskForDayPageController> owner(&controller);
-    QWidget *field = buildJournalPickerField(executorFieldText(controller), controller.executorPicker.isExecutorPickerOpen.value(), [owner] {
+    QWidget *field = buildJournalPickerField(JournalRules::executorFieldText(controller.taskFilter.selectedExecutors()), controller.executorPicker.isExecutorPickerOpen.value(), [owner] {
         if (owner)
             owner->executorPicking();
     });
@@ -726,13 +718,12 @@ QCoro::Task<> ExecutorContainer::load()
 void ExecutorContainer::showIdentity(const std::optional<AdditionalUserDataShort> &user)
 {
     QLayout *old = layout();
-    while (QLayoutItem *item = old->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    KitLayout::clear(old);
     auto *layout = static_cast<QHBoxLayout *>(old);
     _name = user && user->name && !user->name->isEmpty() ? *user->name : QStringLiteral("—");
-    auto *identity = new TapArea([this] { openContact(); });
+    // For an employee the name is no control: a tap on it is a tap on the row.
+    const bool mayContact = !JournalHooks::currentIsEmployee();
+    QWidget *identity = mayContact ? new TapArea([this] { openContact(); }) : new QWidget;
     identity->setObjectName(QStringLiteral("executorIdentity"));
     auto *identityLayout = new QHBoxLayout(identity);
     identityLayout->setContentsMargins(0, 0, 0, 0);
@@ -751,7 +742,7 @@ void ExecutorContainer::showIdentity(const std::optional<AdditionalUserDataShort
     identityLayout->addLayout(texts, 1);
     layout->addWidget(identity, _expand ? 1 : 0);
     _support = nullptr;
-    if (!JournalHooks::currentIsEmployee() && _assigneeId && !_assigneeId->isEmpty()) {
+    if (mayContact && _assigneeId && !_assigneeId->isEmpty()) {
         auto *icon = new HoverableTrailingIcon(dayListIcons::contact, [this] { openContact(); });
         icon->setObjectName(QStringLiteral("contactSupportIcon"));
         icon->setToolTip(translate(QStringLiteral("contact_employee")));
@@ -767,7 +758,8 @@ void ExecutorContainer::showIdentity(const std::optional<AdditionalUserDataShort
 
 void ExecutorContainer::openContact()
 {
-    if (!_controller || !_assigneeId || _assigneeId->isEmpty())
+    // An employee is not offered contacting the executor, by the icon or by the name.
+    if (!_controller || !_assigneeId || _assigneeId->isEmpty() || JournalHooks::currentIsEmployee())
         return;
     showContactEmployeeDialog(_controller->contactCompanyId(), *_assigneeId, _name);
 }

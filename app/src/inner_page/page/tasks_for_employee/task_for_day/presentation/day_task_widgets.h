@@ -4,7 +4,7 @@
 #include "common/models/task_model.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/swipe_pager.h"
-#include "inner_page/page/tasks_for_employee/presentation/journal_widgets.h"
+#include "inner_page/page/tasks_for_employee/presentation/journal_controls.h"
 
 #include <QCoroTask>
 #include <QDate>

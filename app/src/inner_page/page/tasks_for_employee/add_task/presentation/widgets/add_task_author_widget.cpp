@@ -1,5 +1,6 @@
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/add_task_author_widget.h"
 
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/avatars/avatar_with_name.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
@@ -22,14 +23,6 @@ AdditionalUserDataCacheController *authorCache()
     ControllerRegistry &registry = ControllerRegistry::instance();
     return registry.isRegistered<AdditionalUserDataCacheController>() ? registry.find<AdditionalUserDataCacheController>()
                                                                        : nullptr;
-}
-
-void clearAuthorBox(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
 }
 
 } // namespace
@@ -84,7 +77,7 @@ void AddTaskAuthorWidget::show(const std::optional<AdditionalUserDataShort> &use
 {
     _loading = false;
     QLayout *inside = _box->layout();
-    clearAuthorBox(inside);
+    KitLayout::clear(inside);
     const bool named = user && user->name && !user->name->isEmpty();
     _shownName = named ? *user->name : noAuthorName;
     if (named) {

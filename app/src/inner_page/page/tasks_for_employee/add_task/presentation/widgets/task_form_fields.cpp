@@ -1,5 +1,6 @@
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/task_form_fields.h"
 
+#include "common/widgets/layout_clear.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/dropdowns/cupertino_picker_dialog.h"
@@ -367,11 +368,7 @@ QWidget *photoSelector(TaskFormController &controller, QWidget *parent)
     const auto build = [owner, row, layout] {
         if (!owner)
             return;
-        while (QLayoutItem *item = layout->takeAt(0)) {
-            if (QWidget *widget = item->widget())
-                widget->deleteLater();
-            delete item;
-        }
+        KitLayout::clear(layout);
         const QList<TaskPhoto> photos = owner->photos.value();
         for (int i = 0; i < 3; ++i) {
             if (i < photos.size()) {

@@ -1,0 +1,337 @@
+#include "inner_page/page/tasks_for_employee/presentation/journal_controls.h"
+
+#include "common/models/task_filter.h"
+#include "common/utils/screen_padding.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
+#include "common/widgets/text/middle_ellipsis_text.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
+#include "platform/translations/translations.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+double journalInnerPadding(const QWidget *context)
+{
+    return ScreenPadding::getInnerPageScreenPadding(context);
+}
+
+QDate journalToday()
+{
+    return GrowingAreaTimeConverter::now().date();
+}
+
+QHBoxLayout *journalInsetRow(QWidget *context, int spacing)
+{
+    auto *row = new QHBoxLayout;
+    const int p = int(journalInnerPadding(context));
+    row->setContentsMargins(p, 0, p, 0);
+    row->setSpacing(spacing);
+    return row;
+}
+
+JournalPickerField::JournalPickerField(QString text, bool open, bool greyText, std::function<void()> onTap)
+    : TapArea(std::move(onTap))
+    , _text(std::move(text))
+    , _open(open)
+    , _grey(greyText)
+{
+    setFixedHeight(36);
+}
+
+void JournalPickerField::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(_open ? KitColors::black : KitColors::border, 1));
+    painter.setBrush(KitColors::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    KitText::drawLine(painter, QRectF(12, 0, width() - 44, height()),
+                      KitText::style(_grey ? KitColors::secondaryText : KitColors::black, 14, 300), _text,
+                      Qt::AlignLeft | Qt::AlignVCenter);
+    painter.setPen(QPen(KitColors::black, 1.4));
+    const double x = width() - 22;
+    const double y = height() / 2.0;
+    const double d = _open ? -3 : 3;
+    painter.drawPolyline(QPolygonF{QPointF(x, y - d / 2), QPointF(x + 5, y + d / 2), QPointF(x + 10, y - d / 2)});
+}
+
+JournalSearchField::JournalSearchField(QProperty<QString> &source, const QString &placeholder,
+                                       std::function<void(const QString &)> onEdited, QWidget *parent)
+    : QLineEdit(source.value(), parent)
+{
+    setPlaceholderText(placeholder);
+    setFixedHeight(36);
+    setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DCDCDC; border-radius: 8px; padding: 0 10px; }"
+                                 "QLineEdit:focus { border-color: #6865FF; }"));
+    connect(this, &QLineEdit::textEdited, this, [onEdited = std::move(onEdited)](const QString &text) {
+        if (onEdited)
+            onEdited(text);
+    });
+    _sourceNotifier = source.addNotifier([this, &source] {
+        if (text() != source.value())
+            setText(source.value());
+    });
+}
+
+QIcon journalSearchIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(KitColors::black, 1.4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawEllipse(QRectF(2.5, 2.5, 8, 8));
+    painter.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
+    return QIcon(pixmap);
+}
+
+namespace {
+
+// A bar of a loading placeholder.
+QWidget *journalSkeletonBar(int width, int height)
+{
+    auto *bar = new QWidget;
+    bar->setStyleSheet(QStringLiteral("background: #EFEFEF; border-radius: 8px;"));
+    bar->setFixedHeight(height);
+    if (width > 0)
+        bar->setFixedWidth(width);
+    return bar;
+}
+
+class journalStruckLabel : public QLabel {
+public:
+    journalStruckLabel(const QString &text, const TextStyle &style, bool struck, int maxLines)
+        : QLabel(text)
+    {
+        QFont font = style.font();
+        font.setStrikeOut(struck);
+        setFont(font);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, style.color);
+        setPalette(palette);
+        setWordWrap(maxLines > 1);
+        setTextInteractionFlags(Qt::NoTextInteraction);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (maxLines > 1)
+            setMaximumHeight(int(QFontMetricsF(font).lineSpacing() * maxLines + 2));
+        _singleLine = maxLines <= 1;
+    }
+
+    // One line gives way in a narrow cell instead of widening it.
+    QSize minimumSizeHint() const override
+    {
+        const QSize hint = QLabel::minimumSizeHint();
+        return _singleLine ? QSize(0, hint.height()) : hint;
+    }
+
+private:
+    bool _singleLine = true;
+};
+
+} // namespace
+
+QWidget *buildJournalPickerField(const QString &text, bool open, std::function<void()> onTap)
+{
+    return new JournalPickerField(text, open, false, std::move(onTap));
+}
+
+QWidget *buildJournalSkeletonFilters(QWidget *context)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("SkeletonFilters"));
+    auto *row = journalInsetRow(context);
+    box->setLayout(row);
+    row->addWidget(journalSkeletonBar(140, 36));
+    row->addWidget(journalSkeletonBar(140, 36));
+    row->addStretch(1);
+    return box;
+}
+
+QWidget *buildVarietyFilterChips(const TaskFilter &filter, const QList<SectionModel> &sections,
+                                 std::function<void(const SectionModel &)> onToggle, QWidget *context)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("VarietyFilterChips"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(sections.isEmpty() ? 0 : 40);
+    auto *strip = new QWidget;
+    auto *row = journalInsetRow(context, 8);
+    strip->setLayout(row);
+    for (const SectionModel &section : sections) {
+        const bool selected = filter.isVarietySelected(section);
+        auto *chip = new TapArea([onToggle, section] { onToggle(section); });
+        chip->setObjectName(QStringLiteral("varietyChip"));
+        chip->setProperty("selected", selected);
+        chip->setStyleSheet(QStringLiteral("TapArea { border: 1px solid %1; border-radius: 8px; }")
+                                .arg(selected ? QStringLiteral("#000000") : QStringLiteral("#DCDCDC")));
+        chip->setAttribute(Qt::WA_StyledBackground);
+        auto *chipLayout = new QHBoxLayout(chip);
+        chipLayout->setContentsMargins(12, 6, 12, 6);
+        auto *label = new MiddleEllipsisText(section.displayName(), KitText::style(KitColors::black, 14, 300));
+        label->setMaximumWidth(200);
+        chipLayout->addWidget(label);
+        row->addWidget(chip);
+    }
+    row->addStretch(1);
+    scroll->setWidget(strip);
+    scroll->setWidgetResizable(true);
+    return scroll;
+}
+
+QWidget *buildSkeletonTasks(QWidget *context)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("SkeletonTasks"));
+    auto *layout = new QVBoxLayout(box);
+    const int p = int(journalInnerPadding(context));
+    layout->setContentsMargins(p, 12, p, 0);
+    layout->setSpacing(12);
+    layout->addWidget(journalSkeletonBar(0, 130));
+    layout->addWidget(journalSkeletonBar(0, 130));
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget *buildJournalTableCell(QWidget *content, int width)
+{
+    auto *cell = new QWidget;
+    cell->setFixedWidth(width);
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(10, 0, 10, 0);
+    layout->addWidget(content);
+    return cell;
+}
+
+// --- JournalPart ---
+
+JournalPart::JournalPart(QWidget *parent)
+    : QWidget(parent)
+    , _layout(new QVBoxLayout(this))
+    , _rebuild(this, [this] { rebuild(); })
+{
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(0);
+}
+
+void JournalPart::start()
+{
+    _effect = std::make_unique<Effect>(this, [this] {
+        read();
+        scheduleBuild();
+    });
+}
+
+void JournalPart::rebuild()
+{
+    KitLayout::clear(_layout);
+    build(_layout);
+}
+
+// --- small controls ---
+
+JournalButton::JournalButton(Kind kind, Icon icon, QString label, std::function<void()> onTap, QWidget *parent)
+    : TapArea(std::move(onTap), parent)
+    , _kind(kind)
+    , _icon(icon)
+    , _label(std::move(label))
+{
+    setFixedHeight(34);
+    setFixedWidth(sizeHint().width());
+}
+
+QSize JournalButton::sizeHint() const
+{
+    if (_label.isEmpty())
+        return {34, 34};
+    const double text = KitText::width(KitText::style(KitColors::black, 14, 400), _label);
+    return {int(12 + (_icon == Icon::none ? 0 : 24) + text + 12), 34};
+}
+
+void JournalButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor background = KitColors::inactive;
+    QColor foreground = KitColors::black;
+    if (_kind == Kind::purpleFilled) {
+        background = KitColors::purple;
+        foreground = KitColors::white;
+    } else if (_kind == Kind::lavender) {
+        background = KitColors::lavender;
+        foreground = KitColors::purple;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(background);
+    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    const QPointF centre = _label.isEmpty() ? QPointF(width() / 2.0, height() / 2.0) : QPointF(12 + 9, height() / 2.0);
+    painter.setPen(QPen(foreground, 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    switch (_icon) {
+    case Icon::plus:
+        painter.drawLine(centre + QPointF(-6, 0), centre + QPointF(6, 0));
+        painter.drawLine(centre + QPointF(0, -6), centre + QPointF(0, 6));
+        break;
+    case Icon::refresh:
+        painter.drawArc(QRectF(centre - QPointF(6, 6), QSizeF(12, 12)), 60 * 16, 280 * 16);
+        painter.drawLine(centre + QPointF(3, -5.2), centre + QPointF(6.5, -6.5));
+        break;
+    case Icon::spark:
+        painter.drawLine(centre + QPointF(0, -7), centre + QPointF(0, 7));
+        painter.drawLine(centre + QPointF(-7, 0), centre + QPointF(7, 0));
+        painter.drawLine(centre + QPointF(-4, -4), centre + QPointF(4, 4));
+        painter.drawLine(centre + QPointF(-4, 4), centre + QPointF(4, -4));
+        break;
+    case Icon::none:
+        break;
+    }
+    if (!_label.isEmpty()) {
+        const double left = _icon == Icon::none ? 12 : 36;
+        KitText::drawLine(painter, QRectF(left, 0, width() - left - 8, height()), KitText::style(foreground, 14, 400), _label,
+                          Qt::AlignLeft | Qt::AlignVCenter);
+    }
+}
+
+PriorityIconBadge::PriorityIconBadge(TaskPriority priority, bool isClosed, QWidget *parent)
+    : QWidget(parent)
+    , _priority(priority)
+    , _closed(isClosed)
+{
+    setFixedSize(18, 18);
+    const char *key = priority == TaskPriority::high     ? "high_task_priority"
+                      : priority == TaskPriority::medium ? "medium_task_priority"
+                                                         : "low_task_priority";
+    setToolTip(translate(QString::fromLatin1(key)));
+}
+
+void PriorityIconBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(KitColors::inactive);
+    painter.drawRoundedRect(QRectF(rect()), 3, 3);
+    const int bars = _priority == TaskPriority::high ? 3 : _priority == TaskPriority::medium ? 2 : 1;
+    const QColor colour = _closed ? KitColors::secondaryText
+                          : _priority == TaskPriority::high ? KitColors::errorRed
+                          : _priority == TaskPriority::medium ? KitColors::warningOrange
+                                                              : KitColors::purple;
+    for (int i = 0; i < 3; ++i) {
+        painter.setBrush(i < bars ? colour : KitColors::border);
+        const double h = 4 + i * 3;
+        painter.drawRoundedRect(QRectF(4 + i * 4, 14 - h, 2.5, h), 1, 1);
+    }
+}
+
+QWidget *journalText(const QString &text, double size, bool closed, int maxLines, bool grey)
+{
+    const QColor colour = closed || grey ? KitColors::secondaryText : KitColors::black;
+    return new journalStruckLabel(text, KitText::style(colour, size, 300), closed, maxLines);
+}

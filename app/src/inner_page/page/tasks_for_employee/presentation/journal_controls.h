@@ -1,0 +1,140 @@
+#pragma once
+
+#include "common/models/task_model.h"
+#include "common/widgets/containers/tap_area.h"
+#include "common/widgets/deferred_rebuild.h"
+#include "platform/state/effect.h"
+
+#include <QDate>
+#include <QIcon>
+#include <QLineEdit>
+#include <QProperty>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class TaskFilter;
+struct SectionModel;
+class QHBoxLayout;
+class QVBoxLayout;
+
+// A part of the journal that builds its widgets from the controllers' observables: read()
+// runs in the watching effect and names what the part depends on; build() makes the widgets
+// one turn later, outside the effect (several changes in one turn build once). Only this
+// part's own layout is emptied and built again.
+class JournalPart : public QWidget {
+    Q_OBJECT
+public:
+    explicit JournalPart(QWidget *parent = nullptr);
+    // Starts watching; the subclass calls it at the end of its constructor.
+    void start();
+    // Builds again on the next turn (for what the effect cannot see, as the window's width).
+    void scheduleBuild() { _rebuild.schedule(); }
+
+protected:
+    virtual void read() = 0;
+    virtual void build(QVBoxLayout *layout) = 0;
+    QVBoxLayout *partLayout() const { return _layout; }
+
+private:
+    void rebuild();
+
+    QVBoxLayout *_layout;
+    DeferredRebuild _rebuild;
+    std::unique_ptr<Effect> _effect;
+};
+
+// The small painted controls of the journal.
+class JournalButton : public TapArea {
+    Q_OBJECT
+public:
+    enum class Kind {
+        purpleFilled, // white text on purple: generate from the maps
+        lavender,     // purple text on lavender: add a task
+        lightGray,    // black text on light grey: refresh, add in the lists
+    };
+    enum class Icon { none, plus, refresh, spark };
+
+    JournalButton(Kind kind, Icon icon, QString label, std::function<void()> onTap, QWidget *parent = nullptr);
+
+    QString label() const { return _label; }
+    bool isCompact() const { return _label.isEmpty(); }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Kind _kind;
+    Icon _icon;
+    QString _label;
+};
+
+// The priority's mark: an 18 px square on light grey with one, two or three bars; grey when
+// the task is closed. Its tooltip names the priority.
+class PriorityIconBadge : public QWidget {
+    Q_OBJECT
+public:
+    PriorityIconBadge(TaskPriority priority, bool isClosed, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    TaskPriority _priority;
+    bool _closed;
+};
+
+// A grey-outlined field of one line with a turning arrow; black while its picker is open.
+class JournalPickerField : public TapArea {
+    Q_OBJECT
+public:
+    JournalPickerField(QString text, bool open, bool greyText, std::function<void()> onTap);
+
+    QString text() const { return _text; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString _text;
+    bool _open;
+    bool _grey;
+};
+
+// A search field above a list that rebuilds: the field itself stays, so typing keeps its
+// focus, text and caret. Each edit goes to `onEdited`; a change of `source` made elsewhere
+// (filters reset) is written into the field with the caret at the end.
+class JournalSearchField : public QLineEdit {
+    Q_OBJECT
+public:
+    JournalSearchField(QProperty<QString> &source, const QString &placeholder, std::function<void(const QString &)> onEdited,
+                       QWidget *parent = nullptr);
+
+private:
+    QPropertyNotifier _sourceNotifier;
+};
+
+// The small black magnifier at the right of the task search.
+QIcon journalSearchIcon();
+
+// One line of text in a style; struck through and grey for a closed task.
+QWidget *journalText(const QString &text, double size, bool closed, int maxLines = 1, bool grey = false);
+
+// The inner page's side padding, and a horizontal line of widgets inset by it.
+double journalInnerPadding(const QWidget *context);
+QHBoxLayout *journalInsetRow(QWidget *context, int spacing = 12);
+// Today on the open growing area's wall clock.
+QDate journalToday();
+
+// The pieces the day list shares: the outlined picker field (black while open), the filter
+// placeholder, the line of section chips and a fixed-width table cell.
+QWidget *buildJournalPickerField(const QString &text, bool open, std::function<void()> onTap);
+QWidget *buildJournalSkeletonFilters(QWidget *context);
+QWidget *buildVarietyFilterChips(const TaskFilter &filter, const QList<SectionModel> &sections,
+                                 std::function<void(const SectionModel &)> onToggle, QWidget *context);
+QWidget *buildJournalTableCell(QWidget *content, int width);
+
+// The placeholder of the task rows while they load: two bars 130 high.
+QWidget *buildSkeletonTasks(QWidget *context);

@@ -1,0 +1,152 @@
+#include "inner_page/page/tasks_for_employee/presentation/journal_task_rows.h"
+
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/text/styled_label.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/application/journal_rules.h"
+#include "inner_page/page/tasks_for_employee/presentation/journal_controls.h"
+#include "platform/async/launch.h"
+#include "platform/translations/translations.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace JournalTaskRows {
+
+QWidget *dueDates(JournalPageController &journal, const Task &task, bool table)
+{
+    QPointer<JournalPageController> owner(&journal);
+    auto *area = new TapArea([owner, task] {
+        if (owner)
+            launch(owner->toCalendarDatePickerPage(task), QStringLiteral("toCalendarDatePickerPage"));
+    });
+    area->setObjectName(QStringLiteral("journalDueDates"));
+    auto *layout = new QHBoxLayout(area);
+    layout->setContentsMargins(table ? 10 : 0, 0, 10, 0);
+    const bool closed = JournalRules::isTaskClosed(task);
+    if (task.schedule.isEmpty()) {
+        auto *label = new StyledLabel(translate(QStringLiteral("specify_dates")),
+                                      KitText::style(table ? KitColors::black : KitColors::secondaryText, 14, 300));
+        if (table) {
+            label->setStyleSheet(QStringLiteral("border: 1px solid #DCDCDC; border-radius: 8px; padding: 4px 10px;"));
+            label->setFixedHeight(30);
+        }
+        layout->addWidget(label);
+    } else {
+        layout->addWidget(journalText(JournalRules::formattedScheduledDates(task.schedule, journalToday()), 14, closed, 1,
+                                      !table));
+    }
+    layout->addStretch(1);
+    return area;
+}
+
+QWidget *emptyTasks(JournalPageController &journal, double height)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("journalEmptyTasks"));
+    box->setMinimumHeight(int(height));
+    auto *layout = new QVBoxLayout(box);
+    layout->addStretch(1);
+    if (journal.hasAdditionalTaskFilters()) {
+        auto *text = new StyledLabel(translate(QStringLiteral("no_task_for_this_filters")),
+                                     KitText::style(KitColors::secondaryText, 14, 300));
+        text->setAlignment(Qt::AlignCenter);
+        layout->addWidget(text);
+    }
+    if (JournalPageController::mayChangeTasks()) {
+        QPointer<JournalPageController> owner(&journal);
+        auto *add = new JournalButton(JournalButton::Kind::lightGray, JournalButton::Icon::plus, translate(QStringLiteral("add_task")),
+                                      [owner] {
+                                          if (owner)
+                                              launch(owner->toAddTaskPage(), QStringLiteral("toAddTaskPage"));
+                                      });
+        add->setObjectName(QStringLiteral("AddTaskWidget"));
+        layout->addWidget(add, 0, Qt::AlignCenter);
+    }
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget *listElement(JournalPageController &journal, const Task &task, bool isLast, QWidget *context)
+{
+    QPointer<JournalPageController> owner(&journal);
+    auto *row = new TapArea([owner, task] {
+        if (owner)
+            owner->toDetailsPage(task);
+    });
+    row->setObjectName(QStringLiteral("task-list-") + task.id);
+    auto *layout = new QVBoxLayout(row);
+    const int p = int(journalInnerPadding(context));
+    layout->setContentsMargins(p, 10, p, 0);
+    layout->setSpacing(6);
+    const bool closed = JournalRules::isTaskClosed(task);
+    const QString section = journal.getSectionTitleByTarget(task.target);
+    if (!section.isEmpty())
+        layout->addWidget(journalText(section, 12, closed, 1, true));
+    layout->addWidget(journalText(task.description, 16, closed, 4));
+    auto *dates = new QHBoxLayout;
+    dates->addWidget(dueDates(journal, task, false), 1);
+    dates->addWidget(new PriorityIconBadge(task.priority, closed));
+    layout->addLayout(dates);
+    if (isLast && JournalPageController::mayChangeTasks()) {
+        auto *add = new JournalButton(JournalButton::Kind::lightGray, JournalButton::Icon::plus, translate(QStringLiteral("add_task")),
+                                      [owner] {
+                                          if (owner)
+                                              launch(owner->toAddTaskPage(), QStringLiteral("toAddTaskPage"));
+                                      });
+        add->setObjectName(QStringLiteral("AddTaskWidget"));
+        layout->addWidget(add, 0, Qt::AlignLeft);
+    } else {
+        auto *divider = new QWidget;
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(QStringLiteral("background: #EFEFEF;"));
+        layout->addWidget(divider);
+    }
+    return row;
+}
+
+QWidget *tableHeader()
+{
+    auto *header = new QWidget;
+    header->setObjectName(QStringLiteral("TasksTableHeader"));
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const std::array<const char *, 5> keys{"", "culture", "stage", "task", "dates"};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        auto *text = new StyledLabel(*keys[i] ? translate(QString::fromLatin1(keys[i])) : QString(),
+                                     KitText::style(KitColors::secondaryText, 14, 300));
+        text->setStyleSheet(QStringLiteral("border-bottom: 1px solid #DCDCDC; padding: 6px 0;"));
+        layout->addWidget(buildJournalTableCell(text, columnWidths[i]));
+    }
+    layout->addStretch(1);
+    return header;
+}
+
+QWidget *tableRow(JournalPageController &journal, const Task &task)
+{
+    QPointer<JournalPageController> owner(&journal);
+    auto *row = new TapArea([owner, task] {
+        if (owner)
+            owner->toDetailsPage(task);
+    });
+    row->setObjectName(QStringLiteral("task-table-") + task.id);
+    row->setMinimumHeight(50);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const bool closed = JournalRules::isTaskClosed(task);
+    layout->addWidget(buildJournalTableCell(new PriorityIconBadge(task.priority, closed), columnWidths[0]));
+    layout->addWidget(buildJournalTableCell(journalText(journal.getSectionTitleByTargetWithNullText(task.target), 14, closed), columnWidths[1]));
+    layout->addWidget(buildJournalTableCell(journalText(journal.getStageTitleByTarget(task.target), 14, closed), columnWidths[2]));
+    layout->addWidget(buildJournalTableCell(journalText(task.description, 14, closed, 2), columnWidths[3]));
+    auto *dates = dueDates(journal, task, true);
+    dates->setFixedWidth(columnWidths[4]);
+    layout->addWidget(dates);
+    layout->addStretch(1);
+    return row;
+}
+
+} // namespace JournalTaskRows
