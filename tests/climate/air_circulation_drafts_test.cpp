@@ -101,7 +101,10 @@ private slots:
         QFETCH(QString, value);
         QFETCH(AirDurationUnit, unit);
         QFETCH(QString, raw);
-        QCOMPARE((AirDurationDraft{value, unit}.toRaw()), raw);
+        AirDurationDraft draft;
+        draft.value = value;
+        draft.unit = unit;
+        QCOMPARE(draft.toRaw(), raw);
     }
 
     void boundaryFromRaw_data()

@@ -503,13 +503,19 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("wireKey");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("day target") << "day" << indicatorPath("z1") << "day_target" << "23";
-        QTest::newRow("increase rate") << "increase" << indicatorPath("z1") << "increase_rate" << "23";
-        QTest::newRow("pulse duration") << "pulse" << airPath << "pulse_duration" << "00:23:00";
+        QTest::addColumn<QSize>("window");
+        for (const QSize window : {QSize(1280, 800), QSize(500, 800)}) {
+            const QString at = QStringLiteral(" at %1").arg(window.width());
+            QTest::newRow(qPrintable("day target" + at)) << "day" << indicatorPath("z1") << "day_target" << "23" << window;
+            QTest::newRow(qPrintable("increase rate" + at))
+                << "increase" << indicatorPath("z1") << "increase_rate" << "23" << window;
+            QTest::newRow(qPrintable("pulse duration" + at))
+                << "pulse" << airPath << "pulse_duration" << "00:23:00" << window;
+        }
     }
 
-    // As a grower types: click the field, replace its text, pause past the autosave and its
-    // reply, type again. The same field keeps the focus, the caret stays at the end, the text
+    // As a grower types, on a wide and a narrow window: click the field, replace its text,
+    // pause past the autosave and its reply, type again. The same field keeps the focus, the caret stays at the end, the text
     // is whole, and the backend gets the whole value.
     void typingKeepsTheFieldThroughTheSave()
     {
@@ -517,9 +523,10 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, wireKey);
         QFETCH(QString, sent);
+        QFETCH(QSize, window);
         Language().installInto(Translations::instance());
         Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
-        _kit = std::make_unique<KitFixture>(QSize(1280, 800));
+        _kit = std::make_unique<KitFixture>(window);
         _fixture->backend.on("PUT", indicatorPath("z1"), echoIndicator);
         _fixture->backend.on("PUT", airPath, [](const RecordedRequest &request) {
             return FakeReply::json(200, request.json().toObject());
