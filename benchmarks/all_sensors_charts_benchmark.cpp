@@ -8,6 +8,7 @@
 
 #include "paired_timing.h"
 
+#include "charts/data/plot_query_lists.h"
 #include "charts/data/range_model.h"
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
 #include "charts_for_all_sensors/presentation/light_chart_painter.h"
@@ -69,7 +70,7 @@ private slots:
         DateTime::setFixedCurrentTime(_end);
         _controller = std::make_unique<ChartForAllSensorsPageController>();
         QJsonArray items;
-        for (const QString &code : ChartForAllSensorsPageController::indicatorCodes()) {
+        for (const QString &code : PlotQueryLists::allIndicatorCodes()) {
             QJsonArray points;
             for (int minute = 0; minute <= 12 * 60; ++minute) {
                 const DateTime at = _end.addMinutes(minute - 12 * 60);

@@ -8,6 +8,7 @@
 #include "test_main.h"
 #include "widget_helpers.h"
 
+#include "charts/data/plot_query_lists.h"
 #include "charts/data/range_model.h"
 #include "charts_for_all_sensors/application/all_sensors_charts_hooks.h"
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
@@ -137,7 +138,10 @@ private slots:
         ChartForAllSensorsPageController *controller = loaded();
         QCOMPARE(requests().size(), 1);
         const RecordedRequest request = requests().front();
-        QCOMPARE(queryValues(request, "indicators"), ChartForAllSensorsPageController::indicatorCodes());
+        const QStringList indicators = queryValues(request, "indicators");
+        QCOMPARE(indicators, PlotQueryLists::allIndicatorCodes());
+        QCOMPARE(indicators.size(), 40);
+        QCOMPARE(indicators.last(), QStringLiteral("radiation_exposure_outside"));
         QCOMPARE(request.queryValue("start"), QStringLiteral("2024-05-10T00:00:00.000Z"));
         QCOMPARE(request.queryValue("step"), QStringLiteral("1"));
         QCOMPARE(queryValues(request, "source_types"),
@@ -145,6 +149,21 @@ private slots:
         QCOMPARE(valuesOf(*controller, "air_temperature"), (QList<double>{21, 22}));
         QVERIFY(!controller->isLoading.value());
         QCOMPARE(controller->getVisibleMarks(), QStringList{"air_temperature"});
+    }
+
+    // Opening the list inline for the first time (no controller yet) with the page's sensors
+    // sends one all-indicators request, not one for the start and one for the sensors.
+    void firstOpeningSendsOneRequest()
+    {
+        QVariantMap arguments{{"sensors", QVariant::fromValue(QList<Sensors>())}, {"boxUid", QString()}};
+        ChartForAllSensorsPageController *controller = ChartForAllSensorsPageController::initialiseIn(registry(), arguments);
+        QVERIFY(controller->isLoading.value());
+        QTRY_VERIFY(!controller->isLoading.value());
+        QTest::qWait(100);
+        QCOMPARE(requests().size(), 1);
+        QCOMPARE(valuesOf(*controller, "air_temperature"), (QList<double>{21, 22}));
+        QCOMPARE(ChartForAllSensorsPageController::initialiseIn(registry(), arguments), controller);
+        QTRY_COMPARE(requests().size(), 2);
     }
 
     // Without a section nothing is asked, the skip is logged and no loader stays on.
@@ -291,8 +310,14 @@ private slots:
 
         runTask(controller->fetchPlotForAllIndicators());
         QVERIFY(controller->isAllRequestFailed.value());
+        QVERIFY(controller->mark("vpd").hasFailed.value());
         QVERIFY(controller->getVisibleMarks().isEmpty());
         QVERIFY(!controller->isLoading.value());
+
+        _reply = [](const RecordedRequest &) { return reply(200, QJsonArray()); };
+        runTask(controller->fetchPlotForAllIndicators());
+        QVERIFY(!controller->isAllRequestFailed.value());
+        QVERIFY(!controller->mark("vpd").hasFailed.value());
     }
 
     // Sensor id texts that are not numbers get ids from 1000000; the counter goes on after

@@ -331,8 +331,12 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no data") << 200 << translate("all_chart_error");
-        QTest::newRow("failure") << 500 << translate("chart_error_2");
+        QTest::newRow("no data") << 200
+                                 << "Unfortunately, you don't have any sensor data yet to view charts. Connect sensors "
+                                    "or enter indicators manually to get analytics.";
+        QTest::newRow("failure") << 500
+                                 << "Unfortunately, we couldn't get data from the server. Please go back and try "
+                                    "opening the charts again.";
     }
 
     void emptyAndFailedList()
@@ -347,6 +351,51 @@ private slots:
         auto *text = list.findChild<QLabel *>(QStringLiteral("listEmptyText"));
         QVERIFY(text);
         QTEST(text->text(), "text");
+    }
+
+    void chartTextTellsFailureFromNoData_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("server failure") << 500
+                                        << "Unfortunately, we couldn't get data from the server. Please go back and try "
+                                           "opening the charts again.";
+        QTest::newRow("nothing in the period") << 200 << "Unfortunately, there is no data for this period yet.";
+    }
+
+    // A chart whose range request failed says so; one whose reply was empty says that the
+    // period has no data. The words on screen, not only the key.
+    void chartTextTellsFailureFromNoData()
+    {
+        QFETCH(int, status);
+        ChartForAllSensorsPageController *controller = loaded();
+        // A chart with a sensor of its own: without one an empty chart counts as manual and
+        // shows its empty drawing instead of a text.
+        Sensors probe;
+        probe.id = 1;
+        probe.indicatorCode = QStringLiteral("air_temperature");
+        controller->sensors = QList<Sensors>{probe};
+        AllDataChartElement element(*controller, QStringLiteral("air_temperature"), true, QSize(600, 250));
+        QVERIFY(widget_helpers::showOffscreen(element, QSize(600, 250)));
+        QVERIFY(!element.errorText()->isVisible());
+        _backend->backend.on("GET", plotPath,
+                             status == 200 ? reply(200, QJsonArray()) : reply(status, QJsonObject{{"detail", "down"}}));
+        runTask(controller->selectRangeForMark("air_temperature", RangeKeys::days7));
+        widget_helpers::settle();
+        QVERIFY(element.errorText()->isVisible());
+        QTEST(element.errorText()->text(), "text");
+    }
+
+    // Pointer up ends the selection, for a mouse button as for a finger.
+    void releaseEndsTheSelection()
+    {
+        ChartForAllSensorsPageController *controller = loaded();
+        AllDataChartElement element(*controller, QStringLiteral("air_temperature"), true, QSize(600, 250));
+        QVERIFY(widget_helpers::showOffscreen(element, QSize(600, 250)));
+        QTest::mousePress(element.pointer(), Qt::LeftButton, {}, QPoint(300, 100));
+        QVERIFY(controller->mark("air_temperature").isValueSelected.value());
+        QTest::mouseRelease(element.pointer(), Qt::LeftButton, {}, QPoint(300, 100));
+        QVERIFY(!controller->mark("air_temperature").isValueSelected.value());
     }
 
     // A card without a value reads "—" and the unit; an error card comes first.
@@ -394,6 +443,33 @@ private slots:
         QTest::qWait(300);
         widget_helpers::grabPng(window, QStringLiteral("all-charts-inline-1280x800"));
         CustomSizeSelection::setNavigatorContext(nullptr);
+    }
+
+    // Pictures of the page after failed requests, at both widths: a chart whose range
+    // request failed, and the list after the all-indicators request failed.
+    void picturesAfterFailures()
+    {
+        ChartForAllSensorsPageController *controller = loaded();
+        _backend->backend.on("GET", plotPath, reply(500, QJsonObject{{"detail", "down"}}));
+        runTask(controller->selectRangeForMark("air_temperature", RangeKeys::days7));
+        for (const bool allFailed : {false, true}) {
+            if (allFailed)
+                runTask(controller->fetchPlotForAllIndicators());
+            for (const QSize size : {QSize(1280, 800), QSize(500, 800)}) {
+                QWidget window;
+                auto *page = new ChartForAllSensorsPage(*controller, false, {}, &window);
+                CustomSizeSelection::setNavigatorContext(&window);
+                QVERIFY(widget_helpers::showOffscreen(window, size));
+                page->resize(window.size());
+                widget_helpers::settle();
+                QTest::qWait(300);
+                widget_helpers::grabPng(window, QStringLiteral("all-charts-%1-failed-%2x%3")
+                                                    .arg(allFailed ? "request" : "range")
+                                                    .arg(size.width())
+                                                    .arg(size.height()));
+                CustomSizeSelection::setNavigatorContext(nullptr);
+            }
+        }
     }
 };
 

@@ -227,7 +227,9 @@ private slots:
         QVERIFY(work);
         retype(work, "");
         QCOMPARE(_emitted, 0); // an empty duration is not a zero one
-        QTest::keyClicks(work, "60");
+        QTest::keyClicks(work, "0");
+        QCOMPARE(_emitted, 0); // nor is a typed 0
+        retype(work, "60");
         QCOMPARE(_emitted, 2);
         widget->setInputs(zoneInputs());
         QCOMPARE(widget->form().work.value, QStringLiteral("60"));

@@ -101,7 +101,10 @@ private slots:
         QFETCH(QString, value);
         QFETCH(AirDurationUnit, unit);
         QFETCH(QString, raw);
-        QCOMPARE((AirDurationDraft{value, unit}.toRaw()), raw);
+        AirDurationDraft draft;
+        draft.value = value;
+        draft.unit = unit;
+        QCOMPARE(draft.toRaw(), raw);
     }
 
     void boundaryFromRaw_data()
@@ -268,11 +271,28 @@ private slots:
         QVERIFY(!form.emission().has_value());
     }
 
+    // A blank or 0 is a number being typed: the model keeps carrying the last duration the
+    // field held (the loaded one, then a typed one), never a zero one.
+    void zeroDurationIsNeverSent()
+    {
+        AirCirculationForm form;
+        form.syncFromModel(std::nullopt); // 10 minutes
+        form.work.setValue(QStringLiteral("0"));
+        QVERIFY(!form.work.isDuration());
+        QCOMPARE(form.toModel().pulseDuration, QStringLiteral("00:10:00"));
+        form.work.setValue(QStringLiteral("25"));
+        form.work.setValue(QString());
+        QCOMPARE(form.toModel().pulseDuration, QStringLiteral("00:25:00"));
+        form.pause.unit = AirDurationUnit::hours;
+        form.pause.setValue(QStringLiteral("00"));
+        QCOMPARE(form.toModel().pauseDuration, QStringLiteral("00:10:00"));
+    }
+
     void durationNormalisesOnReread()
     {
         AirCirculationForm form;
         form.syncFromModel(std::nullopt);
-        form.work.value = QStringLiteral("60");
+        form.work.setValue(QStringLiteral("60"));
         const AutomationZoneAirCirculationModel sent = form.toModel();
         QCOMPARE(sent.pulseDuration, QStringLiteral("01:00:00"));
         form.syncFromModel(sent);

@@ -2,6 +2,7 @@
 // refills, the change-plan content's rates and plan, the plan cards, and the page's groups,
 // load failure and pictures.
 
+#include "../ui_kit/kit_fixture.h"
 #include "backend_fixture.h"
 #include "climate_fixture.h"
 #include "test_main.h"
@@ -11,6 +12,7 @@
 #include "inner_page/climate/application/climate_page_controller.h"
 #include "inner_page/climate/presentation/climate_page.h"
 #include "inner_page/climate/presentation/dialogs/climate_targets_dialog.h"
+#include "inner_page/climate/presentation/widgets/climate_air_circulation_card.h"
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 #include "inner_page/inner_page_controller.h"
@@ -21,7 +23,9 @@
 #include "platform/translations/translations.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace climate_widgets_test {
@@ -56,6 +60,16 @@ QJsonArray pictureZones()
                       indicatorJson("co2_concentration", 900, 700, 50, 50)})};
 }
 
+// One zone with a temperature plan and a pulse air circulation: what a grower types into.
+QJsonArray typingZones()
+{
+    QJsonObject air = airCirculationJson();
+    air.insert("algorithm", "pulse");
+    return {zoneJson("z1", "Zone 1", {indicatorJson("air_temperature", 24, 18, 1.5, 2, false, scheduleOf(2))}, air)};
+}
+
+const QString airPath = QStringLiteral("/scada/api/v1/automation-zones/z1/air-circulation");
+
 struct Calls {
     int targets = 0;
     int manual = 0;
@@ -77,6 +91,8 @@ public:
 private:
     InnerGrowingAreaPageController *_inner = nullptr;
     ClimatePageController *_climate = nullptr;
+    // A window with a navigator and a manual clock, for the dialogs and the autosave.
+    std::unique_ptr<KitFixture> _kit;
 
     static ControllerRegistry &registry() { return ControllerRegistry::instance(); }
 
@@ -132,11 +148,33 @@ private:
     }
 
 private slots:
+    // The climate tab in the fixture's window, shown at the window's size.
+    ClimatePage *pageInKit()
+    {
+        auto *page = new ClimatePage(_kit->page);
+        page->resize(_kit->page->size());
+        page->show();
+        widget_helpers::settle();
+        return page;
+    }
+
+    ClimateTargetsContent *openChangePlan(ClimatePage *page)
+    {
+        page->indicatorCards().at(0)->showChangePlanDialog();
+        widget_helpers::settle();
+        return _kit->find<ClimateTargetsContent>();
+    }
+
     void cleanup()
     {
+        if (_kit) {
+            while (_kit->overlay().closeTopmost()) {
+            }
+        }
         registry().clear();
         widget_helpers::settle();
         GrowingAreaTimeConverter::configureOffset(std::nullopt);
+        _kit.reset();
         _fixture.reset();
     }
 
@@ -387,6 +425,143 @@ private slots:
         widget_helpers::settle();
         QCOMPARE(page.indicatorCards().size(), 3);
         QVERIFY(page.indicatorCards().at(0)->inputs().zoneId.isEmpty());
+    }
+
+    void changePlanIsAPageOnlyOnNarrowWindows_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("page");
+        QTest::newRow("wide and short") << QSize(1280, 480) << false;
+        QTest::newRow("551 wide, low") << QSize(551, 400) << false;
+        QTest::newRow("550 wide") << QSize(550, 800) << true;
+    }
+
+    // The window's width alone decides: a wide but short window gets the dialog.
+    void changePlanIsAPageOnlyOnNarrowWindows()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, page);
+        _kit = std::make_unique<KitFixture>(window);
+        start(typingZones());
+        ClimatePage *climate = pageInKit();
+        QVERIFY(openChangePlan(climate));
+        QCOMPARE(_kit->navigator.currentRoute() == QStringLiteral("/climateTargetsPage"), page);
+    }
+
+    // A tap on the panel only ends the field's editing; a tap outside it ends the editing and
+    // closes the dialog. The rate typed before is in the controller either way.
+    void tapOutsideClosesTheChangePlan()
+    {
+        _kit = std::make_unique<KitFixture>(QSize(1280, 800));
+        start(typingZones());
+        ClimatePage *climate = pageInKit();
+        QPointer<ClimateTargetsContent> content = openChangePlan(climate);
+        QVERIFY(content);
+        QLineEdit *increase = content->increaseField()->editor();
+        _kit->tap(increase);
+        QCOMPARE(QApplication::focusWidget(), increase);
+        QTest::keyClick(increase, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(increase, "3");
+        _kit->tap(content, QPoint(content->width() - 5, 5));
+        QVERIFY(content);
+        QVERIFY(content->isVisible());
+        QVERIFY(!increase->hasFocus());
+
+        _kit->tap(increase);
+        QVERIFY(increase->hasFocus());
+        _kit->tapWindowAt(QPoint(5, 5));
+        QTRY_VERIFY(!content || !content->isVisible());
+        QVERIFY(!QApplication::focusWidget() || !qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QCOMPARE(_climate->findIndicator(AutomationZoneIndicatorType::airTemperature, "z1")->increaseRate, 3.0);
+    }
+
+    // On a narrow window the header names the open growing area and follows a switch to
+    // another one, in place.
+    void narrowHeaderFollowsTheAreaName()
+    {
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+        _kit = std::make_unique<KitFixture>(QSize(500, 800));
+        start(typingZones());
+        ClimatePage *climate = pageInKit();
+        QLabel *title = climate->findChild<QLabel *>(QStringLiteral("climateTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("Climate. North Greenhouse"));
+        GrowingAreaModel other = area(QStringLiteral("ga2"));
+        other.name = QStringLiteral("South Tunnel");
+        _fixture->backend.on("GET", QStringLiteral("/scada/api/v1/growing-areas/ga2/automation-zones"),
+                             FakeReply::json(200, QJsonArray()));
+        _inner->currentGrowingAreaNullable = other;
+        widget_helpers::settle();
+        QCOMPARE(climate->findChild<QLabel *>(QStringLiteral("climateTitle")), title);
+        QCOMPARE(title->text(), QStringLiteral("Climate. South Tunnel"));
+    }
+
+    void typingKeepsTheFieldThroughTheSave_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("wireKey");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QSize>("window");
+        for (const QSize window : {QSize(1280, 800), QSize(500, 800)}) {
+            const QString at = QStringLiteral(" at %1").arg(window.width());
+            QTest::newRow(qPrintable("day target" + at)) << "day" << indicatorPath("z1") << "day_target" << "23" << window;
+            QTest::newRow(qPrintable("increase rate" + at))
+                << "increase" << indicatorPath("z1") << "increase_rate" << "23" << window;
+            QTest::newRow(qPrintable("pulse duration" + at))
+                << "pulse" << airPath << "pulse_duration" << "00:23:00" << window;
+        }
+    }
+
+    // As a grower types, on a wide and a narrow window: click the field, replace its text,
+    // pause past the autosave and its reply, type again. The same field keeps the focus, the caret stays at the end, the text
+    // is whole, and the backend gets the whole value.
+    void typingKeepsTheFieldThroughTheSave()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, path);
+        QFETCH(QString, wireKey);
+        QFETCH(QString, sent);
+        QFETCH(QSize, window);
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+        _kit = std::make_unique<KitFixture>(window);
+        _fixture->backend.on("PUT", indicatorPath("z1"), echoIndicator);
+        _fixture->backend.on("PUT", airPath, [](const RecordedRequest &request) {
+            return FakeReply::json(200, request.json().toObject());
+        });
+        start(typingZones());
+        ClimatePage *climate = pageInKit();
+        QLineEdit *editor = nullptr;
+        if (field == u"day")
+            editor = climate->indicatorCards().at(0)->dayField()->editor();
+        else if (field == u"increase")
+            editor = openChangePlan(climate)->increaseField()->editor();
+        else
+            editor = climate->airCirculationCards().at(0)->findChild<QLineEdit *>(QStringLiteral("airWorkValue"));
+        QVERIFY(editor);
+        QPointer<QLineEdit> typedInto(editor);
+        _kit->tap(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, "2");
+        _kit->advance(std::chrono::milliseconds(750));
+        QVERIFY(QTest::qWaitFor([&] { return _fixture->backend.requestsTo("PUT", path).size() == 1; }, 5000));
+        QTest::qWait(50); // the reply is applied
+        widget_helpers::settle();
+        QVERIFY(typedInto);
+        QCOMPARE(QApplication::focusWidget(), typedInto.data());
+        QTest::keyClicks(typedInto, "3");
+        QCOMPARE(typedInto->text(), QStringLiteral("23"));
+        QCOMPARE(typedInto->cursorPosition(), 2);
+        _kit->advance(std::chrono::milliseconds(750));
+        QVERIFY(QTest::qWaitFor([&] { return _fixture->backend.requestsTo("PUT", path).size() == 2; }, 5000));
+        QCOMPARE(_fixture->backend.requestsTo("PUT", path).last().json().toObject().value(wireKey).toVariant().toString(),
+                 sent);
+        QTest::qWait(50);
+        widget_helpers::settle();
+        QCOMPARE(QApplication::focusWidget(), typedInto.data());
+        QCOMPARE(typedInto->text(), QStringLiteral("23"));
     }
 
     // Pictures of the tab for looking at (written only with ZELVANE_SCREENSHOT_DIR set): two

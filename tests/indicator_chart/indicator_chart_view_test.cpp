@@ -2,11 +2,14 @@
 // layer's slot and series, the bubble and the time label, the page's cards, buttons and
 // range menu, and pictures of both layouts.
 
+#include "../ui_kit/kit_fixture.h"
 #include "backend_fixture.h"
 #include "test_main.h"
 #include "widget_helpers.h"
 
 #include "charts/data/range_model.h"
+#include "common/pop_ups/support/messenger_show_dialog.h"
+#include "common/pop_ups/support/sensor_issue_description.h"
 #include "common/utils/translation_lookup.h"
 #include "localisation/language.h"
 #include "platform/controllers/controller_registry.h"
@@ -20,6 +23,7 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QTest>
 
 namespace indicator_chart_view_test {
@@ -208,6 +212,74 @@ private slots:
         QVERIFY(!controller->isValueSelected.value());
         QVERIFY(!controller->activeIndex);
         QVERIFY(!CustomChartDynamic::indicatorX);
+    }
+
+    void dragEndClearsTheSelection_data()
+    {
+        QTest::addColumn<bool>("finger");
+        QTest::newRow("mouse button released") << false;
+        QTest::newRow("finger lifted") << true;
+    }
+
+    // The end of a drag clears what the pointer selected, as leaving the chart does; the
+    // series under the cursor is kept.
+    void dragEndClearsTheSelection()
+    {
+        QFETCH(bool, finger);
+        auto controller = filled({at(20, now.addHours(-2)), at(21.5, now.addMinutes(-1))});
+        controller->selectedSensor = Sensors{};
+        CustomChartDynamic layer(*controller);
+        QVERIFY(widget_helpers::showOffscreen(layer, QSize(876, 400)));
+        const QPoint start(400, 100);
+        const QPoint end(860, 100);
+        static QPointingDevice *const touchScreen = QTest::createTouchDevice();
+        if (finger) {
+            QTest::touchEvent(&layer, touchScreen).press(0, start);
+            QTest::touchEvent(&layer, touchScreen).move(0, end);
+        } else {
+            QTest::mousePress(&layer, Qt::LeftButton, {}, start);
+            QTest::mouseMove(&layer, end);
+        }
+        QTRY_VERIFY(controller->isValueSelected.value());
+        QVERIFY(layer.showsBubble());
+        if (finger)
+            QTest::touchEvent(&layer, touchScreen).release(0, end);
+        else
+            QTest::mouseRelease(&layer, Qt::LeftButton, {}, end);
+        QTRY_VERIFY(!controller->isValueSelected.value());
+        QVERIFY(!controller->activeIndex);
+        QVERIFY(!CustomChartDynamic::indicatorX);
+        QVERIFY(controller->activeSensorId);
+        QVERIFY(!layer.showsBubble());
+    }
+
+    // A sensor's issue in the settings dialog ends in the support link, which takes the
+    // grower from the dialog to the support choice.
+    void sensorIssueOffersSupport()
+    {
+        KitFixture kit;
+        BackendSensor faulty;
+        faulty.id = QStringLiteral("sen1");
+        faulty.name = QStringLiteral("Probe A");
+        faulty.status = QStringLiteral("error");
+        SpecificMarkChartHooks::installed().sectionSensors = [faulty] { return QList<BackendSensor>{faulty}; };
+        SpecificMarkChartHooks::installed().canManageSensors = [] { return true; };
+        auto controller = filled({at(20, now.addHours(-1))});
+        controller->hasSectionSensors = true;
+        auto *page = new GroupSensorChartPage(*controller, kit.page);
+        page->resize(kit.page->size());
+        page->show();
+        page->openSensorSettingsDialog();
+        widget_helpers::settle();
+        auto *issue = kit.find<SensorIssueDescription>();
+        QVERIFY(issue);
+        issue->activateSupportLink();
+        widget_helpers::settle();
+        QVERIFY(!page->settingsDialog());
+        QVERIFY(kit.find<MessengerShowDialog>());
+        while (kit.overlay().closeTopmost()) {
+        }
+        delete page;
     }
 
     void errorText()

@@ -267,7 +267,7 @@ void installAllSensorsCharts(ControllerRegistry &registry)
         return controller->updateChartsFromHousekindSelector();
     };
     inner.initialiseAllSensorsCharts = [&registry](const QVariantMap &arguments) {
-        ChartForAllSensorsPageController::findOrRegister(registry)->initialization(arguments);
+        ChartForAllSensorsPageController::initialiseIn(registry, arguments);
     };
     inner.buildAllSensorsChartsPage = [&registry](std::function<void()> onBack) -> QWidget * {
         return new ChartForAllSensorsPage(*ChartForAllSensorsPageController::findOrRegister(registry), true,

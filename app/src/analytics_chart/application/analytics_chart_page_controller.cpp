@@ -2,6 +2,7 @@
 
 #include "analytics_chart/application/analytics_chart_hooks.h"
 #include "analytics_chart/application/plot_item_cache.h"
+#include "charts/data/plot_query_lists.h"
 #include "common/data/api_client.h"
 #include "common/models/indicator.h"
 #include "common/utils/translation_lookup.h"
@@ -42,36 +43,12 @@ QString chartText(const char *key)
 
 const QStringList &AnalyticsChartPageController::analyticsIndicatorCodes()
 {
-    static const QStringList codes{
-        QStringLiteral("air_temperature"),          QStringLiteral("air_temperature_outside"),
-        QStringLiteral("air_humidity"),             QStringLiteral("air_humidity_outside"),
-        QStringLiteral("air_humidity_deficit"),     QStringLiteral("air_velocity"),
-        QStringLiteral("air_velocity_outside"),     QStringLiteral("atmospheric_pressure"),
-        QStringLiteral("co2_concentration"),        QStringLiteral("precipitation"),
-        QStringLiteral("substrate_temperature"),    QStringLiteral("substrate_humidity"),
-        QStringLiteral("substrate_ph"),             QStringLiteral("substrate_ec"),
-        QStringLiteral("leaf_surface_temperature"), QStringLiteral("leaf_surface_humidity"),
-        QStringLiteral("leaf_stomatal_resistance"), QStringLiteral("irrigation_amount"),
-        QStringLiteral("drainage_amount"),          QStringLiteral("drainage_ph"),
-        QStringLiteral("drainage_ec"),              QStringLiteral("solution_ph"),
-        QStringLiteral("solution_ec"),              QStringLiteral("solution_temperature"),
-        QStringLiteral("water_temperature"),        QStringLiteral("dissolved_oxygen"),
-        QStringLiteral("brix_level"),               QStringLiteral("irradiance"),
-        QStringLiteral("irradiance_outside"),       QStringLiteral("illuminance"),
-        QStringLiteral("ppfd"),                     QStringLiteral("g_heat_flux"),
-        QStringLiteral("energy_consumption"),       QStringLiteral("heating_supply_temperature"),
-        QStringLiteral("heating_return_temperature"), QStringLiteral("vpd"),
-        QStringLiteral("dpd"),                      QStringLiteral("dew_point"),
-        QStringLiteral("radiation_exposure"),       QStringLiteral("radiation_exposure_outside"),
-    };
-    return codes;
+    return PlotQueryLists::allIndicatorCodes();
 }
 
 const QList<SourceType> &AnalyticsChartPageController::analyticsSourceTypes()
 {
-    static const QList<SourceType> types{SourceType::sensor, SourceType::manual, SourceType::meteo,
-                                         SourceType::calculated};
-    return types;
+    return PlotQueryLists::allSourceTypes();
 }
 
 AnalyticsChartPageController *AnalyticsChartPageController::findOrRegister(ControllerRegistry &registry)

@@ -1,5 +1,6 @@
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
 
+#include "charts/data/plot_query_lists.h"
 #include "charts/data/range_model.h"
 #include "charts_for_all_sensors/application/all_sensors_charts_hooks.h"
 #include "common/converters/chart_stage_transition_mapper.h"
@@ -19,13 +20,6 @@ Q_LOGGING_CATEGORY(lcAllSensorsCharts, "ChartForAllSensorsPageController", QtInf
 
 namespace {
 
-const QList<SourceType> &allSourceTypes()
-{
-    static const QList<SourceType> types{SourceType::sensor, SourceType::manual, SourceType::meteo,
-                                         SourceType::calculated};
-    return types;
-}
-
 std::optional<SectionModel> selectedSection()
 {
     const AllSensorsChartsHooks &hooks = AllSensorsChartsHooks::installed();
@@ -41,7 +35,7 @@ MeasurementsPlotRequest plotRequest(const QString &sectionId, const QList<QStrin
     request.start = GrowingAreaTimeConverter::toBackendUtc(range.start);
     request.end = GrowingAreaTimeConverter::toBackendUtc(range.end);
     request.step = range.stepMinutes;
-    request.sourceTypes = allSourceTypes();
+    request.sourceTypes = PlotQueryLists::allSourceTypes();
     return request;
 }
 
@@ -61,28 +55,6 @@ ChartForAllSensorsPageController::ChartForAllSensorsPageController(std::optional
 
 ChartForAllSensorsPageController::~ChartForAllSensorsPageController() = default;
 
-const QStringList &ChartForAllSensorsPageController::indicatorCodes()
-{
-    static const QStringList codes{
-        QStringLiteral("air_temperature"), QStringLiteral("air_temperature_outside"), QStringLiteral("air_humidity"),
-        QStringLiteral("air_humidity_outside"), QStringLiteral("air_humidity_deficit"), QStringLiteral("air_velocity"),
-        QStringLiteral("air_velocity_outside"), QStringLiteral("atmospheric_pressure"),
-        QStringLiteral("co2_concentration"), QStringLiteral("precipitation"), QStringLiteral("substrate_temperature"),
-        QStringLiteral("substrate_humidity"), QStringLiteral("substrate_ph"), QStringLiteral("substrate_ec"),
-        QStringLiteral("leaf_surface_temperature"), QStringLiteral("leaf_surface_humidity"),
-        QStringLiteral("leaf_stomatal_resistance"), QStringLiteral("irrigation_amount"),
-        QStringLiteral("drainage_amount"), QStringLiteral("drainage_ph"), QStringLiteral("drainage_ec"),
-        QStringLiteral("solution_ph"), QStringLiteral("solution_ec"), QStringLiteral("solution_temperature"),
-        QStringLiteral("water_temperature"), QStringLiteral("dissolved_oxygen"), QStringLiteral("brix_level"),
-        QStringLiteral("irradiance"), QStringLiteral("irradiance_outside"), QStringLiteral("illuminance"),
-        QStringLiteral("ppfd"), QStringLiteral("g_heat_flux"), QStringLiteral("energy_consumption"),
-        QStringLiteral("heating_supply_temperature"), QStringLiteral("heating_return_temperature"),
-        QStringLiteral("vpd"), QStringLiteral("dpd"), QStringLiteral("dew_point"),
-        QStringLiteral("radiation_exposure"), QStringLiteral("radiation_exposure_outside"),
-    };
-    return codes;
-}
-
 const QStringList &ChartForAllSensorsPageController::rangeKeys()
 {
     static const QStringList keys{RangeKeys::hours12, RangeKeys::hours24, RangeKeys::hours72, RangeKeys::days7,
@@ -97,17 +69,45 @@ ChartForAllSensorsPageController *ChartForAllSensorsPageController::findOrRegist
     return registry.put(std::make_unique<ChartForAllSensorsPageController>());
 }
 
+ChartForAllSensorsPageController *ChartForAllSensorsPageController::initialiseIn(ControllerRegistry &registry,
+                                                                                 const QVariantMap &arguments)
+{
+    if (registry.isRegistered<ChartForAllSensorsPageController>()) {
+        ChartForAllSensorsPageController *controller = registry.find<ChartForAllSensorsPageController>();
+        controller->initialization(arguments);
+        return controller;
+    }
+    auto controller = std::make_unique<ChartForAllSensorsPageController>();
+    controller->_startArguments = arguments;
+    return registry.put(std::move(controller));
+}
+
 // --- lifecycle ---
 
 void ChartForAllSensorsPageController::onInit()
 {
+    if (_startArguments) {
+        initialization(*_startArguments);
+        return;
+    }
     const Navigator *navigator = Navigator::instance();
     initialization(navigator ? navigator->arguments() : QVariantMap());
 }
 
 void ChartForAllSensorsPageController::onClose()
 {
-    _closing.cancel(QStringLiteral("ChartForAllSensorsPageController closed"));
+    const QString reason = QStringLiteral("ChartForAllSensorsPageController closed");
+    _closing.cancel(reason);
+    _allRequestToken.cancel(reason);
+}
+
+// A superseded all-indicators request would have its reply dropped; it is stopped on the
+// wire as well, so a section switch does not leave a second 40-indicator reply in flight.
+CancelToken ChartForAllSensorsPageController::replaceAllRequestToken()
+{
+    _allRequestToken.cancel(QStringLiteral("a newer all-indicators request"));
+    _allRequestToken = CancelToken();
+    return _allRequestToken;
 }
 
 void ChartForAllSensorsPageController::initialization(const QVariantMap &arguments)
@@ -117,7 +117,7 @@ void ChartForAllSensorsPageController::initialization(const QVariantMap &argumen
         ? given.value<QList<Sensors>>()
         : QList<Sensors>();
     _initialized = true;
-    for (const QString &code : indicatorCodes())
+    for (const QString &code : PlotQueryLists::allIndicatorCodes())
         initMark(code);
     launch(fetchPlotForAllIndicators(), QStringLiteral("ChartForAllSensorsPageController.fetchPlotForAllIndicators"));
 }
@@ -170,7 +170,7 @@ QCoro::Task<> ChartForAllSensorsPageController::fetchPlotForAllIndicators()
         qCInfo(lcAllSensorsCharts).noquote() << "Plot request skipped: section is null/empty";
         // A skip ends a request still running: its reply is dropped and its loaders stop.
         if (_allRequestRunning) {
-            for (const QString &code : indicatorCodes()) {
+            for (const QString &code : PlotQueryLists::allIndicatorCodes()) {
                 if (_markRequest.value(code) == _allRequest) {
                     _markRequest[code] = request;
                     mark(code).isLoading = false;
@@ -178,21 +178,22 @@ QCoro::Task<> ChartForAllSensorsPageController::fetchPlotForAllIndicators()
             }
         }
         _allRequest = request;
+        replaceAllRequestToken();
         finishAllRequest();
         co_return;
     }
     _allRequest = request;
+    std::optional<CancelToken> token = replaceAllRequestToken();
     _allRequestRunning = true;
     isLoading = true;
-    MeasurementsPlotRequest query = plotRequest(section->id, indicatorCodes(), RangeKeys::hours12);
-    for (const QString &code : indicatorCodes()) {
+    MeasurementsPlotRequest query = plotRequest(section->id, PlotQueryLists::allIndicatorCodes(), RangeKeys::hours12);
+    for (const QString &code : PlotQueryLists::allIndicatorCodes()) {
         MarkState &state = mark(code);
         state.rangeKey = RangeKeys::hours12;
         state.isLoading = true;
         _markRequest[code] = request;
         clearMark(code);
     }
-    std::optional<CancelToken> token = _closing;
     auto result = co_await _repository.getMeasurementsPlot(std::move(query), std::move(token));
     if (!alive())
         co_return;
@@ -203,7 +204,7 @@ QCoro::Task<> ChartForAllSensorsPageController::fetchPlotForAllIndicators()
         QHash<QString, const MeasurementPlotItem *> byCode;
         for (const MeasurementPlotItem &item : items)
             byCode.insert(item.indicator, &item);
-        for (const QString &code : indicatorCodes()) {
+        for (const QString &code : PlotQueryLists::allIndicatorCodes()) {
             if (_markRequest.value(code) == request)
                 applyPlotItem(code, byCode.value(code, nullptr));
         }
@@ -211,10 +212,11 @@ QCoro::Task<> ChartForAllSensorsPageController::fetchPlotForAllIndicators()
         qCInfo(lcAllSensorsCharts).noquote()
             << QStringLiteral("Plot(all indicators) success: items=%1, range=%2").arg(items.size()).arg(RangeKeys::hours12);
     } else {
-        for (const QString &code : indicatorCodes()) {
+        for (const QString &code : PlotQueryLists::allIndicatorCodes()) {
             if (_markRequest.value(code) != request)
                 continue;
             clearMark(code);
+            mark(code).hasFailed = true;
             mark(code).isLoading = false;
         }
         isAllRequestFailed = true;
@@ -255,7 +257,7 @@ void ChartForAllSensorsPageController::startGrowingAreaReload()
 {
     isGrowingAreaReloading = true;
     isLoading = true;
-    for (const QString &code : indicatorCodes()) {
+    for (const QString &code : PlotQueryLists::allIndicatorCodes()) {
         clearMark(code);
         mark(code).isLoading = false;
     }
@@ -681,7 +683,7 @@ QStringList ChartForAllSensorsPageController::getPreloadedVisibleMarks() const
         hooks.latestMeasurements ? hooks.latestMeasurements() : QHash<QString, MeasurementLastItem>();
     const DateTime now = GrowingAreaTimeConverter::now();
     QStringList marks;
-    for (const QString &code : indicatorCodes()) {
+    for (const QString &code : PlotQueryLists::allIndicatorCodes()) {
         const MarkState *state = findMark(code);
         if (state && !state->series.value().values.isEmpty()) {
             marks.append(code);
@@ -702,14 +704,16 @@ QStringList ChartForAllSensorsPageController::getVisibleMarks() const
         return getPreloadedVisibleMarks();
     QStringList marks;
     const QList<Sensors> &held = sensors.value();
-    for (const QString &code : indicatorCodes()) {
+    for (const QString &code : PlotQueryLists::allIndicatorCodes()) {
         const MarkState *state = findMark(code);
         const bool loading = state && state->isLoading.value();
-        const bool failed = state && state->hasFailed.value();
+        // A chart whose own range request failed keeps its place to say so; after a failed
+        // all-indicators request the list says it once instead of forty times.
+        const bool failedAlone = state && state->hasFailed.value() && !isAllRequestFailed.value();
         const bool hasValues = state && !state->series.value().values.isEmpty();
         const bool hasSensor =
             std::any_of(held.cbegin(), held.cend(), [&code](const Sensors &s) { return s.indicatorCode == code; });
-        if (loading || failed || hasValues || hasSensor)
+        if (loading || failedAlone || hasValues || hasSensor)
             marks.append(code);
     }
     return marks;

@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+class ControllerRegistry;
+
 // Everything one indicator's small chart shows, replaced whole when a reply is applied.
 struct MarkSeries {
     QList<ChartValue> values;          // in time order
@@ -41,7 +43,8 @@ struct MarkState {
     QProperty<MarkSeries> series;
     QProperty<QList<SensorChart>> hoveredSensorValues;
     QProperty<QMap<int, QString>> seriesTitles;
-    // The indicator's own request failed; it stays listed with the error text.
+    // The latest request that covered the indicator failed: its chart says so instead of
+    // saying that the period has no data.
     QProperty<bool> hasFailed{false};
 };
 
@@ -56,10 +59,12 @@ public:
     explicit ChartForAllSensorsPageController(std::optional<RetryOptions> retryOptions = std::nullopt);
     ~ChartForAllSensorsPageController() override;
 
-    static const QStringList &indicatorCodes();
     static const QStringList &rangeKeys();
     // The one registered, or a new one registered now.
-    static ChartForAllSensorsPageController *findOrRegister(class ControllerRegistry &registry);
+    static ChartForAllSensorsPageController *findOrRegister(ControllerRegistry &registry);
+    // The one registered, initialised again with `arguments`; or a new one that starts with
+    // them, so that its start sends the only all-indicators request of the opening.
+    static ChartForAllSensorsPageController *initialiseIn(ControllerRegistry &registry, const QVariantMap &arguments);
 
     QProperty<QList<Sensors>> sensors;
     QProperty<bool> isLoading{false};
@@ -123,8 +128,12 @@ private:
     const QList<ChartValue> *seriesValues(const QString &mark, int seriesId) const;
 
     MeasurementsRepository _repository;
-    // No request is cancelled while the controller lives; closing ends the running ones.
+    CancelToken replaceAllRequestToken();
+
+    // Closing ends the running requests; a newer all-indicators request ends the older one.
     CancelToken _closing;
+    CancelToken _allRequestToken;
+    std::optional<QVariantMap> _startArguments;
     bool _initialized = false;
     std::map<QString, std::unique_ptr<MarkState>> _marks;
     QHash<QString, MinMaxRange> _axisBounds;

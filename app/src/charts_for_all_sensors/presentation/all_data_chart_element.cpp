@@ -208,11 +208,11 @@ void CustomAllDataChartElementDynamic::mousePressEvent(QMouseEvent *event)
     pointAt(event->position().x());
 }
 
-void CustomAllDataChartElementDynamic::mouseReleaseEvent(QMouseEvent *event)
+// Pointer up, a released button as much as a lifted finger, ends the selection; a mouse
+// still over the chart selects again with its next move.
+void CustomAllDataChartElementDynamic::mouseReleaseEvent(QMouseEvent *)
 {
-    // A finger lifted ends the selection; a mouse keeps hovering.
-    if (event->source() != Qt::MouseEventNotSynthesized || event->pointingDevice()->type() != QInputDevice::DeviceType::Mouse)
-        clearSelection();
+    clearSelection();
 }
 
 void CustomAllDataChartElementDynamic::leaveEvent(QEvent *)
@@ -237,7 +237,7 @@ AllDataChartElement::AllDataChartElement(ChartForAllSensorsPageController &contr
     , _isWide(isWide)
     , _isWideScreen(hasLargeLabels(parent))
     , _chart(new LightChartStaticLayer(this))
-    , _error(new StyledLabel(translate(QStringLiteral("chart_error_2")), KitText::style(KitColors::black, 14, 300), this))
+    , _error(new StyledLabel(QString(), KitText::style(KitColors::black, 14, 300), this))
     , _loader(new CupertinoLoader(12, this))
 {
     setObjectName(QStringLiteral("AllDataChartElement"));
@@ -263,6 +263,7 @@ void AllDataChartElement::render()
     const bool failed = state.hasFailed.value();
     const bool showError = failed
         || (!_controller.isLoading.value() && !markLoading && series.values.isEmpty() && !manual);
+    _error->setText(translate(failed ? QStringLiteral("chart_error_2") : QStringLiteral("chart_no_data_for_period")));
     LightChartInput input;
     input.values = series.values;
     input.groups = series.groups;

@@ -17,6 +17,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
@@ -42,17 +43,6 @@ namespace {
 const QColor frameGrey(0xDC, 0xDC, 0xDC);
 const QColor cardRed(0xDD, 0x34, 0x34);
 const QColor compactRed(0xFF, 0x5A, 0x5A);
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        else if (QLayout *inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
-}
 
 // The bars of the skeleton, in the kit's inactive grey.
 class LoaderBars : public QWidget {
@@ -333,7 +323,7 @@ QStringList SensorsWrap::cardTexts() const
 
 void SensorsWrap::rebuild()
 {
-    clearLayout(_rows);
+    KitLayout::clear(_rows);
     auto *wrap = new WrapRows(this);
     QList<QWidget *> items;
     for (const SensorChart &card : _controller.mark(_mark).hoveredSensorValues.value()) {
@@ -378,7 +368,7 @@ RangeSelectorForMark::RangeSelectorForMark(ChartForAllSensorsPageController &con
             return;
         const QString current = owner->mark(mark).rangeKey.value();
         QTimer::singleShot(0, holder, [holder, row, owner, mark, current, compact = _isCompact] {
-            clearLayout(row);
+            KitLayout::clear(row);
             for (const QString &key : ChartForAllSensorsPageController::rangeKeys()) {
                 if (compact && row->count() > 0)
                     row->addStretch(1);
@@ -551,7 +541,7 @@ void ChartList::rebuild()
     _built = true;
     _shown = marks;
     _shownFailure = failed;
-    clearLayout(_column);
+    KitLayout::clear(_column);
     if (marks.isEmpty()) {
         // A failed request is not "no data yet".
         const QString key = failed ? QStringLiteral("chart_error_2") : QStringLiteral("all_chart_error");
@@ -559,8 +549,12 @@ void ChartList::rebuild()
         text->setObjectName(QStringLiteral("listEmptyText"));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignCenter);
-        text->setContentsMargins(20, 40, 20, 40);
-        _column->addWidget(text);
+        // The label paints over its own margins: the room around it comes from a layout.
+        auto *box = new QWidget(this);
+        auto *boxColumn = new QVBoxLayout(box);
+        boxColumn->setContentsMargins(20, 40, 20, 40);
+        boxColumn->addWidget(text);
+        _column->addWidget(box);
         return;
     }
     const int margin = int(ScreenPadding::getInnerPageScreenPadding(this));
@@ -633,7 +627,7 @@ void ChartForAllSensorsPage::build()
     _builtWidth = width();
     if (_frame)
         _frame->deleteLater();
-    clearLayout(_outer);
+    KitLayout::clear(_outer);
     _bodyKind = -1;
     auto *frame = new QWidget(this);
     _frame = frame;
@@ -702,7 +696,7 @@ void ChartForAllSensorsPage::rebuildBody()
     if (_bodyKind == int(showList))
         return;
     _bodyKind = int(showList);
-    clearLayout(_body);
+    KitLayout::clear(_body);
     if (!showList) {
         _body->addWidget(new PageLoader(this));
         return;

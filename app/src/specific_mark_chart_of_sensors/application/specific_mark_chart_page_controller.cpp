@@ -2,6 +2,7 @@
 
 #include "charts/axis/chart_time_helper.h"
 #include "charts/data/chart_series_rules.h"
+#include "charts/data/plot_query_lists.h"
 #include "charts/data/range_model.h"
 #include "common/converters/chart_stage_transition_mapper.h"
 #include "common/data/api_client.h"
@@ -28,13 +29,6 @@ Q_LOGGING_CATEGORY(lcSpecificChart, "SpecificMarkChartPageController", QtInfoMsg
 namespace {
 
 const QString innerSensorPageTag = QStringLiteral("inner_sensor_page");
-
-const QList<SourceType> &allSourceTypes()
-{
-    static const QList<SourceType> types{SourceType::sensor, SourceType::manual, SourceType::meteo,
-                                         SourceType::calculated};
-    return types;
-}
 
 SpecificMarkChartHooks &hooks()
 {
@@ -309,7 +303,7 @@ QCoro::Task<> SpecificMarkChartPageController::fetchPlotForCurrentIndicator()
     request.start = GrowingAreaTimeConverter::toBackendUtc(range.start);
     request.end = GrowingAreaTimeConverter::toBackendUtc(range.end);
     request.step = stepMinutes;
-    request.sourceTypes = sourceTypes && !sourceTypes->isEmpty() ? *sourceTypes : allSourceTypes();
+    request.sourceTypes = sourceTypes && !sourceTypes->isEmpty() ? *sourceTypes : PlotQueryLists::allSourceTypes();
     const QList<QString> ids = requestSensorIds();
     if (!ids.isEmpty())
         request.sensorIds = ids;

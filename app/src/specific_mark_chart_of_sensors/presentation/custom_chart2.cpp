@@ -199,6 +199,13 @@ void CustomChartDynamic::mousePressEvent(QMouseEvent *event)
     pointerAt(event->position());
 }
 
+// The end of a drag, by a released button or a lifted finger (Qt hands a touch that no
+// widget takes to the mouse handlers), ends the selection as leaving does.
+void CustomChartDynamic::mouseReleaseEvent(QMouseEvent *)
+{
+    pointerLeft();
+}
+
 void CustomChartDynamic::leaveEvent(QEvent *)
 {
     pointerLeft();

@@ -8,6 +8,7 @@
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/pop_ups/support/link_openers.h"
 #include "common/pop_ups/support/messenger_show_dialog.h"
+#include "common/pop_ups/support/sensor_issue_description.h"
 #include "common/pop_ups/web_settings_list_dialog.h"
 #include "common/utils/sensor_value_formatter.h"
 #include "common/widgets/containers/tap_area.h"
@@ -15,6 +16,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/sensor_issues/sensor_issue_data.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
@@ -178,15 +180,6 @@ protected:
     }
 };
 
-void clearCardLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-}
-
 } // namespace
 
 GroupSensorChartPage::GroupSensorChartPage(SpecificMarkChartPageController &controller, QWidget *parent)
@@ -337,7 +330,7 @@ void GroupSensorChartPage::refreshSlot()
     // Only the slot follows the selection: the chart under the pointer stays as it is.
     if (!_slot)
         return;
-    clearCardLayout(_slot->layout());
+    KitLayout::clear(_slot->layout());
     auto *row = static_cast<QHBoxLayout *>(_slot->layout());
     if (_controller.isValueSelected.value())
         row->addWidget(new CurrentIndexInformation(_controller.selectedStageLabel.value(), _controller.selectedTime.value(),
@@ -585,7 +578,7 @@ void GroupSensorChartPage::rebuildCards()
 {
     if (!_cards)
         return;
-    clearCardLayout(_cards);
+    KitLayout::clear(_cards);
     QWidget *parent = _cards->parentWidget();
     for (const SensorCardData &data : buildSensorCardsData())
         _cards->addWidget(buildCard(data, _mobile, _mobile, parent));
@@ -713,12 +706,14 @@ void GroupSensorChartPage::openSensorSettingsDialog()
             auto *texts = new QVBoxLayout;
             texts->addWidget(new StyledLabel(sensor.name, KitText::style(KitColors::black, 16, 400), list));
             if (const auto issue = sensorIssueFromStatus(sensor.status)) {
-                auto *label = new StyledLabel(issue->label, issue->style, list);
-                texts->addWidget(label);
-                auto *description = new StyledLabel(issue->description, KitText::style(KitColors::secondaryText, 14, 300), list);
-                description->setWordWrap(true);
-                description->setMaximumWidth(300);
-                texts->addWidget(description);
+                texts->addWidget(new StyledLabel(issue->label, issue->style, list));
+                texts->addWidget(new SensorIssueDescription(
+                    *issue, 300,
+                    [self] {
+                        if (self)
+                            self->openSupportDialog();
+                    },
+                    list));
             }
             row->addLayout(texts, 1);
             auto *detach = new IconBoxButton(

@@ -31,7 +31,10 @@ std::optional<int> digitsValue(const QString &digits)
 
 AirDurationDraft duration(qint64 number, AirDurationUnit unit)
 {
-    return {QString::number(number), unit};
+    AirDurationDraft draft;
+    draft.unit = unit;
+    draft.setValue(QString::number(number));
+    return draft;
 }
 
 } // namespace
@@ -136,12 +139,30 @@ AirDurationDraft AirDurationDraft::fromRaw(const QString &raw)
     return duration(10, AirDurationUnit::minute);
 }
 
+void AirDurationDraft::setValue(const QString &text)
+{
+    value = text;
+    if (isDuration())
+        lastDurationRaw = toRaw();
+}
+
+qint64 AirDurationDraft::minutes() const
+{
+    const qint64 number = digitsValue(value.trimmed()).value_or(0);
+    return unit == AirDurationUnit::hours ? number * 60 : number;
+}
+
+bool AirDurationDraft::isDuration() const
+{
+    return minutes() > 0;
+}
+
 QString AirDurationDraft::toRaw() const
 {
-    qint64 minutes = digitsValue(value.trimmed()).value_or(0);
-    if (unit == AirDurationUnit::hours)
-        minutes *= 60;
-    return pad2(minutes / 60) + u':' + pad2(minutes % 60) + QStringLiteral(":00");
+    const qint64 total = minutes();
+    if (total <= 0 && !lastDurationRaw.isEmpty())
+        return lastDurationRaw;
+    return pad2(total / 60) + u':' + pad2(total % 60) + QStringLiteral(":00");
 }
 
 AirSlotBoundaryDraft AirSlotBoundaryDraft::fromRaw(const QString &raw)

@@ -35,11 +35,23 @@ struct IsoDuration {
 struct AirDurationDraft {
     QString value;
     AirDurationUnit unit = AirDurationUnit::minute;
+    // The text of the last duration the draft held. A blank or 0 is a number still being
+    // typed, and a zero duration is never sent: until the field holds a duration again, this
+    // is what the model carries.
+    QString lastDurationRaw;
 
     // ISO-8601, then H:MM[:SS], "Nh", "Nm", a bare integer; anything else is 10 minutes.
     static AirDurationDraft fromRaw(const QString &raw);
-    // "HH:MM:00" from the number in minutes (hours × 60); an unreadable number counts as 0.
+    // The number as the grower typed it.
+    void setValue(const QString &text);
+    // The number is more than zero.
+    bool isDuration() const;
+    // "HH:MM:00" from the number in minutes (hours × 60); while the number is no duration,
+    // the last duration held ("00:00:00" for a draft that never held one).
     QString toRaw() const;
+
+private:
+    qint64 minutes() const;
 };
 
 // One end of a time slot: a clock time, an offset from sunrise or sunset, or around the clock.

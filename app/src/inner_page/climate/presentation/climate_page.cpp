@@ -7,6 +7,7 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
@@ -34,17 +35,6 @@ namespace {
 constexpr AutomationZoneIndicatorType climateGroups[] = {AutomationZoneIndicatorType::airTemperature,
                                                          AutomationZoneIndicatorType::airHumidity,
                                                          AutomationZoneIndicatorType::co2Concentration};
-
-void clearLayout(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
 
 // Grey blocks shaped like an indicator card, for the loading state.
 class ClimateSkeletonBlocks : public QWidget {
@@ -224,6 +214,7 @@ void ClimatePage::_buildFrame()
     const bool narrow = _mode == Mode::narrow;
     _contentEffect.reset();
     _slotEffect.reset();
+    _titleEffect.reset();
     _cards.clear();
     _cardKeys.clear();
     _airCards.clear();
@@ -256,10 +247,13 @@ void ClimatePage::_buildFrame()
         auto *row = new QHBoxLayout(header);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
-        auto *title = new StyledLabel(translate(QStringLiteral("climate")) + QStringLiteral(". ")
-                                          + _inner->currentGrowingAreaNameOrEmpty(),
-                                      TextStyleSelector::getHeaderInnerPageStyle(this), header);
+        auto *title = new StyledLabel(QString(), TextStyleSelector::getHeaderInnerPageStyle(this), header);
         title->setObjectName(QStringLiteral("climateTitle"));
+        // The name follows the open growing area; only the text changes.
+        _titleEffect = std::make_unique<Effect>(title, [this, title] {
+            title->setText(translate(QStringLiteral("climate")) + QStringLiteral(". ")
+                           + _inner->currentGrowingAreaNameOrEmpty());
+        });
         title->setMinimumWidth(0);
         title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(title, 1);
@@ -318,7 +312,7 @@ void ClimatePage::_renderSlots()
         _consultation = box;
         _consultationSlot->addWidget(box);
     } else if (attached && _consultation) {
-        clearLayout(_consultationSlot);
+        KitLayout::clear(_consultationSlot);
         _consultation = nullptr;
     }
     if (failed && !_failure) {
@@ -337,7 +331,7 @@ void ClimatePage::_renderSlots()
         _failure = notice;
         _failureSlot->addWidget(notice);
     } else if (!failed && _failure) {
-        clearLayout(_failureSlot);
+        KitLayout::clear(_failureSlot);
         _failure = nullptr;
     }
 }
@@ -357,7 +351,7 @@ void ClimatePage::_rebuildContent()
     const bool compact = _mode != Mode::wide;
     const bool narrow = _mode == Mode::narrow;
     if (_controller->isLoading.value()) {
-        clearLayout(_contentSlot);
+        KitLayout::clear(_contentSlot);
         _cards.clear();
         _cardKeys.clear();
         _airCirculationGroup = nullptr;
@@ -419,7 +413,7 @@ void ClimatePage::_rebuildContent()
         return;
     }
 
-    clearLayout(_contentSlot);
+    KitLayout::clear(_contentSlot);
     _cards.clear();
     _cardKeys = keys;
     AutomationZoneIndicatorType previous = wanted.first().type;
@@ -475,7 +469,7 @@ void ClimatePage::_renderAirCirculation()
         return;
     }
     auto *column = static_cast<QVBoxLayout *>(_airCirculationGroup->layout());
-    clearLayout(column);
+    KitLayout::clear(column);
     _airCards.clear();
     _airKeys = keys;
     for (const ClimateAirCirculationCardInputs &inputs : wanted) {

@@ -88,6 +88,7 @@ private:
     bool _showsSkeletons = false;
     DeferredRebuild _deferred;
     DeferredRebuild _slotsDeferred;
+    std::unique_ptr<Effect> _titleEffect;
     std::unique_ptr<Effect> _contentEffect;
     std::unique_ptr<Effect> _slotEffect;
 };

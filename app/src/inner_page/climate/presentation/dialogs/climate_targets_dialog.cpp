@@ -9,14 +9,17 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/cupertino_loader.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/climate/application/climate_page_controller.h"
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "platform/navigation/navigator.h"
+#include "platform/overlay/overlay_entry.h"
 #include "platform/translations/translations.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -241,11 +244,7 @@ void ClimateRateSaveStatus::retry()
 
 void ClimateRateSaveStatus::_rebuild()
 {
-    while (QLayoutItem *item = _layout->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    KitLayout::clear(_layout);
     auto *row = new QWidget(this);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
@@ -376,6 +375,14 @@ ClimateTargetsContent::~ClimateTargetsContent()
     _decrease->disconnect(this);
 }
 
+void ClimateTargetsContent::mousePressEvent(QMouseEvent *event)
+{
+    // A tap that no control takes ends the editing of a field; the dialog stays.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    QWidget::mousePressEvent(event);
+}
+
 QString ClimateTargetsContent::formatRate(double rate)
 {
     // A zero rate is no rate: the field stays empty.
@@ -421,11 +428,7 @@ void ClimateTargetsContent::_render()
 
 void ClimateTargetsContent::_rebuildPlan()
 {
-    while (QLayoutItem *item = _planSlot->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    KitLayout::clear(_planSlot);
     const qsizetype entries = _indicator.targetSchedule.size();
     QString description = translate(QStringLiteral("change_plan_description"));
     if (!_isPage && entries >= 1 && entries <= 5)
@@ -489,15 +492,20 @@ void open(ClimatePageController &controller, const QString &zoneId, AutomationZo
                            }});
         return;
     }
-    showKitDialog(
-        [owner, zoneId, type, indicator]() -> DialogFrame * {
-            auto *frame = new DialogFrame({.width = 900, .closeGap = 12, .fillsHeight = false});
-            frame->card()->setRadius(20);
-            frame->card()->body()->setContentsMargins(24, 24, 24, 24);
-            frame->card()->body()->addWidget(new ClimateTargetsContent(*owner, zoneId, type, indicator, false));
-            return frame;
-        },
-        false);
+    // A tap outside the box takes the keyboard focus away (the field ends its editing) and
+    // closes the dialog; a tap inside only takes the focus (ClimateTargetsContent).
+    OverlayEntry *entry = showKitDialog([owner, zoneId, type, indicator]() -> DialogFrame * {
+        auto *frame = new DialogFrame({.width = 900, .closeGap = 12, .fillsHeight = false});
+        frame->card()->setRadius(20);
+        frame->card()->body()->setContentsMargins(24, 24, 24, 24);
+        frame->card()->body()->addWidget(new ClimateTargetsContent(*owner, zoneId, type, indicator, false));
+        return frame;
+    });
+    if (entry)
+        QObject::connect(entry, &OverlayEntry::barrierTapped, entry, [] {
+            if (QWidget *focused = QApplication::focusWidget())
+                focused->clearFocus();
+        });
 }
 
 } // namespace ClimateTargetsDialog

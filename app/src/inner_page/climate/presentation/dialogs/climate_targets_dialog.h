@@ -84,6 +84,9 @@ public:
 
     static QString formatRate(double rate);
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
 private:
     void _render();
     void _rebuildPlan();

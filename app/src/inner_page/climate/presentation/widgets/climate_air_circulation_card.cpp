@@ -534,9 +534,9 @@ QWidget *ClimateAirCirculationCard::_buildDurationRow(const QString &titleKey, c
     number->setInputMethodHints(Qt::ImhDigitsOnly);
     number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), number));
     connect(number, &QLineEdit::textEdited, this, [this, draft](const QString &text) {
-        (_form.*draft).value = text;
-        // Cleared to be retyped: sending "00:00:00" now would save a zero duration.
-        if (!text.trimmed().isEmpty())
+        (_form.*draft).setValue(text);
+        // Blank or 0: the grower is still typing, and a zero duration is never sent.
+        if ((_form.*draft).isDuration())
             _emitChanged();
     });
     hlayout(row)->addWidget(number);

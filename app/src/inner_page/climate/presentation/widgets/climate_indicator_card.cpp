@@ -288,6 +288,7 @@ void ClimateIndicatorPlaceholderCard::showChangePlanDialog()
 {
     if (!_inputs.indicator || _inputs.zoneId.isEmpty())
         return;
+    // A page exactly when the window is at most 550 wide, however high it is.
     ClimateTargetsDialog::open(_controller, _inputs.zoneId, _inputs.type, *_inputs.indicator,
-                               !CustomSizeSelection::isMoreThen550(this));
+                               !CustomSizeSelection::isWidthMoreThen550(*this));
 }
