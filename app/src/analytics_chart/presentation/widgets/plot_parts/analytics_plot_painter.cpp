@@ -1,6 +1,7 @@
 #include "analytics_chart/presentation/widgets/plot_parts/analytics_plot_painter.h"
 
 #include "analytics_chart/presentation/analytics_value_format.h"
+#include "common/styles/argb_color.h"
 #include "common/widgets/kit_text.h"
 #include "platform/translations/translations.h"
 
@@ -18,7 +19,7 @@ constexpr qint64 hourUs = DateTime::microsecondsPerHour;
 constexpr qint64 dayUs = DateTime::microsecondsPerDay;
 
 const QColor plotGridColor{0xFFDCDCDCu};
-const QColor plotZoneColor{0x33299320u};
+const QColor plotZoneColor = argbColor(0x33299320u);
 const QColor plotRedColor{0xFFDD3434u};
 
 QColor dimmedColor(QColor c, bool dim)
