@@ -1,6 +1,7 @@
 // The analytics plot's picture against a baseline in the same run:
 // - 40 series of 3,600 points each laid out and painted at 1440 x 402 by the painter,
-//   against one bare QPainter::drawPolyline per series of the same points;
+//   against one bare QPainter::drawPolyline per series of the same points, and against the
+//   same points drawn in runs of 32;
 // - a month of minute readings (43,200 points) painted with level of detail, against the
 //   same painter drawing every segment.
 
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 class AnalyticsPlotBenchmark : public QObject {
@@ -54,6 +56,11 @@ private slots:
                                     14 + 354 - 354 * p.value / 100));
             lines.append(line);
         }
+        const auto paint = [&] {
+            image.fill(Qt::white);
+            QPainter p(&image);
+            painter.paint(p, QSizeF(1440, 402));
+        };
         comparePaired(
             "analytics plot, 40 x 3600 points at 1440 x 402", "bare drawPolyline",
             [&] {
@@ -65,11 +72,22 @@ private slots:
                     p.drawPolyline(line);
                 }
             },
+            paint);
+        // The raster engine strokes one long antialiased polyline as one path, far slower
+        // than the same points in short pieces: the fair floor is the pieces.
+        comparePaired(
+            "analytics plot, 40 x 3600 points at 1440 x 402", "bare drawPolyline in runs of 32",
             [&] {
                 image.fill(Qt::white);
                 QPainter p(&image);
-                painter.paint(p, QSizeF(1440, 402));
-            });
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(QPen(Qt::blue, 1.5));
+                for (const QPolygonF &line : lines) {
+                    for (qsizetype from = 0; from + 1 < line.size(); from += 31)
+                        p.drawPolyline(line.constData() + from, int(std::min<qsizetype>(32, line.size() - from)));
+                }
+            },
+            paint);
     }
 
     void monthOfMinutes()

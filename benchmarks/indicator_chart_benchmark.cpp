@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -79,6 +80,11 @@ private slots:
             lines.append(line);
         }
         QImage image(chartSize.toSize(), QImage::Format_ARGB32_Premultiplied);
+        const auto paint = [&] {
+            image.fill(Qt::white);
+            QPainter p(&image);
+            LineChartPainterStatic(*_controller, chartSize, false).paint(p);
+        };
         comparePaired(
             "indicator chart static layer, 10 x 1440 points at 1200 x 500", "bare drawPolyline",
             [&] {
@@ -90,11 +96,22 @@ private slots:
                     p.drawPolyline(line);
                 }
             },
+            paint);
+        // The same points in runs of 32: one long antialiased polyline is stroked as one path,
+        // far slower than short pieces.
+        comparePaired(
+            "indicator chart static layer, 10 x 1440 points at 1200 x 500", "bare drawPolyline in runs of 32",
             [&] {
                 image.fill(Qt::white);
                 QPainter p(&image);
-                LineChartPainterStatic(*_controller, chartSize, false).paint(p);
-            });
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(QPen(Qt::blue, 1.5));
+                for (const QPolygonF &line : lines) {
+                    for (qsizetype from = 0; from + 1 < line.size(); from += 31)
+                        p.drawPolyline(line.constData() + from, int(std::min<qsizetype>(32, line.size() - from)));
+                }
+            },
+            paint);
     }
 
     void hoverStep()

@@ -13,6 +13,7 @@
 #include "analytics_chart/presentation/analytics_chart_page.h"
 #include "analytics_chart/presentation/analytics_value_format.h"
 #include "analytics_chart/presentation/empty_state/analytics_no_data_state.h"
+#include "analytics_chart/presentation/page_parts/analytics_chart_control_button.h"
 #include "analytics_chart/presentation/page_parts/range_selector.h"
 #include "common/utils/translation_lookup.h"
 #include "common/widgets/checkbox/custom_check_box.h"
@@ -246,6 +247,68 @@ private slots:
         QCOMPARE(shifts.size(), 1);
         QCOMPARE(shifts.first().first, microseconds(qint64(6 * 3600e6)));
         QVERIFY(shifts.first().second);
+    }
+
+    // A drag that starts on the thumb moves the window by what the pointer moved, from where
+    // the thumb was grabbed; a tap on the thumb still puts its left edge at the tap.
+    void thumbDragKeepsTheGrabPoint()
+    {
+        const DateTime start = DateTime::wallClock(2024, 5, 1);
+        AnalyticsViewportScrollbar::Inputs inputs{.bufferStart = start,
+                                                  .bufferEnd = start.addHours(48),
+                                                  .visibleStart = start,
+                                                  .visibleEnd = start.addHours(12),
+                                                  .now = start.addHours(24),
+                                                  .valuesOverlayOpen = false};
+        QList<std::pair<microseconds, bool>> shifts;
+        AnalyticsViewportScrollbar *bar = nullptr;
+        // The page moves the window as the controller would.
+        AnalyticsViewportScrollbar scrollbar([&](microseconds s, bool immediate) {
+            shifts.append({s, immediate});
+            inputs.visibleStart = inputs.visibleStart->addMicroseconds(s.count());
+            inputs.visibleEnd = inputs.visibleEnd->addMicroseconds(s.count());
+            bar->setInputs(inputs);
+        });
+        bar = &scrollbar;
+        scrollbar.setInputs(inputs);
+        widget_helpers::showOffscreen(scrollbar, QSize(58 + 1000, 8));
+        // T = 24 h (to now), a thumb of 500 px from 0, S = 12 h over 500 px of travel.
+        const auto send = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(58 + x, 4), scrollbar.mapToGlobal(QPointF(58 + x, 4)), Qt::LeftButton,
+                              buttons, Qt::NoModifier);
+            QApplication::sendEvent(&scrollbar, &event);
+        };
+        send(QEvent::MouseButtonPress, 250, Qt::LeftButton);
+        QVERIFY(shifts.isEmpty());
+        send(QEvent::MouseMove, 275, Qt::LeftButton);
+        send(QEvent::MouseMove, 300, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, 300, Qt::NoButton);
+        QCOMPARE(inputs.visibleStart->microsecondsSince(start), qint64(1.2 * 3600e6));
+        QVERIFY(!shifts.first().second);
+
+        shifts.clear();
+        click(&scrollbar, QPoint(58 + 100, 4)); // on the thumb, now at 50…550
+        QCOMPARE(shifts.size(), 1);
+        QVERIFY(shifts.first().second);
+        QCOMPARE(inputs.visibleStart->microsecondsSince(start), qint64(2.4 * 3600e6));
+    }
+
+    // The reset control draws its icon at 12 × 12, the zoom controls at 10 × 10.
+    void controlIconSizes()
+    {
+        AnalyticsChartPageController *controller = loadedController();
+        auto p = page(*controller);
+        const QList<std::pair<QString, double>> expected{{QStringLiteral("reset_chart_state"), 12},
+                                                         {QStringLiteral("zoom_out"), 10},
+                                                         {QStringLiteral("zoom_in"), 10}};
+        for (const auto &[label, side] : expected) {
+            auto *tooltip = p->findChild<QWidget *>(label);
+            QVERIFY2(tooltip, qPrintable(label));
+            auto *button = tooltip->findChild<AnalyticsChartControlButton *>();
+            QVERIFY2(button, qPrintable(label));
+            QCOMPARE(button->iconRect().size(), QSizeF(side, side));
+            QCOMPARE(button->size(), QSize(26, 26));
+        }
     }
 
     void calendarRows_data()

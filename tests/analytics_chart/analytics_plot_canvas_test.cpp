@@ -190,6 +190,41 @@ private slots:
         QCOMPARE(_calls.locks.last(), false);
     }
 
+    // Hovering repaints no series; a drag scrolls the series layer and paints only the strip
+    // that comes into view; the release paints it whole once more, exactly.
+    void dragScrollsTheSeriesLayer()
+    {
+        auto c = canvas();
+        c->grab();
+        const int whole = c->seriesLayer().wholeRepaints();
+        for (int x = 100; x < 1000; x += 150) {
+            hover(c.get(), {double(x), 200});
+            c->grab();
+        }
+        QCOMPARE(c->seriesLayer().wholeRepaints(), whole);
+
+        press(c.get(), {700, 200});
+        double x = 700;
+        for (int i = 0; i < 5; ++i) {
+            x -= 10;
+            drag(c.get(), {x, 200});
+            widget_helpers::settle();
+            // The page hands the moved window back, with the slice it had.
+            AnalyticsPlotCanvasInputs moved = c->inputs();
+            moved.visibleStart = moved.visibleStart.addMicroseconds(_calls.shifts.last().count());
+            moved.visibleEnd = moved.visibleEnd.addMicroseconds(_calls.shifts.last().count());
+            c->setInputs(moved);
+            c->grab();
+        }
+        QCOMPARE(_calls.shifts.size(), 5);
+        QCOMPARE(c->seriesLayer().wholeRepaints(), whole);
+        QVERIFY(c->seriesLayer().stripRepaints() >= 5);
+        release(c.get(), {x, 200});
+        c->grab();
+        QCOMPARE(c->seriesLayer().wholeRepaints(), whole + 1);
+        QCOMPARE(c->seriesLayer().shown()->start, c->inputs().visibleStart);
+    }
+
     void dragPansCoalescePerTurn_data()
     {
         QTest::addColumn<int>("turns");

@@ -1,10 +1,13 @@
 // The analytics plot's picture: what lands on which pixel (zones, out-of-limit segments,
 // dimming, nothing on a too small canvas), the time-axis tick families and their skipping
-// near the data edge, the value ticks, and level of detail against the full drawing.
+// near the data edge, the value ticks, level of detail against the full drawing, lines drawn
+// in runs, and the series layer that a pan scrolls against a whole picture of its window.
 
 #include "test_main.h"
 
 #include "analytics_chart/presentation/widgets/plot_parts/analytics_plot_painter.h"
+#include "analytics_chart/presentation/widgets/plot_parts/analytics_series_layer.h"
+#include "common/widgets/polyline_runs.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
 
@@ -52,6 +55,46 @@ QImage render(const AnalyticsPlotPainter &painter, QSize size)
     QPainter p(&image);
     painter.paint(p, QSizeF(size));
     return image;
+}
+
+// Every kind of line over a day, sliced to the 10-hour window at `sliceFrom` and shown at
+// `windowFrom`: a dense selected line against limits, a sparse one, manual dots and a dashed
+// comparison.
+AnalyticsPlotPainter panFixture(const DateTime &windowFrom, const DateTime &sliceFrom)
+{
+    const auto sliced = [&](AnalyticsChartSeries s) {
+        QList<AnalyticsChartPoint> kept;
+        for (const AnalyticsChartPoint &p : s.points) {
+            if (!(p.time < sliceFrom) && !(sliceFrom.addHours(10) < p.time))
+                kept.append(p);
+        }
+        s.points = kept;
+        return s;
+    };
+    QList<std::pair<double, double>> dense, sparse, dots, dashed;
+    for (int minute = 0; minute < 24 * 60; ++minute)
+        dense.append({minute / 60.0, 50 + 25 * std::sin(minute / 40.0) + 4 * std::sin(minute / 3.0)});
+    for (int hour = 0; hour < 24; ++hour) {
+        sparse.append({hour + 0.25, 20 + 10 * (hour % 3)});
+        dashed.append({hour + 0.5, 80 - 5 * (hour % 2)});
+    }
+    for (int half = 0; half < 48; ++half)
+        dots.append({half / 2.0 + 0.1, 35 + 3 * (half % 4)});
+    AnalyticsChartSeries comparison = lineSeries(QStringLiteral("cmp"), QColor(0xFF8A2BE2u), dashed);
+    comparison.isComparison = true;
+    AnalyticsPlotPainter p;
+    p.series = {sliced(lineSeries(QStringLiteral("dense"), QColor(0xFF2F6FDEu), dense)),
+                sliced(lineSeries(QStringLiteral("sparse"), QColor(0xFF1B9E77u), sparse)),
+                sliced(lineSeries(QStringLiteral("dots"), QColor(0xFFD95F02u), dots, SourceType::manual)),
+                sliced(comparison)};
+    p.minY = 0;
+    p.maxY = 100;
+    p.start = windowFrom;
+    p.end = windowFrom.addHours(10);
+    p.selectedRange = QStringLiteral("12Ч");
+    p.limits = {{t0, t0.addHours(7), 30, 70}, {t0.addHours(7), t0.addHours(24), 40, 60}};
+    p.selectedSeriesKey = QStringLiteral("dense");
+    return p;
 }
 
 // The plot's pixel of a time (hours from t0) and a value on a 1058 × 448 canvas showing 10 h
@@ -103,8 +146,13 @@ private slots:
         painter.selectedSeriesKey = QStringLiteral("sel");
         const QImage image = render(painter, QSize(1058, 448));
 
+        // The zone's 0x33299320 blended over the white: a fifth of its green.
         const QColor zone = image.pixelColor(at(7.3, 35));
-        QVERIFY2(zone.green() > zone.red() + 10 && zone.green() > zone.blue() + 10, qPrintable(zone.name()));
+        const double a = 0x33 / 255.0;
+        const auto blend = [a](int channel) { return int(std::lround(255 * (1 - a) + channel * a)); };
+        QVERIFY2(std::abs(zone.red() - blend(0x29)) <= 2 && std::abs(zone.green() - blend(0x93)) <= 2
+                     && std::abs(zone.blue() - blend(0x20)) <= 2,
+                 qPrintable(zone.name()));
         const QColor blue = image.pixelColor(at(2, 40));
         QVERIFY2(blue.blue() > 200 && blue.red() < 80, qPrintable(blue.name()));
         const QColor red = image.pixelColor(at(4, 65));
@@ -262,6 +310,136 @@ private slots:
             }
         }
         QVERIFY2(differing * 50 < painted, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(painted)));
+    }
+
+    // A long line drawn in runs covers the pixels of the same line drawn in one piece.
+    void polylineInRunsIsTheSameLine()
+    {
+        QList<QPointF> points;
+        for (int i = 0; i < 2000; ++i)
+            points.append(QPointF(10 + i * 0.5, 100 + 60 * std::sin(i / 40.0) + 6 * std::sin(i / 3.0)));
+        const auto draw = [&](bool inRuns) {
+            QImage image(1040, 200, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            QPen pen(QColor(0xFF2F6FDEu), 1.5);
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            p.setPen(pen);
+            if (inRuns)
+                KitPainting::drawPolylineInRuns(p, points.constData(), points.size());
+            else
+                p.drawPolyline(points.constData(), int(points.size()));
+            return image;
+        };
+        const QImage whole = draw(false);
+        const QImage runs = draw(true);
+        int painted = 0, differing = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QColor a = whole.pixelColor(x, y);
+                const QColor b = runs.pixelColor(x, y);
+                if (a != QColor(Qt::white))
+                    ++painted;
+                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 96)
+                    ++differing;
+            }
+        }
+        QVERIFY(painted > 2000);
+        QVERIFY2(differing * 100 < painted, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(painted)));
+    }
+
+    // While a pan is under way the layer scrolls and paints only the strip that comes into
+    // view (and the edges where a window's first or last points change the lines); the result
+    // is the whole picture of the same window within antialiasing noise.
+    void panningLayerMatchesAWholePicture_data()
+    {
+        QTest::addColumn<int>("shiftMinutes");
+        QTest::addColumn<bool>("staleSeries");
+        QTest::newRow("later by 7 min, sliced again") << 7 << false;
+        QTest::newRow("earlier by 20 min, sliced again") << -20 << false;
+        QTest::newRow("later by 9 min, the old slice") << 9 << true;
+        QTest::newRow("earlier by 40 min, the old slice") << -40 << true;
+    }
+
+    void panningLayerMatchesAWholePicture()
+    {
+        QFETCH(int, shiftMinutes);
+        QFETCH(bool, staleSeries);
+        const QSize size(1058, 448);
+        const DateTime from = t0.addHours(2);
+        AnalyticsSeriesLayer layer;
+        layer.update(panFixture(from, from), size, 1, true);
+        QCOMPARE(layer.wholeRepaints(), 1);
+
+        const DateTime moved = from.addMinutes(shiftMinutes);
+        const AnalyticsPlotPainter framed = layer.update(panFixture(moved, staleSeries ? from : moved), size, 1, true);
+        QCOMPARE(layer.wholeRepaints(), 1);
+        QCOMPARE(layer.stripRepaints(), 1);
+        // The frame moved by whole pixels: under half a pixel (36 s) from the asked window.
+        QVERIFY(std::abs(framed.start.microsecondsSince(moved)) <= 18'000'000);
+
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter p(&whole);
+            framed.paintSeriesLayer(p, QSizeF(size));
+        }
+        const QImage scrolled = layer.pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int painted = 0, differing = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const QColor a = QColor::fromRgba(scrolled.pixel(x, y));
+                const QColor b = QColor::fromRgba(whole.pixel(x, y));
+                if (b.alpha() > 0)
+                    ++painted;
+                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+                        + std::abs(a.alpha() - b.alpha())
+                    > 96)
+                    ++differing;
+            }
+        }
+        QVERIFY(painted > 10000);
+        QVERIFY2(differing * 200 < painted, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(painted)));
+    }
+
+    // Anything but the window's place, or a reading that changed, or the end of the pan,
+    // paints the whole layer again.
+    void layerRepaintsWholeWhenMoreThanThePlaceChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a reading") << QStringLiteral("reading");
+        QTest::newRow("the value axis") << QStringLiteral("axis");
+        QTest::newRow("the selected series") << QStringLiteral("selection");
+        QTest::newRow("not panning") << QStringLiteral("released");
+    }
+
+    void layerRepaintsWholeWhenMoreThanThePlaceChanged()
+    {
+        QFETCH(QString, change);
+        const QSize size(1058, 448);
+        const DateTime from = t0.addHours(2);
+        AnalyticsSeriesLayer layer;
+        layer.update(panFixture(from, from), size, 1, true);
+        const DateTime moved = from.addMinutes(6);
+        AnalyticsPlotPainter next = panFixture(moved, moved);
+        bool panning = true;
+        if (change == QStringLiteral("reading"))
+            next.series[0].points[200].value += 5;
+        else if (change == QStringLiteral("axis"))
+            next.maxY = 120;
+        else if (change == QStringLiteral("selection"))
+            next.selectedSeriesKey.reset();
+        else
+            panning = false;
+        const AnalyticsPlotPainter shown = layer.update(next, size, 1, panning);
+        QCOMPARE(layer.wholeRepaints(), 2);
+        QCOMPARE(layer.stripRepaints(), 0);
+        QCOMPARE(shown.start, moved);
+        // The same inputs again change nothing.
+        layer.update(shown, size, 1, panning);
+        QCOMPARE(layer.wholeRepaints(), 2);
     }
 
     void repaintOnlyWhenAnInputChanges()

@@ -22,6 +22,7 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPainter>
 #include <QPointingDevice>
 #include <QTest>
@@ -125,6 +126,44 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QColor, colour);
         QCOMPARE(LineChartPainterStatic::pointColor(at(1, now, SourceType(source), "s1", status)), colour);
+    }
+
+    // The limits zone lays its green over the plot at 0.3: the pixel is the blend, not the
+    // solid colour.
+    void limitsZoneIsTranslucent()
+    {
+        // A flat line at 20 that starts at 30, so the axis reaches past the zone at 24…26.
+        QList<MeasurementPlotPoint> points;
+        for (int i = 0; i < 700; i += 10)
+            points.append(at(i == 690 ? 30 : 20, now.addMinutes(-i)));
+        auto controller = filled(points);
+        MeasurementPlotItem item;
+        item.indicator = controller->mark;
+        item.indicatorLimits = {{now.addHours(-24), now.addHours(1), 24, 26}};
+        controller->plotItem = item;
+        const QSizeF size(900, 400);
+        QImage image(size.toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            LineChartPainterStatic(*controller, size, false).paint(p);
+        }
+        const IndicatorChartFrame frame = IndicatorChartFrame::build(*controller, size);
+        const int y = int(std::lround(frame.y(24.5))); // clear of the grid line at 25
+        const double a = 0x4D / 255.0;
+        const QColor expected(int(std::lround(255 * (1 - a) + 0x29 * a)), int(std::lround(255 * (1 - a) + 0x93 * a)),
+                              int(std::lround(255 * (1 - a) + 0x20 * a)));
+        int blended = 0;
+        const int from = int(IndicatorChartFrame::left) + 2;
+        const int to = int(IndicatorChartFrame::left + frame.plotWidth) - 2;
+        for (int x = from; x < to; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - expected.red()) <= 2 && std::abs(c.green() - expected.green()) <= 2
+                && std::abs(c.blue() - expected.blue()) <= 2)
+                ++blended;
+        }
+        // Grid lines cross the row here and there; the rest is the blend.
+        QVERIFY2(blended * 10 > (to - from) * 8, qPrintable(QStringLiteral("%1 of %2").arg(blended).arg(to - from)));
     }
 
     void timeTicks_data()

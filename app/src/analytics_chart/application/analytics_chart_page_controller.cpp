@@ -719,11 +719,10 @@ void AnalyticsChartPageController::_applyCachedVisibleSliceIfAvailable(bool forc
     if (!_currentSectionId || _currentSectionId->isEmpty() || !visibleStart.value() || !visibleEnd.value()
         || _prefetchItems.isEmpty())
         return;
-    const QList<MeasurementPlotItem> slice =
-        PlotItemCache::slice(_prefetchItems, *visibleStart.value(), *visibleEnd.value());
-    if (slice.isEmpty())
+    // Built from the cache's points in place: a pan applies this many times a second.
+    BuildAnalyticsSeriesResult built = _buildSeriesUseCase.call(_prefetchItems, *visibleStart.value(), *visibleEnd.value());
+    if (built.limitsByIndicator.isEmpty())
         return;
-    BuildAnalyticsSeriesResult built = _buildSeriesUseCase.call(slice);
     const QList<AnalyticsChartSeries> stable = _stabilizeSeriesColors(std::move(built.series));
     if (stable.isEmpty())
         return;

@@ -2,6 +2,7 @@
 
 #include "analytics_chart/application/analytics_chart_page_controller.h"
 #include "analytics_chart/presentation/empty_state/analytics_no_data_state.h"
+#include "analytics_chart/presentation/page_parts/analytics_chart_control_button.h"
 #include "analytics_chart/presentation/page_parts/analytics_series_table.h"
 #include "analytics_chart/presentation/page_parts/range_selector.h"
 #include "analytics_chart/presentation/widgets/analytics_plot_canvas.h"
@@ -33,8 +34,7 @@ constexpr int analyticsBottomStripHeight = 28;
 
 QWidget *chartControlButton(const QString &icon, double iconSize, const QString &labelKey, std::function<void()> onTap)
 {
-    auto *button = new BackgroundContainerButton(26, KitIcon{icon, Qt::black}, std::move(onTap), QColor(Qt::black));
-    Q_UNUSED(iconSize);
+    auto *button = new AnalyticsChartControlButton(icon, iconSize, std::move(onTap));
     auto *tooltip = new RegistryStyledTooltip(button, RegistryTooltipOptions{.message = translate(labelKey)});
     tooltip->setObjectName(labelKey);
     return tooltip;
@@ -64,6 +64,12 @@ AnalyticsChartPage::AnalyticsChartPage(AnalyticsChartPageController &controller,
     , _deferredApply(this, [this] { _apply(); })
 {
     setObjectName(QStringLiteral("AnalyticsChartPage"));
+    // The tab's own background, the light page colour of the other tabs' content (the inner
+    // page frames it).
+    setAutoFillBackground(true);
+    QPalette pagePalette = palette();
+    pagePalette.setColor(QPalette::Window, KitColors::page);
+    setPalette(pagePalette);
     _scroll = new QScrollArea(this);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
@@ -119,9 +125,6 @@ AnalyticsChartPage::AnalyticsChartPage(AnalyticsChartPageController &controller,
 
     _bottomStrip = new QWidget(this);
     _bottomStrip->setAutoFillBackground(true);
-    QPalette palette = _bottomStrip->palette();
-    palette.setColor(QPalette::Window, QColor(0xFFFDFDFDu));
-    _bottomStrip->setPalette(palette);
     _bottomStrip->hide();
     _pageScrollbar = new HorizontalViewportScrollbar(nullptr, {}, _bottomStrip);
     _pageScrollbar->setObjectName(QStringLiteral("analytics_page_scrollbar"));

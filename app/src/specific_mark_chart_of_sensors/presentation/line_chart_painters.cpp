@@ -4,6 +4,7 @@
 #include "charts/data/range_model.h"
 #include "common/models/indicator.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/polyline_runs.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 
 #include <QPainter>
@@ -142,14 +143,13 @@ void LineChartPainterStatic::paint(QPainter &painter) const
             if (!_isManual || point.sourceType == SourceType::manual || point.sourceType == SourceType::calculated)
                 series.append(point);
         }
-        // Runs of one colour go out as one polyline: a series of 1,440 points is a handful
-        // of calls, not 1,440.
+        // Points of one colour go out as one polyline, in runs (see drawPolylineInRuns).
         QPolygonF run;
         QColor runColor;
         const auto flush = [&] {
             if (run.size() >= 2) {
                 painter.setPen(QPen(runColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                painter.drawPolyline(run);
+                KitPainting::drawPolylineInRuns(painter, run.constData(), run.size());
             }
             run.clear();
         };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/axis/chart_y_axis_helper.h"
+#include "common/styles/argb_color.h"
 #include "common/converters/date_time.h"
 #include "specific_mark_chart_of_sensors/application/specific_mark_chart_page_controller.h"
 
@@ -91,5 +92,5 @@ inline const QColor error{0xFFFF5A5Au};
 inline const QColor grey{0xFF828282u};
 inline const QColor transition{0xFF6865FFu};
 inline const QColor grid{0xFFF1F1F1u};
-inline const QColor zone{0x4D299320u}; // 0xFF299320 at opacity 0.3
+inline const QColor zone = argbColor(0x4D299320u); // 0xFF299320 at opacity 0.3
 } // namespace IndicatorChartColors

@@ -134,11 +134,40 @@ QString BuildAnalyticsSeriesUseCase::sourceTitle(std::optional<SourceType> sourc
 
 BuildAnalyticsSeriesResult BuildAnalyticsSeriesUseCase::call(const QList<MeasurementPlotItem> &items) const
 {
+    return _build(items, std::nullopt);
+}
+
+BuildAnalyticsSeriesResult BuildAnalyticsSeriesUseCase::call(const QList<MeasurementPlotItem> &items,
+                                                             const DateTime &start, const DateTime &end) const
+{
+    return _build(items, std::pair(start, end));
+}
+
+BuildAnalyticsSeriesResult BuildAnalyticsSeriesUseCase::_build(const QList<MeasurementPlotItem> &items,
+                                                               const std::optional<std::pair<DateTime, DateTime>> &window)
+{
     BuildAnalyticsSeriesResult result;
     QList<SeriesBuilder> builders;
     QHash<QString, qsizetype> builderByKey;
     for (const MeasurementPlotItem &item : items) {
-        result.limitsByIndicator.insert(item.indicator, item.indicatorLimits);
+        auto from = item.measurements.cbegin();
+        auto to = item.measurements.cend();
+        if (window) {
+            from = std::lower_bound(from, to, window->first,
+                                    [](const MeasurementPlotPoint &p, const DateTime &t) { return p.measuredAt < t; });
+            to = std::upper_bound(from, to, window->second,
+                                  [](const DateTime &t, const MeasurementPlotPoint &p) { return t < p.measuredAt; });
+            if (from == to)
+                continue;
+            QList<MeasurementIndicatorLimit> touching;
+            for (const MeasurementIndicatorLimit &limit : item.indicatorLimits) {
+                if (!(limit.end < window->first) && !(limit.start > window->second))
+                    touching.append(limit);
+            }
+            result.limitsByIndicator.insert(item.indicator, touching);
+        } else {
+            result.limitsByIndicator.insert(item.indicator, item.indicatorLimits);
+        }
         // The series met in this item, so a point is matched by its fields; points of one
         // series come in runs, so the last match is tried first.
         QList<std::pair<PointIdentity, qsizetype>> seen;
@@ -146,7 +175,8 @@ BuildAnalyticsSeriesResult BuildAnalyticsSeriesUseCase::call(const QList<Measure
         QString title;
         QString unit;
         bool titled = false;
-        for (const MeasurementPlotPoint &point : item.measurements) {
+        for (auto it = from; it != to; ++it) {
+            const MeasurementPlotPoint &point = *it;
             if (point.sourceType == SourceType::sensor && (!point.sensorId || QStringView(*point.sensorId).trimmed().isEmpty()))
                 continue;
             if (!std::isfinite(point.value))

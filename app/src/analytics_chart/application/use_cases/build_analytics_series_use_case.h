@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 // Turns plot items into the series of the analytics plot: one per indicator, source and
 // sensor, in the order their first points arrive, each with a colour derived from its
@@ -16,6 +18,12 @@
 class BuildAnalyticsSeriesUseCase {
 public:
     BuildAnalyticsSeriesResult call(const QList<MeasurementPlotItem> &items) const;
+    // The same of the items' points inside start..end (both included) and the limits that
+    // touch it, items without such points left out: what the call of the cache's slice
+    // (PlotItemCache::slice) builds, read from the cache's points in place instead of from a
+    // copy of them. Expects points sorted by time.
+    BuildAnalyticsSeriesResult call(const QList<MeasurementPlotItem> &items, const DateTime &start,
+                                    const DateTime &end) const;
 
     // indicator | source name or "unknown" | sensor id | sensor name
     static QString seriesKey(const QString &indicator, const MeasurementPlotPoint &point);
@@ -27,4 +35,8 @@ public:
     static QColor seriesColorForKey(const QString &indicator, const QString &key, const QColor &base, int index,
                                     QSet<QRgb> &used);
     static QColor buildSeriesVariant(const QColor &base, int candidate, int index, std::uint32_t hash);
+
+private:
+    static BuildAnalyticsSeriesResult _build(const QList<MeasurementPlotItem> &items,
+                                             const std::optional<std::pair<DateTime, DateTime>> &window);
 };

@@ -5,6 +5,7 @@
 #include "common/widgets/checkbox/custom_check_box.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 
@@ -285,8 +286,7 @@ void AnalyticsSeriesTable::_rebuildRows()
     const QList<AnalyticsChartSeries> &listed = _listed;
     const QSet<QString> &visible = _visible;
 
-    for (QWidget *group : std::as_const(_groupWidgets))
-        group->deleteLater();
+    KitLayout::clear(_groupsLayout);
     _groupWidgets.clear();
     _rows.clear();
     _groups = groupRows(listed);

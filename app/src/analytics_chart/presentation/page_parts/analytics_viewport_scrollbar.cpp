@@ -135,12 +135,18 @@ void AnalyticsViewportScrollbar::mousePressEvent(QMouseEvent *event)
         return;
     _pressed = true;
     _pressX = _lastX = event->position().x();
-    // The press puts the thumb's left edge under the pointer at once; moving on drags it.
-    _jumpToLocalX(_pressX - scrollbarIndent);
+    const double local = _pressX - scrollbarIndent;
+    const auto g = geometryFor(_inputs, width() - scrollbarIndent, std::nullopt);
+    _pressedOnThumb = g && local >= g->thumbLeft && local <= g->thumbLeft + g->thumbWidth;
+    // A press on the track puts the thumb's left edge under the pointer at once; on the thumb
+    // the jump waits for the release (a tap), so that a drag moves the thumb from where it
+    // was grabbed.
+    if (!_pressedOnThumb)
+        _jumpToLocalX(local);
     _dragging = true;
-    if (const auto g = geometryFor(_inputs, width() - scrollbarIndent, std::nullopt); g && !_dragThumbLeft) {
-        _dragThumbLeft = g->thumbLeft;
-        _lastAppliedThumbLeft = g->thumbLeft;
+    if (const auto now = geometryFor(_inputs, width() - scrollbarIndent, std::nullopt); now && !_dragThumbLeft) {
+        _dragThumbLeft = now->thumbLeft;
+        _lastAppliedThumbLeft = now->thumbLeft;
     }
     update();
 }
@@ -163,11 +169,15 @@ void AnalyticsViewportScrollbar::mouseReleaseEvent(QMouseEvent *)
     if (!_pressed)
         return;
     _pressed = false;
-    // A tap has shifted already; only a drag settles where it ended.
+    // A tap on the track has shifted already, one on the thumb shifts now; a drag settles
+    // where it ended.
+    const bool onThumb = std::exchange(_pressedOnThumb, false);
     if (std::exchange(_moved, false)) {
         _settle();
         return;
     }
+    if (onThumb)
+        _jumpToLocalX(_pressX - scrollbarIndent);
     _dragThumbLeft.reset();
     _lastAppliedThumbLeft.reset();
     _dragging = false;

@@ -10,7 +10,8 @@
 
 // Where the visible window lies inside the loaded data, and a thumb that moves it: a tap
 // puts the thumb's left edge at the tap and shifts at once, a drag shifts as it goes (the
-// controller debounces those) and settles once more at its end.
+// controller debounces those) and settles once more at its end. A drag that starts on the
+// thumb moves it from where it was grabbed.
 class AnalyticsViewportScrollbar : public QWidget {
     Q_OBJECT
 public:
@@ -63,6 +64,7 @@ private:
     bool _pressed = false;
     bool _dragging = false;
     bool _moved = false;
+    bool _pressedOnThumb = false;
     double _pressX = 0;
     double _lastX = 0;
     std::optional<double> _dragThumbLeft;

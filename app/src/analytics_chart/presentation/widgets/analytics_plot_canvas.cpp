@@ -1,6 +1,7 @@
 #include "analytics_chart/presentation/widgets/analytics_plot_canvas.h"
 
 #include "analytics_chart/presentation/analytics_value_format.h"
+#include "analytics_chart/presentation/widgets/panel_dismiss_area.h"
 #include "common/widgets/kit_text.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "platform/async/clock.h"
@@ -13,10 +14,8 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPointingDevice>
-#include <QScrollArea>
 #include <QTimer>
 #include <QTouchEvent>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -97,108 +96,6 @@ struct NearestPick {
             time = candidateTime;
         }
     }
-};
-
-// The transparent layer under the values panel: a tap on it ends the interaction.
-class PanelDismissArea : public QWidget {
-public:
-    PanelDismissArea(std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , _onTap(std::move(onTap))
-    {
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (rect().contains(event->position().toPoint()))
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
-};
-
-// One row of the values panel.
-class ValuesPanelRow : public QWidget {
-public:
-    ValuesPanelRow(AnalyticsChartSeries series, AnalyticsChartPoint point, bool focused, std::function<bool()> isHovered,
-              std::function<void(bool)> onHover, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , _series(std::move(series))
-        , _point(point)
-        , _focused(focused)
-        , _isHovered(std::move(isHovered))
-        , _onHover(std::move(onHover))
-        , _onTap(std::move(onTap))
-    {
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
-        const TextStyle style = KitText::style(Qt::black, 12, focused ? 600 : 300, 1.2);
-        const QFontMetricsF metrics = KitText::metrics(style);
-        const int titleLines = metrics.horizontalAdvance(_series.indicatorTitle) > 200 ? 2 : 1;
-        setFixedHeight(int(std::ceil(KitText::lineHeight(style) * titleLines)) + 4);
-        setMinimumWidth(8 + 10 + 200 + 8 + 34 + 8 + 84);
-    }
-
-protected:
-    void enterEvent(QEnterEvent *) override { _onHover(true); }
-    void leaveEvent(QEvent *) override { _onHover(false); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()))
-            _onTap();
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (_isHovered())
-            painter.fillRect(rect(), QColor(0xFFF2F2F2u));
-        const TextStyle style = KitText::style(Qt::black, 12, _focused ? 600 : 300, 1.2);
-        const double midY = height() / 2.0;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(_series.color);
-        painter.drawEllipse(QPointF(4, midY), 4, 4);
-        painter.setFont(style.font());
-        painter.setPen(Qt::black);
-        const QFontMetricsF metrics = KitText::metrics(style);
-        QString title = _series.indicatorTitle.isEmpty() ? _series.title : _series.indicatorTitle;
-        const double lineHeight = KitText::lineHeight(style);
-        const QRectF titleBox(18, 2, 200, height() - 4);
-        if (metrics.horizontalAdvance(title) > 200) {
-            // Two lines at most, the second cut with an ellipsis.
-            int cut = int(title.size());
-            while (cut > 1 && metrics.horizontalAdvance(title.left(cut)) > 200)
-                --cut;
-            const int space = int(title.left(cut).lastIndexOf(QLatin1Char(' ')));
-            if (space > 0)
-                cut = space;
-            const QString first = title.left(cut).trimmed();
-            const QString second = metrics.elidedText(title.mid(cut).trimmed(), Qt::ElideRight, 200);
-            painter.drawText(QRectF(18, 2, 200, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, first);
-            painter.drawText(QRectF(18, 2 + lineHeight, 200, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, second);
-        } else {
-            painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, title);
-        }
-        painter.drawText(QRectF(226, 0, 34, height()), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("—"));
-        QString value = formatAnalyticsValue(_point.value);
-        if (!_series.unit.trimmed().isEmpty())
-            value += QLatin1Char(' ') + _series.unit;
-        const double valueWidth = std::max(84.0, width() - 268.0);
-        painter.drawText(QRectF(268, 0, valueWidth, height()), Qt::AlignRight | Qt::AlignVCenter,
-                         metrics.elidedText(value, Qt::ElideRight, valueWidth));
-    }
-
-private:
-    AnalyticsChartSeries _series;
-    AnalyticsChartPoint _point;
-    bool _focused;
-    std::function<bool()> _isHovered;
-    std::function<void(bool)> _onHover;
-    std::function<void()> _onTap;
 };
 
 } // namespace
@@ -295,10 +192,14 @@ QList<MeasurementIndicatorLimit> AnalyticsPlotCanvas::_chartIndicatorLimits(
 AxisBounds AnalyticsPlotCanvas::plotAxisBounds() const
 {
     const QList<AnalyticsChartSeries> plotted = plotSeries();
+    const QList<MeasurementIndicatorLimit> limits = _chartIndicatorLimits(plotted);
+    if (_axisMemo && sameSeriesLists(_axisMemo->series, plotted) && AnalyticsPlotPainter::sameLimits(_axisMemo->limits, limits))
+        return _axisMemo->bounds;
     const LimitsByIndicator &byIndicator = _inputs.limitsByIndicator;
-    return _axisUseCase.call(
-        _chartIndicatorLimits(plotted), std::nullopt,
-        [&byIndicator](const QString &code) { return byIndicator.value(code); }, plotted);
+    const AxisBounds bounds = _axisUseCase.call(
+        limits, std::nullopt, [&byIndicator](const QString &code) { return byIndicator.value(code); }, plotted);
+    _axisMemo = AxisMemo{plotted, limits, bounds};
+    return bounds;
 }
 
 AnalyticsPlotPainter AnalyticsPlotCanvas::currentPainter() const
@@ -306,8 +207,9 @@ AnalyticsPlotPainter AnalyticsPlotCanvas::currentPainter() const
     AnalyticsPlotPainter painter;
     painter.series = plotSeries();
     // The same list as last time keeps its identity, so an unchanged picture is not redrawn.
-    if (_picturePainter && sameSeriesLists(_picturePainter->series, painter.series))
-        painter.series = _picturePainter->series;
+    const std::optional<AnalyticsPlotPainter> &shown = _layer.shown();
+    if (shown && sameSeriesLists(shown->series, painter.series))
+        painter.series = shown->series;
     const AxisBounds bounds = plotAxisBounds();
     painter.minY = bounds.min;
     painter.maxY = bounds.max;
@@ -317,16 +219,8 @@ AnalyticsPlotPainter AnalyticsPlotCanvas::currentPainter() const
     painter.activeTime = _activeTime;
     painter.cursorY = _cursorY;
     painter.limits = _chartIndicatorLimits(painter.series);
-    if (_picturePainter && _picturePainter->limits.size() == painter.limits.size()) {
-        bool same = true;
-        for (qsizetype i = 0; same && i < painter.limits.size(); ++i) {
-            const auto &a = painter.limits[i];
-            const auto &b = _picturePainter->limits[i];
-            same = a.start == b.start && a.end == b.end && a.min == b.min && a.max == b.max;
-        }
-        if (same)
-            painter.limits = _picturePainter->limits;
-    }
+    if (shown && AnalyticsPlotPainter::sameLimits(shown->limits, painter.limits))
+        painter.limits = shown->limits;
     painter.selectedSeriesKey = selectedSeriesKeyForPlot();
     if (painter.selectedSeriesKey && _activeTime)
         painter.activeLimit = AnalyticsPlotPainter::limitForTime(painter.limits, *_activeTime);
@@ -918,20 +812,13 @@ void AnalyticsPlotCanvas::resizeEvent(QResizeEvent *event)
 
 void AnalyticsPlotCanvas::paintEvent(QPaintEvent *)
 {
-    AnalyticsPlotPainter painter = currentPainter();
-    const qreal dpr = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (!_picturePainter || _picture.size() != pixels || painter.shouldRepaint(*_picturePainter)) {
-        _picture = QPixmap(pixels);
-        _picture.setDevicePixelRatio(dpr);
-        _picture.fill(Qt::transparent);
-        QPainter picture(&_picture);
-        painter.paint(picture, QSizeF(size()));
-        _picturePainter = std::move(painter);
-        ++_pictureRenders;
-    }
+    // While the mouse drags the plot, the layer may scroll; the labels and the cursor then
+    // follow its whole-pixel frame. The release repaints it exactly.
+    const AnalyticsPlotPainter painter = _layer.update(currentPainter(), size(), devicePixelRatioF(), _mouseDragging);
     QPainter p(this);
-    p.drawPixmap(0, 0, _picture);
+    p.drawPixmap(0, 0, _layer.pixmap());
+    painter.paintLabels(p, QSizeF(size()));
+    painter.paintCursor(p, QSizeF(size()));
     _paintOverlays(p);
 }
 
@@ -1075,115 +962,4 @@ void AnalyticsPlotCanvas::_paintOverlays(QPainter &painter)
             drawMarkerBox(painter, QRectF(QPointF(0, top), valueSize), value, markerStyle());
         }
     }
-}
-
-// --- the values panel ---
-
-AnalyticsValuesPanel::AnalyticsValuesPanel(AnalyticsPlotCanvas &canvas)
-    : QWidget(&canvas)
-    , _canvas(canvas)
-{
-    setObjectName(QStringLiteral("analytics_values_panel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
-    _scroll = new QScrollArea(this);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->setStyleSheet(QStringLiteral("background: transparent;"));
-    _column = new QWidget;
-    auto *column = new QVBoxLayout(_column);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    _scroll->setWidget(_column);
-    layout->addWidget(_scroll);
-}
-
-QStringList AnalyticsValuesPanel::rowKeys() const
-{
-    QStringList keys;
-    for (const auto &row : _rows)
-        keys.append(row.first);
-    return keys;
-}
-
-QWidget *AnalyticsValuesPanel::rowWidget(const QString &key) const
-{
-    for (const auto &row : _rows) {
-        if (row.first == key)
-            return row.second;
-    }
-    return nullptr;
-}
-
-void AnalyticsValuesPanel::rebuild()
-{
-    for (const auto &row : _rows)
-        row.second->deleteLater();
-    _rows.clear();
-    auto *column = static_cast<QVBoxLayout *>(_column->layout());
-    while (QLayoutItem *item = column->takeAt(0))
-        delete item;
-    if (_canvas._activeTime) {
-        for (const AnalyticsChartSeries &s : _canvas._inputs.series) {
-            const auto point = AnalyticsPlotCanvas::nearestPoint(s, *_canvas._activeTime);
-            if (!point)
-                continue;
-            const QString key = s.key;
-            QPointer<AnalyticsPlotCanvas> canvas(&_canvas);
-            auto *row = new ValuesPanelRow(
-                s, *point, _canvas._overlayFocusedKey == key,
-                [canvas, key] { return canvas && canvas->_hoveredRowKey == key; },
-                [canvas, key](bool entered) {
-                    if (!canvas)
-                        return;
-                    if (entered)
-                        canvas->_hoveredRowKey = key;
-                    else if (canvas->_hoveredRowKey == key)
-                        canvas->_hoveredRowKey.reset();
-                    canvas->_panel->update();
-                    for (const auto &r : canvas->_panel->_rows)
-                        r.second->update();
-                },
-                [canvas, key] {
-                    if (!canvas)
-                        return;
-                    const bool focused = canvas->_overlayFocusedKey == key;
-                    // Deferred: the tap rebuilds the rows, this one included.
-                    QTimer::singleShot(0, canvas, [canvas, key, focused] {
-                        if (canvas)
-                            canvas->_setFocusedKey(focused ? std::nullopt : std::optional<QString>(key));
-                    });
-                },
-                _column);
-            column->addWidget(row);
-            _rows.append({key, row});
-        }
-    }
-    column->addStretch(1);
-}
-
-int AnalyticsValuesPanel::contentHeight() const
-{
-    int height = 0;
-    for (const auto &row : _rows)
-        height += row.second->height() + 4;
-    return std::max(0, height - 4);
-}
-
-int AnalyticsValuesPanel::contentWidth() const
-{
-    int width = 0;
-    for (const auto &row : _rows)
-        width = std::max(width, row.second->minimumWidth());
-    return width;
-}
-
-void AnalyticsValuesPanel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(markerBoxBorder, 1));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }

@@ -2,9 +2,10 @@
 
 #include "analytics_chart/application/use_cases/analytics_chart_series.h"
 #include "analytics_chart/application/use_cases/plot_axis_and_range.h"
+#include "analytics_chart/presentation/widgets/analytics_values_panel.h"
 #include "analytics_chart/presentation/widgets/plot_parts/analytics_plot_painter.h"
+#include "analytics_chart/presentation/widgets/plot_parts/analytics_series_layer.h"
 
-#include <QPixmap>
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-class AnalyticsValuesPanel;
 class ClockTimer;
 
 // What the page hands the canvas on every rebuild: the controller's plot state.
@@ -55,8 +55,10 @@ struct ValuesPanelGeometry {
 // The interactive analytics plot. It keeps a cursor (a time under the pointer), turns the
 // mouse, a trackpad, touch and the arrow keys into cursor moves, pans and zooms of the
 // controller's window, shows a hint after the pointer rests a second and opens a values
-// panel on a tap. The static picture is one cached pixmap, painted again only when the
-// painter's inputs change; labels and markers are drawn over it and the panel is a child.
+// panel on a tap. The series layer is one cached pixmap (AnalyticsSeriesLayer), painted
+// again only when what it shows changes and, during a drag, scrolled with only the strip
+// coming into view painted; the labels, the cursor and the markers are drawn over it on
+// every frame and the panel is a child.
 //
 // Mouse drags never pan directly: the pixels of all moves of one event-loop turn are
 // summed and applied once, so a burst of moves costs one window shift.
@@ -86,8 +88,7 @@ public:
     QString timeLabelText() const;
     QString valueLabelText() const;
     AnalyticsValuesPanel *valuesPanel() const { return _panel; }
-    // How many times the static picture was painted.
-    int pictureRenders() const { return _pictureRenders; }
+    const AnalyticsSeriesLayer &seriesLayer() const { return _layer; }
 
     static ValuesPanelGeometry valuesPanelGeometry(double canvasWidth, std::optional<double> cursorX);
     static std::optional<AnalyticsChartPoint> nearestPoint(const AnalyticsChartSeries &series, const DateTime &time);
@@ -164,34 +165,16 @@ private:
     double _queuedPanPixels = 0;
     bool _panFlushScheduled = false;
 
+    // The axis of the last plotted series: a paint reads it without walking every point.
+    struct AxisMemo {
+        QList<AnalyticsChartSeries> series;
+        QList<MeasurementIndicatorLimit> limits;
+        AxisBounds bounds;
+    };
+
     CalculatePlotAxisUseCase _axisUseCase;
-    QPixmap _picture;
-    std::optional<AnalyticsPlotPainter> _picturePainter;
-    int _pictureRenders = 0;
+    mutable std::optional<AxisMemo> _axisMemo;
+    AnalyticsSeriesLayer _layer;
     QWidget *_dismissArea;
     AnalyticsValuesPanel *_panel;
-};
-
-// The values of every visible series at the cursor time, beside the cursor; a row tap
-// focuses (or unfocuses) its series.
-class AnalyticsValuesPanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit AnalyticsValuesPanel(AnalyticsPlotCanvas &canvas);
-
-    void rebuild();
-    // The series keys of the rows, in order.
-    QStringList rowKeys() const;
-    QWidget *rowWidget(const QString &key) const;
-    int contentHeight() const;
-    int contentWidth() const;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    AnalyticsPlotCanvas &_canvas;
-    class QScrollArea *_scroll;
-    QWidget *_column;
-    QList<std::pair<QString, QWidget *>> _rows;
 };

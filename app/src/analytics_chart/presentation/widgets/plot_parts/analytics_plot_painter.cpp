@@ -1,7 +1,9 @@
 #include "analytics_chart/presentation/widgets/plot_parts/analytics_plot_painter.h"
 
 #include "analytics_chart/presentation/analytics_value_format.h"
+#include "common/styles/argb_color.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/polyline_runs.h"
 #include "platform/translations/translations.h"
 
 #include <QFontMetricsF>
@@ -18,7 +20,7 @@ constexpr qint64 hourUs = DateTime::microsecondsPerHour;
 constexpr qint64 dayUs = DateTime::microsecondsPerDay;
 
 const QColor plotGridColor{0xFFDCDCDCu};
-const QColor plotZoneColor{0x33299320u};
+const QColor plotZoneColor = argbColor(0x33299320u);
 const QColor plotRedColor{0xFFDD3434u};
 
 QColor dimmedColor(QColor c, bool dim)
@@ -45,6 +47,17 @@ DateTime tickDateAt(const DateTime &frame, int year, int month, int day, int hou
 {
     return frame.isUtc() ? DateTime::utc(year, month, day, hour, minute)
                          : DateTime::wallClock(year, month, day, hour, minute);
+}
+
+// Every part draws nothing on an empty plot; otherwise it paints antialiased between a save
+// and a restore of its own.
+bool beginPart(QPainter &painter, const QRectF &plot)
+{
+    if (plot.width() <= 0 || plot.height() <= 0)
+        return false;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    return true;
 }
 
 QString formatTickDayMonth(const DateTime &t)
@@ -211,15 +224,22 @@ double AnalyticsPlotPainter::_yFor(double v, double height) const
     return insetTop + height - height * std::clamp((v - minY) / std::max(maxY - minY, 0.000001), 0.0, 1.0);
 }
 
+DateTime AnalyticsPlotPainter::_timeAtX(double x, double width) const
+{
+    const double spanMs = double(std::max<qint64>(1, end.millisecondsSinceEpoch() - start.millisecondsSinceEpoch()));
+    return start.addMicroseconds(std::llround((x - insetLeft) / std::max(width, 1.0) * spanMs * 1000));
+}
+
 QList<int> AnalyticsPlotPainter::levelOfDetailIndexes(const AnalyticsChartSeries &s, const DateTime &start,
                                                      const DateTime &end, double plotWidth,
-                                                     const std::function<bool(int)> &isRed)
+                                                     const std::function<bool(int)> &isRed, int first, int last)
 {
-    const int n = int(s.points.size());
+    const int n = last < 0 ? int(s.points.size()) : last + 1;
     QList<int> kept;
-    if (n <= 2 * plotWidth || plotWidth <= 0) {
-        kept.reserve(n);
-        for (int i = 0; i < n; ++i)
+    // Decided on the whole series, so that a strip keeps the points the whole picture keeps.
+    if (s.points.size() <= 2 * plotWidth || plotWidth <= 0) {
+        kept.reserve(std::max(0, n - first));
+        for (int i = first; i < n; ++i)
             kept.append(i);
         return kept;
     }
@@ -230,26 +250,28 @@ QList<int> AnalyticsPlotPainter::levelOfDetailIndexes(const AnalyticsChartSeries
         return int(std::floor(f * plotWidth));
     };
     kept.reserve(int(plotWidth) * 4 + 16);
-    int i = 0;
+    QList<int> picks;
+    int i = first;
     while (i < n) {
         const int column = columnOf(i);
-        int first = i, minI = i, maxI = i, last = i;
-        QList<int> changes;
+        const int columnFirst = i;
+        int minI = i, maxI = i, columnLast = i;
+        picks.clear();
         for (; i < n && columnOf(i) == column; ++i) {
-            last = i;
+            columnLast = i;
             if (s.points[i].value < s.points[minI].value)
                 minI = i;
             if (s.points[i].value > s.points[maxI].value)
                 maxI = i;
             // A point whose colour differs from the one before starts a segment of its own.
-            if (i > 0 && isRed(i) != isRed(i - 1)) {
-                changes.append(i - 1);
-                changes.append(i);
+            if (i > first && isRed(i) != isRed(i - 1)) {
+                picks.append(i - 1);
+                picks.append(i);
             }
         }
-        changes.append({first, minI, maxI, last});
-        std::sort(changes.begin(), changes.end());
-        for (int index : changes) {
+        picks.append({columnFirst, minI, maxI, columnLast});
+        std::sort(picks.begin(), picks.end());
+        for (int index : picks) {
             if (kept.isEmpty() || kept.last() < index)
                 kept.append(index);
         }
@@ -257,9 +279,37 @@ QList<int> AnalyticsPlotPainter::levelOfDetailIndexes(const AnalyticsChartSeries
     return kept;
 }
 
-void AnalyticsPlotPainter::_drawSeries(QPainter &painter, const AnalyticsChartSeries &s, QSizeF size) const
+std::pair<int, int> AnalyticsPlotPainter::_pointRange(const AnalyticsChartSeries &s, QSizeF size,
+                                                      const std::optional<std::pair<double, double>> &columns) const
+{
+    const int n = int(s.points.size());
+    if (!columns)
+        return {0, n - 1};
+    // A manual dot reaches 4 px beside its point, a line's stroke 1 px.
+    constexpr double reach = 5;
+    const double w = plotRect(size).width();
+    const DateTime from = _timeAtX(columns->first - reach, w);
+    const DateTime to = _timeAtX(columns->second + reach, w);
+    const auto byTime = [](const AnalyticsChartPoint &p, const DateTime &t) { return p.time < t; };
+    // Points outside the window land on the plot's edge: a strip at an edge takes them all.
+    const int begin = columns->first <= insetLeft
+        ? 0
+        : int(std::lower_bound(s.points.cbegin(), s.points.cend(), from, byTime) - s.points.cbegin());
+    const int past = columns->second >= insetLeft + w
+        ? n
+        : int(std::upper_bound(s.points.cbegin(), s.points.cend(), to,
+                               [](const DateTime &t, const AnalyticsChartPoint &p) { return t < p.time; })
+              - s.points.cbegin());
+    return {std::max(0, begin - 1), std::min(n - 1, past)};
+}
+
+void AnalyticsPlotPainter::_drawSeries(QPainter &painter, const AnalyticsChartSeries &s, QSizeF size,
+                                       const std::optional<std::pair<double, double>> &columns) const
 {
     if (s.points.isEmpty())
+        return;
+    const auto [first, last] = _pointRange(s, size, columns);
+    if (first > last)
         return;
     const QRectF plot = plotRect(size);
     const bool selected = selectedSeriesKey && s.key == *selectedSeriesKey;
@@ -279,7 +329,7 @@ void AnalyticsPlotPainter::_drawSeries(QPainter &painter, const AnalyticsChartSe
     if (s.sourceType == SourceType::manual) {
         painter.setPen(Qt::NoPen);
         QSet<qint64> drawn;
-        for (int i = 0; i < s.points.size(); ++i) {
+        for (int i = first; i <= last; ++i) {
             const QPointF p = pointAt(i);
             const bool r = isRed(i);
             if (levelOfDetail) {
@@ -294,7 +344,7 @@ void AnalyticsPlotPainter::_drawSeries(QPainter &painter, const AnalyticsChartSe
         painter.setBrush(Qt::NoBrush);
         return;
     }
-    if (s.points.size() < 2)
+    if (last - first < 1)
         return;
 
     QPen pen(color, selected ? 2.0 : 1.5);
@@ -303,7 +353,7 @@ void AnalyticsPlotPainter::_drawSeries(QPainter &painter, const AnalyticsChartSe
 
     if (s.isComparison) {
         // Dashes of 8 px every 14 px, restarting at every point.
-        for (int i = 1; i < s.points.size(); ++i) {
+        for (int i = first + 1; i <= last; ++i) {
             pen.setColor(isRed(i) ? red : color);
             painter.setPen(pen);
             const QPointF a = pointAt(i - 1);
@@ -320,19 +370,18 @@ void AnalyticsPlotPainter::_drawSeries(QPainter &painter, const AnalyticsChartSe
         return;
     }
 
-    const QList<int> indexes = levelOfDetail ? levelOfDetailIndexes(s, start, end, plot.width(), isRed)
-                                             : levelOfDetailIndexes(s, start, end, 0, isRed);
-    // Consecutive segments of one colour go out as one polyline.
+    const QList<int> indexes = levelOfDetailIndexes(s, start, end, levelOfDetail ? plot.width() : 0, isRed, first, last);
+    // Consecutive segments of one colour go out as one polyline, in runs (see drawPolylineInRuns).
     QList<QPointF> run;
     bool runRed = false;
     const auto flush = [&] {
         if (run.size() >= 2) {
             pen.setColor(runRed ? red : color);
             painter.setPen(pen);
-            painter.drawPolyline(run.constData(), int(run.size()));
+            KitPainting::drawPolylineInRuns(painter, run.constData(), run.size());
         }
     };
-    for (int k = 1; k < indexes.size(); ++k) {
+    for (qsizetype k = 1; k < indexes.size(); ++k) {
         const bool r = isRed(indexes[k]);
         if (run.isEmpty() || r != runRed) {
             flush();
@@ -347,31 +396,74 @@ void AnalyticsPlotPainter::_drawSeries(QPainter &painter, const AnalyticsChartSe
 
 void AnalyticsPlotPainter::paint(QPainter &painter, QSizeF size) const
 {
+    paintSeriesLayer(painter, size);
+    paintLabels(painter, size);
+    paintCursor(painter, size);
+}
+
+void AnalyticsPlotPainter::paintSeriesLayer(QPainter &painter, QSizeF size,
+                                            std::optional<std::pair<double, double>> columns) const
+{
     const QRectF plot = plotRect(size);
+    if (!beginPart(painter, plot))
+        return;
     const double w = plot.width();
     const double h = plot.height();
-    if (w <= 0 || h <= 0)
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF strip = columns ? QRectF(columns->first, 0, columns->second - columns->first, size.height())
+                                 : QRectF(QPointF(0, 0), size);
+    if (columns)
+        painter.setClipRect(strip);
 
-    const TextStyle labelStyle = KitText::style(Qt::black, 10, 300);
-    const TextStyle majorStyle = KitText::style(Qt::black, 10, 500);
     const QPen gridPen(plotGridColor, 1);
-
-    // Value grid and labels.
-    const QFontMetricsF labelMetrics = KitText::metrics(labelStyle);
-    painter.setFont(labelStyle.font());
+    painter.setPen(gridPen);
     for (double tick : buildYTicks(minY, maxY)) {
         const double y = _yFor(tick, h);
-        painter.setPen(gridPen);
         painter.drawLine(QPointF(insetLeft, y), QPointF(insetLeft + w, y));
-        painter.setPen(Qt::black);
+    }
+    const qint64 span = end.microsecondsSince(start);
+    for (const XAxisTick &tick : buildXAxisTicks(start, end)) {
+        if (noMoreDataBefore && shouldSkipXAxisTick(tick.time, *noMoreDataBefore, span))
+            continue;
+        const double x = _xFor(tick.time, w);
+        if (x < strip.left() - 1 || x > strip.right() + 1)
+            continue;
+        painter.drawLine(QPointF(x, insetTop), QPointF(x, insetTop + h));
+    }
+
+    painter.setClipRect(plot.intersected(strip));
+
+    // Limit zones.
+    painter.setPen(Qt::NoPen);
+    for (const MeasurementIndicatorLimit &limit : limits) {
+        const QPointF a(_xFor(limit.start, w), _yFor(limit.min, h));
+        const QPointF b(_xFor(limit.end, w), _yFor(limit.max, h));
+        painter.fillRect(QRectF(a, b).normalized(), plotZoneColor);
+    }
+
+    for (const AnalyticsChartSeries &s : series)
+        _drawSeries(painter, s, size, columns);
+    painter.restore();
+}
+
+void AnalyticsPlotPainter::paintLabels(QPainter &painter, QSizeF size) const
+{
+    const QRectF plot = plotRect(size);
+    if (!beginPart(painter, plot))
+        return;
+    const double w = plot.width();
+    const double h = plot.height();
+    const TextStyle labelStyle = KitText::style(Qt::black, 10, 300);
+    const TextStyle majorStyle = KitText::style(Qt::black, 10, 500);
+
+    const QFontMetricsF labelMetrics = KitText::metrics(labelStyle);
+    painter.setFont(labelStyle.font());
+    painter.setPen(Qt::black);
+    for (double tick : buildYTicks(minY, maxY)) {
+        const double y = _yFor(tick, h);
         const QString text = labelMetrics.elidedText(formatYTick(tick), Qt::ElideRight, 50);
         painter.drawText(QRectF(0, y - 8, 50, labelMetrics.height()), Qt::AlignLeft | Qt::AlignTop, text);
     }
 
-    // Time grid and labels.
     const qint64 span = end.microsecondsSince(start);
     // On a narrow plot the labels of a dense family would run into each other: a label that
     // would touch the one before it is left out (its grid line stays).
@@ -380,8 +472,6 @@ void AnalyticsPlotPainter::paint(QPainter &painter, QSizeF size) const
         if (noMoreDataBefore && shouldSkipXAxisTick(tick.time, *noMoreDataBefore, span))
             continue;
         const double x = _xFor(tick.time, w);
-        painter.setPen(gridPen);
-        painter.drawLine(QPointF(x, insetTop), QPointF(x, insetTop + h));
         const TextStyle &style = tick.isMajor ? majorStyle : labelStyle;
         const QFontMetricsF metrics = KitText::metrics(style);
         const QStringList lines = tick.label.split(QLatin1Char('\n')).mid(0, 2);
@@ -393,32 +483,27 @@ void AnalyticsPlotPainter::paint(QPainter &painter, QSizeF size) const
             continue;
         lastLabelRight = left + textWidth;
         painter.setFont(style.font());
-        painter.setPen(Qt::black);
         painter.drawText(QRectF(left, size.height() - 24, textWidth + 1, metrics.height() * lines.size()),
                          Qt::AlignHCenter | Qt::AlignTop, lines.join(QLatin1Char('\n')));
     }
+    painter.restore();
+}
 
+void AnalyticsPlotPainter::paintCursor(QPainter &painter, QSizeF size) const
+{
+    const QRectF plot = plotRect(size);
+    if (!(activeTime || (selectedSeriesKey && activeLimit)) || !beginPart(painter, plot))
+        return;
+    const double w = plot.width();
+    const double h = plot.height();
     painter.setClipRect(plot);
-
-    // Limit zones.
-    painter.setPen(Qt::NoPen);
-    for (const MeasurementIndicatorLimit &limit : limits) {
-        const QPointF a(_xFor(limit.start, w), _yFor(limit.min, h));
-        const QPointF b(_xFor(limit.end, w), _yFor(limit.max, h));
-        painter.fillRect(QRectF(a, b).normalized(), plotZoneColor);
-    }
-
-    for (const AnalyticsChartSeries &s : series)
-        _drawSeries(painter, s, size);
-
     if (selectedSeriesKey && activeLimit) {
-        painter.setPen(gridPen);
+        painter.setPen(QPen(plotGridColor, 1));
         for (double v : {activeLimit->min, activeLimit->max}) {
             const double y = _yFor(v, h);
             painter.drawLine(QPointF(insetLeft, y), QPointF(insetLeft + w, y));
         }
     }
-
     if (activeTime) {
         painter.setPen(QPen(Qt::black, 1));
         const double x = _xFor(*activeTime, w);
@@ -431,11 +516,21 @@ void AnalyticsPlotPainter::paint(QPainter &painter, QSizeF size) const
     painter.restore();
 }
 
-bool AnalyticsPlotPainter::shouldRepaint(const AnalyticsPlotPainter &old) const
+bool AnalyticsPlotPainter::sameLimits(const QList<MeasurementIndicatorLimit> &a, const QList<MeasurementIndicatorLimit> &b)
+{
+    return a.isSharedWith(b) || std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), identicalLimit);
+}
+
+bool AnalyticsPlotPainter::shouldRepaintSeriesLayer(const AnalyticsPlotPainter &old) const
 {
     return !series.isSharedWith(old.series) || !limits.isSharedWith(old.limits) || minY != old.minY
         || maxY != old.maxY || start != old.start || end != old.end || selectedRange != old.selectedRange
-        || activeTime != old.activeTime || cursorY != old.cursorY || selectedSeriesKey != old.selectedSeriesKey
-        || noMoreDataBefore != old.noMoreDataBefore || !sameOptionalLimit(activeLimit, old.activeLimit)
+        || selectedSeriesKey != old.selectedSeriesKey || noMoreDataBefore != old.noMoreDataBefore
         || levelOfDetail != old.levelOfDetail;
+}
+
+bool AnalyticsPlotPainter::shouldRepaint(const AnalyticsPlotPainter &old) const
+{
+    return shouldRepaintSeriesLayer(old) || activeTime != old.activeTime || cursorY != old.cursorY
+        || !sameOptionalLimit(activeLimit, old.activeLimit);
 }

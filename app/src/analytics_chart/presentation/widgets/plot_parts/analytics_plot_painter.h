@@ -48,11 +48,25 @@ struct AnalyticsPlotPainter {
     std::optional<DateTime> noMoreDataBefore;
     bool levelOfDetail = true;
 
-    // Draws nothing when the plot rectangle is empty.
+    // Draws nothing when the plot rectangle is empty. The same picture as the series layer,
+    // then the labels, then the cursor: the three never overlap but for the cursor's lines
+    // over the series.
     void paint(QPainter &painter, QSizeF size) const;
+    // What moves with the data: the grid lines, the limit zones and the series. With `columns`
+    // (from x, to x) only what falls between them, for the strip a pan brings into view.
+    void paintSeriesLayer(QPainter &painter, QSizeF size,
+                          std::optional<std::pair<double, double>> columns = std::nullopt) const;
+    // The value labels in the left gutter and the time labels below the plot.
+    void paintLabels(QPainter &painter, QSizeF size) const;
+    // The selected series' limit lines and the crosshair.
+    void paintCursor(QPainter &painter, QSizeF size) const;
     // Whether the picture of `old` may differ from this one's: lists by identity, the
     // rest by value.
     bool shouldRepaint(const AnalyticsPlotPainter &old) const;
+    // The same for the series layer alone: the cursor left out.
+    bool shouldRepaintSeriesLayer(const AnalyticsPlotPainter &old) const;
+    // Limit lists of the same periods and bounds.
+    static bool sameLimits(const QList<MeasurementIndicatorLimit> &a, const QList<MeasurementIndicatorLimit> &b);
 
     static QRectF plotRect(QSizeF size);
     static QList<double> buildYTicks(double minY, double maxY);
@@ -67,13 +81,20 @@ struct AnalyticsPlotPainter {
     static std::optional<MeasurementIndicatorLimit> limitForTime(const QList<MeasurementIndicatorLimit> &limits,
                                                                  const DateTime &time);
     // The indexes of the points a solid line keeps at a plot width of `plotWidth` (all of
-    // them when it has at most twice as many points as pixels).
+    // them when it has at most twice as many points as pixels), among first…last (to the
+    // end when last is -1).
     static QList<int> levelOfDetailIndexes(const AnalyticsChartSeries &series, const DateTime &start,
                                            const DateTime &end, double plotWidth,
-                                           const std::function<bool(int)> &isRed);
+                                           const std::function<bool(int)> &isRed, int first = 0, int last = -1);
 
 private:
     double _xFor(const DateTime &t, double width) const;
     double _yFor(double v, double height) const;
-    void _drawSeries(QPainter &painter, const AnalyticsChartSeries &s, QSizeF size) const;
+    DateTime _timeAtX(double x, double width) const;
+    // The indexes first…last of the points a strip of columns needs: those inside it and one
+    // beyond on each side; every point without `columns`. Empty when none is needed.
+    std::pair<int, int> _pointRange(const AnalyticsChartSeries &s, QSizeF size,
+                                    const std::optional<std::pair<double, double>> &columns) const;
+    void _drawSeries(QPainter &painter, const AnalyticsChartSeries &s, QSizeF size,
+                     const std::optional<std::pair<double, double>> &columns) const;
 };
