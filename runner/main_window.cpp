@@ -28,6 +28,15 @@ MainWindow::MainWindow(std::unique_ptr<ImageOpenPanel> panel, QWidget *parent)
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::bringToFront()
+{
+    if (!isVisible())
+        return;
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+}
+
 void MainWindow::applyInitialGeometry()
 {
     const QPoint origin = geometry().topLeft();

@@ -18,6 +18,11 @@ public:
 
     Engine &engine() { return *_engine; }
 
+    // A later start asked for the program: the shown window comes back, minimised or behind
+    // other windows. Before its first page the window is not shown yet; it then shows itself
+    // as usual.
+    void bringToFront();
+
 private:
     void applyInitialGeometry();
 

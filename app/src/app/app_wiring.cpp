@@ -4,6 +4,7 @@
 #include "app/company_wiring.h"
 #include "app/analytics_chart_wiring.h"
 #include "app/inner_page_wiring.h"
+#include "app/link_receiver.h"
 #include "app/sensors_wiring.h"
 #include "app/backend_trust.h"
 #include "app/open_main_menu.h"
@@ -38,6 +39,7 @@
 #include "main_menu/application/registered_main_menu_access.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
+#include "platform/pictures/heif_pictures.h"
 #include "platform/translations/translations.h"
 #include "platform/async/launch.h"
 #include "wizard/location_video_guide_dialog.h"
@@ -139,6 +141,10 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     UrlLauncher::install(std::make_unique<DesktopUrlLauncher>());
     VideoPlayerFactory::install(
         [](const QString &address) { return std::make_unique<QtVideoPlayerController>(address); });
+    // HEIC and HEIF pictures open like any other; the decoder itself loads with the first one.
+    HeifPictures::install();
+    // Links from the command line and from later starts reach the deep-link controller.
+    installLinkReceiver(registry);
 
     // Screens that test the window size without a widget of their own read this view.
     CustomSizeSelection::setNavigatorContext(engine.view());

@@ -41,16 +41,46 @@ QCoro::Task<std::optional<QString>> pickOneImage()
     co_return paths.first();
 }
 
+namespace {
+
+// Qt opens no picture whose pixels take more than its allocation limit (0: none), counted
+// at four bytes a pixel as most formats decode.
+constexpr qint64 bytesPerPixel = 4;
+
+qint64 largestPictureBytes()
+{
+    return qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+}
+
+bool isTooLargeToOpen(const QSize &size)
+{
+    const qint64 limit = largestPictureBytes();
+    return limit > 0 && size.isValid() && qint64(size.width()) * size.height() * bytesPerPixel > limit;
+}
+
+void showPictureRefusal(const QString &description)
+{
+    showKitDialog([description] {
+        return new OneButtonCustomDialogWithWhiteButton(
+            {.onPressed = [] { DialogFrame::closeTopmostRoute(); }, .buttonLabel = translate(QStringLiteral("go"))},
+            new CustomDialogHeaderText(translate(QStringLiteral("image_format_not_supported_title")), description));
+    });
+}
+
+} // namespace
+
 bool acceptPickedImage(const QString &path)
 {
     QImageReader reader(path);
-    if (reader.canRead())
-        return true;
-    showKitDialog([] {
-        return new OneButtonCustomDialogWithWhiteButton(
-            {.onPressed = [] { DialogFrame::closeTopmostRoute(); }, .buttonLabel = translate(QStringLiteral("go"))},
-            new CustomDialogHeaderText(translate(QStringLiteral("image_format_not_supported_title")),
-                                       translate(QStringLiteral("image_format_not_supported_description"))));
-    });
-    return false;
+    if (!reader.canRead()) {
+        showPictureRefusal(translate(QStringLiteral("image_format_not_supported_description")));
+        return false;
+    }
+    if (isTooLargeToOpen(reader.size())) {
+        const qint64 megapixels = largestPictureBytes() / bytesPerPixel / 1000000;
+        showPictureRefusal(translate(QStringLiteral("image_too_large_description"),
+                                     {{QStringLiteral("megapixels"), QString::number(megapixels)}}));
+        return false;
+    }
+    return true;
 }

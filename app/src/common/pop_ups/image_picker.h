@@ -14,7 +14,7 @@ QCoro::Task<std::optional<QString>> pickOneImage();
 // host).
 QCoro::Task<QStringList> pickImages(int limit);
 
-// Whether a picked file is a picture this build can decode. A file it cannot read (an
-// unsupported format such as HEIC, or not a picture at all) is refused with a dialog that
-// says so, rather than uploaded and then shown as nothing.
+// Whether a picked file is a picture this build can decode. A file it cannot read (a format
+// it has no decoder for, or not a picture at all), or a picture too large to open, is
+// refused with a dialog that says so, rather than uploaded and then shown as nothing.
 bool acceptPickedImage(const QString &path);
