@@ -21,6 +21,8 @@
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
+#include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
+#include "inner_page/page/warmhouse_settings_page/views/growing_area_settings_dialog.h"
 #include "common/utils/routes/route_names.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "platform/controllers/controller_registry.h"
@@ -205,6 +207,11 @@ QList<FieldRow> fieldRows()
              if (!inner)
                  return nullptr;
              inner->openSettings();
+             GrowingAreaSettingsDialog *dialog = nullptr;
+             if (!waitUntil([&] { return (dialog = shown<GrowingAreaSettingsDialog>(session.app.window)) != nullptr; }, slow))
+                 return nullptr;
+             // The menu's entry of the name screen, as a click on it does.
+             dialog->controller()->activeScreen = SettingsScreen::objectName;
              return session.waitForEditor(holding(QStringLiteral("Herb Grow Box")));
          },
          QStringLiteral(" Ea"), QStringLiteral("st"), true},
@@ -271,11 +278,12 @@ QList<FieldRow> fieldRows()
              const QList<monitoring_geometry::BodyEntry> &entries = grid->entries();
              const QList<QDate> days = monitoring->days.value();
              for (int i = 0; i < entries.size(); ++i) {
-                 const QString key = monitoring->rows.value().value(entries[i].rowIndex).key;
+                 const MonitoringRow row = monitoring->rows.value().value(entries[i].rowIndex);
+                 if (!row.indicator || row.indicator->kind != MonitoringCellKind::number || row.indicator->isAutomatic)
+                     continue;
                  for (int day = 0; day < days.size(); ++day) {
                      const MonitoringGrid::Cell cell{i, day};
-                     if (key.endsWith(QStringLiteral("_c")) && grid->isEditable(cell) && !monitoring->getValue(key, days[day])
-                         && grid->focusCell(cell))
+                     if (!monitoring->getValue(row.key, days[day]) && grid->focusCell(cell))
                          return grid->editor();
                  }
              }
@@ -343,13 +351,17 @@ private slots:
         widget_helpers::settle();
         QPointer<QWidget> editor = row->reach(*_session);
         QVERIFY2(editor, "the field was not reached");
+        _app->window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&_app->window));
         QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
         QTRY_VERIFY_WITH_TIMEOUT(editor && editor->hasFocus(), slow);
         QTest::keyClick(editor, Qt::Key_End);
         const QString before = stateOf(editor)->text;
 
+        // The keys go where the focus is, as a person's would.
         QTest::keyClicks(QApplication::focusWidget(), row->first);
         QTest::qWait(pastTheAutosave);
+        QVERIFY2(QApplication::focusWidget(), "no widget has the focus after the autosave");
         QTest::keyClicks(QApplication::focusWidget(), row->second);
         QTest::qWait(pastTheAutosave);
 
@@ -396,8 +408,12 @@ private slots:
 
         _app->window.resize(narrowWindow);
         QTest::qWait(500);
-        for (const QPointer<QWidget> &layer : openedWide)
-            QVERIFY2(!layer || !layer->isVisible(), "an overlay of the wide page stayed on the window");
+        for (const QPointer<QWidget> &layer : openedWide) {
+            const QWidget *content = layer ? layer->findChild<QWidget *>() : nullptr;
+            QVERIFY2(!layer || !layer->isVisible(),
+                     qPrintable(QStringLiteral("an overlay of the wide page stayed on the window: %1")
+                                    .arg(QString::fromLatin1(content ? content->metaObject()->className() : "?"))));
+        }
 
         AppBackButton *back = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((back = shown<AppBackButton>(_app->window)) != nullptr, slow);
