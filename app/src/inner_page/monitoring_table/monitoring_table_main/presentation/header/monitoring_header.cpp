@@ -31,6 +31,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // A bordered field-like box that runs its action on a tap.
@@ -129,8 +131,8 @@ MonitoringWeekSelector::MonitoringWeekSelector(MonitoringTableController &contro
     row->addWidget(arrowButton(QStringLiteral("‹"), [this] { _controller.goToPrevWeek(); }, this));
     _field = new BorderedTap([this] { openMenu(); }, this);
     _field->setFixedHeight(34);
-    _field->setMinimumWidth(int(layout.weekSelectorMinWidth));
-    _field->setMaximumWidth(int(layout.weekSelectorWidth));
+    // As wide as the layout gives it, never narrower than its minimum.
+    _field->setFixedWidth(int(std::max(layout.weekSelectorWidth, layout.weekSelectorMinWidth)));
     auto *fieldRow = new QHBoxLayout(_field);
     fieldRow->setContentsMargins(12, 0, 12, 0);
     fieldRow->setSpacing(8);
@@ -138,7 +140,7 @@ MonitoringWeekSelector::MonitoringWeekSelector(MonitoringTableController &contro
     fieldRow->addWidget(_dot);
     _label = new ClampedText(QString(), KitText::style(KitColors::black, 14, 300), 1, Qt::AlignLeft, _field);
     _label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    fieldRow->addWidget(_label, 1);
+    fieldRow->addWidget(_label, 1, Qt::AlignVCenter);
     _chevron = new CupertinoSelectionFieldIconUpDown(false, 14, std::nullopt, _field);
     fieldRow->addWidget(_chevron);
     row->addWidget(_field, 1);
