@@ -72,8 +72,10 @@ DemoBackendProcess::DemoBackendProcess(QString dataRoot, QObject *parent)
         static const QRegularExpression codeLine(QStringLiteral(R"(^One-time code for (\S+) \(([^)]*)\): (\d{4})$)"));
         while (_process.canReadLine()) {
             const auto match = codeLine.match(QString::fromUtf8(_process.readLine()).trimmed());
-            if (match.hasMatch())
-                _codes[match.captured(1)] = match.captured(3);
+            if (!match.hasMatch())
+                continue;
+            _codes[match.captured(1)] = match.captured(3);
+            emit codePrinted(match.captured(1), match.captured(3));
         }
     });
 }

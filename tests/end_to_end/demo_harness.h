@@ -57,6 +57,10 @@ public:
     // What an application run against this backend needs in its environment.
     QProcessEnvironment applicationEnvironment(const QString &home) const;
 
+signals:
+    // A one-time code the backend printed, as it printed it.
+    void codePrinted(const QString &email, const QString &code);
+
 private:
     QString path(const QString &name) const;
 

@@ -26,6 +26,7 @@
 #include "analytics_chart/application/analytics_chart_page_controller.h"
 #include "analytics_chart/presentation/analytics_chart_page.h"
 #include "async_test.h"
+#include "demo_harness.h"
 #include "test_main.h"
 #include "widget_helpers.h"
 
@@ -122,6 +123,8 @@
 
 #include <functional>
 
+using namespace demo_harness;
+
 namespace {
 
 const char *runVariable = "ZELVANE_E2E_RUN";
@@ -132,20 +135,8 @@ const QStringList farmAreas{QStringLiteral("North Greenhouse"), QStringLiteral("
                             QStringLiteral("Rooftop City Farm")};
 // Made through the whole creation road of the first start, found again after the restart.
 const QString wizardArea = QStringLiteral("Wizard Test Greenhouse");
-constexpr int slow = 30000; // a sanitised build on a busy machine
 
 // --- the application's side ---------------------------------------------------------------
-
-ControllerRegistry &registry()
-{
-    return ControllerRegistry::instance();
-}
-
-QString route()
-{
-    Navigator *navigator = Navigator::instance();
-    return navigator ? navigator->currentRoute() : QString();
-}
 
 QStringList areaNames(const MainMenuController &menu)
 {
@@ -153,17 +144,6 @@ QStringList areaNames(const MainMenuController &menu)
     for (const SimpleGrowingAreaModel &area : menu.growingAreas.value())
         names.append(area.name.value_or(QString()));
     return names;
-}
-
-// Whether a shown text of the window (a label or a clamped text) holds the text.
-bool showsText(QWidget &window, const QString &text)
-{
-    const auto labels = window.findChildren<QLabel *>();
-    const auto clamped = window.findChildren<ClampedText *>();
-    return std::any_of(labels.begin(), labels.end(),
-                       [&](const QLabel *label) { return label->isVisibleTo(&window) && label->text().contains(text); })
-        || std::any_of(clamped.begin(), clamped.end(),
-                       [&](const ClampedText *label) { return label->isVisibleTo(&window) && label->text().contains(text); });
 }
 
 // The code the backend printed for the address, handed on by the parent.
@@ -180,35 +160,6 @@ QString printedCode()
     }
     return code;
 }
-
-// The application as the host program starts it.
-struct RunningApp {
-    MainWindow window;
-
-    RunningApp()
-    {
-        QObject::connect(&window.engine(), &Engine::firstFrameReleased, &window, [this] {
-            window.resize(1280, 800);
-            window.show();
-        });
-        window.engine().run(appMain);
-    }
-
-    ~RunningApp()
-    {
-        // A token refresh still on its way (and the requests it replays) would be cut off
-        // by the quit and show as leaked frames: let it end first.
-        // (The requests a refresh replays, and the last loads of the page just left, answer
-        // within a moment from the local backend.)
-        for (int round = 0; round < 2; ++round) {
-            (void)QTest::qWaitFor([] { return !ApiClient::instance().isRefreshing(); }, 15000);
-            QTest::qWait(1500);
-        }
-        widget_helpers::settle();
-        window.close();
-        widget_helpers::settle();
-    }
-};
 
 } // namespace
 
@@ -1422,19 +1373,6 @@ private:
 
 namespace {
 
-// Runs the event loop until the condition holds or the time is up.
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
 // A process of the test, stopped (by its own id) when the test ends.
 struct Helper {
     QProcess process;
@@ -1456,10 +1394,9 @@ class EndToEndTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir _root;
-    Helper _backend;
+    std::unique_ptr<DemoBackendProcess> _backend;
     Helper _bus;
     Helper _keyring;
-    QString _backendUrl;
     QString _busAddress;
     QString _whyNoKeychain;
 
@@ -1467,28 +1404,15 @@ class EndToEndTest : public QObject {
 
     void startBackend()
     {
-        _backend.process.setProcessChannelMode(QProcess::SeparateChannels);
-        connect(&_backend.process, &QProcess::readyReadStandardOutput, this, [this] {
-            static const QRegularExpression codeLine(QStringLiteral(R"(^One-time code for (\S+) \(([^)]*)\): (\d{4})$)"));
-            while (_backend.process.canReadLine()) {
-                const QString line = QString::fromUtf8(_backend.process.readLine()).trimmed();
-                const auto match = codeLine.match(line);
-                if (!match.hasMatch())
-                    continue;
-                QFile codes(path("codes.txt"));
-                if (codes.open(QIODevice::Append))
-                    codes.write((match.captured(1) + u' ' + match.captured(3) + u'\n').toUtf8());
-            }
+        _backend = std::make_unique<DemoBackendProcess>(_root.path());
+        // The codes go to the runs through a file; short-lived access tokens, so the runs go
+        // through the refresh road too.
+        connect(_backend.get(), &DemoBackendProcess::codePrinted, this, [this](const QString &address, const QString &code) {
+            QFile codes(path("codes.txt"));
+            if (codes.open(QIODevice::Append))
+                codes.write((address + u' ' + code + u'\n').toUtf8());
         });
-        // Short-lived access tokens, so the runs go through the refresh road too.
-        _backend.process.start(QStringLiteral(ZELVANE_DEMO_BACKEND),
-                               {"--data-dir", path("backend"), "--url-file", path("url"), "--access-token-lifetime", "20",
-                                "--log-file", path("requests.log")});
-        QVERIFY2(waitUntil([this] { return QFile::exists(path("url")) || _backend.process.state() == QProcess::NotRunning; }, 60000),
-                 "the demo backend did not start");
-        QFile url(path("url"));
-        QVERIFY2(url.open(QIODevice::ReadOnly), _backend.process.readAllStandardError().constData());
-        _backendUrl = QString::fromUtf8(url.readAll()).trimmed();
+        QVERIFY2(_backend->start({"--access-token-lifetime", "20"}), qPrintable(_backend->errorText()));
     }
 
     // The private session bus and the keyring daemon on it; a reason when either is missing.
@@ -1524,21 +1448,11 @@ class EndToEndTest : public QObject {
 
     QProcessEnvironment childEnvironment() const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", path("home"));
+        QProcessEnvironment environment = _backend->applicationEnvironment(path("home"));
         environment.insert("XDG_RUNTIME_DIR", path("run"));
         environment.insert("XDG_CURRENT_DESKTOP", "GNOME");
-        environment.remove("XDG_CONFIG_HOME");
-        environment.remove("XDG_DATA_HOME");
-        environment.remove("XDG_CACHE_HOME");
         environment.insert("DBUS_SESSION_BUS_ADDRESS", _busAddress.isEmpty() ? "unix:path=" + path("no-bus") : _busAddress);
-        environment.insert("ZELVANE_BACKEND_URL", _backendUrl);
-        environment.insert("ZELVANE_BACKEND_CA", path("backend/tls/ca.pem"));
         environment.insert(codesVariable, path("codes.txt"));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        // The wizard's map asks for tiles: none from the internet in a test.
-        environment.insert("ZELVANE_TILE_URL", "http://127.0.0.1:9/{z}/{x}/{y}.png");
-        environment.insert("ZELVANE_TILE_FALLBACK_URL", "http://127.0.0.1:9/{z}/{x}/{y}.png");
         return environment;
     }
 
