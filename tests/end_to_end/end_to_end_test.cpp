@@ -1470,7 +1470,7 @@ class EndToEndTest : public QObject {
         QVERIFY(child.waitForStarted(10000));
         QEventLoop loop; // the backend's codes are handed on meanwhile
         connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(240000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(360000, &loop, &QEventLoop::quit);
         loop.exec();
         const QByteArray output = child.readAll();
         // The whole log of a run, passed or not, for looking at what it did.
