@@ -16,6 +16,7 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/picture_fit.h"
 #include "platform/async/clock.h"
+#include "platform/async/endable_sleep.h"
 #include "platform/async/launch.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/translations/translations.h"
@@ -559,8 +560,7 @@ bool HouseholdRegistryGrid::showCultureGuide()
     // The first culture cell may not be laid out yet: ask again for up to two seconds.
     auto wait = [](QPointer<HouseholdRegistryGrid> grid, QString message) -> QCoro::Task<> {
         for (int attempt = 0; attempt < 40; ++attempt) {
-            co_await Clock::instance().sleep(std::chrono::milliseconds(50));
-            if (!grid || !grid->_controller)
+            if (!co_await sleepWhileAlive(grid, std::chrono::milliseconds(50)) || !grid || !grid->_controller)
                 co_return;
             const int column = grid->sectionsColumn();
             if (column < 0 || grid->_controller->isRowEmpty(0) || !grid->isVisible())

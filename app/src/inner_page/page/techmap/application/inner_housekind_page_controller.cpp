@@ -219,8 +219,7 @@ QCoro::Task<> InnerHousekindPageController::getNextTechmapStepDialog(int index, 
     const auto loaded = co_await std::move(loading);
     if (!alive())
         co_return;
-    co_await Clock::instance().sleep(nextStageSettle);
-    if (!alive())
+    if (!co_await sleepWhileOpen(nextStageSettle) || !alive())
         co_return;
     buttonLoadingStop(index);
     if (!loaded.isSuccess()) {
@@ -334,8 +333,7 @@ QCoro::Task<> InnerHousekindPageController::updateTechmap(SectionModel section, 
     if (_updateDialog && !_updateDialog->isClosed()) {
         closeUpdateHousekindDialog();
         isUpdateDialogOpen = false;
-        co_await Clock::instance().sleep(dialogPopDelay);
-        if (!alive())
+        if (!co_await sleepWhileOpen(dialogPopDelay) || !alive())
             co_return;
     }
     _log(QStringLiteral("updateTechmap"), QStringLiteral("section=%1 card=%2").arg(section.id).arg(index));
@@ -349,7 +347,7 @@ QCoro::Task<> InnerHousekindPageController::updateTechmap(SectionModel section, 
         arguments.insert(QStringLiteral("substrate"), enumWire(*section.substrate));
     if (Navigator *nav = Navigator::instance())
         nav->toNamed(RouteName::selectTechMapPage, arguments);
-    co_await Clock::instance().sleep(afterOpenDelay);
+    co_await sleepWhileOpen(afterOpenDelay);
 }
 
 void InnerHousekindPageController::openUpdateHousekindDialog(const SectionModel &section, int index)
