@@ -526,8 +526,7 @@ QCoro::Task<bool> ClimatePageController::_saveAirCirculation(QString zoneId, boo
         if (showSuccessFeedback) {
             showAnimatedContainer(true);
             // The overlay closes itself after its second on the same clock.
-            co_await Clock::instance().sleep(successOverlayDuration);
-            if (!alive())
+            if (!co_await sleepWhileOpen(successOverlayDuration) || !alive())
                 co_return true;
         }
         _removeKey(savingAirCirculationKeys, key);
