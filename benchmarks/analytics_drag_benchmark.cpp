@@ -113,6 +113,7 @@ private slots:
             QPainter p(&picture);
             p.fillRect(QRectF(58, 14, 1382, 354), QColor::fromRgba(0x40299320u));
         }
+        const int wholeBefore = plot.seriesLayer().wholeRepaints();
         const PairedTiming timing = comparePaired(
             "analytics drag pan, one of 60 moves over 40 x 3600 points at 1440 x 402", "bare blit",
             [&] {
@@ -126,7 +127,9 @@ private slots:
                 QCoreApplication::processEvents();
                 paintCanvas();
             });
-        std::printf("analytics drag pan: %.2f ms a move over %d moves\n", timing.subjectMicros / 1000, move);
+        std::printf("analytics drag pan: %.2f ms a move over %d moves; %d whole repaints of the series layer, %d strips\n",
+                    timing.subjectMicros / 1000, move, plot.seriesLayer().wholeRepaints() - wholeBefore,
+                    plot.seriesLayer().stripRepaints());
         send(QEvent::MouseButtonRelease, Qt::NoButton);
     }
 };
