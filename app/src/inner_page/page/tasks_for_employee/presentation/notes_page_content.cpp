@@ -174,8 +174,10 @@ QWidget *buildHistoryPageContent()
     auto *text = new StyledLabel(translate(QStringLiteral("journal_history_empty")), KitText::style(KitColors::secondaryText, 14, 300));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
-    layout->addSpacing(40);
-    layout->addWidget(text, 0, Qt::AlignTop | Qt::AlignHCenter);
+    // The label takes the page's width, so that its lines wrap within it.
+    const int p = int(journalInnerPadding(page));
+    layout->setContentsMargins(p, 40, p, 0);
+    layout->addWidget(text);
     layout->addStretch(1);
     return page;
 }
