@@ -279,8 +279,7 @@ QCoro::Task<> DayTaskDetailPageController::moveToNextDay()
     broadcastTaskUpdate(saved);
     if (dialogOpen()) {
         _dialog->close();
-        co_await Clock::instance().sleep(50ms);
-        if (!alive())
+        if (!co_await sleepWhileOpen(50ms) || !alive())
             co_return;
     }
     // The busy flag stays: the view is closing.
