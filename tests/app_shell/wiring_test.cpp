@@ -145,6 +145,49 @@ private slots:
         _dir.reset();
     }
 
+    // The start installs every hook of the inner page: one left out would make its button or
+    // reload do nothing without a word, so the start refuses to go on without it.
+    void everyInnerPageHookIsInstalledAtStart()
+    {
+        const QStringList hooks{
+            QStringLiteral("isEmployee"),
+            QStringLiteral("isExpert"),
+            QStringLiteral("growingAreas"),
+            QStringLiteral("hasAccessWithPopUp"),
+            QStringLiteral("hasAccess"),
+            QStringLiteral("showNoAccessDialog"),
+            QStringLiteral("removeGrowingAreaFromMainMenu"),
+            QStringLiteral("buildGrowingAreaList"),
+            QStringLiteral("rememberGrowingArea"),
+            QStringLiteral("followStoredGrowingAreas"),
+            QStringLiteral("buildGrowingAreaStepScreen"),
+            QStringLiteral("releaseGrowingAreaStepControllers"),
+            QStringLiteral("generateTechmapLists"),
+            QStringLiteral("resetTechmapSubPage"),
+            QStringLiteral("addHousekind"),
+            QStringLiteral("isTechmapCustomizationOpen"),
+            QStringLiteral("buildTechmapEditor"),
+            QStringLiteral("removeTechmapEditor"),
+            QStringLiteral("cachedCompanyName"),
+            QStringLiteral("fetchCompanyName"),
+            QStringLiteral("generateJournalTasks"),
+            QStringLiteral("cancelJournalTaskRequests"),
+            QStringLiteral("syncTaskFiltersAfterSectionsChanged"),
+            QStringLiteral("cancelDayTaskRequests"),
+            QStringLiteral("clearUserDataCache"),
+            QStringLiteral("ensureTaskForDayController"),
+            QStringLiteral("startAllSensorsChartsReload"),
+            QStringLiteral("updateAllSensorsCharts"),
+            QStringLiteral("initialiseAllSensorsCharts"),
+            QStringLiteral("buildAllSensorsChartsPage"),
+            QStringLiteral("initialiseSpecificChart"),
+            QStringLiteral("removeSpecificChart"),
+            QStringLiteral("buildSpecificChartPage"),
+            QStringLiteral("updateSensorsByHousekind")};
+        QCOMPARE(InnerPageHooks{}.missing(), hooks);
+        QCOMPARE(InnerPageHooks::installed().missing(), QStringList());
+    }
+
     // The session reads the token through the token storage: the stored token signs in.
     void theStoredTokenOpensTheMainMenu()
     {
@@ -240,11 +283,11 @@ private slots:
     }
 
     // The analytics tab reads the inner page's tab and selection through the hooks the
-    // application installs, and the inner page's tab 7 refreshes it through its own.
+    // application installs.
     void theAnalyticsTabReadsTheInnerPage()
     {
         const AnalyticsChartHooks &analytics = AnalyticsChartHooks::installed();
-        QVERIFY(analytics.innerPageTab && analytics.selectedSection && InnerPageHooks::installed().refreshAnalytics);
+        QVERIFY(analytics.innerPageTab && analytics.selectedSection);
         QVERIFY(analytics.innerPageTab().isValid());
         QVERIFY(!analytics.selectedSection().isValid()); // no inner page is open
         QVERIFY(InnerPageTabs::isInstalled(InnerPageTabs::Layout::wide, false, 7));

@@ -10,6 +10,10 @@
 #include "platform/translations/translations.h"
 
 #include "app/growing_area_settings_wiring.h"
+#include "common/widgets/app_bars/additional_app_bar_with_loading.h"
+#include "common/widgets/checkbox/custom_switch.h"
+#include "common/widgets/text/styled_label.h"
+#include "common/widgets/text_fields/limited_input_field.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/views/growing_area_settings_dialog.h"
 #include "inner_page/page/warmhouse_settings_page/views/settings_pages.h"
@@ -17,12 +21,14 @@
 #include "platform/overlay/overlay_entry.h"
 #include "map/tile_consts.h"
 #include "map/tile_provider.h"
+#include "tech_maps/application/day_night/day_night_page_controller.h"
 #include "wizard/settings_screens/settings_step_layouts.h"
 #include "wizard/size_fill_controller.h"
 #include "wizard/warmhouse_location_controller.h"
 #include "wizard/warmhouse_name_controller.h"
 
 #include <QJsonDocument>
+#include <QLineEdit>
 
 namespace growing_area_settings_test {
 
@@ -485,6 +491,168 @@ private slots:
         QCOMPARE(ObjectLocationLayout::mapHeight(764), 260);
         QCOMPARE(ObjectLocationLayout::mapHeight(759), 220);
         QCOMPARE(ObjectLocationLayout::mapHeight(std::nullopt), 260);
+    }
+
+private:
+    // The dialog opened by an owner on the screen `open`, with the wizard's step screens.
+    GrowingAreaSettingsDialog *showOwnersDialog(void (RadavivuvUettingsPageController::*open)() = nullptr)
+    {
+        installGrowingAreaSettingsScreens(InnerPageFixture::registry());
+        showGrowingAreaSettingsDialog(*_inner->currentGrowingAreaModel.value(), _inner->sections.value(), {}, false, false);
+        widget_helpers::settle();
+        auto *dialog = _f->host.findChild<GrowingAreaSettingsDialog *>();
+        if (dialog && open) {
+            (dialog->controller()->*open)();
+            widget_helpers::settle();
+        }
+        return dialog;
+    }
+
+    // The growing area as stored: the backend answers a change with the name it was sent.
+    void storeAreaChanges(std::chrono::milliseconds delay = 0ms)
+    {
+        const auto echo = [delay](const RecordedRequest &request) {
+            QJsonObject stored = area("a1", "Area a1");
+            stored.insert("name", request.json().toObject().value("name"));
+            return reply(200, stored).delayed(delay);
+        };
+        backend().on("PUT", areaPath("a1"), echo);
+        backend().on("PATCH", areaPath("a1"), echo);
+    }
+
+private slots:
+    // The day/night screen's header says how its own autosave went and retries a failed
+    // one; the title shows on a window wider than 1200.
+    void dayNightScreenShowsItsSaveState()
+    {
+        openInnerPage();
+        backend().on("PUT", areaPath("a1"), QList<FakeReply>{reply(400, QJsonObject{}).delayed(300ms), reply(200, area("a1", "Area a1"))});
+        backend().on("PATCH", areaPath("a1"), QList<FakeReply>{reply(400, QJsonObject{}).delayed(300ms), reply(200, area("a1", "Area a1"))});
+        GrowingAreaSettingsDialog *dialog = showOwnersDialog(&RadavivuvUettingsPageController::openObjectDaytime);
+        QVERIFY(dialog);
+        auto *header = dialog->rightPanel()->findChild<AdditionalAppBarWithLoading *>();
+        QVERIFY(header);
+        QVERIFY(header->showsTitle());
+        QCOMPARE(header->saveLine(), AdditionalAppBarWithLoading::SaveLine::None);
+        auto *dayNight = InnerPageFixture::registry().find<DayNightPageController>(DayNightPageController::settingsDialogTag);
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-day-night-1300x850"));
+
+        dayNight->toggleReverse();
+        QVERIFY(InnerPageFixture::waitUntil([&] { return header->saveLine() == AdditionalAppBarWithLoading::SaveLine::Saving; }));
+        QCOMPARE(header->saveText(), translate("saving_changes"));
+        QVERIFY(InnerPageFixture::waitUntil([&] { return header->saveLine() == AdditionalAppBarWithLoading::SaveLine::Failed; }));
+        QCOMPARE(header->saveText(), translate("not_saved"));
+        QVERIFY(header->retryButton());
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-day-night-not-saved-1300x850"));
+        QTest::mouseClick(header->retryButton(), Qt::LeftButton);
+        QVERIFY(InnerPageFixture::waitUntil([&] { return header->saveLine() == AdditionalAppBarWithLoading::SaveLine::Saved; }));
+        QCOMPARE(header->saveText(), translate("changes_saved"));
+    }
+
+    // The weather screen: no title, the save state without a retry (the next switch sends the
+    // whole list again), one switch per offered code.
+    void weatherScreenShowsItsSaveStateWithoutATitle()
+    {
+        openInnerPage();
+        backend().on("PUT", settingsMeteoPath("a1"),
+                     QList<FakeReply>{reply(200, codes({"precipitation"})).delayed(300ms), reply(400, QJsonObject{})});
+        GrowingAreaSettingsDialog *dialog = showOwnersDialog(&RadavivuvUettingsPageController::openWeatherServiceSettings);
+        QVERIFY(dialog);
+        auto *header = dialog->rightPanel()->findChild<AdditionalAppBarWithLoading *>();
+        QVERIFY(header);
+        QVERIFY(!header->showsTitle());
+        const auto switches = [dialog] { return dialog->rightPanel()->findChildren<CustomSwitch *>(); };
+        QCOMPARE(switches().size(), 7);
+        auto *precipitation = dialog->rightPanel()->findChild<CustomSwitch *>("weatherSwitch_precipitation");
+        QVERIFY(precipitation && !precipitation->value());
+        QTest::mouseClick(precipitation, Qt::LeftButton);
+        QVERIFY(InnerPageFixture::waitUntil([&] { return header->saveLine() == AdditionalAppBarWithLoading::SaveLine::Saving; }));
+        QCOMPARE(header->saveText(), translate("saving_changes"));
+        QVERIFY(InnerPageFixture::waitUntil([&] { return header->saveLine() == AdditionalAppBarWithLoading::SaveLine::Saved; }));
+        QCOMPARE(header->saveText(), translate("changes_saved"));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-weather-saved-1300x850"));
+        auto *wind = dialog->rightPanel()->findChild<CustomSwitch *>("weatherSwitch_wind_direction");
+        QVERIFY(wind);
+        QTest::mouseClick(wind, Qt::LeftButton);
+        QVERIFY(InnerPageFixture::waitUntil([&] { return header->saveLine() == AdditionalAppBarWithLoading::SaveLine::Failed; }));
+        QCOMPARE(header->saveText(), translate("not_saved"));
+        QVERIFY(!header->retryButton());
+        // The narrow page's status says the same while saving.
+        auto *settings = dialog->controller();
+        WeatherSaveStatus status(*settings);
+        settings->isSaveFailed = false;
+        settings->isSaving = true;
+        QCOMPARE(status.text(), translate("saving_changes"));
+        settings->isSaving = false;
+    }
+
+    // The name typed on the name screen survives its own autosave and the stored reply: the
+    // same field keeps the focus, the caret and every letter, and the backend gets them all.
+    void theNameFieldKeepsTheTypingAcrossTheAutosave()
+    {
+        openInnerPage();
+        storeAreaChanges(100ms);
+        GrowingAreaSettingsDialog *dialog = showOwnersDialog(&RadavivuvUettingsPageController::openObjectParams);
+        QVERIFY(dialog);
+        auto *field = dialog->rightPanel()->findChild<LimitedInputField *>();
+        QVERIFY(field);
+        const QPointer<QLineEdit> editor = field->editor();
+        QTest::mouseClick(editor, Qt::LeftButton);
+        editor->end(false);
+        QTest::keyClicks(editor, QStringLiteral(" one"));
+        const auto storedName = [this](const QString &name) {
+            return InnerPageFixture::waitUntil([this, name] {
+                const QList<RecordedRequest> requests = backend().requests();
+                for (auto it = requests.crbegin(); it != requests.crend(); ++it)
+                    if (it->path == areaPath("a1") && it->method != "GET")
+                        return it->json().toObject().value("name").toString() == name;
+                return false;
+            });
+        };
+        QVERIFY(storedName(QStringLiteral("Area a1 one")));
+        QTest::qWait(300); // the reply and whatever it writes
+        widget_helpers::settle();
+
+        // The window's focus stays on the field (the offscreen window may lose its activation
+        // meanwhile; the focus comes back to the same field with it).
+        QVERIFY(editor);
+        QCOMPARE(editor->window()->focusWidget(), editor.data());
+        QCOMPARE(editor->cursorPosition(), int(editor->text().size()));
+        QTest::keyClicks(editor, QStringLiteral(" two"));
+        QCOMPARE(editor->text(), QStringLiteral("Area a1 one two"));
+        QVERIFY(storedName(QStringLiteral("Area a1 one two")));
+        QTest::qWait(300);
+        widget_helpers::settle();
+        QVERIFY(editor);
+        QCOMPARE(editor->window()->focusWidget(), editor.data());
+        QCOMPARE(editor->text(), QStringLiteral("Area a1 one two"));
+    }
+
+    // Moving between screens leaves only the screen now chosen: no title, header or save
+    // state of an earlier one stays at the top.
+    void screenSwitchesLeaveOnlyTheChosenScreen()
+    {
+        openInnerPage();
+        GrowingAreaSettingsDialog *dialog = showOwnersDialog();
+        QVERIFY(dialog);
+        RadavivuvUettingsPageController *settings = dialog->controller();
+        for (const auto open : {&RadavivuvUettingsPageController::openWeatherServiceSettings,
+                                &RadavivuvUettingsPageController::openCultures,
+                                &RadavivuvUettingsPageController::openIndicators}) {
+            (settings->*open)();
+            widget_helpers::settle();
+        }
+        QVERIFY(dialog->rightPanel()->findChildren<AdditionalAppBarWithLoading *>().isEmpty());
+        QVERIFY(dialog->rightPanel()->findChildren<CustomSwitch *>().size() > 0); // the indicator switches
+        for (const StyledLabel *label : dialog->rightPanel()->findChildren<StyledLabel *>())
+            QVERIFY2(label->text() != translate("kinds_and_crops")
+                         && label->text() != translate("weather_service_settings_description"),
+                     qPrintable(label->text()));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-after-three-switches-1300x850"));
     }
 
     // The narrow pages by role: an expert sees only the indicator and weather rows.

@@ -5,13 +5,19 @@
 #include "inner_page_fixture.h"
 #include "test_main.h"
 
+#include "log_capture.h"
+
 #include "common/connectivity/network_status_getter.h"
+#include "common/widgets/containers/tap_area.h"
+#include "common/widgets/containers/tinted_container.h"
+#include "common/widgets/loaders/skeleton_shimmer.h"
 #include "common/utils/translation_lookup.h"
 #include "inner_page/page/inner_page.h"
 #include "inner_page/page/warmhouse/control_units/control_unit_attach_screens.h"
 #include "inner_page/page/warmhouse/control_units/control_unit_views.h"
 #include "inner_page/page/warmhouse/indicators/indicator_cards.h"
 #include "inner_page/page/warmhouse/indicators/indicator_rows.h"
+#include "inner_page/page/warmhouse/indicators/placeholder_bars.h"
 #include "inner_page/page/warmhouse/section_sensors/section_sensors_pages.h"
 #include "localisation/language.h"
 #include "platform/overlay/overlay_layer.h"
@@ -179,6 +185,118 @@ private slots:
         const QString unit = IndicatorHelper::getSymbol(QStringLiteral("air_temperature")).trimmed();
         QCOMPARE(entries[1]->valueText(), QStringLiteral("— ") + unit); // the faulty sensor shows no value
         picture(QStringLiteral("indicators-sensors-500x800"));
+    }
+
+    // Without a selected section each layout still has one entry per visible indicator.
+    void entriesWithoutASection_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(500, 800);
+    }
+    void entriesWithoutASection()
+    {
+        QFETCH(QSize, window);
+        openPage(window);
+        _controller->selectedSection = std::nullopt;
+        const qsizetype visible = _controller->visibleMarks.value().size();
+        QVERIFY(visible > 0);
+        const bool wide = window.width() > 550;
+        QVERIFY(InnerPageFixture::waitUntil([&] {
+            return wide ? _f->host.findChildren<GrowingAreaIndicatorCardWeb *>().size() == visible
+                        : _f->host.findChildren<IndicatorUnifiedElement *>().size() == visible;
+        }));
+    }
+
+    // While the values load the narrow list shows placeholder rows, twelve of the air
+    // temperature and one of the soil pH, that answer no tap; the wide list its shimmering cards.
+    void loadingPlaceholders()
+    {
+        openPage(QSize(500, 800));
+        _controller->isIndicatorsLoading = true;
+        QVERIFY(InnerPageFixture::waitUntil([&] { return shown<IndicatorsListSkeleton>() != nullptr; }));
+        const auto rows = shown<IndicatorsListSkeleton>()->findChildren<IndicatorElementWithoutValue *>();
+        QCOMPARE(rows.size(), 13);
+        QCOMPARE(rows.last()->objectName(), QStringLiteral("indicatorWithoutValue_soil_pH_level"));
+        QVERIFY(!rows.first()->isEnabled());
+        QVERIFY(shown<IndicatorsListSkeleton>()->findChild<SkeletonShimmer *>());
+        picture(QStringLiteral("indicators-loading-500x800"));
+        _page = nullptr;
+        _f.reset();
+
+        openPage(QSize(1280, 800));
+        _controller->isIndicatorsLoading = true;
+        QVERIFY(InnerPageFixture::waitUntil([&] { return shown<PlaceholderBars>() != nullptr; }));
+        const QList<PlaceholderBars::Shape> shapes = shown<PlaceholderBars>()->shapes();
+        QVERIFY(std::count_if(shapes.cbegin(), shapes.cend(), [](const auto &shape) { return shape.outline; }) > 0);
+        picture(QStringLiteral("indicators-loading-1280x800"));
+    }
+
+    // The placeholder row stands for no indicator: its title opens the chart of every source
+    // for none in particular, as opened from the indicators page.
+    void placeholderRowOpensTheChart()
+    {
+        openPage(QSize(500, 800));
+        IndicatorElementWithoutValue row(*_controller, QStringLiteral("Air temperature"), QStringLiteral("air_temperature"), true);
+        row.resize(480, 80);
+        row.show();
+        widget_helpers::settle();
+        auto *title = row.findChild<TapArea *>();
+        QVERIFY(title);
+        QTest::mouseClick(title, Qt::LeftButton);
+        widget_helpers::settle();
+        QCOMPARE(_f->navigator.currentRoute(), QStringLiteral("/groupSensorChartPage"));
+        QCOMPARE(_f->navigator.arguments().value("indicator").toString(), QString());
+        QCOMPARE(_f->navigator.arguments().value("sourceTypes").toStringList(),
+                 (QStringList{"sensor", "manual", "meteo", "calculated"}));
+        QCOMPARE(InnerGrowingAreaPageController::currentNavigationChart(), QStringLiteral("warmhouse_page"));
+    }
+
+    // Each add-sensor button records its page's event, then starts the adding; a button of
+    // another page records nothing.
+    void addSensorButtonsRecordTheirPage_data()
+    {
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("indicators page") << "warmhouse_page"
+                                         << "Экран: Внутренняя страница теплицы Действие: Нажатие на кнопку Добавить датчик";
+        QTest::newRow("sensors page") << "inner_sensor_page"
+                                      << "Экран: Внутренняя страница датчиков Действие: Нажатие на кнопку Добавить датчик";
+        QTest::newRow("another page") << "elsewhere" << QString();
+    }
+    void addSensorButtonsRecordTheirPage()
+    {
+        QFETCH(QString, origin);
+        QFETCH(QString, event);
+        openPage(QSize(1280, 800));
+        int accessChecks = 0;
+        InnerPageHooks::installed().hasAccessWithPopUp = [&accessChecks] {
+            ++accessChecks;
+            return false;
+        };
+        SensorsAddElementButton button(*_controller, QStringLiteral("air_temperature"), origin, QStringLiteral("Sensor"), 200);
+        button.resize(200, 40);
+        button.show();
+        widget_helpers::settle();
+        const LogCapture log({.category = "zelvane.analytics", .allZelvaneLines = true});
+        QTest::mouseClick(button.findChild<TintedContainer *>(), Qt::LeftButton);
+        widget_helpers::settle();
+        const QStringList events = log.linesAfter(QStringLiteral("AnalyticsRepository event "));
+        QCOMPARE(events, event.isEmpty() ? QStringList() : QStringList{event});
+        QCOMPARE(accessChecks, 1);
+    }
+
+    // Asking for the sensors of the current indicator with nothing to ask for ends the wait
+    // the caller raised.
+    void sensorsWithoutASectionStopLoading()
+    {
+        openPage(QSize(500, 800));
+        _controller->selectedSection = std::nullopt;
+        _controller->currentIndicator = QStringLiteral("air_temperature");
+        _controller->isSectionSensorsLoading = true;
+        runTask(_controller->fetchSectionSensorsForCurrentIndicator());
+        QVERIFY(!_controller->isSectionSensorsLoading.value());
+        QVERIFY(_controller->sectionSensors.value().isEmpty());
     }
 
     void offlineUnit()

@@ -5,7 +5,10 @@
 #include "inner_page_fixture.h"
 #include "test_main.h"
 
+#include "app/analytics_chart_wiring.h"
 #include "common/models/indicator.h"
+#include "common/widgets/kit_colors.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/page/inner_page.h"
 #include "common/utils/translation_lookup.h"
 #include "localisation/language.h"
@@ -139,6 +142,7 @@ private slots:
         QVERIFY(!elements[1]->isSelected());
         QCOMPARE(web->tabs()->count(), employee ? 2 : 9);
         _tabs->onTabClick(8);
+        widget_helpers::settle(); // the page shows once the change has reached every watcher
         QCOMPARE(web->tabs()->currentIndex(), employee ? 1 : 8);
     }
 
@@ -232,6 +236,55 @@ private slots:
     }
 
     // The pictures of docs/screenshots/inner-page/.
+    // Opening the climate, analytics or monitoring tab asks the backend once for what the tab
+    // shows, on the first opening and on the next: the tab loads for itself when its index is
+    // shown, and nothing else asks it to.
+    void aTabLoadsOncePerOpening_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("climate") << 5 << "/scada/api/v1/growing-areas/a1/automation-zones";
+        QTest::newRow("analytics") << 7 << "/scada/api/v1/measurements/plot";
+        QTest::newRow("monitoring") << 8 << "/farm/api/v1/sections/s1/monitoring-table";
+    }
+    void aTabLoadsOncePerOpening()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, path);
+        _f = std::make_unique<InnerPageFixture>(QSize(1280, 800));
+        ControllerRegistry &registry = InnerPageFixture::registry();
+        installAnalyticsChartHooks(registry);
+        _f->serveArea("a1", {"s1"});
+        _tabs = registry.put(std::make_unique<InnerPageController>());
+        _controller = _f->open("a1");
+        registry.put(std::make_unique<MonitoringTableController>());
+        QVERIFY(InnerPageFixture::loaded(*_controller));
+        _f->navigator.toPage({.name = QStringLiteral("/innerPageShown"),
+                              .page = [this] { return _page = new InnerPage(*_tabs, *_controller); },
+                              .transition = RouteTransition::None});
+        widget_helpers::settle();
+        const auto sent = [this, &path] {
+            int count = 0;
+            for (const RecordedRequest &request : _f->backend.backend.requests())
+                count += request.path == path ? 1 : 0;
+            return count;
+        };
+        for (int opening = 1; opening <= 2; ++opening) {
+            _tabs->onTabClick(tab);
+            QVERIFY(InnerPageFixture::waitUntil([&] { return sent() >= opening; }));
+            QTest::qWait(600); // a second request would be on its way by now
+            widget_helpers::settle();
+            QCOMPARE(sent(), opening);
+            // Each tab sits on the content card's white, not on the grey around it.
+            QWidget *shownTab = _page->findChild<QStackedWidget *>()->currentWidget();
+            QCOMPARE(shownTab->palette().color(QPalette::Window), KitColors::page);
+            if (opening == 1 && shootsPictures())
+                widget_helpers::grabPng(_f->host, QStringLiteral("inner-page-tab-%1-1280x800").arg(tab));
+            _tabs->onTabClick(0);
+            widget_helpers::settle();
+        }
+    }
+
     void pictures()
     {
         if (!shootsPictures())

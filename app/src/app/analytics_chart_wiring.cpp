@@ -4,11 +4,9 @@
 #include "analytics_chart/application/analytics_chart_page_controller.h"
 #include "analytics_chart/presentation/analytics_chart_page.h"
 #include "inner_page/inner_page_controller.h"
-#include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/inner_page_tabs.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
-#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 
 void installAnalyticsChartHooks(ControllerRegistry &registry)
@@ -27,12 +25,6 @@ void installAnalyticsChartHooks(ControllerRegistry &registry)
             return QBindable<std::optional<SectionModel>>();
         return QBindable<std::optional<SectionModel>>(
             &controllers->find<InnerGrowingAreaPageController>()->selectedSection);
-    };
-
-    InnerPageHooks::installed().refreshAnalytics = [controllers] {
-        if (controllers->isCreated<AnalyticsChartPageController>())
-            launch(controllers->find<AnalyticsChartPageController>()->refreshForActiveContext(),
-                   QStringLiteral("analytics refresh on the tab click"));
     };
 
     // Tab 7 of the owner's wide inner page. The tab finds the one controller or registers

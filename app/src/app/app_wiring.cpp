@@ -31,6 +31,7 @@
 #include "company_form/company_command_settings/add_employee_dialog.h"
 #include "company_form/company_command_settings/staff_page_hooks.h"
 #include "device_position/device_position.h"
+#include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/application/main_menu_hooks.h"
@@ -122,6 +123,7 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     installAnalyticsChartHooks(registry);
     installStaffHooks(registry);
     installCompanyHooks(registry);
+    InnerPageHooks::installed().requireAll();
     NetworkStatusNotifier::setReloadTargets({
         .registrationFinished = [] { return AppSession::sessionRegistrationFinished(); },
         .reloadVisibleInnerPage = [controllers = &registry] { reloadVisibleInnerPage(controllers); },

@@ -1,11 +1,13 @@
 #include "app/growing_area_settings_wiring.h"
 
-#include "common/pop_ups/close_dialog_button.h"
 #include "common/utils/routes/wizard_arguments.h"
+#include "common/widgets/app_bars/additional_app_bar_with_loading.h"
 #include "inner_page/inner_page_hooks.h"
+#include "inner_page/page/page_scroll_area.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
+#include "platform/translations/translations.h"
 #include "wizard/settings_screens/settings_step_layouts.h"
 #include "wizard/size_fill_controller.h"
 #include "wizard/warmhouse_location_controller.h"
@@ -13,7 +15,8 @@
 #include "tech_maps/application/day_night/day_night_page_controller.h"
 #include "tech_maps/presentation/day_night/day_night_page.h"
 
-#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -42,7 +45,8 @@ void release(ControllerRegistry &registry)
 
 void closeDialog();
 
-// The dialog's day/night screen: the area's interval, saved by itself while it stays open.
+// The dialog's day/night screen: the area's interval, saved by itself while it stays open;
+// the header shows how the last save went and retries a failed one.
 QWidget *dayNightScreen(ControllerRegistry &registry, const GrowingAreaModel &growingArea)
 {
     const QString tag = DayNightPageController::settingsDialogTag;
@@ -55,11 +59,27 @@ QWidget *dayNightScreen(ControllerRegistry &registry, const GrowingAreaModel &gr
     auto *screen = new QWidget;
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *header = new QHBoxLayout;
-    header->addStretch(1);
-    header->addWidget(new CloseDialogButton(&closeDialog, screen));
-    column->addLayout(header);
-    column->addWidget(new DayNightBody(*controller, false, screen), 1);
+    column->setSpacing(0);
+    const QPointer<DayNightPageController> owner(controller);
+    column->addWidget(new AdditionalAppBarWithLoading({.title = translate(QStringLiteral("warmhouse_params")),
+                                                       .leftPadding = 0,
+                                                       .rightPadding = 0,
+                                                       .onClose = &closeDialog,
+                                                       .isSaving = &controller->isSaving,
+                                                       .isSaved = &controller->isSavedVisible,
+                                                       .isSaveFailed = &controller->isErrorVisible,
+                                                       .onRetry =
+                                                           [owner] {
+                                                               if (owner)
+                                                                   owner->retrySave();
+                                                           }},
+                                                      screen));
+    column->addSpacing(20);
+    QVBoxLayout *content = nullptr;
+    QScrollArea *scroll = pageScrollArea(screen, &content);
+    content->addWidget(new DayNightBody(*controller, false, scroll->widget()));
+    content->addStretch(1);
+    column->addWidget(scroll, 1);
     return screen;
 }
 

@@ -51,9 +51,9 @@ void InnerPageController::onTabClick(int index)
         AnalyticsJournalRepository::send(AnalyticsJournalRepository::agrarianJournalTasksPageEvent);
     if (index == control)
         AnalyticsAutomatizationRepository::send(AnalyticsAutomatizationRepository::automatizationMainPageEvent);
+    // The analytics, climate and monitoring tabs load for themselves when their index is
+    // shown; asking them here as well would send each of their requests twice.
     tabIndex = index;
-    if (index == analytics && InnerPageHooks::installed().refreshAnalytics)
-        InnerPageHooks::installed().refreshAnalytics();
 }
 
 void InnerPageController::clearTaskRelatedCaches()

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -19,8 +20,9 @@ enum class SettingsScreen;
 // What the inner page asks of the rest of the application: the main menu's session, the
 // growing areas the wizard stores, and the controllers of the tabs and pages that other
 // areas own (techmap tab, journal, day tasks, charts, sensor pages). The composition root
-// installs each hook once its owner exists; a hook that is not installed is skipped, exactly
-// as when the controller behind it is not registered.
+// installs every hook at start and then calls requireAll(), which stops the start with the
+// names of any it missed. A hook answers as its owner's controller does when that controller
+// is not registered (tests install only what they drive).
 struct InnerPageHooks {
     // --- the main menu's session (false / empty without a main menu) ---
     std::function<bool()> isEmployee;
@@ -81,8 +83,6 @@ struct InnerPageHooks {
     std::function<void()> clearUserDataCache;
     // The day-task tab of an employee needs its controller registered.
     std::function<void()> ensureTaskForDayController;
-    // The journal shows one date (the narrow layout then skips the top inset).
-    std::function<bool()> isJournalOnDatePage;
 
     // --- charts ---
     // The charts of all indicators: a growing-area switch starts.
@@ -98,11 +98,14 @@ struct InnerPageHooks {
     std::function<void()> removeSpecificChart;
     // The content of the wide chart overlay; a placeholder chart page when not installed.
     std::function<QWidget *()> buildSpecificChartPage;
-    // The analytics tab refreshes for the open growing area.
-    std::function<void()> refreshAnalytics;
 
     // --- the sensor pages ---
     std::function<void(const QList<Sensors> &sensors)> updateSensorsByHousekind;
+
+    // The names of the hooks not installed, in the order above.
+    QStringList missing() const;
+    // Ends the program, naming the missing hooks, when any is not installed.
+    void requireAll() const;
 
     static InnerPageHooks &installed();
 };

@@ -205,7 +205,7 @@ InnerPageLayout::InnerPageLayout(InnerPageController &controller, InnerGrowingAr
     buildBar();
     _effect = std::make_unique<Effect>(this, [this, count] {
         const int tab = _controller.tabIndex.value();
-        _tabs->setCurrentIndex(InnerPageTabs::resolveIndex(tab, count, _employee));
+        InnerPageTabs::show(*_tabs, InnerPageTabs::resolveIndex(tab, count, _employee));
         auto *bar = static_cast<BottomBar *>(_bar);
         const int selection = InnerPageBottomBar::selectionIndex(tab);
         for (int i = 0; i < bar->items.size(); ++i)

@@ -7,6 +7,8 @@
 #include "platform/controllers/controller_registry.h"
 
 #include <QHash>
+#include <QPointer>
+#include <QStackedWidget>
 
 namespace {
 
@@ -88,6 +90,16 @@ bool InnerPageTabs::prepareRole()
     if (employee && hooks.ensureTaskForDayController)
         hooks.ensureTaskForDayController();
     return employee;
+}
+
+void InnerPageTabs::show(QStackedWidget &stack, int index)
+{
+    if (!stack.isVisible()) {
+        stack.setCurrentIndex(index);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        &stack, [shown = QPointer<QStackedWidget>(&stack), index] { shown->setCurrentIndex(index); }, Qt::QueuedConnection);
 }
 
 QWidget *InnerPageTabs::build(Layout layout, bool employee, int index)

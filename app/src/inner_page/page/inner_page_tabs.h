@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QStackedWidget;
 class QWidget;
 
 // The tab table of the inner page: which view each tab index shows, per layout and role.
@@ -36,4 +37,9 @@ public:
     // Whether a frame built now uses the employee's tables; the employee's day-task tab has
     // its controller registered first.
     static bool prepareRole();
+    // Shows the tab's page in the frame's stack. While the stack is on screen, on the next
+    // turn: the tab change has then reached every watcher, so a tab whose controller is made
+    // when its page first shows (and loads at its start) does not also hear the change that
+    // showed it and load again.
+    static void show(QStackedWidget &stack, int index);
 };

@@ -4,9 +4,10 @@
 #include "common/styles/text_style_selector.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
-#include "common/widgets/checkbox/custom_check_box.h"
+#include "common/widgets/checkbox/custom_switch.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
@@ -163,7 +164,7 @@ IndicatorsSettingsList::~IndicatorsSettingsList() = default;
 
 void IndicatorsSettingsList::_build()
 {
-    clearRows(_column);
+    KitLayout::clear(_column);
     _rowWidgets.clear();
     const QStringList marks = _controller.marks.value();
     const QStringList off = _controller.disabledMarks.value();
@@ -185,7 +186,7 @@ void IndicatorsSettingsList::_build()
         label->setWordWrap(true);
         label->setMaximumHeight(int(2 * KitText::lineHeight(label->textStyle())) + 2);
         line->addWidget(label, 1);
-        auto *toggle = new CustomCheckBoxGray(!off.contains(code), [owner, code](bool on) {
+        auto *toggle = new CustomSwitch(!off.contains(code), [owner, code](bool on) {
             if (owner)
                 owner->onSwitchChanged(code, on);
         });

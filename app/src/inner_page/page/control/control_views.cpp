@@ -13,6 +13,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
@@ -119,7 +120,7 @@ void ControlElement::render()
 {
     if (!_alive || _alive->isClosed())
         return;
-    TabViewParts::clearColumn(_column);
+    KitLayout::clear(_column);
     const QPointer<ControlPageController> owner(&_controller);
     const QString kind = _kind;
     auto *row = new QHBoxLayout;
@@ -406,7 +407,7 @@ void InnerDeviceByTypePage::render()
     const QString name = area ? area->currentGrowingAreaNameOrEmpty() : QString();
     _header->setText(InnerDeviceByTypePageController::headerText(
         _controller.getTypeTitle(), name, TextStyleSelector::getHeaderInnerPageStyle(this), std::max(0, width() - 40)));
-    TabViewParts::clearColumn(_list);
+    KitLayout::clear(_list);
     QWidget *holder = _list->parentWidget();
     if (_controller.isLoading.value()) {
         auto *line = new QWidget;

@@ -6,6 +6,7 @@
 #include "common/widgets/containers/text_containers.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/cupertino_loader.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
 #include "common/widgets/text/clamped_text.h"
@@ -210,7 +211,7 @@ void EquipmentContent::render()
 {
     if (!_alive || _alive->isClosed())
         return;
-    TabViewParts::clearColumn(_column);
+    KitLayout::clear(_column);
     const bool hasUnit = _inner.connectedControlUnit.value().has_value();
     const QStringList names = EquipmentRules::names(hasUnit, _inner.availableEquipmentChannels.value());
     const bool loading = _inner.isIndicatorsLoading.value();

@@ -17,6 +17,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/loading_boxes.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/sensor_issues/sensor_issue_data.h"
@@ -176,7 +177,7 @@ void AddSensorPage::rebuild()
     _description->setText(translate(QStringLiteral("select_sensors_for_indicator_in_section"),
                                     {{QStringLiteral("indicatorName"), _controller.indicatorTitleWithUnit()},
                                      {QStringLiteral("sectionName"), _controller.sectionDisplayName()}}));
-    TabViewParts::clearColumn(_list);
+    KitLayout::clear(_list);
     QWidget *content = _description->parentWidget();
     const bool loading = _controller.isLoading.value();
     _bottom->setVisible(!loading);
@@ -401,7 +402,7 @@ void SensorsLayout::rebuild()
 {
     const QString area = _inner ? _inner->currentGrowingAreaNameOrEmpty() : QString();
     _title->setText(area + QStringLiteral(".\n") + IndicatorHelper::getTitle(_controller.markDisplay.value()));
-    TabViewParts::clearColumn(_list);
+    KitLayout::clear(_list);
     QWidget *content = _title->parentWidget();
     if ((_inner && _inner->isIndicatorsLoading.value()) || _controller.isSensorLoading.value()) {
         _list->addWidget(new ThreeDotsLoadingContainer(content));
@@ -479,7 +480,7 @@ void SensorSettingsPage::rebuild()
 {
     _title->setText(translate(QStringLiteral("settings")) + QStringLiteral(". ") + _controller.growingAreaName() + u' '
                     + IndicatorHelper::getTitle(_controller.markDisplay.value()));
-    TabViewParts::clearColumn(_list);
+    KitLayout::clear(_list);
     QWidget *content = _title->parentWidget();
     const QList<Sensors> sensors = _controller.sensors->list.value();
     const bool wide = window() && window()->width() > 550;
@@ -874,7 +875,7 @@ ConnectionSensorWithDataPage::ConnectionSensorWithDataPage(ConnectionWithDataPag
 
 void ConnectionSensorWithDataPage::rebuild()
 {
-    TabViewParts::clearColumn(_fields);
+    KitLayout::clear(_fields);
     QWidget *content = _connect->parentWidget();
     _connect->setActive(_controller.isEnable.value());
     _connect->setLoading(_controller.isConnecting.value());

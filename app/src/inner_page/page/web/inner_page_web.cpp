@@ -25,6 +25,11 @@ public:
         : QWidget(parent)
     {
         setObjectName(QStringLiteral("innerContentKey"));
+        // Every tab sits on the card's white: a tab's own backgrounds (a scroll area's
+        // viewport, say) take the card's colour, not the grey of the page around it.
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, KitColors::page);
+        setPalette(palette);
     }
 
 protected:
@@ -99,7 +104,7 @@ InnerPageWeb::InnerPageWeb(InnerPageController &controller, InnerGrowingAreaPage
         _tabs->addWidget(InnerPageTabs::build(InnerPageTabs::Layout::wide, _employee, i));
     layOut(CustomSizeSelection::getWidth(parent));
     _effect = std::make_unique<Effect>(this, [this, count] {
-        _tabs->setCurrentIndex(InnerPageTabs::resolveIndex(_controller.tabIndex.value(), count, _employee));
+        InnerPageTabs::show(*_tabs, InnerPageTabs::resolveIndex(_controller.tabIndex.value(), count, _employee));
     });
 }
 

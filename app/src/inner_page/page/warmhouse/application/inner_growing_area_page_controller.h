@@ -43,7 +43,10 @@ enum class ControlUnitAttachLoadResult { success, empty, error };
 // selected one, the latest values of that section, the indicator order and visibility, the
 // weather indicators, the control unit, the indicators tab's sub-pages and the chart overlay.
 // Every tab of the page reads these observables; the route's binding registers it lazily and
-// releases it with the route. See docs/inner-page.md for who reads and calls what.
+// releases it with the route. See docs/inner-page.md for who reads and calls what. Its
+// operations are written by concern: loading and sections (this file's .cpp), latest values,
+// marks and the manual value (_values.cpp), chart navigation and sub-pages (_charts.cpp) and
+// the control unit (_control_units.cpp).
 //
 // Loads are guarded twice: a full load carries a generation number, and a load that a newer
 // one superseded writes nothing more after its next await (so no area's sections, marks,
@@ -112,7 +115,7 @@ public:
     QProperty<bool> isGrowingAreaMenuOpen{false};
     QProperty<bool> isSectionMenuOpen{false};
 
-    // --- control unit (inner_growing_area_page_controller_control_units.cpp) ---
+    // --- control unit ---
     QProperty<std::optional<ControlUnit>> connectedControlUnit;
     QProperty<QList<AvailableControlUnitChannel>> availableEquipmentChannels;
     QProperty<bool> isEquipmentChannelsLoading{false};
@@ -223,6 +226,8 @@ public:
     void getToOneSensorChartPage(const Sensors &sensor);
     void getToCalculatedIndicatorChartPage(const QString &indicator);
     void getToCalculatedIndicatorChartPageWeb(const QString &indicator);
+    // The chart of the placeholder row, which stands for no indicator in particular.
+    void getToUserInputSensorChartPage();
     void openMonitoringChartOverlay(const QDateTime &focusDate, const QString &indicator,
                                     const QString &monitoringParameterKey, const QList<SourceType> &sourceTypes);
     QVariantMap buildSpecificChartArgs(const QString &indicator, const QList<SourceType> &sourceTypes,

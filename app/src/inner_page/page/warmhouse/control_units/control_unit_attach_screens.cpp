@@ -11,6 +11,7 @@
 #include "common/widgets/containers/tinted_container.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/bottom_container.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
@@ -249,7 +250,7 @@ ControlUnitSelectionStep::ControlUnitSelectionStep(InnerGrowingAreaPageControlle
 
 void ControlUnitSelectionStep::rebuild()
 {
-    TabViewParts::clearColumn(_list);
+    KitLayout::clear(_list);
     if (_controller.isControlUnitsLoading.value()) {
         _list->addWidget(placeholderBox(_isDialog, this));
         if (!_isDialog)
@@ -367,7 +368,7 @@ bool ControlUnitZoneStep::showsNoZones() const
 
 void ControlUnitZoneStep::rebuild()
 {
-    TabViewParts::clearColumn(_column);
+    KitLayout::clear(_column);
     const bool noZones = showsNoZones();
     if (noZones != _shownNoZones) {
         _shownNoZones = noZones;

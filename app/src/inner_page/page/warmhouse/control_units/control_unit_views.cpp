@@ -10,6 +10,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
@@ -307,7 +308,7 @@ ControlUnitsPage::ControlUnitsPage(InnerGrowingAreaPageController &controller, Q
 
 void ControlUnitsPage::render()
 {
-    TabViewParts::clearColumn(_list);
+    KitLayout::clear(_list);
     QWidget *content = _list->parentWidget();
     _list->addWidget(pageTitle(translate(QStringLiteral("control_unit")), _controller.currentGrowingAreaNameOrEmpty(), content));
     _list->addSpacing(32);
@@ -404,7 +405,7 @@ ControlUnitSettingsPage::ControlUnitSettingsPage(InnerGrowingAreaPageController 
 
 void ControlUnitSettingsPage::render()
 {
-    TabViewParts::clearColumn(_list);
+    KitLayout::clear(_list);
     QWidget *content = _list->parentWidget();
     _list->addWidget(pageTitle(translate(QStringLiteral("setting")) + QStringLiteral(". ") + translate(QStringLiteral("control_unit")),
                                _controller.currentGrowingAreaNameOrEmpty(), content));

@@ -7,6 +7,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
 #include "common/widgets/sensor_issues/sensor_issue_data.h"
 #include "common/widgets/sensor_issues/sensor_issue_label.h"
@@ -16,6 +17,7 @@
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/control_units/control_unit_views.h"
+#include "inner_page/page/warmhouse/indicators/placeholder_bars.h"
 #include "inner_page/page/warmhouse/indicators/sensor_matrix.h"
 #include "inner_page/page/warmhouse/indicators/tab_view_parts.h"
 #include "inner_page/page/warmhouse/pop_ups/indicator_sheets.h"
@@ -87,41 +89,29 @@ QWidget *cardButton(const QString &iconPath, const QString &label, std::function
     return button;
 }
 
-// The grey bars of the loading cards.
-class CardsSkeleton : public QWidget {
-public:
-    explicit CardsSkeleton(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(24 + 12 + 2 * cardHeight + cardSpacing);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(KitColors::inactive);
-        painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(QRectF(0, 0, 180, 24), 8, 8);
-        const int columns = std::max(1, (width() + cardSpacing) / (cardWidth + cardSpacing));
+// The wide loading placeholder: a title bar, then up to six empty cards in the columns the
+// width allows, each with its title, value and two button bars.
+PlaceholderBars *cardsSkeleton(QWidget *parent)
+{
+    const int height = 24 + 12 + 2 * cardHeight + cardSpacing;
+    return new PlaceholderBars(height, [height](int width) {
+        using Shape = PlaceholderBars::Shape;
+        QList<Shape> shapes{Shape{QRectF(0, 0, 180, 24)}};
+        const int columns = std::max(1, (width + cardSpacing) / (cardWidth + cardSpacing));
+        const qreal half = (cardWidth - 32 - 8) / 2.0;
         for (int i = 0; i < 6; ++i) {
             const QPointF origin((i % columns) * (cardWidth + cardSpacing), 36 + (i / columns) * (cardHeight + cardSpacing));
-            if (origin.y() + cardHeight > height())
+            if (origin.y() + cardHeight > height)
                 break;
-            painter.setPen(QPen(KitColors::border, 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(origin, QSizeF(cardWidth, cardHeight)).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(KitColors::inactive);
-            painter.drawRoundedRect(QRectF(origin + QPointF(16, 16), QSizeF(140, 16)), 6, 6);
-            painter.drawRoundedRect(QRectF(origin + QPointF(16, 100), QSizeF(100, 20)), 6, 6);
-            const qreal half = (cardWidth - 32 - 8) / 2.0;
-            painter.drawRoundedRect(QRectF(origin + QPointF(16, cardHeight - 48), QSizeF(half, 32)), 8, 8);
-            painter.drawRoundedRect(QRectF(origin + QPointF(24 + half, cardHeight - 48), QSizeF(half, 32)), 8, 8);
+            shapes.append(Shape{QRectF(origin, QSizeF(cardWidth, cardHeight)), 12, true});
+            shapes.append(Shape{QRectF(origin + QPointF(16, 16), QSizeF(140, 16)), 6});
+            shapes.append(Shape{QRectF(origin + QPointF(16, 100), QSizeF(100, 20)), 6});
+            shapes.append(Shape{QRectF(origin + QPointF(16, cardHeight - 48), QSizeF(half, 32))});
+            shapes.append(Shape{QRectF(origin + QPointF(24 + half, cardHeight - 48), QSizeF(half, 32))});
         }
-    }
-};
+        return shapes;
+    }, parent);
+}
 
 } // namespace
 
@@ -341,16 +331,16 @@ void IndicatorsListWeb::resizeEvent(QResizeEvent *event)
 
 void IndicatorsListWeb::rebuild()
 {
-    TabViewParts::clearColumn(_column);
+    KitLayout::clear(_column);
     _builtWidth = width();
     if (_controller.isIndicatorsLoading.value()) {
-        _column->addWidget(new SkeletonShimmer(new CardsSkeleton(nullptr), std::chrono::milliseconds(1500), this));
+        _column->addWidget(new SkeletonShimmer(cardsSkeleton(nullptr), std::chrono::milliseconds(1500), this));
         _column->addStretch(1);
         return;
     }
     _column->addWidget(new GrowingAreaBoxAndChartsBlockWeb(_controller, std::max(0, width()), this));
     _column->addSpacing(24);
-    const QStringList marks = _controller.selectedSection.value() ? _controller.visibleMarks.value() : QStringList();
+    const QStringList marks = _controller.visibleMarks.value();
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(cardSpacing);
     grid->setVerticalSpacing(cardSpacing);

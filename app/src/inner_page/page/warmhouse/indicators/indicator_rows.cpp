@@ -1,14 +1,18 @@
 #include "inner_page/page/warmhouse/indicators/indicator_rows.h"
 
+#include "analytics/analytics_events.h"
 #include "common/connectivity/network_status_getter.h"
 #include "common/models/indicator.h"
 #include "common/utils/custom_size_selection.h"
+#include "common/utils/screen_padding.h"
 #include "common/utils/sensor_value_formatter.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/containers/tinted_container.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
+#include "common/widgets/loaders/skeleton_shimmer.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
@@ -38,31 +42,44 @@ bool rowsForEmployee()
     return hook && hook();
 }
 
-// The placeholder rows while values load.
-class RowsSkeleton : public QWidget {
-public:
-    explicit RowsSkeleton(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(13 * 58 + 24);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        for (int i = 0; i < 13; ++i) {
-            const qreal top = i * 58;
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(KitColors::inactive);
-            painter.drawRoundedRect(QRectF(0, top + 18, 140, 20), 6, 6);
-            painter.drawRoundedRect(QRectF(width() - 90, top + 14, 90, 28), 8, 8);
-            if (i < 12)
-                painter.fillRect(QRectF(0, top + 57, width(), 1), KitColors::inactive);
-        }
-    }
+// A row of the list: its column holds the body (whose line takes the row's parts, with the
+// padding above and below) and, when asked, the divider under it.
+struct RowFrame {
+    QVBoxLayout *column;
+    QWidget *body;
+    QHBoxLayout *line;
 };
+
+RowFrame rowFrame(QWidget *row, int verticalPadding)
+{
+    auto *column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *body = new QWidget(row);
+    auto *line = new QHBoxLayout(body);
+    line->setContentsMargins(0, verticalPadding, 0, verticalPadding);
+    line->setSpacing(0);
+    return {column, body, line};
+}
+
+// The 34 x 34 grey plus that opens the manual entry.
+QWidget *addManualDataButton(std::function<void()> onTap, QWidget *parent)
+{
+    auto *add = new IconBoxButton(std::move(onTap), KitIcon{IndicatorIcons::plus, KitColors::black},
+                                  IconBoxButton::Box{.size = 34, .fill = KitColors::inactive, .radius = 8, .innerSpace = 8},
+                                  parent);
+    add->setObjectName(QStringLiteral("addManualData"));
+    return add;
+}
+
+// Which page's add-sensor button was pressed; a button of any other page records nothing.
+void recordAddSensorTap(const QString &origin)
+{
+    if (origin == QLatin1String("inner_sensor_page"))
+        AnalyticsAddSensorsRepository::send(AnalyticsAddSensorsRepository::innerSensorPageAddSensor);
+    else if (origin == QLatin1String("warmhouse_page"))
+        AnalyticsAddSensorsRepository::send(AnalyticsAddSensorsRepository::innerWarmhousePageAddSensor);
+}
 
 } // namespace
 
@@ -155,11 +172,70 @@ SensorsAddElementButton::SensorsAddElementButton(InnerGrowingAreaPageController 
     : ConnectButton(
           label, maxWidth,
           [owner = QPointer<InnerGrowingAreaPageController>(&controller), indicator, origin] {
+              recordAddSensorTap(origin);
               if (owner)
                   owner->addSensor(indicator, origin);
           },
           parent)
 {
+}
+
+IndicatorElementWithoutValue::IndicatorElementWithoutValue(InnerGrowingAreaPageController &controller,
+                                                           const QString &title, const QString &code, bool showDivider,
+                                                           QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("indicatorWithoutValue_") + code);
+    const auto [column, body, row] = rowFrame(this, 18);
+    const QPointer<InnerGrowingAreaPageController> owner(&controller);
+    auto *label = new StyledLabel(title, KitText::style(KitColors::black, 16, 300, 1.4));
+    label->setWordWrap(true);
+    auto *titleTap = new TapArea(
+        [owner] {
+            if (owner)
+                owner->getToUserInputSensorChartPage();
+        },
+        body);
+    titleTap->setCursor(Qt::PointingHandCursor);
+    titleTap->setFixedWidth(int(ConstrainedBoxValues::getSensorNameConstrainedBoxValue()));
+    auto *titleLayout = new QHBoxLayout(titleTap);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    label->setParent(titleTap);
+    titleLayout->addWidget(label);
+    row->addWidget(titleTap);
+    row->addSpacing(20);
+    row->addWidget(addManualDataButton(
+        [owner] {
+            if (owner)
+                launch(owner->userSensorDataInput(QString()), QStringLiteral("IndicatorElementWithoutValue.userSensorDataInput"));
+        },
+        body));
+    row->addStretch(1);
+    row->addWidget(new SensorsAddElementButton(controller, QString(), QStringLiteral("warmhouse_page"),
+                                               translate(QStringLiteral("sensor")), 0, body));
+    column->addWidget(body);
+    if (showDivider)
+        column->addWidget(new CustomDivider(0, 1, KitColors::inactive, this));
+}
+
+IndicatorsListSkeleton::IndicatorsListSkeleton(InnerGrowingAreaPageController &controller, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *rows = new QWidget;
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const QString airTemperature = translate(QStringLiteral("air_temperature"));
+    for (int i = 0; i < 12; ++i)
+        column->addWidget(new IndicatorElementWithoutValue(controller, airTemperature, QStringLiteral("air_temperature"), true));
+    column->addWidget(new IndicatorElementWithoutValue(controller, translate(QStringLiteral("soil_pH_level")),
+                                                       QStringLiteral("soil_pH_level"), false));
+    column->addSpacing(24);
+    // Placeholders only: nothing in them answers a tap while the values load.
+    rows->setEnabled(false);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new SkeletonShimmer(rows, std::chrono::milliseconds(1500), this));
 }
 
 IndicatorUnifiedElement::IndicatorUnifiedElement(InnerGrowingAreaPageController &controller, const QString &code,
@@ -169,13 +245,7 @@ IndicatorUnifiedElement::IndicatorUnifiedElement(InnerGrowingAreaPageController 
     , _row(IndicatorCardRules::row(indicatorRowInput(controller, code)))
 {
     setObjectName(QStringLiteral("indicatorRow_") + code);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *body = new QWidget(this);
-    auto *row = new QHBoxLayout(body);
-    row->setContentsMargins(0, 16, 0, 16);
-    row->setSpacing(0);
+    const auto [column, body, row] = rowFrame(this, 16);
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     const QString symbol = IndicatorHelper::getSymbol(code);
     switch (_row.kind) {
@@ -270,12 +340,7 @@ IndicatorUnifiedElement::IndicatorUnifiedElement(InnerGrowingAreaPageController 
         if (rowsForEmployee()) {
             row->addWidget(new ConnectButton(translate(QStringLiteral("manually")), 140, manual, body));
         } else {
-            auto *add = new IconBoxButton(manual, KitIcon{IndicatorIcons::plus, KitColors::black},
-                                          IconBoxButton::Box{.size = 34, .fill = KitColors::inactive, .radius = 8,
-                                                             .innerSpace = 8},
-                                          body);
-            add->setObjectName(QStringLiteral("addManualData"));
-            row->addWidget(add);
+            row->addWidget(addManualDataButton(manual, body));
             row->addSpacing(8);
             row->addWidget(new SensorsAddElementButton(controller, code, QStringLiteral("warmhouse_page"),
                                                        translate(QStringLiteral("sensor")), 110, body));
@@ -309,9 +374,9 @@ QList<IndicatorUnifiedElement *> IndicatorsList::rows() const
 
 void IndicatorsList::rebuild()
 {
-    TabViewParts::clearColumn(_column);
+    KitLayout::clear(_column);
     if (_controller.isIndicatorsLoading.value()) {
-        _column->addWidget(new RowsSkeleton(this));
+        _column->addWidget(new IndicatorsListSkeleton(_controller, this));
         return;
     }
     _column->addWidget(new ChartAllSensorsRouteButton(_controller, 0, this));
@@ -322,7 +387,7 @@ void IndicatorsList::rebuild()
         else if (!rowsForEmployee())
             _column->addWidget(new NoBoxInWarmhouseElement(_controller, 0, this));
     }
-    const QStringList marks = _controller.selectedSection.value() ? _controller.visibleMarks.value() : QStringList();
+    const QStringList marks = _controller.visibleMarks.value();
     for (int i = 0; i < marks.size(); ++i)
         _column->addWidget(new IndicatorUnifiedElement(_controller, marks[i], i + 1 < marks.size(), this));
     _column->addSpacing(24);

@@ -46,6 +46,23 @@ public:
                             const QString &label, int maxWidth, QWidget *parent = nullptr);
 };
 
+// The row that stands for an indicator before anything is known of it (the loading list is
+// made of these): the title, the add-a-value button and the sensor button. The title opens
+// the chart of the manual values, the plus button the manual entry.
+class IndicatorElementWithoutValue : public QWidget {
+    Q_OBJECT
+public:
+    IndicatorElementWithoutValue(InnerGrowingAreaPageController &controller, const QString &title, const QString &code,
+                                 bool showDivider, QWidget *parent = nullptr);
+};
+
+// The narrow list while values load: placeholder rows under a shimmer, taking no taps.
+class IndicatorsListSkeleton : public QWidget {
+    Q_OBJECT
+public:
+    explicit IndicatorsListSkeleton(InnerGrowingAreaPageController &controller, QWidget *parent = nullptr);
+};
+
 class IndicatorUnifiedElement : public QWidget {
     Q_OBJECT
 public:

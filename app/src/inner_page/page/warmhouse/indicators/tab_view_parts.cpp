@@ -12,17 +12,6 @@
 
 namespace TabViewParts {
 
-void clearColumn(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        else if (QLayout *inner = item->layout())
-            clearColumn(inner); // its widgets belong to the column's owner, not to it
-        delete item;            // a nested layout is its own item
-    }
-}
-
 QWidget *subPageAppBar(InnerGrowingAreaPageController &controller, std::function<void()> onSettings)
 {
     const QPointer<InnerGrowingAreaPageController> owner(&controller);

@@ -6,16 +6,12 @@
 
 class InnerGrowingAreaPageController;
 class QColor;
-class QLayout;
 class QWidget;
 
 // Small pieces the views of the indicators tab, its sub-pages and the control-unit screens
 // share.
 namespace TabViewParts {
 
-// Empties a column that is rebuilt: its widgets (nested layouts' too) go on the next turn,
-// the nested layouts at once.
-void clearColumn(QLayout *layout);
 // The app bar of a sub-page of the tab: the back arrow through the sub-page history and the
 // bordered gear button.
 QWidget *subPageAppBar(InnerGrowingAreaPageController &controller, std::function<void()> onSettings);

@@ -5,6 +5,7 @@
 #include "common/utils/screen_padding.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
 #include "common/widgets/text/middle_ellipsis_text.h"
 #include "common/widgets/text/styled_label.h"
@@ -200,11 +201,7 @@ QList<HousekindSelectorElement *> SectionChips::chips() const
 
 void SectionChips::render()
 {
-    while (QLayoutItem *item = _row->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    KitLayout::clear(_row);
     const bool pageLoading = _controller.isPageLoading.value();
     const QList<SectionModel> sections = _controller.sections.value();
     const auto selected = _controller.selectedSection.value();

@@ -8,6 +8,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/sensor_issues/sensor_issue_data.h"
@@ -19,13 +20,13 @@
 #include "inner_page/page/warmhouse/indicators/indicator_card_rules.h"
 #include "inner_page/page/warmhouse/indicators/indicator_cards.h"
 #include "inner_page/page/warmhouse/indicators/indicator_rows.h"
+#include "inner_page/page/warmhouse/indicators/placeholder_bars.h"
 #include "inner_page/page/warmhouse/indicators/tab_view_parts.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -40,25 +41,15 @@ StyledLabel *sensorsTitle(const QString &text, QWidget *parent)
 }
 
 // Four grey bars in place of the list while it loads.
-class SensorsSkeleton : public QWidget {
-public:
-    explicit SensorsSkeleton(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(4 * 22 + 3 * 16);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(KitColors::inactive);
+PlaceholderBars *sensorsSkeleton(QWidget *parent)
+{
+    return new PlaceholderBars(4 * 22 + 3 * 16, [](int width) {
+        QList<PlaceholderBars::Shape> bars;
         for (int i = 0; i < 4; ++i)
-            painter.drawRoundedRect(QRectF(0, i * 38, width(), 22), 8, 8);
-    }
-};
+            bars.append(PlaceholderBars::Shape{QRectF(0, i * 38, width, 22)});
+        return bars;
+    }, parent);
+}
 
 // The name and, for a faulty sensor, the issue's title and description.
 QVBoxLayout *sensorNameColumn(const BackendSensor &sensor, QWidget *parent)
@@ -161,14 +152,14 @@ SectionSensorsPage::SectionSensorsPage(InnerGrowingAreaPageController &controlle
 
 void SectionSensorsPage::rebuild()
 {
-    TabViewParts::clearColumn(_title);
-    TabViewParts::clearColumn(_list);
+    KitLayout::clear(_title);
+    KitLayout::clear(_list);
     QWidget *content = parentWidget() ? _list->parentWidget() : nullptr;
     _title->addWidget(sensorsTitle(_controller.sectionSensorsIndicatorTitleWithUnit() + QStringLiteral(". ")
                                        + _controller.currentGrowingAreaNameOrEmpty(),
                                    content));
     if (_controller.isSectionSensorsLoading.value()) {
-        _list->addWidget(new SensorsSkeleton(content));
+        _list->addWidget(sensorsSkeleton(content));
         return;
     }
     const QList<BackendSensor> sensors = _controller.sectionSensors.value();
@@ -205,7 +196,7 @@ SectionSensorsSettingsPage::SectionSensorsSettingsPage(InnerGrowingAreaPageContr
 
 void SectionSensorsSettingsPage::rebuild()
 {
-    TabViewParts::clearColumn(_list);
+    KitLayout::clear(_list);
     QWidget *content = _list->parentWidget();
     _list->addWidget(sensorsTitle(translate(QStringLiteral("sensor_settings_title")) + QStringLiteral(".\n")
                                       + _controller.sectionSensorsIndicatorTitleWithUnit() + QStringLiteral(". ")

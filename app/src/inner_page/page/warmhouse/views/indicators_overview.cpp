@@ -7,6 +7,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
@@ -60,11 +61,7 @@ QString IndicatorsOverview::valueText(const QString &indicator, std::optional<do
 
 void IndicatorsOverview::render()
 {
-    while (QLayoutItem *item = _rows->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    KitLayout::clear(_rows);
     const bool loading = _controller.isIndicatorsLoading.value();
     const QStringList marks = _controller.visibleMarks.value();
     (void)_controller.lastMeasurementByIndicator.value();

@@ -2,10 +2,12 @@
 
 #include "common/pop_ups/close_dialog_button.h"
 #include "common/utils/custom_size_selection.h"
+#include "common/widgets/app_bars/additional_app_bar_with_loading.h"
 #include "common/widgets/containers/hover_tap_area.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/placeholder_page.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/indicators_settings_page/application/indicators_settings_page_controller.h"
@@ -89,18 +91,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
 };
 
+void closeSettingsDialog()
+{
+    if (Navigator *nav = Navigator::instance())
+        nav->back();
+}
+
 QWidget *closeHeader(QWidget *parent)
 {
     auto *header = new QWidget(parent);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
-    row->addWidget(new CloseDialogButton(
-        [] {
-            if (Navigator *nav = Navigator::instance())
-                nav->back();
-        },
-        header));
+    row->addWidget(new CloseDialogButton(&closeSettingsDialog, header));
     return header;
 }
 
@@ -166,14 +169,26 @@ GrowingAreaSettingsDialog::GrowingAreaSettingsDialog(const GrowingAreaModel &gro
 
     _rebuildLeft = std::make_unique<DeferredRebuild>(this, [this] { _buildLeft(); });
     _rebuildRight = std::make_unique<DeferredRebuild>(this, [this] { _buildRight(); });
-    _effect = std::make_unique<Effect>(this, [this] {
+    _screenEffect = std::make_unique<Effect>(this, [this] {
         if (!_controller)
             return;
         (void)_controller->activeScreen.value();
-        (void)_controller->growingArea.value();
         _rebuildLeft->schedule();
         _rebuildRight->schedule();
     });
+    _titleEffect = std::make_unique<Effect>(this, [this] {
+        const QString title = _leftTitleText();
+        if (_leftTitle)
+            _leftTitle->setText(title);
+    });
+}
+
+QString GrowingAreaSettingsDialog::_leftTitleText() const
+{
+    if (!_controller)
+        return {};
+    return translate(QStringLiteral("settings")) + QStringLiteral(". ")
+           + _controller->growingArea.value().name.value_or(QString());
 }
 
 RadavivuvUettingsPageController *GrowingAreaSettingsDialog::controller() const
@@ -203,16 +218,14 @@ void GrowingAreaSettingsDialog::resizeEvent(QResizeEvent *event)
 void GrowingAreaSettingsDialog::mouseReleaseEvent(QMouseEvent *event)
 {
     // Outside the panels: the dark area around them.
-    if (!_left->geometry().contains(event->position().toPoint()) && !_right->geometry().contains(event->position().toPoint())) {
-        if (Navigator *nav = Navigator::instance())
-            nav->back();
-    }
+    if (!_left->geometry().contains(event->position().toPoint()) && !_right->geometry().contains(event->position().toPoint()))
+        closeSettingsDialog();
     event->accept();
 }
 
 void GrowingAreaSettingsDialog::_buildLeft()
 {
-    clearRows(_leftColumn);
+    KitLayout::clear(_leftColumn);
     RadavivuvUettingsPageController *controller = _controller;
     if (!controller)
         return;
@@ -235,10 +248,10 @@ void GrowingAreaSettingsDialog::_buildLeft()
         _leftColumn->addStretch(1);
         return;
     }
-    auto *title = new StyledLabel(translate(QStringLiteral("settings")) + QStringLiteral(". ")
-                                      + controller->growingArea.value().name.value_or(QString()),
-                                  KitText::style(KitColors::black, 20, 500), _left);
+    auto *title = new StyledLabel(_leftTitleText(), KitText::style(KitColors::black, 20, 500), _left);
+    title->setObjectName(QStringLiteral("settingsTitle"));
     title->setWordWrap(true);
+    _leftTitle = title;
     title->setMaximumHeight(int(2 * KitText::lineHeight(title->textStyle())) + 4);
     _leftColumn->addWidget(title);
     _leftColumn->addSpacing(16);
@@ -267,7 +280,7 @@ void GrowingAreaSettingsDialog::_buildLeft()
 
 void GrowingAreaSettingsDialog::_buildRight()
 {
-    clearRows(_rightColumn);
+    KitLayout::clear(_rightColumn);
     RadavivuvUettingsPageController *controller = _controller;
     if (!controller)
         return;
@@ -285,32 +298,19 @@ void GrowingAreaSettingsDialog::_buildRight()
             return;
         }
     }
+    if (screen == SettingsScreen::weatherServiceSettings) {
+        _buildWeatherScreen(*controller);
+        return;
+    }
     _rightColumn->addWidget(closeHeader(_right));
-    if (screen == SettingsScreen::weatherServiceSettings || screen == SettingsScreen::cultures) {
-        const bool weather = screen == SettingsScreen::weatherServiceSettings;
-        auto *header = new QHBoxLayout;
-        header->addWidget(new StyledLabel(translate(weather ? QStringLiteral("weather_service_settings")
-                                                            : QStringLiteral("kinds_and_crops")),
-                                          KitText::style(KitColors::black, 20, 500), _right),
-                          1);
-        if (weather)
-            header->addWidget(new WeatherSaveStatus(*controller, _right));
-        _rightColumn->addLayout(header);
+    if (screen == SettingsScreen::cultures) {
+        _rightColumn->addWidget(new StyledLabel(translate(QStringLiteral("kinds_and_crops")),
+                                                KitText::style(KitColors::black, 20, 500), _right));
         _rightColumn->addSpacing(12);
-        if (weather) {
-            auto *description = new StyledLabel(translate(QStringLiteral("weather_service_settings_description")),
-                                                KitText::style(KitColors::secondaryText, 14, 300), _right);
-            description->setWordWrap(true);
-            _rightColumn->addWidget(description);
-            _rightColumn->addSpacing(12);
-        }
         QVBoxLayout *content = nullptr;
         QScrollArea *scroll = pageScrollArea(_right, &content);
         content->setContentsMargins(0, 0, 8, 0);
-        if (weather)
-            content->addWidget(new WeatherServiceSettingsList(*controller, 0, scroll->widget()));
-        else
-            content->addWidget(new SectionSettingsList(*controller, scroll->widget()));
+        content->addWidget(new SectionSettingsList(*controller, scroll->widget()));
         content->addStretch(1);
         _rightColumn->addWidget(scroll, 1);
         return;
@@ -331,6 +331,31 @@ void GrowingAreaSettingsDialog::_buildRight()
                                                                                        : QString(),
                                                 toText(screen), _right),
                             1);
+}
+
+// The weather-service screen: the save state in the header (no title, no retry: the next
+// switch sends the whole list again), the description, then the switches.
+void GrowingAreaSettingsDialog::_buildWeatherScreen(RadavivuvUettingsPageController &controller)
+{
+    _rightColumn->addWidget(new AdditionalAppBarWithLoading({.leftPadding = 0,
+                                                             .rightPadding = 0,
+                                                             .onClose = &closeSettingsDialog,
+                                                             .isSaving = &controller.isSaving,
+                                                             .isSaved = &controller.isSavedVisible,
+                                                             .isSaveFailed = &controller.isSaveFailed},
+                                                            _right));
+    _rightColumn->addSpacing(20);
+    auto *description = new StyledLabel(translate(QStringLiteral("weather_service_settings_description")),
+                                        KitText::style(KitColors::secondaryText, 14, 300), _right);
+    description->setWordWrap(true);
+    _rightColumn->addWidget(description);
+    _rightColumn->addSpacing(12);
+    QVBoxLayout *content = nullptr;
+    QScrollArea *scroll = pageScrollArea(_right, &content);
+    content->setContentsMargins(0, 0, 8, 0);
+    content->addWidget(new WeatherServiceSettingsList(controller, 0, scroll->widget()));
+    content->addStretch(1);
+    _rightColumn->addWidget(scroll, 1);
 }
 
 OverlayEntry *showGrowingAreaSettingsDialog(const GrowingAreaModel &growingArea, const QList<SectionModel> &sections,

@@ -14,6 +14,7 @@ class Effect;
 class OverlayEntry;
 class QVBoxLayout;
 class RadavivuvUettingsPageController;
+class StyledLabel;
 
 // The dialog's size for a window W wide whose dialog content may be at most maxWidth by
 // maxHeight. Where a window is so small that a limit range is empty (the left panel's 240
@@ -47,17 +48,23 @@ protected:
 private:
     void _buildLeft();
     void _buildRight();
+    void _buildWeatherScreen(RadavivuvUettingsPageController &controller);
     void _applySize();
+    QString _leftTitleText() const;
 
     QPointer<RadavivuvUettingsPageController> _controller;
     QWidget *_left;
     QWidget *_right;
     QVBoxLayout *_leftColumn;
     QVBoxLayout *_rightColumn;
+    QPointer<StyledLabel> _leftTitle;
     SettingsDialogSize _size;
     std::unique_ptr<DeferredRebuild> _rebuildLeft;
     std::unique_ptr<DeferredRebuild> _rebuildRight;
-    std::unique_ptr<Effect> _effect;
+    // The panels follow the chosen screen only; the growing area's name, which every save
+    // writes, changes the left panel's title in place, so the screen being edited stays.
+    std::unique_ptr<Effect> _screenEffect;
+    std::unique_ptr<Effect> _titleEffect;
 };
 
 // Shows the dialog over the page; its closing removes every controller it registered.

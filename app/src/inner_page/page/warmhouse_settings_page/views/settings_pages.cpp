@@ -4,9 +4,10 @@
 #include "common/styles/text_style_selector.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/labelled_buttons.h"
-#include "common/widgets/checkbox/custom_check_box.h"
+#include "common/widgets/checkbox/custom_switch.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/inner_app_bar_wrapper.h"
@@ -69,15 +70,6 @@ QWidget *settingsRow(const QString &text, QList<QWidget *> buttons, QWidget *par
 
 } // namespace
 
-void clearRows(QBoxLayout *column)
-{
-    while (QLayoutItem *item = column->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-}
-
 void frameSettingsPage(QWidget *page, QWidget *content)
 {
     auto *outer = new QVBoxLayout(page);
@@ -112,7 +104,7 @@ WeatherServiceSettingsList::~WeatherServiceSettingsList() = default;
 
 void WeatherServiceSettingsList::_build()
 {
-    clearRows(_rows);
+    KitLayout::clear(_rows);
     const QStringList on = _controller.meteoIndicators.value();
     const QStringList codes = _controller.availableWeatherServiceMarks();
     QPointer<RadavivuvUettingsPageController> owner(&_controller);
@@ -122,7 +114,7 @@ void WeatherServiceSettingsList::_build()
         const QString unit = IndicatorHelper::getSymbolNoSpaceWithBracket(code);
         if (!unit.isEmpty())
             title += u' ' + unit;
-        auto *toggle = new CustomCheckBoxGray(on.contains(code), [owner, code](bool value) {
+        auto *toggle = new CustomSwitch(on.contains(code), [owner, code](bool value) {
             if (owner)
                 owner->onWeatherServiceMarkChanged(code, value);
         });
@@ -225,7 +217,7 @@ SectionSettingsList::~SectionSettingsList() = default;
 
 void SectionSettingsList::_build()
 {
-    clearRows(_rows);
+    KitLayout::clear(_rows);
     const QList<SectionModel> list = _controller.sections.value();
     QPointer<RadavivuvUettingsPageController> owner(&_controller);
     for (int i = 0; i < list.size(); ++i) {
@@ -265,7 +257,7 @@ WeatherSaveStatus::WeatherSaveStatus(RadavivuvUettingsPageController &controller
             _label->setText(translate(QStringLiteral("not_saved")));
             _label->setTextStyle(KitText::style(KitColors::errorRed, 14, 300));
         } else {
-            _label->setText(_controller.isSaving.value()         ? QStringLiteral("…")
+            _label->setText(_controller.isSaving.value()         ? translate(QStringLiteral("saving_changes"))
                             : _controller.isSavedVisible.value() ? translate(QStringLiteral("changes_saved"))
                                                                  : QString());
             _label->setTextStyle(KitText::style(KitColors::secondaryText, 14, 300));

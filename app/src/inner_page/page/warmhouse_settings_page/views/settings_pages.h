@@ -5,14 +5,11 @@
 #include <memory>
 
 class DeferredRebuild;
-class QBoxLayout;
 class Effect;
 class QVBoxLayout;
 class RadavivuvUettingsPageController;
 class StyledLabel;
 
-// Deletes every row of the column (their widgets on the next turn of the event loop).
-void clearRows(QBoxLayout *column);
 // The frame of the settings pages: the back bar above the content, the whole framed as a page
 // (a card on wide windows).
 void frameSettingsPage(QWidget *page, QWidget *content);

@@ -1,0 +1,33 @@
+#include "common/widgets/checkbox/custom_switch.h"
+
+#include "common/widgets/kit_colors.h"
+
+#include <QPainter>
+
+CustomSwitch::CustomSwitch(bool value, std::function<void(bool)> onChanged, QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setChecked(value);
+    setFixedSize(sizeHint());
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::toggled, this, [onChanged = std::move(onChanged)](bool on) {
+        if (onChanged)
+            onChanged(on);
+    });
+}
+
+void CustomSwitch::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const qreal radius = height() / 2.0;
+    painter.setBrush(KitColors::inactive);
+    painter.drawRoundedRect(rect(), radius, radius);
+    constexpr qreal inset = 3;
+    const qreal diameter = height() - 2 * inset;
+    const QPointF thumbAt(isChecked() ? width() - inset - diameter : inset, inset);
+    painter.setBrush(isChecked() ? KitColors::purple : KitColors::secondaryText);
+    painter.drawEllipse(QRectF(thumbAt, QSizeF(diameter, diameter)));
+}

@@ -1,0 +1,366 @@
+// The latest values of the selected section, the sensors of one indicator, the indicator
+// order and visibility, the weather indicators and the manual entry of a value.
+
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+
+#include "common/database/data_repository.h"
+#include "common/domain/growing_areas/growing_areas_repository.h"
+#include "common/domain/scada/measurements_repository.h"
+#include "common/domain/scada/sensors_repository.h"
+#include "common/models/indicator.h"
+#include "common/response_dialogs/result_overlays.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/routes/route_names.h"
+#include "inner_page/inner_page_log.h"
+#include "inner_page/page/warmhouse/pop_ups/user_input_data.h"
+#include "platform/async/clock.h"
+#include "platform/navigation/navigator.h"
+#include "platform/overlay/overlay_entry.h"
+#include "platform/overlay/overlay_layer.h"
+#include "platform/translations/translations.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto areaPageDetachedOverlayDelay = 120ms;
+
+} // namespace
+
+// --- latest values ---------------------------------------------------------------------
+
+QCoro::Task<> InnerGrowingAreaPageController::fetchLastMeasurementsForSelectedSectionIfNeeded()
+{
+    const auto alive = aliveGuard();
+    if (!selectedSection.value()) {
+        lastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
+        seededLastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
+        lastMeasurementsByIndicator = OrderedMap<QList<MeasurementLastItem>>();
+        co_return;
+    }
+    const quint64 request = ++_lastMeasurementsRequestCounter;
+    lastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
+    seededLastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
+    lastMeasurementsByIndicator = OrderedMap<QList<MeasurementLastItem>>();
+    const MeasurementsRepository repository = _measurementsRepository();
+    const QString sectionId = selectedSection.value()->id;
+    const auto result = co_await repository.getMeasurementsLast(sectionId);
+    if (!alive() || request != _lastMeasurementsRequestCounter)
+        co_return;
+    if (result.isFailure()) {
+        lastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
+        seededLastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
+        lastMeasurementsByIndicator = OrderedMap<QList<MeasurementLastItem>>();
+        co_return;
+    }
+    LastMeasurementRules::Grouped grouped = LastMeasurementRules::group(result.value(), CustomSizeSelection::isMoreThen550());
+    QHash<QString, MeasurementLastItem> seeded = seededLastMeasurementByIndicator.value();
+    for (auto it = grouped.latest.cbegin(); it != grouped.latest.cend(); ++it)
+        seeded.remove(it.key());
+    seededLastMeasurementByIndicator = seeded;
+    lastMeasurementsByIndicator = std::move(grouped.all);
+    lastMeasurementByIndicator = std::move(grouped.latest);
+}
+
+bool InnerGrowingAreaPageController::shouldAccumulateLastMeasurement(const MeasurementLastItem &item) const
+{
+    return LastMeasurementRules::shouldAccumulate(item, CustomSizeSelection::isMoreThen550());
+}
+
+void InnerGrowingAreaPageController::seedLastMeasurementFromSectionSensors(const QList<BackendSensor> &sensorList,
+                                                                          const QString &indicator)
+{
+    const auto seed = LastMeasurementRules::seedFromSectionSensors(sensorList, indicator);
+    if (!seed)
+        return;
+    QHash<QString, MeasurementLastItem> seeded = seededLastMeasurementByIndicator.value();
+    seeded.insert(indicator, *seed);
+    seededLastMeasurementByIndicator = seeded;
+}
+
+void InnerGrowingAreaPageController::clearSeededLastMeasurement(const QString &indicator)
+{
+    QHash<QString, MeasurementLastItem> seeded = seededLastMeasurementByIndicator.value();
+    if (seeded.remove(indicator) > 0)
+        seededLastMeasurementByIndicator = seeded;
+}
+
+std::optional<MeasurementLastItem>
+InnerGrowingAreaPageController::getEffectiveLastMeasurementByIndicator(const QString &indicator) const
+{
+    const auto backend = lastMeasurementByIndicator.value().constFind(indicator);
+    if (backend != lastMeasurementByIndicator.value().cend())
+        return *backend;
+    const auto seeded = seededLastMeasurementByIndicator.value().constFind(indicator);
+    if (seeded != seededLastMeasurementByIndicator.value().cend())
+        return *seeded;
+    return std::nullopt;
+}
+
+QList<BackendSensor> InnerGrowingAreaPageController::getSectionSensorsForIndicator(const QString &indicator) const
+{
+    return sectionSensorsByIndicator.value().value(indicator);
+}
+
+std::optional<LastMeasurementRules::MatrixCounts> InnerGrowingAreaPageController::matrixCounts(const QString &indicator) const
+{
+    return LastMeasurementRules::matrixCounts(getEffectiveLastMeasurementByIndicator(indicator));
+}
+
+QCoro::Task<> InnerGrowingAreaPageController::updateIndicatorsLastValues()
+{
+    if (isUpdatingIndicators.value())
+        co_return;
+    const auto alive = aliveGuard();
+    isUpdatingIndicators = true;
+    setIsIndicatorsLoading(true);
+    try {
+        co_await fetchLastMeasurementsForSelectedSectionIfNeeded();
+    } catch (...) {
+        if (alive()) {
+            isUpdatingIndicators = false;
+            setIsIndicatorsLoading(false);
+        }
+        throw;
+    }
+    if (!alive())
+        co_return;
+    isUpdatingIndicators = false;
+    setIsIndicatorsLoading(false);
+}
+
+QCoro::Task<> InnerGrowingAreaPageController::fetchSectionSensorsForCurrentIndicator()
+{
+    const auto alive = aliveGuard();
+    const quint64 request = ++_sectionSensorsRequestCounter;
+    if (!selectedSection.value() || currentIndicator.value().isEmpty()) {
+        // Nothing to load: a flag raised by the caller (or by a request this one replaces)
+        // must not leave the page waiting.
+        sectionSensors = QList<BackendSensor>();
+        isSectionSensorsLoading = false;
+        co_return;
+    }
+    isSectionSensorsLoading = true;
+    const SensorsRepository repository = _sensorsRepository();
+    const QString indicator = currentIndicator.value();
+    const QString sectionId = selectedSection.value()->id;
+    const auto result = co_await repository.retrieveSensorsSection(indicator, sectionId);
+    if (!alive() || request != _sectionSensorsRequestCounter)
+        co_return;
+    if (result.isSuccess()) {
+        sectionSensors = result.value();
+    } else {
+        sectionSensors = QList<BackendSensor>();
+        showAnimatedContainer(false);
+    }
+    isSectionSensorsLoading = false;
+}
+
+QCoro::Task<bool> InnerGrowingAreaPageController::detachSectionSensor(QString sensorId)
+{
+    if (isDetachingSectionSensor.value())
+        co_return false;
+    const auto alive = aliveGuard();
+    isDetachingSectionSensor = true;
+    showLoadingContainer();
+    const SensorsRepository repository = _sensorsRepository();
+    const auto result = co_await repository.deleteSensor(sensorId);
+    hideLoadingDialog();
+    if (!alive())
+        co_return false;
+    if (result.isFailure()) {
+        isDetachingSectionSensor = false;
+        showAnimatedContainer(false);
+        co_return false;
+    }
+    Navigator *navigator = Navigator::instance();
+    if (navigator && navigator->currentRoute() == RouteName::sectionSensorsSettingsPage)
+        navigator->back();
+    co_await fetchSectionSensorsForCurrentIndicator();
+    if (!alive())
+        co_return false;
+    co_await fetchLastMeasurementsForSelectedSectionIfNeeded();
+    if (!alive())
+        co_return false;
+    if (sectionSensors.value().isEmpty() && subPage.value() != innerPageSubPage)
+        _resetSubPages();
+    co_await Clock::instance().sleep(areaPageDetachedOverlayDelay);
+    if (!alive())
+        co_return false;
+    isDetachingSectionSensor = false;
+    const QString detached = translate(QStringLiteral("sensor_detached_successfully"));
+    co_await showAnimatedContainerWithText(detached);
+    co_return true;
+}
+
+QString InnerGrowingAreaPageController::sectionSensorsIndicatorTitle() const
+{
+    return IndicatorHelper::getTitle(currentIndicator.value());
+}
+
+QString InnerGrowingAreaPageController::sectionSensorsIndicatorTitleWithUnit() const
+{
+    const QString symbol = IndicatorHelper::getSymbolNoSpaceWithBracket(currentIndicator.value());
+    return symbol.isEmpty() ? sectionSensorsIndicatorTitle() : sectionSensorsIndicatorTitle() + u' ' + symbol;
+}
+
+// --- marks and weather -----------------------------------------------------------------
+
+QStringList InnerGrowingAreaPageController::sortMarks(const QStringList &registered, const QList<QVariantMap> &stored)
+{
+    QHash<QString, int> positions;
+    for (const QVariantMap &record : stored)
+        positions.insert(record.value(QStringLiteral("MARK")).toString(), record.value(QStringLiteral("POSITION")).toInt());
+    const auto positionOf = [&](const QString &code) {
+        const auto found = positions.constFind(code);
+        return found != positions.cend() ? *found : IndicatorHelper::getPosition(code);
+    };
+    QStringList sorted = registered;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const QString &a, const QString &b) { return positionOf(a) < positionOf(b); });
+    sorted.removeDuplicates();
+    return sorted;
+}
+
+QCoro::Task<> InnerGrowingAreaPageController::loadMarksSettings(QString id)
+{
+    const auto alive = aliveGuard();
+    const quint64 generation = _loadGeneration;
+    const QList<QVariantMap> stored = co_await DataRepository::getAllMarksWithPositions(id);
+    if (!alive() || !_isCurrentLoad(generation))
+        co_return;
+    const QStringList hidden = co_await DataRepository::getDisabledMarks(id);
+    if (!alive() || !_isCurrentLoad(generation))
+        co_return;
+    allMarks = sortMarks(IndicatorHelper::registeredCodes(), stored);
+    disabledMarks = hidden;
+    updateDisabledMarks(hidden);
+}
+
+QCoro::Task<> InnerGrowingAreaPageController::updateMarksOrder(QString id, QStringList marks)
+{
+    const auto alive = aliveGuard();
+    allMarks = marks;
+    updateDisabledMarks(disabledMarks.value());
+    for (int i = 0; i < marks.size(); ++i) {
+        co_await DataRepository::updateMarkPosition(id, marks[i], i + 1);
+        if (!alive())
+            co_return;
+    }
+}
+
+void InnerGrowingAreaPageController::updateDisabledMarks(const QStringList &marks)
+{
+    disabledMarks = marks;
+    QStringList visible;
+    for (const QString &code : allMarks.value()) {
+        if (!marks.contains(code) && !visible.contains(code))
+            visible.append(code);
+    }
+    visibleMarks = visible;
+}
+
+QCoro::Task<> InnerGrowingAreaPageController::fetchMeteoIndicators()
+{
+    const auto alive = aliveGuard();
+    const quint64 generation = _loadGeneration;
+    if (!hasCurrentGrowingAreaModel())
+        co_return;
+    const GrowingAreasRepository repository = _growingAreasRepository();
+    const auto result = co_await repository.getGrowingAreaMeteoIndicators(currentGrowingAreaModel.value()->id);
+    if (!alive() || !_isCurrentLoad(generation))
+        co_return;
+    meteoIndicators = result.isSuccess() ? QStringList(result.value().indicators) : QStringList();
+}
+
+// --- manual value ----------------------------------------------------------------------
+
+std::optional<double> InnerGrowingAreaPageController::parseManualValue(const QString &text)
+{
+    QString normalised = text.trimmed();
+    if (normalised.isEmpty())
+        return std::nullopt;
+    normalised.replace(u',', u'.');
+    // Digits with at most one decimal point: no exponent, no "nan" or "inf", which JSON
+    // cannot carry anyway.
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!number.match(normalised).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(normalised, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QCoro::Task<> InnerGrowingAreaPageController::userSensorDataInput(QString indicator)
+{
+    const auto alive = aliveGuard();
+    manualInputController.setText(QString());
+    isManualInputDialogOpen = true;
+    OverlayEntry *dialog = UserInputData::open(*this, indicator);
+    if (dialog) {
+        const QPointer<OverlayEntry> guard(dialog);
+        co_await dialog->result();
+    }
+    if (!alive())
+        co_return;
+    isManualInputDialogOpen = false;
+}
+
+QCoro::Task<> InnerGrowingAreaPageController::postManualSensorState(QString indicator)
+{
+    const auto alive = aliveGuard();
+    isManualValueSending = true;
+    const std::optional<double> value = parseManualValue(manualInputController.text());
+    const std::optional<SectionModel> section = selectedSection.value();
+    if (!section || !value) {
+        isManualValueSending = false;
+        showAnimatedContainer(false);
+        co_return;
+    }
+    IndicatorInputModel model{.sectionId = section->id, .indicator = indicator, .value = *value};
+    const MeasurementsRepository repository = _measurementsRepository();
+    const auto result = co_await repository.sendIndicator(std::move(model));
+    if (!alive())
+        co_return;
+    if (isManualInputDialogOpen.value()) {
+        isManualInputDialogOpen = false;
+        UserInputData::closeOpen();
+    }
+    isManualValueSending = false;
+    if (result.isFailure()) {
+        showAnimatedContainer(false);
+        qCWarning(lcInnerPage).noquote() << "IndicatorInput ERROR: " + result.failure().message();
+        co_return;
+    }
+    // A value of the section before never lands in the one selected meanwhile.
+    if (selectedSection.value() && selectedSection.value()->id == section->id) {
+        upsertLastMeasurement(result.value());
+        emit subPageUpdated();
+    }
+    showAnimatedContainerWithText(translate(QStringLiteral("data_successfully_send")));
+}
+
+void InnerGrowingAreaPageController::upsertLastMeasurement(const MeasurementLastItem &item)
+{
+    clearSeededLastMeasurement(item.indicator);
+    if (item.indicator.isEmpty() || !shouldAccumulateLastMeasurement(item))
+        return;
+    QList<MeasurementLastItem> list = lastMeasurementsByIndicator.value().value(item.indicator).value_or(QList<MeasurementLastItem>());
+    if (item.sourceType)
+        list.removeIf([&item](const MeasurementLastItem &held) { return held.sourceType == item.sourceType; });
+    list.append(item);
+    OrderedMap<QList<MeasurementLastItem>> all = lastMeasurementsByIndicator.value();
+    all.insert(item.indicator, list);
+    QHash<QString, MeasurementLastItem> latest = lastMeasurementByIndicator.value();
+    latest.insert(item.indicator, LastMeasurementRules::pickLatest(list));
+    lastMeasurementsByIndicator = all;
+    lastMeasurementByIndicator = latest;
+}
