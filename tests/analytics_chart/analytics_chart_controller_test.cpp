@@ -408,10 +408,11 @@ private slots:
         QCOMPARE(lastRequest().queryValue("section_id"), QStringLiteral("sec2"));
     }
 
-    // With the application's hooks the controller reads the inner page's tab, and a click on
-    // tab 7 while it is shown (no change the watcher could see) refreshes through the hook.
-    // Without an open inner page there is no section: each refresh is the no-section reset.
-    void theTabClickRefreshesThroughTheApplicationsHooks()
+    // With the application's hooks the controller reads the inner page's tab: a click that
+    // brings tab 7 up refreshes once, through the controller's own watcher (the click itself
+    // adds no second refresh). Without an open inner page there is no section: the refresh is
+    // the no-section reset.
+    void theTabClickRefreshesOnceThroughTheWatcher()
     {
         installAnalyticsChartHooks(registry());
         InnerPageController *inner = registry().put(std::make_unique<InnerPageController>());
@@ -420,9 +421,13 @@ private slots:
         QCOMPARE(AnalyticsChartPageController::findOrRegister(registry()), controller);
         QVERIFY(waitUntil([&] { return controller->showNoDataState.value(); }));
         QCOMPARE(controller->errorMessage.value(), QStringLiteral("all_chart_error"));
+        inner->onTabClick(0);
+        widget_helpers::settle();
         const int version = controller->selectionVersion.value();
         inner->onTabClick(AnalyticsChartPageController::analyticsTab);
         QVERIFY(waitUntil([&] { return controller->selectionVersion.value() == version + 1; }));
+        QTest::qWait(100);
+        QCOMPARE(controller->selectionVersion.value(), version + 1);
         QCOMPARE(requestCount(), 0);
     }
 

@@ -241,7 +241,7 @@ QCoro::Task<> InnerGrowingAreaPageController::fetchSections()
         selectedSectionIndex = 0;
         sections = QList<SectionModel>();
     }
-    co_await Clock::instance().sleep(areaPageSettleAfterSections);
+    co_await sleepWhileOpen(areaPageSettleAfterSections);
 }
 
 void InnerGrowingAreaPageController::_scheduleAddHousekindIfEmpty()

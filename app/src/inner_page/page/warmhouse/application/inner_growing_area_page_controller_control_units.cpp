@@ -91,7 +91,7 @@ QCoro::Task<> InnerGrowingAreaPageController::fetchControlUnits()
     } else {
         clear();
     }
-    co_await Clock::instance().sleep(controlUnitFetchSettle);
+    co_await sleepWhileOpen(controlUnitFetchSettle);
 }
 
 QCoro::Task<> InnerGrowingAreaPageController::fetchAvailableEquipmentChannels()
@@ -279,8 +279,7 @@ QCoro::Task<> InnerGrowingAreaPageController::attachSelectedControlUnit()
     }
     qCWarning(lcInnerPage) << "[GrowingArea][Inner] attach control unit failed";
     showAnimatedContainer(false);
-    co_await Clock::instance().sleep(attachFailureSnackBarDelay);
-    if (!alive())
+    if (!co_await sleepWhileOpen(attachFailureSnackBarDelay) || !alive())
         co_return;
     showErrorSnackBar(translate(QStringLiteral("failed_to_attach_control_unit_to_growing_area"),
                                 {{QStringLiteral("growingAreaName"), currentGrowingAreaNameOrEmpty()}}));
@@ -441,8 +440,7 @@ QCoro::Task<> InnerGrowingAreaPageController::detachControlUnit()
     if (navigator && navigator->currentRoute() == RouteName::controlUnitSettingsPage)
         navigator->back();
     isDetachingControlUnit = false;
-    co_await Clock::instance().sleep(detachSuccessDelay);
-    if (!alive())
+    if (!co_await sleepWhileOpen(detachSuccessDelay) || !alive())
         co_return;
     showAnimatedContainerWithText(translate(QStringLiteral("control_unit_detached_successfully")));
 }

@@ -190,8 +190,7 @@ QCoro::Task<bool> InnerGrowingAreaPageController::detachSectionSensor(QString se
         co_return false;
     if (sectionSensors.value().isEmpty() && subPage.value() != innerPageSubPage)
         _resetSubPages();
-    co_await Clock::instance().sleep(areaPageDetachedOverlayDelay);
-    if (!alive())
+    if (!co_await sleepWhileOpen(areaPageDetachedOverlayDelay) || !alive())
         co_return false;
     isDetachingSectionSensor = false;
     const QString detached = translate(QStringLiteral("sensor_detached_successfully"));

@@ -24,6 +24,7 @@
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
+#include "platform/async/endable_sleep.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -211,8 +212,7 @@ QCoro::Task<> afterUnitsLoad(ControlUnitAttachLoadResult result, QPointer<InnerG
         showAnimatedContainer(false);
         co_return;
     }
-    co_await Clock::instance().sleep(50ms);
-    if (owner)
+    if (co_await sleepWhileAlive(owner, 50ms) && owner)
         ControlUnitScreens::openConsultationDialog(*owner);
 }
 
