@@ -2,6 +2,7 @@
 
 #include "common/styles/text_style_selector.h"
 #include "platform/translations/translations.h"
+#include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/presentation/techmap_view_kit.h"
 
 #include <QLabel>
