@@ -120,6 +120,7 @@ void CompanyFormController::onInit()
     companyId = shortCompany.id;
     company = CompanyBase{.id = shortCompany.id, .name = shortCompany.name, .email = {}, .logoUrl = shortCompany.logoUrl,
                           .isPrivateGardener = false, .roles = {}};
+    _filledName = shortCompany.name;
     onOrganisationNameChanged(shortCompany.name, true);
     if (NetworkStatusGetter::isOnline().value() && !companyId.value().isEmpty())
         launch(fetchCompany(), QStringLiteral("load the company"));
@@ -151,7 +152,11 @@ QCoro::Task<> CompanyFormController::fetchCompany()
     if (result.isSuccess()) {
         _companyRead = true;
         company = result.value();
-        onOrganisationNameChanged(result.value().name, true);
+        // What the user has begun to type while the company was read stays as typed.
+        if (nameController.text() == _filledName) {
+            _filledName = result.value().name;
+            onOrganisationNameChanged(result.value().name, true);
+        }
     }
     isLoading = false;
 }

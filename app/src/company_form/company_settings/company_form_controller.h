@@ -72,6 +72,8 @@ private:
     RetryOptions _retryOptions;
     // Until the company is read, `company` holds only what the role entry knows (no e-mail).
     bool _companyRead = false;
+    // The name the form last filled in itself; a field holding anything else was typed in.
+    QString _filledName;
     std::optional<CancelToken> _deleteRequestToken;
     QPointer<OverlayEntry> _deleteDialog;
 };
