@@ -290,7 +290,7 @@ QList<FieldRow> fieldRows()
              return nullptr;
          },
          QStringLiteral("23"), QStringLiteral(".7"), true,
-         [](Session &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
+         [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }},
     };
 }
 
@@ -358,16 +358,17 @@ private slots:
         QTest::keyClick(editor, Qt::Key_End);
         const QString before = stateOf(editor)->text;
 
-        // The keys go where the focus is, as a person's would.
-        QTest::keyClicks(QApplication::focusWidget(), row->first);
+        // The keys go where the window's focus is, as a person's would. (The offscreen window
+        // may lose its activation to the saved overlay: the window's own focus widget counts.)
+        QTest::keyClicks(_app->window.focusWidget(), row->first);
         QTest::qWait(pastTheAutosave);
-        QVERIFY2(QApplication::focusWidget(), "no widget has the focus after the autosave");
-        QTest::keyClicks(QApplication::focusWidget(), row->second);
+        QVERIFY2(_app->window.focusWidget(), "no widget has the focus after the autosave");
+        QTest::keyClicks(_app->window.focusWidget(), row->second);
         QTest::qWait(pastTheAutosave);
 
         const QString whole = before + row->first + row->second;
         QVERIFY2(editor, "the editor was destroyed while the user typed");
-        QVERIFY2(QApplication::focusWidget() == editor.data(), "another widget took the focus");
+        QVERIFY2(_app->window.focusWidget() == editor.data(), "another widget took the focus");
         const EditorState state = *stateOf(editor);
         QCOMPARE(state.text, whole);
         QCOMPARE(state.caret, int(whole.size()));
