@@ -85,6 +85,17 @@ QCoro::Task<> noteSleepOf(const QObject *owner, std::chrono::milliseconds durati
     *outcome = co_await sleepWhileAlive(owner, duration);
 }
 
+// The same step as the detached steps of the screens write it: the answer taken by an if and
+// a step after the wait that must not run when it was cut short.
+QCoro::Task<> stepAfterSleepOf(const QObject *owner, std::chrono::milliseconds duration, std::optional<bool> *outcome)
+{
+    if (const bool slept = co_await sleepWhileAlive(owner, duration); !slept) {
+        *outcome = false;
+        co_return;
+    }
+    *outcome = true;
+}
+
 QCoro::Task<> failingStep()
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -140,6 +151,8 @@ private slots:
         QTest::newRow("the controller closes") << "close" << false;
         QTest::newRow("the controller is deleted without a close") << "delete" << false;
         QTest::newRow("a plain owner object is destroyed") << "object" << false;
+        QTest::newRow("the whole duration passes, taken by an if") << "time, if" << true;
+        QTest::newRow("a plain owner is destroyed, taken by an if") << "object, if" << false;
     }
 
     void aSleepEndsWithItsOwner()
@@ -153,7 +166,9 @@ private slots:
         auto unregistered = std::make_unique<Pausing>();
         auto owner = std::make_unique<QObject>();
         std::optional<bool> outcome;
-        if (ending == QLatin1String("object"))
+        if (ending.endsWith(QLatin1String(", if")))
+            launch(stepAfterSleepOf(owner.get(), std::chrono::seconds(5), &outcome), QStringLiteral("owned sleep"));
+        else if (ending == QLatin1String("object"))
             launch(noteSleepOf(owner.get(), std::chrono::seconds(5), &outcome), QStringLiteral("owned sleep"));
         else if (ending == QLatin1String("delete"))
             launch(unregistered->pauseThenNote(std::chrono::seconds(5), &outcome), QStringLiteral("owned sleep"));
@@ -162,7 +177,7 @@ private slots:
         clock.advance(std::chrono::seconds(1));
         QVERIFY(!outcome);
 
-        if (ending == QLatin1String("time"))
+        if (ending.startsWith(QLatin1String("time")))
             clock.advance(std::chrono::seconds(4));
         else if (ending == QLatin1String("close"))
             registry.remove<Pausing>();

@@ -60,7 +60,7 @@ QCoro::Task<> ConnectionSequence::connectViaBox()
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
     qCInfo(lcAddBox) << "🚀 connectViaBox START";
-    if (!co_await sleepWhileAlive(QCoreApplication::instance(), 100ms))
+    if (const bool slept = co_await sleepWhileAlive(QCoreApplication::instance(), 100ms); !slept)
         co_return;
 
     bool registered = false;
@@ -88,10 +88,10 @@ QCoro::Task<> ConnectionSequence::connectViaBox()
         co_return;
     }
 
-    if (!co_await sleepWhileAlive(QCoreApplication::instance(), 5s))
+    if (const bool slept = co_await sleepWhileAlive(QCoreApplication::instance(), 5s); !slept)
         co_return;
     qCInfo(lcAddBox) << "⏱ [STEP 5] Checking the unit five seconds after its registration...";
-    if (co_await isBoxConnectedServerInformation()) {
+    if (const bool connected = co_await isBoxConnectedServerInformation(); connected) {
         qCInfo(lcAddBox) << "✅ [STEP 5] The unit is connected";
         co_await connectionSuccess();
     } else {
@@ -157,7 +157,7 @@ QCoro::Task<> ConnectionSequence::fetchControlUnits()
         if (_area->isAlive())
             _area->setControlUnit(unit);
     }
-    if (!co_await sleepWhileAlive(QCoreApplication::instance(), 200ms))
+    if (const bool slept = co_await sleepWhileAlive(QCoreApplication::instance(), 200ms); !slept)
         co_return;
 }
 
@@ -180,14 +180,14 @@ QCoro::Task<> ConnectionSequence::connectionSuccess()
     qCInfo(lcAddBox) << "The connection ended: success";
     returnToInnerPage();
     AnalyticsAddBoxRepository::send(AnalyticsAddBoxRepository::connectionBlockSuccessEvent);
-    if (!co_await sleepWhileAlive(QCoreApplication::instance(), 500ms))
+    if (const bool slept = co_await sleepWhileAlive(QCoreApplication::instance(), 500ms); !slept)
         co_return;
     if (!Navigator::instance())
         co_return;
     showAnimatedContainerWithTextAndConfetti(translate(QStringLiteral("connection_control_unit_is_success")));
     if (_input.navigation != BoxConnectionNavigation::connection)
         co_return;
-    if (!co_await sleepWhileAlive(QCoreApplication::instance(), 1150ms))
+    if (const bool slept = co_await sleepWhileAlive(QCoreApplication::instance(), 1150ms); !slept)
         co_return;
     if (Navigator::instance())
         AddBoxSheets::showBoxConnectedPositiveResult();
@@ -198,10 +198,10 @@ QCoro::Task<> ConnectionSequence::connectionFailed()
     qCInfo(lcAddBox) << "The connection ended: failure";
     returnToInnerPage();
     AnalyticsAddBoxRepository::send(AnalyticsAddBoxRepository::connectionBlockFailedEvent);
-    if (!co_await sleepWhileAlive(QCoreApplication::instance(), 150ms))
+    if (const bool slept = co_await sleepWhileAlive(QCoreApplication::instance(), 150ms); !slept)
         co_return;
     showAnimatedContainer(false);
-    if (!co_await sleepWhileAlive(QCoreApplication::instance(), 400ms))
+    if (const bool slept = co_await sleepWhileAlive(QCoreApplication::instance(), 400ms); !slept)
         co_return;
     if (_area && _area->isAlive())
         _area->showErrorSnackBar(translate(QStringLiteral("connection_box_error")));

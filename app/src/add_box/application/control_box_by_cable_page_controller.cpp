@@ -145,10 +145,10 @@ void ControlBoxByCablePageController::connectionFailed(const QString &reason)
     const std::shared_ptr<OpenGrowingArea> area = AddBoxHooks::area();
     launch(
         [](std::shared_ptr<OpenGrowingArea> openArea) -> QCoro::Task<> {
-            if (!co_await sleepWhileAlive(QCoreApplication::instance(), 200ms))
+            if (const bool slept = co_await sleepWhileAlive(QCoreApplication::instance(), 200ms); !slept)
                 co_return;
             showAnimatedContainer(false);
-            if (!co_await sleepWhileAlive(QCoreApplication::instance(), 400ms))
+            if (const bool slept = co_await sleepWhileAlive(QCoreApplication::instance(), 400ms); !slept)
                 co_return;
             if (openArea && openArea->isAlive())
                 openArea->showErrorSnackBar(translate(QStringLiteral("connection_box_error_cable")));

@@ -560,7 +560,7 @@ bool HouseholdRegistryGrid::showCultureGuide()
     // The first culture cell may not be laid out yet: ask again for up to two seconds.
     auto wait = [](QPointer<HouseholdRegistryGrid> grid, QString message) -> QCoro::Task<> {
         for (int attempt = 0; attempt < 40; ++attempt) {
-            if (!co_await sleepWhileAlive(grid, std::chrono::milliseconds(50)) || !grid || !grid->_controller)
+            if (const bool slept = co_await sleepWhileAlive(grid, std::chrono::milliseconds(50)); !slept || !grid || !grid->_controller)
                 co_return;
             const int column = grid->sectionsColumn();
             if (column < 0 || grid->_controller->isRowEmpty(0) || !grid->isVisible())

@@ -50,4 +50,8 @@ private:
 // passed. A detached step that waits belongs to its owner this way: it ends with the owner instead
 // of staying suspended after it (and at the end of the process, where its frame would leak).
 // Controllers use Controller::sleepWhileOpen, which also ends at the close.
+//
+// Take the answer in the if's init-statement, not in its condition: g++ 12 builds a co_await
+// inside a condition (`if (!co_await sleepWhileAlive(...))`) so that the awaiting coroutine
+// cannot be resumed, and the first resume after a real wait crashes.
 QCoro::Task<bool> sleepWhileAlive(const QObject *owner, std::chrono::milliseconds duration);

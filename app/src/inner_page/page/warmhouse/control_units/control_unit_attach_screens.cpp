@@ -212,7 +212,7 @@ QCoro::Task<> afterUnitsLoad(ControlUnitAttachLoadResult result, QPointer<InnerG
         showAnimatedContainer(false);
         co_return;
     }
-    if (co_await sleepWhileAlive(owner, 50ms) && owner)
+    if (const bool slept = co_await sleepWhileAlive(owner, 50ms); slept && owner)
         ControlUnitScreens::openConsultationDialog(*owner);
 }
 

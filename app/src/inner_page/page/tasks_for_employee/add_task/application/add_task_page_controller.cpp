@@ -17,11 +17,13 @@
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
+#include "platform/async/endable_sleep.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -113,7 +115,9 @@ QCoro::Task<> showSavedThen(QString text, bool photosFailed)
     showAnimatedContainerWithText(text);
     if (!photosFailed)
         co_return;
-    co_await Clock::instance().sleep(1000ms);
+    // The editor has gone by now: the pause belongs to the application.
+    if (const bool slept = co_await sleepWhileAlive(QCoreApplication::instance(), 1000ms); !slept)
+        co_return;
     showAnimatedContainer(false);
 }
 
@@ -141,8 +145,8 @@ QCoro::Task<> finishTaskPhotosInBackground(TasksRepository tasks, Task task, QLi
     auto uploaded = co_await tasks.updateTaskImages(task.id, kept, files);
     if (uploaded.isFailure()) {
         qCWarning(lcTaskEditor) << "background photos of task" << task.id << "failed:" << uploaded.failure().toString();
-        co_await Clock::instance().sleep(1000ms);
-        showAnimatedContainer(false);
+        if (const bool slept = co_await sleepWhileAlive(QCoreApplication::instance(), 1000ms); slept)
+            showAnimatedContainer(false);
         co_return;
     }
     task.photos = uploaded.value();
@@ -162,8 +166,8 @@ QCoro::Task<> finishTemplatePhotosInBackground(TaskTemplatesRepository templates
     const QList<UniversalFile> files = TaskFormRules::newFilesOf(photos);
     auto uploaded = co_await templates.updateTemplateImages(model.id, kept, files);
     if (uploaded.isFailure()) {
-        co_await Clock::instance().sleep(1000ms);
-        showAnimatedContainer(false);
+        if (const bool slept = co_await sleepWhileAlive(QCoreApplication::instance(), 1000ms); slept)
+            showAnimatedContainer(false);
         co_return;
     }
     model.images = uploaded.value();
