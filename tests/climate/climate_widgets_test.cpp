@@ -576,7 +576,7 @@ private slots:
         ControlUnit unit;
         unit.mac = QStringLiteral("A4:CF:12:9E:00:01");
         for (const QSize size : {QSize(1280, 800), QSize(650, 800), QSize(500, 800)}) {
-            _inner->connectedControlUnit = size.width() == 650 ? std::nullopt : std::optional(unit);
+            _inner->controlUnits().connectedControlUnit = size.width() == 650 ? std::nullopt : std::optional(unit);
             ClimatePage page;
             widget_helpers::showOffscreen(page, size);
             widget_helpers::settle();
