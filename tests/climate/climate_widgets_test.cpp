@@ -9,6 +9,7 @@
 #include "widget_helpers.h"
 
 #include "common/models/control_unit_model.h"
+#include "common/widgets/checkbox/custom_switch.h"
 #include "inner_page/climate/application/climate_page_controller.h"
 #include "inner_page/climate/presentation/climate_page.h"
 #include "inner_page/climate/presentation/dialogs/climate_targets_dialog.h"

@@ -402,7 +402,7 @@ private slots:
         QCOMPARE(InnerPageFixture::registry().find<RadavivuvUettingsPageController>(), controller);
         // An employee's dialog starts on the indicators.
         QVERIFY(controller->activeScreen.value() == SettingsScreen::indicators);
-        QCOMPARE(controller->indicators().meteoIndicators.value(), QStringList{"wind_direction"});
+        QCOMPARE(controller->meteoIndicators.value(), QStringList{"wind_direction"});
         // A tap on a panel keeps it; one on the dark area around closes it.
         QTest::mouseClick(dialog->rightPanel(), Qt::LeftButton, {}, QPoint(10, dialog->rightPanel()->height() - 10));
         widget_helpers::settle();
