@@ -115,9 +115,9 @@ private slots:
         area.name = QStringLiteral("North Greenhouse");
         inner->currentGrowingAreaModel = area;
         if (unit > 0)
-            inner->connectedControlUnit = ControlUnit{.mac = "A4:CF", .status = ControlUnitStatus::online};
+            inner->controlUnits().connectedControlUnit = ControlUnit{.mac = "A4:CF", .status = ControlUnitStatus::online};
         if (unit == 2)
-            inner->availableEquipmentChannels = QList<AvailableControlUnitChannel>{{"d1", "Grow lights"}, {"d2", "Drip irrigation line"}};
+            inner->controlUnits().availableEquipmentChannels = QList<AvailableControlUnitChannel>{{"d1", "Grow lights"}, {"d2", "Drip irrigation line"}};
         auto *page = new EquipmentPage(*inner, &window.host);
         page->setGeometry(window.host.rect());
         page->show();

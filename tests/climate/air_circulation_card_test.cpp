@@ -10,6 +10,7 @@
 
 #include "common/pop_ups/two_button_dialog.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/checkbox/custom_switch.h"
 #include "common/widgets/dropdowns/dropdown_row.h"
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "inner_page/climate/application/climate_page_controller.h"
@@ -295,7 +296,7 @@ private slots:
         ClimateAirCirculationCardInputs saving = zoneInputs();
         saving.isSaving = true;
         widget->setInputs(saving);
-        _kit->tap(named<ClimateSwitch>(widget, "airEnabledSwitch"));
+        _kit->tap(named<CustomSwitch>(widget, "airEnabledSwitch"));
         _kit->tap(named<QWidget>(widget, "airAddSlot"));
         _kit->tap(named<QWidget>(widget, "airSlotDelete1"));
         QVERIFY(!_kit->find<TwoButtonDialog>());
@@ -345,6 +346,41 @@ private slots:
             QVERIFY(!field->isOpen());
             delete widget;
         }
+    }
+
+    void desktopArrangementByTheWidthAlone_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<bool>("twoColumns");
+        QTest::addColumn<bool>("dropDown");
+        QTest::newRow("wide and short") << QSize(1280, 480) << false << true << true;
+        QTest::newRow("551 wide, low") << QSize(551, 400) << false << true << true;
+        QTest::newRow("550 wide") << QSize(550, 800) << false << false << false;
+        QTest::newRow("compact, wide") << QSize(1280, 800) << true << false << true;
+    }
+
+    // "Wider than 550" is the whole rule for the two columns and the drop-down menus: a short
+    // window keeps them.
+    void desktopArrangementByTheWidthAlone()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, compact);
+        QFETCH(bool, twoColumns);
+        QFETCH(bool, dropDown);
+        start(window, airJson("constant", {slotJson("08:00", "20:00")}));
+        ClimateAirCirculationCardInputs inputs = zoneInputs();
+        inputs.isCompact = compact;
+        auto *widget = card(std::move(inputs));
+        QCOMPARE(widget->isWide(), twoColumns);
+        auto *field = named<AirSelectorField>(widget, "airAlgorithmField");
+        _kit->tap(field);
+        QVERIFY(field->isOpen());
+        QCOMPARE(!rows().isEmpty(), dropDown);
+        QCOMPARE(_kit->find<WheelPicker>() != nullptr, !dropDown);
+        _kit->overlay().closeTopmost();
+        widget_helpers::settle();
+        delete widget;
     }
 
     void narrowWheelCountsOnlyWhenConfirmed()

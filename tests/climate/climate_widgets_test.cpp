@@ -9,6 +9,7 @@
 #include "widget_helpers.h"
 
 #include "common/models/control_unit_model.h"
+#include "common/widgets/checkbox/custom_switch.h"
 #include "inner_page/climate/application/climate_page_controller.h"
 #include "inner_page/climate/presentation/climate_page.h"
 #include "inner_page/climate/presentation/dialogs/climate_targets_dialog.h"
@@ -576,7 +577,7 @@ private slots:
         ControlUnit unit;
         unit.mac = QStringLiteral("A4:CF:12:9E:00:01");
         for (const QSize size : {QSize(1280, 800), QSize(650, 800), QSize(500, 800)}) {
-            _inner->connectedControlUnit = size.width() == 650 ? std::nullopt : std::optional(unit);
+            _inner->controlUnits().connectedControlUnit = size.width() == 650 ? std::nullopt : std::optional(unit);
             ClimatePage page;
             widget_helpers::showOffscreen(page, size);
             widget_helpers::settle();

@@ -225,12 +225,12 @@ private slots:
         auto *inner = registry().find<InnerGrowingAreaPageController>();
         QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(), slow);
         QCOMPARE(inner->currentGrowingAreaNameOrEmpty(), farmAreas.first());
-        QTRY_VERIFY_WITH_TIMEOUT(!inner->lastMeasurementByIndicator.value().isEmpty(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->indicators().lastMeasurementByIndicator.value().isEmpty(), slow);
         QVERIFY(inner->selectedSection.value());
         // The indicators tab shows a value of the section.
-        const auto values = inner->lastMeasurementByIndicator.value();
+        const auto values = inner->indicators().lastMeasurementByIndicator.value();
         const auto shown = std::find_if(values.cbegin(), values.cend(), [&](const MeasurementLastItem &item) {
-            return item.value && inner->visibleMarks.value().contains(item.indicator);
+            return item.value && inner->indicators().visibleMarks.value().contains(item.indicator);
         });
         QVERIFY(shown != values.cend());
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -461,7 +461,7 @@ private:
         if (QTest::currentTestFailed())
             return;
         auto *inner = registry().find<InnerGrowingAreaPageController>();
-        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && inner->connectedControlUnit.value(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && inner->controlUnits().connectedControlUnit.value(), slow);
         registry().find<InnerPageController>()->onTabClick(InnerPageController::control);
         const auto visibleRows = [&app] {
             const QList<ControlElement *> rows = app.window.findChildren<ControlElement *>();
@@ -473,7 +473,7 @@ private:
             widget_helpers::grabPng(app.window, QStringLiteral("control-tab-demo-backend-1280x800"));
         }
         registry().find<InnerPageController>()->onTabClick(InnerPageController::equipment);
-        QTRY_VERIFY_WITH_TIMEOUT(!inner->isEquipmentChannelsLoading.value() && !inner->availableEquipmentChannels.value().isEmpty(),
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->controlUnits().isEquipmentChannelsLoading.value() && !inner->controlUnits().availableEquipmentChannels.value().isEmpty(),
                                  slow);
         const auto shownCard = [&app](const QString &name) {
             const QList<EquipmentCard *> cards = app.window.findChildren<EquipmentCard *>();
@@ -674,7 +674,7 @@ private:
         auto *inner = registry().find<InnerGrowingAreaPageController>();
         // The whole load, to the latest values (nothing of it is left running when the run ends).
         QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(!inner->lastMeasurementByIndicator.value().isEmpty(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->indicators().lastMeasurementByIndicator.value().isEmpty(), slow);
         QCOMPARE(inner->currentGrowingAreaNameOrEmpty(), farmAreas.first());
         registry().find<InnerPageController>()->onTabClick(1);
         const SectionModel first = inner->sections.value().first();
@@ -796,7 +796,7 @@ private:
         if (QTest::currentTestFailed())
             return;
         auto *inner = registry().find<InnerGrowingAreaPageController>();
-        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && inner->connectedControlUnit.value(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && inner->controlUnits().connectedControlUnit.value(), slow);
         QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<GrowingAreaIndicatorCardWeb *>() != nullptr, slow);
         QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<BoxInWarmhouseElementWeb *>() != nullptr, slow);
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
@@ -891,7 +891,7 @@ private:
     void openAllSensorsCharts(RunningApp &app)
     {
         auto *inner = registry().find<InnerGrowingAreaPageController>();
-        inner->openAllSensorsCharts();
+        inner->navigation().openAllSensorsCharts();
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<ChartForAllSensorsPageController>(), slow);
         auto *charts = registry().find<ChartForAllSensorsPageController>();
         const QString code = QStringLiteral("air_temperature");
@@ -910,7 +910,7 @@ private:
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("all-charts-demo-backend-1280x800"));
         }
-        inner->backNavigation();
+        inner->navigation().backNavigation();
     }
 
     // The day/night settings page of Rooftop City Farm shows the interval the backend seeded
@@ -1073,11 +1073,11 @@ private:
             return;
         auto *inner = registry().find<InnerGrowingAreaPageController>();
         QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && inner->selectedSection.value(), slow);
-        inner->currentIndicator = QStringLiteral("air_temperature");
-        launch(inner->fetchSectionSensorsForCurrentIndicator(), QStringLiteral("e2e.fetchSectionSensors"));
-        QTRY_VERIFY_WITH_TIMEOUT(!inner->sectionSensors.value().isEmpty(), slow);
+        inner->indicators().currentIndicator = QStringLiteral("air_temperature");
+        launch(inner->indicators().fetchSectionSensorsForCurrentIndicator(), QStringLiteral("e2e.fetchSectionSensors"));
+        QTRY_VERIFY_WITH_TIMEOUT(!inner->indicators().sectionSensors.value().isEmpty(), slow);
         QList<Sensors> sensors;
-        for (const BackendSensor &sensor : inner->sectionSensors.value())
+        for (const BackendSensor &sensor : inner->indicators().sectionSensors.value())
             sensors.append(Sensors::fromBackendSensor(sensor));
         const QString seeded = sensors.first().title;
         Navigator::instance()->toNamed(RouteName::sensorsPage,
@@ -1111,7 +1111,7 @@ private:
             return;
         auto *inner = registry().find<InnerGrowingAreaPageController>();
         QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value(), slow);
-        QVERIFY(!inner->connectedControlUnit.value());
+        QVERIFY(!inner->controlUnits().connectedControlUnit.value());
         Navigator::instance()->toNamed(RouteName::controlBoxConnectionSelectionPage);
         QTRY_COMPARE_WITH_TIMEOUT(route(), RouteName::controlBoxConnectionSelectionPage, slow);
         for (const QString &key : {QStringLiteral("connection_box_by_wifi_header"), QStringLiteral("connection_box_by_cable_header")})
@@ -1127,7 +1127,7 @@ private:
     {
         auto *inner = registry().find<InnerGrowingAreaPageController>();
         QVERIFY(inner && inner->selectedSection.value());
-        inner->getToGroupSensorChartPage(QStringLiteral("air_temperature"));
+        inner->navigation().getToGroupSensorChartPage(QStringLiteral("air_temperature"));
         QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<SpecificMarkChartPageController>(), slow);
         auto *chart = registry().find<SpecificMarkChartPageController>();
         QTRY_VERIFY_WITH_TIMEOUT(!chart->isChartLoading.value() && !chart->visibleChartValueList().isEmpty(), slow);
@@ -1146,7 +1146,7 @@ private:
             QTest::qWait(500);
             widget_helpers::grabPng(app.window, QStringLiteral("indicator-chart-demo-backend-1280x800"));
         }
-        inner->removeCustomChartOverlay();
+        inner->navigation().removeCustomChartOverlay();
         QTRY_VERIFY_WITH_TIMEOUT(!registry().isRegistered<SpecificMarkChartPageController>(), slow);
     }
 

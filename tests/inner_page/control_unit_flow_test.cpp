@@ -131,21 +131,21 @@ private slots:
         _f->backend.backend.on("GET", channelsPath("a1"), reply(200, channels));
         auto *controller = _f->open("a1");
         QVERIFY(InnerPageFixture::loaded(*controller));
-        QCOMPARE(controller->connectedControlUnit.value()->mac, QStringLiteral("AA"));
-        const QList<AvailableControlUnitChannel> kept = controller->availableEquipmentChannels.value();
+        QCOMPARE(controller->controlUnits().connectedControlUnit.value()->mac, QStringLiteral("AA"));
+        const QList<AvailableControlUnitChannel> kept = controller->controlUnits().availableEquipmentChannels.value();
         QCOMPARE(kept.size(), 3);
         QCOMPARE(kept[0].deviceId, QStringLiteral(" d1 "));
         QCOMPARE(kept[0].deviceName, QStringLiteral("Fan"));
         QCOMPARE(kept[1].deviceId, QStringLiteral("d1")); // another untrimmed id is another key
         QCOMPARE(kept[2].deviceName, QStringLiteral("d2")); // no name: shown under its id
-        QVERIFY(!controller->isEquipmentChannelsLoading.value());
+        QVERIFY(!controller->controlUnits().isEquipmentChannelsLoading.value());
     }
 
     void employeeSendsNoUnitRequest()
     {
         InnerPageHooks::installed().isEmployee = [] { return true; };
         auto *controller = openArea(QStringLiteral("online"));
-        QVERIFY(!controller->connectedControlUnit.value());
+        QVERIFY(!controller->controlUnits().connectedControlUnit.value());
         QVERIFY(_f->backend.backend.requestsTo("GET", unitPath("a1")).isEmpty());
     }
 
@@ -165,7 +165,7 @@ private slots:
         QVERIFY(InnerPageFixture::loaded(*controller));
         QTest::qWait(800);
         widget_helpers::settle();
-        QVERIFY(!controller->connectedControlUnit.value());
+        QVERIFY(!controller->controlUnits().connectedControlUnit.value());
         QVERIFY(_f->backend.backend.requestsTo("GET", channelsPath("a1")).isEmpty());
     }
 
@@ -175,24 +175,24 @@ private slots:
     {
         serveUnitsAndZones();
         auto *controller = openArea();
-        QCOMPARE(runTask(controller->loadControlUnitsForAttachFlow()), ControlUnitAttachLoadResult::success);
-        QCOMPARE(controller->companyControlUnits.value().size(), 4); // offline and unknown listed too
-        controller->selectControlUnitForAttach(unit("BB", ControlUnitStatus::offline));
-        controller->selectControlUnitForAttach(unit("CC", ControlUnitStatus::unknown));
-        QVERIFY(!controller->selectedControlUnitForAttach.value());
-        QVERIFY(!controller->canContinueControlUnitAttach());
-        controller->selectControlUnitForAttach(unit("AA", ControlUnitStatus::online));
-        QVERIFY(controller->canContinueControlUnitAttach());
-        controller->selectControlUnitZoneForAttach({"z1", "Zone 1"});
-        QVERIFY(controller->canCompleteControlUnitAttach());
-        controller->selectControlUnitZoneForAttach({"z1", "Zone 1"}); // the same zone again clears it
-        QVERIFY(!controller->canCompleteControlUnitAttach());
-        controller->selectControlUnitZoneForAttach({"z2", "Zone 2"});
-        controller->selectControlUnitForAttach(unit("DD", ControlUnitStatus::online)); // another unit clears the zone
-        QVERIFY(!controller->selectedZoneForAttach.value());
-        controller->selectControlUnitForAttach(unit("DD", ControlUnitStatus::online)); // the same unit again clears it
-        QVERIFY(!controller->selectedControlUnitForAttach.value());
-        QVERIFY(!controller->canContinueControlUnitAttach());
+        QCOMPARE(runTask(controller->controlUnits().loadControlUnitsForAttachFlow()), ControlUnitAttachLoadResult::success);
+        QCOMPARE(controller->controlUnits().companyControlUnits.value().size(), 4); // offline and unknown listed too
+        controller->controlUnits().selectControlUnitForAttach(unit("BB", ControlUnitStatus::offline));
+        controller->controlUnits().selectControlUnitForAttach(unit("CC", ControlUnitStatus::unknown));
+        QVERIFY(!controller->controlUnits().selectedControlUnitForAttach.value());
+        QVERIFY(!controller->controlUnits().canContinueControlUnitAttach());
+        controller->controlUnits().selectControlUnitForAttach(unit("AA", ControlUnitStatus::online));
+        QVERIFY(controller->controlUnits().canContinueControlUnitAttach());
+        controller->controlUnits().selectControlUnitZoneForAttach({"z1", "Zone 1"});
+        QVERIFY(controller->controlUnits().canCompleteControlUnitAttach());
+        controller->controlUnits().selectControlUnitZoneForAttach({"z1", "Zone 1"}); // the same zone again clears it
+        QVERIFY(!controller->controlUnits().canCompleteControlUnitAttach());
+        controller->controlUnits().selectControlUnitZoneForAttach({"z2", "Zone 2"});
+        controller->controlUnits().selectControlUnitForAttach(unit("DD", ControlUnitStatus::online)); // another unit clears the zone
+        QVERIFY(!controller->controlUnits().selectedZoneForAttach.value());
+        controller->controlUnits().selectControlUnitForAttach(unit("DD", ControlUnitStatus::online)); // the same unit again clears it
+        QVERIFY(!controller->controlUnits().selectedControlUnitForAttach.value());
+        QVERIFY(!controller->controlUnits().canContinueControlUnitAttach());
     }
 
     // A second screen asking while the list loads gets that load's answer (not "empty",
@@ -203,15 +203,15 @@ private slots:
         auto *controller = openArea();
         std::optional<ControlUnitAttachLoadResult> first, second;
         launch([](InnerGrowingAreaPageController *c, std::optional<ControlUnitAttachLoadResult> &out) -> QCoro::Task<> {
-            out = co_await c->loadControlUnitsForAttachFlow();
+            out = co_await c->controlUnits().loadControlUnitsForAttachFlow();
         }(controller, first), QStringLiteral("first"));
-        QVERIFY(controller->isControlUnitsLoading.value());
-        second = runTask(controller->loadControlUnitsForAttachFlow());
+        QVERIFY(controller->controlUnits().isControlUnitsLoading.value());
+        second = runTask(controller->controlUnits().loadControlUnitsForAttachFlow());
         QVERIFY(InnerPageFixture::waitUntil([&] { return first.has_value(); }));
         QCOMPARE(*first, ControlUnitAttachLoadResult::success);
         QCOMPARE(*second, ControlUnitAttachLoadResult::success);
         QCOMPARE(_f->backend.backend.requestsTo("GET", unitsPath()).size(), 1);
-        QVERIFY(!controller->isControlUnitsLoading.value());
+        QVERIFY(!controller->controlUnits().isControlUnitsLoading.value());
     }
 
     void stepOneLoadResults_data()
@@ -233,9 +233,9 @@ private slots:
         _f->backend.backend.on("GET", unitsPath(), reply(status, units));
         auto *controller = openArea();
         NetworkStatusGetter::currentCompanyId() = company;
-        QCOMPARE(int(runTask(controller->loadControlUnitsForAttachFlow())), result);
-        QVERIFY(controller->companyControlUnits.value().isEmpty());
-        QVERIFY(!controller->isControlUnitsLoading.value());
+        QCOMPARE(int(runTask(controller->controlUnits().loadControlUnitsForAttachFlow())), result);
+        QVERIFY(controller->controlUnits().companyControlUnits.value().isEmpty());
+        QVERIFY(!controller->controlUnits().isControlUnitsLoading.value());
     }
 
     // On a narrow window both step pages are gone before the success overlay shows, and the
@@ -248,22 +248,22 @@ private slots:
         serveUnitsAndZones();
         _f->backend.backend.on("POST", unitPath("a1"), reply(201, QJsonObject{}));
         auto *controller = openArea();
-        controller->goToConnectionBoxFlowDialog();
-        QVERIFY(InnerPageFixture::waitUntil([&] { return controller->companyControlUnits.value().size() == 4; }));
+        controller->controlUnits().goToConnectionBoxFlowDialog();
+        QVERIFY(InnerPageFixture::waitUntil([&] { return controller->controlUnits().companyControlUnits.value().size() == 4; }));
         QCOMPARE(navigator().currentRoute(), ControlUnitScreens::selectionPageName);
-        controller->selectControlUnitForAttach(unit("AA", ControlUnitStatus::online));
-        controller->proceedToControlUnitZoneSelection();
-        QVERIFY(InnerPageFixture::waitUntil([&] { return controller->availableControlUnitZones.value().size() == 2; }));
+        controller->controlUnits().selectControlUnitForAttach(unit("AA", ControlUnitStatus::online));
+        controller->controlUnits().proceedToControlUnitZoneSelection();
+        QVERIFY(InnerPageFixture::waitUntil([&] { return controller->controlUnits().availableControlUnitZones.value().size() == 2; }));
         QCOMPARE(navigator().currentRoute(), ControlUnitScreens::zoneSelectionPageName);
-        controller->selectControlUnitZoneForAttach({"z2", "Zone 2"});
+        controller->controlUnits().selectControlUnitZoneForAttach({"z2", "Zone 2"});
         // From now on the attached unit is served.
         _f->backend.backend.on("GET", unitPath("a1"), reply(200, QJsonObject{{"control_unit", unitJson("AA", "online")}}));
         _f->backend.backend.on("GET", channelsPath("a1"), reply(200, QJsonArray{}));
-        launch(controller->attachSelectedControlUnit(), QStringLiteral("attach"));
+        launch(controller->controlUnits().attachSelectedControlUnit(), QStringLiteral("attach"));
         QVERIFY(InnerPageFixture::waitUntil([&] { return _f->resultOverlays() == 1; }));
         QVERIFY(!navigator().stack().contains(ControlUnitScreens::selectionPageName));
         QVERIFY(!navigator().stack().contains(ControlUnitScreens::zoneSelectionPageName));
-        QCOMPARE(controller->connectedControlUnit.value()->mac, QStringLiteral("AA"));
+        QCOMPARE(controller->controlUnits().connectedControlUnit.value()->mac, QStringLiteral("AA"));
         QVERIFY(!navigator().overlay().isBottomSheetOpen());
         QVERIFY(InnerPageFixture::waitUntil([&] { return navigator().overlay().isBottomSheetOpen(); }, 4000));
         QCOMPARE(_f->resultOverlays(), 0);
@@ -272,8 +272,8 @@ private slots:
         QCOMPARE(body.value("mac").toString(), QStringLiteral("AA"));
         QCOMPARE(body.value("external_zone_id").toString(), QStringLiteral("z2"));
         // The flow starts empty next time.
-        QVERIFY(controller->companyControlUnits.value().isEmpty());
-        QVERIFY(!controller->selectedControlUnitForAttach.value());
+        QVERIFY(controller->controlUnits().companyControlUnits.value().isEmpty());
+        QVERIFY(!controller->controlUnits().selectedControlUnitForAttach.value());
     }
 
     // A failed attach: the failure overlay, and 400 ms after it the snack bar naming the
@@ -282,15 +282,15 @@ private slots:
     {
         _f->backend.backend.on("POST", unitPath("a1"), reply(500, QJsonObject{}));
         auto *controller = openArea();
-        controller->selectedControlUnitForAttach = unit("AA", ControlUnitStatus::online);
-        controller->selectedZoneForAttach = AvailableControlUnitZone{"z1", "Zone 1"};
-        launch(controller->attachSelectedControlUnit(), QStringLiteral("attach"));
+        controller->controlUnits().selectedControlUnitForAttach = unit("AA", ControlUnitStatus::online);
+        controller->controlUnits().selectedZoneForAttach = AvailableControlUnitZone{"z1", "Zone 1"};
+        launch(controller->controlUnits().attachSelectedControlUnit(), QStringLiteral("attach"));
         QVERIFY(InnerPageFixture::waitUntil([&] { return _f->resultOverlays() == 1; }));
         QVERIFY(!controller->isErrorSnackBarVisible.value());
         QVERIFY(InnerPageFixture::waitUntil([&] { return controller->isErrorSnackBarVisible.value(); }, 2000));
         QVERIFY(showsText(_f->host, QStringLiteral("Area a1")));
-        QVERIFY(controller->selectedZoneForAttach.value());
-        QVERIFY(!controller->isAttachingControlUnit.value());
+        QVERIFY(controller->controlUnits().selectedZoneForAttach.value());
+        QVERIFY(!controller->controlUnits().isAttachingControlUnit.value());
     }
 
     void consultationWithoutAreaIdSendsNothing()
@@ -300,11 +300,11 @@ private slots:
         controller->growingAreaId.clear();
         controller->currentGrowingAreaModel = std::nullopt;
         controller->currentGrowingAreaNullable = std::nullopt;
-        runTask(controller->requestControlUnitConsultation());
+        runTask(controller->controlUnits().requestControlUnitConsultation());
         QVERIFY(InnerPageFixture::waitUntil([&] { return _f->resultOverlays() == 1; }));
         for (const RecordedRequest &request : _f->backend.backend.requests())
             QVERIFY(!request.path.endsWith(QStringLiteral("/consultation-request")));
-        QVERIFY(!controller->isConsultationRequestInProgress.value());
+        QVERIFY(!controller->controlUnits().isConsultationRequestInProgress.value());
     }
 
     void consultationSent()
@@ -314,7 +314,7 @@ private slots:
         ControlUnitScreens::openConsultationDialog(*controller);
         widget_helpers::settle();
         QVERIFY(navigator().overlay().isDialogOpen());
-        runTask(controller->requestControlUnitConsultation());
+        runTask(controller->controlUnits().requestControlUnitConsultation());
         widget_helpers::settle();
         QCOMPARE(_f->backend.backend.requestsTo("POST", consultationPath("a1")).size(), 1);
         // The offer is replaced by the confirmation.
@@ -328,30 +328,30 @@ private slots:
     {
         auto *controller = openArea(QStringLiteral("online"));
         _f->backend.backend.on("DELETE", unitPath("a1"), reply(204, QJsonObject{}).delayed(1500ms));
-        launch(controller->detachControlUnit(), QStringLiteral("detach"));
+        launch(controller->controlUnits().detachControlUnit(), QStringLiteral("detach"));
         QVERIFY(InnerPageFixture::waitUntil([&] { return !_f->backend.backend.requestsTo("DELETE", unitPath("a1")).isEmpty(); }));
-        QVERIFY(controller->isDetachingControlUnit.value());
-        controller->cancelDetachControlUnit();
+        QVERIFY(controller->controlUnits().isDetachingControlUnit.value());
+        controller->controlUnits().cancelDetachControlUnit();
         QTest::qWait(300);
         widget_helpers::settle();
         QCOMPARE(_f->resultOverlays(), 0);
-        QVERIFY(controller->connectedControlUnit.value());
-        QVERIFY(!controller->isDetachingControlUnit.value());
+        QVERIFY(controller->controlUnits().connectedControlUnit.value());
+        QVERIFY(!controller->controlUnits().isDetachingControlUnit.value());
     }
 
     void detachFromSettingsPage()
     {
         auto *controller = openArea(QStringLiteral("online"));
         _f->backend.backend.on("DELETE", unitPath("a1"), reply(204, QJsonObject{}));
-        controller->setNewNavigation(InnerGrowingAreaPageController::controlUnitsSubPage);
+        controller->navigation().setNewNavigation(InnerPageChartNavigation::controlUnitsSubPage);
         navigator().toPage({.name = RouteName::controlUnitSettingsPage, .page = [] { return new QWidget; },
                             .transition = RouteTransition::None});
-        runTask(controller->detachControlUnit());
+        runTask(controller->controlUnits().detachControlUnit());
         QCOMPARE(navigator().currentRoute(), QStringLiteral("/innerPage"));
-        QVERIFY(!controller->connectedControlUnit.value());
-        QVERIFY(controller->availableEquipmentChannels.value().isEmpty());
-        QCOMPARE(controller->subPage.value(), InnerGrowingAreaPageController::innerPageSubPage);
-        QCOMPARE(controller->subPageStack.value().size(), 1);
+        QVERIFY(!controller->controlUnits().connectedControlUnit.value());
+        QVERIFY(controller->controlUnits().availableEquipmentChannels.value().isEmpty());
+        QCOMPARE(controller->navigation().subPage.value(), InnerPageChartNavigation::innerPageSubPage);
+        QCOMPARE(controller->navigation().subPageStack.value().size(), 1);
         QVERIFY(InnerPageFixture::waitUntil([&] { return _f->resultOverlays() == 1; }));
         QCOMPARE(_f->backend.backend.requestsTo("DELETE", unitPath("a1")).value(0).queryValue("growing_area_id"),
                  QStringLiteral("a1"));
@@ -368,10 +368,10 @@ private slots:
         QFETCH(int, status);
         auto *controller = openArea(QStringLiteral("online"));
         _f->backend.backend.on("DELETE", unitPath("a1"), reply(status, QJsonObject{}));
-        runTask(controller->detachControlUnit());
+        runTask(controller->controlUnits().detachControlUnit());
         QVERIFY(InnerPageFixture::waitUntil([&] { return _f->resultOverlays() == 1; }));
-        QVERIFY(controller->connectedControlUnit.value());
-        QVERIFY(!controller->isDetachingControlUnit.value());
+        QVERIFY(controller->controlUnits().connectedControlUnit.value());
+        QVERIFY(!controller->controlUnits().isDetachingControlUnit.value());
     }
 
     void employeeDetachInOverlay()
@@ -380,12 +380,12 @@ private slots:
         int refusals = 0;
         InnerPageHooks::installed().hasAccess = [] { return false; };
         InnerPageHooks::installed().showNoAccessDialog = [&refusals] { ++refusals; };
-        controller->openControlUnitsPage(); // wide: the overlay
+        controller->controlUnits().openControlUnitsPage(); // wide: the overlay
         widget_helpers::settle();
-        QVERIFY(controller->isControlUnitsOverlayOpen());
-        controller->showDetachControlUnitDialog(QStringLiteral("AA"));
+        QVERIFY(controller->controlUnits().isControlUnitsOverlayOpen());
+        controller->controlUnits().showDetachControlUnitDialog(QStringLiteral("AA"));
         widget_helpers::settle();
-        QVERIFY(!controller->isControlUnitsOverlayOpen());
+        QVERIFY(!controller->controlUnits().isControlUnitsOverlayOpen());
         QCOMPARE(refusals, 1);
         QVERIFY(!navigator().overlay().isDialogOpen());
         QVERIFY(_f->backend.backend.requestsTo("DELETE", unitPath("a1")).isEmpty());
@@ -395,8 +395,8 @@ private slots:
     void overlayOpensOnce()
     {
         auto *controller = openArea(QStringLiteral("online"));
-        controller->openControlUnitsPage();
-        controller->openControlUnitsPage();
+        controller->controlUnits().openControlUnitsPage();
+        controller->controlUnits().openControlUnitsPage();
         widget_helpers::settle();
         QCOMPARE(_f->host.findChildren<ControlUnitsOverlayDialog *>().size(), 1);
     }

@@ -194,7 +194,7 @@ private slots:
         auto *settings = openSettings({});
         QVERIFY(InnerPageFixture::waitUntil([&] { return meteoRequests("GET") == 2; }));
         QVERIFY(InnerPageFixture::waitUntil([&] { return settings->meteoIndicators.value() == QStringList{"precipitation"}; }));
-        QCOMPARE(_inner->meteoIndicators.value(), QStringList{"precipitation"});
+        QCOMPARE(_inner->indicators().meteoIndicators.value(), QStringList{"precipitation"});
     }
 
     void lateLoadReplyIsDroppedAfterASwitchChange()
@@ -208,7 +208,7 @@ private slots:
         QTest::qWait(600); // the delayed reply of the real server
         widget_helpers::settle();
         QCOMPARE(settings->meteoIndicators.value(), QStringList{"wind_direction"});
-        QCOMPARE(_inner->meteoIndicators.value(), QStringList{"wind_direction"});
+        QCOMPARE(_inner->indicators().meteoIndicators.value(), QStringList{"wind_direction"});
     }
 
     void aBurstOfChangesIsOneSave()
@@ -227,7 +227,7 @@ private slots:
         settings->onWeatherServiceMarkChanged("air_velocity_outside", false);
         settings->onWeatherServiceMarkChanged("wind_direction", true);
         // Shown at once on the inner page, before anything is stored.
-        QCOMPARE(_inner->meteoIndicators.value(), (QStringList{"precipitation", "wind_direction"}));
+        QCOMPARE(_inner->indicators().meteoIndicators.value(), (QStringList{"precipitation", "wind_direction"}));
         QCOMPARE(meteoRequests("PUT"), 0);
         advance(300ms);
         QVERIFY(InnerPageFixture::waitUntil([&] { return !settings->isSaving.value() && meteoRequests("PUT") == 1; }));
@@ -271,7 +271,7 @@ private slots:
         QTest::qWait(400); // B's delayed reply would have come by now
         widget_helpers::settle();
         QCOMPARE(settings->meteoIndicators.value(), QStringList{"wind_direction"});
-        QCOMPARE(_inner->meteoIndicators.value(), QStringList{"wind_direction"});
+        QCOMPARE(_inner->indicators().meteoIndicators.value(), QStringList{"wind_direction"});
         QVERIFY(!settings->isSaveFailed.value());
     }
 
@@ -303,12 +303,12 @@ private slots:
         widget_helpers::settle();
         settings->onWeatherServiceMarkChanged("precipitation", true);
         advance(100ms);
-        _inner->setEnabledMeteoIndicators({}); // so the reply is seen arriving on the inner page
+        _inner->indicators().setEnabledMeteoIndicators({}); // so the reply is seen arriving on the inner page
         InnerPageFixture::registry().remove<RadavivuvUettingsPageController>();
         widget_helpers::settle();
         QVERIFY(InnerPageFixture::waitUntil([&] { return meteoRequests("PUT") == 1; }));
         QCOMPARE(lastPutCodes(), QStringList{"precipitation"});
-        QVERIFY(InnerPageFixture::waitUntil([&] { return _inner->meteoIndicators.value() == QStringList{"precipitation"}; }));
+        QVERIFY(InnerPageFixture::waitUntil([&] { return _inner->indicators().meteoIndicators.value() == QStringList{"precipitation"}; }));
     }
 
     void deletingSections_data()
@@ -525,6 +525,7 @@ private slots:
     // one; the title shows on a window wider than 1200.
     void dayNightScreenShowsItsSaveState()
     {
+        _f->host.resize(1280, 800);
         openInnerPage();
         backend().on("PUT", areaPath("a1"), QList<FakeReply>{reply(400, QJsonObject{}).delayed(300ms), reply(200, area("a1", "Area a1"))});
         backend().on("PATCH", areaPath("a1"), QList<FakeReply>{reply(400, QJsonObject{}).delayed(300ms), reply(200, area("a1", "Area a1"))});
@@ -536,7 +537,7 @@ private slots:
         QCOMPARE(header->saveLine(), AdditionalAppBarWithLoading::SaveLine::None);
         auto *dayNight = InnerPageFixture::registry().find<DayNightPageController>(DayNightPageController::settingsDialogTag);
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
-            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-day-night-1300x850"));
+            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-day-night-1280x800"));
 
         dayNight->toggleReverse();
         QVERIFY(InnerPageFixture::waitUntil([&] { return header->saveLine() == AdditionalAppBarWithLoading::SaveLine::Saving; }));
@@ -545,7 +546,7 @@ private slots:
         QCOMPARE(header->saveText(), translate("not_saved"));
         QVERIFY(header->retryButton());
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
-            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-day-night-not-saved-1300x850"));
+            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-day-night-not-saved-1280x800"));
         QTest::mouseClick(header->retryButton(), Qt::LeftButton);
         QVERIFY(InnerPageFixture::waitUntil([&] { return header->saveLine() == AdditionalAppBarWithLoading::SaveLine::Saved; }));
         QCOMPARE(header->saveText(), translate("changes_saved"));
@@ -555,6 +556,7 @@ private slots:
     // whole list again), one switch per offered code.
     void weatherScreenShowsItsSaveStateWithoutATitle()
     {
+        _f->host.resize(1280, 800);
         openInnerPage();
         backend().on("PUT", settingsMeteoPath("a1"),
                      QList<FakeReply>{reply(200, codes({"precipitation"})).delayed(300ms), reply(400, QJsonObject{})});
@@ -573,7 +575,7 @@ private slots:
         QVERIFY(InnerPageFixture::waitUntil([&] { return header->saveLine() == AdditionalAppBarWithLoading::SaveLine::Saved; }));
         QCOMPARE(header->saveText(), translate("changes_saved"));
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
-            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-weather-saved-1300x850"));
+            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-weather-saved-1280x800"));
         auto *wind = dialog->rightPanel()->findChild<CustomSwitch *>("weatherSwitch_wind_direction");
         QVERIFY(wind);
         QTest::mouseClick(wind, Qt::LeftButton);
@@ -635,6 +637,7 @@ private slots:
     // state of an earlier one stays at the top.
     void screenSwitchesLeaveOnlyTheChosenScreen()
     {
+        _f->host.resize(1280, 800);
         openInnerPage();
         GrowingAreaSettingsDialog *dialog = showOwnersDialog();
         QVERIFY(dialog);
@@ -652,7 +655,7 @@ private slots:
                          && label->text() != translate("weather_service_settings_description"),
                      qPrintable(label->text()));
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
-            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-after-three-switches-1300x850"));
+            widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-after-three-switches-1280x800"));
     }
 
     // The narrow pages by role: an expert sees only the indicator and weather rows.

@@ -66,8 +66,8 @@ class IndicatorsSettingsTest : public QObject {
         _inner = _f->open("a1");
         if (!InnerPageFixture::loaded(*_inner))
             return nullptr;
-        _inner->allMarks = fourMarks;
-        _inner->updateDisabledMarks({});
+        _inner->indicators().allMarks = fourMarks;
+        _inner->indicators().updateDisabledMarks({});
         _writes = std::make_shared<Writes>();
         const GrowingAreaModel area = *_inner->currentGrowingAreaModel.value();
         auto *controller = InnerPageFixture::registry().put(
@@ -109,8 +109,8 @@ private slots:
         runTask(controller->reorderMarks(from, to));
         widget_helpers::settle();
         QCOMPARE(controller->marks.value(), order);
-        QCOMPARE(_inner->allMarks.value(), order);
-        QCOMPARE(_inner->visibleMarks.value(), order);
+        QCOMPARE(_inner->indicators().allMarks.value(), order);
+        QCOMPARE(_inner->indicators().visibleMarks.value(), order);
         // Every position was written, 1 … n in the moved order.
         const QStringList movedOrder = IndicatorsSettingsPageController::moved(fourMarks, from, to);
         QCOMPARE(_writes->positions.size(), 4);
@@ -136,7 +136,7 @@ private slots:
         // The page's own store succeeded, so the move stands on both pages.
         const QStringList order{"air_humidity", "co2", "air_temperature", "soil_moisture"};
         QCOMPARE(controller->marks.value(), order);
-        QCOMPARE(_inner->allMarks.value(), order);
+        QCOMPARE(_inner->indicators().allMarks.value(), order);
     }
 
     void switches_data()
@@ -155,13 +155,13 @@ private slots:
         _writes->fail = writeFails;
         controller->onSwitchChanged("co2", false);
         // Hidden on the inner page before anything is stored.
-        QVERIFY(!_inner->visibleMarks.value().contains("co2"));
+        QVERIFY(!_inner->indicators().visibleMarks.value().contains("co2"));
         QVERIFY(_writes->switches.isEmpty());
         clock.advance(50ms);
         widget_helpers::settle();
         QCOMPARE(_writes->switches, (QList<std::pair<QString, bool>>{{"co2", false}}));
         QCOMPARE(controller->disabledMarks.value().contains("co2"), !writeFails);
-        QCOMPARE(_inner->visibleMarks.value().contains("co2"), writeFails);
+        QCOMPARE(_inner->indicators().visibleMarks.value().contains("co2"), writeFails);
         // Switching on one that is on changes nothing and still stores it on.
         controller->onSwitchChanged("air_humidity", true);
         clock.advance(50ms);

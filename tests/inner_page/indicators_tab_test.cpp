@@ -139,7 +139,7 @@ private slots:
         openPage(QSize(1280, 800));
         QVERIFY(InnerPageFixture::waitUntil([&] { return shown<GrowingAreaIndicatorCardWeb>() != nullptr; }));
         const auto cards = _f->host.findChildren<GrowingAreaIndicatorCardWeb *>();
-        QCOMPARE(cards.size(), _controller->visibleMarks.value().size());
+        QCOMPARE(cards.size(), _controller->indicators().visibleMarks.value().size());
         const auto humidity = std::find_if(cards.cbegin(), cards.cend(), [](auto *card) { return card->code() == u"air_humidity"; });
         QVERIFY(humidity != cards.cend());
         QCOMPARE((*humidity)->valueBlock()->block().tone, IndicatorCardRules::Tone::red);
@@ -160,7 +160,7 @@ private slots:
         openPage(QSize(500, 800));
         QVERIFY(InnerPageFixture::waitUntil([&] { return shown<IndicatorUnifiedElement>() != nullptr; }));
         const auto rows = _f->host.findChildren<IndicatorUnifiedElement *>();
-        QCOMPARE(rows.size(), _controller->visibleMarks.value().size());
+        QCOMPARE(rows.size(), _controller->indicators().visibleMarks.value().size());
         for (const IndicatorUnifiedElement *row : rows) {
             if (row->code() == u"air_temperature") {
                 QCOMPARE(row->row().kind, IndicatorCardRules::RowKind::automatic);
@@ -178,7 +178,7 @@ private slots:
     {
         openPage(QSize(500, 800));
         QVERIFY(InnerPageFixture::waitUntil([&] { return shown<IndicatorUnifiedElement>() != nullptr; }));
-        runTask(_controller->openIndicatorSensorsPage(QStringLiteral("air_temperature")));
+        runTask(_controller->navigation().openIndicatorSensorsPage(QStringLiteral("air_temperature")));
         QVERIFY(InnerPageFixture::waitUntil([&] { return shown<SectionSensorEntry>() != nullptr; }));
         const auto entries = _f->host.findChildren<SectionSensorEntry *>();
         QCOMPARE(entries.size(), 2);
@@ -199,7 +199,7 @@ private slots:
         QFETCH(QSize, window);
         openPage(window);
         _controller->selectedSection = std::nullopt;
-        const qsizetype visible = _controller->visibleMarks.value().size();
+        const qsizetype visible = _controller->indicators().visibleMarks.value().size();
         QVERIFY(visible > 0);
         const bool wide = window.width() > 550;
         QVERIFY(InnerPageFixture::waitUntil([&] {
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(_f->navigator.arguments().value("indicator").toString(), QString());
         QCOMPARE(_f->navigator.arguments().value("sourceTypes").toStringList(),
                  (QStringList{"sensor", "manual", "meteo", "calculated"}));
-        QCOMPARE(InnerGrowingAreaPageController::currentNavigationChart(), QStringLiteral("warmhouse_page"));
+        QCOMPARE(InnerPageChartNavigation::currentNavigationChart(), QStringLiteral("warmhouse_page"));
     }
 
     // Each add-sensor button records its page's event, then starts the adding; a button of
@@ -292,11 +292,11 @@ private slots:
     {
         openPage(QSize(500, 800));
         _controller->selectedSection = std::nullopt;
-        _controller->currentIndicator = QStringLiteral("air_temperature");
-        _controller->isSectionSensorsLoading = true;
-        runTask(_controller->fetchSectionSensorsForCurrentIndicator());
-        QVERIFY(!_controller->isSectionSensorsLoading.value());
-        QVERIFY(_controller->sectionSensors.value().isEmpty());
+        _controller->indicators().currentIndicator = QStringLiteral("air_temperature");
+        _controller->indicators().isSectionSensorsLoading = true;
+        runTask(_controller->indicators().fetchSectionSensorsForCurrentIndicator());
+        QVERIFY(!_controller->indicators().isSectionSensorsLoading.value());
+        QVERIFY(_controller->indicators().sectionSensors.value().isEmpty());
     }
 
     void offlineUnit()
@@ -304,7 +304,7 @@ private slots:
         openPage(QSize(1280, 800), QStringLiteral("offline"));
         QVERIFY(InnerPageFixture::waitUntil([&] { return shown<BoxInWarmhouseElementWeb>() != nullptr; }));
         picture(QStringLiteral("indicators-offline-unit-1280x800"));
-        _controller->showControlUnitOfflineDialog();
+        _controller->controlUnits().showControlUnitOfflineDialog();
         widget_helpers::settle();
         QVERIFY(shown<ControlUnitOfflineDialog>());
         picture(QStringLiteral("control-unit-offline-dialog-1280x800"));
@@ -313,7 +313,7 @@ private slots:
     void controlUnitOverlay()
     {
         openPage(QSize(1280, 800));
-        _controller->openControlUnitsPage();
+        _controller->controlUnits().openControlUnitsPage();
         widget_helpers::settle();
         QVERIFY(shown<ControlUnitsOverlayDialog>());
         picture(QStringLiteral("control-unit-overlay-1280x800"));
@@ -328,26 +328,26 @@ private slots:
         _f->backend.backend.on("GET", QStringLiteral("/scada/api/v1/control-units/A4:CF:12:9E:00:02/available-zones"),
                                reply(200, QJsonArray{QJsonObject{{"id", "z1"}, {"name", "Propagation bench"}},
                                                      QJsonObject{{"id", "z2"}, {"name", "Tomato rows"}}}));
-        _controller->goToConnectionBoxFlowDialog();
-        QVERIFY(InnerPageFixture::waitUntil([&] { return _controller->companyControlUnits.value().size() == 2; }));
+        _controller->controlUnits().goToConnectionBoxFlowDialog();
+        QVERIFY(InnerPageFixture::waitUntil([&] { return _controller->controlUnits().companyControlUnits.value().size() == 2; }));
         QVERIFY(shown<ControlUnitSelectionDialog>());
-        _controller->selectControlUnitForAttach({.mac = "A4:CF:12:9E:00:02", .status = ControlUnitStatus::online});
+        _controller->controlUnits().selectControlUnitForAttach({.mac = "A4:CF:12:9E:00:02", .status = ControlUnitStatus::online});
         picture(QStringLiteral("control-unit-attach-step-1-1280x800"));
-        _controller->proceedToControlUnitZoneSelection();
-        QVERIFY(InnerPageFixture::waitUntil([&] { return _controller->availableControlUnitZones.value().size() == 2; }));
+        _controller->controlUnits().proceedToControlUnitZoneSelection();
+        QVERIFY(InnerPageFixture::waitUntil([&] { return _controller->controlUnits().availableControlUnitZones.value().size() == 2; }));
         QVERIFY(shown<ControlUnitZoneSelectionDialog>());
         QVERIFY(!shown<ControlUnitSelectionDialog>());
-        _controller->selectControlUnitZoneForAttach({"z1", "Propagation bench"});
+        _controller->controlUnits().selectControlUnitZoneForAttach({"z1", "Propagation bench"});
         picture(QStringLiteral("control-unit-attach-step-2-1280x800"));
     }
 
     void noFreeZones()
     {
         openPage(QSize(1280, 800), QString());
-        _controller->selectedControlUnitForAttach = ControlUnit{.mac = "A4:CF:12:9E:00:02", .status = ControlUnitStatus::online};
+        _controller->controlUnits().selectedControlUnitForAttach = ControlUnit{.mac = "A4:CF:12:9E:00:02", .status = ControlUnitStatus::online};
         _f->backend.backend.on("GET", QStringLiteral("/scada/api/v1/control-units/A4:CF:12:9E:00:02/available-zones"),
                                reply(200, QJsonArray{}));
-        _controller->proceedToControlUnitZoneSelection();
+        _controller->controlUnits().proceedToControlUnitZoneSelection();
         QVERIFY(InnerPageFixture::waitUntil([&] {
             auto *step = shown<ControlUnitZoneStep>();
             return step && step->showsNoZones();

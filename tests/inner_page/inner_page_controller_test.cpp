@@ -71,8 +71,8 @@ private slots:
         QCOMPARE(selectedId(*controller), selected);
         QCOMPARE(controller->initialSectionId.has_value(), initialKept);
         QCOMPARE(controller->currentGrowingAreaNameOrEmpty(), QStringLiteral("Area a1"));
-        QCOMPARE(controller->meteoIndicators.value(), QStringList{"wind_direction"});
-        QCOMPARE(controller->lastMeasurementByIndicator.value().value("air_temperature").value, selected == u"s2" ? 21.0 : 20.0);
+        QCOMPARE(controller->indicators().meteoIndicators.value(), QStringList{"wind_direction"});
+        QCOMPARE(controller->indicators().lastMeasurementByIndicator.value().value("air_temperature").value, selected == u"s2" ? 21.0 : 20.0);
         // The load told the wizard's store of the record it got.
         QVERIFY(GrowingAreaChanges::instance().latest("a1").has_value());
         QVERIFY(MainMenuHooks::installed().isInnerPageReady());
@@ -141,8 +141,8 @@ private slots:
         QCOMPARE(controller->currentGrowingAreaIdOrEmpty(), QStringLiteral("b1"));
         QCOMPARE(sectionIds(*controller), QStringList{"t1"});
         QCOMPARE(selectedId(*controller), QStringLiteral("t1"));
-        QCOMPARE(controller->meteoIndicators.value(), QStringList{"precipitation"});
-        QCOMPARE(controller->lastMeasurementByIndicator.value().value("air_temperature").value, 20.0);
+        QCOMPARE(controller->indicators().meteoIndicators.value(), QStringList{"precipitation"});
+        QCOMPARE(controller->indicators().lastMeasurementByIndicator.value().value("air_temperature").value, 20.0);
         QVERIFY(!controller->isIndicatorsLoading.value());
         QVERIFY(!controller->isPageLoading.value());
         QVERIFY(_f->backend.backend.requestsTo("GET", areaPath("a1") + "/sections").isEmpty());
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(InnerPageFixture::waitUntil([&] { return switching.isReady(); }));
         QVERIFY(sectionIds(*controller).isEmpty());
         QVERIFY(!controller->selectedSection.value());
-        QVERIFY(controller->lastMeasurementByIndicator.value().isEmpty());
+        QVERIFY(controller->indicators().lastMeasurementByIndicator.value().isEmpty());
     }
 
     void failedSwitchKeepsTheAreaAndShowsTheFailure()
@@ -218,7 +218,7 @@ private slots:
         QVERIFY(InnerPageFixture::waitUntil([&] { return first.isReady() && second.isReady(); }));
         QTest::qWait(200);
         QCOMPARE(selectedId(*controller), QStringLiteral("s2"));
-        QCOMPARE(controller->lastMeasurementByIndicator.value().value("air_temperature").value, 21.0);
+        QCOMPARE(controller->indicators().lastMeasurementByIndicator.value().value("air_temperature").value, 21.0);
     }
 
     void seededValueGivesWayToTheBackendsAndCountsFollowTheEffectiveValue()
@@ -234,12 +234,12 @@ private slots:
         co2.id = "c";
         co2.indicator = "co2_concentration";
         co2.measurement = BackendSensorMeasurement{.value = 800, .status = "ok"};
-        controller->seedLastMeasurementFromSectionSensors({co2}, "co2_concentration");
-        QCOMPARE(controller->getEffectiveLastMeasurementByIndicator("co2_concentration")->value, 800.0);
-        QCOMPARE(controller->matrixCounts("air_temperature")->errorCrosses, 1);
-        QCOMPARE(controller->matrixCounts("air_temperature")->warningDots, 1);
-        controller->seedLastMeasurementFromSectionSensors({co2}, "air_temperature");
-        QCOMPARE(controller->getEffectiveLastMeasurementByIndicator("air_temperature")->value, 20.0);
+        controller->indicators().seedLastMeasurementFromSectionSensors({co2}, "co2_concentration");
+        QCOMPARE(controller->indicators().getEffectiveLastMeasurementByIndicator("co2_concentration")->value, 800.0);
+        QCOMPARE(controller->indicators().matrixCounts("air_temperature")->errorCrosses, 1);
+        QCOMPARE(controller->indicators().matrixCounts("air_temperature")->warningDots, 1);
+        controller->indicators().seedLastMeasurementFromSectionSensors({co2}, "air_temperature");
+        QCOMPARE(controller->indicators().getEffectiveLastMeasurementByIndicator("air_temperature")->value, 20.0);
     }
 
     // Two requests for the section's sensors: the newest reply wins, whatever arrives last.
@@ -254,16 +254,16 @@ private slots:
         _f->backend.backend.on("GET", path, [&](const RecordedRequest &request) {
             return request.queryValue("indicator") == u"air_temperature" ? reply(200, slow).delayed(400ms) : reply(200, fast);
         });
-        controller->currentIndicator = QStringLiteral("air_temperature");
-        auto first = controller->fetchSectionSensorsForCurrentIndicator();
-        controller->currentIndicator = QStringLiteral("co2_concentration");
-        auto second = controller->fetchSectionSensorsForCurrentIndicator();
+        controller->indicators().currentIndicator = QStringLiteral("air_temperature");
+        auto first = controller->indicators().fetchSectionSensorsForCurrentIndicator();
+        controller->indicators().currentIndicator = QStringLiteral("co2_concentration");
+        auto second = controller->indicators().fetchSectionSensorsForCurrentIndicator();
         QVERIFY(InnerPageFixture::waitUntil([&] { return second.isReady(); }));
         QTest::qWait(600);
         widget_helpers::settle();
-        QCOMPARE(controller->sectionSensors.value().size(), 1);
-        QCOMPARE(controller->sectionSensors.value().first().id, QStringLiteral("new"));
-        QVERIFY(!controller->isSectionSensorsLoading.value());
+        QCOMPARE(controller->indicators().sectionSensors.value().size(), 1);
+        QCOMPARE(controller->indicators().sectionSensors.value().first().id, QStringLiteral("new"));
+        QVERIFY(!controller->indicators().isSectionSensorsLoading.value());
     }
 
     void manualValue_data()
@@ -285,12 +285,12 @@ private slots:
         });
         auto *controller = _f->open("a1");
         QVERIFY(InnerPageFixture::loaded(*controller));
-        controller->manualInputController.setText(typed);
-        auto posting = controller->postManualSensorState("air_temperature");
+        controller->indicators().manualInputController.setText(typed);
+        auto posting = controller->indicators().postManualSensorState("air_temperature");
         QVERIFY(InnerPageFixture::waitUntil([&] { return posting.isReady(); }));
         const auto posts = _f->backend.backend.requestsTo("POST", "/scada/api/v1/measurements");
         QCOMPARE(posts.size(), sent ? 1 : 0);
-        QVERIFY(!controller->isManualValueSending.value());
+        QVERIFY(!controller->indicators().isManualValueSending.value());
         QCOMPARE(_f->resultOverlays(), 1);
         if (!sent)
             return;
@@ -299,8 +299,8 @@ private slots:
         QCOMPARE(body.value("section_id").toString(), QStringLiteral("s1"));
         QCOMPARE(QStringList(body.keys()), (QStringList{"indicator", "section_id", "value"}));
         // The manual value is the later one and shows; the sensor value stays in the list.
-        QCOMPARE(controller->lastMeasurementByIndicator.value().value("air_temperature").value, 7.5);
-        QCOMPARE(controller->lastMeasurementsByIndicator.value().value("air_temperature")->size(), 2);
+        QCOMPARE(controller->indicators().lastMeasurementByIndicator.value().value("air_temperature").value, 7.5);
+        QCOMPARE(controller->indicators().lastMeasurementsByIndicator.value().value("air_temperature")->size(), 2);
     }
 
     // A value sent for one section and answered after another was selected stays out of it.
@@ -311,12 +311,12 @@ private slots:
                                reply(201, last("air_temperature", 55, "manual", 30)).delayed(300ms));
         auto *controller = _f->open("a1");
         QVERIFY(InnerPageFixture::loaded(*controller));
-        controller->manualInputController.setText("55");
-        auto posting = controller->postManualSensorState("air_temperature");
+        controller->indicators().manualInputController.setText("55");
+        auto posting = controller->indicators().postManualSensorState("air_temperature");
         auto selecting = controller->setSelectedSection(controller->sections.value()[1]);
         QVERIFY(InnerPageFixture::waitUntil([&] { return posting.isReady() && selecting.isReady(); }));
         QCOMPARE(selectedId(*controller), QStringLiteral("s2"));
-        QCOMPARE(controller->lastMeasurementByIndicator.value().value("air_temperature").value, 21.0);
+        QCOMPARE(controller->indicators().lastMeasurementByIndicator.value().value("air_temperature").value, 21.0);
     }
 
     void marksStoredAndDefaultPositions()
@@ -329,13 +329,13 @@ private slots:
         _f->serveArea("a1", {"s1"});
         auto *controller = _f->open("a1");
         QVERIFY(InnerPageFixture::loaded(*controller));
-        QCOMPARE(controller->allMarks.value().first(), c);
-        QCOMPARE(controller->allMarks.value().last(), a);
-        QCOMPARE(controller->disabledMarks.value(), QStringList{b});
-        QVERIFY(!controller->visibleMarks.value().contains(b));
-        QCOMPARE(controller->visibleMarks.value().size(), controller->allMarks.value().size() - 1);
+        QCOMPARE(controller->indicators().allMarks.value().first(), c);
+        QCOMPARE(controller->indicators().allMarks.value().last(), a);
+        QCOMPARE(controller->indicators().disabledMarks.value(), QStringList{b});
+        QVERIFY(!controller->indicators().visibleMarks.value().contains(b));
+        QCOMPARE(controller->indicators().visibleMarks.value().size(), controller->indicators().allMarks.value().size() - 1);
         // A new order is stored from 1 on and keeps the hidden flag.
-        runTask(controller->updateMarksOrder("a1", {b, a, c}));
+        runTask(controller->indicators().updateMarksOrder("a1", {b, a, c}));
         const QList<QVariantMap> stored = runTask(DataRepository::getAllMarksWithPositions("a1"));
         QHash<QString, int> positions;
         for (const QVariantMap &record : stored)
@@ -344,23 +344,23 @@ private slots:
         QCOMPARE(positions.value(a), 2);
         QCOMPARE(positions.value(c), 3);
         QCOMPARE(runTask(DataRepository::getDisabledMarks("a1")), QStringList{b});
-        controller->updateDisabledMarks(controller->allMarks.value());
-        QVERIFY(controller->visibleMarks.value().isEmpty());
-        QCOMPARE(controller->allMarks.value().size(), 3);
+        controller->indicators().updateDisabledMarks(controller->indicators().allMarks.value());
+        QVERIFY(controller->indicators().visibleMarks.value().isEmpty());
+        QCOMPARE(controller->indicators().allMarks.value().size(), 3);
     }
 
     void subPageStack()
     {
         auto *controller = _f->open("a1");
         const int routes = int(_f->navigator.stack().size());
-        controller->setNewNavigation("indicator_sensors");
-        controller->setNewNavigation("indicator_sensors");
-        QCOMPARE(controller->subPageStack.value().size(), 2);
-        QCOMPARE(controller->subPage.value(), QStringLiteral("indicator_sensors"));
-        controller->backNavigation();
-        QCOMPARE(controller->subPage.value(), QStringLiteral("inner_page"));
+        controller->navigation().setNewNavigation("indicator_sensors");
+        controller->navigation().setNewNavigation("indicator_sensors");
+        QCOMPARE(controller->navigation().subPageStack.value().size(), 2);
+        QCOMPARE(controller->navigation().subPage.value(), QStringLiteral("indicator_sensors"));
+        controller->navigation().backNavigation();
+        QCOMPARE(controller->navigation().subPage.value(), QStringLiteral("inner_page"));
         QCOMPARE(int(_f->navigator.stack().size()), routes);
-        controller->backNavigation();
+        controller->navigation().backNavigation();
         QCOMPARE(int(_f->navigator.stack().size()), routes - 1);
     }
 
@@ -375,28 +375,28 @@ private slots:
         QVariantMap initialised;
         InnerPageHooks::installed().initialiseSpecificChart = [&](const QVariantMap &arguments) { initialised = arguments; };
         InnerPageHooks::installed().removeSpecificChart = [&] { ++removed; };
-        controller->getToCalculatedIndicatorChartPageWeb("vpd");
-        QVERIFY(controller->isChartOverlayVisible.value());
+        controller->navigation().getToCalculatedIndicatorChartPageWeb("vpd");
+        QVERIFY(controller->navigation().isChartOverlayVisible.value());
         QCOMPARE(initialised.value("sourceTypes").toStringList(), QStringList{"calculated"});
-        controller->getToGroupSensorChartPage("air_temperature");
+        controller->navigation().getToGroupSensorChartPage("air_temperature");
         QCOMPARE(initialised.value("mark").toString(), QStringLiteral("air_temperature"));
         InnerPageController tabs;
         tabs.onTabClick(2);
-        QVERIFY(!controller->isChartOverlayVisible.value());
+        QVERIFY(!controller->navigation().isChartOverlayVisible.value());
         QCOMPARE(removed, 1);
         QCOMPARE(tabs.tabIndex.value(), 2);
 
         _f->host.resize(500, 850);
         widget_helpers::settle();
-        controller->getToGroupSensorChartPage("air_temperature");
+        controller->navigation().getToGroupSensorChartPage("air_temperature");
         QCOMPARE(_f->navigator.currentRoute(), QStringLiteral("/groupSensorChartPage"));
         const QVariantMap arguments = _f->navigator.arguments();
         QCOMPARE(arguments.size(), 11);
         QCOMPARE(arguments.value("sourceTypes").toStringList(), (QStringList{"sensor", "manual", "meteo", "calculated"}));
         QCOMPARE(arguments.value("section").value<SectionModel>().id, QStringLiteral("s1"));
-        QCOMPARE(InnerGrowingAreaPageController::currentNavigationChart(), QStringLiteral("inner_sensor_page"));
-        controller->getToCalculatedIndicatorChartPage("vpd");
-        QCOMPARE(InnerGrowingAreaPageController::currentNavigationChart(), QStringLiteral("warmhouse_page"));
+        QCOMPARE(InnerPageChartNavigation::currentNavigationChart(), QStringLiteral("inner_sensor_page"));
+        controller->navigation().getToCalculatedIndicatorChartPage("vpd");
+        QCOMPARE(InnerPageChartNavigation::currentNavigationChart(), QStringLiteral("warmhouse_page"));
     }
 
     void innerPageTabs()

@@ -311,7 +311,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(std::optional<double>, value);
-        QCOMPARE(InnerGrowingAreaPageController::parseManualValue(typed), value);
+        QCOMPARE(InnerPageIndicators::parseManualValue(typed), value);
     }
 
     void informationDialogWidth()
@@ -327,12 +327,12 @@ private slots:
         BackendSensor blank = sensor(QStringLiteral("  "), QStringLiteral("t"), 1, {});
         Sensors chart;
         chart.sensorId = QStringLiteral(" c1");
-        QCOMPARE(InnerGrowingAreaPageController::resolveSensorIdsForChartRequest({padded, blank}, {chart}),
+        QCOMPARE(InnerPageChartNavigation::resolveSensorIdsForChartRequest({padded, blank}, {chart}),
                  std::optional<QList<QString>>(QList<QString>{QStringLiteral("s1")}));
         // A backend list of blanks gives no ids, without looking at the chart sensors.
-        QCOMPARE(InnerGrowingAreaPageController::resolveSensorIdsForChartRequest({blank}, {chart}),
+        QCOMPARE(InnerPageChartNavigation::resolveSensorIdsForChartRequest({blank}, {chart}),
                  std::optional<QList<QString>>());
-        QCOMPARE(InnerGrowingAreaPageController::resolveSensorIdsForChartRequest({}, {chart}),
+        QCOMPARE(InnerPageChartNavigation::resolveSensorIdsForChartRequest({}, {chart}),
                  std::optional<QList<QString>>(QList<QString>{QStringLiteral("c1")}));
         QCOMPARE(Sensors::idOf(QStringLiteral("abc")), Sensors::idOf(QStringLiteral("abc")));
         QVERIFY(Sensors::fromBackendSensor(sensor(QStringLiteral("x"), QStringLiteral("t"), 1, {})).isError == false);
@@ -346,7 +346,7 @@ private slots:
         const QString last = registered.last();
         const QString first = registered.first();
         const QList<QVariantMap> stored{{{"MARK", last}, {"POSITION", -2}}, {{"MARK", first}, {"POSITION", 1000}}};
-        const QStringList sorted = InnerGrowingAreaPageController::sortMarks(registered + QStringList{last}, stored);
+        const QStringList sorted = InnerPageIndicators::sortMarks(registered + QStringList{last}, stored);
         QCOMPARE(sorted.first(), last);
         QCOMPARE(sorted.last(), first);
         QCOMPARE(sorted.size(), registered.size());
@@ -354,7 +354,7 @@ private slots:
         std::stable_sort(byDefault.begin(), byDefault.end(), [](const QString &a, const QString &b) {
             return IndicatorHelper::getPosition(a) < IndicatorHelper::getPosition(b);
         });
-        QCOMPARE(InnerGrowingAreaPageController::sortMarks(registered, {}), byDefault);
+        QCOMPARE(InnerPageIndicators::sortMarks(registered, {}), byDefault);
     }
 
     void chartArgumentsRoundTrip()

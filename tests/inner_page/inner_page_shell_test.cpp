@@ -302,13 +302,13 @@ private slots:
         cleanup();
 
         openPage(QSize(1300, 850));
-        auto dialog = _controller->userSensorDataInput("air_temperature");
+        auto dialog = _controller->indicators().userSensorDataInput("air_temperature");
         widget_helpers::settle();
         QTest::qWait(400);
         widget_helpers::grabPng(_f->host, "inner-page-manual-value-1300x850");
         _f->navigator.overlay().closeTopmost();
         QVERIFY(InnerPageFixture::waitUntil([&] { return dialog.isReady(); }));
-        _controller->openVpdInfoBottomSheet();
+        _controller->navigation().openVpdInfoBottomSheet();
         widget_helpers::settle();
         widget_helpers::grabPng(_f->host, "inner-page-vpd-sheet-1300x850");
         _f->navigator.overlay().closeTopmost();
@@ -316,7 +316,7 @@ private slots:
         cleanup();
 
         openPage(QSize(500, 850));
-        _controller->openVpdInfoBottomSheet();
+        _controller->navigation().openVpdInfoBottomSheet();
         widget_helpers::settle();
         QTest::qWait(300);
         widget_helpers::grabPng(_f->host, "inner-page-vpd-sheet-500x850");

@@ -88,7 +88,7 @@ private:
         if (withSection)
             _inner->selectedSection = section();
         if (withUnit)
-            _inner->connectedControlUnit = ControlUnit{.mac = QStringLiteral("AA:BB"), .status = ControlUnitStatus::online};
+            _inner->controlUnits().connectedControlUnit = ControlUnit{.mac = QStringLiteral("AA:BB"), .status = ControlUnitStatus::online};
         _attach = registry().put(std::make_unique<AddSensorPageController>(once()));
         _window->open(RouteName::addSensorPage, {{QStringLiteral("displayName"), QStringLiteral("air_temperature")}});
         // The offer is fetched when the page opens: wait for it, not only for a loading flag
@@ -262,7 +262,7 @@ private slots:
             return request.method == "GET" && request.path.endsWith(QStringLiteral("/growing-areas/ga1"));
         }));
         QVERIFY(!backend().requestsTo("GET", sectionSensorsPath).isEmpty());
-        QCOMPARE(_inner->sectionSensorsByIndicator.value().value("air_temperature").size(), 1);
+        QCOMPARE(_inner->indicators().sectionSensorsByIndicator.value().value("air_temperature").size(), 1);
         const QString attached = translate(QStringLiteral("sensors_attached"));
         QVERIFY(!showsText(window(), attached));
         advance(milliseconds(119));

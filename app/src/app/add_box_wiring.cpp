@@ -19,12 +19,12 @@ public:
     bool isAlive() const override { return _inner && !_inner->isClosed(); }
     QString growingAreaId() const override { return isAlive() ? _inner->growingAreaId : QString(); }
     QString growingAreaName() const override { return isAlive() ? _inner->currentGrowingAreaNameOrEmpty() : QString(); }
-    bool hasControlUnit() const override { return isAlive() && _inner->connectedControlUnit.value().has_value(); }
+    bool hasControlUnit() const override { return isAlive() && _inner->controlUnits().connectedControlUnit.value().has_value(); }
     void setControlUnit(std::optional<ControlUnit> unit) override
     {
         // ControlUnit has no equality, so the store tells the readers even of the same unit.
         if (isAlive())
-            _inner->connectedControlUnit.setValue(std::move(unit));
+            _inner->controlUnits().connectedControlUnit.setValue(std::move(unit));
     }
     void showErrorSnackBar(const QString &text) override
     {

@@ -60,6 +60,20 @@ JournalPageController *journalController(ControllerRegistry &registry)
     return registry.isRegistered<JournalPageController>() ? registry.find<JournalPageController>() : nullptr;
 }
 
+// The signed-in user's role in the selected company, as the main menu holds it; the journal
+// and the inner page ask the same question.
+bool signedInAsEmployee(ControllerRegistry &registry)
+{
+    const MainMenuController *menu = openMainMenu(registry);
+    return menu && menu->isEmployee.value();
+}
+
+bool signedInAsExpert(ControllerRegistry &registry)
+{
+    const MainMenuController *menu = openMainMenu(registry);
+    return menu && menu->isExpert.value();
+}
+
 // The journal's session answers and the inner page's hooks into the journal and the user cache.
 void installJournalHooks(ControllerRegistry &registry)
 {
@@ -80,10 +94,7 @@ void installJournalHooks(ControllerRegistry &registry)
         }
         return me;
     };
-    session.isEmployee = [&registry] {
-        const MainMenuController *menu = openMainMenu(registry);
-        return menu && menu->isEmployee.value();
-    };
+    session.isEmployee = [&registry] { return signedInAsEmployee(registry); };
     session.selectedCompany = [&registry]() -> std::optional<CompanyShortBase> {
         const MainMenuController *menu = openMainMenu(registry);
         if (!menu || !menu->selectedCompanyRole.value())
@@ -239,11 +250,11 @@ void installAllSensorsCharts(ControllerRegistry &registry)
     };
     charts.latestMeasurements = [&registry] {
         const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? page->lastMeasurementByIndicator.value() : QHash<QString, MeasurementLastItem>();
+        return page ? page->indicators().lastMeasurementByIndicator.value() : QHash<QString, MeasurementLastItem>();
     };
     charts.sensors = [&registry] {
         const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? page->sensors.value() : QList<Sensors>();
+        return page ? page->indicators().sensors.value() : QList<Sensors>();
     };
     charts.buildGrowingAreaPicker = [&registry](int width, QWidget *parent) -> QWidget * {
         InnerGrowingAreaPageController *page = growingAreaPage(registry);
@@ -290,40 +301,39 @@ void installSpecificMarkChart(ControllerRegistry &registry)
     };
     chart.chartSensors = [&registry] {
         const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? page->sensors.value() : QList<Sensors>();
+        return page ? page->indicators().sensors.value() : QList<Sensors>();
     };
     chart.navigationChartTag = [&registry] {
-        InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? page->currentNavigationChart() : QString();
+        return growingAreaPage(registry) ? InnerPageChartNavigation::currentNavigationChart() : QString();
     };
     chart.isChartOverlayVisible = [&registry] {
         const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page && page->isChartOverlayVisible.value();
+        return page && page->navigation().isChartOverlayVisible.value();
     };
     chart.removeChartOverlay = [&registry] {
         if (InnerGrowingAreaPageController *page = growingAreaPage(registry))
-            page->removeCustomChartOverlay();
+            page->navigation().removeCustomChartOverlay();
     };
     chart.loadSectionSensors = [&registry](QString indicator) -> QCoro::Task<> {
         InnerGrowingAreaPageController *page = growingAreaPage(registry);
         if (!page)
             return []() -> QCoro::Task<> { co_return; }();
-        page->currentIndicator = indicator;
-        page->sectionSensors = QList<BackendSensor>();
-        page->isSectionSensorsLoading = true;
-        return page->fetchSectionSensorsForCurrentIndicator();
+        page->indicators().currentIndicator = indicator;
+        page->indicators().sectionSensors = QList<BackendSensor>();
+        page->indicators().isSectionSensorsLoading = true;
+        return page->indicators().fetchSectionSensorsForCurrentIndicator();
     };
     chart.sectionSensors = [&registry] {
         const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? page->sectionSensors.value() : QList<BackendSensor>();
+        return page ? page->indicators().sectionSensors.value() : QList<BackendSensor>();
     };
     chart.isSectionSensorsLoading = [&registry] {
         const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page && page->isSectionSensorsLoading.value();
+        return page && page->indicators().isSectionSensorsLoading.value();
     };
     chart.sectionSensorsTitleWithUnit = [&registry] {
         const InnerGrowingAreaPageController *page = growingAreaPage(registry);
-        return page ? page->sectionSensorsIndicatorTitleWithUnit() : QString();
+        return page ? page->indicators().sectionSensorsIndicatorTitleWithUnit() : QString();
     };
     chart.growingAreaName = [&registry] {
         const InnerGrowingAreaPageController *page = growingAreaPage(registry);
@@ -333,7 +343,7 @@ void installSpecificMarkChart(ControllerRegistry &registry)
         InnerGrowingAreaPageController *page = growingAreaPage(registry);
         if (!page)
             return []() -> QCoro::Task<bool> { co_return false; }();
-        return page->detachSectionSensor(std::move(sensorId));
+        return page->indicators().detachSectionSensor(std::move(sensorId));
     };
     chart.canManageSensors = [&registry] {
         const MainMenuController *menu = openMainMenu(registry);
@@ -597,14 +607,8 @@ void installInnerPageHooks(ControllerRegistry &registry)
 {
     installRegistryTabAccess(registry);
     InnerPageHooks &inner = InnerPageHooks::installed();
-    inner.isEmployee = [&registry] {
-        const MainMenuController *menu = openMainMenu(registry);
-        return menu && menu->isEmployee.value();
-    };
-    inner.isExpert = [&registry] {
-        const MainMenuController *menu = openMainMenu(registry);
-        return menu && menu->isExpert.value();
-    };
+    inner.isEmployee = [&registry] { return signedInAsEmployee(registry); };
+    inner.isExpert = [&registry] { return signedInAsExpert(registry); };
     inner.growingAreas = [&registry] {
         const MainMenuController *menu = openMainMenu(registry);
         return menu ? menu->growingAreas.value() : QList<SimpleGrowingAreaModel>();

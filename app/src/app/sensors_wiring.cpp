@@ -31,7 +31,7 @@ void installSensorsHooks(ControllerRegistry &registry)
     };
     devices.hasControlUnit = [openArea] {
         const InnerGrowingAreaPageController *inner = openArea();
-        return inner && inner->connectedControlUnit.value().has_value();
+        return inner && inner->controlUnits().connectedControlUnit.value().has_value();
     };
     devices.growingAreaName = [openArea] {
         const InnerGrowingAreaPageController *inner = openArea();

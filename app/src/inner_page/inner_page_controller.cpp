@@ -13,7 +13,7 @@ void closeInnerChartOverlay()
 {
     ControllerRegistry &registry = ControllerRegistry::instance();
     if (registry.isRegistered<InnerGrowingAreaPageController>())
-        registry.find<InnerGrowingAreaPageController>()->closeChartOverlayIfOpen();
+        registry.find<InnerGrowingAreaPageController>()->navigation().closeChartOverlayIfOpen();
 }
 
 } // namespace

@@ -11,10 +11,8 @@ CustomSwitch::CustomSwitch(bool value, std::function<void(bool)> onChanged, QWid
     setChecked(value);
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::toggled, this, [onChanged = std::move(onChanged)](bool on) {
-        if (onChanged)
-            onChanged(on);
-    });
+    if (onChanged)
+        connect(this, &QAbstractButton::toggled, this, std::move(onChanged));
 }
 
 void CustomSwitch::paintEvent(QPaintEvent *)
@@ -28,6 +26,9 @@ void CustomSwitch::paintEvent(QPaintEvent *)
     constexpr qreal inset = 3;
     const qreal diameter = height() - 2 * inset;
     const QPointF thumbAt(isChecked() ? width() - inset - diameter : inset, inset);
-    painter.setBrush(isChecked() ? KitColors::purple : KitColors::secondaryText);
+    QColor thumb = isChecked() ? KitColors::purple : KitColors::secondaryText;
+    if (!isEnabled())
+        thumb.setAlphaF(0.45);
+    painter.setBrush(thumb);
     painter.drawEllipse(QRectF(thumbAt, QSizeF(diameter, diameter)));
 }

@@ -290,7 +290,7 @@ void ClimatePage::_buildFrame()
 
     _slotEffect = std::make_unique<Effect>(this, [this] {
         // Read here, built on the next turn: the new widgets' own reads stay theirs.
-        (void)_inner->connectedControlUnit.value();
+        (void)_inner->controlUnits().connectedControlUnit.value();
         (void)_controller->loadFailure.value();
         (void)_controller->isLoading.value();
         _slotsDeferred.schedule();
@@ -300,7 +300,7 @@ void ClimatePage::_buildFrame()
 
 void ClimatePage::_renderSlots()
 {
-    const bool attached = _inner->connectedControlUnit.value().has_value();
+    const bool attached = _inner->controlUnits().connectedControlUnit.value().has_value();
     const bool failed = _controller->loadFailure.value().has_value() && !_controller->isLoading.value();
     const bool compact = _mode != Mode::wide;
     if (!attached && !_consultation) {

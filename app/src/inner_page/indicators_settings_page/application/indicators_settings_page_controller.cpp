@@ -24,7 +24,7 @@ QCoro::Task<> showOrderOnInnerPage(QPointer<InnerGrowingAreaPageController> inne
     if (!inner)
         co_return;
     try {
-        co_await inner->updateMarksOrder(std::move(id), std::move(order));
+        co_await inner->indicators().updateMarksOrder(std::move(id), std::move(order));
     } catch (const std::exception &error) {
         qCWarning(lcInnerPage).noquote() << marksErrorTag << "inner page order write failed" << error.what();
         if (inner && !inner->isClosed())
@@ -82,8 +82,8 @@ void IndicatorsSettingsPageController::onReady()
 {
     if (!_inner)
         return;
-    marks = QStringList(_inner->allMarks.value());
-    disabledMarks = QStringList(_inner->disabledMarks.value());
+    marks = QStringList(_inner->indicators().allMarks.value());
+    disabledMarks = QStringList(_inner->indicators().disabledMarks.value());
 }
 
 QStringList IndicatorsSettingsPageController::moved(const QStringList &marks, int oldIndex, int newIndex)
@@ -136,7 +136,7 @@ void IndicatorsSettingsPageController::onSwitchChanged(const QString &code, bool
     disabledMarks = off;
     qCInfo(lcInnerPage).noquote() << marksTag << "switch" << _growingArea.id << code << on << off.join(u',');
     if (_inner)
-        _inner->updateDisabledMarks(off);
+        _inner->indicators().updateDisabledMarks(off);
     launch(_storeSwitch(code, on, wasOff), QStringLiteral("storing an indicator switch"));
 }
 
@@ -160,5 +160,5 @@ QCoro::Task<> IndicatorsSettingsPageController::_storeSwitch(QString code, bool 
         off.append(code);
     disabledMarks = off;
     if (_inner)
-        _inner->updateDisabledMarks(off);
+        _inner->indicators().updateDisabledMarks(off);
 }

@@ -193,9 +193,9 @@ EquipmentContent::EquipmentContent(InnerGrowingAreaPageController &inner, bool w
     render();
     _effect = std::make_unique<Effect>(this, [this] {
         _inner.isIndicatorsLoading.value();
-        _inner.connectedControlUnit.value();
-        _inner.availableEquipmentChannels.value();
-        _inner.isEquipmentChannelsLoading.value();
+        _inner.controlUnits().connectedControlUnit.value();
+        _inner.controlUnits().availableEquipmentChannels.value();
+        _inner.controlUnits().isEquipmentChannelsLoading.value();
         _inner.currentGrowingAreaNameOrEmpty();
         NetworkStatusGetter::isOnline().value();
         _rebuild.schedule();
@@ -212,8 +212,8 @@ void EquipmentContent::render()
     if (!_alive || _alive->isClosed())
         return;
     KitLayout::clear(_column);
-    const bool hasUnit = _inner.connectedControlUnit.value().has_value();
-    const QStringList names = EquipmentRules::names(hasUnit, _inner.availableEquipmentChannels.value());
+    const bool hasUnit = _inner.controlUnits().connectedControlUnit.value().has_value();
+    const QStringList names = EquipmentRules::names(hasUnit, _inner.controlUnits().availableEquipmentChannels.value());
     const bool loading = _inner.isIndicatorsLoading.value();
     if (!_wide) {
         _column->addWidget(loading ? headerSkeleton(this) : mobileHeader(_inner, this));
@@ -240,7 +240,7 @@ void EquipmentContent::render()
         _column->addWidget(new NoBoxInWarmhouseElement(_inner, 0, this));
         _column->addSpacing(24);
     }
-    if (hasUnit && _inner.isEquipmentChannelsLoading.value()) {
+    if (hasUnit && _inner.controlUnits().isEquipmentChannelsLoading.value()) {
         _column->addWidget(new CupertinoLoader(12, this), 0, Qt::AlignHCenter);
         _column->addSpacing(24);
     }

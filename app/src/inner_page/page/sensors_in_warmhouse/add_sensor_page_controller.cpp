@@ -172,7 +172,7 @@ QCoro::Task<> AddSensorPageController::attachSelectedSensors()
         showAnimatedContainer(false);
         co_return;
     }
-    const std::optional<ControlUnit> unit = page->connectedControlUnit.value();
+    const std::optional<ControlUnit> unit = page->controlUnits().connectedControlUnit.value();
     if (!unit || unit->mac.isEmpty()) {
         launch(showErrorAfterAnimation(translate(QStringLiteral("attach_sensors_requires_control_unit_description"))),
                QStringLiteral("AddSensorPageController.showError"));
@@ -266,18 +266,18 @@ QCoro::Task<> AddSensorPageController::syncAfterAttach(int count)
     if (!page)
         co_return;
     if (result.isSuccess()) {
-        auto byIndicator = page->sectionSensorsByIndicator.value();
+        auto byIndicator = page->indicators().sectionSensorsByIndicator.value();
         byIndicator.insert(indicator, result.value());
-        page->sectionSensorsByIndicator = byIndicator;
-        if (page->currentIndicator.value() == indicator)
-            page->sectionSensors = result.value();
+        page->indicators().sectionSensorsByIndicator = byIndicator;
+        if (page->indicators().currentIndicator.value() == indicator)
+            page->indicators().sectionSensors = result.value();
         if (count == 0)
-            page->seedLastMeasurementFromSectionSensors(result.value(), indicator);
+            page->indicators().seedLastMeasurementFromSectionSensors(result.value(), indicator);
     }
-    launch(page->fetchLastMeasurementsForSelectedSectionIfNeeded(),
+    launch(page->indicators().fetchLastMeasurementsForSelectedSectionIfNeeded(),
            QStringLiteral("AddSensorPageController.fetchLastMeasurements"));
-    if (page->subPage.value() == InnerGrowingAreaPageController::indicatorSensorsSubPage
-        && page->currentIndicator.value() == indicator)
-        launch(page->fetchSectionSensorsForCurrentIndicator(),
+    if (page->navigation().subPage.value() == InnerPageChartNavigation::indicatorSensorsSubPage
+        && page->indicators().currentIndicator.value() == indicator)
+        launch(page->indicators().fetchSectionSensorsForCurrentIndicator(),
                QStringLiteral("AddSensorPageController.fetchSectionSensors"));
 }

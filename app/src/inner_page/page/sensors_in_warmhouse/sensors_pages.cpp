@@ -319,7 +319,7 @@ SensorsLayout::SensorsLayout(SensorPageController &controller, InnerGrowingAreaP
         auto *charts = new TapArea(
             [area, owner] {
                 if (area && owner)
-                    area->getToGroupSensorChartPage(owner->markDisplay.value());
+                    area->navigation().getToGroupSensorChartPage(owner->markDisplay.value());
             },
             content);
         charts->setObjectName(QStringLiteral("sensorsChartsCard"));
@@ -423,7 +423,7 @@ void SensorsLayout::rebuild()
             sensor, true,
             [area_, sensor] {
                 if (area_)
-                    area_->getToOneSensorChartPage(sensor);
+                    area_->navigation().getToOneSensorChartPage(sensor);
             },
             content));
 }

@@ -4,6 +4,7 @@
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/line_edit_formatting.h"
+#include "common/widgets/checkbox/custom_switch.h"
 #include "common/widgets/dropdowns/cupertino_picker_dialog.h"
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/dropdowns/wheel_picker.h"
@@ -320,7 +321,7 @@ bool ClimateAirCirculationCard::_hasAnyInputFocus() const
 void ClimateAirCirculationCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const bool wide = !_inputs.isCompact && CustomSizeSelection::isMoreThen550(this);
+    const bool wide = !_inputs.isCompact && CustomSizeSelection::isWidthMoreThen550(*this);
     if (wide != _wide && !_hasAnyInputFocus())
         _rebuild();
 }
@@ -352,7 +353,7 @@ void ClimateAirCirculationCard::_refreshHints()
 
 void ClimateAirCirculationCard::_rebuild()
 {
-    _wide = !_inputs.isCompact && CustomSizeSelection::isMoreThen550(this);
+    _wide = !_inputs.isCompact && CustomSizeSelection::isWidthMoreThen550(*this);
     // The old content may hold the widget whose event brought us here: it goes later.
     if (_content) {
         _content->hide();
@@ -390,7 +391,7 @@ void ClimateAirCirculationCard::_rebuild()
 
 QWidget *ClimateAirCirculationCard::_buildTitleBlock()
 {
-    const bool midWidth = CustomSizeSelection::isMoreThen550(this) && CustomSizeSelection::getWidth(this) <= 1080;
+    const bool midWidth = CustomSizeSelection::isWidthMoreThen550(*this) && CustomSizeSelection::getWidth(this) <= 1080;
     auto *block = new QWidget(_content);
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
@@ -405,7 +406,7 @@ QWidget *ClimateAirCirculationCard::_buildTitleBlock()
     column->addWidget(subtitle);
 
     QWidget *switchRow = hbox(block, 12);
-    _switch = new ClimateSwitch(switchRow);
+    _switch = new CustomSwitch(false, {}, switchRow);
     _switch->setObjectName(QStringLiteral("airEnabledSwitch"));
     _switch->setChecked(_form.enabled);
     _switch->setEnabled(!_inputs.isSaving);
@@ -430,7 +431,7 @@ QWidget *ClimateAirCirculationCard::_buildTitleBlock()
 
 QWidget *ClimateAirCirculationCard::_buildSettingsBlock()
 {
-    const bool midWidth = CustomSizeSelection::isMoreThen550(this) && CustomSizeSelection::getWidth(this) <= 1080;
+    const bool midWidth = CustomSizeSelection::isWidthMoreThen550(*this) && CustomSizeSelection::getWidth(this) <= 1080;
     auto *block = new QWidget(_content);
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
@@ -775,7 +776,7 @@ void ClimateAirCirculationCard::openSelector(QWidget *field, const QStringList &
     };
     const int count = int(labels.size());
 
-    if (CustomSizeSelection::isMoreThen550(this)) {
+    if (CustomSizeSelection::isWidthMoreThen550(*this)) {
         const int fieldHeight = field->height() > 0 ? field->height() : 34;
         const int menuHeight = count <= 5 ? count * 36 + 12 : 210;
         Navigator *navigator = Navigator::instance();

@@ -13,7 +13,7 @@
 #include <optional>
 
 class ClimatePageController;
-class ClimateSwitch;
+class CustomSwitch;
 class QLabel;
 class QLineEdit;
 class QPropertyAnimation;
@@ -122,7 +122,7 @@ private:
     bool _pauseUnitMenuOpen = false;
     QVBoxLayout *_layout = nullptr;
     QPointer<QWidget> _content;
-    ClimateSwitch *_switch = nullptr;
+    CustomSwitch *_switch = nullptr;
     QPointer<QWidget> _addSlotButton;
     QList<QLineEdit *> _editors;
     // Per slot: the "set both values" text and its two time fields (null when not fixed).

@@ -99,33 +99,6 @@ void ClimateHintButton::mouseReleaseEvent(QMouseEvent *event)
         _onTap();
 }
 
-// --- ClimateSwitch ---
-
-ClimateSwitch::ClimateSwitch(QWidget *parent)
-    : QAbstractButton(parent)
-{
-    setCheckable(true);
-    setFixedSize(sizeHint());
-    setCursor(Qt::PointingHandCursor);
-}
-
-void ClimateSwitch::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::inactive);
-    const QRectF track(0, 0, width(), height());
-    painter.drawRoundedRect(track, height() / 2.0, height() / 2.0);
-    const qreal thumb = height() - 6;
-    const qreal x = isChecked() ? width() - thumb - 3 : 3;
-    QColor color = isChecked() ? KitColors::purple : KitColors::secondaryText;
-    if (!isEnabled())
-        color.setAlphaF(0.45);
-    painter.setBrush(color);
-    painter.drawEllipse(QRectF(x, 3, thumb, thumb));
-}
-
 // --- ClimateNumberField ---
 
 ClimateNumberField::ClimateNumberField(const QString &unit, std::optional<double> maxValue, int width, QWidget *parent)

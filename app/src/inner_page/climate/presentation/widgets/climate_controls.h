@@ -44,18 +44,6 @@ private:
     std::function<void()> _onTap;
 };
 
-// The target-detection switch: purple thumb when on, grey when off, on a light track.
-// Disabled, it shows its value and takes no taps.
-class ClimateSwitch : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit ClimateSwitch(QWidget *parent = nullptr);
-    QSize sizeHint() const override { return {44, 24}; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
 // A number field of the climate tab: a 34 px box (black border while focused) with the unit
 // after the input. It takes unsigned decimals only (a typed comma becomes a point) and,
 // with a maximum, turns a larger value into the maximum at once.

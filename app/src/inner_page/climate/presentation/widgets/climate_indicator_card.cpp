@@ -1,6 +1,7 @@
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 
 #include "common/utils/custom_size_selection.h"
+#include "common/widgets/checkbox/custom_switch.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
@@ -46,7 +47,7 @@ ClimateIndicatorPlaceholderCard::ClimateIndicatorPlaceholderCard(ClimatePageCont
     _day = fieldFor(QStringLiteral("day"), QStringLiteral("climate_target_values_description_2"), true);
     _night = fieldFor(QStringLiteral("night"), QStringLiteral("climate_target_values_description_3"), true);
 
-    _switch = new ClimateSwitch(this);
+    _switch = new CustomSwitch(false, {}, this);
     connect(_switch, &QAbstractButton::clicked, this, [this](bool on) {
         if (_inputs.onTargetDetectionChanged && !_inputs.isUpdating)
             _inputs.onTargetDetectionChanged(on);
@@ -273,7 +274,7 @@ void ClimateIndicatorPlaceholderCard::_renderStates()
 
 void ClimateIndicatorPlaceholderCard::_renderControlUnit()
 {
-    const bool attached = _inner.connectedControlUnit.value().has_value();
+    const bool attached = _inner.controlUnits().connectedControlUnit.value().has_value();
     _description->setText(translate(attached ? QStringLiteral("change_plan_card_description")
                                              : QStringLiteral("connect_sensors_and_equipment_description")));
     _changePlan->setVisible(attached);

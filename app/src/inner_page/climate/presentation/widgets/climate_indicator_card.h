@@ -13,7 +13,7 @@
 class ChangePlanButton;
 class ClimateNumberField;
 class ClimatePageController;
-class ClimateSwitch;
+class CustomSwitch;
 class ClimateTitledField;
 class ClimateWarning;
 class InnerGrowingAreaPageController;
@@ -51,7 +51,7 @@ public:
 
     ClimateNumberField *dayField() const;
     ClimateNumberField *nightField() const;
-    ClimateSwitch *detectionSwitch() const { return _switch; }
+    CustomSwitch *detectionSwitch() const { return _switch; }
     ChangePlanButton *changePlanButton() const { return _changePlan; }
     QString dayErrorText() const;
     QString nightErrorText() const;
@@ -80,7 +80,7 @@ private:
     ClimateTitledField *_day = nullptr;
     ClimateTitledField *_night = nullptr;
     QLabel *_nightOnlyError = nullptr; // the narrow arrangement's one error line
-    ClimateSwitch *_switch = nullptr;
+    CustomSwitch *_switch = nullptr;
     ChangePlanButton *_changePlan = nullptr;
     QLabel *_description = nullptr;
     QWidget *_autoField = nullptr;

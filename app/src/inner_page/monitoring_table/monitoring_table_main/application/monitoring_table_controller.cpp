@@ -927,7 +927,7 @@ void MonitoringTableController::openAutomaticIndicatorChart(const QString &param
     else
         kinds = {SourceType::sensor};
     if (_inner)
-        _inner->openMonitoringChartOverlay(QDateTime(day, QTime(0, 0)), *mark, parameterKey, kinds);
+        _inner->navigation().openMonitoringChartOverlay(QDateTime(day, QTime(0, 0)), *mark, parameterKey, kinds);
 }
 
 // --- key dates ---

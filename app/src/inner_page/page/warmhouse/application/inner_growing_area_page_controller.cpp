@@ -4,27 +4,16 @@
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/views/growing_area_settings_dialog.h"
 
-#include "common/data/api_client.h"
-#include "common/database/data_repository.h"
 #include "common/domain/growing_areas/growing_areas_repository.h"
-#include "common/domain/scada/control_unit_backend_repository.h"
-#include "common/domain/scada/measurements_repository.h"
-#include "common/domain/scada/sensors_repository.h"
-#include "common/models/indicator.h"
-#include "common/pop_ups/bottom_sheets/bottom_sheets.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/session/preferences.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/routes/route_names.h"
-#include "common/utils/routes/specific_chart_navigation_args.h"
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/inner_page_log.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
-#include "inner_page/page/warmhouse/pop_ups/chart_overlay_panel.h"
 #include "inner_page/page/warmhouse/pop_ups/error_snack_bar_body.h"
-#include "inner_page/page/warmhouse/pop_ups/indicator_sheets.h"
-#include "inner_page/page/warmhouse/pop_ups/user_input_data.h"
 #include "platform/async/clock.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
@@ -33,12 +22,10 @@
 #include "platform/translations/translations.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
 using namespace std::chrono_literals;
 
@@ -68,35 +55,14 @@ bool areaPageHookFlag(const std::function<bool()> &hook)
 } // namespace
 
 InnerGrowingAreaPageController::InnerGrowingAreaPageController(std::optional<RetryOptions> retryOptions)
-    : _retryOptions(std::move(retryOptions))
+    : _repositories{std::move(retryOptions)}
+    , _indicators(*this, _repositories)
+    , _navigation(*this)
+    , _controlUnits(*this, _repositories)
 {
-    _resetSubPages();
 }
 
 InnerGrowingAreaPageController::~InnerGrowingAreaPageController() = default;
-
-GrowingAreasRepository InnerGrowingAreaPageController::_growingAreasRepository() const
-{
-    return GrowingAreasRepository(GrowingAreasProvider(ApiClient::instance().httpClient(), _retryOptions.value_or(RetryOptions{})));
-}
-
-MeasurementsRepository InnerGrowingAreaPageController::_measurementsRepository() const
-{
-    return MeasurementsRepository(MeasurementsProvider(ApiClient::instance().httpClient(),
-                                                       _retryOptions.value_or(MeasurementsProvider::defaultRetryOptions())));
-}
-
-SensorsRepository InnerGrowingAreaPageController::_sensorsRepository() const
-{
-    return SensorsRepository(
-        SensorsProvider(ApiClient::instance().httpClient(), _retryOptions.value_or(SensorsProvider::defaultRetryOptions())));
-}
-
-ControlUnitBackendRepository InnerGrowingAreaPageController::_controlUnitRepository() const
-{
-    return ControlUnitBackendRepository(
-        ControlUnitBackendProvider(ApiClient::instance().httpClient(), _retryOptions.value_or(RetryOptions{})));
-}
 
 void InnerGrowingAreaPageController::onInit()
 {
@@ -125,9 +91,9 @@ void InnerGrowingAreaPageController::onInit()
 void InnerGrowingAreaPageController::onClose()
 {
     ++_loadGeneration; // no load writes after the close
-    removeCustomChartOverlay();
-    removeControlUnitsOverlay();
-    cancelDetachControlUnit();
+    _navigation.removeCustomChartOverlay();
+    _controlUnits.removeControlUnitsOverlay();
+    _controlUnits.cancelDetachControlUnit();
     dismissErrorSnackBar();
     _guideTimer.reset();
 }
@@ -138,10 +104,10 @@ QCoro::Task<> InnerGrowingAreaPageController::getFullGrowingArea(std::optional<S
 {
     const auto alive = aliveGuard();
     const quint64 generation = ++_loadGeneration;
-    const auto current = [&] { return alive() && _isCurrentLoad(generation); };
+    const auto current = [&] { return alive() && isCurrentLoad(generation); };
     setIsIndicatorsLoading(true);
     const QString id = growingArea ? growingArea->id : growingAreaId;
-    const GrowingAreasRepository repository = _growingAreasRepository();
+    const GrowingAreasRepository repository = _repositories.growingAreas();
     const auto result = co_await repository.getGrowingArea(id);
     if (!current())
         co_return;
@@ -150,17 +116,17 @@ QCoro::Task<> InnerGrowingAreaPageController::getFullGrowingArea(std::optional<S
         if (areaPageHooks().rememberGrowingArea)
             areaPageHooks().rememberGrowingArea(model);
         growingAreaId = model.id;
-        co_await loadMarksSettings(model.id);
+        co_await _indicators.loadMarksSettings(model.id);
         if (!current())
             co_return;
         setCurrentGrowingAreaModelSafe(model);
-        co_await fetchMeteoIndicators();
+        co_await _indicators.fetchMeteoIndicators();
         if (!current())
             co_return;
         co_await fetchSections();
         if (!current())
             co_return;
-        co_await fetchControlUnits();
+        co_await _controlUnits.fetchControlUnits();
         if (!current())
             co_return;
         if (areaPageHooks().generateJournalTasks)
@@ -182,8 +148,8 @@ QCoro::Task<> InnerGrowingAreaPageController::getFullGrowingArea(std::optional<S
             co_return;
         initialSectionId.reset();
     } else {
-        sectionSensorsByIndicator = QHash<QString, QList<BackendSensor>>();
-        co_await fetchLastMeasurementsForSelectedSectionIfNeeded();
+        _indicators.sectionSensorsByIndicator = QHash<QString, QList<BackendSensor>>();
+        co_await _indicators.fetchLastMeasurementsForSelectedSectionIfNeeded();
         if (!current())
             co_return;
     }
@@ -204,9 +170,9 @@ QCoro::Task<> InnerGrowingAreaPageController::fetchSections()
     const QString areaId = currentGrowingAreaModel.value()->id;
     const std::optional<QString> rememberedId =
         selectedSection.value() ? std::optional<QString>(selectedSection.value()->id) : std::nullopt;
-    const GrowingAreasRepository repository = _growingAreasRepository();
+    const GrowingAreasRepository repository = _repositories.growingAreas();
     const auto result = co_await repository.getSections(areaId);
-    if (!alive() || !_isCurrentLoad(generation))
+    if (!alive() || !isCurrentLoad(generation))
         co_return;
     if (result.isSuccess()) {
         const QList<SectionModel> received = result.value();
@@ -222,6 +188,7 @@ QCoro::Task<> InnerGrowingAreaPageController::fetchSections()
             }
             // Sections read again unchanged are no change: the held records stay, and the
             // watchers of the selection (the monitoring and analytics tabs reload on it) sleep.
+            // Their own equality does not tell it, as every read gives a record a new identity.
             if (!selectedSection.value() || !areaPageSameSection(*selectedSection.value(), received[index]))
                 selectedSection = received[index];
             selectedSectionIndex = index;
@@ -278,19 +245,20 @@ QCoro::Task<> InnerGrowingAreaPageController::setSelectedSection(SectionModel se
     }
     selectedSection = section;
     selectedSectionIndex = index;
-    sensors = QList<Sensors>();
+    _indicators.sensors = QList<Sensors>();
     if (areaPageHooks().updateSensorsByHousekind)
         areaPageHooks().updateSensorsByHousekind({});
     if (areaPageHooks().updateAllSensorsCharts)
         launch(areaPageHooks().updateAllSensorsCharts(), QStringLiteral("InnerGrowingAreaPageController.updateAllSensorsCharts"));
-    if (subPage.value() == indicatorSensorsSubPage && !currentIndicator.value().isEmpty()) {
-        co_await fetchSectionSensorsForCurrentIndicator();
+    if (_navigation.subPage.value() == InnerPageChartNavigation::indicatorSensorsSubPage
+        && !_indicators.currentIndicator.value().isEmpty()) {
+        co_await _indicators.fetchSectionSensorsForCurrentIndicator();
         if (!alive())
             co_return;
     }
-    sectionSensorsByIndicator = QHash<QString, QList<BackendSensor>>();
-    co_await fetchLastMeasurementsForSelectedSectionIfNeeded();
-    if (!alive() || !_isCurrentLoad(generation))
+    _indicators.sectionSensorsByIndicator = QHash<QString, QList<BackendSensor>>();
+    co_await _indicators.fetchLastMeasurementsForSelectedSectionIfNeeded();
+    if (!alive() || !isCurrentLoad(generation))
         co_return;
     setIsPageLoading(false);
     setIsIndicatorsLoading(false);
@@ -493,7 +461,7 @@ void InnerGrowingAreaPageController::openSettings()
     const bool employee = areaPageHookFlag(areaPageHooks().isEmployee);
     const bool expert = areaPageHookFlag(areaPageHooks().isExpert);
     if (CustomSizeSelection::isMoreThen550()) {
-        showGrowingAreaSettingsDialog(*area, sections.value(), meteoIndicators.value(), employee, expert);
+        showGrowingAreaSettingsDialog(*area, sections.value(), _indicators.meteoIndicators.value(), employee, expert);
         return;
     }
     if (employee) {
@@ -503,6 +471,6 @@ void InnerGrowingAreaPageController::openSettings()
     navigator->toNamed(RouteName::radavivuvUettingsPage,
                        {{QStringLiteral("growingArea"), QVariant::fromValue(*area)},
                         {QStringLiteral("sections"), QVariant::fromValue(sections.value())},
-                        {QStringLiteral("meteoIndicators"), QStringList(meteoIndicators.value())},
+                        {QStringLiteral("meteoIndicators"), QStringList(_indicators.meteoIndicators.value())},
                         {QStringLiteral("expertRestricted"), expert}});
 }

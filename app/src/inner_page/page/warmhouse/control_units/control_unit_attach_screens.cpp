@@ -172,14 +172,14 @@ QCoro::Task<ControlUnitAttachLoadResult> loadUnits(QPointer<InnerGrowingAreaPage
 {
     if (!owner)
         co_return ControlUnitAttachLoadResult::error;
-    co_return co_await owner->loadControlUnitsForAttachFlow();
+    co_return co_await owner->controlUnits().loadControlUnitsForAttachFlow();
 }
 
 QCoro::Task<ControlUnitAttachLoadResult> loadZones(QPointer<InnerGrowingAreaPageController> owner)
 {
     if (!owner)
         co_return ControlUnitAttachLoadResult::error;
-    co_return co_await owner->loadAvailableZonesForAttachFlow();
+    co_return co_await owner->controlUnits().loadAvailableZonesForAttachFlow();
 }
 
 // A narrow step page: the ground, the back arrow that pops it and the step with the side
@@ -240,9 +240,9 @@ ControlUnitSelectionStep::ControlUnitSelectionStep(InnerGrowingAreaPageControlle
     _list->setSpacing(0);
     column->addLayout(_list, 1);
     _effect = std::make_unique<Effect>(this, [this] {
-        (void)_controller.isControlUnitsLoading.value();
-        (void)_controller.companyControlUnits.value();
-        (void)_controller.selectedControlUnitForAttach.value();
+        (void)_controller.controlUnits().isControlUnitsLoading.value();
+        (void)_controller.controlUnits().companyControlUnits.value();
+        (void)_controller.controlUnits().selectedControlUnitForAttach.value();
         _rebuild.schedule();
     });    // Built at once too: a dialog takes its height from its content when it opens.
     rebuild();
@@ -251,7 +251,7 @@ ControlUnitSelectionStep::ControlUnitSelectionStep(InnerGrowingAreaPageControlle
 void ControlUnitSelectionStep::rebuild()
 {
     KitLayout::clear(_list);
-    if (_controller.isControlUnitsLoading.value()) {
+    if (_controller.controlUnits().isControlUnitsLoading.value()) {
         _list->addWidget(placeholderBox(_isDialog, this));
         if (!_isDialog)
             _list->addStretch(1);
@@ -262,8 +262,8 @@ void ControlUnitSelectionStep::rebuild()
     auto *rows = new QVBoxLayout(content);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    const QList<ControlUnit> units = _controller.companyControlUnits.value();
-    const std::optional<ControlUnit> chosen = _controller.selectedControlUnitForAttach.value();
+    const QList<ControlUnit> units = _controller.controlUnits().companyControlUnits.value();
+    const std::optional<ControlUnit> chosen = _controller.controlUnits().selectedControlUnitForAttach.value();
     const QPointer<InnerGrowingAreaPageController> owner(&_controller);
     for (int i = 0; i < units.size(); ++i) {
         const ControlUnit unit = units[i];
@@ -273,7 +273,7 @@ void ControlUnitSelectionStep::rebuild()
             translate(online ? QStringLiteral("control_unit_online_status") : QStringLiteral("control_unit_is_not_connected")),
             online ? KitColors::purple : KitColors::secondaryText, [owner, unit] {
                 if (owner)
-                    owner->selectControlUnitForAttach(unit);
+                    owner->controlUnits().selectControlUnitForAttach(unit);
             });
         tile->setObjectName(QStringLiteral("unitTile_") + unit.mac);
         rows->addWidget(listItemShell(tile, i + 1 < units.size(), content));
@@ -302,7 +302,7 @@ ControlUnitSelectionDialog::ControlUnitSelectionDialog(InnerGrowingAreaPageContr
     _next = new DonePurpleButton(ButtonOptions{.onPressed =
                                                    [owner] {
                                                        if (owner)
-                                                           owner->proceedToControlUnitZoneSelection();
+                                                           owner->controlUnits().proceedToControlUnitZoneSelection();
                                                    },
                                                .label = translate(QStringLiteral("next_warmhouse_iteration"))},
                                  card());
@@ -311,7 +311,7 @@ ControlUnitSelectionDialog::ControlUnitSelectionDialog(InnerGrowingAreaPageContr
         buttons->addWidget(button, 1);
     }
     body->addLayout(buttons);
-    _effect = std::make_unique<Effect>(this, [this, &controller] { _next->setActive(controller.canContinueControlUnitAttach()); });
+    _effect = std::make_unique<Effect>(this, [this, &controller] { _next->setActive(controller.controlUnits().canContinueControlUnitAttach()); });
     loadAfterFirstFrame(
         this, [owner] { return loadUnits(owner); },
         [owner](ControlUnitSelectionDialog *, ControlUnitAttachLoadResult result) { return afterUnitsLoad(result, owner); });
@@ -325,10 +325,10 @@ ControlUnitSelectionPage::ControlUnitSelectionPage(InnerGrowingAreaPageControlle
     _next = footerButton(column, translate(QStringLiteral("next_warmhouse_iteration")),
                          [owner] {
                              if (owner)
-                                 owner->proceedToControlUnitZoneSelection();
+                                 owner->controlUnits().proceedToControlUnitZoneSelection();
                          },
                          this);
-    _effect = std::make_unique<Effect>(this, [this, &controller] { _next->setActive(controller.canContinueControlUnitAttach()); });
+    _effect = std::make_unique<Effect>(this, [this, &controller] { _next->setActive(controller.controlUnits().canContinueControlUnitAttach()); });
     loadAfterFirstFrame(
         this, [owner] { return loadUnits(owner); },
         [owner](ControlUnitSelectionPage *, ControlUnitAttachLoadResult result) { return afterUnitsLoad(result, owner); });
@@ -346,9 +346,9 @@ ControlUnitZoneStep::ControlUnitZoneStep(InnerGrowingAreaPageController &control
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);
     _effect = std::make_unique<Effect>(this, [this] {
-        (void)_controller.isZonesLoading.value();
-        (void)_controller.availableControlUnitZones.value();
-        (void)_controller.selectedZoneForAttach.value();
+        (void)_controller.controlUnits().isZonesLoading.value();
+        (void)_controller.controlUnits().availableControlUnitZones.value();
+        (void)_controller.controlUnits().selectedZoneForAttach.value();
         _rebuild.schedule();
     });    rebuild();
 }
@@ -363,7 +363,7 @@ void ControlUnitZoneStep::markLoaded(bool empty)
 bool ControlUnitZoneStep::showsNoZones() const
 {
     const bool loadedEmpty = _isDialog ? (_zonesLoaded && _zonesLoadedEmpty) : _zonesLoaded;
-    return loadedEmpty && !_controller.isZonesLoading.value() && _controller.availableControlUnitZones.value().isEmpty();
+    return loadedEmpty && !_controller.controlUnits().isZonesLoading.value() && _controller.controlUnits().availableControlUnitZones.value().isEmpty();
 }
 
 void ControlUnitZoneStep::rebuild()
@@ -389,7 +389,7 @@ void ControlUnitZoneStep::rebuild()
             TintedContainer::Look{.fill = KitColors::inactive, .radius = 8, .padding = QMargins(16, 8, 16, 8)},
             [owner] {
                 if (owner)
-                    owner->openControlUnitZonesSupportDialog();
+                    owner->controlUnits().openControlUnitZonesSupportDialog();
             },
             this);
         support->setFixedHeight(34);
@@ -398,8 +398,8 @@ void ControlUnitZoneStep::rebuild()
         _column->addStretch(1);
         return;
     }
-    const QList<AvailableControlUnitZone> zones = _controller.availableControlUnitZones.value();
-    const bool loading = _controller.isZonesLoading.value() || (!_zonesLoaded && zones.isEmpty());
+    const QList<AvailableControlUnitZone> zones = _controller.controlUnits().availableControlUnitZones.value();
+    const bool loading = _controller.controlUnits().isZonesLoading.value() || (!_zonesLoaded && zones.isEmpty());
     _column->addWidget(stepText(translate(QStringLiteral("bind_zone_to_object_title")), 24, 400, KitColors::black, this));
     if (loading || !zones.isEmpty()) {
         _column->addSpacing(_isDialog ? 6 : 12);
@@ -420,13 +420,13 @@ void ControlUnitZoneStep::rebuild()
     auto *rows = new QVBoxLayout(content);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    const std::optional<AvailableControlUnitZone> chosen = _controller.selectedZoneForAttach.value();
+    const std::optional<AvailableControlUnitZone> chosen = _controller.controlUnits().selectedZoneForAttach.value();
     const QPointer<InnerGrowingAreaPageController> owner(&_controller);
     for (int i = 0; i < zones.size(); ++i) {
         const AvailableControlUnitZone zone = zones[i];
         QWidget *tile = selectionTile(chosen && chosen->id == zone.id, true, zone.name, KitColors::black, {}, {}, [owner, zone] {
             if (owner)
-                owner->selectControlUnitZoneForAttach(zone);
+                owner->controlUnits().selectControlUnitZoneForAttach(zone);
         });
         tile->setObjectName(QStringLiteral("zoneTile_") + zone.id);
         rows->addWidget(listItemShell(tile, i + 1 < zones.size(), content));
@@ -480,7 +480,7 @@ ControlUnitZoneSelectionDialog::ControlUnitZoneSelectionDialog(InnerGrowingAreaP
         ButtonOptions{.onPressed =
                           [owner] {
                               if (owner)
-                                  launch(owner->attachSelectedControlUnit(), QStringLiteral("attachSelectedControlUnit"));
+                                  launch(owner->controlUnits().attachSelectedControlUnit(), QStringLiteral("attachSelectedControlUnit"));
                           },
                       .label = translate(QStringLiteral("finish_control_unit_zone_binding"))},
         _buttons);
@@ -495,8 +495,8 @@ ControlUnitZoneSelectionDialog::ControlUnitZoneSelectionDialog(InnerGrowingAreaP
         card()->setMinimumHeight(noZones ? 0 : 280);
     });
     _effect = std::make_unique<Effect>(this, [this, &controller] {
-        _finish->setActive(controller.canCompleteControlUnitAttach());
-        _finish->setLoading(controller.isAttachingControlUnit.value());
+        _finish->setActive(controller.controlUnits().canCompleteControlUnitAttach());
+        _finish->setLoading(controller.controlUnits().isAttachingControlUnit.value());
     });
     loadZonesAfterFirstFrame(this, step, owner);
 }
@@ -514,7 +514,7 @@ ControlUnitZoneSelectionPage::ControlUnitZoneSelectionPage(InnerGrowingAreaPageC
     _finish = footerButton(footerColumn, translate(QStringLiteral("finish_control_unit_zone_binding")),
                            [owner] {
                                if (owner)
-                                   launch(owner->attachSelectedControlUnit(), QStringLiteral("attachSelectedControlUnit"));
+                                   launch(owner->controlUnits().attachSelectedControlUnit(), QStringLiteral("attachSelectedControlUnit"));
                            },
                            footer);
     auto *backFooter = new QWidget(this);
@@ -530,7 +530,7 @@ ControlUnitZoneSelectionPage::ControlUnitZoneSelectionPage(InnerGrowingAreaPageC
                                      navigator->back();
                              }
                              if (owner)
-                                 owner->resetControlUnitAttachFlow();
+                                 owner->controlUnits().resetControlUnitAttachFlow();
                          },
                          backFooter);
     backFooter->hide();
@@ -541,8 +541,8 @@ ControlUnitZoneSelectionPage::ControlUnitZoneSelectionPage(InnerGrowingAreaPageC
         backFooter->setVisible(noZones);
     });
     _effect = std::make_unique<Effect>(this, [this, &controller] {
-        _finish->setActive(controller.canCompleteControlUnitAttach());
-        _finish->setLoading(controller.isAttachingControlUnit.value());
+        _finish->setActive(controller.controlUnits().canCompleteControlUnitAttach());
+        _finish->setLoading(controller.controlUnits().isAttachingControlUnit.value());
     });
     loadZonesAfterFirstFrame(this, step, owner);
 }
@@ -564,7 +564,7 @@ NoControlUnitConsultationDialog::NoControlUnitConsultationDialog(InnerGrowingAre
         ButtonOptions{.onPressed =
                           [owner] {
                               if (owner)
-                                  launch(owner->requestControlUnitConsultation(), QStringLiteral("requestControlUnitConsultation"));
+                                  launch(owner->controlUnits().requestControlUnitConsultation(), QStringLiteral("requestControlUnitConsultation"));
                           },
                       .label = translate(QStringLiteral("request_consultation"))},
         card());
@@ -574,6 +574,6 @@ NoControlUnitConsultationDialog::NoControlUnitConsultationDialog(InnerGrowingAre
     else
         body->addWidget(_request);
     _effect = std::make_unique<Effect>(this, [this, &controller] {
-        _request->setLoading(controller.isConsultationRequestInProgress.value());
+        _request->setLoading(controller.controlUnits().isConsultationRequestInProgress.value());
     });
 }

@@ -117,7 +117,7 @@ public:
     DetachControlUnitDialog(InnerGrowingAreaPageController &controller, TwoButtonDialogParams params)
         : AlertButtonCustomDialog(std::move(params))
     {
-        _effect = std::make_unique<Effect>(this, [this, &controller] { setLoading(controller.isDetachingControlUnit.value()); });
+        _effect = std::make_unique<Effect>(this, [this, &controller] { setLoading(controller.controlUnits().isDetachingControlUnit.value()); });
     }
 
 private:
@@ -173,7 +173,7 @@ OverlayEntry *openControlUnitsOverlay(InnerGrowingAreaPageController &controller
         // Closing goes through the controller, which forgets its entry.
         const auto close = [owner] {
             if (owner)
-                owner->removeControlUnitsOverlay();
+                owner->controlUnits().removeControlUnitsOverlay();
         };
         return owner ? new ControlUnitsOverlayDialog(*owner, close) : new QWidget;
     });
@@ -188,13 +188,13 @@ void openDetachDialog(InnerGrowingAreaPageController &controller, const QString 
             .onCancel =
                 [owner] {
                     if (owner)
-                        owner->cancelDetachControlUnit();
+                        owner->controlUnits().cancelDetachControlUnit();
                     DialogFrame::closeTopmostRoute();
                 },
             .onConfirm =
                 [owner] {
                     if (owner)
-                        launch(owner->detachControlUnit(), QStringLiteral("detachControlUnit"));
+                        launch(owner->controlUnits().detachControlUnit(), QStringLiteral("detachControlUnit"));
                 },
             .cancelLabel = translate(QStringLiteral("cancel_choose_step_dialog")),
             .confirmLabel = translate(QStringLiteral("detach")),
@@ -207,7 +207,7 @@ void openDetachDialog(InnerGrowingAreaPageController &controller, const QString 
     if (entry) {
         QObject::connect(entry, &OverlayEntry::closed, &controller, [owner](const QVariant &) {
             if (owner)
-                owner->cancelDetachControlUnit();
+                owner->controlUnits().cancelDetachControlUnit();
         });
     }
 }

@@ -169,7 +169,7 @@ BoxInWarmhouseElement::BoxInWarmhouseElement(InnerGrowingAreaPageController &con
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     auto *row = new TapArea([owner] {
         if (owner)
-            owner->openControlUnitsPage();
+            owner->controlUnits().openControlUnitsPage();
     });
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
@@ -177,7 +177,7 @@ BoxInWarmhouseElement::BoxInWarmhouseElement(InnerGrowingAreaPageController &con
     label->setMaximumWidth(labelWidth);
     line->addWidget(label);
     line->addStretch(1);
-    line->addWidget(statusLine(unitIsOffline(controller.connectedControlUnit.value()), row));
+    line->addWidget(statusLine(unitIsOffline(controller.controlUnits().connectedControlUnit.value()), row));
     row->setCursor(Qt::PointingHandCursor);
     column->addWidget(row);
     column->addSpacing(23);
@@ -205,17 +205,17 @@ BoxInWarmhouseElementWeb::BoxInWarmhouseElementWeb(InnerGrowingAreaPageControlle
     line->addWidget(new StyledLabel(translate(QStringLiteral("control_unit")), KitText::style(KitColors::black, 16, 300),
                                     content));
     line->addStretch(1);
-    line->addWidget(statusLine(unitIsOffline(controller.connectedControlUnit.value()), content));
+    line->addWidget(statusLine(unitIsOffline(controller.controlUnits().connectedControlUnit.value()), content));
     auto *card = new TintedContainer(content,
                                      TintedContainer::Look{.fill = KitColors::inactive, .radius = 12,
                                                            .padding = QMargins(16, 16, 16, 16)},
                                      [owner] {
                                          if (!owner)
                                              return;
-                                         if (unitIsOffline(owner->connectedControlUnit.value()))
-                                             owner->showControlUnitOfflineDialog();
+                                         if (unitIsOffline(owner->controlUnits().connectedControlUnit.value()))
+                                             owner->controlUnits().showControlUnitOfflineDialog();
                                          else
-                                             owner->openControlUnitsPage();
+                                             owner->controlUnits().openControlUnitsPage();
                                      },
                                      this);
     card->setCursor(Qt::PointingHandCursor);
@@ -246,7 +246,7 @@ NoBoxInWarmhouseElement::NoBoxInWarmhouseElement(InnerGrowingAreaPageController 
         TintedContainer::Look{.fill = KitColors::purple, .radius = 8, .padding = QMargins(16, 8, 16, 8)},
         [owner] {
             if (owner)
-                owner->goToConnectionBoxFlowDialog();
+                owner->controlUnits().goToConnectionBoxFlowDialog();
         },
         content);
     attach->setObjectName(QStringLiteral("attachControlUnitButton"));
@@ -297,7 +297,7 @@ ControlUnitsPage::ControlUnitsPage(InnerGrowingAreaPageController &controller, Q
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     column->addWidget(TabViewParts::subPageAppBar(controller, [owner] {
         if (owner)
-            owner->openControlUnitSettingsPage();
+            owner->controlUnits().openControlUnitSettingsPage();
     }));
     QScrollArea *scroll = pageScrollArea(this, &_list);
     _list->setContentsMargins(20, 20, 20, 24);
@@ -312,7 +312,7 @@ void ControlUnitsPage::render()
     QWidget *content = _list->parentWidget();
     _list->addWidget(pageTitle(translate(QStringLiteral("control_unit")), _controller.currentGrowingAreaNameOrEmpty(), content));
     _list->addSpacing(32);
-    for (const ControlUnit &unit : _controller.connectedControlUnits()) {
+    for (const ControlUnit &unit : _controller.controlUnits().connectedControlUnits()) {
         _list->addWidget(new ControlUnitCard(translate(QStringLiteral("control_unit")),
                                              controlUnitStatusTrailing(unit.status), {}, content));
         if (unit.status == ControlUnitStatus::offline)
@@ -331,7 +331,7 @@ QWidget *overlayItems(InnerGrowingAreaPageController &controller)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
-    const QList<ControlUnit> units = controller.connectedControlUnits();
+    const QList<ControlUnit> units = controller.controlUnits().connectedControlUnits();
     for (int i = 0; i < units.size(); ++i) {
         const ControlUnit unit = units[i];
         if (unit.status == ControlUnitStatus::offline) {
@@ -340,8 +340,8 @@ QWidget *overlayItems(InnerGrowingAreaPageController &controller)
                                                   [owner] {
                                                       if (!owner)
                                                           return;
-                                                      owner->removeControlUnitsOverlay();
-                                                      owner->showControlUnitOfflineDialog();
+                                                      owner->controlUnits().removeControlUnitsOverlay();
+                                                      owner->controlUnits().showControlUnitOfflineDialog();
                                                   },
                                                   content));
         } else {
@@ -351,8 +351,8 @@ QWidget *overlayItems(InnerGrowingAreaPageController &controller)
                     [owner, mac = unit.mac] {
                         if (!owner)
                             return;
-                        owner->removeControlUnitsOverlay();
-                        owner->showDetachControlUnitDialog(mac);
+                        owner->controlUnits().removeControlUnitsOverlay();
+                        owner->controlUnits().showDetachControlUnitDialog(mac);
                     },
                     translate(QStringLiteral("detach_control_unit")), 24),
                 {}, content));
@@ -411,12 +411,12 @@ void ControlUnitSettingsPage::render()
                                _controller.currentGrowingAreaNameOrEmpty(), content));
     _list->addSpacing(32);
     const QPointer<InnerGrowingAreaPageController> owner(&_controller);
-    for (const ControlUnit &unit : _controller.connectedControlUnits()) {
+    for (const ControlUnit &unit : _controller.controlUnits().connectedControlUnits()) {
         _list->addWidget(new ControlUnitCard(translate(QStringLiteral("control_unit")),
                                              controlUnitUntieButton(
                                                  [owner, mac = unit.mac] {
                                                      if (owner)
-                                                         owner->showDetachControlUnitDialog(mac);
+                                                         owner->controlUnits().showDetachControlUnitDialog(mac);
                                                  },
                                                  translate(QStringLiteral("detach_control_unit")), 24),
                                              {}, content));

@@ -56,7 +56,7 @@ QColor toneColour(IndicatorCardRules::Tone tone)
 
 bool controlUnitOffline(const InnerGrowingAreaPageController &controller)
 {
-    const std::optional<ControlUnit> unit = controller.connectedControlUnit.value();
+    const std::optional<ControlUnit> unit = controller.controlUnits().connectedControlUnit.value();
     return unit && unit->status == ControlUnitStatus::offline;
 }
 
@@ -117,9 +117,9 @@ PlaceholderBars *cardsSkeleton(QWidget *parent)
 
 IndicatorCardRules::ValueBlockInput indicatorCardInput(const InnerGrowingAreaPageController &controller, const QString &code)
 {
-    const std::optional<MeasurementLastItem> last = controller.getEffectiveLastMeasurementByIndicator(code);
-    const QList<BackendSensor> section = controller.getSectionSensorsForIndicator(code);
-    const QList<Sensors> byName = controller.getListOfSensorsByDisplayName(code);
+    const std::optional<MeasurementLastItem> last = controller.indicators().getEffectiveLastMeasurementByIndicator(code);
+    const QList<BackendSensor> section = controller.indicators().getSectionSensorsForIndicator(code);
+    const QList<Sensors> byName = controller.indicators().getListOfSensorsByDisplayName(code);
     IndicatorCardRules::ValueBlockInput input;
     input.code = code;
     input.hasValue = last && last->value;
@@ -134,11 +134,11 @@ IndicatorCardRules::ValueBlockInput indicatorCardInput(const InnerGrowingAreaPag
 void watchIndicatorValues(const InnerGrowingAreaPageController &controller)
 {
     (void)controller.isIndicatorsLoading.value();
-    (void)controller.visibleMarks.value();
-    (void)controller.lastMeasurementByIndicator.value();
-    (void)controller.seededLastMeasurementByIndicator.value();
-    (void)controller.sectionSensorsByIndicator.value();
-    (void)controller.connectedControlUnit.value();
+    (void)controller.indicators().visibleMarks.value();
+    (void)controller.indicators().lastMeasurementByIndicator.value();
+    (void)controller.indicators().seededLastMeasurementByIndicator.value();
+    (void)controller.indicators().sectionSensorsByIndicator.value();
+    (void)controller.controlUnits().connectedControlUnit.value();
     (void)controller.selectedSection.value();
     (void)NetworkStatusGetter::isOnline().value();
 }
@@ -209,14 +209,14 @@ GrowingAreaIndicatorCardWeb::GrowingAreaIndicatorCardWeb(InnerGrowingAreaPageCon
         buttons->addWidget(cardButton(IndicatorIcons::chart, translate(QStringLiteral("chart")),
                                       [owner, code] {
                                           if (owner)
-                                              owner->getToCalculatedIndicatorChartPageWeb(code);
+                                              owner->navigation().getToCalculatedIndicatorChartPageWeb(code);
                                       },
                                       this));
     } else {
         buttons->addWidget(cardButton(IndicatorIcons::chart, translate(QStringLiteral("chart")),
                                       [owner, code] {
                                           if (owner)
-                                              launch(owner->openGroupSensorChartPageWeb(code),
+                                              launch(owner->navigation().openGroupSensorChartPageWeb(code),
                                                      QStringLiteral("IndicatorCard.openGroupSensorChartPageWeb"));
                                       },
                                       this),
@@ -224,7 +224,7 @@ GrowingAreaIndicatorCardWeb::GrowingAreaIndicatorCardWeb(InnerGrowingAreaPageCon
         buttons->addWidget(cardButton({}, translate(QStringLiteral("manually")),
                                       [owner, code] {
                                           if (owner)
-                                              launch(owner->userSensorDataInput(code),
+                                              launch(owner->indicators().userSensorDataInput(code),
                                                      QStringLiteral("IndicatorCard.userSensorDataInput"));
                                       },
                                       this),
@@ -249,10 +249,10 @@ ChartAllSensorsRouteButton::ChartAllSensorsRouteButton(InnerGrowingAreaPageContr
               if (!owner)
                   return;
               if (!CustomSizeSelection::isMoreThen550()
-                  && owner->subPage.value() == InnerGrowingAreaPageController::indicatorSensorsSubPage)
-                  owner->getToSectionSensorsChartPage(owner->currentIndicator.value());
+                  && owner->navigation().subPage.value() == InnerPageChartNavigation::indicatorSensorsSubPage)
+                  owner->navigation().getToSectionSensorsChartPage(owner->indicators().currentIndicator.value());
               else
-                  owner->openAllSensorsCharts();
+                  owner->navigation().openAllSensorsCharts();
           },
           parent)
 {
@@ -283,7 +283,7 @@ GrowingAreaBoxAndChartsBlockWeb::GrowingAreaBoxAndChartsBlockWeb(InnerGrowingAre
                                                                  QWidget *parent)
     : QWidget(parent)
 {
-    const std::optional<ControlUnit> unit = controller.connectedControlUnit.value();
+    const std::optional<ControlUnit> unit = controller.controlUnits().connectedControlUnit.value();
     _showsUnit = IndicatorCardRules::showsControlUnitPart(NetworkStatusGetter::isOnline().value(), unit.has_value(),
                                                           cardsForEmployee());
     _width = IndicatorCardRules::blockWidth(_showsUnit, int(CustomSizeSelection::getWidth(parent)), available);
@@ -340,7 +340,7 @@ void IndicatorsListWeb::rebuild()
     }
     _column->addWidget(new GrowingAreaBoxAndChartsBlockWeb(_controller, std::max(0, width()), this));
     _column->addSpacing(24);
-    const QStringList marks = _controller.visibleMarks.value();
+    const QStringList marks = _controller.indicators().visibleMarks.value();
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(cardSpacing);
     grid->setVerticalSpacing(cardSpacing);

@@ -88,12 +88,12 @@ IndicatorCardRules::RowInput indicatorRowInput(const InnerGrowingAreaPageControl
     IndicatorCardRules::RowInput input;
     input.code = code;
     input.isFormulaBased = IndicatorHelper::isFormulaBased(code);
-    input.lastMeasurement = controller.getEffectiveLastMeasurementByIndicator(code);
-    input.sensorsByDisplayName = controller.getListOfSensorsByDisplayName(code);
-    input.sectionSensors = controller.getSectionSensorsForIndicator(code);
-    input.averageValue = controller.getAverageSensorValue(code);
-    input.allSensorsOffline = controller.areAllSensorsWithMarkOffline(code);
-    const std::optional<ControlUnit> unit = controller.connectedControlUnit.value();
+    input.lastMeasurement = controller.indicators().getEffectiveLastMeasurementByIndicator(code);
+    input.sensorsByDisplayName = controller.indicators().getListOfSensorsByDisplayName(code);
+    input.sectionSensors = controller.indicators().getSectionSensorsForIndicator(code);
+    input.averageValue = controller.indicators().getAverageSensorValue(code);
+    input.allSensorsOffline = controller.indicators().areAllSensorsWithMarkOffline(code);
+    const std::optional<ControlUnit> unit = controller.controlUnits().connectedControlUnit.value();
     input.isControlUnitOffline = unit && unit->status == ControlUnitStatus::offline;
     return input;
 }
@@ -174,7 +174,7 @@ SensorsAddElementButton::SensorsAddElementButton(InnerGrowingAreaPageController 
           [owner = QPointer<InnerGrowingAreaPageController>(&controller), indicator, origin] {
               recordAddSensorTap(origin);
               if (owner)
-                  owner->addSensor(indicator, origin);
+                  owner->controlUnits().addSensor(indicator, origin);
           },
           parent)
 {
@@ -193,7 +193,7 @@ IndicatorElementWithoutValue::IndicatorElementWithoutValue(InnerGrowingAreaPageC
     auto *titleTap = new TapArea(
         [owner] {
             if (owner)
-                owner->getToUserInputSensorChartPage();
+                owner->navigation().getToUserInputSensorChartPage();
         },
         body);
     titleTap->setCursor(Qt::PointingHandCursor);
@@ -207,7 +207,7 @@ IndicatorElementWithoutValue::IndicatorElementWithoutValue(InnerGrowingAreaPageC
     row->addWidget(addManualDataButton(
         [owner] {
             if (owner)
-                launch(owner->userSensorDataInput(QString()), QStringLiteral("IndicatorElementWithoutValue.userSensorDataInput"));
+                launch(owner->indicators().userSensorDataInput(QString()), QStringLiteral("IndicatorElementWithoutValue.userSensorDataInput"));
         },
         body));
     row->addStretch(1);
@@ -256,7 +256,7 @@ IndicatorUnifiedElement::IndicatorUnifiedElement(InnerGrowingAreaPageController 
         auto *slot = new QWidget(body);
         slot->setFixedSize(33, 50);
         if (_row.showMatrix) {
-            const auto counts = controller.matrixCounts(code);
+            const auto counts = controller.indicators().matrixCounts(code);
             auto *slotLayout = new QHBoxLayout(slot);
             slotLayout->setContentsMargins(0, 0, 0, 0);
             slotLayout->addWidget(new SensorMatrix(SensorMatrix::Form::narrow,
@@ -278,7 +278,7 @@ IndicatorUnifiedElement::IndicatorUnifiedElement(InnerGrowingAreaPageController 
         auto *tap = new TapArea(
             [owner, code] {
                 if (owner)
-                    launch(owner->moveToSensorPage(code), QStringLiteral("IndicatorRow.moveToSensorPage"));
+                    launch(owner->navigation().moveToSensorPage(code), QStringLiteral("IndicatorRow.moveToSensorPage"));
             },
             this);
         tap->setCursor(Qt::PointingHandCursor);
@@ -300,7 +300,7 @@ IndicatorUnifiedElement::IndicatorUnifiedElement(InnerGrowingAreaPageController 
             auto *tap = new TapArea(
                 [owner, code] {
                     if (owner)
-                        owner->getToCalculatedIndicatorChartPage(code);
+                        owner->navigation().getToCalculatedIndicatorChartPage(code);
                 },
                 this);
             auto *tapLayout = new QVBoxLayout(tap);
@@ -326,16 +326,16 @@ IndicatorUnifiedElement::IndicatorUnifiedElement(InnerGrowingAreaPageController 
                 if (!owner)
                     return;
                 if (CustomSizeSelection::isMoreThen550())
-                    launch(owner->openGroupSensorChartPageWeb(code), QStringLiteral("IndicatorRow.openGroupSensorChartPageWeb"));
+                    launch(owner->navigation().openGroupSensorChartPageWeb(code), QStringLiteral("IndicatorRow.openGroupSensorChartPageWeb"));
                 else
-                    owner->getToGroupSensorChartPage(code);
+                    owner->navigation().getToGroupSensorChartPage(code);
             },
             body));
         row->addSpacing(8);
         row->addStretch(1);
         const auto manual = [owner, code] {
             if (owner)
-                launch(owner->userSensorDataInput(code), QStringLiteral("IndicatorRow.userSensorDataInput"));
+                launch(owner->indicators().userSensorDataInput(code), QStringLiteral("IndicatorRow.userSensorDataInput"));
         };
         if (rowsForEmployee()) {
             row->addWidget(new ConnectButton(translate(QStringLiteral("manually")), 140, manual, body));
@@ -382,12 +382,12 @@ void IndicatorsList::rebuild()
     _column->addWidget(new ChartAllSensorsRouteButton(_controller, 0, this));
     _column->addSpacing(12);
     if (NetworkStatusGetter::isOnline().value()) {
-        if (_controller.connectedControlUnit.value())
+        if (_controller.controlUnits().connectedControlUnit.value())
             _column->addWidget(new BoxInWarmhouseElement(_controller, true, 150, this));
         else if (!rowsForEmployee())
             _column->addWidget(new NoBoxInWarmhouseElement(_controller, 0, this));
     }
-    const QStringList marks = _controller.visibleMarks.value();
+    const QStringList marks = _controller.indicators().visibleMarks.value();
     for (int i = 0; i < marks.size(); ++i)
         _column->addWidget(new IndicatorUnifiedElement(_controller, marks[i], i + 1 < marks.size(), this));
     _column->addSpacing(24);

@@ -22,7 +22,7 @@ QWidget *subPageAppBar(InnerGrowingAreaPageController &controller, std::function
     return new CustomAppBar(
         [owner] {
             if (owner)
-                owner->backNavigation();
+                owner->navigation().backNavigation();
         },
         {settings});
 }
@@ -44,7 +44,7 @@ QWidget *indicatorInfoButton(InnerGrowingAreaPageController &controller, const Q
             if (!owner)
                 return;
             if (code == u"vpd")
-                owner->openVpdInfoBottomSheet();
+                owner->navigation().openVpdInfoBottomSheet();
             else
                 showIndicatorInformation(code);
         },

@@ -33,7 +33,7 @@ QWidget *allSensorsChartsPage(InnerGrowingAreaPageController &controller)
     if (InnerPageHooks::installed().buildAllSensorsChartsPage) {
         return InnerPageHooks::installed().buildAllSensorsChartsPage([back] {
             if (back)
-                back->backNavigation();
+                back->navigation().backNavigation();
         });
     }
     auto *page = new QWidget;
@@ -42,7 +42,7 @@ QWidget *allSensorsChartsPage(InnerGrowingAreaPageController &controller)
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     column->addWidget(new CustomAppBar([owner] {
         if (owner)
-            owner->backNavigation();
+            owner->navigation().backNavigation();
     }));
     auto *title = new StyledLabel(translate(QStringLiteral("all_chart_title")), KitText::style(KitColors::black, 24, 400), page);
     title->setContentsMargins(20, 20, 20, 0);
@@ -109,21 +109,21 @@ WarmhouseLayout::WarmhouseLayout(InnerGrowingAreaPageController &controller, QWi
 
 void WarmhouseLayout::showSubPage()
 {
-    const QString page = _controller.subPage.value();
+    const QString page = _controller.navigation().subPage.value();
     QString kind = page;
-    if (page != InnerGrowingAreaPageController::controlUnitsSubPage
-        && page != InnerGrowingAreaPageController::indicatorSensorsSubPage
-        && page != InnerGrowingAreaPageController::allSensorsSubPage)
-        kind = InnerGrowingAreaPageController::innerPageSubPage;
+    if (page != InnerPageChartNavigation::controlUnitsSubPage
+        && page != InnerPageChartNavigation::indicatorSensorsSubPage
+        && page != InnerPageChartNavigation::allSensorsSubPage)
+        kind = InnerPageChartNavigation::innerPageSubPage;
     if (_current && kind == _shown)
         return;
     _shown = kind;
     QWidget *next = nullptr;
-    if (kind == InnerGrowingAreaPageController::controlUnitsSubPage)
+    if (kind == InnerPageChartNavigation::controlUnitsSubPage)
         next = new ControlUnitsPage(_controller);
-    else if (kind == InnerGrowingAreaPageController::indicatorSensorsSubPage)
+    else if (kind == InnerPageChartNavigation::indicatorSensorsSubPage)
         next = new SectionSensorsPage(_controller);
-    else if (kind == InnerGrowingAreaPageController::allSensorsSubPage)
+    else if (kind == InnerPageChartNavigation::allSensorsSubPage)
         next = allSensorsChartsPage(_controller);
     else
         next = indicatorPage();
@@ -173,15 +173,15 @@ WarmhouseLayoutWeb::WarmhouseLayoutWeb(InnerGrowingAreaPageController &controlle
 
 void WarmhouseLayoutWeb::showSubPage()
 {
-    const QList<QVariantMap> stack = _controller.subPageStack.value();
+    const QList<QVariantMap> stack = _controller.navigation().subPageStack.value();
     const QString route = stack.isEmpty() ? QString() : stack.last().value(QStringLiteral("route")).toString();
-    const QString kind = route == InnerGrowingAreaPageController::allSensorsSubPage
+    const QString kind = route == InnerPageChartNavigation::allSensorsSubPage
         ? route
-        : InnerGrowingAreaPageController::innerPageSubPage;
+        : InnerPageChartNavigation::innerPageSubPage;
     if (_current && kind == _shown)
         return;
     _shown = kind;
-    if (kind == InnerGrowingAreaPageController::allSensorsSubPage) {
+    if (kind == InnerPageChartNavigation::allSensorsSubPage) {
         replaceContent(_column, _current, allSensorsChartsPage(_controller));
         return;
     }
@@ -217,14 +217,14 @@ WarmhouseInnerLayoutBodyWeb::WarmhouseInnerLayoutBodyWeb(InnerGrowingAreaPageCon
     _effect = std::make_unique<Effect>(this, [this] {
         (void)_controller.isIndicatorsLoading.value();
         (void)_controller.currentGrowingAreaModel.value();
-        (void)_controller.isChartOverlayVisible.value();
+        (void)_controller.navigation().isChartOverlayVisible.value();
         _rebuild.schedule();
     });
 }
 
 void WarmhouseInnerLayoutBodyWeb::rebuild()
 {
-    _space->setFixedHeight(_controller.isChartOverlayVisible.value() ? 500 : 0);
+    _space->setFixedHeight(_controller.navigation().isChartOverlayVisible.value() ? 500 : 0);
     const bool placeholder = _controller.isIndicatorsLoading.value() && !_controller.currentGrowingAreaOrNull();
     if (placeholder) {
         delete _headerBar;

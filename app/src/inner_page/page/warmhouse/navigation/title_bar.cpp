@@ -276,7 +276,7 @@ GrowingAreaAdditionalAppBar::GrowingAreaAdditionalAppBar(InnerGrowingAreaPageCon
     _update = new IndicatorsUpdateButton(
         [owner] {
             if (owner)
-                launch(owner->updateIndicatorsLastValues(), QStringLiteral("IndicatorsUpdateButton.updateIndicatorsLastValues"));
+                launch(owner->indicators().updateIndicatorsLastValues(), QStringLiteral("IndicatorsUpdateButton.updateIndicatorsLastValues"));
         },
         false, compact, this);
     row->addWidget(_update);

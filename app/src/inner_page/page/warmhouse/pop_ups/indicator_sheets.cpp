@@ -160,7 +160,7 @@ IndicatorInstructionBottomSheet::IndicatorInstructionBottomSheet(const QString &
                                   closeTopmostSheet();
                                   ControllerRegistry &registry = ControllerRegistry::instance();
                                   if (registry.isRegistered<InnerGrowingAreaPageController>())
-                                      registry.find<InnerGrowingAreaPageController>()->getToGroupSensorChartPage(indicator);
+                                      registry.find<InnerGrowingAreaPageController>()->navigation().getToGroupSensorChartPage(indicator);
                               },
                           .label = translate(QStringLiteral("chart_for_this_indicator"))},
             this);
@@ -198,7 +198,7 @@ FormulaNoValueBottomSheet::FormulaNoValueBottomSheet(bool wide, QWidget *parent)
         [] {
             ControllerRegistry &registry = ControllerRegistry::instance();
             if (registry.isRegistered<InnerGrowingAreaPageController>())
-                registry.find<InnerGrowingAreaPageController>()->openVpdFormulaBottomSheet();
+                registry.find<InnerGrowingAreaPageController>()->navigation().openVpdFormulaBottomSheet();
         },
         this);
     auto *linkRow = new QVBoxLayout(link);

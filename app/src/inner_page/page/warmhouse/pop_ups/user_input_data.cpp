@@ -27,9 +27,9 @@ public:
     {
         const QPointer<CustomDialogWithUserDataUnput> guard(dialog);
         const QPointer<InnerGrowingAreaPageController> owner(&controller);
-        _notifier = controller.isManualValueSending.addNotifier([guard, owner] {
+        _notifier = controller.indicators().isManualValueSending.addNotifier([guard, owner] {
             if (guard && owner)
-                guard->setLoading(owner->isManualValueSending.value());
+                guard->setLoading(owner->indicators().isManualValueSending.value());
         });
     }
 
@@ -53,8 +53,8 @@ OverlayEntry *UserInputData::open(InnerGrowingAreaPageController &controller, co
     OverlayEntry *entry = showKitDialog([owner, indicator, areaName, sectionName]() -> DialogFrame * {
         CustomDialogWithUserDataUnput::Params params;
         params.onDone = [owner, indicator] {
-            if (owner && !owner->isManualValueSending.value())
-                launch(owner->postManualSensorState(indicator), QStringLiteral("UserInputData.postManualSensorState"));
+            if (owner && !owner->indicators().isManualValueSending.value())
+                launch(owner->indicators().postManualSensorState(indicator), QStringLiteral("UserInputData.postManualSensorState"));
         };
         params.doneLabel = translate(QStringLiteral("add"));
         params.title = title(indicator);
@@ -63,8 +63,8 @@ OverlayEntry *UserInputData::open(InnerGrowingAreaPageController &controller, co
                                         {QStringLiteral("warmhouseTitle"), areaName},
                                         {QStringLiteral("housekindTitle"), sectionName}});
         params.unitLabel = IndicatorHelper::getSymbol(indicator);
-        params.isLoading = owner && owner->isManualValueSending.value();
-        params.controller = owner ? &owner->manualInputController : nullptr;
+        params.isLoading = owner && owner->indicators().isManualValueSending.value();
+        params.controller = owner ? &owner->indicators().manualInputController : nullptr;
         auto *dialog = new CustomDialogWithUserDataUnput(std::move(params));
         if (owner)
             new SendingFollower(dialog, *owner);

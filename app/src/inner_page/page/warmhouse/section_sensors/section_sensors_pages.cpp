@@ -81,7 +81,7 @@ SectionSensorEntry::SectionSensorEntry(InnerGrowingAreaPageController &controlle
     auto *tap = new TapArea(
         [owner, sensor] {
             if (owner)
-                owner->getToSectionSensorChartPage(sensor);
+                owner->navigation().getToSectionSensorChartPage(sensor);
         },
         this);
     tap->setCursor(Qt::PointingHandCursor);
@@ -108,7 +108,7 @@ SectionSensorsPage::SectionSensorsPage(InnerGrowingAreaPageController &controlle
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     outer->addWidget(TabViewParts::subPageAppBar(controller, [owner] {
         if (owner)
-            owner->openSectionSensorsSettingsPage();
+            owner->navigation().openSectionSensorsSettingsPage();
     }));
     QVBoxLayout *column = nullptr;
     QScrollArea *scroll = pageScrollArea(this, &column);
@@ -133,7 +133,7 @@ SectionSensorsPage::SectionSensorsPage(InnerGrowingAreaPageController &controlle
     column->addSpacing(24);
     auto *add = new QHBoxLayout;
     add->setContentsMargins(20, 0, 20, 0);
-    add->addWidget(new SensorsAddElementButton(controller, controller.currentIndicator.value(),
+    add->addWidget(new SensorsAddElementButton(controller, controller.indicators().currentIndicator.value(),
                                                QStringLiteral("inner_sensor_page"), translate(QStringLiteral("add_sensor")),
                                                220, content));
     add->addStretch(1);
@@ -142,9 +142,9 @@ SectionSensorsPage::SectionSensorsPage(InnerGrowingAreaPageController &controlle
     column->addStretch(1);
     outer->addWidget(scroll, 1);
     _effect = std::make_unique<Effect>(this, [this] {
-        (void)_controller.sectionSensors.value();
-        (void)_controller.isSectionSensorsLoading.value();
-        (void)_controller.currentIndicator.value();
+        (void)_controller.indicators().sectionSensors.value();
+        (void)_controller.indicators().isSectionSensorsLoading.value();
+        (void)_controller.indicators().currentIndicator.value();
         (void)_controller.currentGrowingAreaModel.value();
         _rebuild.schedule();
     });
@@ -155,15 +155,15 @@ void SectionSensorsPage::rebuild()
     KitLayout::clear(_title);
     KitLayout::clear(_list);
     QWidget *content = parentWidget() ? _list->parentWidget() : nullptr;
-    _title->addWidget(sensorsTitle(_controller.sectionSensorsIndicatorTitleWithUnit() + QStringLiteral(". ")
+    _title->addWidget(sensorsTitle(_controller.indicators().sectionSensorsIndicatorTitleWithUnit() + QStringLiteral(". ")
                                        + _controller.currentGrowingAreaNameOrEmpty(),
                                    content));
-    if (_controller.isSectionSensorsLoading.value()) {
+    if (_controller.indicators().isSectionSensorsLoading.value()) {
         _list->addWidget(sensorsSkeleton(content));
         return;
     }
-    const QList<BackendSensor> sensors = _controller.sectionSensors.value();
-    const QString code = _controller.currentIndicator.value();
+    const QList<BackendSensor> sensors = _controller.indicators().sectionSensors.value();
+    const QString code = _controller.indicators().currentIndicator.value();
     for (int i = 0; i < sensors.size(); ++i) {
         _list->addWidget(new SectionSensorEntry(_controller, sensors[i], code, content));
         if (i + 1 < sensors.size())
@@ -188,8 +188,8 @@ SectionSensorsSettingsPage::SectionSensorsSettingsPage(InnerGrowingAreaPageContr
     column->addWidget(scroll, 1);
     outer->addWidget(new PageWrapper(body, PageWrapperOptions{.showBackButton = true, .maxWidth = 550, .height = 640}));
     _effect = std::make_unique<Effect>(this, [this] {
-        (void)_controller.sectionSensors.value();
-        (void)_controller.currentIndicator.value();
+        (void)_controller.indicators().sectionSensors.value();
+        (void)_controller.indicators().currentIndicator.value();
         _rebuild.schedule();
     });
 }
@@ -199,11 +199,11 @@ void SectionSensorsSettingsPage::rebuild()
     KitLayout::clear(_list);
     QWidget *content = _list->parentWidget();
     _list->addWidget(sensorsTitle(translate(QStringLiteral("sensor_settings_title")) + QStringLiteral(".\n")
-                                      + _controller.sectionSensorsIndicatorTitleWithUnit() + QStringLiteral(". ")
+                                      + _controller.indicators().sectionSensorsIndicatorTitleWithUnit() + QStringLiteral(". ")
                                       + _controller.currentGrowingAreaNameOrEmpty(),
                                   content));
     _list->addSpacing(32);
-    const QList<BackendSensor> sensors = _controller.sectionSensors.value();
+    const QList<BackendSensor> sensors = _controller.indicators().sectionSensors.value();
     const QPointer<InnerGrowingAreaPageController> owner(&_controller);
     for (int i = 0; i < sensors.size(); ++i) {
         const BackendSensor sensor = sensors[i];
@@ -240,13 +240,13 @@ void showDetachSectionSensorDialog(InnerGrowingAreaPageController &controller, c
             [owner, id] {
                 DialogFrame::closeTopmostRoute();
                 if (owner)
-                    launch(owner->detachSectionSensor(id), QStringLiteral("detachSectionSensor"));
+                    launch(owner->indicators().detachSectionSensor(id), QStringLiteral("detachSectionSensor"));
             },
         .cancelLabel = translate(QStringLiteral("cancel_choose_step_dialog")),
         .confirmLabel = translate(QStringLiteral("detach")),
         .title = translate(QStringLiteral("detach_sensor")) + u'?',
         .description = translate(QStringLiteral("detach_sensor_confirmation"),
-                                 {{QStringLiteral("indicatorName"), controller.sectionSensorsIndicatorTitleWithUnit()},
+                                 {{QStringLiteral("indicatorName"), controller.indicators().sectionSensorsIndicatorTitleWithUnit()},
                                   {QStringLiteral("growingAreaName"), controller.currentGrowingAreaNameOrEmpty()}}),
     };
     showKitDialog([params]() -> DialogFrame * { return new AlertButtonCustomDialog(params); });

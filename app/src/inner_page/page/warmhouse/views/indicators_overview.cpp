@@ -63,9 +63,9 @@ void IndicatorsOverview::render()
 {
     KitLayout::clear(_rows);
     const bool loading = _controller.isIndicatorsLoading.value();
-    const QStringList marks = _controller.visibleMarks.value();
-    (void)_controller.lastMeasurementByIndicator.value();
-    (void)_controller.seededLastMeasurementByIndicator.value();
+    const QStringList marks = _controller.indicators().visibleMarks.value();
+    (void)_controller.indicators().lastMeasurementByIndicator.value();
+    (void)_controller.indicators().seededLastMeasurementByIndicator.value();
     QWidget *content = _rows->parentWidget();
     if (loading) {
         // Skeleton bars in place of the rows.
@@ -91,7 +91,7 @@ void IndicatorsOverview::render()
     const QPointer<InnerGrowingAreaPageController> owner(&_controller);
     for (int i = 0; i < marks.size(); ++i) {
         const QString code = marks[i];
-        const auto measurement = _controller.getEffectiveLastMeasurementByIndicator(code);
+        const auto measurement = _controller.indicators().getEffectiveLastMeasurementByIndicator(code);
         auto *row = new QWidget(content);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 12, 0, 12);
@@ -108,7 +108,7 @@ void IndicatorsOverview::render()
                     if (!owner)
                         return;
                     if (code == u"vpd")
-                        owner->openVpdInfoBottomSheet();
+                        owner->navigation().openVpdInfoBottomSheet();
                     else
                         showIndicatorInformation(code);
                 },
@@ -126,7 +126,7 @@ void IndicatorsOverview::render()
                 ButtonOptions{.onPressed =
                                   [owner, code] {
                                       if (owner)
-                                          launch(owner->userSensorDataInput(code),
+                                          launch(owner->indicators().userSensorDataInput(code),
                                                  QStringLiteral("IndicatorsOverview.userSensorDataInput"));
                                   },
                               .label = translate(QStringLiteral("manually"))},

@@ -34,7 +34,7 @@ InnerGrowingAreaPageController *settingsInnerPage()
 void pushMeteoToInnerPage(const QStringList &codes)
 {
     if (InnerGrowingAreaPageController *inner = settingsInnerPage())
-        inner->setEnabledMeteoIndicators(codes);
+        inner->indicators().setEnabledMeteoIndicators(codes);
 }
 
 bool sameCodes(const QStringList &a, const QStringList &b)

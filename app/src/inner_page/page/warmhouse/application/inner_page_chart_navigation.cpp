@@ -1,9 +1,10 @@
 // Chart navigation of the indicators tab: the chart of one indicator or sensor (the wide
 // overlay or its page), the charts of all indicators, and the tab's sub-page history.
 
+#include "inner_page/page/warmhouse/application/inner_page_chart_navigation.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 
-#include "common/domain/scada/sensors_repository.h"
+#include "charts/data/plot_query_lists.h"
 #include "common/pop_ups/bottom_sheets/bottom_sheets.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/routes/route_names.h"
@@ -25,8 +26,6 @@ QString &areaPageNavigationChartTag()
     static QString tag = areaPageInnerSensorPageTag;
     return tag;
 }
-
-const QList<SourceType> areaPageAllSourceTypes{SourceType::sensor, SourceType::manual, SourceType::meteo, SourceType::calculated};
 
 QVariantMap areaPageSubPageEntry(const QString &route, const QVariant &arguments = {})
 {
@@ -70,14 +69,20 @@ QList<Sensors> areaPageChartSensorsOf(const QList<BackendSensor> &backend)
 
 } // namespace
 
-// --- charts and sub-pages --------------------------------------------------------------
+InnerPageChartNavigation::InnerPageChartNavigation(InnerGrowingAreaPageController &page)
+    : _page(page)
+{
+    subPageStack = QList<QVariantMap>{areaPageSubPageEntry(innerPageSubPage)};
+}
 
-QString InnerGrowingAreaPageController::currentNavigationChart()
+// --- charts ----------------------------------------------------------------------------
+
+QString InnerPageChartNavigation::currentNavigationChart()
 {
     return areaPageNavigationChartTag();
 }
 
-QVariantMap InnerGrowingAreaPageController::buildSpecificChartArgs(const QString &indicator,
+QVariantMap InnerPageChartNavigation::buildSpecificChartArgs(const QString &indicator,
                                                                    const QList<SourceType> &sourceTypes,
                                                                    std::optional<Sensors> sensor,
                                                                    std::optional<QList<Sensors>> sensorsLocal,
@@ -85,8 +90,8 @@ QVariantMap InnerGrowingAreaPageController::buildSpecificChartArgs(const QString
                                                                    bool hasSectionSensors) const
 {
     SpecificChartNavigationArgs args;
-    args.growingArea = currentGrowingAreaOrNull().value_or(GrowingAreaModel{});
-    args.section = selectedSection.value();
+    args.growingArea = _page.currentGrowingAreaOrNull().value_or(GrowingAreaModel{});
+    args.section = _page.selectedSection.value();
     args.mark = indicator;
     args.sensor = std::move(sensor);
     args.sensors = std::move(sensorsLocal);
@@ -97,7 +102,7 @@ QVariantMap InnerGrowingAreaPageController::buildSpecificChartArgs(const QString
 }
 
 std::optional<QList<QString>>
-InnerGrowingAreaPageController::resolveSensorIdsForChartRequest(const QList<BackendSensor> &backend,
+InnerPageChartNavigation::resolveSensorIdsForChartRequest(const QList<BackendSensor> &backend,
                                                                 const QList<Sensors> &chartSensors)
 {
     const QList<QString> ids = backend.isEmpty() ? areaPageChartSensorIds(chartSensors) : areaPageBackendSensorIds(backend);
@@ -106,78 +111,70 @@ InnerGrowingAreaPageController::resolveSensorIdsForChartRequest(const QList<Back
     return ids;
 }
 
-QCoro::Task<QList<BackendSensor>> InnerGrowingAreaPageController::_retrieveSectionSensorsForIndicator(QString indicator)
+QCoro::Task<> InnerPageChartNavigation::openGroupSensorChartPageWeb(QString indicator)
 {
-    if (!selectedSection.value() || indicator.isEmpty())
-        co_return QList<BackendSensor>();
-    const SensorsRepository repository = _sensorsRepository();
-    const auto result = co_await repository.retrieveSensorsSection(indicator, selectedSection.value()->id);
-    co_return result.isSuccess() ? QList<BackendSensor>(result.value()) : QList<BackendSensor>();
-}
-
-QCoro::Task<> InnerGrowingAreaPageController::openGroupSensorChartPageWeb(QString indicator)
-{
-    const auto alive = aliveGuard();
+    const auto alive = _page.aliveGuard();
     areaPageNavigationChartTag() = areaPageInnerSensorPageTag;
-    const QList<BackendSensor> backend = co_await _retrieveSectionSensorsForIndicator(indicator);
+    const QList<BackendSensor> backend = co_await _page.indicators().retrieveSectionSensors(indicator);
     if (!alive())
         co_return;
     const QList<Sensors> chartSensors =
-        backend.isEmpty() ? getListOfSensorsByDisplayName(indicator) : areaPageChartSensorsOf(backend);
-    _openSpecificChart(buildSpecificChartArgs(indicator, areaPageAllSourceTypes, std::nullopt, chartSensors,
+        backend.isEmpty() ? _page.indicators().getListOfSensorsByDisplayName(indicator) : areaPageChartSensorsOf(backend);
+    _openSpecificChart(buildSpecificChartArgs(indicator, PlotQueryLists::allSourceTypes(), std::nullopt, chartSensors,
                                               resolveSensorIdsForChartRequest(backend, chartSensors), !backend.isEmpty()));
 }
 
-void InnerGrowingAreaPageController::getToGroupSensorChartPage(const QString &indicator)
+void InnerPageChartNavigation::getToGroupSensorChartPage(const QString &indicator)
 {
     areaPageNavigationChartTag() = areaPageInnerSensorPageTag;
-    const QList<Sensors> chartSensors = getListOfSensorsByDisplayName(indicator);
-    _openSpecificChart(buildSpecificChartArgs(indicator, areaPageAllSourceTypes, std::nullopt, chartSensors,
+    const QList<Sensors> chartSensors = _page.indicators().getListOfSensorsByDisplayName(indicator);
+    _openSpecificChart(buildSpecificChartArgs(indicator, PlotQueryLists::allSourceTypes(), std::nullopt, chartSensors,
                                               areaPageChartSensorIds(chartSensors)));
 }
 
-void InnerGrowingAreaPageController::getToSectionSensorsChartPage(const QString &indicator)
+void InnerPageChartNavigation::getToSectionSensorsChartPage(const QString &indicator)
 {
     areaPageNavigationChartTag() = areaPageInnerSensorPageTag;
-    _openSpecificChart(buildSpecificChartArgs(indicator, areaPageAllSourceTypes, std::nullopt, areaPageChartSensorsOf(sectionSensors.value()),
-                                              areaPageBackendSensorIds(sectionSensors.value())));
+    const QList<BackendSensor> held = _page.indicators().sectionSensors.value();
+    _openSpecificChart(buildSpecificChartArgs(indicator, PlotQueryLists::allSourceTypes(), std::nullopt,
+                                              areaPageChartSensorsOf(held), areaPageBackendSensorIds(held)));
 }
 
-void InnerGrowingAreaPageController::getToOneSensorChartPage(const Sensors &sensor)
+void InnerPageChartNavigation::getToOneSensorChartPage(const Sensors &sensor)
 {
     areaPageNavigationChartTag() = areaPageInnerSensorPageTag;
-    _openSpecificChart(buildSpecificChartArgs(sensor.indicatorCode, areaPageAllSourceTypes, sensor, QList<Sensors>{sensor},
-                                              QList<QString>{sensor.sensorId}));
+    _openSpecificChart(buildSpecificChartArgs(sensor.indicatorCode, PlotQueryLists::allSourceTypes(), sensor,
+                                              QList<Sensors>{sensor}, QList<QString>{sensor.sensorId}));
 }
 
-void InnerGrowingAreaPageController::getToCalculatedIndicatorChartPage(const QString &indicator)
+void InnerPageChartNavigation::getToCalculatedIndicatorChartPage(const QString &indicator)
 {
     areaPageNavigationChartTag() = areaPageWarmhousePageTag;
     _openSpecificChart(buildSpecificChartArgs(indicator, {SourceType::calculated}));
 }
 
-void InnerGrowingAreaPageController::getToUserInputSensorChartPage()
+void InnerPageChartNavigation::getToUserInputSensorChartPage()
 {
     areaPageNavigationChartTag() = areaPageWarmhousePageTag;
-    _openSpecificChart(buildSpecificChartArgs(QString(), areaPageAllSourceTypes));
+    _openSpecificChart(buildSpecificChartArgs(QString(), PlotQueryLists::allSourceTypes()));
 }
 
-void InnerGrowingAreaPageController::getToCalculatedIndicatorChartPageWeb(const QString &indicator)
+void InnerPageChartNavigation::getToCalculatedIndicatorChartPageWeb(const QString &indicator)
 {
     areaPageNavigationChartTag() = areaPageInnerSensorPageTag;
     _openSpecificChart(buildSpecificChartArgs(indicator, {SourceType::calculated}));
 }
 
-void InnerGrowingAreaPageController::openMonitoringChartOverlay(const QDateTime &focusDate, const QString &indicator,
+void InnerPageChartNavigation::openMonitoringChartOverlay(const QDateTime &focusDate, const QString &indicator,
                                                                 const QString &monitoringParameterKey,
                                                                 const QList<SourceType> &sourceTypes)
 {
     areaPageNavigationChartTag() = areaPageInnerSensorPageTag;
     SpecificChartNavigationArgs args;
-    args.growingArea = currentGrowingAreaOrNull().value_or(GrowingAreaModel{});
-    args.section = selectedSection.value();
+    args.growingArea = _page.currentGrowingAreaOrNull().value_or(GrowingAreaModel{});
+    args.section = _page.selectedSection.value();
     args.mark = indicator;
-    args.sensors = getListOfSensorsByDisplayName(indicator);
+    args.sensors = _page.indicators().getListOfSensorsByDisplayName(indicator);
     args.sourceTypes = sourceTypes;
     args.focusDate = focusDate;
     args.monitoringParameterKey = monitoringParameterKey;
@@ -185,7 +182,7 @@ void InnerGrowingAreaPageController::openMonitoringChartOverlay(const QDateTime 
     _openSpecificChart(args.toMap());
 }
 
-void InnerGrowingAreaPageController::_openSpecificChart(const QVariantMap &arguments)
+void InnerPageChartNavigation::_openSpecificChart(const QVariantMap &arguments)
 {
     if (CustomSizeSelection::isMoreThen550()) {
         if (InnerPageHooks::installed().initialiseSpecificChart)
@@ -197,7 +194,7 @@ void InnerGrowingAreaPageController::_openSpecificChart(const QVariantMap &argum
         navigator->toNamed(RouteName::groupSensorChartPage, arguments);
 }
 
-void InnerGrowingAreaPageController::openAllSensorsCharts()
+void InnerPageChartNavigation::openAllSensorsCharts()
 {
     const QVariantMap arguments{{QStringLiteral("sensors"), QVariant::fromValue(QList<Sensors>())},
                                 {QStringLiteral("boxUid"), QString()}};
@@ -211,7 +208,7 @@ void InnerGrowingAreaPageController::openAllSensorsCharts()
         navigator->toNamed(RouteName::chartForAllSensorsPage, arguments);
 }
 
-void InnerGrowingAreaPageController::showCustomOverlayForChart()
+void InnerPageChartNavigation::showCustomOverlayForChart()
 {
     if (_chartOverlayEntry) {
         isChartOverlayVisible = true;
@@ -230,17 +227,14 @@ void InnerGrowingAreaPageController::showCustomOverlayForChart()
     options.placement = [](const QRect &area, const QWidget &) {
         return QRect(area.left(), area.bottom() - chartOverlayHeight + 1, area.width(), chartOverlayHeight);
     };
-    const QPointer<InnerGrowingAreaPageController> self(this);
     _chartOverlayEntry = navigator->overlay().show([] { return new ChartOverlayPanel(); }, options);
     if (_chartOverlayEntry) {
-        connect(_chartOverlayEntry, &OverlayEntry::barrierTapped, this, [self] {
-            if (self)
-                self->removeCustomChartOverlay();
-        });
+        // Tied to the page, which owns this part: no tap reaches a part that is gone.
+        QObject::connect(_chartOverlayEntry, &OverlayEntry::barrierTapped, &_page, [this] { removeCustomChartOverlay(); });
     }
 }
 
-void InnerGrowingAreaPageController::removeCustomChartOverlay()
+void InnerPageChartNavigation::removeCustomChartOverlay()
 {
     if (OverlayEntry *entry = _chartOverlayEntry) {
         _chartOverlayEntry = nullptr;
@@ -251,19 +245,26 @@ void InnerGrowingAreaPageController::removeCustomChartOverlay()
         InnerPageHooks::installed().removeSpecificChart();
 }
 
-void InnerGrowingAreaPageController::closeChartOverlayIfOpen()
+void InnerPageChartNavigation::closeChartOverlayIfOpen()
 {
     if (_chartOverlayEntry || isChartOverlayVisible.value())
         removeCustomChartOverlay();
 }
 
-void InnerGrowingAreaPageController::updateSubPage(const QString &name)
+void InnerPageChartNavigation::getToSectionSensorChartPage(const BackendSensor &sensor)
 {
-    subPage = name;
-    emit subPageUpdated();
+    getToOneSensorChartPage(Sensors::fromBackendSensor(sensor));
 }
 
-void InnerGrowingAreaPageController::setNewNavigation(const QString &name, const QVariant &arguments)
+// --- sub-pages -------------------------------------------------------------------------
+
+void InnerPageChartNavigation::updateSubPage(const QString &name)
+{
+    subPage = name;
+    emit _page.subPageUpdated();
+}
+
+void InnerPageChartNavigation::setNewNavigation(const QString &name, const QVariant &arguments)
 {
     QList<QVariantMap> stack = subPageStack.value();
     if (!stack.isEmpty() && stack.last().value(QStringLiteral("route")).toString() == name)
@@ -273,7 +274,7 @@ void InnerGrowingAreaPageController::setNewNavigation(const QString &name, const
     updateSubPage(name);
 }
 
-void InnerGrowingAreaPageController::backNavigation()
+void InnerPageChartNavigation::backNavigation()
 {
     QList<QVariantMap> stack = subPageStack.value();
     if (stack.size() <= 1) {
@@ -286,20 +287,20 @@ void InnerGrowingAreaPageController::backNavigation()
     updateSubPage(stack.last().value(QStringLiteral("route")).toString());
 }
 
-void InnerGrowingAreaPageController::_resetSubPages()
+void InnerPageChartNavigation::resetSubPages()
 {
     subPageStack = QList<QVariantMap>{areaPageSubPageEntry(innerPageSubPage)};
     updateSubPage(innerPageSubPage);
 }
 
-QCoro::Task<> InnerGrowingAreaPageController::openIndicatorSensorsPage(QString indicator)
+QCoro::Task<> InnerPageChartNavigation::openIndicatorSensorsPage(QString indicator)
 {
-    currentIndicator = indicator;
+    _page.indicators().currentIndicator = indicator;
     setNewNavigation(indicatorSensorsSubPage);
-    co_await fetchSectionSensorsForCurrentIndicator();
+    co_await _page.indicators().fetchSectionSensorsForCurrentIndicator();
 }
 
-void InnerGrowingAreaPageController::openSectionSensorsSettingsPage()
+void InnerPageChartNavigation::openSectionSensorsSettingsPage()
 {
     if (!InnerPageHooks::installed().hasAccessWithPopUp || !InnerPageHooks::installed().hasAccessWithPopUp())
         return;
@@ -307,14 +308,14 @@ void InnerGrowingAreaPageController::openSectionSensorsSettingsPage()
         navigator->toNamed(RouteName::sectionSensorsSettingsPage);
 }
 
-void InnerGrowingAreaPageController::openVpdInfoBottomSheet()
+void InnerPageChartNavigation::openVpdInfoBottomSheet()
 {
     if (!Navigator::instance())
         return;
     showCustomBottomSheet(new FormulaNoValueBottomSheet(CustomSizeSelection::isMoreThen550()), 0.75);
 }
 
-void InnerGrowingAreaPageController::openVpdFormulaBottomSheet()
+void InnerPageChartNavigation::openVpdFormulaBottomSheet()
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)

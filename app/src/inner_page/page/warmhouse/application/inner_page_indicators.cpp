@@ -1,6 +1,7 @@
 // The latest values of the selected section, the sensors of one indicator, the indicator
 // order and visibility, the weather indicators and the manual entry of a value.
 
+#include "inner_page/page/warmhouse/application/inner_page_indicators.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 
 #include "common/database/data_repository.h"
@@ -33,30 +34,37 @@ constexpr auto areaPageDetachedOverlayDelay = 120ms;
 
 } // namespace
 
+InnerPageIndicators::InnerPageIndicators(InnerGrowingAreaPageController &page, InnerPageRepositories repositories)
+    : _page(page)
+    , _repositories(std::move(repositories))
+{
+}
+
 // --- latest values ---------------------------------------------------------------------
 
-QCoro::Task<> InnerGrowingAreaPageController::fetchLastMeasurementsForSelectedSectionIfNeeded()
+void InnerPageIndicators::_clearLastMeasurements()
 {
-    const auto alive = aliveGuard();
-    if (!selectedSection.value()) {
-        lastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
-        seededLastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
-        lastMeasurementsByIndicator = OrderedMap<QList<MeasurementLastItem>>();
-        co_return;
-    }
-    const quint64 request = ++_lastMeasurementsRequestCounter;
     lastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
     seededLastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
     lastMeasurementsByIndicator = OrderedMap<QList<MeasurementLastItem>>();
-    const MeasurementsRepository repository = _measurementsRepository();
-    const QString sectionId = selectedSection.value()->id;
+}
+
+QCoro::Task<> InnerPageIndicators::fetchLastMeasurementsForSelectedSectionIfNeeded()
+{
+    const auto alive = _page.aliveGuard();
+    if (!_page.selectedSection.value()) {
+        _clearLastMeasurements();
+        co_return;
+    }
+    const quint64 request = ++_lastMeasurementsRequestCounter;
+    _clearLastMeasurements();
+    const MeasurementsRepository repository = _repositories.measurements();
+    const QString sectionId = _page.selectedSection.value()->id;
     const auto result = co_await repository.getMeasurementsLast(sectionId);
     if (!alive() || request != _lastMeasurementsRequestCounter)
         co_return;
     if (result.isFailure()) {
-        lastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
-        seededLastMeasurementByIndicator = QHash<QString, MeasurementLastItem>();
-        lastMeasurementsByIndicator = OrderedMap<QList<MeasurementLastItem>>();
+        _clearLastMeasurements();
         co_return;
     }
     LastMeasurementRules::Grouped grouped = LastMeasurementRules::group(result.value(), CustomSizeSelection::isMoreThen550());
@@ -68,12 +76,12 @@ QCoro::Task<> InnerGrowingAreaPageController::fetchLastMeasurementsForSelectedSe
     lastMeasurementByIndicator = std::move(grouped.latest);
 }
 
-bool InnerGrowingAreaPageController::shouldAccumulateLastMeasurement(const MeasurementLastItem &item) const
+bool InnerPageIndicators::shouldAccumulateLastMeasurement(const MeasurementLastItem &item) const
 {
     return LastMeasurementRules::shouldAccumulate(item, CustomSizeSelection::isMoreThen550());
 }
 
-void InnerGrowingAreaPageController::seedLastMeasurementFromSectionSensors(const QList<BackendSensor> &sensorList,
+void InnerPageIndicators::seedLastMeasurementFromSectionSensors(const QList<BackendSensor> &sensorList,
                                                                           const QString &indicator)
 {
     const auto seed = LastMeasurementRules::seedFromSectionSensors(sensorList, indicator);
@@ -84,7 +92,7 @@ void InnerGrowingAreaPageController::seedLastMeasurementFromSectionSensors(const
     seededLastMeasurementByIndicator = seeded;
 }
 
-void InnerGrowingAreaPageController::clearSeededLastMeasurement(const QString &indicator)
+void InnerPageIndicators::clearSeededLastMeasurement(const QString &indicator)
 {
     QHash<QString, MeasurementLastItem> seeded = seededLastMeasurementByIndicator.value();
     if (seeded.remove(indicator) > 0)
@@ -92,7 +100,7 @@ void InnerGrowingAreaPageController::clearSeededLastMeasurement(const QString &i
 }
 
 std::optional<MeasurementLastItem>
-InnerGrowingAreaPageController::getEffectiveLastMeasurementByIndicator(const QString &indicator) const
+InnerPageIndicators::getEffectiveLastMeasurementByIndicator(const QString &indicator) const
 {
     const auto backend = lastMeasurementByIndicator.value().constFind(indicator);
     if (backend != lastMeasurementByIndicator.value().cend())
@@ -103,43 +111,43 @@ InnerGrowingAreaPageController::getEffectiveLastMeasurementByIndicator(const QSt
     return std::nullopt;
 }
 
-QList<BackendSensor> InnerGrowingAreaPageController::getSectionSensorsForIndicator(const QString &indicator) const
+QList<BackendSensor> InnerPageIndicators::getSectionSensorsForIndicator(const QString &indicator) const
 {
     return sectionSensorsByIndicator.value().value(indicator);
 }
 
-std::optional<LastMeasurementRules::MatrixCounts> InnerGrowingAreaPageController::matrixCounts(const QString &indicator) const
+std::optional<LastMeasurementRules::MatrixCounts> InnerPageIndicators::matrixCounts(const QString &indicator) const
 {
     return LastMeasurementRules::matrixCounts(getEffectiveLastMeasurementByIndicator(indicator));
 }
 
-QCoro::Task<> InnerGrowingAreaPageController::updateIndicatorsLastValues()
+QCoro::Task<> InnerPageIndicators::updateIndicatorsLastValues()
 {
-    if (isUpdatingIndicators.value())
+    if (_page.isUpdatingIndicators.value())
         co_return;
-    const auto alive = aliveGuard();
-    isUpdatingIndicators = true;
-    setIsIndicatorsLoading(true);
+    const auto alive = _page.aliveGuard();
+    _page.isUpdatingIndicators = true;
+    _page.setIsIndicatorsLoading(true);
     try {
         co_await fetchLastMeasurementsForSelectedSectionIfNeeded();
     } catch (...) {
         if (alive()) {
-            isUpdatingIndicators = false;
-            setIsIndicatorsLoading(false);
+            _page.isUpdatingIndicators = false;
+            _page.setIsIndicatorsLoading(false);
         }
         throw;
     }
     if (!alive())
         co_return;
-    isUpdatingIndicators = false;
-    setIsIndicatorsLoading(false);
+    _page.isUpdatingIndicators = false;
+    _page.setIsIndicatorsLoading(false);
 }
 
-QCoro::Task<> InnerGrowingAreaPageController::fetchSectionSensorsForCurrentIndicator()
+QCoro::Task<> InnerPageIndicators::fetchSectionSensorsForCurrentIndicator()
 {
-    const auto alive = aliveGuard();
+    const auto alive = _page.aliveGuard();
     const quint64 request = ++_sectionSensorsRequestCounter;
-    if (!selectedSection.value() || currentIndicator.value().isEmpty()) {
+    if (!_page.selectedSection.value() || currentIndicator.value().isEmpty()) {
         // Nothing to load: a flag raised by the caller (or by a request this one replaces)
         // must not leave the page waiting.
         sectionSensors = QList<BackendSensor>();
@@ -147,9 +155,9 @@ QCoro::Task<> InnerGrowingAreaPageController::fetchSectionSensorsForCurrentIndic
         co_return;
     }
     isSectionSensorsLoading = true;
-    const SensorsRepository repository = _sensorsRepository();
+    const SensorsRepository repository = _repositories.sensors();
     const QString indicator = currentIndicator.value();
-    const QString sectionId = selectedSection.value()->id;
+    const QString sectionId = _page.selectedSection.value()->id;
     const auto result = co_await repository.retrieveSensorsSection(indicator, sectionId);
     if (!alive() || request != _sectionSensorsRequestCounter)
         co_return;
@@ -162,14 +170,23 @@ QCoro::Task<> InnerGrowingAreaPageController::fetchSectionSensorsForCurrentIndic
     isSectionSensorsLoading = false;
 }
 
-QCoro::Task<bool> InnerGrowingAreaPageController::detachSectionSensor(QString sensorId)
+QCoro::Task<QList<BackendSensor>> InnerPageIndicators::retrieveSectionSensors(QString indicator)
+{
+    if (!_page.selectedSection.value() || indicator.isEmpty())
+        co_return QList<BackendSensor>();
+    const SensorsRepository repository = _repositories.sensors();
+    const auto result = co_await repository.retrieveSensorsSection(indicator, _page.selectedSection.value()->id);
+    co_return result.isSuccess() ? QList<BackendSensor>(result.value()) : QList<BackendSensor>();
+}
+
+QCoro::Task<bool> InnerPageIndicators::detachSectionSensor(QString sensorId)
 {
     if (isDetachingSectionSensor.value())
         co_return false;
-    const auto alive = aliveGuard();
+    const auto alive = _page.aliveGuard();
     isDetachingSectionSensor = true;
     showLoadingContainer();
-    const SensorsRepository repository = _sensorsRepository();
+    const SensorsRepository repository = _repositories.sensors();
     const auto result = co_await repository.deleteSensor(sensorId);
     hideLoadingDialog();
     if (!alive())
@@ -188,9 +205,9 @@ QCoro::Task<bool> InnerGrowingAreaPageController::detachSectionSensor(QString se
     co_await fetchLastMeasurementsForSelectedSectionIfNeeded();
     if (!alive())
         co_return false;
-    if (sectionSensors.value().isEmpty() && subPage.value() != innerPageSubPage)
-        _resetSubPages();
-    if (!co_await sleepWhileOpen(areaPageDetachedOverlayDelay) || !alive())
+    if (sectionSensors.value().isEmpty() && _page.navigation().subPage.value() != InnerPageChartNavigation::innerPageSubPage)
+        _page.navigation().resetSubPages();
+    if (!co_await _page.sleepWhileOpen(areaPageDetachedOverlayDelay) || !alive())
         co_return false;
     isDetachingSectionSensor = false;
     const QString detached = translate(QStringLiteral("sensor_detached_successfully"));
@@ -198,12 +215,12 @@ QCoro::Task<bool> InnerGrowingAreaPageController::detachSectionSensor(QString se
     co_return true;
 }
 
-QString InnerGrowingAreaPageController::sectionSensorsIndicatorTitle() const
+QString InnerPageIndicators::sectionSensorsIndicatorTitle() const
 {
     return IndicatorHelper::getTitle(currentIndicator.value());
 }
 
-QString InnerGrowingAreaPageController::sectionSensorsIndicatorTitleWithUnit() const
+QString InnerPageIndicators::sectionSensorsIndicatorTitleWithUnit() const
 {
     const QString symbol = IndicatorHelper::getSymbolNoSpaceWithBracket(currentIndicator.value());
     return symbol.isEmpty() ? sectionSensorsIndicatorTitle() : sectionSensorsIndicatorTitle() + u' ' + symbol;
@@ -211,7 +228,7 @@ QString InnerGrowingAreaPageController::sectionSensorsIndicatorTitleWithUnit() c
 
 // --- marks and weather -----------------------------------------------------------------
 
-QStringList InnerGrowingAreaPageController::sortMarks(const QStringList &registered, const QList<QVariantMap> &stored)
+QStringList InnerPageIndicators::sortMarks(const QStringList &registered, const QList<QVariantMap> &stored)
 {
     QHash<QString, int> positions;
     for (const QVariantMap &record : stored)
@@ -227,24 +244,24 @@ QStringList InnerGrowingAreaPageController::sortMarks(const QStringList &registe
     return sorted;
 }
 
-QCoro::Task<> InnerGrowingAreaPageController::loadMarksSettings(QString id)
+QCoro::Task<> InnerPageIndicators::loadMarksSettings(QString id)
 {
-    const auto alive = aliveGuard();
-    const quint64 generation = _loadGeneration;
+    const auto alive = _page.aliveGuard();
+    const quint64 generation = _page.loadGeneration();
     const QList<QVariantMap> stored = co_await DataRepository::getAllMarksWithPositions(id);
-    if (!alive() || !_isCurrentLoad(generation))
+    if (!alive() || !_page.isCurrentLoad(generation))
         co_return;
     const QStringList hidden = co_await DataRepository::getDisabledMarks(id);
-    if (!alive() || !_isCurrentLoad(generation))
+    if (!alive() || !_page.isCurrentLoad(generation))
         co_return;
     allMarks = sortMarks(IndicatorHelper::registeredCodes(), stored);
     disabledMarks = hidden;
     updateDisabledMarks(hidden);
 }
 
-QCoro::Task<> InnerGrowingAreaPageController::updateMarksOrder(QString id, QStringList marks)
+QCoro::Task<> InnerPageIndicators::updateMarksOrder(QString id, QStringList marks)
 {
-    const auto alive = aliveGuard();
+    const auto alive = _page.aliveGuard();
     allMarks = marks;
     updateDisabledMarks(disabledMarks.value());
     for (int i = 0; i < marks.size(); ++i) {
@@ -254,7 +271,7 @@ QCoro::Task<> InnerGrowingAreaPageController::updateMarksOrder(QString id, QStri
     }
 }
 
-void InnerGrowingAreaPageController::updateDisabledMarks(const QStringList &marks)
+void InnerPageIndicators::updateDisabledMarks(const QStringList &marks)
 {
     disabledMarks = marks;
     QStringList visible;
@@ -265,22 +282,22 @@ void InnerGrowingAreaPageController::updateDisabledMarks(const QStringList &mark
     visibleMarks = visible;
 }
 
-QCoro::Task<> InnerGrowingAreaPageController::fetchMeteoIndicators()
+QCoro::Task<> InnerPageIndicators::fetchMeteoIndicators()
 {
-    const auto alive = aliveGuard();
-    const quint64 generation = _loadGeneration;
-    if (!hasCurrentGrowingAreaModel())
+    const auto alive = _page.aliveGuard();
+    const quint64 generation = _page.loadGeneration();
+    if (!_page.hasCurrentGrowingAreaModel())
         co_return;
-    const GrowingAreasRepository repository = _growingAreasRepository();
-    const auto result = co_await repository.getGrowingAreaMeteoIndicators(currentGrowingAreaModel.value()->id);
-    if (!alive() || !_isCurrentLoad(generation))
+    const GrowingAreasRepository repository = _repositories.growingAreas();
+    const auto result = co_await repository.getGrowingAreaMeteoIndicators(_page.currentGrowingAreaModel.value()->id);
+    if (!alive() || !_page.isCurrentLoad(generation))
         co_return;
     meteoIndicators = result.isSuccess() ? QStringList(result.value().indicators) : QStringList();
 }
 
 // --- manual value ----------------------------------------------------------------------
 
-std::optional<double> InnerGrowingAreaPageController::parseManualValue(const QString &text)
+std::optional<double> InnerPageIndicators::parseManualValue(const QString &text)
 {
     QString normalised = text.trimmed();
     if (normalised.isEmpty())
@@ -298,12 +315,12 @@ std::optional<double> InnerGrowingAreaPageController::parseManualValue(const QSt
     return value;
 }
 
-QCoro::Task<> InnerGrowingAreaPageController::userSensorDataInput(QString indicator)
+QCoro::Task<> InnerPageIndicators::userSensorDataInput(QString indicator)
 {
-    const auto alive = aliveGuard();
+    const auto alive = _page.aliveGuard();
     manualInputController.setText(QString());
     isManualInputDialogOpen = true;
-    OverlayEntry *dialog = UserInputData::open(*this, indicator);
+    OverlayEntry *dialog = UserInputData::open(_page, indicator);
     if (dialog) {
         const QPointer<OverlayEntry> guard(dialog);
         co_await dialog->result();
@@ -313,19 +330,19 @@ QCoro::Task<> InnerGrowingAreaPageController::userSensorDataInput(QString indica
     isManualInputDialogOpen = false;
 }
 
-QCoro::Task<> InnerGrowingAreaPageController::postManualSensorState(QString indicator)
+QCoro::Task<> InnerPageIndicators::postManualSensorState(QString indicator)
 {
-    const auto alive = aliveGuard();
+    const auto alive = _page.aliveGuard();
     isManualValueSending = true;
     const std::optional<double> value = parseManualValue(manualInputController.text());
-    const std::optional<SectionModel> section = selectedSection.value();
+    const std::optional<SectionModel> section = _page.selectedSection.value();
     if (!section || !value) {
         isManualValueSending = false;
         showAnimatedContainer(false);
         co_return;
     }
     IndicatorInputModel model{.sectionId = section->id, .indicator = indicator, .value = *value};
-    const MeasurementsRepository repository = _measurementsRepository();
+    const MeasurementsRepository repository = _repositories.measurements();
     const auto result = co_await repository.sendIndicator(std::move(model));
     if (!alive())
         co_return;
@@ -340,14 +357,14 @@ QCoro::Task<> InnerGrowingAreaPageController::postManualSensorState(QString indi
         co_return;
     }
     // A value of the section before never lands in the one selected meanwhile.
-    if (selectedSection.value() && selectedSection.value()->id == section->id) {
+    if (_page.selectedSection.value() && _page.selectedSection.value()->id == section->id) {
         upsertLastMeasurement(result.value());
-        emit subPageUpdated();
+        emit _page.subPageUpdated();
     }
     showAnimatedContainerWithText(translate(QStringLiteral("data_successfully_send")));
 }
 
-void InnerGrowingAreaPageController::upsertLastMeasurement(const MeasurementLastItem &item)
+void InnerPageIndicators::upsertLastMeasurement(const MeasurementLastItem &item)
 {
     clearSeededLastMeasurement(item.indicator);
     if (item.indicator.isEmpty() || !shouldAccumulateLastMeasurement(item))

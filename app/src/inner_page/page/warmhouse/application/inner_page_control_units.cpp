@@ -2,6 +2,7 @@
 // attach flow (the company's units, the chosen unit's zones, the binding request), the
 // consultation request, the control-unit pages and detaching.
 
+#include "inner_page/page/warmhouse/application/inner_page_control_units.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 
 #include "analytics/analytics_events.h"
@@ -62,52 +63,58 @@ void popPages(int count)
 
 } // namespace
 
+InnerPageControlUnits::InnerPageControlUnits(InnerGrowingAreaPageController &page, InnerPageRepositories repositories)
+    : _page(page)
+    , _repositories(std::move(repositories))
+{
+}
+
 // --- the attached unit -----------------------------------------------------------------
 
-QCoro::Task<> InnerGrowingAreaPageController::fetchControlUnits()
+QCoro::Task<> InnerPageControlUnits::fetchControlUnits()
 {
-    const auto alive = aliveGuard();
-    const quint64 generation = loadGeneration();
+    const auto alive = _page.aliveGuard();
+    const quint64 generation = _page.loadGeneration();
     const auto clear = [this] {
         connectedControlUnit = std::nullopt;
         availableEquipmentChannels = QList<AvailableControlUnitChannel>();
         isEquipmentChannelsLoading = false;
     };
-    if (controlUnitsIsEmployee() || !hasCurrentGrowingAreaModel()) {
+    if (controlUnitsIsEmployee() || !_page.hasCurrentGrowingAreaModel()) {
         clear();
         co_return;
     }
-    const ControlUnitBackendRepository repository = _controlUnitRepository();
-    const auto result = co_await repository.getControlUnitByGrowingArea(currentGrowingAreaModel.value()->id);
+    const ControlUnitBackendRepository repository = _repositories.controlUnits();
+    const auto result = co_await repository.getControlUnitByGrowingArea(_page.currentGrowingAreaModel.value()->id);
     // A reply for a growing area that is no longer open is dropped.
-    if (!alive() || !_isCurrentLoad(generation))
+    if (!alive() || !_page.isCurrentLoad(generation))
         co_return;
     if (result.isSuccess()) {
         // ControlUnit has no equality, so watchers hear of every store, an unchanged one too.
         connectedControlUnit.setValue(result.value());
         co_await fetchAvailableEquipmentChannels();
-        if (!alive() || !_isCurrentLoad(generation))
+        if (!alive() || !_page.isCurrentLoad(generation))
             co_return;
     } else {
         clear();
     }
-    co_await sleepWhileOpen(controlUnitFetchSettle);
+    co_await _page.sleepWhileOpen(controlUnitFetchSettle);
 }
 
-QCoro::Task<> InnerGrowingAreaPageController::fetchAvailableEquipmentChannels()
+QCoro::Task<> InnerPageControlUnits::fetchAvailableEquipmentChannels()
 {
-    const auto alive = aliveGuard();
-    const quint64 generation = loadGeneration();
-    const QString areaId = currentGrowingAreaIdOrEmpty();
+    const auto alive = _page.aliveGuard();
+    const quint64 generation = _page.loadGeneration();
+    const QString areaId = _page.currentGrowingAreaIdOrEmpty();
     if (!connectedControlUnit.value() || areaId.isEmpty()) {
         availableEquipmentChannels = QList<AvailableControlUnitChannel>();
         isEquipmentChannelsLoading = false;
         co_return;
     }
     isEquipmentChannelsLoading = true;
-    const ControlUnitBackendRepository repository = _controlUnitRepository();
+    const ControlUnitBackendRepository repository = _repositories.controlUnits();
     const auto result = co_await repository.retrieveAvailableChannels(areaId);
-    if (!alive() || !_isCurrentLoad(generation))
+    if (!alive() || !_page.isCurrentLoad(generation))
         co_return;
     QList<AvailableControlUnitChannel> channels;
     if (result.isSuccess()) {
@@ -126,7 +133,7 @@ QCoro::Task<> InnerGrowingAreaPageController::fetchAvailableEquipmentChannels()
     isEquipmentChannelsLoading = false;
 }
 
-QList<ControlUnit> InnerGrowingAreaPageController::connectedControlUnits() const
+QList<ControlUnit> InnerPageControlUnits::connectedControlUnits() const
 {
     const std::optional<ControlUnit> unit = connectedControlUnit.value();
     return unit ? QList<ControlUnit>{*unit} : QList<ControlUnit>();
@@ -134,7 +141,7 @@ QList<ControlUnit> InnerGrowingAreaPageController::connectedControlUnits() const
 
 // --- the attach flow ------------------------------------------------------------------
 
-QCoro::Task<ControlUnitAttachLoadResult> InnerGrowingAreaPageController::loadControlUnitsForAttachFlow()
+QCoro::Task<ControlUnitAttachLoadResult> InnerPageControlUnits::loadControlUnitsForAttachFlow()
 {
     // A second screen asking while the list loads gets the answer of that load, not a
     // guess from the list held so far.
@@ -142,18 +149,18 @@ QCoro::Task<ControlUnitAttachLoadResult> InnerGrowingAreaPageController::loadCon
     co_return co_await _controlUnitsLoad.run(operation);
 }
 
-QCoro::Task<ControlUnitAttachLoadResult> InnerGrowingAreaPageController::_loadCompanyControlUnits()
+QCoro::Task<ControlUnitAttachLoadResult> InnerPageControlUnits::_loadCompanyControlUnits()
 {
-    const auto alive = aliveGuard();
+    const auto alive = _page.aliveGuard();
     const QString companyId = NetworkStatusGetter::currentCompanyId().value();
-    if (companyId.isEmpty() || currentGrowingAreaIdOrEmpty().isEmpty())
+    if (companyId.isEmpty() || _page.currentGrowingAreaIdOrEmpty().isEmpty())
         co_return ControlUnitAttachLoadResult::error;
     isControlUnitsLoading = true;
     const auto lowerFlag = qScopeGuard([this, &alive] {
         if (alive())
             isControlUnitsLoading = false;
     });
-    const ControlUnitBackendRepository repository = _controlUnitRepository();
+    const ControlUnitBackendRepository repository = _repositories.controlUnits();
     const auto result = co_await repository.listControlUnits(companyId);
     if (!alive())
         co_return ControlUnitAttachLoadResult::error;
@@ -165,15 +172,15 @@ QCoro::Task<ControlUnitAttachLoadResult> InnerGrowingAreaPageController::_loadCo
     co_return result.value().isEmpty() ? ControlUnitAttachLoadResult::empty : ControlUnitAttachLoadResult::success;
 }
 
-QCoro::Task<ControlUnitAttachLoadResult> InnerGrowingAreaPageController::loadAvailableZonesForAttachFlow()
+QCoro::Task<ControlUnitAttachLoadResult> InnerPageControlUnits::loadAvailableZonesForAttachFlow()
 {
     const auto operation = [this] { return _loadAvailableZones(); };
     co_return co_await _zonesLoad.run(operation);
 }
 
-QCoro::Task<ControlUnitAttachLoadResult> InnerGrowingAreaPageController::_loadAvailableZones()
+QCoro::Task<ControlUnitAttachLoadResult> InnerPageControlUnits::_loadAvailableZones()
 {
-    const auto alive = aliveGuard();
+    const auto alive = _page.aliveGuard();
     const std::optional<ControlUnit> unit = selectedControlUnitForAttach.value();
     if (!unit || unit->mac.isEmpty())
         co_return ControlUnitAttachLoadResult::error;
@@ -182,7 +189,7 @@ QCoro::Task<ControlUnitAttachLoadResult> InnerGrowingAreaPageController::_loadAv
         if (alive())
             isZonesLoading = false;
     });
-    const ControlUnitBackendRepository repository = _controlUnitRepository();
+    const ControlUnitBackendRepository repository = _repositories.controlUnits();
     const auto result = co_await repository.retrieveAvailableZones(unit->mac);
     if (!alive())
         co_return ControlUnitAttachLoadResult::error;
@@ -194,7 +201,7 @@ QCoro::Task<ControlUnitAttachLoadResult> InnerGrowingAreaPageController::_loadAv
     co_return result.value().isEmpty() ? ControlUnitAttachLoadResult::empty : ControlUnitAttachLoadResult::success;
 }
 
-void InnerGrowingAreaPageController::selectControlUnitForAttach(const ControlUnit &unit)
+void InnerPageControlUnits::selectControlUnitForAttach(const ControlUnit &unit)
 {
     if (unit.status != ControlUnitStatus::online)
         return;
@@ -206,7 +213,7 @@ void InnerGrowingAreaPageController::selectControlUnitForAttach(const ControlUni
     selectedZoneForAttach = std::nullopt;
 }
 
-void InnerGrowingAreaPageController::selectControlUnitZoneForAttach(const AvailableControlUnitZone &zone)
+void InnerPageControlUnits::selectControlUnitZoneForAttach(const AvailableControlUnitZone &zone)
 {
     const std::optional<AvailableControlUnitZone> chosen = selectedZoneForAttach.value();
     if (chosen && chosen->id == zone.id)
@@ -215,18 +222,18 @@ void InnerGrowingAreaPageController::selectControlUnitZoneForAttach(const Availa
         selectedZoneForAttach = zone;
 }
 
-bool InnerGrowingAreaPageController::canContinueControlUnitAttach() const
+bool InnerPageControlUnits::canContinueControlUnitAttach() const
 {
     const std::optional<ControlUnit> chosen = selectedControlUnitForAttach.value();
     return chosen && chosen->status == ControlUnitStatus::online && !isControlUnitsLoading.value();
 }
 
-bool InnerGrowingAreaPageController::canCompleteControlUnitAttach() const
+bool InnerPageControlUnits::canCompleteControlUnitAttach() const
 {
     return selectedZoneForAttach.value().has_value() && !isZonesLoading.value();
 }
 
-void InnerGrowingAreaPageController::proceedToControlUnitZoneSelection()
+void InnerPageControlUnits::proceedToControlUnitZoneSelection()
 {
     if (!canContinueControlUnitAttach())
         return;
@@ -235,15 +242,15 @@ void InnerGrowingAreaPageController::proceedToControlUnitZoneSelection()
     const bool wide = CustomSizeSelection::isMoreThen550();
     if (wide)
         closeOpenDialog();
-    ControlUnitScreens::openZoneStep(*this, wide);
+    ControlUnitScreens::openZoneStep(_page, wide);
 }
 
-QCoro::Task<> InnerGrowingAreaPageController::attachSelectedControlUnit()
+QCoro::Task<> InnerPageControlUnits::attachSelectedControlUnit()
 {
     if (isAttachingControlUnit.value() || !canCompleteControlUnitAttach())
         co_return;
-    const auto alive = aliveGuard();
-    const QString areaId = currentGrowingAreaIdOrEmpty();
+    const auto alive = _page.aliveGuard();
+    const QString areaId = _page.currentGrowingAreaIdOrEmpty();
     const std::optional<ControlUnit> unit = selectedControlUnitForAttach.value();
     const std::optional<AvailableControlUnitZone> zone = selectedZoneForAttach.value();
     if (areaId.isEmpty() || !unit || !zone) {
@@ -255,7 +262,7 @@ QCoro::Task<> InnerGrowingAreaPageController::attachSelectedControlUnit()
         if (alive())
             isAttachingControlUnit = false;
     });
-    const ControlUnitBackendRepository repository = _controlUnitRepository();
+    const ControlUnitBackendRepository repository = _repositories.controlUnits();
     const auto result = co_await repository.setControlUnit(zone->id, areaId, unit->mac);
     if (!alive())
         co_return;
@@ -279,13 +286,13 @@ QCoro::Task<> InnerGrowingAreaPageController::attachSelectedControlUnit()
     }
     qCWarning(lcInnerPage) << "[GrowingArea][Inner] attach control unit failed";
     showAnimatedContainer(false);
-    if (!co_await sleepWhileOpen(attachFailureSnackBarDelay) || !alive())
+    if (!co_await _page.sleepWhileOpen(attachFailureSnackBarDelay) || !alive())
         co_return;
-    showErrorSnackBar(translate(QStringLiteral("failed_to_attach_control_unit_to_growing_area"),
-                                {{QStringLiteral("growingAreaName"), currentGrowingAreaNameOrEmpty()}}));
+    _page.showErrorSnackBar(translate(QStringLiteral("failed_to_attach_control_unit_to_growing_area"),
+                                {{QStringLiteral("growingAreaName"), _page.currentGrowingAreaNameOrEmpty()}}));
 }
 
-void InnerGrowingAreaPageController::resetControlUnitAttachFlow()
+void InnerPageControlUnits::resetControlUnitAttachFlow()
 {
     companyControlUnits = QList<ControlUnit>();
     availableControlUnitZones = QList<AvailableControlUnitZone>();
@@ -296,17 +303,17 @@ void InnerGrowingAreaPageController::resetControlUnitAttachFlow()
     isAttachingControlUnit = false;
 }
 
-QString InnerGrowingAreaPageController::_controlUnitRequestAreaId() const
+QString InnerPageControlUnits::_controlUnitRequestAreaId() const
 {
-    const std::optional<GrowingAreaModel> area = currentGrowingAreaOrNull();
-    return area ? area->id : growingAreaId;
+    const std::optional<GrowingAreaModel> area = _page.currentGrowingAreaOrNull();
+    return area ? area->id : _page.growingAreaId;
 }
 
-QCoro::Task<> InnerGrowingAreaPageController::requestControlUnitConsultation()
+QCoro::Task<> InnerPageControlUnits::requestControlUnitConsultation()
 {
     if (isConsultationRequestInProgress.value())
         co_return;
-    const auto alive = aliveGuard();
+    const auto alive = _page.aliveGuard();
     const QString areaId = _controlUnitRequestAreaId();
     if (areaId.isEmpty()) {
         showAnimatedContainer(false);
@@ -317,7 +324,7 @@ QCoro::Task<> InnerGrowingAreaPageController::requestControlUnitConsultation()
         if (alive())
             isConsultationRequestInProgress = false;
     });
-    const GrowingAreasRepository repository = _growingAreasRepository();
+    const GrowingAreasRepository repository = _repositories.growingAreas();
     const auto result = co_await repository.requestConsultation(areaId);
     if (!alive())
         co_return;
@@ -329,43 +336,43 @@ QCoro::Task<> InnerGrowingAreaPageController::requestControlUnitConsultation()
     ControlUnitScreens::showConsultationRequestSent(CustomSizeSelection::isMoreThen550());
 }
 
-void InnerGrowingAreaPageController::openControlUnitZonesSupportDialog()
+void InnerPageControlUnits::openControlUnitZonesSupportDialog()
 {
     ControlUnitScreens::openSupportChooser();
 }
 
-void InnerGrowingAreaPageController::goToConnectionBoxFlowDialog()
+void InnerPageControlUnits::goToConnectionBoxFlowDialog()
 {
     AnalyticsAddBoxRepository::send(AnalyticsAddBoxRepository::connectButtonClickEvent);
     resetControlUnitAttachFlow();
-    ControlUnitScreens::openSelectionStep(*this, CustomSizeSelection::isMoreThen550());
+    ControlUnitScreens::openSelectionStep(_page, CustomSizeSelection::isMoreThen550());
 }
 
 // --- the control-unit pages ------------------------------------------------------------
 
-void InnerGrowingAreaPageController::openControlUnitsPage()
+void InnerPageControlUnits::openControlUnitsPage()
 {
     if (CustomSizeSelection::isMoreThen550())
         showControlUnitsOverlay();
     else
-        setNewNavigation(controlUnitsSubPage);
+        _page.navigation().setNewNavigation(InnerPageChartNavigation::controlUnitsSubPage);
 }
 
-void InnerGrowingAreaPageController::showControlUnitsOverlay()
+void InnerPageControlUnits::showControlUnitsOverlay()
 {
     // A second call rebuilds the open overlay (one overlay at most).
     removeControlUnitsOverlay();
-    _controlUnitsOverlayEntry = ControlUnitScreens::openControlUnitsOverlay(*this);
+    _controlUnitsOverlayEntry = ControlUnitScreens::openControlUnitsOverlay(_page);
 }
 
-void InnerGrowingAreaPageController::removeControlUnitsOverlay()
+void InnerPageControlUnits::removeControlUnitsOverlay()
 {
     if (_controlUnitsOverlayEntry && !_controlUnitsOverlayEntry->isClosed())
         _controlUnitsOverlayEntry->close();
     _controlUnitsOverlayEntry = nullptr;
 }
 
-void InnerGrowingAreaPageController::openControlUnitSettingsPage()
+void InnerPageControlUnits::openControlUnitSettingsPage()
 {
     const auto &check = InnerPageHooks::installed().hasAccessWithPopUp;
     if (!check || !check())
@@ -374,7 +381,7 @@ void InnerGrowingAreaPageController::openControlUnitSettingsPage()
         navigator->toNamed(RouteName::controlUnitSettingsPage);
 }
 
-void InnerGrowingAreaPageController::showDetachControlUnitDialog(const QString &mac)
+void InnerPageControlUnits::showDetachControlUnitDialog(const QString &mac)
 {
     const InnerPageHooks &hooks = InnerPageHooks::installed();
     const std::optional<bool> access = hooks.hasAccess ? hooks.hasAccess() : std::nullopt;
@@ -387,21 +394,21 @@ void InnerGrowingAreaPageController::showDetachControlUnitDialog(const QString &
             hooks.showNoAccessDialog();
         return;
     }
-    ControlUnitScreens::openDetachDialog(*this, mac);
+    ControlUnitScreens::openDetachDialog(_page, mac);
 }
 
-void InnerGrowingAreaPageController::showControlUnitOfflineDialog()
+void InnerPageControlUnits::showControlUnitOfflineDialog()
 {
-    ControlUnitScreens::openOfflineDialog(currentGrowingAreaNameOrEmpty());
+    ControlUnitScreens::openOfflineDialog(_page.currentGrowingAreaNameOrEmpty());
 }
 
 // --- detaching -------------------------------------------------------------------------
 
-QCoro::Task<> InnerGrowingAreaPageController::detachControlUnit()
+QCoro::Task<> InnerPageControlUnits::detachControlUnit()
 {
     if (isDetachingControlUnit.value())
         co_return;
-    const auto alive = aliveGuard();
+    const auto alive = _page.aliveGuard();
     const QString areaId = _controlUnitRequestAreaId();
     if (areaId.isEmpty()) {
         showAnimatedContainer(false);
@@ -411,7 +418,7 @@ QCoro::Task<> InnerGrowingAreaPageController::detachControlUnit()
     const CancelToken token;
     _detachCancelToken = token;
     const quint64 request = ++_detachRequestId;
-    const ControlUnitBackendRepository repository = _controlUnitRepository();
+    const ControlUnitBackendRepository repository = _repositories.controlUnits();
     const auto result = co_await repository.unsetControlUnit(token, areaId);
     if (!alive())
         co_return;
@@ -434,18 +441,18 @@ QCoro::Task<> InnerGrowingAreaPageController::detachControlUnit()
     co_await _refreshWarmhouseDataAfterControlUnitDetach();
     if (!alive())
         co_return;
-    if (subPage.value() != innerPageSubPage)
-        _resetSubPages();
+    if (_page.navigation().subPage.value() != InnerPageChartNavigation::innerPageSubPage)
+        _page.navigation().resetSubPages();
     Navigator *navigator = Navigator::instance();
     if (navigator && navigator->currentRoute() == RouteName::controlUnitSettingsPage)
         navigator->back();
     isDetachingControlUnit = false;
-    if (!co_await sleepWhileOpen(detachSuccessDelay) || !alive())
+    if (!co_await _page.sleepWhileOpen(detachSuccessDelay) || !alive())
         co_return;
     showAnimatedContainerWithText(translate(QStringLiteral("control_unit_detached_successfully")));
 }
 
-void InnerGrowingAreaPageController::cancelDetachControlUnit()
+void InnerPageControlUnits::cancelDetachControlUnit()
 {
     if (_detachCancelToken) {
         _detachCancelToken->cancel(ControlUnitFailure::requestCancelled.toString());
@@ -454,36 +461,37 @@ void InnerGrowingAreaPageController::cancelDetachControlUnit()
     isDetachingControlUnit = false;
 }
 
-QCoro::Task<> InnerGrowingAreaPageController::_refreshWarmhouseDataAfterControlUnitDetach()
+QCoro::Task<> InnerPageControlUnits::_refreshWarmhouseDataAfterControlUnitDetach()
 {
-    const auto alive = aliveGuard();
-    co_await fetchLastMeasurementsForSelectedSectionIfNeeded();
+    const auto alive = _page.aliveGuard();
+    co_await _page.indicators().fetchLastMeasurementsForSelectedSectionIfNeeded();
     if (!alive())
         co_return;
-    if (subPage.value() == indicatorSensorsSubPage && !currentIndicator.value().isEmpty()) {
-        co_await fetchSectionSensorsForCurrentIndicator();
+    if (_page.navigation().subPage.value() == InnerPageChartNavigation::indicatorSensorsSubPage
+        && !_page.indicators().currentIndicator.value().isEmpty()) {
+        co_await _page.indicators().fetchSectionSensorsForCurrentIndicator();
         if (!alive())
             co_return;
     }
     const InnerPageHooks &hooks = InnerPageHooks::installed();
     if (hooks.updateSensorsByHousekind) {
-        sensors = QList<Sensors>();
-        hooks.updateSensorsByHousekind(sensors.value());
+        _page.indicators().sensors = QList<Sensors>();
+        hooks.updateSensorsByHousekind(_page.indicators().sensors.value());
     }
     if (hooks.updateAllSensorsCharts)
         launch(hooks.updateAllSensorsCharts(), QStringLiteral("InnerGrowingAreaPageController.updateAllSensorsCharts"));
-    emit subPageUpdated();
+    emit _page.subPageUpdated();
 }
 
 // --- sensors of a section --------------------------------------------------------------
 
-void InnerGrowingAreaPageController::addSensor(const QString &indicator, const QString &)
+void InnerPageControlUnits::addSensor(const QString &indicator, const QString &)
 {
     const auto &check = InnerPageHooks::installed().hasAccessWithPopUp;
     if (!check || !check())
         return;
     if (!connectedControlUnit.value()) {
-        ControlUnitScreens::openConsultationDialog(*this,
+        ControlUnitScreens::openConsultationDialog(_page,
                                                    translate(QStringLiteral("attach_sensors_requires_control_unit_description")));
         return;
     }
@@ -492,9 +500,4 @@ void InnerGrowingAreaPageController::addSensor(const QString &indicator, const Q
         return;
     navigator->overlay().closeAllSnackBars();
     navigator->toNamed(RouteName::addSensorPage, {{QStringLiteral("displayName"), indicator}});
-}
-
-void InnerGrowingAreaPageController::getToSectionSensorChartPage(const BackendSensor &sensor)
-{
-    getToOneSensorChartPage(Sensors::fromBackendSensor(sensor));
 }
