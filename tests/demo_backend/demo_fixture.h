@@ -30,6 +30,9 @@ public:
     ~DemoFixture();
 
     // Starts (or starts again) on the same directory; throws DemoStoreError as the backend does.
+    // Set before start: the fault orders' control address (DemoBackendOptions::faultControl).
+    bool faultControl = false;
+
     void start(bool startAfresh = false, quint32 seed = 1, std::chrono::seconds accessLifetime = std::chrono::seconds(300));
     void stop();
     DemoBackend &backend() { return *_backend; }

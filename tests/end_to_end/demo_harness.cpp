@@ -15,15 +15,24 @@
 #include "platform/navigation/navigator.h"
 #include "registration/application/code_validator.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 namespace demo_harness {
@@ -75,6 +84,9 @@ DemoBackendProcess::DemoBackendProcess(QString dataRoot, QObject *parent)
             if (!match.hasMatch())
                 continue;
             _codes[match.captured(1)] = match.captured(3);
+            QFile codes(path("codes.txt"));
+            if (codes.open(QIODevice::Append))
+                codes.write((match.captured(1) + u' ' + match.captured(3) + u'\n').toUtf8());
             emit codePrinted(match.captured(1), match.captured(3));
         }
     });
@@ -114,6 +126,17 @@ bool DemoBackendProcess::start(const QStringList &extraArguments)
     return true;
 }
 
+bool DemoBackendProcess::attach()
+{
+    QFile file(path("url"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        _error = QStringLiteral("no demo backend runs on %1").arg(_root);
+        return false;
+    }
+    _url = QString::fromUtf8(file.readAll()).trimmed();
+    return true;
+}
+
 QString DemoBackendProcess::caPath() const
 {
     return path("backend/tls/ca.pem");
@@ -124,13 +147,59 @@ QString DemoBackendProcess::requestLogPath() const
     return path("requests.log");
 }
 
+QString DemoBackendProcess::faultSecretPath() const
+{
+    return path("backend/fault-control");
+}
+
 QString DemoBackendProcess::codeFor(const QString &email) const
 {
-    const auto found = _codes.find(email);
-    return found == _codes.end() ? QString() : found->second;
+    if (const auto found = _codes.find(email); found != _codes.end())
+        return found->second;
+    // Attached: the newest code the starting process wrote down.
+    QFile file(path("codes.txt"));
+    QString code;
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 2 && parts.first() == email.toUtf8())
+                code = QString::fromLatin1(parts.last());
+        }
+    }
+    return code;
+}
+
+int DemoBackendProcess::requestsLogged(const QByteArray &method, const QString &pathPattern) const
+{
+    const QStringList pattern = pathPattern.split(u'/');
+    const auto fits = [&pattern](const QString &path) {
+        const QStringList segments = path.split(u'/');
+        if (segments.size() != pattern.size())
+            return false;
+        for (qsizetype i = 0; i < segments.size(); ++i)
+            if (pattern[i] != segments[i] && !(pattern[i] == u"{}" && !segments[i].isEmpty()))
+                return false;
+        return true;
+    };
+    QFile log(requestLogPath());
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    int count = 0;
+    // "time METHOD /path?key=* outcome N ms"; the fault orders' own lines name no method.
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() >= 3 && parts[1] == method && fits(QString::fromUtf8(parts[2]).section(u'?', 0, 0)))
+            ++count;
+    }
+    return count;
 }
 
 bool DemoBackendProcess::holds(const QString &text) const
+{
+    return holdsTogether({text});
+}
+
+bool DemoBackendProcess::holdsTogether(const QStringList &texts) const
 {
     const QString connection = QUuid::createUuid().toString();
     bool found = false;
@@ -139,9 +208,13 @@ bool DemoBackendProcess::holds(const QString &text) const
         db.setDatabaseName(path("backend/demo.sqlite"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
         if (db.open()) {
+            QStringList conditions;
+            for (qsizetype i = 0; i < texts.size(); ++i)
+                conditions.append(QStringLiteral("instr(body, ?) > 0"));
             QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT 1 FROM records WHERE instr(body, ?) > 0 LIMIT 1"));
-            query.addBindValue(text);
+            query.prepare(QStringLiteral("SELECT 1 FROM records WHERE %1 LIMIT 1").arg(conditions.join(QStringLiteral(" AND "))));
+            for (const QString &text : texts)
+                query.addBindValue(text);
             found = query.exec() && query.next();
         }
     }
@@ -235,6 +308,88 @@ void signInAndPickTheFarm(RunningApp &app, const DemoBackendProcess &backend, co
     QVERIFY(farm != roles.end());
     auto picking = menu->saveSelectedCompany(*farm);
     QTRY_VERIFY_WITH_TIMEOUT(!menu->growingAreas.value().isEmpty(), slow);
+}
+
+// --- fault orders ---------------------------------------------------------------------------
+
+FaultControl::FaultControl(const DemoBackendProcess &backend)
+    : _url(backend.url() + QStringLiteral("/demo-control/faults"))
+    , _caPath(backend.caPath())
+{
+    QFile secret(backend.faultSecretPath());
+    if (secret.open(QIODevice::ReadOnly))
+        _secret = secret.readAll().trimmed();
+}
+
+int FaultControl::send(const QByteArray &method, const QByteArray &body)
+{
+    QFile caFile(_caPath);
+    if (!caFile.open(QIODevice::ReadOnly))
+        return 0;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(QSslCertificate::fromData(caFile.readAll(), QSsl::Pem));
+    QNetworkRequest request{QUrl(_url)};
+    request.setSslConfiguration(tls);
+    request.setRawHeader("X-Fault-Control-Secret", _secret);
+    if (!body.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.sendCustomRequest(request, method, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    delete reply;
+    return status;
+}
+
+bool FaultControl::place(const Order &order)
+{
+    QJsonObject body{{QStringLiteral("method"), QString::fromLatin1(order.method)},
+                     {QStringLiteral("path"), order.path},
+                     {QStringLiteral("fault"), order.fault},
+                     {QStringLiteral("count"), order.count}};
+    if (order.fault == u"status")
+        body.insert(QStringLiteral("status"), order.status);
+    if (order.fault == u"delay")
+        body.insert(QStringLiteral("delay_ms"), order.delayMs);
+    return send("POST", QJsonDocument(body).toJson(QJsonDocument::Compact)) == 201;
+}
+
+bool FaultControl::cancelAll()
+{
+    return send("DELETE", {}) == 204;
+}
+
+// --- runs of their own ----------------------------------------------------------------------
+
+QByteArray runThisExecutable(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForStarted(10000)) {
+        QTest::qFail("the run did not start", __FILE__, __LINE__);
+        return {};
+    }
+    QEventLoop loop; // the backend's codes are written down meanwhile
+    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (child.state() != QProcess::NotRunning) {
+        child.kill();
+        child.waitForFinished(5000);
+        const QByteArray output = child.readAll();
+        QTest::qFail(("the run did not end in time:\n" + output.right(60000)).constData(), __FILE__, __LINE__);
+        return output;
+    }
+    const QByteArray output = child.readAll();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        QTest::qFail(("the run failed:\n" + output.right(60000)).constData(), __FILE__, __LINE__);
+    return output;
 }
 
 } // namespace demo_harness

@@ -6,6 +6,7 @@
 
 #include "main_window.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -44,15 +45,25 @@ public:
     // Starts it and waits for its address; false (with the reason in errorText) when it did
     // not come up.
     bool start(const QStringList &extraArguments = {});
+    // Takes up the backend that another process of the test started on this data folder: its
+    // address, and the codes it printed (which the starting process keeps in a file there).
+    bool attach();
     QString errorText() const { return _error; }
 
     QString url() const { return _url; }
     QString caPath() const;
     QString requestLogPath() const;
+    // The secret of the fault orders, with "--fault-control" (DemoFaults).
+    QString faultSecretPath() const;
+    // The requests of the method whose path fits the pattern ("{}": any one segment) that the
+    // backend has logged so far.
+    int requestsLogged(const QByteArray &method, const QString &pathPattern) const;
     // The newest code the backend printed for the address; empty when none yet.
     QString codeFor(const QString &email) const;
     // Whether a record the backend stores holds the text (a name, a note, a number as written).
     bool holds(const QString &text) const;
+    // Whether one stored record holds every one of the texts (a name and a value beside it).
+    bool holdsTogether(const QStringList &texts) const;
 
     // What an application run against this backend needs in its environment.
     QProcessEnvironment applicationEnvironment(const QString &home) const;
@@ -90,5 +101,36 @@ struct RunningApp {
 // printed for the address, the company "Green Valley Farm". Fails the current test where a
 // step does not come.
 void signInAndPickTheFarm(RunningApp &app, const DemoBackendProcess &backend, const QString &email);
+
+// The fault orders of a backend started with "--fault-control", placed from the test.
+class FaultControl {
+public:
+    struct Order {
+        QByteArray method;
+        QString path;  // a pattern: "{}" is any one segment
+        QString fault; // "status", "drop" or "delay"
+        int status = 0;
+        int delayMs = 0;
+        int count = 1;
+    };
+
+    explicit FaultControl(const DemoBackendProcess &backend);
+
+    // False when the backend refused the order (or did not answer).
+    bool place(const Order &order);
+    bool cancelAll();
+
+private:
+    int send(const QByteArray &method, const QByteArray &body);
+
+    QString _url;
+    QString _caPath;
+    QByteArray _secret;
+};
+
+// This test executable again, in a process of its own, with the arguments (the test functions
+// to run) and the environment; the event loop runs meanwhile. Fails the current test when the
+// run fails or does not end in time, with the end of its output.
+QByteArray runThisExecutable(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs);
 
 } // namespace demo_harness

@@ -188,7 +188,9 @@ private slots:
         QCOMPARE(pathsOfPuts(_backend->backend()), QStringList({avatarPath}));
         QCOMPARE(_mainMenu->user.name, QString("Anna"));
         QCOMPARE(_mainMenu->user.avatarUrl, anna.avatarUrl);
-        QCOMPARE(_window->navigator.currentRoute(), QString("/mainMenuPage"));
+        // The page stays with what was typed and picked, for the next press.
+        QCOMPARE(_window->navigator.currentRoute(), QString("/userDataPageWeb"));
+        QVERIFY(controller.hasUnsavedChanges());
     }
 
     void theNewAvatarShowsEvenWhenTheDataFail()
@@ -205,6 +207,14 @@ private slots:
         QCOMPARE(_mainMenu->avatarUpdates, QStringList({"https://cdn.example/new.png"}));
         QCOMPARE(_mainMenu->user.name, QString("Anna"));
         QCOMPARE(_mainMenu->userUpdates, 0);
+
+        // The failed data stay on the page; the next press sends them and closes it.
+        QCOMPARE(_window->navigator.currentRoute(), QString("/userDataPageWeb"));
+        _backend->backend().on("PUT", mePath, FakeReply::json(200, meReply("Anne", "+100", "https://cdn.example/new.png")));
+        controller.setImageSelected(false);
+        controller.trySubmit();
+        QVERIFY(QTest::qWaitFor([&] { return _window->navigator.currentRoute() == "/mainMenuPage"; }, 10000));
+        QCOMPARE(_mainMenu->user.name, QString("Anne"));
     }
 
     // A save started by leaving the page finishes later: it still reaches the main menu but

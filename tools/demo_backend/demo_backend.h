@@ -16,6 +16,9 @@ struct DemoBackendOptions {
     quint32 seed = 1;
     DemoAuthSettings auth;
     std::function<QDateTime()> clock; // the current time when not set
+    // The fault orders' control address (see DemoFaults), for the tests that start the
+    // backend; its secret is written to faultControlSecretPath(), readable by the user alone.
+    bool faultControl = false;
 };
 
 // The demo backend: an HTTPS server on 127.0.0.1 that answers the backend's calls from one
@@ -33,6 +36,9 @@ public:
     QString caCertificatePath() const;
     QString dataFilePath() const;
     bool wasSeeded() const;
+    // "DIR/fault-control": the secret of the fault orders while they are enabled; removed
+    // with the backend.
+    QString faultControlSecretPath() const;
 
 signals:
     void codeIssued(const QString &email, const QString &purpose, const QString &code);

@@ -16,6 +16,14 @@ QByteArray DemoRequest::header(const QByteArray &name) const
     return {};
 }
 
+QString DemoRequest::bearerToken() const
+{
+    const QByteArray value = header("Authorization").trimmed();
+    if (!value.startsWith("Bearer "))
+        return {};
+    return QString::fromLatin1(value.mid(7).trimmed());
+}
+
 bool DemoRequest::hasQuery(const QString &key) const
 {
     for (const auto &[name, value] : query) {

@@ -24,6 +24,7 @@ struct DemoRequest {
     QByteArray body;
 
     QByteArray header(const QByteArray &name) const;  // any case; empty when absent
+    QString bearerToken() const;                       // of "Authorization: Bearer …"; empty without
     bool hasQuery(const QString &key) const;
     QString queryValue(const QString &key) const;      // the first value; empty when absent
     QStringList queryValues(const QString &key) const; // every value, in order

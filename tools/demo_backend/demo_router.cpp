@@ -11,14 +11,6 @@ Q_LOGGING_CATEGORY(lcRouter, "zelvane.demo.router")
 
 const QString placeholder = QStringLiteral("{}");
 
-QString bearerToken(const DemoRequest &request)
-{
-    const QByteArray value = request.header("Authorization").trimmed();
-    if (!value.startsWith("Bearer "))
-        return {};
-    return QString::fromLatin1(value.mid(7).trimmed());
-}
-
 } // namespace
 
 void DemoRouter::add(QByteArray method, const QString &pattern, Access access, DemoHandler handler)
@@ -26,21 +18,22 @@ void DemoRouter::add(QByteArray method, const QString &pattern, Access access, D
     _routes.append(Route{std::move(method), pattern.split(u'/'), access, std::move(handler)});
 }
 
-bool DemoRouter::matches(const Route &route, const QStringList &segments, QStringList *args)
+bool demoPatternMatches(const QStringList &pattern, const QStringList &segments, QStringList *args)
 {
-    if (route.segments.size() != segments.size())
+    if (pattern.size() != segments.size())
         return false;
     QStringList values;
     for (qsizetype i = 0; i < segments.size(); ++i) {
-        if (route.segments.at(i) == placeholder) {
+        if (pattern.at(i) == placeholder) {
             if (segments.at(i).isEmpty())
                 return false;
             values.append(segments.at(i));
-        } else if (route.segments.at(i) != segments.at(i)) {
+        } else if (pattern.at(i) != segments.at(i)) {
             return false;
         }
     }
-    *args = values;
+    if (args)
+        *args = values;
     return true;
 }
 
@@ -49,7 +42,7 @@ DemoReply DemoRouter::dispatch(const DemoRequest &request, DemoContext &context)
     bool pathKnown = false;
     for (const Route &route : _routes) {
         QStringList args;
-        if (!matches(route, request.segments, &args))
+        if (!demoPatternMatches(route.segments, request.segments, &args))
             continue;
         pathKnown = true;
         if (route.method == request.method)
@@ -65,7 +58,7 @@ DemoReply DemoRouter::run(const Route &route, const DemoRequest &request, QStrin
     DemoCall call{request, std::move(args), {}, context};
     try {
         if (route.access == Access::signedIn) {
-            const QString token = bearerToken(request);
+            const QString token = request.bearerToken();
             if (token.isEmpty())
                 return DemoReply::error(401, QStringLiteral("Authentication credentials were not provided."));
             const auto user = context.auth.userOfAccessToken(token);

@@ -12,6 +12,10 @@
 class DemoAuth;
 class DemoStore;
 
+// Whether the path's segments fit a pattern's, where "{}" matches any one non-empty segment;
+// the matched values go to `args` (when given), in order.
+bool demoPatternMatches(const QStringList &pattern, const QStringList &segments, QStringList *args = nullptr);
+
 // What the handlers share: the state, the sign-in rules, the seed of the made-up readings,
 // the clock and the address the backend is reached at (for picture addresses).
 struct DemoContext {
@@ -56,7 +60,6 @@ private:
         DemoHandler handler;
     };
 
-    static bool matches(const Route &route, const QStringList &segments, QStringList *args);
     DemoReply run(const Route &route, const DemoRequest &request, QStringList args, DemoContext &context) const;
 
     QList<Route> _routes;

@@ -1,6 +1,7 @@
 // zelvane-demo-backend: the development backend of `make run` and the end-to-end tests.
 
 #include "demo_backend.h"
+#include "demo_faults.h"
 #include "demo_seed.h"
 #include "demo_store.h"
 
@@ -69,7 +70,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption urlFile(QStringLiteral("url-file"),
                                      QStringLiteral("Write the base address here once listening (removed at exit)."),
                                      QStringLiteral("file"));
-    parser.addOptions({dataDir, port, reset, seed, accessLifetime, logFile, urlFile});
+    const QCommandLineOption faultControl(
+        QStringLiteral("fault-control"),
+        QStringLiteral("Take fault orders at /demo-control/faults (for tests; the secret is written to DIR/fault-control)."));
+    parser.addOptions({dataDir, port, reset, seed, accessLifetime, logFile, urlFile, faultControl});
     parser.process(application);
 
     if (!parser.isSet(dataDir)) {
@@ -93,6 +97,7 @@ int main(int argc, char *argv[])
     options.startAfresh = parser.isSet(reset);
     options.seed = seedNumber;
     options.auth.accessTokenLifetime = std::chrono::seconds(lifetime);
+    options.faultControl = parser.isSet(faultControl);
 
     std::unique_ptr<DemoBackend> backend;
     try {
@@ -129,6 +134,10 @@ int main(int argc, char *argv[])
     printLine(stdout, QStringLiteral("Its certificate's root: %1").arg(backend->caCertificatePath()));
     printLine(stdout, QStringLiteral("Sign in with any e-mail address (all open the demo user %1); the code is printed here.")
                           .arg(demo_seed::userEmail()));
+
+    if (options.faultControl)
+        printLine(stdout, QStringLiteral("Fault orders at %1%2, with the secret of %3")
+                              .arg(backend->baseUrl(), DemoFaults::controlPath, backend->faultControlSecretPath()));
 
     if (parser.isSet(urlFile)) {
         QSaveFile file(parser.value(urlFile));

@@ -57,6 +57,20 @@ public:
     void showNoAccessForThisRole() override { PopupManager::showNoAccessForThisRole(); }
 };
 
+// The backend client's time-outs: 50 s, unless ZELVANE_BACKEND_TIMEOUT_MS names other ones (the
+// end-to-end tests make a slow reply outlast it in seconds, not minutes).
+ApiClientOptions backendClientOptions()
+{
+    ApiClientOptions options;
+    bool given = false;
+    const int timeout = qEnvironmentVariableIntValue("ZELVANE_BACKEND_TIMEOUT_MS", &given);
+    if (given && timeout > 0) {
+        options.connectTimeout = std::chrono::milliseconds(timeout);
+        options.receiveTimeout = std::chrono::milliseconds(timeout);
+    }
+    return options;
+}
+
 // The main menu reloads when the connection comes back, while one exists and is open.
 // The registry travels into the frame by value, so nothing of the caller must outlive it.
 QCoro::Task<> reloadMainMenu(ControllerRegistry *registry)
@@ -104,7 +118,7 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
     // The package's version, as the title of the wide main menu shows it.
     QCoreApplication::setApplicationVersion(QString::fromLatin1(build::appVersion));
 
-    ApiClient::install(std::make_unique<ApiClient>());
+    ApiClient::install(std::make_unique<ApiClient>(backendClientOptions()));
     ApiClient::instance().setSessionEnd([] { return LogOut::logout(); });
     AppSession::setAccessTokenSource([] { return TokenStorage::token(); });
     LogOut::install(std::make_unique<LogOut>(sessionEndSteps(registry)));

@@ -148,7 +148,7 @@ QCoro::Task<bool> UserDataController::patchUserAvatar(SaveRun &run)
     auto upload = run.repository.uploadAvatar(run.avatar);
     const auto result = co_await std::move(upload);
     if (result.isFailure()) {
-        _finish(run);
+        _finish(run, false);
         showAnimatedContainer(false);
         co_return false;
     }
@@ -164,7 +164,7 @@ QCoro::Task<> UserDataController::patchUserAdditionalData(SaveRun &run)
     RegistrationUser data = run.data;
     auto put = run.repository.putMe(std::move(data));
     const auto result = co_await std::move(put);
-    _finish(run);
+    _finish(run, result.isSuccess());
     if (result.isFailure()) {
         showAnimatedContainer(false);
         co_return;
@@ -174,11 +174,13 @@ QCoro::Task<> UserDataController::patchUserAdditionalData(SaveRun &run)
 }
 
 // Ends the loading state and leaves the page, unless the user has already left it.
-void UserDataController::_finish(SaveRun &run)
+void UserDataController::_finish(SaveRun &run, bool stored)
 {
     if (!run.controllerAlive())
         return;
     run.controller->isLoading = false;
+    if (!stored)
+        return;
     Navigator *navigator = Navigator::instance();
     if (navigator && !run.route.isEmpty() && navigator->currentRoute() == run.route)
         navigator->back();

@@ -68,7 +68,9 @@ private:
     static QCoro::Task<> _runSave(SaveRun run);
     static QCoro::Task<bool> patchUserAvatar(SaveRun &run);
     static QCoro::Task<> patchUserAdditionalData(SaveRun &run);
-    static void _finish(SaveRun &run);
+    // The save is over; a stored one closes the page it was started from. A failed one leaves
+    // the page and what was typed on it, so the next press sends it again.
+    static void _finish(SaveRun &run, bool stored);
 
     QString _initialName;
     QString _initialPhone;

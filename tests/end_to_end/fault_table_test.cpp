@@ -1,0 +1,630 @@
+// Every kind of save a grower makes, against a demo backend that fails it on purpose: for each
+// save (a row) and each fault (a run), the first save meets the fault; the screen must show the
+// save's failure state, keep the edit, change nothing else, never send a refusal again on its
+// own and open the no-access pop-up at most once; the next save (the screen's retry, the next
+// edit) must send the edit whole, and once the application has ended the backend must hold it.
+//
+// The parent starts the backend with its fault orders enabled and runs the application once per
+// fault kind, each time in a process of its own (this executable again, with ZELVANE_FAULT_RUN
+// naming the fault), so every row of a run shares one start and every run is a restart. The
+// table runs twice: with tokens that outlive the runs, and with tokens that expire before each
+// save, which must then wait for the one refresh and go through.
+
+#include "demo_harness.h"
+#include "widget_helpers.h"
+
+#include "common/pop_ups/one_button_dialogs.h"
+#include "common/response_dialogs/result_box.h"
+#include "common/utils/routes/route_names.h"
+#include "common/widgets/app_bars/additional_app_bar_with_loading.h"
+#include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/text/clamped_text.h"
+#include "inner_page/inner_page_controller.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
+#include "inner_page/page/warmhouse_settings_page/views/growing_area_settings_dialog.h"
+#include "main_menu/application/main_menu_controller.h"
+#include "main_menu/presentation/role/pop_up/role_dialogs.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
+#include "platform/translations/translations.h"
+#include "user_profile/user_form/presentation/user_data_page.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+using namespace demo_harness;
+
+namespace {
+
+const char *faultVariable = "ZELVANE_FAULT_RUN";
+const char *rootVariable = "ZELVANE_FAULT_ROOT";
+const char *lifetimeVariable = "ZELVANE_FAULT_TOKEN_LIFETIME";
+const QString email = QStringLiteral("grower@farm.test");
+const QString refreshPath = QStringLiteral("/auth/api/v1/users/refresh");
+
+// The app's time-out in the slow run, and the backend's delay past it.
+constexpr int slowRunTimeoutMs = 6000;
+constexpr int slowReplyMs = 8000;
+// The access tokens' lifetime of the second way through the table.
+constexpr int expiringTokenSeconds = 4;
+// How long a refused save is watched for a repeat the user did not ask for.
+constexpr int refusalWatchMs = 2500;
+
+// One kind of fault, as the backend is ordered to make it for the save's requests. A refusal
+// meets the first request only: a screen that sends it again on its own is caught by the count.
+// A failing backend fails the next requests, so that a client that tries again by itself (on a
+// dropped connection, a 5xx, a time-out) shows its failure once it gives up.
+struct FaultKind {
+    QString name;
+    QString fault; // the order's kind
+    int status = 0;
+    int delayMs = 0;
+
+    bool isRefusal() const { return status >= 400 && status < 500; }
+    bool isForbidden() const { return status == 403; }
+    int count() const { return isRefusal() ? 1 : 10; }
+};
+
+const QList<FaultKind> &faultKinds()
+{
+    static const QList<FaultKind> kinds{
+        {QStringLiteral("400"), QStringLiteral("status"), 400},
+        {QStringLiteral("403"), QStringLiteral("status"), 403},
+        {QStringLiteral("409"), QStringLiteral("status"), 409},
+        {QStringLiteral("500"), QStringLiteral("status"), 500},
+        {QStringLiteral("503"), QStringLiteral("status"), 503},
+        {QStringLiteral("drop"), QStringLiteral("drop")},
+        {QStringLiteral("slow"), QStringLiteral("delay"), 0, slowReplyMs},
+    };
+    return kinds;
+}
+
+int faultIndex(const QString &name)
+{
+    const QList<FaultKind> &kinds = faultKinds();
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        if (kinds[i].name == name)
+            return int(i);
+    return -1;
+}
+
+// Which value a run saves: one per fault and per way of running the table.
+int valueIndex(const QString &fault, bool tokenExpires)
+{
+    return faultIndex(fault) + (tokenExpires ? int(faultKinds().size()) : 0);
+}
+
+template<typename T>
+T *shown(QWidget &root)
+{
+    for (T *candidate : root.findChildren<T *>())
+        if (candidate->isVisible())
+            return candidate;
+    return nullptr;
+}
+
+// The texts a person reads under the root (labels, clamped texts, fields), leaving out the
+// widgets the row expects to change: the edited field and the save state.
+QStringList textsOnScreen(QWidget &root, const QList<QPointer<QWidget>> &leftOut)
+{
+    const auto isLeftOut = [&leftOut](const QWidget *widget) {
+        return std::any_of(leftOut.begin(), leftOut.end(),
+                           [widget](const QPointer<QWidget> &out) { return out && (out == widget || out->isAncestorOf(widget)); });
+    };
+    QStringList texts;
+    for (QWidget *widget : root.findChildren<QWidget *>()) {
+        if (!widget->isVisible() || isLeftOut(widget))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            texts.append(label->text());
+        else if (auto *clamped = qobject_cast<ClampedText *>(widget))
+            texts.append(clamped->text());
+        else if (auto *line = qobject_cast<QLineEdit *>(widget))
+            texts.append(line->text());
+    }
+    texts.sort();
+    return texts;
+}
+
+// Counts the widgets of a kind that show, each once however often it is shown.
+template<typename T>
+class ShownCounter : public QObject {
+public:
+    explicit ShownCounter(std::function<bool(T *)> counts = {})
+        : _counts(std::move(counts))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShownCounter() override { qApp->removeEventFilter(this); }
+
+    int count() const { return int(_seen.size()); }
+    void reset() { _seen.clear(); }
+    const QList<QPointer<T>> &seen() const { return _seen; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *widget = qobject_cast<T *>(watched); widget && !_seen.contains(widget) && (!_counts || _counts(widget)))
+                _seen.append(widget);
+        return false;
+    }
+
+private:
+    std::function<bool(T *)> _counts;
+    QList<QPointer<T>> _seen;
+};
+
+// Closes every open no-access pop-up through its button, as a person does.
+void closeNoAccessPopUps(const ShownCounter<NoAccessForThisRole> &popUps)
+{
+    for (const QPointer<NoAccessForThisRole> &dialog : popUps.seen())
+        if (dialog && dialog->isVisible() && dialog->button())
+            QTest::mouseClick(dialog->button(), Qt::LeftButton, {}, dialog->button()->rect().center());
+    widget_helpers::settle();
+}
+
+// A result box of the failure kind: its fill, beside the cross, is the red one.
+bool isFailureBox(ResultBox *box)
+{
+    const QImage picture = box->grab().toImage();
+    const QColor fill = picture.pixelColor(10, picture.height() / 2);
+    return fill.red() > fill.blue();
+}
+
+// The failure overlays shown in this run (the rows that have no failure state of their own
+// show it).
+ShownCounter<ResultBox> *failureOverlays = nullptr;
+
+} // namespace
+
+// The run's hold on the application: how a row reaches its screen.
+class Session {
+public:
+    Session(RunningApp &app, DemoBackendProcess &backend)
+        : app(app)
+        , backend(backend)
+    {
+    }
+
+    RunningApp &app;
+    DemoBackendProcess &backend;
+
+    MainMenuController &menu() { return *registry().find<MainMenuController>(); }
+
+    bool backToMainMenu()
+    {
+        const auto onMainMenu = [] { return route() == QStringLiteral("/mainMenuPage") || route() == QStringLiteral("/"); };
+        for (int step = 0; step < 6 && !onMainMenu(); ++step) {
+            if (route() == QStringLiteral("/innerPage") && registry().isRegistered<InnerPageController>())
+                registry().find<InnerPageController>()->back();
+            else
+                Navigator::instance()->back();
+            widget_helpers::settle();
+        }
+        return waitUntil(onMainMenu, slow);
+    }
+
+    // The id of the growing area whose name starts so (a row renames its area at each run).
+    QString areaId(const QString &namePrefix)
+    {
+        for (const SimpleGrowingAreaModel &area : menu().growingAreas.value())
+            if (area.name.value_or(QString()).startsWith(namePrefix))
+                return area.id;
+        return {};
+    }
+
+    // The inner page of a seeded growing area, loaded, on the given tab.
+    InnerGrowingAreaPageController *openInnerPage(const QString &namePrefix, int tab)
+    {
+        if (!backToMainMenu())
+            return nullptr;
+        const QString id = areaId(namePrefix);
+        if (id.isEmpty())
+            return nullptr;
+        _opening.emplace(menu().goToInnerGrowingAreaPage(id));
+        if (!waitUntil([] { return route() == QStringLiteral("/innerPage") && registry().isCreated<InnerGrowingAreaPageController>(); }, slow))
+            return nullptr;
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        if (!waitUntil([inner] { return !inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(); }, slow))
+            return nullptr;
+        registry().find<InnerPageController>()->onTabClick(tab);
+        widget_helpers::settle();
+        return inner;
+    }
+
+private:
+    std::optional<QCoro::Task<>> _opening;
+};
+
+namespace {
+
+// A screen that saves, reached and shown: the field the row edits, the part of the window the
+// row looks at, and the save state or the button it has.
+struct Screen {
+    QPointer<QWidget> scope;
+    QPointer<QLineEdit> field;
+    QPointer<AdditionalAppBarWithLoading> saveState;
+    QPointer<QWidget> saveButton;
+};
+
+void click(QWidget *widget)
+{
+    if (widget)
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// A save header's not-saved state with its retry.
+bool showsNotSaved(const Screen &screen)
+{
+    return screen.saveState && screen.saveState->saveText() == translate(QStringLiteral("not_saved"))
+        && screen.saveState->retryButton() && screen.saveState->retryButton()->isVisible();
+}
+
+bool isSaving(const Screen &screen)
+{
+    return screen.saveState && screen.saveState->saveText() == translate(QStringLiteral("saving_changes"));
+}
+
+// The failure overlay over the screen, which stays with the edit.
+bool showsFailureOverlay(const Screen &screen)
+{
+    return failureOverlays && failureOverlays->count() > 0 && screen.scope && screen.scope->isVisible();
+}
+
+// One kind of save: the request it sends, how a person reaches and performs it, what the
+// screen shows when it failed, how the person tries again, and what the backend then holds.
+struct SaveRow {
+    QString name;
+    QByteArray method;
+    QString path;
+    // Whether the save's requests answer a 403 with the app's no-access pop-up.
+    bool noAccessPopUp;
+    std::function<Screen(Session &)> reach;
+    // The field's whole text in a run (`valueIndex`: each run saves a value of its own).
+    std::function<QString(int valueIndex)> value;
+    // Whether the backend holds the run's value where the row saved it.
+    std::function<bool(const DemoBackendProcess &, const QString &value)> stored;
+    // What sends the typed edit (its autosave when nothing) and sends it again after the
+    // failure (the save header's retry when nothing): the screen's save button.
+    bool savesWithButton = false;
+    // The failure state the screen shows.
+    std::function<bool(const Screen &)> showsFailure = showsNotSaved;
+    QSize window = wideWindow;
+};
+
+// A screen of the wide growing-area settings dialog with its save header, and the field on it
+// the pick finds.
+Screen settingsDialogScreen(Session &session, const QString &areaPrefix, SettingsScreen which,
+                            const std::function<bool(QLineEdit *)> &pick)
+{
+    auto *inner = session.openInnerPage(areaPrefix, InnerPageController::indicators);
+    if (!inner)
+        return {};
+    inner->openSettings();
+    GrowingAreaSettingsDialog *dialog = nullptr;
+    if (!waitUntil([&] { return (dialog = shown<GrowingAreaSettingsDialog>(session.app.window)) != nullptr; }, slow))
+        return {};
+    // The menu's entry of the screen, as a click on it does.
+    dialog->controller()->activeScreen = which;
+    Screen screen{dialog, nullptr, nullptr, nullptr};
+    waitUntil(
+        [&] {
+            for (QLineEdit *line : dialog->findChildren<QLineEdit *>())
+                if (line->isVisible() && pick(line))
+                    screen.field = line;
+            screen.saveState = shown<AdditionalAppBarWithLoading>(*dialog);
+            return screen.field && screen.saveState;
+        },
+        slow);
+    return screen;
+}
+
+const QString herbGrowBox = QStringLiteral("Herb Grow Box");
+const QString rooftop = QStringLiteral("Rooftop City Farm");
+
+QList<SaveRow> saveRows()
+{
+    return {
+        {QStringLiteral("growing-area name, settings dialog"), "PUT", QStringLiteral("/farm/api/v1/growing-areas/{}"), false,
+         [](Session &session) {
+             return settingsDialogScreen(session, herbGrowBox, SettingsScreen::objectName,
+                                         [](QLineEdit *line) { return line->text().startsWith(herbGrowBox); });
+         },
+         [](int run) { return herbGrowBox + QStringLiteral(" %1").arg(run + 11); },
+         [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }},
+        {QStringLiteral("day/night start, settings dialog"), "PUT", QStringLiteral("/farm/api/v1/growing-areas/{}"), false,
+         [](Session &session) {
+             // The flexible interval's start, a fixed time.
+             return settingsDialogScreen(session, rooftop, SettingsScreen::objectDaytime,
+                                         [](QLineEdit *line) { return line->text().startsWith(QStringLiteral("07:")); });
+         },
+         [](int run) { return QStringLiteral("07:%1").arg(run + 11); },
+         [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTogether({rooftop, value}); }},
+        // On a narrow window the user data page saves with its button (a wide one saves when it is left).
+        {QStringLiteral("profile name, narrow"), "PUT", QStringLiteral("/auth/api/v1/me"), true,
+         [](Session &session) -> Screen {
+             if (!session.backToMainMenu())
+                 return {};
+             Navigator::instance()->toNamed(RouteName::userDataPage);
+             UserDataPage *page = nullptr;
+             if (!waitUntil([&] { return (page = shown<UserDataPage>(session.app.window)) != nullptr; }, slow))
+                 return {};
+             Screen screen{page, nullptr, nullptr, nullptr};
+             waitUntil(
+                 [&] {
+                     for (QLineEdit *line : page->findChildren<QLineEdit *>())
+                         if (line->isVisible() && line->text().startsWith(QStringLiteral("Alex")))
+                             screen.field = line;
+                     screen.saveButton = shown<DonePurpleButton>(*page);
+                     return screen.field && screen.saveButton;
+                 },
+                 slow);
+             return screen;
+         },
+         [](int run) { return QStringLiteral("Alex Morgan %1").arg(run + 11); },
+         [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }, true,
+         showsFailureOverlay, narrowWindow},
+    };
+}
+
+const SaveRow *rowNamed(const QString &name)
+{
+    static const QList<SaveRow> rows = saveRows();
+    for (const SaveRow &row : rows)
+        if (row.name == name)
+            return &row;
+    return nullptr;
+}
+
+// Replaces the field's text as a person does: select all, type the new text.
+void typeInto(RunningApp &app, QLineEdit &field, const QString &text)
+{
+    app.window.activateWindow();
+    QTest::mouseClick(&field, Qt::LeftButton, {}, field.rect().center());
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&field, text);
+}
+
+// Whatever the row opened over the page is closed (the dialog through its header's close).
+void leave(Screen &screen)
+{
+    if (screen.saveState)
+        click(screen.saveState->closeButton());
+    widget_helpers::settle();
+}
+
+} // namespace
+
+// One start of the application in a process of its own, every row under the run's fault.
+class FaultRun : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DemoBackendProcess> _backend;
+    std::unique_ptr<FaultControl> _faults;
+    std::unique_ptr<RunningApp> _app;
+    std::unique_ptr<Session> _session;
+    std::unique_ptr<ShownCounter<NoAccessForThisRole>> _noAccess;
+    std::unique_ptr<ShownCounter<ResultBox>> _failureOverlays;
+    const FaultKind *_kind = nullptr;
+    int _faultIndex = -1;
+    std::chrono::seconds _tokenLifetime{0};
+
+private slots:
+    void initTestCase()
+    {
+        _faultIndex = faultIndex(qEnvironmentVariable(faultVariable));
+        QVERIFY(_faultIndex >= 0);
+        _kind = &faultKinds()[_faultIndex];
+        _tokenLifetime = std::chrono::seconds(qEnvironmentVariableIntValue(lifetimeVariable));
+        _backend = std::make_unique<DemoBackendProcess>(qEnvironmentVariable(rootVariable));
+        QVERIFY2(_backend->attach(), qPrintable(_backend->errorText()));
+        _faults = std::make_unique<FaultControl>(*_backend);
+        _noAccess = std::make_unique<ShownCounter<NoAccessForThisRole>>();
+        _failureOverlays = std::make_unique<ShownCounter<ResultBox>>(isFailureBox);
+        failureOverlays = _failureOverlays.get();
+        _app = std::make_unique<RunningApp>(wideWindow);
+        signInAndPickTheFarm(*_app, *_backend, email);
+        _session = std::make_unique<Session>(*_app, *_backend);
+    }
+
+    void saveSurvivesTheFault_data()
+    {
+        QTest::addColumn<QString>("row");
+        for (const SaveRow &row : saveRows())
+            QTest::newRow(qPrintable(row.name)) << row.name;
+    }
+
+    void saveSurvivesTheFault()
+    {
+        QFETCH(QString, row);
+        const SaveRow *save = rowNamed(row);
+        QVERIFY(save);
+        QElapsedTimer timer;
+        timer.start();
+        const QString value = save->value(valueIndex(_kind->name, _tokenLifetime.count() > 0));
+        const bool expiring = _tokenLifetime.count() > 0;
+        const int popUpsExpected = _kind->isForbidden() && save->noAccessPopUp ? 1 : 0;
+        _app->window.resize(save->window);
+        widget_helpers::settle();
+
+        Screen screen = save->reach(*_session);
+        QVERIFY2(screen.field && screen.scope, "the screen was not reached");
+        const auto othersOnScreen = [&screen] {
+            return textsOnScreen(*screen.scope, {QPointer<QWidget>(screen.field), QPointer<QWidget>(screen.saveState)});
+        };
+        const QStringList before = othersOnScreen();
+        if (expiring) // the token of the last request expires before the save goes
+            QTest::qWait(int(std::chrono::milliseconds(_tokenLifetime).count()) + 1000);
+        const int refreshesBefore = _backend->requestsLogged("POST", refreshPath);
+        const int sentBefore = _backend->requestsLogged(save->method, save->path);
+        QVERIFY(_faults->place({save->method, save->path, _kind->fault, _kind->status, _kind->delayMs, _kind->count()}));
+        _noAccess->reset();
+        _failureOverlays->reset();
+
+        typeInto(*_app, *screen.field, value);
+        if (save->savesWithButton)
+            click(screen.saveButton);
+        QTRY_VERIFY2_WITH_TIMEOUT(screen.field && save->showsFailure(screen), "the failed save did not show its failure", slow);
+        // What is left of an order (a client that sends a dropped request again on its own) is
+        // not the row's business: the next save must meet a backend that works.
+        QVERIFY(_faults->cancelAll());
+        QCOMPARE(screen.field->text(), value);
+        if (_kind->isRefusal()) {
+            QTest::qWait(refusalWatchMs);
+            // Under an expired token the first one met its 401 and was sent again after the refresh.
+            QCOMPARE(_backend->requestsLogged(save->method, save->path) - sentBefore, expiring ? 2 : 1);
+            QVERIFY(screen.field && save->showsFailure(screen));
+        }
+        QCOMPARE(_noAccess->count(), popUpsExpected);
+        closeNoAccessPopUps(*_noAccess);
+        QCOMPARE(othersOnScreen(), before);
+        if (expiring)
+            QCOMPARE(_backend->requestsLogged("POST", refreshPath) - refreshesBefore, 1);
+
+        // The screen's retry (its header's, or its button again) sends the edit whole.
+        click(save->savesWithButton ? screen.saveButton.data() : screen.saveState->retryButton());
+        QTRY_VERIFY2_WITH_TIMEOUT(save->stored(*_backend, value), qPrintable(value), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!isSaving(screen), slow);
+        QVERIFY(!showsNotSaved(screen));
+        if (screen.field) // a page that closes once saved
+            QCOMPARE(screen.field->text(), value);
+        QCOMPARE(_noAccess->count(), popUpsExpected);
+        leave(screen);
+        _app->window.resize(wideWindow);
+        qInfo().noquote() << QStringLiteral("fault table: %1 x %2: %3 ms").arg(save->name, _kind->name).arg(timer.elapsed());
+    }
+
+    void cleanupTestCase()
+    {
+        _session.reset();
+        _app.reset();
+        failureOverlays = nullptr;
+    }
+};
+
+// The parent: the backend with its fault orders, and one run of the application per fault.
+class FaultTableTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _root;
+    std::unique_ptr<DemoBackendProcess> _backend;
+    QStringList _ran;
+    bool _expiring = false;
+
+    QString path(const QString &name) const { return _root.filePath(name); }
+
+    void startBackend(const QString &tokenLifetime)
+    {
+        _backend.reset();
+        _backend = std::make_unique<DemoBackendProcess>(path(QStringLiteral("demo")));
+        QVERIFY2(_backend->start({"--fault-control", "--access-token-lifetime", tokenLifetime}), qPrintable(_backend->errorText()));
+    }
+
+    void runTable(const QString &fault, int tokenLifetime)
+    {
+        QDir(path(QStringLiteral("home"))).removeRecursively();
+        QDir(_root.path()).mkpath(QStringLiteral("home"));
+        QProcessEnvironment environment = _backend->applicationEnvironment(path(QStringLiteral("home")));
+        // No session bus: the tokens stay in the run's memory, every run signs in anew.
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + path(QStringLiteral("no-bus")));
+        environment.insert(faultVariable, fault);
+        environment.insert(rootVariable, path(QStringLiteral("demo")));
+        if (tokenLifetime > 0)
+            environment.insert(lifetimeVariable, QString::number(tokenLifetime));
+        if (fault == u"slow")
+            environment.insert(QStringLiteral("ZELVANE_BACKEND_TIMEOUT_MS"), QString::number(slowRunTimeoutMs));
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray output = runThisExecutable({}, environment, 600000);
+        if (const QString directory = qEnvironmentVariable("ZELVANE_E2E_OUTPUT_DIR"); !directory.isEmpty()) {
+            QFile log(QDir(directory).filePath(QStringLiteral("fault-table-%1-%2.log").arg(fault).arg(tokenLifetime)));
+            if (log.open(QIODevice::WriteOnly))
+                log.write(output);
+        }
+        static const QRegularExpression ranLine(QStringLiteral("fault table: (.*)$"), QRegularExpression::MultilineOption);
+        for (auto match = ranLine.globalMatch(QString::fromUtf8(output)); match.hasNext();)
+            _ran.append(match.next().captured(1) + (tokenLifetime > 0 ? QStringLiteral(" (token expired)") : QString()));
+        if (QTest::currentTestFailed())
+            return;
+        // The run has ended: what the backend holds is what a restart finds.
+        for (const SaveRow &row : saveRows()) {
+            const QString value = row.value(valueIndex(fault, tokenLifetime > 0));
+            QVERIFY2(row.stored(*_backend, value), qPrintable(row.name + QStringLiteral(": ") + value));
+        }
+        qInfo().noquote() << QStringLiteral("run of %1%2: %3 s").arg(fault, tokenLifetime > 0 ? QStringLiteral(", token expiring") : QString())
+                                 .arg(timer.elapsed() / 1000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_root.isValid());
+        startBackend(QStringLiteral("3600"));
+    }
+
+    void everySaveSurvivesEachFault_data()
+    {
+        QTest::addColumn<QString>("fault");
+        for (const FaultKind &kind : faultKinds())
+            QTest::newRow(qPrintable(kind.name)) << kind.name;
+    }
+
+    void everySaveSurvivesEachFault()
+    {
+        QFETCH(QString, fault);
+        runTable(fault, 0);
+    }
+
+    // The backend again, on the same data, with access tokens that expire between the rows'
+    // steps: each save meets its 401 first, waits for the one refresh and then meets the fault.
+    void underAnExpiringToken_data()
+    {
+        everySaveSurvivesEachFault_data();
+    }
+
+    void underAnExpiringToken()
+    {
+        QFETCH(QString, fault);
+        if (!_expiring) {
+            startBackend(QString::number(expiringTokenSeconds));
+            _expiring = true;
+        }
+        runTable(fault, expiringTokenSeconds);
+    }
+
+    void cleanupTestCase()
+    {
+        if (!_ran.isEmpty())
+            qInfo().noquote() << "Saves and faults run:\n  " + _ran.join(QStringLiteral("\n  "));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    if (qEnvironmentVariableIsSet(faultVariable)) {
+        QApplication::setOrganizationName(QStringLiteral("Zelvane"));
+        QApplication::setApplicationName(QStringLiteral("Zelvane"));
+        FaultRun run;
+        return QTest::qExec(&run, argc, argv);
+    }
+    FaultTableTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "fault_table_test.moc"
