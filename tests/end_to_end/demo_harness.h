@@ -6,6 +6,7 @@
 
 #include "main_window.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,8 +15,11 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class ControllerRegistry;
+class InnerGrowingAreaPageController;
+class MainMenuController;
 class QWidget;
 
 namespace demo_harness {
@@ -32,6 +36,20 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 
 // Whether a shown text of the widget (a label or a clamped text) holds the text.
 bool showsText(QWidget &root, const QString &text);
+
+// The first shown widget of the type under the root.
+template<typename T>
+T *shown(QWidget &root)
+{
+    for (T *candidate : root.findChildren<T *>())
+        if (candidate->isVisible())
+            return candidate;
+    return nullptr;
+}
+
+// A text value as the backend's JSON writes it, quotes included: a record holding it holds
+// exactly this text as one value (not a longer or shorter one).
+QString asJsonText(const QString &text);
 
 // The demo backend as a process of the test, on its own data folder, stopped with the object.
 // It keeps the one-time codes it prints, by e-mail address.
@@ -53,6 +71,8 @@ public:
     QString codeFor(const QString &email) const;
     // Whether a record the backend stores holds the text (a name, a note, a number as written).
     bool holds(const QString &text) const;
+    // Whether a record holds the text as one whole text value (see asJsonText).
+    bool holdsTextValue(const QString &text) const { return holds(asJsonText(text)); }
 
     // What an application run against this backend needs in its environment.
     QProcessEnvironment applicationEnvironment(const QString &home) const;
@@ -90,5 +110,22 @@ struct RunningApp {
 // printed for the address, the company "Green Valley Farm". Fails the current test where a
 // step does not come.
 void signInAndPickTheFarm(RunningApp &app, const DemoBackendProcess &backend, const QString &email);
+
+// The way from wherever the application stands to the screens of the farm, as a person takes
+// it: back to the main menu, into a growing area's inner page on a tab.
+class FarmWay {
+public:
+    MainMenuController &menu();
+    // Back on the main menu, through whatever the step before left open.
+    void backToMainMenu();
+    // The id of a growing area of the main menu; empty when there is none of that name.
+    QString areaId(const QString &name);
+    // The inner page of a seeded growing area, loaded, on the given tab; nullptr when it did
+    // not come.
+    InnerGrowingAreaPageController *openInnerPage(const QString &name, int tab);
+
+private:
+    std::optional<QCoro::Task<>> _opening;
+};
 
 } // namespace demo_harness
