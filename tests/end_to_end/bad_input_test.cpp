@@ -242,7 +242,7 @@ private slots:
             QCOMPARE(showing, before);
             if (row.held)
                 QCOMPARE(row.held(*_session), QString());
-            QVERIFY(!_backend->holds(pasted));
+            QVERIFY(!_backend->holdsTextValue(pasted));
         } else {
             QCOMPARE(showing, shown);
             if (row.held)
