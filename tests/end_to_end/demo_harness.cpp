@@ -5,6 +5,8 @@
 #include "common/data/api_client.h"
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/text/clamped_text.h"
+#include "inner_page/inner_page_controller.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/email_validator.h"
 #include "login/application/login_page_controller.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonArray>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -68,6 +71,12 @@ bool showsText(QWidget &root, const QString &text)
                        [&](const QLabel *label) { return label->isVisibleTo(&root) && label->text().contains(text); })
         || std::any_of(clamped.begin(), clamped.end(),
                        [&](const ClampedText *label) { return label->isVisibleTo(&root) && label->text().contains(text); });
+}
+
+QString asJsonText(const QString &text)
+{
+    const QByteArray wrapped = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
 }
 
 // --- the backend ----------------------------------------------------------------------------
@@ -390,6 +399,49 @@ QByteArray runThisExecutable(const QStringList &arguments, const QProcessEnviron
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         QTest::qFail(("the run failed:\n" + output.right(60000)).constData(), __FILE__, __LINE__);
     return output;
+// --- the way to the farm's screens ---------------------------------------------------------
+
+MainMenuController &FarmWay::menu()
+{
+    return *registry().find<MainMenuController>();
+}
+
+void FarmWay::backToMainMenu()
+{
+    const auto onMainMenu = [] { return route() == QStringLiteral("/mainMenuPage") || route() == QStringLiteral("/"); };
+    for (int step = 0; step < 6 && !onMainMenu(); ++step) {
+        if (route() == QStringLiteral("/innerPage") && registry().isRegistered<InnerPageController>())
+            registry().find<InnerPageController>()->back();
+        else
+            Navigator::instance()->back();
+        widget_helpers::settle();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(onMainMenu(), slow);
+}
+
+QString FarmWay::areaId(const QString &name)
+{
+    for (const SimpleGrowingAreaModel &area : menu().growingAreas.value())
+        if (area.name == name)
+            return area.id;
+    return {};
+}
+
+InnerGrowingAreaPageController *FarmWay::openInnerPage(const QString &name, int tab)
+{
+    backToMainMenu();
+    const QString id = areaId(name);
+    if (id.isEmpty())
+        return nullptr;
+    _opening.emplace(menu().goToInnerGrowingAreaPage(id));
+    if (!waitUntil([] { return route() == QStringLiteral("/innerPage") && registry().isCreated<InnerGrowingAreaPageController>(); }, slow))
+        return nullptr;
+    auto *inner = registry().find<InnerGrowingAreaPageController>();
+    if (!waitUntil([inner] { return !inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(); }, slow))
+        return nullptr;
+    registry().find<InnerPageController>()->onTabClick(tab);
+    widget_helpers::settle();
+    return inner;
 }
 
 } // namespace demo_harness

@@ -7,6 +7,7 @@
 #include "main_window.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QObject>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -15,8 +16,11 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class ControllerRegistry;
+class InnerGrowingAreaPageController;
+class MainMenuController;
 class QWidget;
 
 namespace demo_harness {
@@ -33,6 +37,20 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 
 // Whether a shown text of the widget (a label or a clamped text) holds the text.
 bool showsText(QWidget &root, const QString &text);
+
+// The first shown widget of the type under the root.
+template<typename T>
+T *shown(QWidget &root)
+{
+    for (T *candidate : root.findChildren<T *>())
+        if (candidate->isVisible())
+            return candidate;
+    return nullptr;
+}
+
+// A text value as the backend's JSON writes it, quotes included: a record holding it holds
+// exactly this text as one value (not a longer or shorter one).
+QString asJsonText(const QString &text);
 
 // The demo backend as a process of the test, on its own data folder, stopped with the object.
 // It keeps the one-time codes it prints, by e-mail address.
@@ -64,6 +82,8 @@ public:
     bool holds(const QString &text) const;
     // Whether one stored record holds every one of the texts (a name and a value beside it).
     bool holdsTogether(const QStringList &texts) const;
+    // Whether a record holds the text as one whole text value (see asJsonText).
+    bool holdsTextValue(const QString &text) const { return holds(asJsonText(text)); }
 
     // What an application run against this backend needs in its environment.
     QProcessEnvironment applicationEnvironment(const QString &home) const;
@@ -132,5 +152,22 @@ private:
 // to run) and the environment; the event loop runs meanwhile. Fails the current test when the
 // run fails or does not end in time, with the end of its output.
 QByteArray runThisExecutable(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs);
+
+// The way from wherever the application stands to the screens of the farm, as a person takes
+// it: back to the main menu, into a growing area's inner page on a tab.
+class FarmWay {
+public:
+    MainMenuController &menu();
+    // Back on the main menu, through whatever the step before left open.
+    void backToMainMenu();
+    // The id of a growing area of the main menu; empty when there is none of that name.
+    QString areaId(const QString &name);
+    // The inner page of a seeded growing area, loaded, on the given tab; nullptr when it did
+    // not come.
+    InnerGrowingAreaPageController *openInnerPage(const QString &name, int tab);
+
+private:
+    std::optional<QCoro::Task<>> _opening;
+};
 
 } // namespace demo_harness

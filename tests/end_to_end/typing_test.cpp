@@ -106,19 +106,10 @@ std::function<bool(QWidget *)> holding(const QString &text)
     };
 }
 
-template<typename T>
-T *shown(QWidget &root)
-{
-    for (T *candidate : root.findChildren<T *>())
-        if (candidate->isVisible())
-            return candidate;
-    return nullptr;
-}
-
 } // namespace
 
 // The test's hold on the running application: how a row reaches its screen.
-class Session {
+class Session : public FarmWay {
 public:
     Session(RunningApp &app, DemoBackendProcess &backend)
         : app(app)
@@ -129,48 +120,6 @@ public:
     RunningApp &app;
     DemoBackendProcess &backend;
 
-    MainMenuController &menu() { return *registry().find<MainMenuController>(); }
-
-    // Back on the main menu, through whatever the row before left open.
-    void backToMainMenu()
-    {
-        const auto onMainMenu = [] { return route() == QStringLiteral("/mainMenuPage") || route() == QStringLiteral("/"); };
-        for (int step = 0; step < 6 && !onMainMenu(); ++step) {
-            if (route() == QStringLiteral("/innerPage") && registry().isRegistered<InnerPageController>())
-                registry().find<InnerPageController>()->back();
-            else
-                Navigator::instance()->back();
-            widget_helpers::settle();
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(onMainMenu(), slow);
-    }
-
-    QString areaId(const QString &name)
-    {
-        for (const SimpleGrowingAreaModel &area : menu().growingAreas.value())
-            if (area.name == name)
-                return area.id;
-        return {};
-    }
-
-    // The inner page of a seeded growing area, loaded, on the given tab.
-    InnerGrowingAreaPageController *openInnerPage(const QString &name, int tab)
-    {
-        backToMainMenu();
-        const QString id = areaId(name);
-        if (id.isEmpty())
-            return nullptr;
-        _opening.emplace(menu().goToInnerGrowingAreaPage(id));
-        if (!waitUntil([] { return route() == QStringLiteral("/innerPage") && registry().isCreated<InnerGrowingAreaPageController>(); }, slow))
-            return nullptr;
-        auto *inner = registry().find<InnerGrowingAreaPageController>();
-        if (!waitUntil([inner] { return !inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(); }, slow))
-            return nullptr;
-        registry().find<InnerPageController>()->onTabClick(tab);
-        widget_helpers::settle();
-        return inner;
-    }
-
     // The editor the pick finds once it is shown.
     QWidget *waitForEditor(const std::function<bool(QWidget *)> &pick)
     {
@@ -178,9 +127,6 @@ public:
         waitUntil([&] { return (found = shownEditor(app.window, pick)) != nullptr; }, slow);
         return found;
     }
-
-private:
-    std::optional<QCoro::Task<>> _opening;
 };
 
 namespace {

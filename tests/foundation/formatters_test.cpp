@@ -119,6 +119,34 @@ private slots:
         QCOMPARE(CommaTextInputFormatter().formatEditUpdate(Value(), Value::withCaret(u"1,2,3"_qs)).text, u"1.2,3"_qs);
     }
 
+    // A paste or a key that would cut the field's number short is refused; one the rule can
+    // read whole is taken (the comma as a point).
+    void decimalFieldRefusesWhatItWouldCut_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1e309") << "" << "1e309" << "";
+        QTest::newRow("NaN") << "7" << "NaN" << "7";
+        QTest::newRow("-0") << "" << "-0" << "";
+        QTest::newRow("1,5") << "" << "1,5" << "1.5";
+        QTest::newRow("a unit after the number") << "3" << "12 kg" << "3";
+        QTest::newRow("a letter typed inside") << "12" << "1a2" << "12";
+        QTest::newRow("ten thousand digits") << "" << QString(10000, u'9') << QString(10000, u'9');
+        // A field that holds no such number (set by the screen) still gives the leading part.
+        QTest::newRow("from a text that is no number") << "-5" << "-" << "";
+    }
+    void decimalFieldRefusesWhatItWouldCut()
+    {
+        QFETCH(QString, old);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        Value value = Value::withCaret(pasted);
+        for (const auto &formatter : LineEditFormatting::decimalFormatters())
+            value = formatter->formatEditUpdate(Value::withCaret(old), value);
+        QCOMPARE(value.text, shown);
+    }
+
     void phoneNumbers_data()
     {
         QTest::addColumn<QString>("typed");

@@ -49,7 +49,8 @@ private slots:
         QCOMPARE(ChangeKindSignsPageController::formatNullableDouble(5.25), QStringLiteral("5.25"));
         QCOMPARE(ChangeKindSignsPageController::parseNullableDouble(QStringLiteral(" 5,5 ")), std::optional<double>(5.5));
         QCOMPARE(ChangeKindSignsPageController::parseNullableDouble(QStringLiteral(".")), std::nullopt);
-        QCOMPARE(ChangeKindSignsPageController::filterInput(QString(), QStringLiteral("1,5 kg")), QStringLiteral("15"));
+        QCOMPARE(ChangeKindSignsPageController::filterInput(QString(), QStringLiteral("1,5 kg")), QStringLiteral("1.5"));
+        QCOMPARE(ChangeKindSignsPageController::filterInput(QStringLiteral("1.5"), QStringLiteral("1.5,")), QStringLiteral("1.5"));
         QCOMPARE(ChangeKindSignsPageController::filterInput(QStringLiteral("1.5"), QStringLiteral("1.5.")), QStringLiteral("1.5"));
     }
 

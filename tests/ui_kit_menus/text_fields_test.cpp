@@ -185,6 +185,33 @@ private slots:
         delete unlimited;
     }
 
+    // Pasted text over the limit keeps what fits, and never half of a character: an emoji
+    // is two text units, and its first one alone would reach the backend as a broken one.
+    void pastedTextIsClippedAtTheLimit_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("ten thousand letters") << QString(10000, u'x') << QString(5, u'x');
+        QTest::newRow("emoji across the limit") << (u"abcd"_qs + QString::fromUtf8("🌱") + u"z"_qs) << u"abcd"_qs;
+        QTest::newRow("emoji inside the limit") << (u"abc"_qs + QString::fromUtf8("🌱") + u"z"_qs)
+                                                << (u"abc"_qs + QString::fromUtf8("🌱"));
+        QTest::newRow("control characters and a right-to-left mark")
+            << (u"a"_qs + QChar(0x07) + QChar(0x200F) + u"bcd"_qs) << (u"a"_qs + QChar(0x07) + QChar(0x200F) + u"bc"_qs);
+    }
+
+    void pastedTextIsClippedAtTheLimit()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        TextEditingController text;
+        auto *field = new LimitedInputField({.controller = &text, .maxLength = 5});
+        FieldWindow window(field);
+        focus(field->editor());
+        field->editor()->insert(pasted);
+        QCOMPARE(text.text(), kept);
+        QCOMPARE(field->editor()->text(), kept);
+    }
+
     void expandingFieldStopsGrowingAndScrolls()
     {
         TextEditingController text;

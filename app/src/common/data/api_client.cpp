@@ -137,6 +137,10 @@ QCoro::Task<ErrorStep> ApiClient::_handleError(HttpError error)
     const quint64 signOutsBefore = _signOutsAsked;
     auto refreshing = tryRefreshToken();
     const bool refreshed = co_await std::move(refreshing);
+    // A refresh cut off by the closing client (the application's end) says nothing about the
+    // session: ending it would sign the user out for closing the application.
+    if (!refreshed && _refreshClient->isClosed())
+        co_return ErrorStep(std::move(error));
     const std::optional<QString> token = TokenStorage::token();
     if (!refreshed || !token) {
         _scheduleLogoutOnce();

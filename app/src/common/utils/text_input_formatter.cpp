@@ -33,12 +33,19 @@ TextEditingValue CommaTextInputFormatter::formatEditUpdate(const TextEditingValu
     return value;
 }
 
-TextEditingValue DecimalTextInputFormatter::formatEditUpdate(const TextEditingValue &,
+TextEditingValue DecimalTextInputFormatter::formatEditUpdate(const TextEditingValue &oldValue,
                                                              const TextEditingValue &newValue) const
 {
     static const QRegularExpression leadingDecimal(QStringLiteral("^[0-9]*\\.?[0-9]*"));
+    const auto leadingPart = [](const QString &text) { return leadingDecimal.match(text).captured(0); };
+    const QString leading = leadingPart(newValue.text);
+    // An edit that would cut a number short ("1e309" or "12 kg" pasted, a letter typed inside
+    // "12") is refused: the field keeps its number rather than showing, and autosaving, the
+    // front of another one.
+    if (leading.size() < newValue.text.size() && leadingPart(oldValue.text) == oldValue.text)
+        return oldValue;
     TextEditingValue value = newValue;
-    value.text = leadingDecimal.match(newValue.text).captured(0);
+    value.text = leading;
     value.selectionBase = clampTo(value.selectionBase, value.text);
     value.selectionExtent = clampTo(value.selectionExtent, value.text);
     value.composingStart = value.composingEnd = -1;

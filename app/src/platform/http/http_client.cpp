@@ -1,8 +1,8 @@
 #include "platform/http/http_client.h"
 
 #include "platform/http/reply_watch.h"
+#include "platform/services/application_end.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -10,7 +10,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSet>
 #include <QSslConfiguration>
 
 #include <utility>
@@ -58,14 +57,6 @@ HttpError closedClientError(HttpRequest request)
     return HttpError(HttpError::Kind::Cancelled, HttpClient::closedReason(), std::move(request));
 }
 
-// The clients that exist, for the end of the application to close. Never destroyed: a
-// client held by a static may go after every other static.
-QSet<HttpClient *> &existingHttpClients()
-{
-    static auto *clients = new QSet<HttpClient *>();
-    return *clients;
-}
-
 std::unique_ptr<QSslConfiguration> trustingOnly(const QString &path, QString *failure)
 {
     QFile file(path);
@@ -94,18 +85,12 @@ HttpClient::HttpClient(HttpClientOptions options, QObject *parent)
 {
     if (!_options.trustedRootCertificate.isEmpty())
         _tls = trustingOnly(_options.trustedRootCertificate, &_tlsFailure);
-    existingHttpClients().insert(this);
-    static const bool closedAtApplicationEnd = [] {
-        // As the controller registry does: while the application object still exists.
-        qAddPostRoutine(&HttpClient::closeAllAtApplicationEnd);
-        return true;
-    }();
-    Q_UNUSED(closedAtApplicationEnd);
+    ApplicationEnd::closeAtEnd(this, [this] { closeAtApplicationEnd(); });
 }
 
 HttpClient::~HttpClient()
 {
-    existingHttpClients().remove(this);
+    ApplicationEnd::forget(this);
     // The network manager deletes its replies without finishing them, and a coroutine
     // awaiting one would never resume (its frame, and those of its callers, would stay
     // behind). So every exchange still running ends now, while all members are there.
@@ -117,21 +102,16 @@ void HttpClient::close()
     _closing.cancel(closedReason());
 }
 
-void HttpClient::closeAllAtApplicationEnd()
+void HttpClient::closeAtApplicationEnd()
 {
-    // The callers that resume may delete clients.
-    QList<QPointer<HttpClient>> clients;
-    for (HttpClient *client : std::as_const(existingHttpClients()))
-        clients.append(client);
-    for (const QPointer<HttpClient> &client : std::as_const(clients)) {
-        if (!client)
-            continue;
-        client->close();
-        // A manager that went only with the statics, after the application, would leave the
-        // objects of its aborted transfers behind in its network thread. Nothing reaches it
-        // any more: a closed client sends nothing.
-        delete std::exchange(client->_network, nullptr);
-    }
+    const QPointer<HttpClient> self(this);
+    close();
+    if (!self)
+        return; // a resumed caller deleted it
+    // A manager that went only with the statics, after the application, would leave the
+    // objects of its aborted transfers behind in its network thread. Nothing reaches it any
+    // more: a closed client sends nothing.
+    delete std::exchange(_network, nullptr);
 }
 
 QString HttpClient::closedReason()

@@ -61,13 +61,17 @@ public:
 
     // The message of the Cancelled error of a request that the closing client ended.
     static QString closedReason();
+    // Whether the client is closing or closed (its destructor, or the application's end):
+    // a request it ended then was not refused by anyone.
+    bool isClosed() const { return _closing.isCancelled(); }
 
 private:
     using Interceptors = std::vector<std::shared_ptr<HttpInterceptor>>;
 
     // Ends the exchanges still running and refuses new ones.
     void close();
-    static void closeAllAtApplicationEnd();
+    // Also deletes the network manager, which must not outlive the application object.
+    void closeAtApplicationEnd();
 
     HttpRequest prepared(HttpRequest request) const;
     QCoro::Task<ResponseStep> exchange(HttpRequest request, Interceptors interceptors);

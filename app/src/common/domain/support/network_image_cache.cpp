@@ -1,5 +1,7 @@
 #include "common/domain/support/network_image_cache.h"
 
+#include "platform/services/application_end.h"
+
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -26,12 +28,26 @@ NetworkImageCache::NetworkImageCache(qint64 byteLimit)
 {
     // A redirect may not lead from https to plain http.
     _network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The app-wide cache is held by a static: its fetches end with the application object,
+    // as the HTTP clients' do, and later ones fail at once.
+    ApplicationEnd::closeAtEnd(this, [this] {
+        abortFetches();
+        _network.reset();
+    });
 }
 
 NetworkImageCache::~NetworkImageCache()
 {
+    ApplicationEnd::forget(this);
     *_alive = false;
     // Aborting ends every fetch now; their coroutines see that the cache is gone.
+    abortFetches();
+}
+
+void NetworkImageCache::abortFetches()
+{
+    if (!_network)
+        return;
     const auto replies = _network->findChildren<QNetworkReply *>();
     for (QNetworkReply *reply : replies)
         reply->abort();
@@ -75,6 +91,8 @@ QCoro::Task<QImage> NetworkImageCache::fetchAndStore(QString address)
 QCoro::Task<QImage> NetworkImageCache::fetch(QString address)
 {
     const std::shared_ptr<bool> alive = _alive;
+    if (!_network)
+        co_return QImage(); // closed with the application
     QNetworkRequest request{QUrl(address)};
     request.setTransferTimeout(transferTimeoutMs);
     QNetworkReply *reply = _network->get(request);

@@ -15,7 +15,8 @@ class QNetworkAccessManager;
 // being fetched join that fetch. Only http and https addresses are fetched, without the
 // backend's credentials (pictures may live on another host), and a body larger than the
 // limit is not read to the end. A failed fetch is not remembered: the next request tries
-// again.
+// again. The end of the application object ends the fetches still running (each gives no
+// picture) and the cache fetches nothing after it.
 class NetworkImageCache final : public ImageCache {
 public:
     static constexpr qint64 defaultByteLimit = 64ll * 1024 * 1024;
@@ -34,6 +35,7 @@ public:
     static qint64 costOf(const QImage &image);
 
 private:
+    void abortFetches();
     QCoro::Task<QImage> fetchAndStore(QString address);
     QCoro::Task<QImage> fetch(QString address);
 

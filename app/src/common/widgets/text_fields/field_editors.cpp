@@ -101,9 +101,11 @@ TextEditingValue LengthLimitingTextInputFormatter::formatEditUpdate(const TextEd
     if (oldValue.text.size() >= _maxLength)
         return oldValue;
     TextEditingValue cut = newValue;
-    cut.text.truncate(_maxLength);
-    cut.selectionBase = std::min(cut.selectionBase, int(_maxLength));
-    cut.selectionExtent = std::min(cut.selectionExtent, int(_maxLength));
+    // Not between the two halves of a character (an emoji): half of one is no character.
+    const int kept = _maxLength > 0 && newValue.text.at(_maxLength - 1).isHighSurrogate() ? _maxLength - 1 : _maxLength;
+    cut.text.truncate(kept);
+    cut.selectionBase = std::min(cut.selectionBase, kept);
+    cut.selectionExtent = std::min(cut.selectionExtent, kept);
     cut.composingStart = cut.composingEnd = -1;
     return cut;
 }

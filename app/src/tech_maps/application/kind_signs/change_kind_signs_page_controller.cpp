@@ -129,6 +129,8 @@ QString ChangeKindSignsPageController::filterInput(const QString &previous, cons
 {
     static const QRegularExpression notAllowed(QStringLiteral("[^0-9.]"));
     QString kept = typed;
+    // A decimal comma is the point, as the reader takes it: "1,5" is 1.5, never 15.
+    kept.replace(u',', u'.');
     kept.remove(notAllowed);
     return kept.count(u'.') > 1 ? previous : kept;
 }

@@ -1,0 +1,276 @@
+// What a grower pastes into the farm's fields, bad or odd, against the demo backend in one
+// application: ten thousand characters, control characters with a right-to-left mark, and
+// for number fields "1e309", "-0", "NaN" and a decimal comma. Each row pastes into the real
+// screen, lets its save run and checks what the field shows and what the backend stored: the
+// value refused at the field, clipped to the field's limit, or sent and shown back exactly;
+// never a crash, never half a value. (The rules of each field are tested with their own
+// tables in the fields' tests; these rows show they hold through the whole application.)
+
+#include "demo_harness.h"
+#include "widget_helpers.h"
+
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
+#include "inner_page/page/warmhouse_settings_page/views/growing_area_settings_dialog.h"
+#include "main_menu/application/main_menu_controller.h"
+#include "platform/controllers/controller_registry.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+using namespace demo_harness;
+
+namespace {
+
+const QString email = QStringLiteral("grower@farm.test");
+
+// Past every screen's autosave pause (at most 700 ms) and the reply of the save it sends.
+constexpr int pastTheAutosave = 2500;
+
+const QString tenThousand = QString(10000, u'x');
+// A bell, a tab and a right-to-left mark inside a name.
+const QString controlAndRtl = u"Herb"_qs + QChar(0x07) + u"Box"_qs + QChar(u'\t') + QChar(0x200F) + u"East"_qs;
+
+// Where a row's value ended: what the field showed after the save, and what the screen's
+// controller holds as saved (empty when nothing was taken).
+struct Outcome {
+    QString shown;
+    QString held;
+};
+
+// The test's hold on the running application and on the field a row pastes into.
+class Session : public FarmWay {
+public:
+    Session(RunningApp &app, DemoBackendProcess &backend)
+        : app(app)
+        , backend(backend)
+    {
+    }
+
+    RunningApp &app;
+    DemoBackendProcess &backend;
+
+    // The settings dialog's growing-area name of Herb Grow Box, opened once and kept.
+    QLineEdit *settingsName()
+    {
+        if (_settingsName && _settingsName->isVisible())
+            return _settingsName;
+        auto *inner = openInnerPage(QStringLiteral("Herb Grow Box"), 0);
+        if (!inner)
+            return nullptr;
+        inner->openSettings();
+        GrowingAreaSettingsDialog *dialog = nullptr;
+        if (!waitUntil([&] { return (dialog = shown<GrowingAreaSettingsDialog>(app.window)) != nullptr; }, slow))
+            return nullptr;
+        dialog->controller()->activeScreen = SettingsScreen::objectName;
+        waitUntil([&] {
+            for (QLineEdit *line : dialog->findChildren<QLineEdit *>())
+                if (line->isVisible() && line->text() == u"Herb Grow Box")
+                    _settingsName = line;
+            return _settingsName != nullptr;
+        }, slow);
+        return _settingsName;
+    }
+
+    // An empty number cell of North Greenhouse's monitoring table, focused; its parameter
+    // and day are kept for held().
+    QLineEdit *emptyMonitoringNumberCell()
+    {
+        auto *monitoring = registry().isCreated<MonitoringTableController>() ? registry().find<MonitoringTableController>() : nullptr;
+        if (!monitoring || !shown<MonitoringGrid>(app.window)) {
+            if (!openInnerPage(QStringLiteral("North Greenhouse"), MonitoringTableController::monitoringTabIndex))
+                return nullptr;
+            if (!waitUntil([] { return registry().isCreated<MonitoringTableController>(); }, slow))
+                return nullptr;
+            monitoring = registry().find<MonitoringTableController>();
+        }
+        if (!waitUntil([monitoring] { return !monitoring->isLoading.value() && monitoring->uiState.value() == MonitoringUiState::ready; }, slow))
+            return nullptr;
+        MonitoringGrid *grid = nullptr;
+        if (!waitUntil([&] { return (grid = shown<MonitoringGrid>(app.window)) != nullptr; }, slow))
+            return nullptr;
+        const QList<monitoring_geometry::BodyEntry> &entries = grid->entries();
+        const QList<QDate> days = monitoring->days.value();
+        for (int i = 0; i < entries.size(); ++i) {
+            const MonitoringRow row = monitoring->rows.value().value(entries[i].rowIndex);
+            if (!row.indicator || row.indicator->kind != MonitoringCellKind::number || row.indicator->isAutomatic)
+                continue;
+            for (int day = 0; day < days.size(); ++day) {
+                if (monitoring->getValue(row.key, days[day]) || !grid->focusCell(MonitoringGrid::Cell{i, day}))
+                    continue;
+                _cellKey = row.key;
+                _cellDay = days[day];
+                return grid->editor();
+            }
+        }
+        return nullptr;
+    }
+
+    QString heldMonitoringValue() const
+    {
+        auto *monitoring = registry().find<MonitoringTableController>();
+        const std::optional<MonitoringValue> value = monitoring->getValue(_cellKey, _cellDay);
+        return value ? value->rawValue : QString();
+    }
+
+private:
+    QPointer<QLineEdit> _settingsName;
+    QString _cellKey;
+    QDate _cellDay;
+};
+
+// Selects what the field holds and pastes the text over it, as a person does.
+void pasteOver(QWidget &window, QLineEdit &field, const QString &text)
+{
+    window.activateWindow();
+    field.setFocus(Qt::MouseFocusReason);
+    widget_helpers::settle();
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+}
+
+struct FieldRow {
+    QString name;
+    std::function<QLineEdit *(Session &)> reach;
+    // What the screen holds as saved once the field is left, for a field whose controller
+    // keeps its value apart from the text (empty function: the field's text is the value).
+    std::function<QString(Session &)> held = {};
+    // What makes the screen take the edit (leaving a cell); by default the autosave does.
+    std::function<void(Session &)> finish = {};
+    // Whether the value reaches the backend's store as a text value.
+    bool storedAsText = true;
+};
+
+FieldRow settingsNameRow()
+{
+    return {QStringLiteral("settings dialog: growing-area name"), [](Session &session) { return session.settingsName(); }};
+}
+
+FieldRow monitoringNumberRow()
+{
+    return {QStringLiteral("monitoring: a number cell"),
+            [](Session &session) { return session.emptyMonitoringNumberCell(); },
+            [](Session &session) { return session.heldMonitoringValue(); },
+            [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }};
+}
+
+} // namespace
+
+class BadInputTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _root;
+    std::unique_ptr<DemoBackendProcess> _backend;
+    std::unique_ptr<RunningApp> _app;
+    std::unique_ptr<Session> _session;
+    QStringList _driven;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_root.isValid());
+        _backend = std::make_unique<DemoBackendProcess>(_root.filePath(QStringLiteral("demo")));
+        QVERIFY2(_backend->start(), qPrintable(_backend->errorText()));
+        QDir(_root.path()).mkpath(QStringLiteral("home"));
+        QProcessEnvironment environment = _backend->applicationEnvironment(_root.filePath(QStringLiteral("home")));
+        // No session bus: the tokens stay in memory, and nothing of the desktop's keychain is touched.
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + _root.filePath(QStringLiteral("no-bus")));
+        useEnvironment(environment);
+        _app = std::make_unique<RunningApp>(wideWindow);
+        signInAndPickTheFarm(*_app, *_backend, email);
+        _session = std::make_unique<Session>(*_app, *_backend);
+    }
+
+    // Each row: the field, what is pasted, what the field must show after its save, and
+    // whether that value went to the backend (refused: nothing new is stored or held).
+    void pastedValueIsRefusedClippedOrKeptWhole_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("sent");
+        // The name takes at most 40 characters and upper-cases its first letter.
+        QTest::newRow("name: ten thousand characters, clipped to 40")
+            << 0 << tenThousand << (u"X"_qs + QString(39, u'x')) << true;
+        QTest::newRow("name: control characters and a right-to-left mark, kept")
+            << 0 << controlAndRtl << controlAndRtl << true;
+        // A cell takes a number with at most two decimals, a comma kept as typed; anything
+        // else pasted leaves the cell as it was.
+        QTest::newRow("monitoring cell: 1e309, refused") << 1 << u"1e309"_qs << QString() << false;
+        QTest::newRow("monitoring cell: NaN, refused") << 1 << u"NaN"_qs << QString() << false;
+        QTest::newRow("monitoring cell: -0, refused") << 1 << u"-0"_qs << QString() << false;
+        QTest::newRow("monitoring cell: ten thousand digits, refused")
+            << 1 << QString(10000, u'9') + u",55"_qs << QString() << false;
+        QTest::newRow("monitoring cell: 1,5, kept") << 1 << u"1,5"_qs << u"1,5"_qs << true;
+    }
+
+    void pastedValueIsRefusedClippedOrKeptWhole()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(bool, sent);
+        const FieldRow row = field == 0 ? settingsNameRow() : monitoringNumberRow();
+        QElapsedTimer took;
+        took.start();
+        QPointer<QLineEdit> editor = row.reach(*_session);
+        QVERIFY2(editor, "the field was not reached");
+        const QString before = editor->text();
+
+        pasteOver(_app->window, *editor, pasted);
+        QTest::qWait(pastTheAutosave);
+        QVERIFY2(editor, "the field went while its value was saved");
+        const QString showing = editor->text();
+        if (row.finish)
+            row.finish(*_session);
+        QTest::qWait(pastTheAutosave);
+
+        if (!sent) {
+            // Refused at the field: it keeps what it had, and nothing of the paste is taken.
+            QCOMPARE(showing, before);
+            if (row.held)
+                QCOMPARE(row.held(*_session), QString());
+            QVERIFY(!_backend->holdsTextValue(pasted));
+        } else {
+            QCOMPARE(showing, shown);
+            if (row.held)
+                QTRY_COMPARE_WITH_TIMEOUT(row.held(*_session), shown, slow);
+            if (row.storedAsText)
+                QTRY_VERIFY2_WITH_TIMEOUT(_backend->holdsTextValue(shown), qPrintable(asJsonText(shown)), slow);
+        }
+        _driven.append(QStringLiteral("%1 (%2 ms)").arg(QString::fromLatin1(QTest::currentDataTag())).arg(took.elapsed()));
+    }
+
+    void cleanupTestCase()
+    {
+        if (!_driven.isEmpty())
+            qInfo().noquote() << "Rows driven:\n  " + _driven.join(QStringLiteral("\n  "));
+        _session.reset();
+        _app.reset();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    QApplication::setOrganizationName(QStringLiteral("Zelvane"));
+    QApplication::setApplicationName(QStringLiteral("Zelvane"));
+    BadInputTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "bad_input_test.moc"
