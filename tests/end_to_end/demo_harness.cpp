@@ -5,6 +5,8 @@
 #include "common/data/api_client.h"
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/text/clamped_text.h"
+#include "inner_page/inner_page_controller.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/email_validator.h"
 #include "login/application/login_page_controller.h"
@@ -235,6 +237,40 @@ void signInAndPickTheFarm(RunningApp &app, const DemoBackendProcess &backend, co
     QVERIFY(farm != roles.end());
     auto picking = menu->saveSelectedCompany(*farm);
     QTRY_VERIFY_WITH_TIMEOUT(!menu->growingAreas.value().isEmpty(), slow);
+}
+
+// --- moving about -----------------------------------------------------------------------------
+
+QString seededAreaId(MainMenuController &menu, const QString &name)
+{
+    const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+    const auto area = std::find_if(areas.cbegin(), areas.cend(),
+                                   [&name](const SimpleGrowingAreaModel &candidate) { return candidate.name == name; });
+    return area == areas.cend() ? QString() : area->id;
+}
+
+void backToMainMenu()
+{
+    const auto onMainMenu = [] { return route() == QStringLiteral("/mainMenuPage") || route() == QStringLiteral("/"); };
+    // A step may leave a sheet over a page over the inner page: a few steps back, each as the
+    // screen's own back does (the inner page leaves through its controller).
+    for (int step = 0; step < 6 && !onMainMenu(); ++step) {
+        if (route() == QStringLiteral("/innerPage") && registry().isRegistered<InnerPageController>())
+            registry().find<InnerPageController>()->back();
+        else
+            Navigator::instance()->back();
+        widget_helpers::settle();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(onMainMenu(), slow);
+}
+
+void InnerPageOpener::open(MainMenuController &menu, const QString &name)
+{
+    const QString id = seededAreaId(menu, name);
+    QVERIFY2(!id.isEmpty(), qPrintable(name));
+    _opening.emplace(menu.goToInnerGrowingAreaPage(id));
+    QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+    QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
 }
 
 } // namespace demo_harness
