@@ -12,6 +12,7 @@
 #include "platform/translations/translations.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -453,6 +454,24 @@ private slots:
         b = a;
         b.series = {lineSeries(QStringLiteral("a"), Qt::blue, {{0, 1}, {1, 2}})}; // equal, not the same list
         QVERIFY(b.shouldRepaint(a));
+    }
+
+    // Pictures to look at (only with ZELVANE_SCREENSHOT_DIR): the plot with its translucent
+    // limit zone under the lines, as wide as a 1280 and a 550 window give it.
+    void zonePictures()
+    {
+        const QString directory = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        if (directory.isEmpty())
+            QSKIP("pictures only with ZELVANE_SCREENSHOT_DIR");
+        AnalyticsPlotPainter painter = basePainter();
+        painter.limits = {{t0, t0.addHours(10), 20, 60}};
+        painter.series = {lineSeries(QStringLiteral("sel"), Qt::blue, {{0, 30}, {2, 45}, {4, 55}, {5, 90}, {7, 50}, {10, 35}}),
+                          lineSeries(QStringLiteral("other"), QColor(0, 0, 0), {{0, 70}, {10, 75}})};
+        painter.selectedSeriesKey = QStringLiteral("sel");
+        QDir().mkpath(directory);
+        // The plot's width in a window of each width (the page's margins taken off).
+        for (const auto &[window, plot] : {std::pair(1280, 1200), std::pair(550, 510)})
+            QVERIFY(render(painter, QSize(plot, 448)).save(QDir(directory).filePath(QStringLiteral("analytics-zone-%1.png").arg(window))));
     }
 };
 

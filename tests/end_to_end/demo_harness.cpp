@@ -399,16 +399,23 @@ QByteArray runThisExecutable(const QStringList &arguments, const QProcessEnviron
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         QTest::qFail(("the run failed:\n" + output.right(60000)).constData(), __FILE__, __LINE__);
     return output;
-// --- the way to the farm's screens ---------------------------------------------------------
-
-MainMenuController &FarmWay::menu()
-{
-    return *registry().find<MainMenuController>();
 }
 
-void FarmWay::backToMainMenu()
+// --- moving about -----------------------------------------------------------------------------
+
+QString seededAreaId(MainMenuController &menu, const QString &name)
+{
+    const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
+    const auto area = std::find_if(areas.cbegin(), areas.cend(),
+                                   [&name](const SimpleGrowingAreaModel &candidate) { return candidate.name == name; });
+    return area == areas.cend() ? QString() : area->id;
+}
+
+void backToMainMenu()
 {
     const auto onMainMenu = [] { return route() == QStringLiteral("/mainMenuPage") || route() == QStringLiteral("/"); };
+    // A step may leave a sheet over a page over the inner page: a few steps back, each as the
+    // screen's own back does (the inner page leaves through its controller).
     for (int step = 0; step < 6 && !onMainMenu(); ++step) {
         if (route() == QStringLiteral("/innerPage") && registry().isRegistered<InnerPageController>())
             registry().find<InnerPageController>()->back();
@@ -419,22 +426,37 @@ void FarmWay::backToMainMenu()
     QTRY_VERIFY_WITH_TIMEOUT(onMainMenu(), slow);
 }
 
+void InnerPageOpener::open(MainMenuController &menu, const QString &name)
+{
+    const QString id = seededAreaId(menu, name);
+    QVERIFY2(!id.isEmpty(), qPrintable(name));
+    _opening.emplace(menu.goToInnerGrowingAreaPage(id));
+    QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
+    QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
+}
+
+// --- the way to the farm's screens ---------------------------------------------------------
+
+MainMenuController &FarmWay::menu()
+{
+    return *registry().find<MainMenuController>();
+}
+
+void FarmWay::backToMainMenu()
+{
+    demo_harness::backToMainMenu();
+}
+
 QString FarmWay::areaId(const QString &name)
 {
-    for (const SimpleGrowingAreaModel &area : menu().growingAreas.value())
-        if (area.name == name)
-            return area.id;
-    return {};
+    return seededAreaId(menu(), name);
 }
 
 InnerGrowingAreaPageController *FarmWay::openInnerPage(const QString &name, int tab)
 {
     backToMainMenu();
-    const QString id = areaId(name);
-    if (id.isEmpty())
-        return nullptr;
-    _opening.emplace(menu().goToInnerGrowingAreaPage(id));
-    if (!waitUntil([] { return route() == QStringLiteral("/innerPage") && registry().isCreated<InnerGrowingAreaPageController>(); }, slow))
+    _pages.open(menu(), name);
+    if (QTest::currentTestFailed())
         return nullptr;
     auto *inner = registry().find<InnerGrowingAreaPageController>();
     if (!waitUntil([inner] { return !inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(); }, slow))

@@ -122,6 +122,26 @@ struct RunningApp {
 // step does not come.
 void signInAndPickTheFarm(RunningApp &app, const DemoBackendProcess &backend, const QString &email);
 
+// The id of a growing area in the main menu's list, by its name; empty when the list does not
+// hold it.
+QString seededAreaId(MainMenuController &menu, const QString &name);
+
+// Back on the main menu, through whatever the steps before left open (after a restart the main
+// menu is the first route, "/"). Fails the current test where it does not come.
+void backToMainMenu();
+
+// Opens the inner pages of seeded growing areas as a tap on an area's card does. The opening
+// runs on after the call returns, so the object holds it until the next one.
+class InnerPageOpener {
+public:
+    // Opens the area's inner page from the main menu and waits for the page's controller.
+    // Fails the current test where it does not come.
+    void open(MainMenuController &menu, const QString &name);
+
+private:
+    std::optional<QCoro::Task<>> _opening;
+};
+
 // The fault orders of a backend started with "--fault-control", placed from the test.
 class FaultControl {
 public:
@@ -167,7 +187,7 @@ public:
     InnerGrowingAreaPageController *openInnerPage(const QString &name, int tab);
 
 private:
-    std::optional<QCoro::Task<>> _opening;
+    InnerPageOpener _pages;
 };
 
 } // namespace demo_harness

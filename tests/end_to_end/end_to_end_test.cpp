@@ -326,44 +326,7 @@ private slots:
     }
 
 private:
-    // The id of a growing area the demo backend seeded, by its name in the main menu's list
-    // (empty when the list does not hold it).
-    static QString seededAreaId(MainMenuController &menu, const QString &name)
-    {
-        const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-        const auto area = std::find_if(areas.cbegin(), areas.cend(),
-                                       [&name](const SimpleGrowingAreaModel &candidate) { return candidate.name == name; });
-        return area == areas.cend() ? QString() : area->id;
-    }
-
-    // Opens the inner page of a seeded growing area from the main menu, as a tap on its card
-    // does, and waits for the page's controller. The opening runs on while the step goes on.
-    void openInnerPageOf(MainMenuController &menu, const QString &name)
-    {
-        const QString id = seededAreaId(menu, name);
-        QVERIFY2(!id.isEmpty(), qPrintable(name));
-        _opening.emplace(menu.goToInnerGrowingAreaPage(id));
-        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("/innerPage"), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<InnerGrowingAreaPageController>(), slow);
-    }
-
-    std::optional<QCoro::Task<>> _opening;
-
-    // Back on the main menu for the next step, through whatever the steps left open (after a
-    // restart the main menu is the first route, "/"). The steps that start on the main menu
-    // call it first, so none of them opens an inner page over the one of the step before.
-    void backToMainMenu()
-    {
-        const auto onMainMenu = [] { return route() == QStringLiteral("/mainMenuPage") || route() == QStringLiteral("/"); };
-        for (int step = 0; step < 5 && !onMainMenu(); ++step) {
-            if (route() == QStringLiteral("/innerPage") && registry().isRegistered<InnerPageController>())
-                registry().find<InnerPageController>()->back();
-            else
-                Navigator::instance()->back();
-            widget_helpers::settle();
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(onMainMenu(), slow);
-    }
+    InnerPageOpener _innerPages;
 
     // A seeded scouting task of North Greenhouse carries two photos: its detail shows both as
     // pictures, loaded from the backend's media through the picture cache.
@@ -457,7 +420,7 @@ private:
     void openControlTab(RunningApp &app, MainMenuController &menu)
     {
         backToMainMenu();
-        openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
+        _innerPages.open(menu, QStringLiteral("North Greenhouse"));
         if (QTest::currentTestFailed())
             return;
         auto *inner = registry().find<InnerGrowingAreaPageController>();
@@ -536,7 +499,7 @@ private:
     void openRegistryCreatePrompt(RunningApp &app, MainMenuController &menu)
     {
         backToMainMenu();
-        openInnerPageOf(menu, QStringLiteral("Herb Grow Box"));
+        _innerPages.open(menu, QStringLiteral("Herb Grow Box"));
         if (QTest::currentTestFailed())
             return;
         registry().find<InnerPageController>()->onTabClick(6);
@@ -559,7 +522,7 @@ private:
     void saveRegistrySettingsAfterAnAreaSwitch(RunningApp &app, MainMenuController &menu)
     {
         backToMainMenu();
-        openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
+        _innerPages.open(menu, QStringLiteral("North Greenhouse"));
         if (QTest::currentTestFailed())
             return;
         registry().find<InnerPageController>()->onTabClick(6);
@@ -762,7 +725,7 @@ private:
     // Tab 2 (the journal) of North Greenhouse's inner page, opened from the main menu.
     void openNorthGreenhouseJournal(MainMenuController &menu)
     {
-        openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
+        _innerPages.open(menu, QStringLiteral("North Greenhouse"));
         if (QTest::currentTestFailed())
             return;
         registry().find<InnerPageController>()->onTabClick(2);
@@ -792,7 +755,7 @@ private:
     void openIndicatorsTab(RunningApp &app, MainMenuController &menu)
     {
         registry().find<InnerPageController>()->setDefaultObjectPage();
-        openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
+        _innerPages.open(menu, QStringLiteral("North Greenhouse"));
         if (QTest::currentTestFailed())
             return;
         auto *inner = registry().find<InnerGrowingAreaPageController>();
@@ -809,7 +772,7 @@ private:
     void openNorthGreenhouseClimateTab(MainMenuController &menu)
     {
         backToMainMenu();
-        openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
+        _innerPages.open(menu, QStringLiteral("North Greenhouse"));
         if (QTest::currentTestFailed())
             return;
         registry().find<InnerPageController>()->onTabClick(ClimatePageController::climateTab);
@@ -972,7 +935,7 @@ private:
     SectionModel openRooftopTechmapTab(MainMenuController &menu)
     {
         backToMainMenu();
-        openInnerPageOf(menu, QStringLiteral("Rooftop City Farm"));
+        _innerPages.open(menu, QStringLiteral("Rooftop City Farm"));
         auto *inner = registry().find<InnerGrowingAreaPageController>();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(), slow); }();
         registry().find<InnerPageController>()->onTabClick(1);
@@ -1068,7 +1031,7 @@ private:
     void openSensorsPage(RunningApp &app, MainMenuController &menu)
     {
         backToMainMenu();
-        openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
+        _innerPages.open(menu, QStringLiteral("North Greenhouse"));
         if (QTest::currentTestFailed())
             return;
         auto *inner = registry().find<InnerGrowingAreaPageController>();
@@ -1106,7 +1069,7 @@ private:
     void openConnectionTypeChoice(RunningApp &app, MainMenuController &menu)
     {
         backToMainMenu();
-        openInnerPageOf(menu, QStringLiteral("Herb Grow Box"));
+        _innerPages.open(menu, QStringLiteral("Herb Grow Box"));
         if (QTest::currentTestFailed())
             return;
         auto *inner = registry().find<InnerGrowingAreaPageController>();
@@ -1196,7 +1159,7 @@ private:
     void openAllStagesTable(RunningApp &app, MainMenuController &menu)
     {
         backToMainMenu();
-        openInnerPageOf(menu, QStringLiteral("North Greenhouse"));
+        _innerPages.open(menu, QStringLiteral("North Greenhouse"));
         if (QTest::currentTestFailed())
             return;
         registry().find<InnerPageController>()->onTabClick(MonitoringTableController::monitoringTabIndex);

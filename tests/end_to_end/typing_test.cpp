@@ -5,31 +5,53 @@
 // inner page is narrowed under the person's eyes: nothing of the wide layout may stay on the
 // window, and the narrow page must offer a way back.
 
+#include "async_test.h"
 #include "demo_harness.h"
 #include "widget_helpers.h"
 
+#include "common/domain/growing_areas/growing_areas_repository.h"
+#include "common/utils/routes/route_names.h"
+#include "common/utils/routes/wizard_arguments.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "company_form/company_settings/company_form_page.h"
+#include "crop/presentation/select_crop_page.h"
 #include "household_registry/household_registry_table/household_registry_grid.h"
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 #include "household_registry/household_registry_table/resizable_editable_table.h"
+#include "inner_page/climate/application/climate_page_controller.h"
+#include "inner_page/climate/presentation/climate_page.h"
+#include "inner_page/climate/presentation/dialogs/climate_targets_dialog.h"
+#include "inner_page/climate/presentation/widgets/climate_air_circulation_card.h"
+#include "inner_page/climate/presentation/widgets/climate_controls.h"
+#include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/techmap/views/section_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/views/growing_area_settings_dialog.h"
-#include "common/utils/routes/route_names.h"
 #include "main_menu/application/main_menu_controller.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/translations/translations.h"
+#include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/application/stage_editor/stage_limit_form.h"
+#include "tech_maps/presentation/stage_editor/change_step_page.h"
+#include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
+#include "user_profile/user_form/application/user_data_controller.h"
+#include "user_profile/user_form/presentation/user_data_page.h"
+#include "wizard/settings_screens/settings_step_layouts.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -106,10 +128,37 @@ std::function<bool(QWidget *)> holding(const QString &text)
     };
 }
 
+template<typename T>
+T *shown(QWidget &root)
+{
+    for (T *candidate : root.findChildren<T *>())
+        if (candidate->isVisible())
+            return candidate;
+    return nullptr;
+}
+
+// The editor inside a widget of the window (a kit field wraps its editor).
+QWidget *editorInside(QWidget *wrapper)
+{
+    if (!wrapper)
+        return nullptr;
+    return isEditor(wrapper) ? wrapper : shownEditor(*wrapper, [](QWidget *) { return true; });
+}
+
+// A form that saves on its button where it shows one and on leaving where it does not
+// (the wide presentation): what a person does to keep what they typed.
+void saveOrLeave(KitButton *save, const std::function<void()> &leave)
+{
+    if (save && save->isVisible())
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+    else
+        leave();
+}
+
 } // namespace
 
 // The test's hold on the running application: how a row reaches its screen.
-class Session : public FarmWay {
+class Session {
 public:
     Session(RunningApp &app, DemoBackendProcess &backend)
         : app(app)
@@ -120,6 +169,121 @@ public:
     RunningApp &app;
     DemoBackendProcess &backend;
 
+    MainMenuController &menu() { return *registry().find<MainMenuController>(); }
+
+    void backToMainMenu() { demo_harness::backToMainMenu(); }
+
+    QString areaId(const QString &name) { return seededAreaId(menu(), name); }
+
+    // The inner page of a seeded growing area, loaded, on the given tab.
+    InnerGrowingAreaPageController *openInnerPage(const QString &name, int tab)
+    {
+        backToMainMenu();
+        _innerPages.open(menu(), name);
+        if (QTest::currentTestFailed())
+            return nullptr;
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        if (!waitUntil([inner] { return !inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(); }, slow))
+            return nullptr;
+        registry().find<InnerPageController>()->onTabClick(tab);
+        widget_helpers::settle();
+        return inner;
+    }
+
+    // The growing-area settings dialog over a seeded area's inner page, on the given screen.
+    GrowingAreaSettingsDialog *openSettingsDialog(const QString &area, SettingsScreen screen)
+    {
+        auto *inner = openInnerPage(area, InnerPageController::indicators);
+        if (!inner)
+            return nullptr;
+        inner->openSettings();
+        GrowingAreaSettingsDialog *dialog = nullptr;
+        if (!waitUntil([&] { return (dialog = shown<GrowingAreaSettingsDialog>(app.window)) != nullptr; }, slow))
+            return nullptr;
+        // The menu's entry of the screen, as a click on it does.
+        dialog->controller()->activeScreen = screen;
+        widget_helpers::settle();
+        return dialog;
+    }
+
+    // North Greenhouse's climate tab with its zones shown.
+    ClimatePage *openClimateTab()
+    {
+        if (!openInnerPage(QStringLiteral("North Greenhouse"), ClimatePageController::climateTab))
+            return nullptr;
+        if (!waitUntil([] { return registry().isCreated<ClimatePageController>(); }, slow))
+            return nullptr;
+        auto *climate = registry().find<ClimatePageController>();
+        if (!waitUntil([climate] { return !climate->isLoading.value() && !climate->zones.value().isEmpty(); }, slow))
+            return nullptr;
+        ClimatePage *page = nullptr;
+        waitUntil([&] { return (page = shown<ClimatePage>(app.window)) && !page->indicatorCards().isEmpty(); }, slow);
+        return page;
+    }
+
+    // The task editor opened from North Greenhouse's journal, as its add button does.
+    AddTaskPageController *openTaskEditor()
+    {
+        if (!openInnerPage(QStringLiteral("North Greenhouse"), InnerPageController::journal))
+            return nullptr;
+        if (!waitUntil([] { return registry().isCreated<JournalPageController>(); }, slow))
+            return nullptr;
+        auto *journal = registry().find<JournalPageController>();
+        if (!waitUntil([journal] { return !journal->isTasksLoading.value(); }, slow))
+            return nullptr;
+        launch(journal->toAddTaskPage(), QStringLiteral("open the task editor"));
+        if (!waitUntil([] { return registry().isCreated<AddTaskPageController>(); }, slow))
+            return nullptr;
+        return registry().find<AddTaskPageController>();
+    }
+
+    // The map of North Greenhouse's first section, in the editor inside the techmap tab.
+    ChooseStepController *openFirstMap()
+    {
+        auto *inner = openInnerPage(QStringLiteral("North Greenhouse"), InnerPageController::techmap);
+        if (!inner)
+            return nullptr;
+        const SectionModel first = inner->sections.value().first();
+        SectionCard *card = nullptr;
+        const auto firstCard = [&] {
+            for (SectionCard *candidate : app.window.findChildren<SectionCard *>())
+                if (candidate->isVisible() && candidate->section().id == first.id)
+                    return (card = candidate) != nullptr;
+            return false;
+        };
+        if (!waitUntil(firstCard, slow))
+            return nullptr;
+        QWidget *upper = card->upperPart();
+        QTest::mouseClick(upper, Qt::LeftButton, {}, QPoint(upper->width() / 3, upper->height() / 2));
+        if (!waitUntil([] { return registry().isCreated<ChooseStepController>(); }, slow))
+            return nullptr;
+        auto *editor = registry().find<ChooseStepController>();
+        if (!waitUntil([editor] {
+                return !editor->isPageLoading.value() && editor->techmap.value() && editor->techmap.value()->stages
+                    && !editor->techmap.value()->stages->isEmpty();
+            }, slow))
+            return nullptr;
+        QTest::qWait(1000); // the page's slide-in and its first-visit guides
+        return editor;
+    }
+
+    // A route of the crop choice over North Greenhouse, as its inner page opens it.
+    bool openCropRoute(const QString &routeName)
+    {
+        backToMainMenu();
+        const QString id = areaId(QStringLiteral("North Greenhouse"));
+        if (id.isEmpty())
+            return false;
+        const auto loaded = runTask(GrowingAreasRepository().getGrowingArea(id), slow);
+        if (!loaded.isSuccess())
+            return false;
+        Navigator::instance()->toNamed(routeName,
+                                       {{QStringLiteral("growingArea"), QVariant::fromValue(loaded.value())},
+                                        {QStringLiteral("navigationType"), QVariant::fromValue(WarmhouseNavigation::fromInnerPage)},
+                                        {QStringLiteral("sectionNavigation"), QVariant::fromValue(SectionNavigation::create)}});
+        return waitUntil([&routeName] { return route() == routeName; }, slow);
+    }
+
     // The editor the pick finds once it is shown.
     QWidget *waitForEditor(const std::function<bool(QWidget *)> &pick)
     {
@@ -127,6 +291,9 @@ public:
         waitUntil([&] { return (found = shownEditor(app.window, pick)) != nullptr; }, slow);
         return found;
     }
+
+private:
+    InnerPageOpener _innerPages;
 };
 
 namespace {
@@ -142,6 +309,11 @@ struct FieldRow {
     bool saved;
     // What makes the screen send an edit it keeps until then (leaving a cell, a save button).
     std::function<void(Session &)> finish = {};
+    // The first burst replaces what the field held (a number the screen checks as it is typed).
+    bool replaces = false;
+    // What the backend's store holds when it keeps the value otherwise than typed (empty: the
+    // whole text as typed).
+    QString stored = {};
 };
 
 QList<FieldRow> fieldRows()
@@ -149,18 +321,20 @@ QList<FieldRow> fieldRows()
     return {
         {QStringLiteral("settings dialog: growing-area name"), false,
          [](Session &session) -> QWidget * {
-             auto *inner = session.openInnerPage(QStringLiteral("Herb Grow Box"), 0);
-             if (!inner)
+             if (!session.openSettingsDialog(QStringLiteral("Herb Grow Box"), SettingsScreen::objectName))
                  return nullptr;
-             inner->openSettings();
-             GrowingAreaSettingsDialog *dialog = nullptr;
-             if (!waitUntil([&] { return (dialog = shown<GrowingAreaSettingsDialog>(session.app.window)) != nullptr; }, slow))
-                 return nullptr;
-             // The menu's entry of the name screen, as a click on it does.
-             dialog->controller()->activeScreen = SettingsScreen::objectName;
              return session.waitForEditor(holding(QStringLiteral("Herb Grow Box")));
          },
          QStringLiteral(" Ea"), QStringLiteral("st"), true},
+        {QStringLiteral("settings dialog: location"), false,
+         [](Session &session) -> QWidget * {
+             GrowingAreaSettingsDialog *dialog = session.openSettingsDialog(QStringLiteral("Rooftop City Farm"), SettingsScreen::objectLocation);
+             ObjectLocationLayout *screen = nullptr;
+             if (!dialog || !waitUntil([&] { return (screen = shown<ObjectLocationLayout>(*dialog)) != nullptr; }, slow))
+                 return nullptr;
+             return editorInside(screen);
+         },
+         QStringLiteral("51.5, "), QStringLiteral("4.25"), true, {}, true, QStringLiteral("51.5")},
         {QStringLiteral("journal: task search"), false,
          [](Session &session) -> QWidget * {
              if (!session.openInnerPage(QStringLiteral("North Greenhouse"), 2))
@@ -185,7 +359,11 @@ QList<FieldRow> fieldRows()
              QLineEdit *name = page->form()->nameField()->editor();
              return waitUntil([name] { return !name->text().isEmpty(); }, slow) ? name : nullptr;
          },
-         QStringLiteral(" Co"), QStringLiteral("op"), true},
+         QStringLiteral(" Co"), QStringLiteral("op"), true,
+         [](Session &session) {
+             auto *page = shown<CompanyFormPage>(session.app.window);
+             saveOrLeave(page->form()->saveButton(), [page] { page->leave(); });
+         }},
         {QStringLiteral("registry: vegetable batch cell"), false,
          [](Session &session) -> QWidget * {
              if (!session.openInnerPage(QStringLiteral("North Greenhouse"), 6))
@@ -220,7 +398,8 @@ QList<FieldRow> fieldRows()
              MonitoringGrid *grid = nullptr;
              if (!waitUntil([&] { return (grid = shown<MonitoringGrid>(session.app.window)) != nullptr; }, slow))
                  return nullptr;
-             // The first editable number cell of a day with no value yet.
+             // The first editable number cell in sight of a day with no value yet, clicked as a
+             // person clicks it: its editor opens over it.
              const QList<monitoring_geometry::BodyEntry> &entries = grid->entries();
              const QList<QDate> days = monitoring->days.value();
              for (int i = 0; i < entries.size(); ++i) {
@@ -229,14 +408,116 @@ QList<FieldRow> fieldRows()
                      continue;
                  for (int day = 0; day < days.size(); ++day) {
                      const MonitoringGrid::Cell cell{i, day};
-                     if (!monitoring->getValue(row.key, days[day]) && grid->focusCell(cell))
-                         return grid->editor();
+                     const QPoint centre = grid->cellRect(cell).center().toPoint();
+                     if (monitoring->getValue(row.key, days[day]) || !grid->isEditable(cell) || !grid->visibleRegion().contains(centre))
+                         continue;
+                     QTest::mouseClick(grid, Qt::LeftButton, {}, centre);
+                     widget_helpers::settle();
+                     return isEditor(grid->editor()) ? grid->editor() : nullptr;
                  }
              }
              return nullptr;
          },
          QStringLiteral("23"), QStringLiteral(".7"), true,
          [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }},
+        {QStringLiteral("task editor: task text"), false,
+         [](Session &session) -> QWidget * {
+             if (!session.openTaskEditor())
+                 return nullptr;
+             QWidget *field = nullptr;
+             waitUntil([&] { return (field = session.app.window.findChild<QWidget *>(QStringLiteral("descriptionField"))) && field->isVisible(); }, slow);
+             return editorInside(field);
+         },
+         QStringLiteral("Tie up"), QStringLiteral(" the vines"), true,
+         [](Session &) { launch(registry().find<AddTaskPageController>()->submit(), QStringLiteral("save the task")); }},
+        {QStringLiteral("task editor: instruction"), false,
+         [](Session &session) -> QWidget * {
+             AddTaskPageController *editor = session.openTaskEditor();
+             if (!editor)
+                 return nullptr;
+             editor->description = QStringLiteral("Check the drip lines");
+             QWidget *field = nullptr;
+             waitUntil([&] { return (field = session.app.window.findChild<QWidget *>(QStringLiteral("instructionField"))) && field->isVisible(); }, slow);
+             return editorInside(field);
+         },
+         QStringLiteral("Every second"), QStringLiteral(" row first"), true,
+         [](Session &) { launch(registry().find<AddTaskPageController>()->submit(), QStringLiteral("save the task")); }},
+        {QStringLiteral("climate: day target"), true,
+         [](Session &session) -> QWidget * {
+             ClimatePage *climate = session.openClimateTab();
+             return climate ? climate->indicatorCards().at(0)->dayField()->editor() : nullptr;
+         },
+         QStringLiteral("2"), QStringLiteral("7"), true, {}, true, QStringLiteral("\"day_target\":27")},
+        {QStringLiteral("climate: increase rate"), true,
+         [](Session &session) -> QWidget * {
+             ClimatePage *climate = session.openClimateTab();
+             if (!climate)
+                 return nullptr;
+             climate->indicatorCards().at(0)->showChangePlanDialog();
+             ClimateTargetsContent *plan = nullptr;
+             waitUntil([&] { return (plan = shown<ClimateTargetsContent>(session.app.window)) != nullptr; }, slow);
+             return plan ? plan->increaseField()->editor() : nullptr;
+         },
+         QStringLiteral("1"), QStringLiteral("4"), true, {}, true, QStringLiteral("\"increase_rate\":14")},
+        {QStringLiteral("climate: air-circulation pulse duration"), true,
+         [](Session &session) -> QWidget * {
+             ClimatePage *climate = session.openClimateTab();
+             if (!climate)
+                 return nullptr;
+             for (ClimateAirCirculationCard *card : climate->airCirculationCards())
+                 if (QWidget *field = card->findChild<QLineEdit *>(QStringLiteral("airWorkValue")); card->isVisible() && isEditor(field))
+                     return field;
+             return nullptr;
+         },
+         QStringLiteral("4"), QStringLiteral("7"), true, {}, true, QStringLiteral("\"pulse_duration\":\"00:47:00\"")},
+        {QStringLiteral("technological map: stage limit"), false,
+         [](Session &session) -> QWidget * {
+             ChooseStepController *editor = session.openFirstMap();
+             if (!editor)
+                 return nullptr;
+             const TechmapModel map = *editor->techmap.value();
+             ItemEditorSheets::openStageEditor(map.stages->first(), map, false);
+             ChangeStepForm *form = nullptr;
+             waitUntil([&] { return (form = shown<ChangeStepForm>(session.app.window)) != nullptr; }, slow);
+             return form ? form->limitField(StageLimitForm::editableKeys().first(), true) : nullptr;
+         },
+         QStringLiteral("3"), QStringLiteral("7.25"), true, {}, true, QStringLiteral("37.25")},
+        {QStringLiteral("technological map: title"), false,
+         [](Session &session) -> QWidget * {
+             ChooseStepController *editor = session.openFirstMap();
+             if (!editor)
+                 return nullptr;
+             editor->startInlineTechmapTitleEdit();
+             return session.waitForEditor([](QWidget *widget) { return widget->objectName() == u"techmap_title_edit_field"; });
+         },
+         QStringLiteral(" Mk"), QStringLiteral("2"), true},
+        {QStringLiteral("profile: name"), false,
+         [](Session &session) -> QWidget * {
+             session.backToMainMenu();
+             session.menu().showProfile();
+             UserDataPage *page = nullptr;
+             if (!waitUntil([&] { return (page = shown<UserDataPage>(session.app.window)) != nullptr; }, slow))
+                 return nullptr;
+             UserDataFormFields *form = page->content()->form();
+             // The user's data is there once the e-mail shows.
+             if (!waitUntil([form] { return !form->emailField()->editor()->text().isEmpty(); }, slow))
+                 return nullptr;
+             return form->nameField()->editor();
+         },
+         QStringLiteral(" Gr"), QStringLiteral("een"), true,
+         [](Session &session) {
+             auto *page = shown<UserDataPage>(session.app.window);
+             saveOrLeave(page->content()->bottom()->saveButton(), [page] { page->leave(); });
+         }},
+        {QStringLiteral("crop choice: variety search"), true,
+         [](Session &session) -> QWidget * {
+             if (!session.openCropRoute(RouteName::searchCrops))
+                 return nullptr;
+             SelectCropPage *page = nullptr;
+             waitUntil([&] { return (page = shown<SelectCropPage>(session.app.window)) != nullptr; }, slow);
+             return page ? page->searchField()->editor() : nullptr;
+         },
+         QStringLiteral("Tom"), QStringLiteral("ato"), false},
     };
 }
 
@@ -299,10 +580,16 @@ private slots:
         QVERIFY2(editor, "the field was not reached");
         _app->window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&_app->window));
-        QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
+        // A text box takes the click on its viewport, as under a person's pointer.
+        auto *scrolled = qobject_cast<QAbstractScrollArea *>(editor.data());
+        QWidget *clicked = scrolled ? scrolled->viewport() : editor.data();
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
         QTRY_VERIFY_WITH_TIMEOUT(editor && editor->hasFocus(), slow);
-        QTest::keyClick(editor, Qt::Key_End);
-        const QString before = stateOf(editor)->text;
+        if (row->replaces)
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        else
+            QTest::keyClick(editor, Qt::Key_End, qobject_cast<QLineEdit *>(editor) ? Qt::NoModifier : Qt::ControlModifier);
+        const QString before = row->replaces ? QString() : stateOf(editor)->text;
 
         // The keys go where the window's focus is, as a person's would. (The offscreen window
         // may lose its activation to the saved overlay: the window's own focus widget counts.)
@@ -320,8 +607,9 @@ private slots:
         QCOMPARE(state.caret, int(whole.size()));
         if (row->finish)
             row->finish(*_session);
+        const QString stored = row->stored.isEmpty() ? whole : row->stored;
         if (row->saved)
-            QTRY_VERIFY2_WITH_TIMEOUT(_backend->holds(whole), qPrintable(whole), slow);
+            QTRY_VERIFY2_WITH_TIMEOUT(_backend->holds(stored), qPrintable(stored), slow);
         _driven.append(QStringLiteral("%1 at %2 x %3").arg(field).arg(window.width()).arg(window.height()));
     }
 

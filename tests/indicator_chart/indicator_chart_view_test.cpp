@@ -453,10 +453,15 @@ private slots:
         }
         auto controller = filled(points);
         controller->title = QStringLiteral("Air temperature (°C)");
+        // The stage's limits, drawn as the translucent zone behind the lines.
+        MeasurementPlotItem item;
+        item.indicator = controller->mark;
+        item.indicatorLimits = {{now.addHours(-24), now.addHours(1), 18.5, 21.5}};
+        controller->plotItem = item;
         QWidget window;
         auto *page = new GroupSensorChartPage(*controller, &window);
         // The wide overlay is 465 high in a 1280 × 800 window.
-        for (const QSize size : {QSize(1280, 800), QSize(900, 500), QSize(500, 800)}) {
+        for (const QSize size : {QSize(1280, 800), QSize(900, 500), QSize(550, 800), QSize(500, 800)}) {
             widget_helpers::showOffscreen(window, size);
             page->resize(size.width(), size.width() == 1280 ? 465 : size.height());
             widget_helpers::settle();
