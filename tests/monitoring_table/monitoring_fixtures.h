@@ -6,7 +6,9 @@
 #include "common/models/section_model.h"
 #include "platform/async/retry.h"
 
+#include <QByteArray>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -35,6 +37,16 @@ inline QJsonObject table(const QString &from, const QString &to, const QStringLi
             {"parameters", QJsonArray::fromStringList(parameters)},
             {"parameter_entries", entries},
             {"key_dates", keyDates}};
+}
+
+// The table's reply as bytes with its key dates written as given (`keyDates` is the object's
+// text): a QJsonObject would sort them by key.
+inline QByteArray withKeyDatesAsWritten(QJsonObject table, const QByteArray &keyDates)
+{
+    table.remove(QStringLiteral("key_dates"));
+    QByteArray bytes = QJsonDocument(table).toJson(QJsonDocument::Compact);
+    bytes.chop(1);
+    return bytes + R"(,"key_dates":)" + keyDates + '}';
 }
 
 // The paths and setup of the tests that load a week through the controller.

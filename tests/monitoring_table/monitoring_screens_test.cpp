@@ -767,6 +767,23 @@ private slots:
         QCOMPARE(MonitoringAllDatesContent::columnsFor(330, 300), 1);
     }
 
+    // The dialog lists the key dates as the reply wrote them, not by name.
+    void allDatesFollowTheReplysOrder()
+    {
+        startWithWeek({});
+        backend().on("GET", readPath,
+                     FakeReply::raw(200,
+                                    withKeyDatesAsWritten(table(u"2025-03-03"_qs, u"2025-03-10"_qs, {}),
+                                                          R"({"transplant_date":"2025-02-03","sowing_date":"2025-02-01","cut_date":"2025-02-02"})"),
+                                    "application/json"));
+        runTask(_monitoring->loadForCurrentSection());
+        MonitoringAllDatesContent dialog(*_monitoring, 1280);
+        QStringList texts;
+        for (const MonitoringDateTextField *field : dialog.fields())
+            texts.append(field->text());
+        QCOMPARE(texts, (QStringList{u"03.02.2025"_qs, u"01.02.2025"_qs, u"02.02.2025"_qs}));
+    }
+
     // --- photos ---
 
     void photoDialog()

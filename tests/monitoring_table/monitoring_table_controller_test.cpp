@@ -326,6 +326,37 @@ private slots:
         QCOMPARE(_monitoring->keyDateTextController(u"sowing_date"_qs).text(), u"29.02.2024"_qs);
     }
 
+    // The reply writes its key dates out of alphabetical order: the dialog's fields and the
+    // settings sent back keep that order.
+    void keyDatesKeepTheReplysOrder()
+    {
+        start();
+        const QByteArray keyDates =
+            R"({"transplant_date":"2025-02-03","sowing_date":"2025-02-01","key_dates__first_frost":null,"cut_date":null})";
+        const QStringList written{u"transplant_date"_qs, u"sowing_date"_qs, u"key_dates__first_frost"_qs, u"cut_date"_qs};
+        const auto reply = [&] {
+            return FakeReply::raw(200, withKeyDatesAsWritten(weekTable(QDate(2025, 3, 3), {u"leaf_length_cm"_qs}), keyDates),
+                                  "application/json");
+        };
+        backend().on("GET", readPath, reply());
+        load();
+        QCOMPARE(_monitoring->table.value()->keyDateKeys, written);
+        QStringList fields;
+        for (const MonitoringDateFieldData &field : _monitoring->allDateFields())
+            fields.append(field.key);
+        QCOMPARE(fields, written);
+
+        backend().on("PUT", tablePath, reply());
+        _monitoring->toggleParameterSelection(u"bush_height_cm"_qs, true);
+        runTask(_monitoring->saveSettingsFromPage());
+        QCOMPARE(countOf(backend(), "PUT", tablePath), 1);
+        QStringList sent;
+        for (const QJsonValue &key : backend().requests().last().json().toObject().value(u"key_dates").toArray())
+            sent.append(key.toString());
+        QCOMPARE(sent, written);
+        QCOMPARE(_monitoring->selectedKeyDateKeys.value(), written);
+    }
+
     void customDrafts()
     {
         start();

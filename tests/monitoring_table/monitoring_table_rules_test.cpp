@@ -2,6 +2,7 @@
 #include "test_main.h"
 
 #include "common/converters/date_time.h"
+#include "common/models/json_fields.h"
 #include "inner_page/monitoring_table/models/monitoring_definitions.h"
 #include "inner_page/monitoring_table/models/monitoring_table_model.h"
 #include "inner_page/monitoring_table/models/monitoring_week.h"
@@ -23,11 +24,16 @@ QJsonObject parse(const QByteArray &json)
     return QJsonDocument::fromJson(json).object();
 }
 
-// "fail", or the read table in short: its range, sector and collection sizes.
-QString readOutcome(const QJsonObject &json)
+// "fail", or the read table in short: its range, sector and collection sizes. The reply is read
+// from its bytes (`asTape`) or decoded first; both must come to the same.
+QString readOutcome(const QByteArray &bytes, bool asTape)
 {
     try {
-        const MonitoringTableModel table = MonitoringTableModel::fromJson(json);
+        const std::optional<JsonTape> tape = asTape ? JsonTape::parse(bytes) : std::nullopt;
+        if (asTape && !tape)
+            return QStringLiteral("the tape refused the bytes");
+        const MonitoringTableModel table = asTape ? MonitoringTableModel::fromJson(tape->root().toObject())
+                                                  : MonitoringTableModel::fromJson(parse(bytes));
         return QStringLiteral("%1..%2 sector=%3 params=%4 entries=%5 keyDates=%6 intervals=%7 transitions=%8")
             .arg(monitoringDateText(table.fromDate), monitoringDateText(table.toDate), table.sectorId)
             .arg(table.parameters.size())
@@ -107,7 +113,25 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
-        QCOMPARE(readOutcome(parse(json)), expected);
+        QCOMPARE(readOutcome(json, false), expected);
+        QCOMPARE(readOutcome(json, true), expected);
+    }
+
+    // Only the bytes keep the order the key dates were written in; a key written twice keeps
+    // its first place and its last date, as its date does in a decoded object.
+    void keyDatesKeepTheirWrittenOrder()
+    {
+        const QByteArray bytes = R"({"from_date": "2025-03-03", "to_date": "2025-03-10",
+            "key_dates": {"transplant_date": "2025-02-03", "sowing_date": null, "cut_date": "2025-01-01",
+                          "key_dates__first_frost": "2025-01-05", "cut_date": "2025-02-02"}})";
+        const std::optional<JsonTape> tape = JsonTape::parse(bytes);
+        QVERIFY(tape);
+        const MonitoringTableModel fromBytes = MonitoringTableModel::fromJson(tape->root().toObject());
+        QCOMPARE(fromBytes.keyDateKeys, (QStringList{u"transplant_date"_qs, u"sowing_date"_qs, u"cut_date"_qs,
+                                                     u"key_dates__first_frost"_qs}));
+        QCOMPARE(fromBytes.keyDate(u"cut_date"_qs), QDate(2025, 2, 2));
+        const MonitoringTableModel decoded = MonitoringTableModel::fromJson(parse(bytes));
+        QCOMPARE(decoded.keyDates, fromBytes.keyDates);
     }
 
     void readsEntries_data()

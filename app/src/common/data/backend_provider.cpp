@@ -105,13 +105,15 @@ void checkShape(const HttpResponse &response, const QJsonValue &data, bool fits,
 // has the shape the operation checks for; else the body goes the decoded way.
 std::shared_ptr<const JsonTape> fittingTape(const ProviderOperation &operation, const HttpResponse &response)
 {
-    if (!operation.bodyFromBytes || (operation.body != BodyCheck::object && operation.body != BodyCheck::array))
+    const bool checked = operation.body == BodyCheck::object || operation.body == BodyCheck::array;
+    if (!operation.bodyFromBytes || (!checked && operation.body != BodyCheck::unchanged))
         return nullptr;
     std::optional<JsonTape> tape = JsonTape::parse(response.rawBody);
     if (!tape)
         return nullptr;
+    // The unchanged check passes whatever came; the tape only ever holds an object or a list.
     const JsonTapeValue root = tape->root();
-    if (operation.body == BodyCheck::object ? !root.isObject() : !root.isArray())
+    if (checked && (operation.body == BodyCheck::object ? !root.isObject() : !root.isArray()))
         return nullptr;
     return std::make_shared<const JsonTape>(std::move(*tape));
 }

@@ -56,10 +56,11 @@ struct ProviderOperation {
     ReplyConversion conversion = ReplyConversion::convert;
     // Put the address that answered into the reply.
     bool withRealUri = false;
-    // For the large replies of an object or list check: the client leaves the accepted body
-    // undecoded and the reply carries it as JsonTape read it (ProviderReply::tape). A body the
-    // tape refuses, or of another shape, is decoded and checked as in any operation, so the
-    // same bodies pass and fail; logResponse and answerFirst read it with decodedData().
+    // For the large replies of an object, list or unchanged check: the client leaves the
+    // accepted body undecoded and the reply carries it as JsonTape read it (ProviderReply::tape;
+    // the unchanged check takes an object or a list there). A body the tape refuses, or of
+    // another shape, is decoded and checked as in any operation, so the same bodies pass and
+    // fail; logResponse and answerFirst read it with decodedData().
     bool bodyFromBytes = false;
     // The prefix of the line logged before a repeated attempt.
     const char *retryLine = "Retrying due to: ";

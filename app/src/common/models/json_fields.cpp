@@ -1,6 +1,7 @@
 #include "common/models/json_fields.h"
 
 #include <QCborMap>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -570,6 +571,26 @@ QList<std::pair<QString, JsonTapeValue>> JsonTapeObject::members() const
         if (i + 1 < all.size() && all[i + 1].order == all[i].order)
             continue;
         members.append({std::move(all[i].key), JsonTapeValue(_tape, all[i].value)});
+    }
+    return members;
+}
+
+QList<std::pair<QString, JsonTapeValue>> JsonTapeObject::membersAsWritten() const
+{
+    QList<std::pair<QString, JsonTapeValue>> members;
+    if (_tape == nullptr)
+        return members;
+    QHash<QString, qsizetype> placeOf;
+    for (qint32 at = _node + 1, end = _tape->_nodes[size_t(_node)].end; at < end;) {
+        QString key = _tape->text(at);
+        const JsonTapeValue value(_tape, at + 1);
+        at = _tape->after(at + 1);
+        if (const auto place = placeOf.constFind(key); place != placeOf.constEnd()) {
+            members[*place].second = value;
+            continue;
+        }
+        placeOf.insert(key, members.size());
+        members.append({std::move(key), value});
     }
     return members;
 }

@@ -268,6 +268,9 @@ public:
     JsonTapeValue value(const QString &key) const;
     // The members as a QJsonObject lists them: ordered by key, the last of equal keys.
     QList<std::pair<QString, JsonTapeValue>> members() const;
+    // The members in the order the bytes hold them, for lists whose order the sender chose
+    // (Qt's objects cannot keep it); of equal keys the last value, where the key came first.
+    QList<std::pair<QString, JsonTapeValue>> membersAsWritten() const;
     QJsonObject toJsonObject() const;
 
 private:
@@ -373,6 +376,20 @@ template<typename Visit>
 void forEachMember(const JsonTapeObject &json, Visit visit)
 {
     for (const auto &[key, value] : json.members())
+        visit(key, value);
+}
+
+// The same in the order the sender wrote the members, where the form keeps it: a QJsonObject
+// has only its keys' order left.
+template<typename Visit>
+void forEachMemberAsWritten(const QJsonObject &json, Visit visit)
+{
+    forEachMember(json, visit);
+}
+template<typename Visit>
+void forEachMemberAsWritten(const JsonTapeObject &json, Visit visit)
+{
+    for (const auto &[key, value] : json.membersAsWritten())
         visit(key, value);
 }
 

@@ -12,8 +12,12 @@ void logMonitoringResponse(const char *name, const HttpResponse &response)
 {
     const QString prefix = QString::fromLatin1(name);
     qCDebug(lcMonitoringTable).noquote() << prefix + u" response.statusCode "_qs + QString::number(response.statusCode);
-    qCDebug(lcMonitoringTable).noquote() << prefix + u" response.data "_qs + MonitoringLog::body(response.data);
+    // Decoded only when the line is written: the body is otherwise read from its bytes.
+    qCDebug(lcMonitoringTable).noquote() << prefix + u" response.data "_qs + MonitoringLog::body(response.decodedData());
 }
+
+// Every operation answers with the whole table, which is read from the reply's bytes: that is
+// quicker for a week of every parameter, and only the bytes keep the order of the key dates.
 
 // Sent once: every failure becomes a reply at once.
 ProviderOperation sentOnce(const char *name, QByteArray method, void (*log)(const HttpResponse &))
@@ -24,6 +28,7 @@ ProviderOperation sentOnce(const char *name, QByteArray method, void (*log)(cons
             .statusCheck = StatusCheck::below500,
             .body = BodyCheck::unchanged,
             .conversion = ReplyConversion::convertMarkCancel,
+            .bodyFromBytes = true,
             .logResponse = log};
 }
 
@@ -36,6 +41,7 @@ ProviderOperation sentWithRetries(const char *name, QByteArray method, const cha
             .statusCheck = StatusCheck::below500,
             .body = BodyCheck::unchanged,
             .conversion = ReplyConversion::retryTransport,
+            .bodyFromBytes = true,
             .retryLine = retryLine};
 }
 

@@ -1,5 +1,6 @@
 #include "inner_page/monitoring_table/domain/monitoring_table_repository.h"
 
+#include "common/models/json_fields.h"
 #include "inner_page/monitoring_table/monitoring_table_log.h"
 
 #include <QFileInfo>
@@ -26,6 +27,20 @@ void logUploadFiles(const QList<UniversalFile> &files)
                                          << sizes.join(u", "_qs);
 }
 
+// A table, from the reply's bytes or decoded; anything else is an invalid response.
+template<typename Value>
+Result<MonitoringTableModel, MonitoringTableFailure> readTable(const Value &body)
+{
+    if (!body.isObject())
+        return monitoringFailure(MonitoringTableFailureKind::invalidResponse, MonitoringTableFailure::invalidResponseText);
+    try {
+        return Success<MonitoringTableModel>{MonitoringTableModel::fromJson(body.toObject())};
+    } catch (const std::exception &error) {
+        qCDebug(lcMonitoringTable).noquote() << "[MonitoringTable] unreadable table:" << error.what();
+        return monitoringFailure(MonitoringTableFailureKind::invalidResponse, MonitoringTableFailure::invalidResponseText);
+    }
+}
+
 } // namespace
 
 MonitoringTableRepository::MonitoringTableRepository(MonitoringTableProvider provider)
@@ -42,17 +57,11 @@ Result<MonitoringTableModel, MonitoringTableFailure> MonitoringTableRepository::
     if (reply.unreadableBody)
         return monitoringFailure(MonitoringTableFailureKind::invalidResponse, MonitoringTableFailure::invalidResponseText);
     if (reply.statusCode == 200 || reply.statusCode == 201) {
+        if (reply.tape)
+            return readTable(reply.tape->root());
         const QJsonValue body = reply.result.value_or(QJsonValue());
-        if (!body.isNull() && !body.isUndefined()) {
-            if (!body.isObject())
-                return monitoringFailure(MonitoringTableFailureKind::invalidResponse, MonitoringTableFailure::invalidResponseText);
-            try {
-                return Success<MonitoringTableModel>{MonitoringTableModel::fromJson(body.toObject())};
-            } catch (const std::exception &error) {
-                qCDebug(lcMonitoringTable).noquote() << "[MonitoringTable] unreadable table:" << error.what();
-                return monitoringFailure(MonitoringTableFailureKind::invalidResponse, MonitoringTableFailure::invalidResponseText);
-            }
-        }
+        if (!body.isNull() && !body.isUndefined())
+            return readTable(body);
         if (treatNullAsNotFound)
             return monitoringFailure(MonitoringTableFailureKind::notFound, MonitoringTableFailure::notFoundText);
     }

@@ -1,19 +1,24 @@
 #include "inner_page/monitoring_table/models/monitoring_table_model.h"
 
+#include "common/models/json_fields.h"
 #include "common/models/json_read.h"
+#include "common/models/record_readers.h"
 #include "common/models/json_time.h"
 #include "inner_page/monitoring_table/monitoring_table_log.h"
 
 #include <QJsonArray>
 
+// The reply's readers, named apart from the other files a unity batch puts beside this one.
+namespace monitoring_json {
 namespace {
 
 // Missing, null, blank or "null" in any case: absent; else the trimmed text form.
-std::optional<QString> nullableTableText(const QJsonValue &value)
+template<typename Value>
+std::optional<QString> nullableTableText(const Value &value)
 {
-    if (JsonRead::isAbsent(value))
+    if (JsonRules::isAbsent(value))
         return std::nullopt;
-    const QString text = JsonRead::textForm(value).trimmed();
+    const QString text = JsonRules::textForm(value).trimmed();
     if (text.isEmpty() || text.compare(u"null", Qt::CaseInsensitive) == 0)
         return std::nullopt;
     return text;
@@ -28,12 +33,14 @@ QDate parseTableDate(const QString &text, const QString &key)
     return parsed->date();
 }
 
-QDate requiredTableDate(const QJsonValue &value, const QString &key)
+template<typename Value>
+QDate requiredTableDate(const Value &value, const QString &key)
 {
-    return parseTableDate(JsonRead::isAbsent(value) ? QString() : JsonRead::textForm(value), key);
+    return parseTableDate(JsonRules::isAbsent(value) ? QString() : JsonRules::textForm(value), key);
 }
 
-std::optional<QDate> optionalTableDate(const QJsonValue &value, const QString &key)
+template<typename Value>
+std::optional<QDate> optionalTableDate(const Value &value, const QString &key)
 {
     const std::optional<QString> text = nullableTableText(value);
     if (!text)
@@ -41,34 +48,190 @@ std::optional<QDate> optionalTableDate(const QJsonValue &value, const QString &k
     return parseTableDate(*text, key);
 }
 
-// An object or, for missing and null, nothing; another kind fails the read.
-std::optional<QJsonObject> tableObjectOrNothing(const QJsonObject &json, const QString &key)
+enum ImageField { imageOriginalUrl, imageThumbnailUrl };
+
+const JsonKeys &imageKeys()
 {
-    return JsonRead::optionalObject(json, key);
+    static const JsonKeys keys{QLatin1StringView("original_url"), QLatin1StringView("thumbnail_url")};
+    return keys;
 }
 
-std::optional<QString> readEntrySourceType(const QJsonObject &json)
+template<typename Object>
+MonitoringTableImage readImage(const Object &json)
 {
-    QJsonValue source = json.value(u"source_type");
-    if (JsonRead::isAbsent(source))
-        source = json.value(u"sourceType");
-    if (!JsonRead::isAbsent(source)) {
-        const QString text = JsonRead::textForm(source).trimmed();
+    const auto fields = fieldsOf(json, imageKeys());
+    return {JsonRules::textOrEmpty(fields.value(imageOriginalUrl)), JsonRules::textOrEmpty(fields.value(imageThumbnailUrl))};
+}
+
+enum EntryField {
+    entryValue,
+    entryDay,
+    entryComment,
+    entryImages,
+    entrySourceType,
+    entrySourceTypeCamel,
+    entryIsAutomatic,
+    entryIsAutomaticCamel,
+    entryManual,
+};
+
+const JsonKeys &entryKeys()
+{
+    static const JsonKeys keys{QLatin1StringView("value"),        QLatin1StringView("day"),
+                               QLatin1StringView("comment"),      QLatin1StringView("images"),
+                               QLatin1StringView("source_type"),  QLatin1StringView("sourceType"),
+                               QLatin1StringView("is_automatic"), QLatin1StringView("isAutomatic"),
+                               QLatin1StringView("manual")};
+    return keys;
+}
+
+template<typename Fields>
+std::optional<QString> readEntrySourceType(const Fields &fields)
+{
+    auto source = fields.value(entrySourceType);
+    if (JsonRules::isAbsent(source))
+        source = fields.value(entrySourceTypeCamel);
+    if (!JsonRules::isAbsent(source)) {
+        const QString text = JsonRules::textForm(source).trimmed();
         if (!text.isEmpty())
             return text;
     }
-    QJsonValue automatic = json.value(u"is_automatic");
-    if (JsonRead::isAbsent(automatic))
-        automatic = json.value(u"isAutomatic");
-    if (JsonRead::isTrue(json, QStringLiteral("manual")) || (automatic.isBool() && !automatic.toBool()))
+    auto automatic = fields.value(entryIsAutomatic);
+    if (JsonRules::isAbsent(automatic))
+        automatic = fields.value(entryIsAutomaticCamel);
+    if (fields.isTrue(entryManual) || (automatic.isBool() && !automatic.toBool()))
         return QStringLiteral("manual");
     return std::nullopt;
 }
 
+template<typename Object>
+MonitoringTableParameterEntry readEntry(const Object &json)
+{
+    const auto fields = fieldsOf(json, entryKeys());
+    MonitoringTableParameterEntry entry;
+    entry.value = JsonRules::textOrEmpty(fields.value(entryValue));
+    entry.day = requiredTableDate(fields.value(entryDay), fields.key(entryDay));
+    entry.comment = JsonRules::textOrEmpty(fields.value(entryComment));
+    using Value = decltype(fields.value(entryImages));
+    const Value images = fields.value(entryImages);
+    if (images.isArray()) {
+        for (const Value image : images.toArray())
+            entry.images.append(readImage(JsonRules::objectElement(image, fields.key(entryImages))));
+    }
+    entry.sourceType = readEntrySourceType(fields);
+    return entry;
+}
+
+template<typename Object>
+MonitoringTableInterval readInterval(const Object &json)
+{
+    return {JsonTime::backendUtcRaw(JsonRules::textOrEmpty(json.value(QStringLiteral("start"))), QStringLiteral("start")),
+            JsonTime::backendUtcRaw(JsonRules::textOrEmpty(json.value(QStringLiteral("end"))), QStringLiteral("end"))};
+}
+
+enum TableField {
+    tableId,
+    tableSectionId,
+    tableFromDate,
+    tableToDate,
+    tableSectorId,
+    tableStageTransitions,
+    tableStageIntervals,
+    tableParameters,
+    tableParameterEntries,
+    tableKeyDates,
+};
+
+const JsonKeys &tableKeys()
+{
+    static const JsonKeys keys{QLatin1StringView("id"),
+                               QLatin1StringView("section_id"),
+                               QLatin1StringView("from_date"),
+                               QLatin1StringView("to_date"),
+                               QLatin1StringView("sector_id"),
+                               QLatin1StringView("stage_transitions"),
+                               QLatin1StringView("stage_intervals"),
+                               QLatin1StringView("parameters"),
+                               QLatin1StringView("parameter_entries"),
+                               QLatin1StringView("key_dates")};
+    return keys;
+}
+
+StageTransition readTransition(const QJsonObject &json)
+{
+    return StageTransition::fromJson(json);
+}
+StageTransition readTransition(const JsonTapeObject &json)
+{
+    return RecordReaders::stageTransition(json);
+}
+
+// One reader for both forms of the reply: Qt's decoded object and the tape of its bytes.
+// Only the tape knows the order the key dates were written in; the decoded object lists
+// them by key.
+template<typename Object>
+MonitoringTableModel readTable(const Object &json)
+{
+    const auto fields = fieldsOf(json, tableKeys());
+    // Qt's lists and objects hand out references to their values; the rules take values.
+    using Value = decltype(fields.value(tableId));
+    MonitoringTableModel table;
+    table.id = JsonRules::textOrEmpty(fields.value(tableId));
+    table.sectionId = JsonRules::textOrEmpty(fields.value(tableSectionId));
+    // Counts only: the raw values may carry picture addresses.
+    qCDebug(lcMonitoringTable).noquote() << "[MonitoringTableModel.fromJson] id=" << table.id
+                                         << " section_id=" << table.sectionId;
+    table.fromDate = requiredTableDate(fields.value(tableFromDate), fields.key(tableFromDate));
+    table.toDate = requiredTableDate(fields.value(tableToDate), fields.key(tableToDate));
+    table.sectorId = nullableTableText(fields.value(tableSectorId)).value_or(QString());
+    table.stageTransitions = fields.listOf(tableStageTransitions, [](const auto &object) { return readTransition(object); });
+    if (const auto intervals = fields.optionalObject(tableStageIntervals)) {
+        forEachMember(*intervals, [&](const QString &key, const Value value) {
+            table.stageIntervals.insert(key, readInterval(JsonRules::objectElement(value, fields.key(tableStageIntervals))));
+        });
+    }
+    for (const Value parameter : fields.arrayOrEmpty(tableParameters))
+        table.parameters.append(JsonRules::textForm(parameter));
+    if (const auto entries = fields.optionalObject(tableParameterEntries)) {
+        forEachMember(*entries, [&](const QString &key, const Value value) {
+            QList<MonitoringTableParameterEntry> list;
+            if (value.isArray()) {
+                const auto array = value.toArray();
+                list.reserve(array.size());
+                for (const Value entry : array)
+                    list.append(readEntry(JsonRules::objectElement(entry, fields.key(tableParameterEntries))));
+            }
+            table.parameterEntries.insert(key, std::move(list));
+        });
+    }
+    if (const auto keyDates = fields.optionalObject(tableKeyDates)) {
+        forEachMemberAsWritten(*keyDates, [&](const QString &key, const Value value) {
+            table.keyDateKeys.append(key);
+            table.keyDates.insert(key, optionalTableDate(value, fields.key(tableKeyDates)));
+        });
+    }
+    qCDebug(lcMonitoringTable).noquote() << "[MonitoringTableModel.fromJson] id=" << table.id
+                                         << " stage_transitions_count=" << table.stageTransitions.size()
+                                         << " stage_intervals_keys=" << table.stageIntervals.keys().join(u',');
+    return table;
+}
+
 } // namespace
+} // namespace monitoring_json
 
 QString monitoringDateText(const QDate &date)
 {
+    // Every cell's key holds its day: four-digit years are written digit by digit, which costs
+    // a fraction of three text arguments.
+    const int year = date.year();
+    if (date.isValid() && year >= 1000 && year <= 9999) {
+        const auto digit = [](int value) { return QChar(u'0' + value % 10); };
+        const int month = date.month();
+        const int day = date.day();
+        const QChar text[10] = {digit(year / 1000), digit(year / 100), digit(year / 10), digit(year), u'-',
+                                digit(month / 10),  digit(month),      u'-',             digit(day / 10), digit(day)};
+        return QString(text, 10);
+    }
     return QStringLiteral("%1-%2-%3")
         .arg(date.year())
         .arg(date.month(), 2, 10, QLatin1Char('0'))
@@ -77,7 +240,7 @@ QString monitoringDateText(const QDate &date)
 
 MonitoringTableImage MonitoringTableImage::fromJson(const QJsonObject &json)
 {
-    return {JsonRead::textOrEmpty(json.value(u"original_url")), JsonRead::textOrEmpty(json.value(u"thumbnail_url"))};
+    return monitoring_json::readImage(json);
 }
 
 QJsonObject MonitoringTableImage::toJson() const
@@ -87,17 +250,7 @@ QJsonObject MonitoringTableImage::toJson() const
 
 MonitoringTableParameterEntry MonitoringTableParameterEntry::fromJson(const QJsonObject &json)
 {
-    MonitoringTableParameterEntry entry;
-    entry.value = JsonRead::textOrEmpty(json.value(u"value"));
-    entry.day = requiredTableDate(json.value(u"day"), QStringLiteral("day"));
-    entry.comment = JsonRead::textOrEmpty(json.value(u"comment"));
-    const QJsonValue images = json.value(u"images");
-    if (images.isArray()) {
-        for (const QJsonValue &image : images.toArray())
-            entry.images.append(MonitoringTableImage::fromJson(JsonRead::objectElement(image, QStringLiteral("images"))));
-    }
-    entry.sourceType = readEntrySourceType(json);
-    return entry;
+    return monitoring_json::readEntry(json);
 }
 
 QJsonObject MonitoringTableParameterEntry::toJson() const
@@ -116,8 +269,7 @@ QJsonObject MonitoringTableParameterEntry::toJson() const
 
 MonitoringTableInterval MonitoringTableInterval::fromJson(const QJsonObject &json)
 {
-    return {JsonTime::backendUtcRaw(JsonRead::textOrEmpty(json.value(u"start")), QStringLiteral("start")),
-            JsonTime::backendUtcRaw(JsonRead::textOrEmpty(json.value(u"end")), QStringLiteral("end"))};
+    return monitoring_json::readInterval(json);
 }
 
 QJsonObject MonitoringTableInterval::toJson() const
@@ -127,46 +279,12 @@ QJsonObject MonitoringTableInterval::toJson() const
 
 MonitoringTableModel MonitoringTableModel::fromJson(const QJsonObject &json)
 {
-    MonitoringTableModel table;
-    table.id = JsonRead::textOrEmpty(json.value(u"id"));
-    table.sectionId = JsonRead::textOrEmpty(json.value(u"section_id"));
-    // Counts only: the raw values may carry picture addresses.
-    qCDebug(lcMonitoringTable).noquote() << "[MonitoringTableModel.fromJson] id=" << table.id
-                                         << " section_id=" << table.sectionId;
-    table.fromDate = requiredTableDate(json.value(u"from_date"), QStringLiteral("from_date"));
-    table.toDate = requiredTableDate(json.value(u"to_date"), QStringLiteral("to_date"));
-    table.sectorId = nullableTableText(json.value(u"sector_id")).value_or(QString());
-    table.stageTransitions = JsonRead::listOf(json, QStringLiteral("stage_transitions"), StageTransition::fromJson);
-    if (const auto intervals = tableObjectOrNothing(json, QStringLiteral("stage_intervals"))) {
-        for (auto it = intervals->begin(); it != intervals->end(); ++it)
-            table.stageIntervals.insert(it.key(), MonitoringTableInterval::fromJson(
-                                                      JsonRead::objectElement(it.value(), QStringLiteral("stage_intervals"))));
-    }
-    for (const QJsonValue &parameter : JsonRead::arrayOrEmpty(json, QStringLiteral("parameters")))
-        table.parameters.append(JsonRead::textForm(parameter));
-    if (const auto entries = tableObjectOrNothing(json, QStringLiteral("parameter_entries"))) {
-        for (auto it = entries->begin(); it != entries->end(); ++it) {
-            QList<MonitoringTableParameterEntry> list;
-            if (it.value().isArray()) {
-                const QJsonArray array = it.value().toArray();
-                list.reserve(array.size());
-                for (const QJsonValue &entry : array)
-                    list.append(MonitoringTableParameterEntry::fromJson(
-                        JsonRead::objectElement(entry, QStringLiteral("parameter_entries"))));
-            }
-            table.parameterEntries.insert(it.key(), std::move(list));
-        }
-    }
-    if (const auto keyDates = tableObjectOrNothing(json, QStringLiteral("key_dates"))) {
-        for (auto it = keyDates->begin(); it != keyDates->end(); ++it) {
-            table.keyDateKeys.append(it.key());
-            table.keyDates.insert(it.key(), optionalTableDate(it.value(), QStringLiteral("key_dates")));
-        }
-    }
-    qCDebug(lcMonitoringTable).noquote() << "[MonitoringTableModel.fromJson] id=" << table.id
-                                         << " stage_transitions_count=" << table.stageTransitions.size()
-                                         << " stage_intervals_keys=" << table.stageIntervals.keys().join(u',');
-    return table;
+    return monitoring_json::readTable(json);
+}
+
+MonitoringTableModel MonitoringTableModel::fromJson(const JsonTapeObject &json)
+{
+    return monitoring_json::readTable(json);
 }
 
 QJsonObject MonitoringTableModel::toJson() const

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class JsonTapeObject;
+
 // One picture of a cell, as the backend serves it.
 struct MonitoringTableImage
 {
@@ -63,12 +65,14 @@ struct MonitoringTableModel
     QStringList parameters; // the backend's order
     QMap<QString, QList<MonitoringTableParameterEntry>> parameterEntries;
     // A key without a date is still part of the table. keyDateKeys keeps the keys in the
-    // order the reply's object gave them.
+    // order the reply wrote them (read from the reply's bytes; a decoded object has only
+    // the keys' own order left).
     QStringList keyDateKeys;
     QMap<QString, std::optional<QDate>> keyDates;
 
     // Throws JsonReadError for a missing or malformed required field; nothing partial.
     static MonitoringTableModel fromJson(const QJsonObject &json);
+    static MonitoringTableModel fromJson(const JsonTapeObject &json);
     QJsonObject toJson() const;
 
     bool hasKeyDate(const QString &key) const { return keyDates.contains(key); }

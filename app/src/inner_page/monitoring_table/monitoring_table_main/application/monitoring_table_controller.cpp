@@ -3,7 +3,6 @@
 #include "common/models/indicator.h"
 #include "common/models/measurement_model.h"
 #include "common/response_dialogs/result_overlays.h"
-#include "common/widgets/text/text_editing_controller.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_log.h"
@@ -14,34 +13,9 @@
 #include "platform/controllers/controller_registry.h"
 #include "platform/translations/translations.h"
 
-#include <QRegularExpression>
-#include <QTimer>
-
 #include <algorithm>
 
 namespace {
-
-QStringList uniqueKeysPreservingOrder(const QStringList &keys)
-{
-    QStringList result;
-    QSet<QString> seen;
-    for (const QString &key : keys) {
-        const QString trimmed = key.trimmed();
-        if (trimmed.isEmpty() || seen.contains(trimmed))
-            continue;
-        seen.insert(trimmed);
-        result.append(trimmed);
-    }
-    return result;
-}
-
-QString keyDateFieldText(const QDate &date)
-{
-    return QStringLiteral("%1.%2.%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year());
-}
 
 // The parameter keys that map to a chart mark of another name.
 const QHash<QString, QString> &fixedMonitoringChartMarks()
@@ -77,22 +51,15 @@ ControllerRegistry &monitoringRegistry()
 } // namespace
 
 MonitoringTableController::MonitoringTableController(std::optional<RetryOptions> retryOptions)
-    : _createUseCase(retryOptions)
-    , _getUseCase(retryOptions)
+    : _getUseCase(retryOptions)
     , _forecastUseCase(retryOptions)
-    , _updateKeyDateUseCase(retryOptions)
-    , _updateParametersUseCase(retryOptions)
-    , _updateValueUseCase(retryOptions)
-    , _updateEntryUseCase(retryOptions)
-    , _customParameterDraftText(std::make_unique<TextEditingController>())
-    , _customKeyDateDraftText(std::make_unique<TextEditingController>())
+    , _cellEdits(*this, retryOptions)
+    , _keyDates(*this, retryOptions)
+    , _configuration(*this, retryOptions)
 {
 }
 
-MonitoringTableController::~MonitoringTableController()
-{
-    qDeleteAll(_keyDateTextControllers);
-}
+MonitoringTableController::~MonitoringTableController() = default;
 
 void MonitoringTableController::onInit()
 {
@@ -323,7 +290,7 @@ QCoro::Task<> MonitoringTableController::loadForCurrentSection()
         uiState = resolveUiStateForTable(loaded);
     } else if (result.failure().is(MonitoringTableFailureKind::notFound)) {
         resetMonitoringData(true);
-        applyDefaultSelectionsForEmptyState();
+        _configuration.clearSelections();
         uiState = MonitoringUiState::empty;
     } else {
         resetMonitoringData();
@@ -373,7 +340,6 @@ MonitoringTableController::Snapshot MonitoringTableController::snapshot() const
 
 void MonitoringTableController::applyMonitoringTable(const MonitoringTableModel &loaded)
 {
-    isCustomParameterDraftOpen = false;
     std::optional<SectionSectorModel> sector;
     if (!loaded.sectorId.isEmpty()) {
         for (const SectionSectorModel &candidate : availableSectors()) {
@@ -385,26 +351,10 @@ void MonitoringTableController::applyMonitoringTable(const MonitoringTableModel 
     table = loaded;
     loadFailure = std::nullopt;
 
-    QStringList customParameters;
-    for (const QString &key : loaded.parameters) {
-        if (!MonitoringDefinitions::parameterByKey(key))
-            customParameters.append(key);
-    }
-    QStringList customKeyDates;
-    for (const QString &key : loaded.keyDateKeys) {
-        if (!MonitoringDefinitions::allKeyDateKeys().contains(key))
-            customKeyDates.append(key);
-    }
-    customParameterKeys = customParameters;
-    customKeyDateKeys = customKeyDates;
-    selectedParameterKeys = loaded.parameters;
-    selectedKeyDateKeys = loaded.keyDateKeys;
-
-    syncKeyDateControllers(loaded);
-    syncManualValueKeys(loaded);
+    _configuration.showTable(loaded);
+    _keyDates.showTable(loaded);
     rows = MonitoringRows::buildRows(loaded, [](const QString &key) { return translate(key); });
-    _values = MonitoringRows::buildValues(loaded, manualValueKeys.value());
-    reapplyPendingCellUpdates();
+    _cellEdits.showTable(loaded);
     syncCurrentWeekWithTable(loaded);
     // The table's own days: seven from its first day.
     QList<QDate> list;
@@ -428,68 +378,26 @@ bool MonitoringTableController::applySavedTableIfShown(const Snapshot &asked, co
     return true;
 }
 
+QCoro::Task<> MonitoringTableController::showCreatedTable(MonitoringTableModel created)
+{
+    const auto alive = aliveGuard();
+    syncCurrentWeekWithTable(created);
+    stageRedrawCounter = stageRedrawCounter.value() + 1;
+    co_await loadForCurrentSection();
+    if (!alive())
+        co_return;
+    if (!table.value()) {
+        applyMonitoringTable(created);
+        uiState = resolveUiStateForTable(created);
+    }
+}
+
 void MonitoringTableController::buildStages(const MonitoringTableModel &loaded)
 {
     const StageSegmentBuilder builder(GrowingAreaTimeConverter::offsetMicroseconds(monitoringTzOffset()),
                                       monitoringNow());
     const std::optional<SectionModel> section = resolveSectionForStageTimeline(loaded.sectionId);
     stageSegments = section ? builder.forSection(*section) : builder.fallbackFromTable(loaded);
-}
-
-void MonitoringTableController::syncKeyDateControllers(const MonitoringTableModel &loaded)
-{
-    QStringList keys = selectedKeyDateKeys.value();
-    for (const QString &key : loaded.keyDateKeys) {
-        if (!keys.contains(key))
-            keys.append(key);
-    }
-    for (auto it = _keyDateTextControllers.begin(); it != _keyDateTextControllers.end();) {
-        if (!keys.contains(it.key())) {
-            delete it.value();
-            it = _keyDateTextControllers.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (const QString &key : keys) {
-        const std::optional<QDate> date = loaded.keyDate(key);
-        keyDateTextController(key).setText(date ? keyDateFieldText(*date) : QString());
-    }
-}
-
-TextEditingController &MonitoringTableController::keyDateTextController(const QString &key)
-{
-    auto it = _keyDateTextControllers.find(key);
-    if (it == _keyDateTextControllers.end())
-        it = _keyDateTextControllers.insert(key, new TextEditingController);
-    return **it;
-}
-
-void MonitoringTableController::syncManualValueKeys(const MonitoringTableModel &loaded)
-{
-    QSet<QString> manual = manualValueKeys.value();
-    if (_manualKeysTableId != loaded.id) {
-        manual.clear();
-        _manualKeysTableId = loaded.id;
-    }
-    QSet<QString> withEntry;
-    QSet<QString> marked;
-    for (auto it = loaded.parameterEntries.begin(); it != loaded.parameterEntries.end(); ++it) {
-        for (const MonitoringTableParameterEntry &entry : it.value()) {
-            const QString key = valueKey(it.key(), entry.day);
-            withEntry.insert(key);
-            if (MonitoringRows::isManualSource(entry.sourceType))
-                marked.insert(key);
-        }
-    }
-    for (auto it = manual.begin(); it != manual.end();) {
-        if (!withEntry.contains(*it))
-            it = manual.erase(it);
-        else
-            ++it;
-    }
-    manual.unite(marked);
-    manualValueKeys = manual;
 }
 
 QString MonitoringTableController::resolveMonitoringLabel(const QString &key)
@@ -525,32 +433,10 @@ void MonitoringTableController::resetMonitoringData(bool keepSelections)
     table = std::nullopt;
     stageSegments = QList<StageBarSegment>();
     rows = QList<MonitoringRow>();
-    _values.clear();
     clearWeatherForecast();
-    manualValueKeys = QSet<QString>();
-    _pendingCellUpdates.clear();
-    _manualKeysTableId.reset();
+    _cellEdits.clear();
     loadFailure = std::nullopt;
-    isCustomParameterDraftOpen = false;
-    if (keepSelections) {
-        QStringList parameters;
-        for (const QString &key : selectedParameterKeys.value()) {
-            if (!MonitoringDefinitions::parameterByKey(key))
-                parameters.append(key);
-        }
-        QStringList keyDates;
-        for (const QString &key : selectedKeyDateKeys.value()) {
-            if (!MonitoringDefinitions::keyDateByKey(key))
-                keyDates.append(key);
-        }
-        customParameterKeys = parameters;
-        customKeyDateKeys = keyDates;
-    } else {
-        customParameterKeys = QStringList();
-        customKeyDateKeys = QStringList();
-        selectedParameterKeys = QStringList();
-        selectedKeyDateKeys = QStringList();
-    }
+    _configuration.reset(keepSelections);
     clearTransientState();
     updateView();
 }
@@ -566,118 +452,11 @@ void MonitoringTableController::clearTransientState()
     isSectorMenuOpen = false;
 }
 
-void MonitoringTableController::applyDefaultSelectionsForEmptyState()
-{
-    customParameterKeys = QStringList();
-    customKeyDateKeys = QStringList();
-    selectedParameterKeys = QStringList();
-    selectedKeyDateKeys = QStringList();
-    cancelCustomParameterDraft();
-    cancelCustomKeyDateDraft();
-}
-
 // --- cells ---
 
 QString MonitoringTableController::valueKey(const QString &parameterKey, const QDate &day)
 {
     return MonitoringRows::valueKey(parameterKey, day);
-}
-
-std::optional<MonitoringValue> MonitoringTableController::getValue(const QString &parameterKey, const QDate &day) const
-{
-    const auto it = _values.constFind(valueKey(parameterKey, day));
-    if (it == _values.cend())
-        return std::nullopt;
-    return *it;
-}
-
-void MonitoringTableController::setManualKey(const QString &key, bool manual)
-{
-    QSet<QString> keys = manualValueKeys.value();
-    if (manual)
-        keys.insert(key);
-    else
-        keys.remove(key);
-    manualValueKeys = keys;
-}
-
-void MonitoringTableController::applyLocalCellValue(const QString &parameterKey, const QDate &day, const QString &text,
-                                                    bool manual)
-{
-    const QString key = valueKey(parameterKey, day);
-    if (text.isEmpty()) {
-        _values.remove(key);
-        setManualKey(key, false);
-        return;
-    }
-    const auto previous = _values.constFind(key);
-    MonitoringValue value{text, MonitoringRows::tryParseNumber(text), QString(), {}, manual};
-    if (previous != _values.cend()) {
-        value.comment = previous->comment;
-        value.images = previous->images;
-    }
-    _values.insert(key, value);
-    setManualKey(key, manual);
-}
-
-void MonitoringTableController::restoreLocalCellValue(const QString &key, const std::optional<MonitoringValue> &previous,
-                                                      bool previousManual)
-{
-    if (previous)
-        _values.insert(key, *previous);
-    else
-        _values.remove(key);
-    setManualKey(key, previous && previousManual);
-}
-
-void MonitoringTableController::reapplyPendingCellUpdates()
-{
-    for (const MonitoringPendingCellUpdate &update : _pendingCellUpdates.activeUpdates())
-        applyLocalCellValue(update.parameterKey, update.day, update.rawValue, update.isManual);
-}
-
-QCoro::Task<bool> MonitoringTableController::setValueFromRaw(QString parameterKey, QDate day, QString text,
-                                                             bool markAsManual)
-{
-    const auto alive = aliveGuard();
-    if (!table.value())
-        co_return false;
-    const QString trimmed = text.trimmed();
-    const QString key = valueKey(parameterKey, day);
-    const std::optional<MonitoringValue> previous = getValue(parameterKey, day);
-    const bool previousManual = manualValueKeys.value().contains(key);
-    const bool manual = markAsManual || previousManual;
-    QString previousText;
-    if (previous) {
-        previousText = previous->rawValue.trimmed();
-        if (previousText.isEmpty() && previous->numericValue)
-            previousText = QString::number(*previous->numericValue);
-    }
-    if (trimmed == previousText && !(markAsManual && !previousManual))
-        co_return false;
-    applyLocalCellValue(parameterKey, day, trimmed, manual);
-    updateView();
-    const MonitoringPendingCellUpdate update = _pendingCellUpdates.begin(day, manual, key, parameterKey, trimmed);
-    const QString tableId = table.value()->id;
-    const Snapshot asked = snapshot();
-    auto pending = _updateValueUseCase.call(day, currentRange(), manual, tableId, parameterKey, trimmed);
-    const auto result = co_await std::move(pending);
-    if (!alive())
-        co_return false;
-    if (result.isSuccess()) {
-        applySavedTableIfShown(asked, result.value());
-        _pendingCellUpdates.completeIfCurrent(key, update.sequence);
-        co_return true;
-    }
-    if (_pendingCellUpdates.isCurrent(key, update.sequence)) {
-        _pendingCellUpdates.completeIfCurrent(key, update.sequence);
-        if (snapshot() == asked) {
-            restoreLocalCellValue(key, previous, previousManual);
-            updateView();
-        }
-        showError(result.failure().message());
-    }
-    co_return false;
 }
 
 bool MonitoringTableController::isManualValue(const QString &parameterKey, const QDate &day) const
@@ -758,44 +537,6 @@ QList<TaskPhoto> MonitoringTableController::getCellPhotos(const QString &paramet
 std::optional<DailyWeatherForecast> MonitoringTableController::getWeatherForecast(const QDate &day) const
 {
     return _weather.forDay(day);
-}
-
-QCoro::Task<bool> MonitoringTableController::saveCellPhotoEntry(std::optional<CancelToken> cancelToken, QString comment,
-                                                                QDate day, QString parameterKey, QList<TaskPhoto> photos)
-{
-    const auto alive = aliveGuard();
-    const std::optional<MonitoringTableModel> before = table.value();
-    if (!before)
-        co_return false;
-    UpdateMonitoringTableParameterEntryRequest request;
-    request.comment = comment.trimmed();
-    request.range = currentRange();
-    for (const TaskPhoto &photo : photos) {
-        if (photo.originalUrl && !photo.originalUrl->isEmpty()) {
-            const QString url = photo.originalUrl->trimmed().isEmpty() ? photo.thumbnailUrl.value_or(QString())
-                                                                        : *photo.originalUrl;
-            if (!url.trimmed().isEmpty())
-                request.keptImageUrls.append(url);
-        }
-        if (photo.localFile)
-            request.newImages.append(*photo.localFile);
-    }
-    const Snapshot asked = snapshot();
-    auto pending = _updateEntryUseCase.call(before->id, parameterKey, day, std::move(request), std::move(cancelToken));
-    const auto result = co_await std::move(pending);
-    if (!alive())
-        co_return false;
-    // A reply for a table that is no longer shown (another week, sector or section was
-    // loaded meanwhile) must neither replace the shown table nor roll it back.
-    if (result.isSuccess()) {
-        applySavedTableIfShown(asked, result.value());
-        co_return true;
-    }
-    if (snapshot() == asked)
-        applyMonitoringTable(*before);
-    if (!result.failure().is(MonitoringTableFailureKind::cancelled))
-        showError(result.failure().message());
-    co_return false;
 }
 
 // --- focus and rows ---
@@ -930,339 +671,6 @@ void MonitoringTableController::openAutomaticIndicatorChart(const QString &param
         _inner->navigation().openMonitoringChartOverlay(QDateTime(day, QTime(0, 0)), *mark, parameterKey, kinds);
 }
 
-// --- key dates ---
-
-std::optional<QDate> MonitoringTableController::parseKeyDateInput(const QString &text)
-{
-    static const QRegularExpression dotted(QStringLiteral("^(\\d{2})\\.(\\d{2})\\.(\\d{4})$"));
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    if (const auto match = dotted.match(trimmed); match.hasMatch()) {
-        day = match.captured(1).toInt();
-        month = match.captured(2).toInt();
-        year = match.captured(3).toInt();
-    } else if (const auto isoMatch = iso.match(trimmed); isoMatch.hasMatch()) {
-        year = isoMatch.captured(1).toInt();
-        month = isoMatch.captured(2).toInt();
-        day = isoMatch.captured(3).toInt();
-    } else {
-        return std::nullopt;
-    }
-    // QDate refuses a day or month that does not exist (31 February, month 13, day 00).
-    const QDate date(year, month, day);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
-}
-
-QCoro::Task<bool> MonitoringTableController::saveKeyDateValues(QList<std::pair<QString, QString>> texts)
-{
-    const auto alive = aliveGuard();
-    if (!table.value())
-        co_return false;
-    QList<std::pair<QString, QDate>> changes;
-    for (const auto &[key, text] : texts) {
-        const QString trimmed = text.trimmed();
-        if (trimmed.isEmpty())
-            continue;
-        const auto date = parseKeyDateInput(trimmed);
-        if (!date) {
-            showError(u"Некорректная дата для \""_qs + resolveMonitoringLabel(key) + u'"');
-            co_return false;
-        }
-        if (table.value()->keyDate(key) == date)
-            continue;
-        changes.append({key, *date});
-    }
-    // Every change goes to the table of the dialog even when another week is shown by the
-    // time its reply comes; only replies for the shown table are applied.
-    const MonitoringRange range = currentRange();
-    const QString tableId = table.value()->id;
-    const Snapshot asked = snapshot();
-    for (const auto &[key, date] : changes) {
-        auto pending = _updateKeyDateUseCase.call(range, tableId, key, date);
-        const auto result = co_await std::move(pending);
-        if (!alive())
-            co_return false;
-        if (!result.isSuccess()) {
-            showError(result.failure().message());
-            co_return false;
-        }
-        applySavedTableIfShown(asked, result.value());
-    }
-    updateView();
-    co_return true;
-}
-
-namespace {
-
-QStringList orderedKeyDateKeys(const QStringList &selected, const std::optional<MonitoringTableModel> &table)
-{
-    if (!selected.isEmpty())
-        return selected;
-    return table ? table->keyDateKeys : QStringList();
-}
-
-QString keyDateHeaderLabel(const QString &key)
-{
-    if (key == u"sowing_date")
-        return translate(QStringLiteral("date_of_sowing"));
-    if (key == u"transplant_date")
-        return translate(QStringLiteral("boarding_date"));
-    if (key == u"first_harvest_date")
-        return translate(QStringLiteral("date_of_the_first_collection"));
-    return MonitoringTableController::resolveMonitoringLabel(key);
-}
-
-QString keyDateCompactLabel(const QString &key)
-{
-    if (key == u"planting_date")
-        return translate(QStringLiteral("date_row_with_offset"));
-    if (key == u"flowering_start_date")
-        return translate(QStringLiteral("date_start_bloom"));
-    return keyDateHeaderLabel(key);
-}
-
-} // namespace
-
-bool MonitoringTableController::hasAnyKeyDateFields() const
-{
-    return !orderedKeyDateKeys(selectedKeyDateKeys.value(), table.value()).isEmpty();
-}
-
-QList<MonitoringDateFieldData> MonitoringTableController::headerDateFields()
-{
-    const QStringList ordered = orderedKeyDateKeys(selectedKeyDateKeys.value(), table.value());
-    QList<MonitoringDateFieldData> fields;
-    for (const char *key : {"sowing_date", "transplant_date", "first_harvest_date"}) {
-        const QString name = QString::fromLatin1(key);
-        if (ordered.contains(name))
-            fields.append({name, keyDateHeaderLabel(name), &keyDateTextController(name)});
-    }
-    return fields;
-}
-
-QList<MonitoringDateFieldData> MonitoringTableController::allDateFields()
-{
-    QList<MonitoringDateFieldData> fields;
-    for (const QString &key : orderedKeyDateKeys(selectedKeyDateKeys.value(), table.value()))
-        fields.append({key, keyDateCompactLabel(key), &keyDateTextController(key)});
-    return fields;
-}
-
-// --- settings ---
-
-QStringList MonitoringTableController::availableParameters() const
-{
-    QStringList keys = MonitoringDefinitions::allParameterKeys();
-    keys << monitoring_keys::stageTimeline << monitoring_keys::weatherForecast << monitoring_keys::bbchCode;
-    keys += customParameterKeys.value();
-    if (table.value())
-        keys += table.value()->parameters;
-    return uniqueKeysPreservingOrder(keys);
-}
-
-QStringList MonitoringTableController::availableKeyDates() const
-{
-    QStringList keys = MonitoringDefinitions::allKeyDateKeys();
-    keys << QStringLiteral("sowing_date") << QStringLiteral("transplant_date") << QStringLiteral("first_harvest_date");
-    keys += customKeyDateKeys.value();
-    if (table.value())
-        keys += table.value()->keyDateKeys;
-    return uniqueKeysPreservingOrder(keys);
-}
-
-QList<MonitoringSettingsSection> MonitoringTableController::settingsSections() const
-{
-    QList<MonitoringSettingsSection> sections;
-    for (MonitoringDefinitionCategory category : MonitoringDefinitions::displayOrder()) {
-        if (category == MonitoringDefinitionCategory::keyDates) {
-            sections.append({QStringLiteral("keyDates"), translate(MonitoringDefinitions::categoryTitleKey(category)),
-                             availableKeyDates(), true});
-            continue;
-        }
-        QStringList keys;
-        for (const auto &definition : MonitoringDefinitions::parametersForCategory(category))
-            keys.append(definition.key);
-        sections.append({MonitoringDefinitions::categoryName(category),
-                         translate(MonitoringDefinitions::categoryTitleKey(category)), keys, false});
-    }
-    sections.append({QStringLiteral("custom_parameters"), translate(MonitoringDefinitions::customParametersTitleKey),
-                     uniqueKeysPreservingOrder(customParameterKeys.value()), false});
-    return sections;
-}
-
-namespace {
-
-QStringList toggledSelection(const QStringList &selection, const QString &key, bool selected, const QStringList &available)
-{
-    QSet<QString> set(selection.begin(), selection.end());
-    if (selected)
-        set.insert(key);
-    else
-        set.remove(key);
-    QStringList result;
-    for (const QString &candidate : available) {
-        if (set.contains(candidate))
-            result.append(candidate);
-    }
-    return result;
-}
-
-} // namespace
-
-void MonitoringTableController::toggleParameterSelection(const QString &key, bool selected)
-{
-    selectedParameterKeys = toggledSelection(selectedParameterKeys.value(), key, selected, availableParameters());
-}
-
-void MonitoringTableController::toggleKeyDateSelection(const QString &key, bool selected)
-{
-    selectedKeyDateKeys = toggledSelection(selectedKeyDateKeys.value(), key, selected, availableKeyDates());
-}
-
-void MonitoringTableController::requestFocusLater(bool parameter)
-{
-    QTimer::singleShot(0, this, [this, parameter] {
-        if (isClosed())
-            return;
-        if (parameter)
-            emit customParameterFocusRequested();
-        else
-            emit customKeyDateFocusRequested();
-    });
-}
-
-void MonitoringTableController::startCustomParameterDraft()
-{
-    if (!isCustomParameterDraftOpen.value()) {
-        isCustomParameterDraftOpen = true;
-        customParameterDraftSelected = true;
-        _customParameterDraftText->setText(QString());
-    }
-    requestFocusLater(true);
-}
-
-void MonitoringTableController::startCustomKeyDateDraft()
-{
-    if (!isCustomKeyDateDraftOpen.value()) {
-        isCustomKeyDateDraftOpen = true;
-        customKeyDateDraftSelected = true;
-        _customKeyDateDraftText->setText(QString());
-    }
-    requestFocusLater(false);
-}
-
-bool MonitoringTableController::hasLabelConflict(const QString &text, const QStringList &available) const
-{
-    const QString normalized = MonitoringDefinitions::normalizeLabel(text);
-    if (normalized.isEmpty())
-        return false;
-    return std::any_of(available.begin(), available.end(), [&](const QString &key) {
-        return MonitoringDefinitions::normalizeLabel(resolveMonitoringLabel(key)) == normalized;
-    });
-}
-
-void MonitoringTableController::commitCustomParameterDraft()
-{
-    commitCustomDraft(true);
-}
-
-void MonitoringTableController::commitCustomKeyDateDraft()
-{
-    commitCustomDraft(false);
-}
-
-void MonitoringTableController::commitCustomDraft(bool parameter)
-{
-    TextEditingController &draft = parameter ? *_customParameterDraftText : *_customKeyDateDraftText;
-    const QString text = draft.text().trimmed();
-    if (text.isEmpty()) {
-        parameter ? cancelCustomParameterDraft() : cancelCustomKeyDateDraft();
-        return;
-    }
-    if (hasLabelConflict(text, parameter ? availableParameters() : availableKeyDates())) {
-        showError((parameter ? u"Параметр \""_qs : u"Дата \""_qs) + text + u"\" уже существует"_qs);
-        requestFocusLater(parameter);
-        return;
-    }
-    const QString stripped = MonitoringDefinitions::stripPrefix(text);
-    if (!stripped.isEmpty()) {
-        const QString key =
-            (parameter ? MonitoringDefinitions::customParameterPrefix : monitoring_keys::keyDatePrefix) + stripped;
-        QProperty<QStringList> &customKeys = parameter ? customParameterKeys : customKeyDateKeys;
-        const bool inCatalogue =
-            parameter ? MonitoringDefinitions::parameterByKey(key) != nullptr : MonitoringDefinitions::keyDateByKey(key) != nullptr;
-        QStringList custom = customKeys.value();
-        if (!custom.contains(key) && !inCatalogue) {
-            custom.append(key);
-            customKeys = uniqueKeysPreservingOrder(custom);
-        }
-        if (parameter)
-            toggleParameterSelection(key, customParameterDraftSelected.value());
-        else
-            toggleKeyDateSelection(key, customKeyDateDraftSelected.value());
-    }
-    parameter ? cancelCustomParameterDraft() : cancelCustomKeyDateDraft();
-}
-
-void MonitoringTableController::cancelCustomParameterDraft()
-{
-    isCustomParameterDraftOpen = false;
-    customParameterDraftSelected = true;
-    _customParameterDraftText->setText(QString());
-}
-
-void MonitoringTableController::cancelCustomKeyDateDraft()
-{
-    isCustomKeyDateDraftOpen = false;
-    customKeyDateDraftSelected = true;
-    _customKeyDateDraftText->setText(QString());
-}
-
-void MonitoringTableController::customParameterFocusLost()
-{
-    if (isCustomParameterDraftOpen.value())
-        commitCustomParameterDraft();
-}
-
-void MonitoringTableController::customKeyDateFocusLost()
-{
-    if (isCustomKeyDateDraftOpen.value())
-        commitCustomKeyDateDraft();
-}
-
-void MonitoringTableController::syncActiveSettingsCategory(const QList<MonitoringSettingsItemPosition> &positions)
-{
-    QList<MonitoringSettingsItemPosition> visible;
-    for (const auto &position : positions) {
-        if (position.trailingEdge > 0 && position.leadingEdge < 1)
-            visible.append(position);
-    }
-    if (visible.isEmpty())
-        return;
-    const MonitoringSettingsItemPosition *candidate = &visible.first();
-    for (const auto &position : visible) {
-        if (position.leadingEdge < candidate->leadingEdge)
-            candidate = &position;
-    }
-    int index = candidate->index;
-    int nearTop = -1;
-    for (const auto &position : visible) {
-        if (position.leadingEdge < 0.25 && (nearTop < 0 || position.index < nearTop))
-            nearTop = position.index;
-    }
-    if (nearTop >= 0)
-        index = nearTop;
-    if (index >= 0 && index < settingsSections().size() && index != activeSettingsCategoryIndex.value())
-        activeSettingsCategoryIndex = index;
-}
-
 // --- stages ---
 
 std::optional<SectionModel> MonitoringTableController::resolveSectionForStageTimeline(const QString &sectionId) const
@@ -1350,105 +758,6 @@ void MonitoringTableController::backToMonitoring()
     monitoringRegistry().remove<AllStagesTableController>();
     page = MonitoringPage::mainTable;
     updateView();
-}
-
-void MonitoringTableController::openCreateSettings()
-{
-    applyDefaultSelectionsForEmptyState();
-    activeSettingsCategoryIndex = 0;
-    page = MonitoringPage::mainTable;
-    uiState = MonitoringUiState::settings;
-}
-
-void MonitoringTableController::openSettingsDialog()
-{
-    activeSettingsCategoryIndex = 0;
-    page = MonitoringPage::mainTable;
-    uiState = MonitoringUiState::settings;
-}
-
-void MonitoringTableController::backFromSettings()
-{
-    cancelCustomParameterDraft();
-    cancelCustomKeyDateDraft();
-    uiState = table.value() ? resolveUiStateForTable(*table.value()) : MonitoringUiState::empty;
-}
-
-bool MonitoringTableController::canSubmitSettings() const
-{
-    return !selectedParameterKeys.value().isEmpty() || !selectedKeyDateKeys.value().isEmpty();
-}
-
-QCoro::Task<> MonitoringTableController::saveSettingsFromPage()
-{
-    if (!canSubmitSettings() || isSavingConfiguration.value())
-        co_return;
-    QStringList keyDates = selectedKeyDateKeys.value();
-    QStringList parameters = selectedParameterKeys.value();
-    co_await updateMonitoringConfiguration(std::move(keyDates), std::move(parameters));
-}
-
-QCoro::Task<> MonitoringTableController::updateMonitoringConfiguration(QStringList keyDateKeys,
-                                                                       QStringList parameterKeys)
-{
-    const auto alive = aliveGuard();
-    const auto section = selectedSection();
-    if (!section)
-        co_return;
-    const MonitoringRange range = currentRange();
-    const MonitoringUiState stateBefore = uiState.value();
-    const std::optional<MonitoringTableModel> before = table.value();
-    const Snapshot asked = snapshot();
-    isSavingConfiguration = true;
-    uiState = MonitoringUiState::loading;
-    const bool creating = !before;
-    std::optional<Result<MonitoringTableModel, MonitoringTableFailure>> result;
-    if (creating) {
-        const auto sector = selectedSector.value();
-        const std::optional<QString> sectorId = sector ? std::optional<QString>(sector->id) : std::nullopt;
-        auto pending = _createUseCase.call(section->id, parameterKeys, keyDateKeys, sectorId);
-        result = co_await std::move(pending);
-    } else {
-        auto pending = _updateParametersUseCase.call(before->id, parameterKeys, keyDateKeys, range);
-        result = co_await std::move(pending);
-    }
-    if (!alive())
-        co_return;
-    isSavingConfiguration = false;
-    // Another load, sector or week took the tab meanwhile: that load owns what is shown.
-    if (snapshot() != asked)
-        co_return;
-    if (result->isSuccess()) {
-        const MonitoringTableModel saved = result->value();
-        if (creating) {
-            syncCurrentWeekWithTable(saved);
-            stageRedrawCounter = stageRedrawCounter.value() + 1;
-            co_await loadForCurrentSection();
-            if (!alive())
-                co_return;
-            if (!table.value()) {
-                applyMonitoringTable(saved);
-                uiState = resolveUiStateForTable(saved);
-            }
-            co_return;
-        }
-        applyMonitoringTable(saved);
-        auto weather = syncWeatherForecastForTable(saved);
-        co_await std::move(weather);
-        if (!alive())
-            co_return;
-        uiState = resolveUiStateForTable(saved);
-        QTimer::singleShot(0, this, [] { showAnimatedContainerWithText(translate(QStringLiteral("changes_saved_2"))); });
-        co_return;
-    }
-    loadFailure = result->failure();
-    if (stateBefore == MonitoringUiState::settings)
-        uiState = MonitoringUiState::settings;
-    else if (!before)
-        uiState = MonitoringUiState::empty;
-    else
-        uiState = resolveUiStateForTable(*before);
-    showError(result->failure().message());
 }
 
 void MonitoringTableController::showError(const QString &message)

@@ -8,6 +8,9 @@
 #include "inner_page/monitoring_table/models/monitoring_definitions.h"
 #include "inner_page/monitoring_table/models/monitoring_table_model.h"
 #include "inner_page/monitoring_table/models/monitoring_week.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_cell_edits.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_configuration.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_key_dates.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_pending_cell_update_tracker.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_rows.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_stage_segments.h"
@@ -33,30 +36,6 @@ class InnerGrowingAreaPageController;
 class InnerPageController;
 class TextEditingController;
 
-struct MonitoringSettingsSection
-{
-    QString id;
-    QString title;
-    QStringList keys;
-    bool isKeyDates = false;
-};
-
-// One key-date field of the header or of the all-dates dialog; the text controller is the
-// controller's, one per key, shared by every field of that key.
-struct MonitoringDateFieldData
-{
-    QString key;
-    QString label;
-    TextEditingController *controller = nullptr;
-};
-
-// Where an item of the settings list stands in its viewport (fractions of its height).
-struct MonitoringSettingsItemPosition
-{
-    int index = 0;
-    double leadingEdge = 0;
-    double trailingEdge = 0;
-};
 
 // The monitoring tab (tab 8 of the growing area's page): one week of one section (or
 // sector) against the parameters growers fill in, with key dates, cell photos and
@@ -69,6 +48,11 @@ struct MonitoringSettingsItemPosition
 // its reply (or its rollback) only while the shown table is still the one of its request
 // (same load, table and days); a reply for a week no longer shown changes nothing on screen.
 // Errors go to the log and show the failure overlay.
+//
+// The controller holds what the views read and owns the loads; each save has one owner of its
+// request and reply: the cells' values and photos `MonitoringCellEdits`, the key dates
+// `MonitoringKeyDates`, the settings `MonitoringConfiguration` (the operations below hand
+// over to them). They apply a reply through the controller's shown-table steps.
 class MonitoringTableController : public Controller {
     Q_OBJECT
 public:
@@ -115,13 +99,13 @@ public:
     QProperty<double> dayColumnWidth{80};
     QProperty<double> leftColumnWidth{400};
 
-    TextEditingController &customParameterDraftText() { return *_customParameterDraftText; }
-    TextEditingController &customKeyDateDraftText() { return *_customKeyDateDraftText; }
+    TextEditingController &customParameterDraftText() { return _configuration.customParameterDraftText(); }
+    TextEditingController &customKeyDateDraftText() { return _configuration.customKeyDateDraftText(); }
 
     const QList<MonitoringWeek> &weeks() const { return _weeks; }
     bool isWeekChosenByUser() const { return _isWeekChosenByUser; }
     quint64 loadGeneration() const { return _loadGeneration; }
-    const MonitoringPendingCellUpdateTracker &pendingCellUpdates() const { return _pendingCellUpdates; }
+    const MonitoringPendingCellUpdateTracker &pendingCellUpdates() const { return _cellEdits.pending(); }
     const QHash<QString, DailyWeatherForecast> &weatherForecastByDate() const { return _weather.byDate(); }
 
     // --- loading ---
@@ -146,10 +130,16 @@ public:
     // None: all rows (the whole section).
     void selectSector(const std::optional<SectionSectorModel> &sector);
 
-    // --- cells ---
+    // --- cells (MonitoringCellEdits) ---
     static QString valueKey(const QString &parameterKey, const QDate &day);
-    std::optional<MonitoringValue> getValue(const QString &parameterKey, const QDate &day) const;
-    QCoro::Task<bool> setValueFromRaw(QString parameterKey, QDate day, QString text, bool markAsManual = false);
+    std::optional<MonitoringValue> getValue(const QString &parameterKey, const QDate &day) const
+    {
+        return _cellEdits.value(valueKey(parameterKey, day));
+    }
+    QCoro::Task<bool> setValueFromRaw(QString parameterKey, QDate day, QString text, bool markAsManual = false)
+    {
+        return _cellEdits.setValueFromRaw(std::move(parameterKey), day, std::move(text), markAsManual);
+    }
     bool isManualValue(const QString &parameterKey, const QDate &day) const;
     bool hasManualValueForIndicator(const QString &parameterKey) const;
     bool shouldShowAutomaticMarker(const QString &parameterKey, const QDate &day) const;
@@ -160,7 +150,11 @@ public:
     QList<TaskPhoto> getCellPhotos(const QString &parameterKey, const QDate &day) const;
     std::optional<DailyWeatherForecast> getWeatherForecast(const QDate &day) const;
     QCoro::Task<bool> saveCellPhotoEntry(std::optional<CancelToken> cancelToken, QString comment, QDate day,
-                                         QString parameterKey, QList<TaskPhoto> photos);
+                                         QString parameterKey, QList<TaskPhoto> photos)
+    {
+        return _cellEdits.savePhotoEntry(std::move(cancelToken), std::move(comment), day, std::move(parameterKey),
+                                         std::move(photos));
+    }
 
     // --- focus and rows ---
     void focusPhotoCell(const QString &parameterKey, const QDate &day);
@@ -181,40 +175,46 @@ public:
     bool canOpenAutomaticChartForDay(const QString &parameterKey, const QDate &day) const;
     void openAutomaticIndicatorChart(const QString &parameterKey, const QDate &day);
 
-    // --- key dates ---
-    QCoro::Task<bool> saveKeyDateValues(QList<std::pair<QString, QString>> texts);
-    static std::optional<QDate> parseKeyDateInput(const QString &text);
+    // --- key dates (MonitoringKeyDates) ---
+    QCoro::Task<bool> saveKeyDateValues(QList<std::pair<QString, QString>> texts) { return _keyDates.save(std::move(texts)); }
+    static std::optional<QDate> parseKeyDateInput(const QString &text) { return MonitoringKeyDates::parseInput(text); }
     // The key's text controller (made when missing).
-    TextEditingController &keyDateTextController(const QString &key);
-    bool hasKeyDateTextController(const QString &key) const { return _keyDateTextControllers.contains(key); }
-    bool hasAnyKeyDateFields() const;
-    QList<MonitoringDateFieldData> headerDateFields();
-    QList<MonitoringDateFieldData> allDateFields();
+    TextEditingController &keyDateTextController(const QString &key) { return _keyDates.textController(key); }
+    bool hasKeyDateTextController(const QString &key) const { return _keyDates.hasTextController(key); }
+    bool hasAnyKeyDateFields() const { return _keyDates.hasAnyFields(); }
+    QList<MonitoringDateFieldData> headerDateFields() { return _keyDates.headerFields(); }
+    QList<MonitoringDateFieldData> allDateFields() { return _keyDates.allFields(); }
 
-    // --- settings ---
-    QStringList availableParameters() const;
-    QStringList availableKeyDates() const;
-    QList<MonitoringSettingsSection> settingsSections() const;
-    void toggleParameterSelection(const QString &key, bool selected);
-    void toggleKeyDateSelection(const QString &key, bool selected);
+    // --- settings (MonitoringConfiguration) ---
+    QStringList availableParameters() const { return _configuration.availableParameters(); }
+    QStringList availableKeyDates() const { return _configuration.availableKeyDates(); }
+    QList<MonitoringSettingsSection> settingsSections() const { return _configuration.settingsSections(); }
+    void toggleParameterSelection(const QString &key, bool selected) { _configuration.toggleParameterSelection(key, selected); }
+    void toggleKeyDateSelection(const QString &key, bool selected) { _configuration.toggleKeyDateSelection(key, selected); }
     bool isParameterSelected(const QString &key) const { return selectedParameterKeys.value().contains(key); }
     bool isKeyDateSelected(const QString &key) const { return selectedKeyDateKeys.value().contains(key); }
-    void startCustomParameterDraft();
-    void startCustomKeyDateDraft();
-    void commitCustomParameterDraft();
-    void commitCustomKeyDateDraft();
-    void cancelCustomParameterDraft();
-    void cancelCustomKeyDateDraft();
+    void startCustomParameterDraft() { _configuration.startCustomDraft(true); }
+    void startCustomKeyDateDraft() { _configuration.startCustomDraft(false); }
+    void commitCustomParameterDraft() { _configuration.commitCustomDraft(true); }
+    void commitCustomKeyDateDraft() { _configuration.commitCustomDraft(false); }
+    void cancelCustomParameterDraft() { _configuration.cancelCustomDraft(true); }
+    void cancelCustomKeyDateDraft() { _configuration.cancelCustomDraft(false); }
     // The view tells the controller when a draft field lost its focus: an open draft commits.
-    void customParameterFocusLost();
-    void customKeyDateFocusLost();
-    void syncActiveSettingsCategory(const QList<MonitoringSettingsItemPosition> &positions);
-    void openCreateSettings();
-    void openSettingsDialog();
-    void backFromSettings();
-    bool canSubmitSettings() const;
-    QCoro::Task<> saveSettingsFromPage();
-    QCoro::Task<> updateMonitoringConfiguration(QStringList keyDateKeys, QStringList parameterKeys);
+    void customParameterFocusLost() { _configuration.customDraftFocusLost(true); }
+    void customKeyDateFocusLost() { _configuration.customDraftFocusLost(false); }
+    void syncActiveSettingsCategory(const QList<MonitoringSettingsItemPosition> &positions)
+    {
+        _configuration.syncActiveSettingsCategory(positions);
+    }
+    void openCreateSettings() { _configuration.openCreateSettings(); }
+    void openSettingsDialog() { _configuration.openSettingsDialog(); }
+    void backFromSettings() { _configuration.backFromSettings(); }
+    bool canSubmitSettings() const { return _configuration.canSubmitSettings(); }
+    QCoro::Task<> saveSettingsFromPage() { return _configuration.saveSettingsFromPage(); }
+    QCoro::Task<> updateMonitoringConfiguration(QStringList keyDateKeys, QStringList parameterKeys)
+    {
+        return _configuration.updateMonitoringConfiguration(std::move(keyDateKeys), std::move(parameterKeys));
+    }
 
     // --- stages ---
     // The section a table belongs to: the selected one when the ids match, else the open
@@ -252,6 +252,12 @@ protected:
     void onClose() override;
 
 private:
+    // The parts that own the saves apply their replies through the shown-table steps below.
+    friend class MonitoringCellEdits;
+    friend class MonitoringKeyDates;
+    friend class MonitoringConfiguration;
+
+    // Which table a request was sent for: the load, the table and its days.
     struct Snapshot
     {
         quint64 generation = 0;
@@ -264,6 +270,9 @@ private:
     // The table a save answered with becomes what is shown, unless another table (week,
     // sector, section) took the screen since the request of `asked` was sent.
     bool applySavedTableIfShown(const Snapshot &asked, const MonitoringTableModel &saved);
+    // A table the settings created: the section's week is loaded again, and the created
+    // table is shown when that load found none.
+    QCoro::Task<> showCreatedTable(MonitoringTableModel created);
     void buildStages(const MonitoringTableModel &table);
     static MonitoringUiState resolveUiStateForTable(const MonitoringTableModel &table);
     MonitoringRange currentRange() const;
@@ -272,22 +281,10 @@ private:
     void syncDaysWithWeek();
     void resetMonitoringData(bool keepSelections = false);
     void clearTransientState();
-    void applyDefaultSelectionsForEmptyState();
     void syncSelectedSectorForSection();
     void syncWeeksWithCurrentDate(bool resetToToday);
-    void syncKeyDateControllers(const MonitoringTableModel &table);
-    void syncManualValueKeys(const MonitoringTableModel &table);
-    void reapplyPendingCellUpdates();
-    void applyLocalCellValue(const QString &parameterKey, const QDate &day, const QString &text, bool manual);
-    void restoreLocalCellValue(const QString &key, const std::optional<MonitoringValue> &previous, bool previousManual);
-    bool hasLabelConflict(const QString &text, const QStringList &available) const;
-    // Commits the custom parameter draft (or the custom key-date draft): a new key in the
-    // custom list, selected as the draft's tick says; a label that exists already is refused.
-    void commitCustomDraft(bool parameter);
-    void setManualKey(const QString &key, bool manual);
     void updateView() { viewVersion = viewVersion.value() + 1; }
     void showError(const QString &message);
-    void requestFocusLater(bool parameter);
     void onSectionChanged();
     void onGrowingAreaChanged();
     void onTabChanged();
@@ -299,13 +296,8 @@ private:
     QCoro::Task<> syncWeatherForecastForTable(MonitoringTableModel table);
     void clearWeatherForecast(bool clearFailure = true);
 
-    CreateMonitoringTableUseCase _createUseCase;
     GetMonitoringTableUseCase _getUseCase;
     GetSectionDailyForecastUseCase _forecastUseCase;
-    UpdateMonitoringTableKeyDateUseCase _updateKeyDateUseCase;
-    UpdateMonitoringTableParametersUseCase _updateParametersUseCase;
-    UpdateMonitoringTableParameterValueUseCase _updateValueUseCase;
-    UpdateMonitoringTableParameterEntryUseCase _updateEntryUseCase;
 
     QPointer<InnerGrowingAreaPageController> _inner;
     QPointer<InnerPageController> _innerPage;
@@ -316,12 +308,9 @@ private:
     QList<MonitoringWeek> _weeks;
     bool _isWeekChosenByUser = false;
     quint64 _loadGeneration = 0;
-    QHash<QString, MonitoringValue> _values;
-    MonitoringPendingCellUpdateTracker _pendingCellUpdates;
-    std::optional<QString> _manualKeysTableId;
-    QMap<QString, TextEditingController *> _keyDateTextControllers;
-    std::unique_ptr<TextEditingController> _customParameterDraftText;
-    std::unique_ptr<TextEditingController> _customKeyDateDraftText;
 
     MonitoringWeatherForecasts _weather;
+    MonitoringCellEdits _cellEdits;
+    MonitoringKeyDates _keyDates;
+    MonitoringConfiguration _configuration;
 };

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "inner_page/monitoring_table/application/use_cases/monitoring_table_use_cases.h"
+#include "inner_page/monitoring_table/models/monitoring_table_model.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+class MonitoringTableController;
+class TextEditingController;
+
+// One key-date field of the header or of the all-dates dialog; the text controller is the
+// controller's, one per key, shared by every field of that key.
+struct MonitoringDateFieldData
+{
+    QString key;
+    QString label;
+    TextEditingController *controller = nullptr;
+};
+
+// The key dates of the shown table: one text controller per key, shared by the header and
+// the all-dates dialog, in the order the table lists them, and their saves, one request
+// after another. Dates are read as "dd.MM.yyyy" or "yyyy-MM-dd" and must exist.
+class MonitoringKeyDates {
+public:
+    MonitoringKeyDates(MonitoringTableController &owner, std::optional<RetryOptions> retryOptions);
+    ~MonitoringKeyDates();
+    MonitoringKeyDates(const MonitoringKeyDates &) = delete;
+    MonitoringKeyDates &operator=(const MonitoringKeyDates &) = delete;
+
+    static std::optional<QDate> parseInput(const QString &text);
+
+    // The key's text controller (made when missing).
+    TextEditingController &textController(const QString &key);
+    bool hasTextController(const QString &key) const { return _textControllers.contains(key); }
+    bool hasAnyFields() const;
+    QList<MonitoringDateFieldData> headerFields();
+    QList<MonitoringDateFieldData> allFields();
+
+    // The fields follow a table that became the shown one.
+    void showTable(const MonitoringTableModel &table);
+    // Sends the changed dates of (key, text) pairs; nothing at all when one text is no date.
+    QCoro::Task<bool> save(QList<std::pair<QString, QString>> texts);
+
+private:
+    QStringList orderedKeys() const;
+
+    MonitoringTableController &_owner;
+    UpdateMonitoringTableKeyDateUseCase _updateUseCase;
+    QMap<QString, TextEditingController *> _textControllers;
+};
