@@ -131,6 +131,28 @@ private slots:
         QCOMPARE(menu.saved.first().first.name, QStringLiteral("Renamed"));
     }
 
+    // A failed save leaves the page with the typed name and says so; the next press sends it.
+    void aFailedSaveKeepsThePageForTheNextPress()
+    {
+        FakeMainMenu menu;
+        CompanyWindow window;
+        auto &controller = openSettings(window, RolesConst::owner);
+        backend().on("PUT", CompanyPaths::company, FakeReply::empty(500));
+        controller.nameController.setText("Renamed");
+        controller.onOrganisationNameChanged("Renamed");
+        runTask(controller.trySubmit());
+        QCOMPARE(window.navigator.currentRoute(), RouteName::companyFormPage);
+        QCOMPARE(controller.nameController.text(), QStringLiteral("Renamed"));
+        QCOMPARE(visibleResultOverlays(window.host), 1);
+        QVERIFY(menu.saved.isEmpty());
+
+        backend().on("PUT", CompanyPaths::company, FakeReply::json(200, companyReply("Renamed")));
+        runTask(controller.trySubmit());
+        QCOMPARE(backend().requestsTo("PUT", CompanyPaths::company).size(), 2);
+        QCOMPARE(menu.saved.size(), 1);
+        QCOMPARE(window.navigator.currentRoute(), RouteName::mainMenuPage);
+    }
+
     // Opened while the company could not be read, the form knows no e-mail: the save reads the
     // company first and sends its e-mail, or sends nothing and says so.
     void aSaveAfterAFailedReadSendsNoEmptyEmail_data()

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace demo_faults_test {
@@ -23,12 +24,12 @@ QByteArray secretOf(DemoBackend &backend)
 
 QString nameOf(DemoFixture &f, const QString &token)
 {
-    return f.call("GET", mePath, {}, token).json.toObject().value(QStringLiteral("name")).toString();
+    return f.call("GET", mePath, {}, token).json.toObject().value(QStringLiteral("me")).toObject().value(QStringLiteral("name")).toString();
 }
 
 QByteArray rename(const QString &name)
 {
-    return R"({"name":")" + name.toUtf8() + R"("})";
+    return QJsonDocument(QJsonObject{{QStringLiteral("name"), name}}).toJson(QJsonDocument::Compact);
 }
 
 } // namespace
@@ -151,6 +152,8 @@ private slots:
     }
 
     // A dropped request reaches no handler; a delayed one is handled at once and answered late.
+    // (The HTTP client sends a request that lost its connection again by itself, a few times:
+    // the order drops them all.)
     void aDroppedRequestChangesNothingAndADelayedOneIsAnsweredLate()
     {
         DemoFixture f;
@@ -158,18 +161,19 @@ private slots:
         f.start();
         const QString token = f.signIn().first;
         const QByteArray secret = secretOf(f.backend());
-        QCOMPARE(order(f, R"({"method":"PUT","path":"/auth/api/v1/me","fault":"drop"})", secret).status, 201);
-        QCOMPARE(order(f, R"({"method":"PUT","path":"/auth/api/v1/me","fault":"delay","delay_ms":700})", secret).status, 201);
+        QCOMPARE(order(f, R"({"method":"PUT","path":"/auth/api/v1/me","fault":"drop","count":10})", secret).status, 201);
         const QString before = nameOf(f, token);
 
         QCOMPARE(f.call("PUT", mePath, rename(QStringLiteral("Dropped")), token).status, 0);
         QCOMPARE(nameOf(f, token), before);
+        QCOMPARE(f.call("DELETE", DemoFaults::controlPath, {}, {}, {{DemoFaults::secretHeader, secret}}).status, 204);
 
+        QCOMPARE(order(f, R"({"method":"PUT","path":"/auth/api/v1/me","fault":"delay","delay_ms":700})", secret).status, 201);
         QElapsedTimer timer;
         timer.start();
         const auto late = f.call("PUT", mePath, rename(QStringLiteral("Late")), token);
         QCOMPARE(late.status, 200);
-        QCOMPARE(late.json.toObject().value("name").toString(), QStringLiteral("Late"));
+        QCOMPARE(late.json.toObject().value("me").toObject().value("name").toString(), QStringLiteral("Late"));
         QVERIFY2(timer.elapsed() >= 700, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(nameOf(f, token), QStringLiteral("Late"));
     }

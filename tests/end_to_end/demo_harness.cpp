@@ -312,7 +312,8 @@ void signInAndPickTheFarm(RunningApp &app, const DemoBackendProcess &backend, co
     QTRY_VERIFY_WITH_TIMEOUT(menu->isUserLoaded.value() && !menu->companyRoles.value().isEmpty(), slow);
     const QList<MeRoleEntry> roles = menu->companyRoles.value();
     const auto farm = std::find_if(roles.begin(), roles.end(), [](const MeRoleEntry &role) {
-        return role.companyBase && role.companyBase->name == u"Green Valley Farm";
+        // By the start of its name: the fault table renames it at each run.
+        return role.companyBase && role.companyBase->name.startsWith(u"Green Valley Farm");
     });
     QVERIFY(farm != roles.end());
     auto picking = menu->saveSelectedCompany(*farm);

@@ -20,6 +20,8 @@
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/text/clamped_text.h"
+#include "common/widgets/text_fields/input_field.h"
+#include "company_form/company_settings/company_form_page.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
@@ -334,6 +336,7 @@ Screen settingsDialogScreen(Session &session, const QString &areaPrefix, Setting
 
 const QString herbGrowBox = QStringLiteral("Herb Grow Box");
 const QString rooftop = QStringLiteral("Rooftop City Farm");
+const QString greenValleyFarm = QStringLiteral("Green Valley Farm");
 
 QList<SaveRow> saveRows()
 {
@@ -375,6 +378,22 @@ QList<SaveRow> saveRows()
              return screen;
          },
          [](int run) { return QStringLiteral("Alex Morgan %1").arg(run + 11); },
+         [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }, true,
+         showsFailureOverlay, narrowWindow},
+        {QStringLiteral("company name, narrow"), "PUT", QStringLiteral("/auth/api/v1/companies/{}"), false,
+         [](Session &session) -> Screen {
+             if (!session.backToMainMenu())
+                 return {};
+             session.menu().openCompanySettings();
+             CompanyFormPage *page = nullptr;
+             if (!waitUntil([&] { return (page = shown<CompanyFormPage>(session.app.window)) != nullptr; }, slow))
+                 return {};
+             QLineEdit *name = page->form()->nameField()->editor();
+             if (!waitUntil([name] { return name->text().startsWith(greenValleyFarm); }, slow))
+                 return {};
+             return Screen{page, name, nullptr, page->form()->saveButton()};
+         },
+         [](int run) { return greenValleyFarm + QStringLiteral(" %1").arg(run + 11); },
          [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }, true,
          showsFailureOverlay, narrowWindow},
     };
@@ -477,7 +496,8 @@ private slots:
         typeInto(*_app, *screen.field, value);
         if (save->savesWithButton)
             click(screen.saveButton);
-        QTRY_VERIFY2_WITH_TIMEOUT(screen.field && save->showsFailure(screen), "the failed save did not show its failure", slow);
+        QVERIFY2(waitUntil([&] { return screen.field && save->showsFailure(screen); }, slow),
+                 screen.field ? "the failed save did not show its failure" : "the failed save took the edit off the screen");
         // What is left of an order (a client that sends a dropped request again on its own) is
         // not the row's business: the next save must meet a backend that works.
         QVERIFY(_faults->cancelAll());
@@ -496,8 +516,8 @@ private slots:
 
         // The screen's retry (its header's, or its button again) sends the edit whole.
         click(save->savesWithButton ? screen.saveButton.data() : screen.saveState->retryButton());
-        QTRY_VERIFY2_WITH_TIMEOUT(save->stored(*_backend, value), qPrintable(value), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(!isSaving(screen), slow);
+        QVERIFY2(waitUntil([&] { return save->stored(*_backend, value); }, slow), qPrintable(value));
+        QVERIFY(waitUntil([&] { return !isSaving(screen); }, slow));
         QVERIFY(!showsNotSaved(screen));
         if (screen.field) // a page that closes once saved
             QCOMPARE(screen.field->text(), value);

@@ -34,12 +34,15 @@ struct CompanySave {
     bool emailUnknown = false;
 };
 
-// Ends the loading state and closes the page, unless the user has left it already.
-void finish(const CompanySave &save)
+// Ends the loading state; a save that stored everything closes the page, unless the user has
+// left it already. A failed one leaves the page with what was typed, for the next press.
+void finish(const CompanySave &save, bool stored)
 {
     if (!save.controllerAlive())
         return;
     save.controller->isLoading = false;
+    if (!stored)
+        return;
     Navigator *navigator = Navigator::instance();
     if (navigator && !save.route.isEmpty() && navigator->currentRoute() == save.route)
         navigator->back();
@@ -53,7 +56,7 @@ QCoro::Task<> runSave(CompanySave save)
             const auto company = co_await std::move(read);
             if (company.isFailure()) {
                 qCWarning(lcCompanySettings) << "company not saved: it could not be read first:" << company.failure().kindName();
-                finish(save);
+                finish(save, false);
                 showAnimatedContainer(false);
                 co_return;
             }
@@ -75,7 +78,7 @@ QCoro::Task<> runSave(CompanySave save)
         const auto updated = co_await std::move(put);
         if (updated.isSuccess())
             stored = updated.value();
-        finish(save);
+        finish(save, updated.isSuccess() && !logoFailed);
         if (stored) {
             if (save.controllerAlive()) {
                 save.controller->company = stored;
