@@ -9,6 +9,8 @@
 #include "demo_harness.h"
 #include "widget_helpers.h"
 
+#include "common/widgets/text_fields/input_field.h"
+#include "company_form/company_settings/company_form_page.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
@@ -117,6 +119,18 @@ public:
         return nullptr;
     }
 
+    // The company settings' name of the farm, read from the backend.
+    QLineEdit *companyName()
+    {
+        backToMainMenu();
+        menu().openCompanySettings();
+        CompanyFormPage *page = nullptr;
+        if (!waitUntil([&] { return (page = shown<CompanyFormPage>(app.window)) != nullptr; }, slow))
+            return nullptr;
+        QLineEdit *name = page->form()->nameField()->editor();
+        return waitUntil([name] { return !name->text().isEmpty(); }, slow) ? name : nullptr;
+    }
+
     QString heldMonitoringValue() const
     {
         auto *monitoring = registry().find<MonitoringTableController>();
@@ -166,6 +180,28 @@ FieldRow monitoringNumberRow()
             [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }};
 }
 
+// Leaving the wide page saves what was changed.
+FieldRow companyNameRow()
+{
+    return {QStringLiteral("company settings: name"), [](Session &session) { return session.companyName(); }, {},
+            [](Session &session) {
+                if (CompanyFormPage *page = shown<CompanyFormPage>(session.app.window))
+                    page->leave();
+            }};
+}
+
+FieldRow fieldRow(int field)
+{
+    switch (field) {
+    case 0:
+        return settingsNameRow();
+    case 1:
+        return monitoringNumberRow();
+    default:
+        return companyNameRow();
+    }
+}
+
 } // namespace
 
 class BadInputTest : public QObject {
@@ -197,7 +233,7 @@ private slots:
     // whether that value went to the backend (refused: nothing new is stored or held).
     void pastedValueIsRefusedClippedOrKeptWhole_data()
     {
-        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("field"); // 0 the settings name, 1 a monitoring cell, 2 the company name
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("sent");
@@ -211,9 +247,14 @@ private slots:
         QTest::newRow("monitoring cell: 1e309, refused") << 1 << u"1e309"_qs << QString() << false;
         QTest::newRow("monitoring cell: NaN, refused") << 1 << u"NaN"_qs << QString() << false;
         QTest::newRow("monitoring cell: -0, refused") << 1 << u"-0"_qs << QString() << false;
-        QTest::newRow("monitoring cell: ten thousand digits, refused")
-            << 1 << QString(10000, u'9') + u",55"_qs << QString() << false;
+        const QString longNumber = QString(10000, u'9') + u",55"_qs;
+        QTest::newRow("monitoring cell: ten thousand digits, kept") << 1 << longNumber << longNumber << true;
         QTest::newRow("monitoring cell: 1,5, kept") << 1 << u"1,5"_qs << u"1,5"_qs << true;
+        // The company's name has no limit. (Last: the farm keeps the name it is given.)
+        const QString companyControls = u"Green"_qs + QChar(0x07) + QChar(0x200F) + u"Valley"_qs;
+        QTest::newRow("company name: control characters and a right-to-left mark, kept")
+            << 2 << companyControls << companyControls << true;
+        QTest::newRow("company name: ten thousand characters, kept") << 2 << tenThousand << tenThousand << true;
     }
 
     void pastedValueIsRefusedClippedOrKeptWhole()
@@ -222,7 +263,7 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QString, shown);
         QFETCH(bool, sent);
-        const FieldRow row = field == 0 ? settingsNameRow() : monitoringNumberRow();
+        const FieldRow row = fieldRow(field);
         QElapsedTimer took;
         took.start();
         QPointer<QLineEdit> editor = row.reach(*_session);
