@@ -9,6 +9,12 @@
 #include "demo_harness.h"
 #include "widget_helpers.h"
 
+#include "common/widgets/text_fields/input_field.h"
+#include "company_form/company_settings/company_form_page.h"
+#include "inner_page/climate/application/climate_page_controller.h"
+#include "inner_page/climate/presentation/widgets/climate_controls.h"
+#include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
+#include "inner_page/inner_page_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
@@ -117,6 +123,52 @@ public:
         return nullptr;
     }
 
+    // The company settings' name of the farm, read from the backend.
+    QLineEdit *companyName()
+    {
+        backToMainMenu();
+        menu().openCompanySettings();
+        CompanyFormPage *page = nullptr;
+        if (!waitUntil([&] { return (page = shown<CompanyFormPage>(app.window)) != nullptr; }, slow))
+            return nullptr;
+        QLineEdit *name = page->form()->nameField()->editor();
+        return waitUntil([name] { return !name->text().isEmpty(); }, slow) ? name : nullptr;
+    }
+
+    // The day target of an indicator whose targets are set by hand on North Greenhouse's
+    // climate tab; its zone and type are kept for heldClimateDayTarget().
+    QLineEdit *manualClimateDayTarget()
+    {
+        if (!openInnerPage(QStringLiteral("North Greenhouse"), InnerPageController::climate))
+            return nullptr;
+        if (!waitUntil([] { return registry().isCreated<ClimatePageController>(); }, slow))
+            return nullptr;
+        auto *climate = registry().find<ClimatePageController>();
+        if (!waitUntil([climate] { return !climate->isLoading.value() && !climate->zones.value().isEmpty(); }, slow))
+            return nullptr;
+        QLineEdit *found = nullptr;
+        waitUntil([&] {
+            for (auto *card : app.window.findChildren<ClimateIndicatorPlaceholderCard *>()) {
+                const auto &indicator = card->inputs().indicator;
+                if (!card->isVisible() || !indicator || indicator->targetDetectionEnabled || !indicator->dayTarget
+                    || !indicator->nightTarget || !card->dayField()->editor()->isEnabled())
+                    continue;
+                _climateZone = card->inputs().zoneId;
+                _climateType = card->inputs().type;
+                found = card->dayField()->editor();
+                return true;
+            }
+            return false;
+        }, slow);
+        return found;
+    }
+
+    QString heldClimateDayTarget() const
+    {
+        const auto indicator = registry().find<ClimatePageController>()->findIndicator(_climateType, _climateZone);
+        return indicator ? ClimateFormat::fieldValue(indicator->dayTarget) : QString();
+    }
+
     QString heldMonitoringValue() const
     {
         auto *monitoring = registry().find<MonitoringTableController>();
@@ -128,6 +180,8 @@ private:
     QPointer<QLineEdit> _settingsName;
     QString _cellKey;
     QDate _cellDay;
+    QString _climateZone;
+    AutomationZoneIndicatorType _climateType{};
 };
 
 // Selects what the field holds and pastes the text over it, as a person does.
@@ -166,6 +220,38 @@ FieldRow monitoringNumberRow()
             [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }};
 }
 
+// The day and night targets save by themselves a moment after an edit; the target is a
+// number in the automation zone, so what the controller holds after the reply stands for it.
+FieldRow climateDayTargetRow()
+{
+    return {QStringLiteral("climate: a day target"), [](Session &session) { return session.manualClimateDayTarget(); },
+            [](Session &session) { return session.heldClimateDayTarget(); }, {}, false};
+}
+
+// Leaving the wide page saves what was changed.
+FieldRow companyNameRow()
+{
+    return {QStringLiteral("company settings: name"), [](Session &session) { return session.companyName(); }, {},
+            [](Session &session) {
+                if (CompanyFormPage *page = shown<CompanyFormPage>(session.app.window))
+                    page->leave();
+            }};
+}
+
+FieldRow fieldRow(int field)
+{
+    switch (field) {
+    case 0:
+        return settingsNameRow();
+    case 1:
+        return monitoringNumberRow();
+    case 3:
+        return climateDayTargetRow();
+    default:
+        return companyNameRow();
+    }
+}
+
 } // namespace
 
 class BadInputTest : public QObject {
@@ -197,7 +283,7 @@ private slots:
     // whether that value went to the backend (refused: nothing new is stored or held).
     void pastedValueIsRefusedClippedOrKeptWhole_data()
     {
-        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("field"); // 0 the settings name, 1 a monitoring cell, 2 the company name, 3 a climate target
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("sent");
@@ -211,9 +297,18 @@ private slots:
         QTest::newRow("monitoring cell: 1e309, refused") << 1 << u"1e309"_qs << QString() << false;
         QTest::newRow("monitoring cell: NaN, refused") << 1 << u"NaN"_qs << QString() << false;
         QTest::newRow("monitoring cell: -0, refused") << 1 << u"-0"_qs << QString() << false;
-        QTest::newRow("monitoring cell: ten thousand digits, refused")
-            << 1 << QString(10000, u'9') + u",55"_qs << QString() << false;
+        const QString longNumber = QString(10000, u'9') + u",55"_qs;
+        QTest::newRow("monitoring cell: ten thousand digits, kept") << 1 << longNumber << longNumber << true;
         QTest::newRow("monitoring cell: 1,5, kept") << 1 << u"1,5"_qs << u"1,5"_qs << true;
+        // A target is a decimal field: what it would cut short is refused, a comma is the point.
+        QTest::newRow("climate target: 1e309, refused") << 3 << u"1e309"_qs << QString() << false;
+        QTest::newRow("climate target: NaN, refused") << 3 << u"NaN"_qs << QString() << false;
+        QTest::newRow("climate target: 1,5, kept as 1.5") << 3 << u"1,5"_qs << u"1.5"_qs << true;
+        // The company's name has no limit. (Last: the farm keeps the name it is given.)
+        const QString companyControls = u"Green"_qs + QChar(0x07) + QChar(0x200F) + u"Valley"_qs;
+        QTest::newRow("company name: control characters and a right-to-left mark, kept")
+            << 2 << companyControls << companyControls << true;
+        QTest::newRow("company name: ten thousand characters, kept") << 2 << tenThousand << tenThousand << true;
     }
 
     void pastedValueIsRefusedClippedOrKeptWhole()
@@ -222,12 +317,13 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QString, shown);
         QFETCH(bool, sent);
-        const FieldRow row = field == 0 ? settingsNameRow() : monitoringNumberRow();
+        const FieldRow row = fieldRow(field);
         QElapsedTimer took;
         took.start();
         QPointer<QLineEdit> editor = row.reach(*_session);
         QVERIFY2(editor, "the field was not reached");
         const QString before = editor->text();
+        const QString heldBefore = row.held ? row.held(*_session) : QString();
 
         pasteOver(_app->window, *editor, pasted);
         QTest::qWait(pastTheAutosave);
@@ -241,7 +337,7 @@ private slots:
             // Refused at the field: it keeps what it had, and nothing of the paste is taken.
             QCOMPARE(showing, before);
             if (row.held)
-                QCOMPARE(row.held(*_session), QString());
+                QCOMPARE(row.held(*_session), heldBefore);
             QVERIFY(!_backend->holdsTextValue(pasted));
         } else {
             QCOMPARE(showing, shown);
