@@ -475,13 +475,22 @@ QList<FieldRow> fieldRows()
              ChooseStepController *editor = session.openFirstMap();
              if (!editor)
                  return nullptr;
+             // A decimal limit the stage holds on both sides: a pair with one side only is never sent.
              const TechmapModel map = *editor->techmap.value();
-             ItemEditorSheets::openStageEditor(map.stages->first(), map, false);
-             ChangeStepForm *form = nullptr;
-             waitUntil([&] { return (form = shown<ChangeStepForm>(session.app.window)) != nullptr; }, slow);
-             return form ? form->limitField(StageLimitForm::editableKeys().first(), true) : nullptr;
+             for (const StageModel &stage : *map.stages) {
+                 for (const QString &key : StageLimitForm::editableKeys()) {
+                     const std::optional<StageMinMax> limit = stage.limits.value(key);
+                     if (!StageLimitForm::isDecimalKey(key) || !limit || !limit->min || !limit->max)
+                         continue;
+                     ItemEditorSheets::openStageEditor(stage, map, false);
+                     ChangeStepForm *form = nullptr;
+                     waitUntil([&] { return (form = shown<ChangeStepForm>(session.app.window)) != nullptr; }, slow);
+                     return form ? form->limitField(key, true) : nullptr;
+                 }
+             }
+             return nullptr;
          },
-         QStringLiteral("3"), QStringLiteral("7.25"), true, {}, true, QStringLiteral("37.25")},
+         QStringLiteral("9"), QStringLiteral("7.25"), true, {}, true, QStringLiteral("97.25")},
         {QStringLiteral("technological map: title"), false,
          [](Session &session) -> QWidget * {
              ChooseStepController *editor = session.openFirstMap();
@@ -580,10 +589,13 @@ private slots:
         QVERIFY2(editor, "the field was not reached");
         _app->window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&_app->window));
-        // A text box takes the click on its viewport, as under a person's pointer.
-        auto *scrolled = qobject_cast<QAbstractScrollArea *>(editor.data());
-        QWidget *clicked = scrolled ? scrolled->viewport() : editor.data();
-        QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+        // A text box takes the click on its viewport, as under a person's pointer. A table cell's
+        // editor opens focused under the click that reached it (a second tap would end the edit).
+        if (!editor->hasFocus()) {
+            auto *scrolled = qobject_cast<QAbstractScrollArea *>(editor.data());
+            QWidget *clicked = scrolled ? scrolled->viewport() : editor.data();
+            QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+        }
         QTRY_VERIFY_WITH_TIMEOUT(editor && editor->hasFocus(), slow);
         if (row->replaces)
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
