@@ -274,6 +274,10 @@ private slots:
         QVERIFY(table.parameters.contains(u"weather_forecast"_qs) && table.parameters.contains(u"leaf_length_cm"_qs));
         QVERIFY(!table.parameterEntries.value(u"air_temperature_average_c"_qs).isEmpty());
         QVERIFY(table.keyDate(u"sowing_date"_qs).has_value() && table.hasKeyDate(u"first_harvest_date"_qs));
+        // The key dates come in the table's own order, not by name.
+        const QStringList seededOrder{u"sowing_date"_qs, u"transplant_date"_qs, u"flowering_start_date"_qs,
+                                      u"first_harvest_date"_qs};
+        QCOMPARE(table.keyDateKeys, seededOrder);
         QVERIFY(!table.stageTransitions.isEmpty());
 
         SUCCESS_INTO(written, runTask(monitoring.updateMonitoringTableParameterValue(
@@ -286,6 +290,7 @@ private slots:
         SUCCESS_INTO(dated, runTask(monitoring.updateMonitoringTableKeyDate(
                                 table.id, u"first_harvest_date"_qs, UpdateMonitoringTableKeyDateRequest{today, week})));
         QCOMPARE(dated.keyDate(u"first_harvest_date"_qs), today);
+        QCOMPARE(dated.keyDateKeys, seededOrder);
         UpdateMonitoringTableParameterEntryRequest photos;
         photos.comment = QStringLiteral("Leaves curl at the top.");
         photos.range = week;
@@ -294,8 +299,10 @@ private slots:
         QVERIFY(commented.parameterEntries.value(u"leaf_length_cm"_qs).last().comment.startsWith(u"Leaves"));
         SUCCESS_INTO(reconfigured, runTask(monitoring.updateMonitoringTableParameters(
                                        table.id, UpdateMonitoringTableParametersRequest{
-                                                     {u"leaf_length_cm"_qs}, {u"sowing_date"_qs}, week})));
+                                                     {u"leaf_length_cm"_qs}, {u"transplant_date"_qs, u"sowing_date"_qs}, week})));
         QCOMPARE(reconfigured.parameters, QStringList{u"leaf_length_cm"_qs});
+        QCOMPARE(reconfigured.keyDateKeys, (QStringList{u"transplant_date"_qs, u"sowing_date"_qs}));
+        QCOMPARE(reconfigured.keyDate(u"transplant_date"_qs), table.keyDate(u"transplant_date"_qs));
 
         const GrowingAreasRepository areas{GrowingAreasProvider(client())};
         SUCCESS_INTO(boxSections, runTask(areas.getSections(_herbBoxId)));

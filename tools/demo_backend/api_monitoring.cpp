@@ -6,7 +6,9 @@
 #include "demo_router.h"
 #include "demo_store.h"
 
+#include <QByteArrayList>
 #include <QDate>
+#include <QJsonDocument>
 
 #include <cmath>
 
@@ -16,8 +18,10 @@ using Access = DemoRouter::Access;
 
 namespace {
 
-// A table record: {id, section_id, sector_id, parameters, key_dates,
-// entries: {parameter: {"yyyy-MM-dd": {value, comment, images, source_type?}}}}.
+// A table record: {id, section_id, sector_id, parameters, key_dates, key_date_order,
+// entries: {parameter: {"yyyy-MM-dd": {value, comment, images, source_type?}}}}. The store's
+// objects sort their keys, so key_date_order keeps the key dates in the order they were given,
+// which is the order the replies write them in.
 const QString monitoringKind = QStringLiteral("monitoring_table"); // parent: section
 
 QString monitoringFarmPath(const QString &path)
@@ -61,6 +65,33 @@ MonitoringRange currentWeek(DemoCall &call, const QJsonObject &section)
     return {monday, monday.addDays(7)};
 }
 
+// A JSON text of one value, as the compact writer gives it.
+QByteArray jsonText(const QJsonValue &value)
+{
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+// The key dates as an object written in the table's own order.
+QByteArray keyDatesText(const QJsonObject &table)
+{
+    const QJsonObject dates = table.value(QStringLiteral("key_dates")).toObject();
+    QStringList order;
+    for (const QJsonValue &key : table.value(QStringLiteral("key_date_order")).toArray()) {
+        if (dates.contains(key.toString()))
+            order.append(key.toString());
+    }
+    for (auto it = dates.begin(); it != dates.end(); ++it) {
+        if (!order.contains(it.key()))
+            order.append(it.key());
+    }
+    QByteArrayList members;
+    for (const QString &key : order)
+        members.append(jsonText(key) + ':' + jsonText(dates.value(key)));
+    return '{' + members.join(',') + '}';
+}
+
+// The table without its key dates, which tableReply writes.
 QJsonObject tableJson(const DemoStore &store, const QJsonObject &table, const MonitoringRange &range)
 {
     const auto section = store.record(kind::section, table.value(QStringLiteral("section_id")).toString());
@@ -91,8 +122,17 @@ QJsonObject tableJson(const DemoStore &store, const QJsonObject &table, const Mo
             {QStringLiteral("stage_intervals"),
              section ? section->value(QStringLiteral("stage_intervals")) : QJsonValue(QJsonObject())},
             {QStringLiteral("parameters"), table.value(QStringLiteral("parameters"))},
-            {QStringLiteral("parameter_entries"), entries},
-            {QStringLiteral("key_dates"), table.value(QStringLiteral("key_dates"))}};
+            {QStringLiteral("parameter_entries"), entries}};
+}
+
+// The reply with the whole table; its key dates keep their order (see key_date_order), which a
+// JSON object written by Qt would sort.
+DemoReply tableReply(int status, const DemoStore &store, const QJsonObject &table, const MonitoringRange &range)
+{
+    QByteArray body = QJsonDocument(tableJson(store, table, range)).toJson(QJsonDocument::Compact);
+    body.chop(1);
+    body += ",\"key_dates\":" + keyDatesText(table) + '}';
+    return DemoReply::bytes(status, std::move(body), "application/json");
 }
 
 // The table (which the person may reach through its section).
@@ -109,12 +149,16 @@ void storeTable(DemoCall &call, const QJsonObject &table)
                            table.value(QStringLiteral("section_id")).toString(), table);
 }
 
-QJsonObject keyDatesOf(const QStringList &keys, const QJsonObject &before)
+// The table with the given key dates, in their order; a date already set is kept.
+QJsonObject withKeyDates(QJsonObject table, const QStringList &keys)
 {
+    const QJsonObject before = table.value(QStringLiteral("key_dates")).toObject();
     QJsonObject dates;
     for (const QString &key : keys)
         dates.insert(key, before.contains(key) ? before.value(key) : QJsonValue(QJsonValue::Null));
-    return dates;
+    table.insert(QStringLiteral("key_dates"), dates);
+    table.insert(QStringLiteral("key_date_order"), QJsonArray::fromStringList(keys));
+    return table;
 }
 
 QJsonObject entryOf(const QJsonObject &table, const QString &parameter, const QString &day)
@@ -178,6 +222,8 @@ void seedMonitoringTables(DemoStore &store, const QList<QJsonObject> &sections, 
         const QDate planted = transitions.isEmpty()
             ? today.addDays(-60)
             : QDateTime::fromString(transitions.first().toObject().value(QStringLiteral("start")).toString(), Qt::ISODate).date();
+        table = withKeyDates(table, {QStringLiteral("sowing_date"), QStringLiteral("transplant_date"),
+                                     QStringLiteral("flowering_start_date"), QStringLiteral("first_harvest_date")});
         table.insert(QStringLiteral("key_dates"),
                      QJsonObject{{QStringLiteral("sowing_date"), planted.addDays(-35).toString(Qt::ISODate)},
                                  {QStringLiteral("transplant_date"), planted.toString(Qt::ISODate)},
@@ -239,7 +285,7 @@ void addMonitoringRoutes(DemoRouter &router)
         const QString sector = call.request.queryValue(QStringLiteral("sector_id"));
         for (const QJsonObject &table : call.context.store.children(monitoringKind, call.arg(0))) {
             if (table.value(QStringLiteral("sector_id")).toString() == sector)
-                return DemoReply::json(200, tableJson(call.context.store, table, range));
+                return tableReply(200, call.context.store, table, range);
         }
         // The backend answers a section without a table with an empty body.
         return DemoReply::json(200, QJsonValue(QJsonValue::Null));
@@ -255,15 +301,15 @@ void addMonitoringRoutes(DemoRouter &router)
                 throw DemoError::badRequest(QStringLiteral("The section already has a monitoring table."));
         }
         const QStringList keyDates = requiredTextList(body, QStringLiteral("key_dates"));
-        const QJsonObject table{{QStringLiteral("id"), newId()},
-                                {QStringLiteral("section_id"), sectionId},
-                                {QStringLiteral("sector_id"), sector},
-                                {QStringLiteral("parameters"),
-                                 QJsonArray::fromStringList(requiredTextList(body, QStringLiteral("parameters")))},
-                                {QStringLiteral("key_dates"), keyDatesOf(keyDates, {})},
-                                {QStringLiteral("entries"), QJsonObject()}};
+        const QJsonObject table = withKeyDates({{QStringLiteral("id"), newId()},
+                                                {QStringLiteral("section_id"), sectionId},
+                                                {QStringLiteral("sector_id"), sector},
+                                                {QStringLiteral("parameters"),
+                                                 QJsonArray::fromStringList(requiredTextList(body, QStringLiteral("parameters")))},
+                                                {QStringLiteral("entries"), QJsonObject()}},
+                                               keyDates);
         storeTable(call, table);
-        return DemoReply::json(201, tableJson(call.context.store, table, currentWeek(call, section)));
+        return tableReply(201, call.context.store, table, currentWeek(call, section));
     });
 
     router.add("PUT", tables + QStringLiteral("/{}"), Access::signedIn, [](DemoCall &call) {
@@ -271,10 +317,9 @@ void addMonitoringRoutes(DemoRouter &router)
         const QJsonObject body = call.request.jsonObject();
         const MonitoringRange range = bodyRange(body);
         table.insert(QStringLiteral("parameters"), QJsonArray::fromStringList(requiredTextList(body, QStringLiteral("parameters"))));
-        table.insert(QStringLiteral("key_dates"), keyDatesOf(requiredTextList(body, QStringLiteral("key_dates")),
-                                                             table.value(QStringLiteral("key_dates")).toObject()));
+        table = withKeyDates(table, requiredTextList(body, QStringLiteral("key_dates")));
         storeTable(call, table);
-        return DemoReply::json(200, tableJson(call.context.store, table, range));
+        return tableReply(200, call.context.store, table, range);
     });
 
     router.add("POST", tables + QStringLiteral("/{}/parameters/{}/entries/{}"), Access::signedIn, [](DemoCall &call) {
@@ -296,7 +341,7 @@ void addMonitoringRoutes(DemoRouter &router)
             || !entry.value(QStringLiteral("images")).toArray().isEmpty();
         table = withEntry(table, call.arg(1), day, keep ? entry : QJsonObject());
         storeTable(call, table);
-        return DemoReply::json(200, tableJson(call.context.store, table, range));
+        return tableReply(200, call.context.store, table, range);
     });
 
     router.add("POST", tables + QStringLiteral("/{}/parameters/{}/entries/{}/images"), Access::signedIn, [](DemoCall &call) {
@@ -321,7 +366,7 @@ void addMonitoringRoutes(DemoRouter &router)
         entry.insert(QStringLiteral("images"), storedImages(call, QStringLiteral("new_images")));
         table = withEntry(table, call.arg(1), day, entry);
         storeTable(call, table);
-        return DemoReply::json(200, tableJson(call.context.store, table, range));
+        return tableReply(200, call.context.store, table, range);
     });
 
     router.add("POST", tables + QStringLiteral("/{}/key-dates/{}"), Access::signedIn, [](DemoCall &call) {
@@ -331,8 +376,8 @@ void addMonitoringRoutes(DemoRouter &router)
         const QDate value = requiredDay(requiredText(body, QStringLiteral("value")), QStringLiteral("value"));
         QJsonObject dates = table.value(QStringLiteral("key_dates")).toObject();
         dates.insert(call.arg(1), value.toString(Qt::ISODate));
-        table.insert(QStringLiteral("key_dates"), dates);
+        table.insert(QStringLiteral("key_dates"), dates); // a new key goes last (keyDatesText)
         storeTable(call, table);
-        return DemoReply::json(200, tableJson(call.context.store, table, range));
+        return tableReply(200, call.context.store, table, range);
     });
 }

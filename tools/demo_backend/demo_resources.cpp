@@ -393,28 +393,45 @@ DemoReply withMediaAddresses(DemoReply reply, const QString &baseUrl)
 {
     if (reply.contentType != jsonContentType || !reply.body.contains(mediaPrefix.toUtf8()))
         return reply;
-    const std::function<QJsonValue(const QJsonValue &)> rebased = [&](const QJsonValue &value) -> QJsonValue {
-        if (value.isArray()) {
-            QJsonArray array = value.toArray();
-            for (qsizetype i = 0; i < array.size(); ++i)
-                array.replace(i, rebased(array.at(i)));
-            return array;
+    // The addresses are put into the bytes where they stand: parsing the reply and writing it
+    // again would sort every object's keys, and some replies keep an order of their own (the
+    // monitoring tables' key dates). A text value of a key ending in "_url" is a key's end
+    // followed by a colon; inside a text a quote is always escaped, so this cannot match there.
+    static const QByteArray keyEnd = QByteArrayLiteral("_url\"");
+    QByteArray &body = reply.body;
+    for (qsizetype at = body.indexOf(keyEnd); at >= 0; at = body.indexOf(keyEnd, at)) {
+        qsizetype cursor = at + keyEnd.size();
+        const auto skipSpace = [&] {
+            while (cursor < body.size() && QChar::isSpace(uchar(body.at(cursor))))
+                ++cursor;
+        };
+        skipSpace();
+        if (cursor >= body.size() || body.at(cursor) != ':') {
+            at = cursor;
+            continue;
         }
-        if (!value.isObject())
-            return value;
-        QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            if (it.key().endsWith(u"_url") && it.value().isString()) {
-                if (const QString path = mediaPathOf(it.value().toString()); !path.isEmpty())
-                    it.value() = baseUrl + path;
-            } else if (it.value().isArray() || it.value().isObject()) {
-                it.value() = rebased(it.value());
-            }
+        ++cursor;
+        skipSpace();
+        if (cursor >= body.size() || body.at(cursor) != '"') {
+            at = cursor;
+            continue;
         }
-        return object;
-    };
-    const QJsonDocument document = QJsonDocument::fromJson(reply.body);
-    return DemoReply::json(reply.status, rebased(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object())));
+        const qsizetype start = cursor + 1;
+        const qsizetype end = body.indexOf('"', start);
+        if (end < 0)
+            break;
+        const QByteArray value = body.mid(start, end - start);
+        // An address written with escapes is none of this backend's paths.
+        const QString path = value.contains('\\') ? QString() : mediaPathOf(QString::fromUtf8(value));
+        if (path.isEmpty()) {
+            at = end + 1;
+            continue;
+        }
+        const QByteArray address = (baseUrl + path).toUtf8();
+        body.replace(start, end - start, address);
+        at = start + address.size() + 1;
+    }
+    return reply;
 }
 
 } // namespace demo_resources
