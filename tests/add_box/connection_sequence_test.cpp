@@ -71,7 +71,7 @@ private slots:
 
         QVERIFY(world.runUntil(log, ended + QStringLiteral("success")));
         QCOMPARE(world.currentRoute(), RouteName::innerPage);
-        QVERIFY(world.inner->connectedControlUnit.value().has_value());
+        QVERIFY(world.inner->controlUnits().connectedControlUnit.value().has_value());
 
         const auto wifi = world.unit->requestsTo("POST", AddBoxWorld::wifiPath);
         QCOMPARE(wifi.size(), 1);

@@ -9,6 +9,7 @@
 #include "widget_helpers.h"
 
 #include "common/models/control_unit_model.h"
+#include "common/utils/translation_lookup.h"
 #include "common/widgets/checkbox/custom_switch.h"
 #include "inner_page/climate/application/climate_page_controller.h"
 #include "inner_page/climate/presentation/climate_page.h"
@@ -573,6 +574,8 @@ private slots:
             QSKIP("pictures only with ZELVANE_SCREENSHOT_DIR");
         Language().installInto(Translations::instance());
         Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+        // The indicator titles and units are looked up as the application looks them up.
+        TranslationLookup::install([](const QString &key) { return translate(key); });
         start();
         ControlUnit unit;
         unit.mac = QStringLiteral("A4:CF:12:9E:00:01");

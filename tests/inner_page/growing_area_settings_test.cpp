@@ -545,6 +545,14 @@ private slots:
         QVERIFY(InnerPageFixture::waitUntil([&] { return header->saveLine() == AdditionalAppBarWithLoading::SaveLine::Failed; }));
         QCOMPARE(header->saveText(), translate("not_saved"));
         QVERIFY(header->retryButton());
+        // The panel is too short for the title and the whole state: the title gives way, the
+        // retry button is whole and clear of the close button.
+        widget_helpers::settle();
+        QWidget *retry = header->retryButton();
+        QCOMPARE(retry->width(), retry->sizeHint().width());
+        const QRect retryBox(retry->mapTo(header, QPoint(0, 0)), retry->size());
+        const QRect closeBox(header->closeButton()->mapTo(header, QPoint(0, 0)), header->closeButton()->size());
+        QVERIFY2(retryBox.right() < closeBox.left(), qPrintable(QStringLiteral("%1 / %2").arg(retryBox.right()).arg(closeBox.left())));
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-day-night-not-saved-1280x800"));
         QTest::mouseClick(header->retryButton(), Qt::LeftButton);

@@ -7,6 +7,7 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/loaders/in_line_title_loader.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/translations/translations.h"
 #include "common/widgets/layout_clear.h"
@@ -50,7 +51,7 @@ AdditionalAppBarWithLoading::AdditionalAppBarWithLoading(Options options, QWidge
     : AdaptiveFrame(parent)
     , _options(std::move(options))
     , _bar(new BarBackground)
-    , _title(new StyledLabel(_options.title, KitText::style(KitColors::secondaryText, 18, 300)))
+    , _title(new ClampedText(_options.title, KitText::style(KitColors::secondaryText, 18, 300), 1))
     , _titleGap(new QWidget)
     , _state(new QWidget)
     , _stateLayout(new QHBoxLayout(_state))
@@ -66,9 +67,10 @@ AdditionalAppBarWithLoading::AdditionalAppBarWithLoading(Options options, QWidge
     _titleGap->setFixedWidth(24);
     _stateLayout->setContentsMargins(0, 0, 0, 0);
     _stateLayout->setSpacing(0);
-    row->addWidget(_title);
+    row->addWidget(_title, 0, Qt::AlignVCenter);
     row->addWidget(_titleGap);
     row->addWidget(_state, 1);
+    row->addSpacing(8);
     row->addWidget(_close);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     refreshPresentation();

@@ -8,12 +8,14 @@
 #include <functional>
 #include <optional>
 
+class ClampedText;
 class QHBoxLayout;
 class StyledLabel;
 
 // The header of the growing-area settings pages on wide windows: the page title (above
 // 1200 px of window width), the autosave state and a close button. Narrow windows show
-// nothing here.
+// nothing here. Where the row is short (a dialog's panel) the title gives way, cut with an
+// ellipsis, so the save state, its retry button and the close button are always whole.
 class AdditionalAppBarWithLoading : public AdaptiveFrame {
     Q_OBJECT
 public:
@@ -52,7 +54,7 @@ private:
 
     Options _options;
     QWidget *_bar;
-    StyledLabel *_title;
+    ClampedText *_title;
     QWidget *_titleGap;
     QWidget *_state;
     QHBoxLayout *_stateLayout;
