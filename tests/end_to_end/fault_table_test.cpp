@@ -498,6 +498,12 @@ private slots:
             click(screen.saveButton);
         QVERIFY2(waitUntil([&] { return screen.field && save->showsFailure(screen); }, slow),
                  screen.field ? "the failed save did not show its failure" : "the failed save took the edit off the screen");
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(300); // the page's slide and the overlay's fade
+            static const QRegularExpression notInAName(QStringLiteral("[^a-z]+"));
+            widget_helpers::grabPng(_app->window, QStringLiteral("save-failed-%1-%2")
+                                                      .arg(save->name.section(u',', 0, 0).replace(notInAName, QStringLiteral("-")), _kind->name));
+        }
         // What is left of an order (a client that sends a dropped request again on its own) is
         // not the row's business: the next save must meet a backend that works.
         QVERIFY(_faults->cancelAll());
