@@ -146,6 +146,9 @@ private slots:
         QCOMPARE(visibleResultOverlays(window.host), 1);
         QVERIFY(menu.saved.isEmpty());
 
+        // The next press, once the overlay's second is over.
+        window.clock.advance(std::chrono::milliseconds(1100));
+        QVERIFY(CompanyWindow::waitUntil([&] { return visibleResultOverlays(window.host) == 0; }));
         backend().on("PUT", CompanyPaths::company, FakeReply::json(200, companyReply("Renamed")));
         runTask(controller.trySubmit());
         QCOMPARE(backend().requestsTo("PUT", CompanyPaths::company).size(), 2);

@@ -357,7 +357,7 @@ QList<SaveRow> saveRows()
          [](int run) { return QStringLiteral("07:%1").arg(run + 11); },
          [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTogether({rooftop, value}); }},
         // On a narrow window the user data page saves with its button (a wide one saves when it is left).
-        {QStringLiteral("profile name, narrow"), "PUT", QStringLiteral("/auth/api/v1/me"), true,
+        {QStringLiteral("profile name, narrow"), "PUT", QStringLiteral("/auth/api/v1/me"), false,
          [](Session &session) -> Screen {
              if (!session.backToMainMenu())
                  return {};
@@ -498,6 +498,12 @@ private slots:
             click(screen.saveButton);
         QVERIFY2(waitUntil([&] { return screen.field && save->showsFailure(screen); }, slow),
                  screen.field ? "the failed save did not show its failure" : "the failed save took the edit off the screen");
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(300); // the page's slide and the overlay's fade
+            static const QRegularExpression notInAName(QStringLiteral("[^a-z]+"));
+            widget_helpers::grabPng(_app->window, QStringLiteral("save-failed-%1-%2")
+                                                      .arg(save->name.section(u',', 0, 0).replace(notInAName, QStringLiteral("-")), _kind->name));
+        }
         // What is left of an order (a client that sends a dropped request again on its own) is
         // not the row's business: the next save must meet a backend that works.
         QVERIFY(_faults->cancelAll());
@@ -610,9 +616,13 @@ private slots:
 
     // The backend again, on the same data, with access tokens that expire between the rows'
     // steps: each save meets its 401 first, waits for the one refresh and then meets the fault.
+    // A refusal with its pop-up, a failing server and a lost connection: the kinds where the
+    // refresh and the fault meet differently (the slow reply's own time-out adds nothing here).
     void underAnExpiringToken_data()
     {
-        everySaveSurvivesEachFault_data();
+        QTest::addColumn<QString>("fault");
+        for (const QString &kind : {QStringLiteral("403"), QStringLiteral("503"), QStringLiteral("drop")})
+            QTest::newRow(qPrintable(kind)) << kind;
     }
 
     void underAnExpiringToken()

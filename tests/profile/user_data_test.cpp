@@ -210,6 +210,7 @@ private slots:
 
         // The failed data stay on the page; the next press sends them and closes it.
         QCOMPARE(_window->navigator.currentRoute(), QString("/userDataPageWeb"));
+        _window->clock.advance(std::chrono::milliseconds(1100)); // the failure overlay's second
         _backend->backend().on("PUT", mePath, FakeReply::json(200, meReply("Anne", "+100", "https://cdn.example/new.png")));
         controller.setImageSelected(false);
         controller.trySubmit();

@@ -142,6 +142,22 @@ private slots:
         QCOMPARE(fetch.value().error, HttpClient::closedReason());
     }
 
+    // A client that goes while it waits to try again ends that request at once with the last
+    // answer; the wait does not stay behind it (at the application's end LeakSanitizer
+    // reports such a wait's frames).
+    void aClientThatGoesEndsItsWaitBeforeARetry()
+    {
+        _server->on("GET", u"/3/1/2.png"_qs, QList{FakeReply::empty(503)});
+        auto client = std::make_unique<RetryingTileClient>();
+        const Started<TileFetch> fetch(client->get(_server->baseUrl() + u"/3/1/2.png"_qs, HttpHeaders{}));
+        QVERIFY(QTest::qWaitFor([&] { return _clock.pendingTimerCount() == 1; }, 5000));
+        QVERIFY(!fetch.done());
+        client.reset();
+        QVERIFY(fetch.done());
+        QCOMPARE(fetch.value().response->statusCode, 503);
+        QCOMPARE(_server->requests().size(), 1);
+    }
+
     // A provider that goes while a tile loads: the load its closing client ends touches
     // none of the provider's members, which are being destroyed (the sanitizer build
     // reports it otherwise), and reports nothing.

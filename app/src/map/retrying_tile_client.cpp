@@ -1,8 +1,10 @@
 #include "map/retrying_tile_client.h"
 
-#include "platform/async/clock.h"
+#include "platform/async/endable_sleep.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
+
+#include <QCoreApplication>
 
 #include <array>
 #include <algorithm>
@@ -45,8 +47,19 @@ QCoro::Task<TileFetch> RetryingTileClient::get(QString url, HttpHeaders headers)
         const bool retried = last.response ? isRetriedStatus(last.response->statusCode) : true;
         if (!retried || attempt == maxRetries)
             co_return last;
-        co_await Clock::instance().sleep(retryStep * (attempt + 1));
-        if (!*alive)
+        if (!co_await pauseBeforeRetry(client, retryStep * (attempt + 1)) || !*alive)
             co_return last;
     }
+}
+
+QCoro::Task<bool> RetryingTileClient::pauseBeforeRetry(const HttpClient *client, std::chrono::milliseconds duration)
+{
+    // The app-wide provider's client is never destroyed, so a pause that waited only for it
+    // would still be suspended when the process ends; the application's end ends it too.
+    EndableSleep sleep(duration);
+    QObject context;
+    QObject::connect(client, &QObject::destroyed, &context, [&sleep] { sleep.end(); });
+    if (const QCoreApplication *application = QCoreApplication::instance())
+        QObject::connect(application, &QObject::destroyed, &context, [&sleep] { sleep.end(); });
+    co_return co_await sleep.wait();
 }
