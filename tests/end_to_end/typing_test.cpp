@@ -12,9 +12,6 @@
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "company_form/company_settings/company_form_page.h"
-#include "household_registry/household_registry_table/household_registry_grid.h"
-#include "household_registry/household_registry_table/household_registry_table_page_controller.h"
-#include "household_registry/household_registry_table/resizable_editable_table.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
@@ -27,7 +24,6 @@
 #include "main_menu/application/main_menu_controller.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
-#include "platform/overlay/overlay_entry.h"
 #include "platform/translations/translations.h"
 
 #include <QApplication>
@@ -188,24 +184,7 @@ QList<FieldRow> fieldRows()
          QStringLiteral(" Co"), QStringLiteral("op"), true},
         {QStringLiteral("registry: vegetable batch cell"), false,
          [](Session &session) -> QWidget * {
-             if (!session.openInnerPage(QStringLiteral("North Greenhouse"), 6))
-                 return nullptr;
-             if (!waitUntil([] { return registry().isCreated<HouseholdRegistryTablePageController>(); }, slow))
-                 return nullptr;
-             auto *table = registry().find<HouseholdRegistryTablePageController>();
-             if (!waitUntil([table] { return !table->isPageLoading.value() && table->registry.value(); }, slow))
-                 return nullptr;
-             HouseholdRegistryGrid *grid = nullptr;
-             if (!waitUntil([&] { return (grid = shown<HouseholdRegistryGrid>(session.app.window)) != nullptr; }, slow))
-                 return nullptr;
-             if (OverlayEntry *guide = grid->cultureGuide())
-                 guide->close();
-             const QList<TableColumnInfo> columns = table->columns.value();
-             const auto batch = std::find_if(columns.cbegin(), columns.cend(),
-                                             [](const TableColumnInfo &column) { return column.key == u"vegetable_batch"; });
-             if (batch == columns.cend() || !grid->table()->focusCell(0, int(batch - columns.cbegin())))
-                 return nullptr;
-             return grid->table()->editor();
+             return session.registryCellEditor(session.app.window, QStringLiteral("North Greenhouse"), QStringLiteral("vegetable_batch"));
          },
          QStringLiteral("-b"), QStringLiteral("ed"), true},
         {QStringLiteral("monitoring: a number cell"), false,
