@@ -228,6 +228,17 @@ FieldRow climateDayTargetRow()
             [](Session &session) { return session.heldClimateDayTarget(); }, {}, false};
 }
 
+// A text cell of the registry saves when it is left.
+FieldRow registryBatchRow()
+{
+    return {QStringLiteral("registry: a vegetable batch cell"),
+            [](Session &session) {
+                return session.registryCellEditor(session.app.window, QStringLiteral("North Greenhouse"),
+                                                  QStringLiteral("vegetable_batch"));
+            },
+            {}, [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }};
+}
+
 // Leaving the wide page saves what was changed.
 FieldRow companyNameRow()
 {
@@ -247,6 +258,8 @@ FieldRow fieldRow(int field)
         return monitoringNumberRow();
     case 3:
         return climateDayTargetRow();
+    case 4:
+        return registryBatchRow();
     default:
         return companyNameRow();
     }
@@ -283,7 +296,9 @@ private slots:
     // whether that value went to the backend (refused: nothing new is stored or held).
     void pastedValueIsRefusedClippedOrKeptWhole_data()
     {
-        QTest::addColumn<int>("field"); // 0 the settings name, 1 a monitoring cell, 2 the company name, 3 a climate target
+        // The field: 0 the settings name, 1 a monitoring cell, 2 the company name, 3 a climate
+        // target, 4 a registry text cell (fieldRow).
+        QTest::addColumn<int>("field");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("sent");
@@ -304,6 +319,10 @@ private slots:
         QTest::newRow("climate target: 1e309, refused") << 3 << u"1e309"_qs << QString() << false;
         QTest::newRow("climate target: NaN, refused") << 3 << u"NaN"_qs << QString() << false;
         QTest::newRow("climate target: 1,5, kept as 1.5") << 3 << u"1,5"_qs << u"1.5"_qs << true;
+        // A registry text cell has no limit.
+        QTest::newRow("registry batch: control characters and a right-to-left mark, kept")
+            << 4 << controlAndRtl << controlAndRtl << true;
+        QTest::newRow("registry batch: ten thousand characters, kept") << 4 << tenThousand << tenThousand << true;
         // The company's name has no limit. (Last: the farm keeps the name it is given.)
         const QString companyControls = u"Green"_qs + QChar(0x07) + QChar(0x200F) + u"Valley"_qs;
         QTest::newRow("company name: control characters and a right-to-left mark, kept")

@@ -5,7 +5,11 @@
 #include "common/data/api_client.h"
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/text/clamped_text.h"
+#include "household_registry/household_registry_table/household_registry_grid.h"
+#include "household_registry/household_registry_table/household_registry_table_page_controller.h"
+#include "household_registry/household_registry_table/resizable_editable_table.h"
 #include "inner_page/inner_page_controller.h"
+#include "platform/overlay/overlay_entry.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/email_validator.h"
@@ -28,6 +32,7 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -465,6 +470,28 @@ InnerGrowingAreaPageController *FarmWay::openInnerPage(const QString &name, int 
     registry().find<InnerPageController>()->onTabClick(tab);
     widget_helpers::settle();
     return inner;
+}
+
+QLineEdit *FarmWay::registryCellEditor(QWidget &window, const QString &areaName, const QString &columnKey)
+{
+    if (!openInnerPage(areaName, InnerPageController::registry))
+        return nullptr;
+    if (!waitUntil([] { return registry().isCreated<HouseholdRegistryTablePageController>(); }, slow))
+        return nullptr;
+    auto *table = registry().find<HouseholdRegistryTablePageController>();
+    if (!waitUntil([table] { return !table->isPageLoading.value() && table->registry.value(); }, slow))
+        return nullptr;
+    HouseholdRegistryGrid *grid = nullptr;
+    if (!waitUntil([&] { return (grid = shown<HouseholdRegistryGrid>(window)) != nullptr; }, slow))
+        return nullptr;
+    if (OverlayEntry *guide = grid->cultureGuide())
+        guide->close();
+    const QList<TableColumnInfo> columns = table->columns.value();
+    const auto column = std::find_if(columns.cbegin(), columns.cend(),
+                                     [&](const TableColumnInfo &each) { return each.key == columnKey; });
+    if (column == columns.cend() || !grid->table()->focusCell(0, int(column - columns.cbegin())))
+        return nullptr;
+    return grid->table()->editor();
 }
 
 } // namespace demo_harness

@@ -21,6 +21,7 @@
 class ControllerRegistry;
 class InnerGrowingAreaPageController;
 class MainMenuController;
+class QLineEdit;
 class QWidget;
 
 namespace demo_harness {
@@ -185,6 +186,9 @@ public:
     // The inner page of a seeded growing area, loaded, on the given tab; nullptr when it did
     // not come.
     InnerGrowingAreaPageController *openInnerPage(const QString &name, int tab);
+    // The editor of a registry cell of the growing area's first row, focused, with the
+    // culture guide closed; nullptr when it did not come.
+    QLineEdit *registryCellEditor(QWidget &window, const QString &areaName, const QString &columnKey);
 
 private:
     InnerPageOpener _pages;

@@ -41,7 +41,6 @@
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
-#include "platform/overlay/overlay_entry.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/stage_editor/stage_limit_form.h"
@@ -366,24 +365,7 @@ QList<FieldRow> fieldRows()
          }},
         {QStringLiteral("registry: vegetable batch cell"), false,
          [](Session &session) -> QWidget * {
-             if (!session.openInnerPage(QStringLiteral("North Greenhouse"), 6))
-                 return nullptr;
-             if (!waitUntil([] { return registry().isCreated<HouseholdRegistryTablePageController>(); }, slow))
-                 return nullptr;
-             auto *table = registry().find<HouseholdRegistryTablePageController>();
-             if (!waitUntil([table] { return !table->isPageLoading.value() && table->registry.value(); }, slow))
-                 return nullptr;
-             HouseholdRegistryGrid *grid = nullptr;
-             if (!waitUntil([&] { return (grid = shown<HouseholdRegistryGrid>(session.app.window)) != nullptr; }, slow))
-                 return nullptr;
-             if (OverlayEntry *guide = grid->cultureGuide())
-                 guide->close();
-             const QList<TableColumnInfo> columns = table->columns.value();
-             const auto batch = std::find_if(columns.cbegin(), columns.cend(),
-                                             [](const TableColumnInfo &column) { return column.key == u"vegetable_batch"; });
-             if (batch == columns.cend() || !grid->table()->focusCell(0, int(batch - columns.cbegin())))
-                 return nullptr;
-             return grid->table()->editor();
+             return session.registryCellEditor(session.app.window, QStringLiteral("North Greenhouse"), QStringLiteral("vegetable_batch"));
          },
          QStringLiteral("-b"), QStringLiteral("ed"), true},
         {QStringLiteral("monitoring: a number cell"), false,
