@@ -113,22 +113,27 @@ private slots:
     {
         qsizetype copied = 0;
         qsizetype built = 0;
-        comparePaired(
-            "analytics cached slice of 12 h", "bare copy",
-            [&] {
-                QList<QPointF> points;
-                for (qsizetype i = 0; i < _cache.size(); ++i) {
-                    const QList<MeasurementPlotPoint> &list = _cache.at(i).measurements;
-                    for (qsizetype k = _windowIndexes.at(i).first; k < _windowIndexes.at(i).second; ++k)
-                        points.append(QPointF(double(list.at(k).measuredAt.millisecondsSinceEpoch()), list.at(k).value));
-                }
-                copied = points.size();
-            },
-            [&] {
-                const auto result =
-                    BuildAnalyticsSeriesUseCase().call(PlotItemCache::slice(_cache, _windowStart, _windowEnd));
-                built = result.series.size() * result.series.value(0).points.size();
-            });
+        const auto bareCopy = [&] {
+            QList<QPointF> points;
+            for (qsizetype i = 0; i < _cache.size(); ++i) {
+                const QList<MeasurementPlotPoint> &list = _cache.at(i).measurements;
+                for (qsizetype k = _windowIndexes.at(i).first; k < _windowIndexes.at(i).second; ++k)
+                    points.append(QPointF(double(list.at(k).measuredAt.millisecondsSinceEpoch()), list.at(k).value));
+            }
+            copied = points.size();
+        };
+        comparePaired("analytics cached slice of 12 h", "bare copy", bareCopy, [&] {
+            const auto result = BuildAnalyticsSeriesUseCase().call(PlotItemCache::slice(_cache, _windowStart, _windowEnd));
+            built = result.series.size() * result.series.value(0).points.size();
+        });
+        QCOMPARE(copied, built);
+        // What a pan does: the window cut from the cache's series, built once before.
+        const AnalyticsSeriesCache prefetched(_cache);
+        built = 0;
+        comparePaired("analytics cached slice of 12 h cut from the cache's series", "bare copy", bareCopy, [&] {
+            const auto result = prefetched.window(_windowStart, _windowEnd);
+            built = result.series.size() * result.series.value(0).points.size();
+        });
         QCOMPARE(copied, built);
     }
 };

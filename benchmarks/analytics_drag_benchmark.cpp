@@ -1,12 +1,12 @@
 // The analytics plot while the user drags it, against a baseline in the same run: 60 pointer
 // moves of one drag across a plot of 40 series (3,600 points each in view) replayed through
-// the canvas, each doing what the page does for a move: the window shifted, the cached slice
-// taken and built into series (at most every 90 ms, as the controller does) and handed to the
-// canvas, the canvas painted; against one bare blit of a plot-sized picture per move.
+// the canvas, each doing what the page does for a move: the window shifted, the window's series
+// cut from the cache's series (at most every 90 ms, as the controller does; the cache's series
+// are built at the drag's first move, before the timing) and handed to the canvas, the canvas
+// painted; against one bare blit of a plot-sized picture per move.
 
 #include "paired_timing.h"
 
-#include "analytics_chart/application/plot_item_cache.h"
 #include "analytics_chart/application/use_cases/build_analytics_series_use_case.h"
 #include "analytics_chart/presentation/widgets/analytics_plot_canvas.h"
 
@@ -52,14 +52,13 @@ class AnalyticsDragBenchmark : public QObject {
 private slots:
     void sixtyMovesOfADrag()
     {
-        const QList<MeasurementPlotItem> items = cache();
+        const AnalyticsSeriesCache prefetched(cache());
         const qint64 span = 12 * DateTime::microsecondsPerHour;
         DateTime visibleStart = _first.addHours(12);
         QElapsedTimer sinceSlice;
         AnalyticsPlotCanvas *canvas = nullptr;
         const auto inputsFor = [&](const DateTime &start) {
-            const BuildAnalyticsSeriesResult built =
-                BuildAnalyticsSeriesUseCase().call(PlotItemCache::slice(items, start, start.addMicroseconds(span)));
+            const BuildAnalyticsSeriesResult built = prefetched.window(start, start.addMicroseconds(span));
             AnalyticsPlotCanvasInputs inputs;
             inputs.series = built.series;
             inputs.limitsByIndicator = built.limitsByIndicator;

@@ -361,6 +361,75 @@ private slots:
         QCOMPARE(merged.at(0).indicatorLimits.size(), 1);
     }
 
+    // A window cut from the cache's series is what building that window gives: the same
+    // series in the same order, colours, points, statistics, comparison marks and limits.
+    void cachedSeriesCutAWindowAsABuildDoes_data()
+    {
+        QTest::addColumn<int>("fromMinute");
+        QTest::addColumn<int>("toMinute");
+        QTest::newRow("everything") << -60 << 24 * 60;
+        QTest::newRow("both ends on points") << 30 << 150;
+        QTest::newRow("sensor b first, no comparison mark") << 16 << 50;
+        QTest::newRow("the comparison mark inside") << 40 << 70;
+        QTest::newRow("sensor a gone: b takes its colour") << 190 << 400;
+        QTest::newRow("before every point") << -60 << -1;
+        QTest::newRow("between the points") << 1 << 4;
+    }
+    void cachedSeriesCutAWindowAsABuildDoes()
+    {
+        QFETCH(int, fromMinute);
+        QFETCH(int, toMinute);
+        // Sensors a and b share most times, a ends early; b's first point comes first from 15
+        // on; one of a's points is marked as a comparison; one point has no sensor id and one
+        // is no number (both left out); a weather source and a second indicator.
+        const auto t = [](int minute) { return at(0).addMinutes(minute); };
+        QList<MeasurementPlotPoint> temperature;
+        for (int minute = 0; minute <= 300; minute += 5) {
+            if (minute <= 180 && minute != 20)
+                temperature.append(point(t(minute), minute, SourceType::sensor, QStringLiteral("a"),
+                                         minute == 60 ? QStringLiteral("comparison") : QStringLiteral("ok")));
+            temperature.append(point(t(minute), -minute / 2.0, SourceType::sensor, QStringLiteral("b")));
+            if (minute == 100)
+                temperature.append(point(t(minute), 7, SourceType::sensor, std::nullopt));
+            if (minute == 110)
+                temperature.append(point(t(minute), std::numeric_limits<double>::quiet_NaN()));
+            if (minute % 60 == 0 && minute > 0)
+                temperature.append(point(t(minute), 1.5 * minute, SourceType::meteo, std::nullopt));
+        }
+        const QList<MeasurementPlotItem> items{
+            item(QStringLiteral("air_temperature"), temperature, {{t(0), t(100), 18, 26}, {t(200), t(300), 1, 2}}),
+            item(QStringLiteral("vpd"), {point(t(30), 1), point(t(150), 2)})};
+
+        const BuildAnalyticsSeriesResult expected = BuildAnalyticsSeriesUseCase().call(items, t(fromMinute), t(toMinute));
+        const BuildAnalyticsSeriesResult cut = AnalyticsSeriesCache(items).window(t(fromMinute), t(toMinute));
+        QCOMPARE(cut.series.size(), expected.series.size());
+        for (qsizetype i = 0; i < expected.series.size(); ++i) {
+            const AnalyticsChartSeries &a = cut.series.at(i);
+            const AnalyticsChartSeries &b = expected.series.at(i);
+            QCOMPARE(a.key, b.key);
+            QCOMPARE(a.color, b.color);
+            QCOMPARE(a.isComparison, b.isComparison);
+            QCOMPARE(a.title, b.title);
+            QCOMPARE(a.sourceTitle, b.sourceTitle);
+            QCOMPARE(a.unit, b.unit);
+            QVERIFY(a.sourceType == b.sourceType);
+            QCOMPARE(a.points.size(), b.points.size());
+            for (qsizetype k = 0; k < b.points.size(); ++k) {
+                QCOMPARE(a.points.at(k).time, b.points.at(k).time);
+                QCOMPARE(a.points.at(k).value, b.points.at(k).value);
+            }
+            QCOMPARE(a.minValue, b.minValue);
+            QCOMPARE(a.maxValue, b.maxValue);
+            QCOMPARE(a.averageValue, b.averageValue);
+            QCOMPARE(a.lastValue, b.lastValue);
+        }
+        QCOMPARE(cut.limitsByIndicator.keys().size(), expected.limitsByIndicator.keys().size());
+        for (auto it = expected.limitsByIndicator.cbegin(); it != expected.limitsByIndicator.cend(); ++it) {
+            QVERIFY(cut.limitsByIndicator.contains(it.key()));
+            QCOMPARE(cut.limitsByIndicator.value(it.key()).size(), it.value().size());
+        }
+    }
+
     // Both ends of the window are included; items without points in it are dropped; limits
     // that only touch the window are kept.
     void sliceIncludesBothEnds()

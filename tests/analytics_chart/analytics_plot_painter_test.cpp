@@ -356,17 +356,20 @@ private slots:
     // is the whole picture of the same window within antialiasing noise.
     void panningLayerMatchesAWholePicture_data()
     {
-        QTest::addColumn<int>("shiftMinutes");
+        QTest::addColumn<int>("shiftSeconds");
         QTest::addColumn<bool>("staleSeries");
-        QTest::newRow("later by 7 min, sliced again") << 7 << false;
-        QTest::newRow("earlier by 20 min, sliced again") << -20 << false;
-        QTest::newRow("later by 9 min, the old slice") << 9 << true;
-        QTest::newRow("earlier by 40 min, the old slice") << -40 << true;
+        QTest::newRow("later by 7 min, sliced again") << 7 * 60 << false;
+        QTest::newRow("earlier by 20 min, sliced again") << -20 * 60 << false;
+        // 13.4 px: the frame moves 13 px, to 7.8 min, while the slice begins at 8 min 3 s,
+        // past the 8 min point the shown picture holds.
+        QTest::newRow("later by 8 min 3 s, sliced again") << 8 * 60 + 3 << false;
+        QTest::newRow("later by 9 min, the old slice") << 9 * 60 << true;
+        QTest::newRow("earlier by 40 min, the old slice") << -40 * 60 << true;
     }
 
     void panningLayerMatchesAWholePicture()
     {
-        QFETCH(int, shiftMinutes);
+        QFETCH(int, shiftSeconds);
         QFETCH(bool, staleSeries);
         const QSize size(1058, 448);
         const DateTime from = t0.addHours(2);
@@ -374,7 +377,7 @@ private slots:
         layer.update(panFixture(from, from), size, 1, true);
         QCOMPARE(layer.wholeRepaints(), 1);
 
-        const DateTime moved = from.addMinutes(shiftMinutes);
+        const DateTime moved = from.addSeconds(shiftSeconds);
         const AnalyticsPlotPainter framed = layer.update(panFixture(moved, staleSeries ? from : moved), size, 1, true);
         QCOMPARE(layer.wholeRepaints(), 1);
         QCOMPARE(layer.stripRepaints(), 1);

@@ -17,7 +17,8 @@ void ModelsTest::measurementLastValues()
         "indicator": "air_temperature", "source_type": "sensor", "value": "12,5",
         "measured_at": "2024-05-01T07:00:00Z", "status": "ok",
         "sensors": [{"sensor_id": 15, "sensor_status": "online", "value": 7, "measured_at": "NULL", "status": null},
-                    {"sensor_id": "s2", "value": "n/a", "measured_at": "yesterday"}]
+                    {"sensor_id": "s2", "value": "n/a", "measured_at": "yesterday"},
+                    {"sensor_id": "s3", "sensor_status": "online", "status": "warning"}]
     })");
     QVERIFY(writesBackTheSame<MeasurementLastItem>(fixture));
     const MeasurementLastItem item = MeasurementLastItem::fromJson(fixture);
@@ -29,6 +30,11 @@ void ModelsTest::measurementLastValues()
     QCOMPARE(item.sensors.at(0).measuredAt, std::nullopt);
     QCOMPARE(item.sensors.at(1).value, std::nullopt);
     QCOMPARE(item.sensors.at(1).measuredAt, std::nullopt);
+    // A status met again is the same text; one that differs is read anew.
+    QCOMPARE(item.sensors.at(1).sensorStatus, std::nullopt);
+    QCOMPARE(item.sensors.at(2).sensorStatus, QString("online"));
+    QCOMPARE(item.sensors.at(0).status, std::nullopt);
+    QCOMPARE(item.sensors.at(2).status, QString("warning"));
     QCOMPARE(MeasurementLastItem::fromJson(jsonObject(R"({"measured_at": "  "})")).measuredAt, std::nullopt);
     QCOMPARE(MeasurementLastItem::fromJson({}).indicator, QString(""));
     QVERIFY(!readError([] { MeasurementLastItem::fromJson(jsonObject(R"({"sensors": {}})")); }).isNull());

@@ -177,6 +177,7 @@ bool AnalyticsChartPageController::_hasCoverageFor(const DateTime &start, const 
 void AnalyticsChartPageController::_resetPrefetchCache()
 {
     _prefetchItems.clear();
+    _prefetchSeries = AnalyticsSeriesCache();
     _prefetchStart.reset();
     _prefetchEnd.reset();
     _prefetchSectionId.reset();
@@ -719,8 +720,10 @@ void AnalyticsChartPageController::_applyCachedVisibleSliceIfAvailable(bool forc
     if (!_currentSectionId || _currentSectionId->isEmpty() || !visibleStart.value() || !visibleEnd.value()
         || _prefetchItems.isEmpty())
         return;
-    // Built from the cache's points in place: a pan applies this many times a second.
-    BuildAnalyticsSeriesResult built = _buildSeriesUseCase.call(_prefetchItems, *visibleStart.value(), *visibleEnd.value());
+    // Cut from the cache's series, built once: a pan applies this many times a second.
+    if (!_prefetchSeries.isBuiltFrom(_prefetchItems))
+        _prefetchSeries = AnalyticsSeriesCache(_prefetchItems);
+    BuildAnalyticsSeriesResult built = _prefetchSeries.window(*visibleStart.value(), *visibleEnd.value());
     if (built.limitsByIndicator.isEmpty())
         return;
     const QList<AnalyticsChartSeries> stable = _stabilizeSeriesColors(std::move(built.series));

@@ -213,6 +213,8 @@ private:
     std::optional<DateTime> _noMoreDataBefore;
     std::optional<DateTime> _noMoreDataAfter;
     QList<MeasurementPlotItem> _prefetchItems;
+    // The series of _prefetchItems, built at the first pan after they changed.
+    AnalyticsSeriesCache _prefetchSeries;
     std::optional<DateTime> _prefetchStart;
     std::optional<DateTime> _prefetchEnd;
     std::optional<QString> _prefetchSectionId;

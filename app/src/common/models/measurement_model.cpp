@@ -84,6 +84,38 @@ private:
     RepeatedText<std::optional<QString>> _status;
 };
 
+// The per-sensor values of a latest value: taken in one walk over each object, with the
+// statuses that repeat from sensor to sensor made once per run of equal texts.
+enum LastSensorField { lastSensorId, lastSensorStatus, lastSensorValue, lastSensorMeasuredAt, lastSensorValueStatus };
+
+const JsonKeys &lastSensorKeys()
+{
+    static const JsonKeys keys{QLatin1StringView("sensor_id"), QLatin1StringView("sensor_status"),
+                               QLatin1StringView("value"), QLatin1StringView("measured_at"),
+                               QLatin1StringView("status")};
+    return keys;
+}
+
+class LastSensorValueReader
+{
+public:
+    MeasurementLastSensorValue read(const QJsonObject &json)
+    {
+        const JsonFields fields(json, lastSensorKeys());
+        MeasurementLastSensorValue value;
+        value.sensorId = JsonRead::textOrEmpty(fields.value(lastSensorId));
+        value.sensorStatus = _sensorStatus.read(fields, lastSensorStatus, &JsonRead::textFormOrAbsent);
+        value.value = lastValueNumber(fields.value(lastSensorValue));
+        value.measuredAt = lastValueTime(fields.value(lastSensorMeasuredAt));
+        value.status = _status.read(fields, lastSensorValueStatus, &JsonRead::textFormOrAbsent);
+        return value;
+    }
+
+private:
+    RepeatedText<std::optional<QString>> _sensorStatus;
+    RepeatedText<std::optional<QString>> _status;
+};
+
 QString utcQueryText(const DateTime &time)
 {
     return time.isUtc() ? time.toIsoString() : GrowingAreaTimeConverter::toBackendUtcIsoString(time);
@@ -105,10 +137,7 @@ std::optional<SourceType> SourceTypeX::tryParse(const std::optional<QString> &te
 
 MeasurementLastSensorValue MeasurementLastSensorValue::fromJson(const QJsonObject &json)
 {
-    return {JsonRead::textOrEmpty(json.value(QStringLiteral("sensor_id"))),
-            JsonRead::textFormOrAbsent(json.value(QStringLiteral("sensor_status"))),
-            lastValueNumber(json.value(QStringLiteral("value"))), lastValueTime(json.value(QStringLiteral("measured_at"))),
-            JsonRead::textFormOrAbsent(json.value(QStringLiteral("status")))};
+    return LastSensorValueReader().read(json);
 }
 
 QJsonObject MeasurementLastSensorValue::toJson() const
@@ -128,7 +157,9 @@ MeasurementLastItem MeasurementLastItem::fromJson(const QJsonObject &json)
     item.value = lastValueNumber(json.value(QStringLiteral("value")));
     item.measuredAt = lastValueTime(json.value(QStringLiteral("measured_at")));
     item.status = JsonRead::textFormOrAbsent(json.value(QStringLiteral("status")));
-    item.sensors = JsonRead::listOf(json, QStringLiteral("sensors"), &MeasurementLastSensorValue::fromJson);
+    LastSensorValueReader reader;
+    item.sensors = JsonRead::listOf(json, QStringLiteral("sensors"),
+                                    [&reader](const QJsonObject &sensor) { return reader.read(sensor); });
     return item;
 }
 

@@ -148,7 +148,8 @@ void LineChartPainterStatic::paint(QPainter &painter) const
         QColor runColor;
         const auto flush = [&] {
             if (run.size() >= 2) {
-                painter.setPen(QPen(runColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                // Miter joins: round ones cost an arc at every point (see the analytics plot).
+                painter.setPen(QPen(runColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::SvgMiterJoin));
                 KitPainting::drawPolylineInRuns(painter, run.constData(), run.size());
             }
             run.clear();

@@ -56,35 +56,42 @@ bool marksComparison(const std::optional<QString> &status)
         || text.compare(QLatin1StringView("compare"), Qt::CaseInsensitive) == 0;
 }
 
+void fillStatistics(AnalyticsChartSeries &series)
+{
+    const QList<AnalyticsChartPoint> &points = series.points;
+    if (points.isEmpty())
+        return;
+    double sum = 0;
+    double lo = points.front().value;
+    double hi = lo;
+    for (const AnalyticsChartPoint &point : points) {
+        sum += point.value;
+        lo = std::min(lo, point.value);
+        hi = std::max(hi, point.value);
+    }
+    series.minValue = lo;
+    series.maxValue = hi;
+    series.averageValue = sum / double(points.size());
+    series.lastValue = points.back().value;
+}
+
+const auto byTime = [](const AnalyticsChartPoint &a, const AnalyticsChartPoint &b) { return a.time < b.time; };
+
 AnalyticsChartSeries seriesOf(SeriesBuilder &builder)
 {
-    QList<AnalyticsChartPoint> points = std::move(builder.points);
-    const auto byTime = [](const AnalyticsChartPoint &a, const AnalyticsChartPoint &b) { return a.time < b.time; };
-    if (!std::is_sorted(points.cbegin(), points.cend(), byTime))
-        std::stable_sort(points.begin(), points.end(), byTime);
     AnalyticsChartSeries series{builder.key,        builder.indicator, builder.title, builder.sourceTitle,
                                 builder.sourceType, builder.unit,      builder.title, builder.color,
-                                builder.isComparison, {},              0,             0,
+                                builder.isComparison, std::move(builder.points), 0, 0,
                                 0,                  0};
-    if (!points.isEmpty()) {
-        double sum = 0;
-        double lo = points.front().value;
-        double hi = lo;
-        for (const AnalyticsChartPoint &point : points) {
-            sum += point.value;
-            lo = std::min(lo, point.value);
-            hi = std::max(hi, point.value);
-        }
-        series.minValue = lo;
-        series.maxValue = hi;
-        series.averageValue = sum / double(points.size());
-        series.lastValue = points.back().value;
-    }
-    series.points = std::move(points);
+    if (!std::is_sorted(series.points.cbegin(), series.points.cend(), byTime))
+        std::stable_sort(series.points.begin(), series.points.end(), byTime);
+    fillStatistics(series);
     return series;
 }
 
-void assignColors(QList<SeriesBuilder> &builders)
+// Works on builders and on finished series alike: both carry an indicator, a key and a colour.
+template<typename Series>
+void assignColors(QList<Series> &builders)
 {
     // Groups by indicator, in order of first appearance.
     QList<QString> codes;
@@ -106,7 +113,7 @@ void assignColors(QList<SeriesBuilder> &builders)
                   [&](qsizetype a, qsizetype b) { return builders.at(a).key < builders.at(b).key; });
         QSet<QRgb> used;
         for (qsizetype i = 0; i < members.size(); ++i) {
-            SeriesBuilder &builder = builders[members.at(i)];
+            Series &builder = builders[members.at(i)];
             builder.color = BuildAnalyticsSeriesUseCase::seriesColorForKey(code, builder.key, base, int(i), used);
         }
     }
@@ -144,12 +151,14 @@ BuildAnalyticsSeriesResult BuildAnalyticsSeriesUseCase::call(const QList<Measure
 }
 
 BuildAnalyticsSeriesResult BuildAnalyticsSeriesUseCase::_build(const QList<MeasurementPlotItem> &items,
-                                                               const std::optional<std::pair<DateTime, DateTime>> &window)
+                                                               const std::optional<std::pair<DateTime, DateTime>> &window,
+                                                               QList<PointOrigins> *origins)
 {
     BuildAnalyticsSeriesResult result;
     QList<SeriesBuilder> builders;
     QHash<QString, qsizetype> builderByKey;
-    for (const MeasurementPlotItem &item : items) {
+    for (qsizetype itemIndex = 0; itemIndex < items.size(); ++itemIndex) {
+        const MeasurementPlotItem &item = items.at(itemIndex);
         auto from = item.measurements.cbegin();
         auto to = item.measurements.cend();
         if (window) {
@@ -214,22 +223,112 @@ BuildAnalyticsSeriesResult BuildAnalyticsSeriesUseCase::_build(const QList<Measu
                     builder.unit = unit;
                     builders.append(std::move(builder));
                     builderByKey.insert(key, index);
+                    if (origins)
+                        origins->append({itemIndex, {}, {}});
                 }
                 seen.append({PointIdentity{point.sourceType, point.sensorId, point.sensorName}, index});
                 last = seen.size() - 1;
             }
             SeriesBuilder &builder = builders[index];
-            if (!builder.isComparison && marksComparison(point.status))
+            if (origins) {
+                PointOrigins &origin = (*origins)[index];
+                if (marksComparison(point.status)) {
+                    builder.isComparison = true;
+                    origin.comparisonPoints.append(builder.points.size());
+                }
+                origin.measurements.append(it - item.measurements.cbegin());
+            } else if (!builder.isComparison && marksComparison(point.status)) {
                 builder.isComparison = true;
+            }
             builder.points.append({point.measuredAt, point.value});
         }
     }
     assignColors(builders);
     result.series.reserve(builders.size());
     for (SeriesBuilder &builder : builders) {
-        if (!builder.points.isEmpty())
-            result.series.append(seriesOf(builder));
+        // A series that had to be sorted no longer follows its measurements: no origins.
+        if (origins && !std::is_sorted(builder.points.cbegin(), builder.points.cend(), byTime)) {
+            origins->clear();
+            origins = nullptr;
+        }
+        result.series.append(seriesOf(builder));
     }
+    return result;
+}
+
+AnalyticsSeriesCache::AnalyticsSeriesCache(const QList<MeasurementPlotItem> &items)
+    : _items(items)
+{
+    QSet<QString> indicators;
+    for (const MeasurementPlotItem &item : items)
+        indicators.insert(item.indicator);
+    // Series of one indicator met in two items would be one series of both: cut the plain way.
+    if (indicators.size() != items.size())
+        return;
+    QList<BuildAnalyticsSeriesUseCase::PointOrigins> origins;
+    _series = BuildAnalyticsSeriesUseCase::_build(items, std::nullopt, &origins).series;
+    _cuttable = origins.size() == _series.size();
+    if (_cuttable)
+        _origins = std::move(origins);
+    else
+        _series.clear();
+}
+
+BuildAnalyticsSeriesResult AnalyticsSeriesCache::window(const DateTime &start, const DateTime &end) const
+{
+    if (!_cuttable)
+        return BuildAnalyticsSeriesUseCase().call(_items, start, end);
+    BuildAnalyticsSeriesResult result;
+    // The parts of the cached series inside the window, in the order a build of the window
+    // meets them: item by item, within an item by the first point in the window.
+    struct Part {
+        qsizetype series;
+        qsizetype from;
+        qsizetype to;
+        qsizetype firstMeasurement;
+    };
+    QList<Part> parts;
+    qsizetype next = 0;
+    for (qsizetype itemIndex = 0; itemIndex < _items.size(); ++itemIndex) {
+        const QList<MeasurementPlotPoint> &measurements = _items.at(itemIndex).measurements;
+        const auto from = std::lower_bound(measurements.cbegin(), measurements.cend(), start,
+                                           [](const MeasurementPlotPoint &p, const DateTime &t) { return p.measuredAt < t; });
+        const auto to = std::upper_bound(from, measurements.cend(), end,
+                                         [](const DateTime &t, const MeasurementPlotPoint &p) { return t < p.measuredAt; });
+        const qsizetype firstOfItem = parts.size();
+        const qsizetype begin = from - measurements.cbegin();
+        const qsizetype past = to - measurements.cbegin();
+        for (; next < _series.size() && _origins.at(next).item == itemIndex; ++next) {
+            if (from == to)
+                continue;
+            const QList<qsizetype> &origin = _origins.at(next).measurements;
+            const qsizetype a = std::lower_bound(origin.cbegin(), origin.cend(), begin) - origin.cbegin();
+            const qsizetype b = std::lower_bound(origin.cbegin() + a, origin.cend(), past) - origin.cbegin();
+            if (a < b)
+                parts.append({next, a, b, origin.at(a)});
+        }
+        if (from == to)
+            continue;
+        QList<MeasurementIndicatorLimit> touching;
+        for (const MeasurementIndicatorLimit &limit : _items.at(itemIndex).indicatorLimits) {
+            if (!(limit.end < start) && !(limit.start > end))
+                touching.append(limit);
+        }
+        result.limitsByIndicator.insert(_items.at(itemIndex).indicator, touching);
+        std::sort(parts.begin() + firstOfItem, parts.end(),
+                  [](const Part &a, const Part &b) { return a.firstMeasurement < b.firstMeasurement; });
+    }
+    result.series.reserve(parts.size());
+    for (const Part &part : parts) {
+        AnalyticsChartSeries series = _series.at(part.series);
+        series.points = series.points.mid(part.from, part.to - part.from);
+        const QList<qsizetype> &marks = _origins.at(part.series).comparisonPoints;
+        const auto mark = std::lower_bound(marks.cbegin(), marks.cend(), part.from);
+        series.isComparison = mark != marks.cend() && *mark < part.to;
+        fillStatistics(series);
+        result.series.append(std::move(series));
+    }
+    assignColors(result.series);
     return result;
 }
 

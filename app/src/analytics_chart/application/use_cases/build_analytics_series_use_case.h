@@ -36,7 +36,40 @@ public:
                                     QSet<QRgb> &used);
     static QColor buildSeriesVariant(const QColor &base, int candidate, int index, std::uint32_t hash);
 
+    // Where each point of a built series came from, for AnalyticsSeriesCache.
+    struct PointOrigins {
+        qsizetype item = 0;
+        QList<qsizetype> measurements;     // each point's index among its item's measurements
+        QList<qsizetype> comparisonPoints; // the points whose status marks a comparison
+    };
+
 private:
+    friend class AnalyticsSeriesCache;
+    // With `origins`, one entry per returned series; left empty when a series had to be
+    // sorted (its points then no longer follow their measurements).
     static BuildAnalyticsSeriesResult _build(const QList<MeasurementPlotItem> &items,
-                                             const std::optional<std::pair<DateTime, DateTime>> &window);
+                                             const std::optional<std::pair<DateTime, DateTime>> &window,
+                                             QList<PointOrigins> *origins = nullptr);
+};
+
+// The series of the whole prefetch cache, built once, from which every window of a pan is cut:
+// a window then costs two binary searches and one block copy per series instead of reading
+// every point of the window again. `window` gives exactly what
+// BuildAnalyticsSeriesUseCase().call(items, start, end) gives (order, colours, statistics,
+// comparison marks, limits); items it cannot cut that way (an indicator in two items, points
+// out of time order) are built the plain way.
+class AnalyticsSeriesCache {
+public:
+    AnalyticsSeriesCache() = default;
+    explicit AnalyticsSeriesCache(const QList<MeasurementPlotItem> &items);
+
+    // Whether this cache was built from this very list (not a copy that was changed since).
+    bool isBuiltFrom(const QList<MeasurementPlotItem> &items) const { return _items.isSharedWith(items); }
+    BuildAnalyticsSeriesResult window(const DateTime &start, const DateTime &end) const;
+
+private:
+    QList<MeasurementPlotItem> _items;
+    QList<AnalyticsChartSeries> _series; // every point of each series, in build order
+    QList<BuildAnalyticsSeriesUseCase::PointOrigins> _origins;
+    bool _cuttable = false;
 };

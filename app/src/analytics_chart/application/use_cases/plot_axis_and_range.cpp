@@ -5,45 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
-AxisBounds CalculatePlotAxisUseCase::call(const QList<MeasurementIndicatorLimit> &limits,
-                                          const std::optional<QString> &focusedSeriesKey,
-                                          const LimitsLookup &limitsLookup,
-                                          const QList<AnalyticsChartSeries> &series) const
-{
-    const AxisBounds empty{0, 110};
-    if (series.isEmpty())
-        return empty;
-    const AnalyticsChartSeries *focused = nullptr;
-    if (focusedSeriesKey) {
-        const auto found = std::find_if(series.cbegin(), series.cend(),
-                                        [&](const AnalyticsChartSeries &s) { return s.key == *focusedSeriesKey; });
-        if (found != series.cend())
-            focused = &*found;
-    }
-    QList<double> values;
-    QList<MeasurementIndicatorLimit> usedLimits = limits;
-    if (focused) {
-        usedLimits = limitsLookup ? limitsLookup(focused->indicator) : QList<MeasurementIndicatorLimit>();
-        for (const AnalyticsChartPoint &point : focused->points)
-            values.append(point.value);
-    } else {
-        for (const AnalyticsChartSeries &s : series) {
-            for (const AnalyticsChartPoint &point : s.points)
-                values.append(point.value);
-        }
-    }
-    if (values.isEmpty())
-        return empty;
-    const AxisBounds padded = boundsWithPadding(values, usedLimits);
-    return niceAxis(padded.min, padded.max);
-}
+namespace {
 
-AxisBounds CalculatePlotAxisUseCase::boundsWithPadding(const QList<double> &values,
-                                                       const QList<MeasurementIndicatorLimit> &limits)
+AxisBounds paddedBounds(double lo, double hi, const QList<MeasurementIndicatorLimit> &limits)
 {
-    double lo = *std::min_element(values.cbegin(), values.cend());
-    double hi = *std::max_element(values.cbegin(), values.cend());
     for (const MeasurementIndicatorLimit &limit : limits) {
         lo = std::min(lo, limit.min);
         hi = std::max(hi, limit.max);
@@ -60,6 +28,55 @@ AxisBounds CalculatePlotAxisUseCase::boundsWithPadding(const QList<double> &valu
     const double topPad = std::max(span * 0.1, 1.0);
     const double bottomPad = hi > 0 && lo >= -50 ? std::max(std::abs(lo) * 0.25, 0.5) : std::max(span * 0.05, 1.0);
     return {lo - bottomPad, hi + topPad};
+}
+
+} // namespace
+
+AxisBounds CalculatePlotAxisUseCase::call(const QList<MeasurementIndicatorLimit> &limits,
+                                          const std::optional<QString> &focusedSeriesKey,
+                                          const LimitsLookup &limitsLookup,
+                                          const QList<AnalyticsChartSeries> &series) const
+{
+    const AxisBounds empty{0, 110};
+    if (series.isEmpty())
+        return empty;
+    const AnalyticsChartSeries *focused = nullptr;
+    if (focusedSeriesKey) {
+        const auto found = std::find_if(series.cbegin(), series.cend(),
+                                        [&](const AnalyticsChartSeries &s) { return s.key == *focusedSeriesKey; });
+        if (found != series.cend())
+            focused = &*found;
+    }
+    // The lowest and highest drawn value, read in place: a pan asks for this with every
+    // slice of tens of thousands of points.
+    std::optional<std::pair<double, double>> range;
+    const auto take = [&range](const AnalyticsChartSeries &s) {
+        for (const AnalyticsChartPoint &point : s.points) {
+            if (!range)
+                range = std::pair(point.value, point.value);
+            range->first = std::min(range->first, point.value);
+            range->second = std::max(range->second, point.value);
+        }
+    };
+    QList<MeasurementIndicatorLimit> usedLimits = limits;
+    if (focused) {
+        usedLimits = limitsLookup ? limitsLookup(focused->indicator) : QList<MeasurementIndicatorLimit>();
+        take(*focused);
+    } else {
+        for (const AnalyticsChartSeries &s : series)
+            take(s);
+    }
+    if (!range)
+        return empty;
+    const AxisBounds padded = paddedBounds(range->first, range->second, usedLimits);
+    return niceAxis(padded.min, padded.max);
+}
+
+AxisBounds CalculatePlotAxisUseCase::boundsWithPadding(const QList<double> &values,
+                                                       const QList<MeasurementIndicatorLimit> &limits)
+{
+    return paddedBounds(*std::min_element(values.cbegin(), values.cend()), *std::max_element(values.cbegin(), values.cend()),
+                        limits);
 }
 
 AxisBounds CalculatePlotAxisUseCase::niceAxis(double min, double max)

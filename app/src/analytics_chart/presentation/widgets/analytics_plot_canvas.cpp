@@ -880,12 +880,11 @@ QString AnalyticsPlotCanvas::timeLabelText() const
             + dayMonthTime(transition->time);
     if (!_activeTime)
         return {};
+    // Each series' points are sorted by time: its last one is its latest.
     std::optional<DateTime> latest;
     for (const AnalyticsChartSeries &s : _inputs.series) {
-        for (const AnalyticsChartPoint &p : s.points) {
-            if (!latest || p.time > *latest)
-                latest = p.time;
-        }
+        if (!s.points.isEmpty() && (!latest || s.points.last().time > *latest))
+            latest = s.points.last().time;
     }
     QString timeText;
     const qint64 minutesFromNow =

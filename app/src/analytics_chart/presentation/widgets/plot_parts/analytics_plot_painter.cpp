@@ -349,7 +349,10 @@ void AnalyticsPlotPainter::_drawSeries(QPainter &painter, const AnalyticsChartSe
 
     QPen pen(color, selected ? 2.0 : 1.5);
     pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    // A round join costs the raster engine an arc at every point, most of a repaint; a miter
+    // looks the same on these gentle turns and falls back to a bevel at sharp ones, so the
+    // peaks of a dense line do not grow spikes.
+    pen.setJoinStyle(Qt::SvgMiterJoin);
 
     if (s.isComparison) {
         // Dashes of 8 px every 14 px, restarting at every point.

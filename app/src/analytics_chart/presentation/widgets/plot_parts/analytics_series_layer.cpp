@@ -66,10 +66,14 @@ std::optional<std::pair<double, double>> AnalyticsSeriesLayer::_keptColumns(cons
             continue;
         if (shown.isEmpty())
             return std::nullopt;
-        // …between the first and last points the picture was drawn from, where the points
-        // are still the same: a picture draws nothing beyond its series' points.
-        const DateTime drawnFrom = std::max(overlapFrom, shown.first().time);
-        const DateTime drawnTo = std::min(overlapTo, shown.last().time);
+        // …between the first and last points both pictures are drawn from, where the points
+        // are still the same: a picture draws nothing beyond its series' points. (A new slice
+        // is cut at the exact window, the frame at whole pixels: either may hold a point at
+        // the edge that the other does not.)
+        if (next.isEmpty())
+            return std::nullopt;
+        const DateTime drawnFrom = std::max({overlapFrom, shown.first().time, next.first().time});
+        const DateTime drawnTo = std::min({overlapTo, shown.last().time, next.last().time});
         const auto [n0, n1] = pointsWithin(next, drawnFrom, drawnTo);
         if (n0 == n1)
             return std::nullopt;

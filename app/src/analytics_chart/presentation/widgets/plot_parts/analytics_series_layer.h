@@ -31,8 +31,8 @@ public:
 private:
     // The columns of the scrolled pixmap that already show `framed` (moved by `shift` pixels
     // from what is shown): inside both windows and, for every series, between the first and
-    // last points the pixmap was drawn from, where those points are still the same. None when
-    // nothing can be kept.
+    // last points both pictures are drawn from, where those points are still the same. None
+    // when nothing can be kept.
     std::optional<std::pair<double, double>> _keptColumns(const AnalyticsPlotPainter &framed, double plotWidth,
                                                           double shift) const;
     void _paintWhole(const AnalyticsPlotPainter &painter, QSize size, qreal devicePixelRatio);
