@@ -127,15 +127,6 @@ std::function<bool(QWidget *)> holding(const QString &text)
     };
 }
 
-template<typename T>
-T *shown(QWidget &root)
-{
-    for (T *candidate : root.findChildren<T *>())
-        if (candidate->isVisible())
-            return candidate;
-    return nullptr;
-}
-
 // The editor inside a widget of the window (a kit field wraps its editor).
 QWidget *editorInside(QWidget *wrapper)
 {
@@ -157,7 +148,7 @@ void saveOrLeave(KitButton *save, const std::function<void()> &leave)
 } // namespace
 
 // The test's hold on the running application: how a row reaches its screen.
-class Session {
+class Session : public FarmWay {
 public:
     Session(RunningApp &app, DemoBackendProcess &backend)
         : app(app)
@@ -167,27 +158,6 @@ public:
 
     RunningApp &app;
     DemoBackendProcess &backend;
-
-    MainMenuController &menu() { return *registry().find<MainMenuController>(); }
-
-    void backToMainMenu() { demo_harness::backToMainMenu(); }
-
-    QString areaId(const QString &name) { return seededAreaId(menu(), name); }
-
-    // The inner page of a seeded growing area, loaded, on the given tab.
-    InnerGrowingAreaPageController *openInnerPage(const QString &name, int tab)
-    {
-        backToMainMenu();
-        _innerPages.open(menu(), name);
-        if (QTest::currentTestFailed())
-            return nullptr;
-        auto *inner = registry().find<InnerGrowingAreaPageController>();
-        if (!waitUntil([inner] { return !inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(); }, slow))
-            return nullptr;
-        registry().find<InnerPageController>()->onTabClick(tab);
-        widget_helpers::settle();
-        return inner;
-    }
 
     // The growing-area settings dialog over a seeded area's inner page, on the given screen.
     GrowingAreaSettingsDialog *openSettingsDialog(const QString &area, SettingsScreen screen)
@@ -290,9 +260,6 @@ public:
         waitUntil([&] { return (found = shownEditor(app.window, pick)) != nullptr; }, slow);
         return found;
     }
-
-private:
-    InnerPageOpener _innerPages;
 };
 
 namespace {
