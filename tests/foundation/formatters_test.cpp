@@ -132,6 +132,7 @@ private slots:
         QTest::newRow("1,5") << "" << "1,5" << "1.5";
         QTest::newRow("a unit after the number") << "3" << "12 kg" << "3";
         QTest::newRow("a letter typed inside") << "12" << "1a2" << "12";
+        QTest::newRow("a second point") << "" << "1.2.3" << "1.2";
         QTest::newRow("ten thousand digits") << "" << QString(10000, u'9') << QString(10000, u'9');
         // A field that holds no such number (set by the screen) still gives the leading part.
         QTest::newRow("from a text that is no number") << "-5" << "-" << "";

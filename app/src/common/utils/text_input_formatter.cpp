@@ -1,5 +1,7 @@
 #include "common/utils/text_input_formatter.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 
 namespace {
@@ -39,10 +41,12 @@ TextEditingValue DecimalTextInputFormatter::formatEditUpdate(const TextEditingVa
     static const QRegularExpression leadingDecimal(QStringLiteral("^[0-9]*\\.?[0-9]*"));
     const auto leadingPart = [](const QString &text) { return leadingDecimal.match(text).captured(0); };
     const QString leading = leadingPart(newValue.text);
-    // An edit that would cut a number short ("1e309" or "12 kg" pasted, a letter typed inside
-    // "12") is refused: the field keeps its number rather than showing, and autosaving, the
-    // front of another one.
-    if (leading.size() < newValue.text.size() && leadingPart(oldValue.text) == oldValue.text)
+    // An edit whose cut-off part holds a letter ("1e309", "NaN" or "12 kg" pasted, a letter
+    // typed inside "12") is refused: the field keeps its number rather than showing, and
+    // autosaving, the front of another one. A second point ("1.2.3") still keeps "1.2".
+    const QStringView cutOff = QStringView(newValue.text).mid(leading.size());
+    const bool cutsALetter = std::any_of(cutOff.begin(), cutOff.end(), [](QChar c) { return c.isLetter(); });
+    if (cutsALetter && leadingPart(oldValue.text) == oldValue.text)
         return oldValue;
     TextEditingValue value = newValue;
     value.text = leading;

@@ -36,7 +36,7 @@ public:
 
 // Keeps the leading part of the text made of digits, at most one point and digits; decimal
 // fields run it after CommaTextInputFormatter, so "1,5" becomes "1.5". An edit of a field
-// that holds such a number is refused instead when it would cut the new text short, so a
+// that holds such a number is refused instead when the part it would cut holds a letter, so a
 // pasted "1e309" never becomes "1".
 class DecimalTextInputFormatter final : public TextInputFormatter {
 public:
