@@ -1,12 +1,15 @@
 // The monitoring table in two pairs, each measured in the same run:
 // - a week with every catalogue parameter, from the bytes that arrive to the grid's rows and
-//   cell values, against the bare JSON parse of the same bytes;
+//   cell values, against the bare JSON parse of the same bytes (and the same through Qt's
+//   decoded objects, the way it was read before);
 // - a cell-edit reply (the whole week, one value changed) applied by the controller and the
-//   grid painted again at 1280 x 800, for the 151 parameters against the first 12: the grid
+//   grid painted once at 1280 x 800, for the 151 parameters against the first 12: the grid
 //   paints only the rows in view, so what grows with the rows is the apply step.
 
 #include "paired_timing.h"
 
+#include "common/models/json_fields.h"
+#include "inner_page/monitoring_table/domain/monitoring_table_repository.h"
 #include "inner_page/monitoring_table/models/monitoring_definitions.h"
 #include "inner_page/monitoring_table/models/monitoring_table_model.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_rows.h"
@@ -93,6 +96,9 @@ class MonitoringTableBenchmark : public QObject {
             window->resize(size);
             window->show();
             QCoreApplication::processEvents();
+            // One paint per reply, the one measured: a shown window would paint the grid a
+            // second time from the event loop.
+            window->hide();
         }
 
         void editReply()
@@ -112,6 +118,8 @@ private slots:
         _week = QJsonDocument(weekJson(MonitoringDefinitions::allParameterKeys(), 0)).toJson(QJsonDocument::Compact);
     }
 
+    // The application's road: the reply read from its bytes (as the provider hands it on) by
+    // the repository, then the grid's rows and values.
     void weekOfEveryParameter()
     {
         qsizetype parsed = 0;
@@ -122,14 +130,34 @@ private slots:
             "151-parameter week into rows and values", "bare parse",
             [&] { parsed = QJsonDocument::fromJson(_week).object().size(); },
             [&] {
-                const MonitoringTableModel table = MonitoringTableModel::fromJson(HttpResponse::decodeBody(_week).toObject());
-                rows = MonitoringRows::buildRows(table, identity).size();
-                values = MonitoringRows::buildValues(table, {}).size();
+                ProviderReply reply = ProviderReply::status(200);
+                if (std::optional<JsonTape> tape = JsonTape::parse(_week))
+                    reply.tape = std::make_shared<const JsonTape>(std::move(*tape));
+                const auto table = MonitoringTableRepository::parse(reply, u"");
+                rows = MonitoringRows::buildRows(table.value(), identity).size();
+                values = MonitoringRows::buildValues(table.value(), {}).size();
             });
         QCOMPARE(rows, 151 + 7);
         QCOMPARE(values, 151 * 7);
         QVERIFY(parsed > 0);
         Q_UNUSED(timing);
+    }
+
+    // The same week decoded into Qt's objects first, as it was read before.
+    void weekThroughDecodedObjects()
+    {
+        qsizetype parsed = 0;
+        qsizetype values = 0;
+        const auto identity = [](const QString &key) { return key; };
+        comparePaired(
+            "151-parameter week through decoded objects", "bare parse",
+            [&] { parsed = QJsonDocument::fromJson(_week).object().size(); },
+            [&] {
+                const MonitoringTableModel table = MonitoringTableModel::fromJson(HttpResponse::decodeBody(_week).toObject());
+                values = MonitoringRows::buildRows(table, identity).size() + MonitoringRows::buildValues(table, {}).size();
+            });
+        QCOMPARE(values, 151 + 7 + 151 * 7);
+        QVERIFY(parsed > 0);
     }
 
     void cellEditReplyAppliedAndPainted()

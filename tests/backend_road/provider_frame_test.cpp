@@ -218,8 +218,12 @@ private slots:
         row("cut-off object", BodyCheck::object, FakeReply::raw(200, R"({"id": [1, )", type), "500 unreadable", false);
         row("a JSON text", BodyCheck::object, FakeReply::raw(200, R"("id")", type), "500", false);
         row("empty", BodyCheck::object, FakeReply::empty(200), "500", false);
-        row("unchanged keeps the decoded road", BodyCheck::unchanged, FakeReply::json(200, object("id", 1)),
-            R"(200 {"id":1})", false);
+        // The unchanged check passes whatever came: an object or a list from the bytes, the rest
+        // (a JSON null, which reads as "nothing there") decoded.
+        row("unchanged, an object", BodyCheck::unchanged, FakeReply::json(200, object("id", 1)), R"(200 {"id":1})",
+            true);
+        row("unchanged, a list", BodyCheck::unchanged, FakeReply::json(200, QJsonArray{1, 2}), "200 [1,2]", true);
+        row("unchanged, null", BodyCheck::unchanged, FakeReply::raw(200, "null", type), "200 null", false);
     }
     void bodiesFromBytes()
     {

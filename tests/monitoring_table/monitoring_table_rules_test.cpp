@@ -3,7 +3,9 @@
 
 #include "common/converters/date_time.h"
 #include "common/models/json_fields.h"
+#include "common/models/json_read.h"
 #include "inner_page/monitoring_table/models/monitoring_definitions.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_rows.h"
 #include "inner_page/monitoring_table/models/monitoring_table_model.h"
 #include "inner_page/monitoring_table/models/monitoring_week.h"
 #include "inner_page/monitoring_table/monitoring_table_log.h"
@@ -12,6 +14,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
+
+#include <bit>
 
 namespace monitoring_table_rules_test {
 
@@ -132,6 +136,23 @@ private slots:
         QCOMPARE(fromBytes.keyDate(u"cut_date"_qs), QDate(2025, 2, 2));
         const MonitoringTableModel decoded = MonitoringTableModel::fromJson(parse(bytes));
         QCOMPARE(decoded.keyDates, fromBytes.keyDates);
+    }
+
+    // A cell's number is read without the general parser where it can be: the result must be
+    // the parser's, to the last bit and the sign of a zero, and every other text the parser's.
+    void cellNumbersReadAsTheParserReadsThem()
+    {
+        const QStringList texts{u"12"_qs, u"12,5"_qs, u"-0.75"_qs, u"0"_qs, u"-0"_qs, u"0,1"_qs, u"2.675"_qs,
+                                u"123456789012345"_qs, u"12345678901234,5"_qs, u"1234567890123456"_qs,
+                                u"0.000000000000001"_qs, u"9007199254740993"_qs, u"12."_qs, u".5"_qs,
+                                u"1,2,3"_qs, u"+5"_qs, u" 7 "_qs, u"1e3"_qs, u"-"_qs, u""_qs, u"abc"_qs, u"٣"_qs};
+        for (const QString &text : texts) {
+            const std::optional<double> read = MonitoringRows::tryParseNumber(text);
+            const std::optional<double> parsed = JsonRead::parseDecimalWithComma(text);
+            QVERIFY2(read.has_value() == parsed.has_value(), qPrintable(text));
+            if (read)
+                QVERIFY2(std::bit_cast<quint64>(*read) == std::bit_cast<quint64>(*parsed), qPrintable(text));
+        }
     }
 
     void readsEntries_data()

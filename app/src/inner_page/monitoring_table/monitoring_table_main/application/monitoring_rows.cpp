@@ -3,9 +3,50 @@
 #include "common/models/json_read.h"
 #include "inner_page/monitoring_table/models/monitoring_definitions.h"
 
+#include <algorithm>
+
+
+namespace {
+
+// The form nearly every cell holds ("12", "12,5", "-0.75"), read without the general parser:
+// at most 15 digits, so the digits make an exact integer and one division by an exact power
+// of ten rounds as the parser does. None for anything else, which the parser reads.
+std::optional<double> plainMonitoringDecimal(QStringView text)
+{
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qsizetype at = 0;
+    const bool negative = !text.isEmpty() && text.front() == u'-';
+    if (negative)
+        ++at;
+    qint64 digits = 0;
+    int count = 0;
+    int fraction = -1; // digits after the separator; -1 before it
+    for (; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++count > 15)
+                return std::nullopt;
+            digits = digits * 10 + (c - u'0');
+            if (fraction >= 0)
+                ++fraction;
+        } else if ((c == u',' || c == u'.') && fraction < 0 && count > 0) {
+            fraction = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || fraction == 0)
+        return std::nullopt;
+    const double value = double(digits) / powersOfTen[std::max(fraction, 0)];
+    return negative ? -value : value;
+}
+
+} // namespace
 
 std::optional<double> MonitoringRows::tryParseNumber(const QString &text)
 {
+    if (const std::optional<double> plain = plainMonitoringDecimal(text))
+        return plain;
     return JsonRead::parseDecimalWithComma(text);
 }
 

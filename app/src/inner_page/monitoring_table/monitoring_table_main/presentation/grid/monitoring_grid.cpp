@@ -12,6 +12,7 @@
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,6 +27,46 @@ namespace {
 
 const QColor highlightColor{0xFFF6F6F6u};
 const QColor hintColor{0xFFDCDCDCu};
+
+// The elided form of the texts the grid draws, by text, font and width: eliding shapes the
+// whole text, and a paint draws the same few hundred texts as the last one did. Bounded, so
+// scrolling through long tables cannot grow it without end.
+struct GridElidedKey
+{
+    QString text;
+    double fontSize;
+    int weight;
+    std::optional<double> wordSpacing;
+    double width;
+    friend bool operator==(const GridElidedKey &, const GridElidedKey &) = default;
+    friend size_t qHash(const GridElidedKey &key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.text, key.fontSize, key.weight, key.width);
+    }
+};
+
+QString gridElidedText(const TextStyle &style, const QString &text, double width)
+{
+    using Key = GridElidedKey;
+    static QHash<Key, QString> elided;
+    const Key key{text, style.fontSize, style.weight, style.wordSpacing, width};
+    if (const auto it = elided.constFind(key); it != elided.cend())
+        return *it;
+    if (elided.size() >= 4096)
+        elided.clear();
+    return *elided.insert(key, KitText::metrics(style).elidedText(text, Qt::ElideRight, width));
+}
+
+// KitText::drawLine with the elided text kept between paints; the same drawing otherwise.
+void drawGridLine(QPainter &painter, const QRectF &box, const TextStyle &style, const QString &text,
+                  Qt::Alignment alignment = Qt::AlignCenter)
+{
+    painter.save();
+    painter.setFont(style.font());
+    painter.setPen(style.color);
+    painter.drawText(box, int(alignment | Qt::TextSingleLine), gridElidedText(style, text, box.width()));
+    painter.restore();
+}
 
 bool isArrow(int key)
 {
@@ -79,15 +120,25 @@ QRectF weatherIconRect(const QRectF &cell)
     return {cell.left() + 8, cell.center().y() - 10, 20, 20};
 }
 
+// The marker drawn once per size and pixel ratio: most automatic cells show it, and its
+// letter's font was looked up again for every cell of every paint.
 void paintAutomaticMarker(QPainter &painter, const QRectF &marker)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::lavender);
-    painter.drawEllipse(marker);
-    painter.restore();
-    KitText::drawLine(painter, marker, KitText::style(KitColors::purple, 9, 400), QStringLiteral("A"));
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    static QImage drawn;
+    if (drawn.isNull() || drawn.deviceIndependentSize() != marker.size() || drawn.devicePixelRatio() != ratio) {
+        drawn = QImage((marker.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        QPainter onMarker(&drawn);
+        const QRectF box(QPointF(0, 0), marker.size());
+        onMarker.setRenderHint(QPainter::Antialiasing);
+        onMarker.setPen(Qt::NoPen);
+        onMarker.setBrush(KitColors::lavender);
+        onMarker.drawEllipse(box);
+        drawGridLine(onMarker, box, KitText::style(KitColors::purple, 9, 400), QStringLiteral("A"));
+    }
+    painter.drawImage(marker.topLeft(), drawn);
 }
 
 void paintInfoSign(QPainter &painter, const QRectF &sign)
@@ -343,7 +394,7 @@ void MonitoringPhotoBubble::paintEvent(QPaintEvent *)
         painter.setPen(QPen(KitColors::black, 1.6, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(icon.center().x(), icon.top()), QPointF(icon.center().x(), icon.bottom()));
         painter.drawLine(QPointF(icon.left(), icon.center().y()), QPointF(icon.right(), icon.center().y()));
-        KitText::drawLine(painter, QRectF(icon.right() + 8, 0, width() - icon.right() - 8 - 16, height()),
+        drawGridLine(painter, QRectF(icon.right() + 8, 0, width() - icon.right() - 8 - 16, height()),
                           KitText::style(KitColors::black, 14, 400), translate(QStringLiteral("add_photo_action")),
                           Qt::AlignVCenter | Qt::AlignLeft);
         return;
@@ -1112,16 +1163,16 @@ void MonitoringGrid::paintWeather(QPainter &painter, const QDate &day, const QRe
         break;
     }
     case WeatherCondition::unknown:
-        KitText::drawLine(painter, icon, KitText::style(grey, 14, 400), QStringLiteral("?"));
+        drawGridLine(painter, icon, KitText::style(grey, 14, 400), QStringLiteral("?"));
         break;
     }
     painter.restore();
     const QRectF temps(icon.right() + 4, box.top() + 4, box.right() - icon.right() - 8, box.height() - 8);
     const QString max = forecast->temperatureMax ? temperatureText(*forecast->temperatureMax) : u"–"_qs;
     const QString min = forecast->temperatureMin ? temperatureText(*forecast->temperatureMin) : u"–"_qs;
-    KitText::drawLine(painter, QRectF(temps.left(), temps.top(), temps.width(), temps.height() / 2),
+    drawGridLine(painter, QRectF(temps.left(), temps.top(), temps.width(), temps.height() / 2),
                       KitText::style(KitColors::black, 12, 400), max);
-    KitText::drawLine(painter, QRectF(temps.left(), temps.center().y(), temps.width(), temps.height() / 2),
+    drawGridLine(painter, QRectF(temps.left(), temps.center().y(), temps.width(), temps.height() / 2),
                       KitText::style(KitColors::secondaryText, 12, 300), min);
 }
 
@@ -1145,10 +1196,10 @@ void MonitoringGrid::paintCell(QPainter &painter, Cell cell, const QRectF &box, 
         return; // the stage bars come with the stages
     const QString text = cellText(cell);
     if (text.isEmpty() && !hintOf(row->indicator->kind).isEmpty() && isEditable(cell))
-        KitText::drawLine(painter, box.adjusted(4, 0, -4, 0), cellStyle(row->key, hintColor),
+        drawGridLine(painter, box.adjusted(4, 0, -4, 0), cellStyle(row->key, hintColor),
                           hintOf(row->indicator->kind));
     else
-        KitText::drawLine(painter, box.adjusted(4, 0, -4, 0), cellStyle(row->key), text);
+        drawGridLine(painter, box.adjusted(4, 0, -4, 0), cellStyle(row->key), text);
     const bool hasPhotos = !_controller.getCellPhotos(row->key, day).isEmpty();
     if (_controller.shouldShowAutomaticMarker(row->key, day))
         paintAutomaticMarker(painter, automaticMarkerRect(box, hasPhotos));
@@ -1191,23 +1242,23 @@ void MonitoringGrid::paintEvent(QPaintEvent *)
     for (int d = firstDay; d <= lastDay; ++d) {
         const QRectF head(left + d * dayColumnWidth - xOffset, 0, dayColumnWidth, headerHeight);
         const bool today = _days[d] == _today;
-        KitText::drawLine(painter, QRectF(head.left(), 4, head.width(), 16),
+        drawGridLine(painter, QRectF(head.left(), 4, head.width(), 16),
                           KitText::style(today ? accent : KitColors::black, 12, 400), translate(weekdayKey(_days[d])));
-        KitText::drawLine(painter, QRectF(head.left(), 20, head.width(), 16),
+        drawGridLine(painter, QRectF(head.left(), 20, head.width(), 16),
                           KitText::style(today ? accent : KitColors::secondaryText, 12, 300),
                           _days[d].toString(QStringLiteral("dd.MM")));
         painter.setPen(KitColors::border);
         painter.drawLine(QPointF(head.right(), 0), QPointF(head.right(), tableHeight));
     }
     const double averageLeft = left + _days.size() * dayColumnWidth - xOffset;
-    KitText::drawLine(painter, QRectF(averageLeft, 0, _layout.averageColumnWidth, headerHeight),
+    drawGridLine(painter, QRectF(averageLeft, 0, _layout.averageColumnWidth, headerHeight),
                       KitText::style(KitColors::black, 12, 400), translate(QStringLiteral("average")));
     painter.restore();
 
     // The pinned category title, between the day headers and the body.
     painter.fillRect(QRectF(1, headerHeight, std::max(left, right) - 2, 1), KitColors::border);
     painter.fillRect(QRectF(1, bodyTop() - 3, std::max(left, right) - 2, 3), KitColors::border);
-    KitText::drawLine(painter, QRectF(16, headerHeight + 1, left - 32, bodyTop() - headerHeight - 4),
+    drawGridLine(painter, QRectF(16, headerHeight + 1, left - 32, bodyTop() - headerHeight - 4),
                       KitText::style(KitColors::black, 14, 400),
                       _entries.isEmpty() ? translate(QStringLiteral("monitoring_no_parameters")) : pinnedTitle.value(),
                       Qt::AlignVCenter | Qt::AlignLeft);
@@ -1230,12 +1281,12 @@ void MonitoringGrid::paintEvent(QPaintEvent *)
             painter.fillRect(title.adjusted(1, 0, 0, 0), highlightColor);
         if (category) {
             painter.fillRect(QRectF(1, top, right - 2, 3), KitColors::border);
-            KitText::drawLine(painter, title.adjusted(16, 3, -16, 0), KitText::style(KitColors::black, 14, 400),
+            drawGridLine(painter, title.adjusted(16, 3, -16, 0), KitText::style(KitColors::black, 14, 400),
                               row->title, Qt::AlignVCenter | Qt::AlignLeft);
         } else {
             const std::optional<QRectF> sign = infoSignRect(e);
             const double titleRight = sign ? sign->left() - infoSignGap : left - titleRightPadding;
-            KitText::drawLine(painter, QRectF(titleLeftPadding, top, titleRight - titleLeftPadding, rowHeight),
+            drawGridLine(painter, QRectF(titleLeftPadding, top, titleRight - titleLeftPadding, rowHeight),
                               KitText::style(KitColors::black, 14, 300), row->title, Qt::AlignVCenter | Qt::AlignLeft);
             if (sign)
                 paintInfoSign(painter, *sign);
@@ -1255,7 +1306,7 @@ void MonitoringGrid::paintEvent(QPaintEvent *)
                     const QString text = row->indicator->kind == MonitoringCellKind::time
                         ? formatMonitoringTimeText(QString::number(std::lround(*value)), MonitoringTimeInputKind::time)
                         : formatMonitoringNumber(*value);
-                    KitText::drawLine(painter, average, cellStyle(row->key), text);
+                    drawGridLine(painter, average, cellStyle(row->key), text);
                 }
                 if (_controller.shouldShowAutomaticAverageMarker(row->key))
                     paintAutomaticMarker(painter, automaticMarkerRect(average, false));
