@@ -336,6 +336,7 @@ Screen settingsDialogScreen(Session &session, const QString &areaPrefix, Setting
 
 const QString herbGrowBox = QStringLiteral("Herb Grow Box");
 const QString rooftop = QStringLiteral("Rooftop City Farm");
+const QString northGreenhouse = QStringLiteral("North Greenhouse");
 const QString greenValleyFarm = QStringLiteral("Green Valley Farm");
 
 QList<SaveRow> saveRows()
@@ -348,6 +349,16 @@ QList<SaveRow> saveRows()
          },
          [](int run) { return herbGrowBox + QStringLiteral(" %1").arg(run + 11); },
          [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }},
+        // The location screen's coordinates; its map asks for tiles, which the run refuses.
+        {QStringLiteral("growing-area location, settings dialog"), "PUT", QStringLiteral("/farm/api/v1/growing-areas/{}"), false,
+         [](Session &session) {
+             return settingsDialogScreen(session, northGreenhouse, SettingsScreen::objectLocation,
+                                         [](QLineEdit *line) { return line->text().startsWith(QStringLiteral("48.2082")); });
+         },
+         [](int run) { return QStringLiteral("48.2082%1, 16.373800").arg(run + 11); },
+         [](const DemoBackendProcess &backend, const QString &value) {
+             return backend.holdsTogether({northGreenhouse, value.section(QLatin1Char(','), 0, 0)});
+         }},
         {QStringLiteral("day/night start, settings dialog"), "PUT", QStringLiteral("/farm/api/v1/growing-areas/{}"), false,
          [](Session &session) {
              // The flexible interval's start, a fixed time.
