@@ -23,11 +23,15 @@
 #include "common/widgets/text_fields/input_field.h"
 #include "company_form/company_settings/company_form_page.h"
 #include "inner_page/inner_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/views/growing_area_settings_dialog.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/presentation/role/pop_up/role_dialogs.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
@@ -43,6 +47,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <optional>
 
@@ -257,10 +262,20 @@ namespace {
 // row looks at, and the save state or the button it has.
 struct Screen {
     QPointer<QWidget> scope;
-    QPointer<QLineEdit> field;
+    // A line, or a text edit of several lines.
+    QPointer<QWidget> field;
     QPointer<AdditionalAppBarWithLoading> saveState;
     QPointer<QWidget> saveButton;
 };
+
+QString fieldText(const QWidget *field)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(field))
+        return line->text();
+    if (const auto *text = qobject_cast<const QTextEdit *>(field))
+        return text->toPlainText();
+    return {};
+}
 
 void click(QWidget *widget)
 {
@@ -336,6 +351,7 @@ Screen settingsDialogScreen(Session &session, const QString &areaPrefix, Setting
 
 const QString herbGrowBox = QStringLiteral("Herb Grow Box");
 const QString rooftop = QStringLiteral("Rooftop City Farm");
+const QString northGreenhouse = QStringLiteral("North Greenhouse");
 const QString greenValleyFarm = QStringLiteral("Green Valley Farm");
 
 QList<SaveRow> saveRows()
@@ -348,6 +364,16 @@ QList<SaveRow> saveRows()
          },
          [](int run) { return herbGrowBox + QStringLiteral(" %1").arg(run + 11); },
          [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }},
+        // The location screen's coordinates; its map asks for tiles, which the run refuses.
+        {QStringLiteral("growing-area location, settings dialog"), "PUT", QStringLiteral("/farm/api/v1/growing-areas/{}"), false,
+         [](Session &session) {
+             return settingsDialogScreen(session, northGreenhouse, SettingsScreen::objectLocation,
+                                         [](QLineEdit *line) { return line->text().startsWith(QStringLiteral("48.2082")); });
+         },
+         [](int run) { return QStringLiteral("48.2082%1, 16.373800").arg(run + 11); },
+         [](const DemoBackendProcess &backend, const QString &value) {
+             return backend.holdsTogether({northGreenhouse, value.section(QLatin1Char(','), 0, 0)});
+         }},
         {QStringLiteral("day/night start, settings dialog"), "PUT", QStringLiteral("/farm/api/v1/growing-areas/{}"), false,
          [](Session &session) {
              // The flexible interval's start, a fixed time.
@@ -396,6 +422,29 @@ QList<SaveRow> saveRows()
          [](int run) { return greenValleyFarm + QStringLiteral(" %1").arg(run + 11); },
          [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }, true,
          showsFailureOverlay, narrowWindow},
+        // A new task from the journal's editor (a side sheet on the wide window); a saved task
+        // closes it.
+        {QStringLiteral("task created, journal"), "POST", QStringLiteral("/farm/api/v1/tasks"), false,
+         [](Session &session) -> Screen {
+             if (!session.openInnerPage(northGreenhouse, InnerPageController::journal))
+                 return {};
+             JournalPageController *journal = nullptr;
+             if (!waitUntil([&] { return (journal = registry().find<JournalPageController>()) && !journal->isTasksLoading.value(); }, slow))
+                 return {};
+             launch(journal->toAddTaskPage(), QStringLiteral("open the task editor"));
+             AddTaskPageContent *page = nullptr;
+             QWidget *description = nullptr;
+             if (!waitUntil([&] {
+                     page = shown<AddTaskPageContent>(session.app.window);
+                     description = page ? page->findChild<QWidget *>(QStringLiteral("descriptionField")) : nullptr;
+                     return description && page->saveButton() && page->saveButton()->isVisible();
+                 }, slow))
+                 return {};
+             return Screen{page, description->findChild<QTextEdit *>(), nullptr, page->saveButton()};
+         },
+         [](int run) { return QStringLiteral("Tie up the tomatoes %1").arg(run + 11); },
+         [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }, true,
+         showsFailureOverlay},
     };
 }
 
@@ -409,7 +458,7 @@ const SaveRow *rowNamed(const QString &name)
 }
 
 // Replaces the field's text as a person does: select all, type the new text.
-void typeInto(RunningApp &app, QLineEdit &field, const QString &text)
+void typeInto(RunningApp &app, QWidget &field, const QString &text)
 {
     app.window.activateWindow();
     QTest::mouseClick(&field, Qt::LeftButton, {}, field.rect().center());
@@ -507,7 +556,7 @@ private slots:
         // What is left of an order (a client that sends a dropped request again on its own) is
         // not the row's business: the next save must meet a backend that works.
         QVERIFY(_faults->cancelAll());
-        QCOMPARE(screen.field->text(), value);
+        QCOMPARE(fieldText(screen.field), value);
         if (_kind->isRefusal()) {
             QTest::qWait(refusalWatchMs);
             // Under an expired token the first one met its 401 and was sent again after the refresh.
@@ -526,7 +575,7 @@ private slots:
         QVERIFY(waitUntil([&] { return !isSaving(screen); }, slow));
         QVERIFY(!showsNotSaved(screen));
         if (screen.field) // a page that closes once saved
-            QCOMPARE(screen.field->text(), value);
+            QCOMPARE(fieldText(screen.field), value);
         QCOMPARE(_noAccess->count(), popUpsExpected);
         leave(screen);
         _app->window.resize(wideWindow);
