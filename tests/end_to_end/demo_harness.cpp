@@ -412,8 +412,12 @@ QByteArray runThisExecutable(const QStringList &arguments, const QProcessEnviron
 QString seededAreaId(MainMenuController &menu, const QString &name)
 {
     const QList<SimpleGrowingAreaModel> areas = menu.growingAreas.value();
-    const auto area = std::find_if(areas.cbegin(), areas.cend(),
-                                   [&name](const SimpleGrowingAreaModel &candidate) { return candidate.name == name; });
+    auto area = std::find_if(areas.cbegin(), areas.cend(),
+                             [&name](const SimpleGrowingAreaModel &candidate) { return candidate.name == name; });
+    if (area == areas.cend()) // a test that renames its area at each run knows the name's start
+        area = std::find_if(areas.cbegin(), areas.cend(), [&name](const SimpleGrowingAreaModel &candidate) {
+            return candidate.name.value_or(QString()).startsWith(name);
+        });
     return area == areas.cend() ? QString() : area->id;
 }
 

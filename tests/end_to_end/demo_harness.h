@@ -123,8 +123,8 @@ struct RunningApp {
 // step does not come.
 void signInAndPickTheFarm(RunningApp &app, const DemoBackendProcess &backend, const QString &email);
 
-// The id of a growing area in the main menu's list, by its name; empty when the list does not
-// hold it.
+// The id of a growing area in the main menu's list, by its name (or, where no name is the
+// same, by the start of its name); empty when the list does not hold it.
 QString seededAreaId(MainMenuController &menu, const QString &name);
 
 // Back on the main menu, through whatever the steps before left open (after a restart the main

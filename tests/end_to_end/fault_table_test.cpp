@@ -198,7 +198,7 @@ ShownCounter<ResultBox> *failureOverlays = nullptr;
 } // namespace
 
 // The run's hold on the application: how a row reaches its screen.
-class Session {
+class Session : public FarmWay {
 public:
     Session(RunningApp &app, DemoBackendProcess &backend)
         : app(app)
@@ -208,52 +208,6 @@ public:
 
     RunningApp &app;
     DemoBackendProcess &backend;
-
-    MainMenuController &menu() { return *registry().find<MainMenuController>(); }
-
-    bool backToMainMenu()
-    {
-        const auto onMainMenu = [] { return route() == QStringLiteral("/mainMenuPage") || route() == QStringLiteral("/"); };
-        for (int step = 0; step < 6 && !onMainMenu(); ++step) {
-            if (route() == QStringLiteral("/innerPage") && registry().isRegistered<InnerPageController>())
-                registry().find<InnerPageController>()->back();
-            else
-                Navigator::instance()->back();
-            widget_helpers::settle();
-        }
-        return waitUntil(onMainMenu, slow);
-    }
-
-    // The id of the growing area whose name starts so (a row renames its area at each run).
-    QString areaId(const QString &namePrefix)
-    {
-        for (const SimpleGrowingAreaModel &area : menu().growingAreas.value())
-            if (area.name.value_or(QString()).startsWith(namePrefix))
-                return area.id;
-        return {};
-    }
-
-    // The inner page of a seeded growing area, loaded, on the given tab.
-    InnerGrowingAreaPageController *openInnerPage(const QString &namePrefix, int tab)
-    {
-        if (!backToMainMenu())
-            return nullptr;
-        const QString id = areaId(namePrefix);
-        if (id.isEmpty())
-            return nullptr;
-        _opening.emplace(menu().goToInnerGrowingAreaPage(id));
-        if (!waitUntil([] { return route() == QStringLiteral("/innerPage") && registry().isCreated<InnerGrowingAreaPageController>(); }, slow))
-            return nullptr;
-        auto *inner = registry().find<InnerGrowingAreaPageController>();
-        if (!waitUntil([inner] { return !inner->isIndicatorsLoading.value() && !inner->sections.value().isEmpty(); }, slow))
-            return nullptr;
-        registry().find<InnerPageController>()->onTabClick(tab);
-        widget_helpers::settle();
-        return inner;
-    }
-
-private:
-    std::optional<QCoro::Task<>> _opening;
 };
 
 namespace {
@@ -385,7 +339,8 @@ QList<SaveRow> saveRows()
         // On a narrow window the user data page saves with its button (a wide one saves when it is left).
         {QStringLiteral("profile name, narrow"), "PUT", QStringLiteral("/auth/api/v1/me"), false,
          [](Session &session) -> Screen {
-             if (!session.backToMainMenu())
+             session.backToMainMenu();
+             if (QTest::currentTestFailed())
                  return {};
              Navigator::instance()->toNamed(RouteName::userDataPage);
              UserDataPage *page = nullptr;
@@ -408,7 +363,8 @@ QList<SaveRow> saveRows()
          showsFailureOverlay, narrowWindow},
         {QStringLiteral("company name, narrow"), "PUT", QStringLiteral("/auth/api/v1/companies/{}"), false,
          [](Session &session) -> Screen {
-             if (!session.backToMainMenu())
+             session.backToMainMenu();
+             if (QTest::currentTestFailed())
                  return {};
              session.menu().openCompanySettings();
              CompanyFormPage *page = nullptr;
