@@ -413,10 +413,17 @@ QList<FieldRow> fieldRows()
              ClimatePage *climate = session.openClimateTab();
              if (!climate)
                  return nullptr;
-             for (ClimateAirCirculationCard *card : climate->airCirculationCards())
-                 if (QWidget *field = card->findChild<QLineEdit *>(QStringLiteral("airWorkValue")); card->isVisible() && isEditor(field))
-                     return field;
-             return nullptr;
+             // The air-circulation cards come with their own reply, after the indicator cards.
+             QWidget *found = nullptr;
+             waitUntil(
+                 [&] {
+                     for (ClimateAirCirculationCard *card : climate->airCirculationCards())
+                         if (QWidget *field = card->findChild<QLineEdit *>(QStringLiteral("airWorkValue")); card->isVisible() && isEditor(field))
+                             return (found = field) != nullptr;
+                     return false;
+                 },
+                 slow);
+             return found;
          },
          QStringLiteral("4"), QStringLiteral("7"), true, {}, true, QStringLiteral("\"pulse_duration\":\"00:47:00\"")},
         {QStringLiteral("technological map: stage limit"), false,
