@@ -279,16 +279,9 @@ class BadInputTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(_root.isValid());
-        _backend = std::make_unique<DemoBackendProcess>(_root.filePath(QStringLiteral("demo")));
-        QVERIFY2(_backend->start(), qPrintable(_backend->errorText()));
-        QDir(_root.path()).mkpath(QStringLiteral("home"));
-        QProcessEnvironment environment = _backend->applicationEnvironment(_root.filePath(QStringLiteral("home")));
-        // No session bus: the tokens stay in memory, and nothing of the desktop's keychain is touched.
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + _root.filePath(QStringLiteral("no-bus")));
-        useEnvironment(environment);
-        _app = std::make_unique<RunningApp>(wideWindow);
-        signInAndPickTheFarm(*_app, *_backend, email);
+        startSignedInFarm(_root, email, _backend, _app);
+        if (QTest::currentTestFailed())
+            return;
         _session = std::make_unique<Session>(*_app, *_backend);
     }
 

@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -405,6 +406,20 @@ QByteArray runThisExecutable(const QStringList &arguments, const QProcessEnviron
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         QTest::qFail(("the run failed:\n" + output.right(60000)).constData(), __FILE__, __LINE__);
     return output;
+}
+
+void startSignedInFarm(const QTemporaryDir &root, const QString &email, std::unique_ptr<DemoBackendProcess> &backend,
+                       std::unique_ptr<RunningApp> &app)
+{
+    QVERIFY(root.isValid());
+    backend = std::make_unique<DemoBackendProcess>(root.filePath(QStringLiteral("demo")));
+    QVERIFY2(backend->start(), qPrintable(backend->errorText()));
+    QDir(root.path()).mkpath(QStringLiteral("home"));
+    QProcessEnvironment environment = backend->applicationEnvironment(root.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + root.filePath(QStringLiteral("no-bus")));
+    useEnvironment(environment);
+    app = std::make_unique<RunningApp>(wideWindow);
+    signInAndPickTheFarm(*app, *backend, email);
 }
 
 // --- moving about -----------------------------------------------------------------------------

@@ -16,12 +16,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class ControllerRegistry;
 class InnerGrowingAreaPageController;
 class MainMenuController;
 class QLineEdit;
+class QTemporaryDir;
 class QWidget;
 
 namespace demo_harness {
@@ -122,6 +124,12 @@ struct RunningApp {
 // printed for the address, the company "Green Valley Farm". Fails the current test where a
 // step does not come.
 void signInAndPickTheFarm(RunningApp &app, const DemoBackendProcess &backend, const QString &email);
+
+// A demo backend of its own under `root` and the application signed in to its farm on a wide
+// window, with no session bus (the tokens stay in memory and nothing of the desktop's keychain
+// is touched). Fails the current test where a step does not come.
+void startSignedInFarm(const QTemporaryDir &root, const QString &email, std::unique_ptr<DemoBackendProcess> &backend,
+                       std::unique_ptr<RunningApp> &app);
 
 // The id of a growing area in the main menu's list, by its name (or, where no name is the
 // same, by the start of its name); empty when the list does not hold it.
