@@ -47,7 +47,7 @@ QCoro::Task<TileFetch> RetryingTileClient::get(QString url, HttpHeaders headers)
         const bool retried = last.response ? isRetriedStatus(last.response->statusCode) : true;
         if (!retried || attempt == maxRetries)
             co_return last;
-        if (!co_await pauseBeforeRetry(client, retryStep * (attempt + 1)) || !*alive)
+        if (const bool slept = co_await pauseBeforeRetry(client, retryStep * (attempt + 1)); !slept || !*alive)
             co_return last;
     }
 }

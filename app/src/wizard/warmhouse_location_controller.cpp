@@ -302,7 +302,7 @@ QCoro::Task<std::optional<GrowingAreaLocation>> WarmhouseLocationController::try
 {
     DevicePosition &position = DevicePosition::instance();
     try {
-        if (!co_await position.isLocationServiceEnabled())
+        if (const bool enabled = co_await position.isLocationServiceEnabled(); !enabled)
             co_return std::nullopt;
         PermissionStatus permission = co_await Permissions::instance().status(PermissionKind::location);
         if (permission == PermissionStatus::denied)

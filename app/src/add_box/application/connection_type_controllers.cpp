@@ -155,7 +155,7 @@ QCoro::Task<> ConnectionInstructionPageController::startBoxReconnectionProcess(C
     if (!alive())
         co_return;
     if (status == 200) {
-        if (!co_await sleepWhileOpen(1s) || !alive())
+        if (const bool slept = co_await sleepWhileOpen(1s); !slept || !alive())
             co_return;
         Navigator *navigator = Navigator::instance();
         if (!navigator)

@@ -53,7 +53,7 @@ QCoro::Task<> StoryController::turnTo(int index)
     currentPage = index;
     progress = 0.0;
     // The view slides to the page meanwhile.
-    if (!co_await sleepWhileOpen(turnDuration) || !alive())
+    if (const bool slept = co_await sleepWhileOpen(turnDuration); !slept || !alive())
         co_return;
     _isTransitioning = false;
     startTimer();

@@ -28,7 +28,7 @@ QCoro::Task<bool> LocationPermission::handleLocationPermission(bool isDayNightSe
         co_return true;
     if (any(PermissionStatus::denied)) {
         const PermissionKind kind = PermissionKind::location;
-        if (co_await permissions.request(kind) == PermissionStatus::granted)
+        if (const PermissionStatus answer = co_await permissions.request(kind); answer == PermissionStatus::granted)
             co_return true;
     }
     showPopUp(isDayNightSettings);

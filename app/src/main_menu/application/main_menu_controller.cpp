@@ -402,7 +402,7 @@ QCoro::Task<bool> MainMenuController::_reloadUserRolesFromServer(QSet<QString> e
 QCoro::Task<bool> MainMenuController::_probeUserAndGrowingAreas()
 {
     const auto alive = aliveGuard();
-    if (co_await fetchUserData() != MainMenuLoadStatus::success || !alive())
+    if (const MainMenuLoadStatus user = co_await fetchUserData(); user != MainMenuLoadStatus::success || !alive())
         co_return false;
     const MainMenuLoadStatus areas = co_await selectRadavivuvuFromServer();
     co_return alive() && areas == MainMenuLoadStatus::success;

@@ -41,7 +41,9 @@ public:
     // Completes after the duration, or as soon as the controller closes or is deleted; true
     // when the whole duration passed with the controller open. A step that waits (an overlay
     // delay, a settle pause) sleeps through this, so it ends with its controller instead of
-    // staying suspended after it: `if (!co_await sleepWhileOpen(delay)) co_return;`
+    // staying suspended after it:
+    // `if (const bool slept = co_await sleepWhileOpen(delay); !slept) co_return;` (the answer is
+    // taken in the init-statement: g++ 12 miscompiles a co_await inside a condition)
     QCoro::Task<bool> sleepWhileOpen(std::chrono::milliseconds duration);
 
 signals:

@@ -113,7 +113,7 @@ QCoro::Task<> PurposesForRegistrationFunctionalityPageController::moveNext()
         isLoading = false;
         co_return;
     }
-    if (!co_await sleepWhileOpen(std::chrono::milliseconds(100)) || !alive())
+    if (const bool slept = co_await sleepWhileOpen(std::chrono::milliseconds(100)); !slept || !alive())
         co_return;
     QJsonObject body = toJson();
     QStringList titles;

@@ -105,7 +105,7 @@ QCoro::Task<> LogOut::_run()
     }
 
     // The company flag is reset only once the finished-registration flag was.
-    if (co_await attempt("finished registration", _steps.resetFinishedRegistration))
+    if (const bool reset = co_await attempt("finished registration", _steps.resetFinishedRegistration); reset)
         co_await attempt("company flag", _steps.resetCompanySet);
 
     attemptNow("marketing socket", _steps.closeMarketingSocket);

@@ -526,7 +526,7 @@ QCoro::Task<bool> ClimatePageController::_saveAirCirculation(QString zoneId, boo
         if (showSuccessFeedback) {
             showAnimatedContainer(true);
             // The overlay closes itself after its second on the same clock.
-            if (!co_await sleepWhileOpen(successOverlayDuration) || !alive())
+            if (const bool slept = co_await sleepWhileOpen(successOverlayDuration); !slept || !alive())
                 co_return true;
         }
         _removeKey(savingAirCirculationKeys, key);

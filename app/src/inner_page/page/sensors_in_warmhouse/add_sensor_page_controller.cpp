@@ -126,7 +126,7 @@ QCoro::Task<> AddSensorPageController::showErrorAfterAnimation(QString text)
 {
     const auto alive = aliveGuard();
     showAnimatedContainer(false);
-    if (!co_await sleepWhileOpen(errorBarDelay) || !alive())
+    if (const bool slept = co_await sleepWhileOpen(errorBarDelay); !slept || !alive())
         co_return;
     if (InnerGrowingAreaPageController *page = inner())
         page->showErrorSnackBar(text);
@@ -244,7 +244,7 @@ QCoro::Task<> AddSensorPageController::attachSelectedSensors()
             return false;
         });
     }
-    if (!co_await sleepWhileOpen(confettiDelay) || !alive())
+    if (const bool slept = co_await sleepWhileOpen(confettiDelay); !slept || !alive())
         co_return;
     showAnimatedContainerWithTextAndConfetti(translate(QStringLiteral("sensors_attached")));
 }

@@ -219,7 +219,7 @@ QCoro::Task<> InnerHousekindPageController::getNextTechmapStepDialog(int index, 
     const auto loaded = co_await std::move(loading);
     if (!alive())
         co_return;
-    if (!co_await sleepWhileOpen(nextStageSettle) || !alive())
+    if (const bool slept = co_await sleepWhileOpen(nextStageSettle); !slept || !alive())
         co_return;
     buttonLoadingStop(index);
     if (!loaded.isSuccess()) {
@@ -333,7 +333,7 @@ QCoro::Task<> InnerHousekindPageController::updateTechmap(SectionModel section, 
     if (_updateDialog && !_updateDialog->isClosed()) {
         closeUpdateHousekindDialog();
         isUpdateDialogOpen = false;
-        if (!co_await sleepWhileOpen(dialogPopDelay) || !alive())
+        if (const bool slept = co_await sleepWhileOpen(dialogPopDelay); !slept || !alive())
             co_return;
     }
     _log(QStringLiteral("updateTechmap"), QStringLiteral("section=%1 card=%2").arg(section.id).arg(index));

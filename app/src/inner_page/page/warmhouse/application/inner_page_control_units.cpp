@@ -286,7 +286,7 @@ QCoro::Task<> InnerPageControlUnits::attachSelectedControlUnit()
     }
     qCWarning(lcInnerPage) << "[GrowingArea][Inner] attach control unit failed";
     showAnimatedContainer(false);
-    if (!co_await _page.sleepWhileOpen(attachFailureSnackBarDelay) || !alive())
+    if (const bool slept = co_await _page.sleepWhileOpen(attachFailureSnackBarDelay); !slept || !alive())
         co_return;
     _page.showErrorSnackBar(translate(QStringLiteral("failed_to_attach_control_unit_to_growing_area"),
                                 {{QStringLiteral("growingAreaName"), _page.currentGrowingAreaNameOrEmpty()}}));
@@ -447,7 +447,7 @@ QCoro::Task<> InnerPageControlUnits::detachControlUnit()
     if (navigator && navigator->currentRoute() == RouteName::controlUnitSettingsPage)
         navigator->back();
     isDetachingControlUnit = false;
-    if (!co_await _page.sleepWhileOpen(detachSuccessDelay) || !alive())
+    if (const bool slept = co_await _page.sleepWhileOpen(detachSuccessDelay); !slept || !alive())
         co_return;
     showAnimatedContainerWithText(translate(QStringLiteral("control_unit_detached_successfully")));
 }

@@ -207,7 +207,7 @@ QCoro::Task<bool> InnerPageIndicators::detachSectionSensor(QString sensorId)
         co_return false;
     if (sectionSensors.value().isEmpty() && _page.navigation().subPage.value() != InnerPageChartNavigation::innerPageSubPage)
         _page.navigation().resetSubPages();
-    if (!co_await _page.sleepWhileOpen(areaPageDetachedOverlayDelay) || !alive())
+    if (const bool slept = co_await _page.sleepWhileOpen(areaPageDetachedOverlayDelay); !slept || !alive())
         co_return false;
     isDetachingSectionSensor = false;
     const QString detached = translate(QStringLiteral("sensor_detached_successfully"));

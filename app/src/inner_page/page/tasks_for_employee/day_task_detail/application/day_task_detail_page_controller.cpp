@@ -279,7 +279,7 @@ QCoro::Task<> DayTaskDetailPageController::moveToNextDay()
     broadcastTaskUpdate(saved);
     if (dialogOpen()) {
         _dialog->close();
-        if (!co_await sleepWhileOpen(50ms) || !alive())
+        if (const bool slept = co_await sleepWhileOpen(50ms); !slept || !alive())
             co_return;
     }
     // The busy flag stays: the view is closing.
