@@ -1,10 +1,12 @@
 #include "../models/record_fixtures.h"
+#include "accessible_walk.h"
 #include "async_test.h"
 #include "backend_fixture.h"
 #include "monitoring_fixtures.h"
 #include "test_main.h"
 #include "widget_helpers.h"
 
+#include "app/inner_page_wiring.h"
 #include "common/utils/translation_lookup.h"
 #include "common/pop_ups/tabs_dialogs/dialog_tab_chip.h"
 #include "common/pop_ups/tabs_dialogs/two_tabs_custom_dialog.h"
@@ -238,6 +240,89 @@ private slots:
         const QPointer<StagesTable> before(page->table());
         stages->updateSection(stages->sections.value().first());
         QTRY_VERIFY(page->table() != before.data());
+    }
+
+    // A screen reader finds a row per section or sector by its name, holding a button per
+    // stage bar spoken as the bar's action text, the overdue stage's way to the next one, or
+    // "Select stage"; a press does what a click on the place the button reports does.
+    void aScreenReaderReadsAndPressesTheStages()
+    {
+        installMonitoringTableAccessibility();
+        AllStagesTableController *stages = startStages();
+        registry().put(std::make_unique<MonitoringTableController>(once()));
+        QWidget window;
+        auto *page = new AllStagesTablePage(*stages, [] {}, &window);
+        page->setGeometry(0, 0, 1280, 800);
+        QVERIFY(widget_helpers::showOffscreen(window, QSize(1280, 800)));
+        widget_helpers::settle();
+        StagesTable *table = page->table();
+        QAccessibleInterface *root = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(root);
+        QCOMPARE(root->role(), QAccessible::Table);
+
+        const QString next = translate(u"overdue_next_step_button_dialog"_qs);
+        const QString seedlings = MonitoringStageRow::actionText(u"Seedlings"_qs);
+        const QString flowering = MonitoringStageRow::actionText(u"Flowering"_qs);
+        const QString fruiting = MonitoringStageRow::actionText(u"Fruiting"_qs);
+        const struct
+        {
+            QString row;
+            QStringList buttons;
+        } expected[] = {
+            {u"Tomatoes"_qs, {seedlings, flowering, fruiting}},
+            {stages->rows()[1].displayName, {seedlings, next, flowering, fruiting}},
+            {stages->rows()[2].displayName, {seedlings, next, flowering, fruiting}},
+            {u"Basil"_qs, {u"Select stage"_qs}},
+        };
+        QList<QAccessibleInterface *> rows;
+        for (const auto &row : expected) {
+            QAccessibleInterface *found = accessible_walk::find(root, QAccessible::Row, row.row);
+            QVERIFY2(found, qPrintable(row.row));
+            QStringList spoken;
+            for (int i = 0; i < found->childCount(); ++i) {
+                QCOMPARE(found->child(i)->role(), QAccessible::Button);
+                spoken << found->child(i)->text(QAccessible::Name);
+            }
+            QCOMPARE(spoken, row.buttons);
+            rows << found;
+        }
+
+        // What a click or a press sets going: the requests it sends (the bar's map) and the tab
+        // the inner page turns to.
+        InnerPageController *tabs = registry().find<InnerPageController>();
+        const auto effectOf = [&](const std::function<void()> &act) {
+            tabs->tabIndex = 8;
+            const qsizetype before = backend().requests().size();
+            act();
+            QTest::qWait(200);
+            widget_helpers::settle();
+            QStringList effect{QString::number(tabs->tabIndex.value())};
+            for (const RecordedRequest &request : backend().requests().mid(before))
+                effect << QString::fromLatin1(request.method) + u' ' + request.path;
+            return effect;
+        };
+        for (QAccessibleInterface *row : rows) {
+            for (int i = 0; i < row->childCount(); ++i) {
+                QAccessibleInterface *button = row->child(i);
+                const QString name = row->text(QAccessible::Name) + u" / "_qs + button->text(QAccessible::Name);
+                QVERIFY2(accessible_walk::canPress(button), qPrintable(name));
+                if (button->state().offscreen) {
+                    // Scrolled out of sight sideways: bring its left end in.
+                    QScrollBar *days = page->findChild<QScrollBar *>();
+                    const int left = table->mapFromGlobal(button->rect().topLeft()).x();
+                    days->setValue(days->value() + left - int(table->leftWidth()) - 8);
+                    widget_helpers::settle();
+                }
+                QVERIFY2(!button->state().offscreen, qPrintable(name));
+                const QStringList clicked = effectOf([&] {
+                    QTest::mouseClick(table, Qt::LeftButton, {}, table->mapFromGlobal(button->rect().center()));
+                });
+                QVERIFY2(clicked.size() > 1 || clicked.first() != u"8"_qs, qPrintable(name));
+                const QStringList pressed = effectOf([&] { accessible_walk::press(button); });
+                QVERIFY2(pressed == clicked,
+                         qPrintable(name + u": "_qs + pressed.join(u", "_qs) + u" / "_qs + clicked.join(u", "_qs)));
+            }
+        }
     }
 
     // The stage dialog's duration tab for a bar from the 3rd to the 9th of a stage without a
