@@ -288,16 +288,16 @@ private slots:
         }
 
         // What a click or a press sets going: the requests it sends (the bar's map) and the tab
-        // the inner page turns to.
+        // the inner page turns to (the map's, for a section without a stage).
         InnerPageController *tabs = registry().find<InnerPageController>();
         const auto effectOf = [&](const std::function<void()> &act) {
-            tabs->tabIndex = 8;
-            const qsizetype before = backend().requests().size();
+            tabs->tabIndex = 0;
+            const qsizetype before = _fixture->backend.requests().size();
             act();
             QTest::qWait(200);
             widget_helpers::settle();
             QStringList effect{QString::number(tabs->tabIndex.value())};
-            for (const RecordedRequest &request : backend().requests().mid(before))
+            for (const RecordedRequest &request : _fixture->backend.requests().mid(before))
                 effect << QString::fromLatin1(request.method) + u' ' + request.path;
             return effect;
         };
@@ -307,17 +307,19 @@ private slots:
                 const QString name = row->text(QAccessible::Name) + u" / "_qs + button->text(QAccessible::Name);
                 QVERIFY2(accessible_walk::canPress(button), qPrintable(name));
                 if (button->state().offscreen) {
-                    // Scrolled out of sight sideways: bring its left end in.
-                    QScrollBar *days = page->findChild<QScrollBar *>();
-                    const int left = table->mapFromGlobal(button->rect().topLeft()).x();
-                    days->setValue(days->value() + left - int(table->leftWidth()) - 8);
+                    // Scrolled out of sight sideways: the wheel brings its left end in.
+                    const int shift = table->mapFromGlobal(button->rect().topLeft()).x() - int(table->leftWidth()) - 8;
+                    const QPointF at(table->leftWidth() + 10, StagesTable::headerRowHeight * 2 + 10);
+                    QWheelEvent wheel(at, table->mapToGlobal(at), QPoint(), QPoint(-2 * shift, 0), Qt::NoButton,
+                                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(table, &wheel);
                     widget_helpers::settle();
                 }
                 QVERIFY2(!button->state().offscreen, qPrintable(name));
                 const QStringList clicked = effectOf([&] {
                     QTest::mouseClick(table, Qt::LeftButton, {}, table->mapFromGlobal(button->rect().center()));
                 });
-                QVERIFY2(clicked.size() > 1 || clicked.first() != u"8"_qs, qPrintable(name));
+                QVERIFY2(clicked.size() > 1 || clicked.first() != u"0"_qs, qPrintable(name));
                 const QStringList pressed = effectOf([&] { accessible_walk::press(button); });
                 QVERIFY2(pressed == clicked,
                          qPrintable(name + u": "_qs + pressed.join(u", "_qs) + u" / "_qs + clicked.join(u", "_qs)));
