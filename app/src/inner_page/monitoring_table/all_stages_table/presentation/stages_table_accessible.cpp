@@ -4,7 +4,6 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_stage_row.h"
 #include "platform/translations/translations.h"
 
-#include <QPointer>
 
 StagesTableAccessible::StagesTableAccessible(StagesTable *table)
     : PaintedRowsAccessible(table, QAccessible::Table, translate(u"all_stages_visualization"_qs))
@@ -43,14 +42,8 @@ PaintedAccessibleItem StagesTableAccessible::row(int index) const
 QList<PaintedAccessibleItem> StagesTableAccessible::items(int row) const
 {
     StagesTable *t = table();
-    // The presses go through the grid, which the page replaces on every rebuild.
-    const QPointer<StagesTable> target(t);
-    const auto press = [target](StagesTable::Hit hit) {
-        return [target, hit] {
-            if (target)
-                target->press(hit);
-        };
-    };
+    // A press takes the step a click on the same place takes.
+    const auto press = [t](StagesTable::Hit hit) { return [t, hit] { t->press(hit); }; };
     // The days scroll sideways under the frozen names.
     const QRectF days(t->leftWidth(), 0, t->visibleDayWidth(), t->height());
     QList<PaintedAccessibleItem> parts;

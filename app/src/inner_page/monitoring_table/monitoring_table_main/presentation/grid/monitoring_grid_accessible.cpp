@@ -5,7 +5,6 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_stage_row.h"
 #include "platform/translations/translations.h"
 
-#include <QPointer>
 
 MonitoringGridAccessible::MonitoringGridAccessible(MonitoringGrid *grid)
     : PaintedRowsAccessible(grid, QAccessible::Table, translate(u"monitoring_table_header"_qs))
@@ -53,14 +52,8 @@ QList<PaintedAccessibleItem> MonitoringGridAccessible::stageItems(int entry) con
     MonitoringGrid *g = grid();
     const double top = g->bodyTop() + entry * monitoring_geometry::rowHeight - g->_yOffset;
     const QPointF origin(g->rightLeft() - g->horizontalOffset(), top);
-    // The presses go through the grid, which may be gone by the time one comes.
-    const QPointer<MonitoringGrid> target(g);
-    const auto press = [target](MonitoringGrid::StageHit hit) {
-        return [target, hit] {
-            if (target)
-                target->pressStage(hit);
-        };
-    };
+    // A press takes the step a click on the same place takes.
+    const auto press = [g](MonitoringGrid::StageHit hit) { return [g, hit] { g->pressStage(hit); }; };
     // The days and the average column scroll sideways under the frozen titles.
     const QRectF days(g->rightLeft(), 0, g->visibleRightWidth(), g->height());
     QList<PaintedAccessibleItem> parts;
@@ -97,22 +90,17 @@ QList<PaintedAccessibleItem> MonitoringGridAccessible::stageItems(int entry) con
 QList<PaintedAccessibleItem> MonitoringGridAccessible::dayCells(int entry) const
 {
     MonitoringGrid *g = grid();
-    const QPointer<MonitoringGrid> target(g);
     const QRectF days(g->rightLeft(), 0, g->visibleRightWidth(), g->height());
     QList<PaintedAccessibleItem> cells;
     for (int day = 0; day < g->_days.size(); ++day) {
         const MonitoringGrid::Cell cell{entry, day};
         std::function<void()> press;
+        // As a click: an editable cell takes the editor, a calculated one opens its chart or
+        // the manual-value dialog.
         if (g->isEditable(cell))
-            press = [target, cell] {
-                if (target)
-                    target->focusCell(cell, true);
-            };
+            press = [g, cell] { g->focusCell(cell, true); };
         else if (g->rowOf(entry)->indicator->isAutomatic)
-            press = [target, cell] {
-                if (target)
-                    target->onCellPressed(cell, target->cellRect(cell).center().toPoint());
-            };
+            press = [g, cell] { g->onCellPressed(cell, g->cellRect(cell).center().toPoint()); };
         cells.append({.role = QAccessible::Cell,
                       .name = g->cellText(cell),
                       .description = g->_days[day].toString(u"dd.MM.yyyy"_qs),
