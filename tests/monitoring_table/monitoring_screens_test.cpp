@@ -733,11 +733,13 @@ private slots:
         QCOMPARE(root->childAt(tuesday->rect().center().x(), tuesday->rect().center().y()), length);
         QCOMPARE(length->childAt(tuesday->rect().center().x(), tuesday->rect().center().y()), tuesday);
 
-        // What a click or a press sets going: the requests it sends, the page the tab shows and
-        // the cell that takes the editor.
+        // What a click or a press sets going: the requests it sends, the stage it looks for on
+        // the section's map (which has none here), the page the tab shows and the cell that
+        // takes the editor.
         struct Effect
         {
             QStringList requests;
+            QStringList soughtStages;
             MonitoringPage page = MonitoringPage::mainTable;
             std::optional<MonitoringGrid::Cell> editing;
             bool operator==(const Effect &) const = default;
@@ -748,12 +750,17 @@ private slots:
             _monitoring->backToMonitoring();
             widget_helpers::settle();
             const qsizetype before = backend().requests().size();
+            const LogCapture log({.category = "zelvane.monitoring", .allZelvaneLines = true});
             act();
             QTest::qWait(200);
             widget_helpers::settle();
-            Effect effect{.requests = {}, .page = _monitoring->page.value(), .editing = grid->focusedCell()};
+            Effect effect{.requests = {}, .soughtStages = {}, .page = _monitoring->page.value(),
+                          .editing = grid->focusedCell()};
             for (const RecordedRequest &request : backend().requests().mid(before))
                 effect.requests << QString::fromLatin1(request.method) + u' ' + request.path;
+            for (const QString &line : log.lines())
+                if (line.contains(u"not on the map"_qs))
+                    effect.soughtStages << line;
             return effect;
         };
         for (QAccessibleInterface *target : {stages->child(0), stages->child(1), stages->child(2), tuesday}) {

@@ -2,6 +2,7 @@
 #include "accessible_walk.h"
 #include "async_test.h"
 #include "backend_fixture.h"
+#include "log_capture.h"
 #include "monitoring_fixtures.h"
 #include "test_main.h"
 #include "widget_helpers.h"
@@ -287,18 +288,23 @@ private slots:
             rows << found;
         }
 
-        // What a click or a press sets going: the requests it sends (the bar's map) and the tab
-        // the inner page turns to (the map's, for a section without a stage).
+        // What a click or a press sets going: the requests it sends (the bar's map), the stage
+        // it looks for on the map (which has none here) and the tab the inner page turns to (the
+        // map's, for a section without a stage).
         InnerPageController *tabs = registry().find<InnerPageController>();
         const auto effectOf = [&](const std::function<void()> &act) {
             tabs->tabIndex = 0;
             const qsizetype before = _fixture->backend.requests().size();
+            const LogCapture log({.category = "zelvane.monitoring", .allZelvaneLines = true});
             act();
             QTest::qWait(200);
             widget_helpers::settle();
             QStringList effect{QString::number(tabs->tabIndex.value())};
             for (const RecordedRequest &request : _fixture->backend.requests().mid(before))
                 effect << QString::fromLatin1(request.method) + u' ' + request.path;
+            for (const QString &line : log.lines())
+                if (line.contains(u"not on the map"_qs))
+                    effect << line;
             return effect;
         };
         for (QAccessibleInterface *row : rows) {
