@@ -151,6 +151,17 @@ private:
         return registry().put(std::make_unique<AllStagesTableController>(sections, 300, once()));
     }
 
+    // The all-stages page filling a 1280 × 800 window; none when the window did not show.
+    static AllStagesTablePage *showStagesPage(QWidget &window, AllStagesTableController &stages)
+    {
+        auto *page = new AllStagesTablePage(stages, [] {}, &window);
+        page->setGeometry(0, 0, 1280, 800);
+        if (!widget_helpers::showOffscreen(window, QSize(1280, 800)))
+            return nullptr;
+        widget_helpers::settle();
+        return page;
+    }
+
 private slots:
     void cleanup()
     {
@@ -190,10 +201,8 @@ private slots:
         area.name = u"North greenhouse"_qs;
         registry().find<InnerGrowingAreaPageController>()->currentGrowingAreaModel = area;
         QWidget window;
-        auto *page = new AllStagesTablePage(*stages, [] {}, &window);
-        page->setGeometry(0, 0, 1280, 800);
-        QVERIFY(widget_helpers::showOffscreen(window, QSize(1280, 800)));
-        widget_helpers::settle();
+        AllStagesTablePage *page = showStagesPage(window, *stages);
+        QVERIFY(page);
         StagesTable *table = page->table();
         QVERIFY(table);
         // Overdue cucumbers: the red days from 3 March to today, with the next-stage button.
@@ -252,10 +261,8 @@ private slots:
         AllStagesTableController *stages = startStages();
         registry().put(std::make_unique<MonitoringTableController>(once()));
         QWidget window;
-        auto *page = new AllStagesTablePage(*stages, [] {}, &window);
-        page->setGeometry(0, 0, 1280, 800);
-        QVERIFY(widget_helpers::showOffscreen(window, QSize(1280, 800)));
-        widget_helpers::settle();
+        AllStagesTablePage *page = showStagesPage(window, *stages);
+        QVERIFY(page);
         StagesTable *table = page->table();
         QAccessibleInterface *root = QAccessible::queryAccessibleInterface(table);
         QVERIFY(root);
