@@ -4,7 +4,6 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_stage_row.h"
 #include "platform/translations/translations.h"
 
-
 StagesTableAccessible::StagesTableAccessible(StagesTable *table)
     : PaintedRowsAccessible(table, QAccessible::Table, translate(u"all_stages_visualization"_qs))
 {

@@ -5,7 +5,6 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_stage_row.h"
 #include "platform/translations/translations.h"
 
-
 MonitoringGridAccessible::MonitoringGridAccessible(MonitoringGrid *grid)
     : PaintedRowsAccessible(grid, QAccessible::Table, translate(u"monitoring_table_header"_qs))
 {
