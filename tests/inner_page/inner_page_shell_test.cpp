@@ -8,6 +8,7 @@
 #include "app/analytics_chart_wiring.h"
 #include "common/models/indicator.h"
 #include "common/widgets/kit_colors.h"
+#include "household_registry/application/household_registry_page_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/page/inner_page.h"
 #include "common/utils/translation_lookup.h"
@@ -23,6 +24,8 @@
 #include <QApplication>
 #include <QStackedWidget>
 
+#include <functional>
+
 namespace inner_page_shell_test {
 
 using namespace std::chrono_literals;
@@ -36,7 +39,7 @@ class InnerPageShellTest : public QObject {
     QPointer<InnerPage> _page;
 
     // The page of a loaded growing area, filling a window of the size.
-    void openPage(QSize window, bool employee = false)
+    void openPage(QSize window, bool employee = false, const std::function<void()> &beforePage = {})
     {
         _f = std::make_unique<InnerPageFixture>(window);
         if (employee)
@@ -45,6 +48,8 @@ class InnerPageShellTest : public QObject {
         _tabs = InnerPageFixture::registry().put(std::make_unique<InnerPageController>());
         _controller = _f->open("a1");
         QVERIFY(InnerPageFixture::loaded(*_controller));
+        if (beforePage)
+            beforePage();
         // A page of the navigator, so its dialogs and sheets open above it.
         _f->navigator.toPage({.name = QStringLiteral("/innerPageShown"),
                               .page = [this] { return _page = new InnerPage(*_tabs, *_controller); },
@@ -283,6 +288,48 @@ private slots:
             _tabs->onTabClick(0);
             widget_helpers::settle();
         }
+    }
+
+    // A tab only the wide frame has (the registry, the monitoring table) stays chosen while the
+    // window is narrow: the narrow frame shows the indicators in its place, with "More"
+    // highlighted, and the tab is back when the window widens again.
+    void aWideOnlyTabWhileTheWindowIsNarrow_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("registry") << 6 << "registry";
+        QTest::newRow("monitoring") << 8 << "monitoring";
+    }
+    void aWideOnlyTabWhileTheWindowIsNarrow()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, name);
+        openPage(QSize(1280, 800), false, [] {
+            ControllerRegistry &registry = InnerPageFixture::registry();
+            registry.put(std::make_unique<HouseholdRegistryPageController>());
+            registry.put(std::make_unique<MonitoringTableController>());
+        });
+        _tabs->onTabClick(tab);
+        widget_helpers::settle();
+        QTest::qWait(300); // the tab's first load
+        auto *web = qobject_cast<InnerPageWeb *>(_page->frame());
+        QVERIFY(web);
+        QCOMPARE(web->tabs()->currentIndex(), tab);
+        if (shootsPictures())
+            widget_helpers::grabPng(_f->host, QStringLiteral("inner-page-%1-1280x800").arg(name));
+
+        resizeWindow(QSize(550, 800));
+        auto *narrow = qobject_cast<InnerPageLayout *>(_page->frame());
+        QVERIFY(narrow);
+        QCOMPARE(narrow->tabs()->currentIndex(), 0);
+        QCOMPARE(_tabs->tabIndex.value(), tab);
+        if (shootsPictures())
+            widget_helpers::grabPng(_f->host, QStringLiteral("inner-page-%1-550x800").arg(name));
+
+        resizeWindow(QSize(1280, 800));
+        web = qobject_cast<InnerPageWeb *>(_page->frame());
+        QVERIFY(web);
+        QCOMPARE(web->tabs()->currentIndex(), tab);
     }
 
     void pictures()

@@ -1,4 +1,5 @@
 #include "../models/record_fixtures.h"
+#include "accessible_walk.h"
 #include "async_test.h"
 #include "backend_fixture.h"
 #include "log_capture.h"
@@ -6,6 +7,7 @@
 #include "test_main.h"
 #include "widget_helpers.h"
 
+#include "app/inner_page_wiring.h"
 #include "common/utils/translation_lookup.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/text/text_editing_controller.h"
@@ -688,6 +690,105 @@ private slots:
         QVERIFY(!grid->shownHint().isEmpty());
         grid->hide();
         QVERIFY(grid->shownHint().isEmpty());
+    }
+
+    // A screen reader finds the painted grid's rows by their titles, each stage bar by its
+    // action text with "See all" after the bars, and each day's value in its cell; a press on
+    // any of them does what a click on the place it reports does.
+    void aScreenReaderReadsAndPressesTheGrid()
+    {
+        installMonitoringTableAccessibility();
+        startWithWeek({u"stage_timeline"_qs, leafLength}, {{leafLength, QJsonArray{entry("2025-03-04", "12.5")}}});
+        _monitoring->stageSegments = QList<StageBarSegment>{
+            {.stageId = u"a"_qs, .label = u"Seedlings"_qs, .fromDate = QDate(2025, 2, 24), .toDate = QDate(2025, 3, 4)},
+            {.stageId = u"b"_qs, .label = u"Flowering"_qs, .fromDate = QDate(2025, 3, 5), .toDate = QDate(2025, 3, 7)}};
+        MonitoringGrid *grid = nullptr;
+        const auto window = showGrid(grid);
+        QAccessibleInterface *root = QAccessible::queryAccessibleInterface(grid);
+        QVERIFY(root);
+        QCOMPARE(root->role(), QAccessible::Table);
+        const auto titleOf = [&](const QString &key) {
+            return _monitoring->rows.value()[grid->entries()[entryOf(*grid, key)].rowIndex].title;
+        };
+
+        QAccessibleInterface *stages = accessible_walk::find(root, QAccessible::Row, titleOf(u"stage_timeline"_qs));
+        QVERIFY(stages);
+        QStringList spoken;
+        for (int i = 0; i < stages->childCount(); ++i) {
+            QCOMPARE(stages->child(i)->role(), QAccessible::Button);
+            QCOMPARE(stages->child(i)->parent(), stages);
+            spoken << stages->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(spoken, (QStringList{MonitoringStageRow::actionText(u"Seedlings"_qs),
+                                      MonitoringStageRow::actionText(u"Flowering"_qs), u"See all"_qs}));
+        QCOMPARE(stages->child(1)->text(QAccessible::Description), MonitoringStageRow::hoverText(u"Flowering"_qs));
+
+        QAccessibleInterface *length = accessible_walk::find(root, QAccessible::Row, titleOf(leafLength));
+        QVERIFY(length);
+        QCOMPARE(length->childCount(), 7);
+        QAccessibleInterface *tuesday = length->child(1);
+        QCOMPARE(tuesday->role(), QAccessible::Cell);
+        QCOMPARE(tuesday->text(QAccessible::Name), u"12.5"_qs);
+        QCOMPARE(tuesday->text(QAccessible::Description), u"04.03.2025"_qs);
+        QCOMPARE(root->childAt(tuesday->rect().center().x(), tuesday->rect().center().y()), length);
+        QCOMPARE(length->childAt(tuesday->rect().center().x(), tuesday->rect().center().y()), tuesday);
+
+        // What a click or a press sets going: the requests it sends, the stage it looks for on
+        // the section's map (which has none here), the page the tab shows and the cell that
+        // takes the editor.
+        struct Effect
+        {
+            QStringList requests;
+            QStringList soughtStages;
+            MonitoringPage page = MonitoringPage::mainTable;
+            std::optional<MonitoringGrid::Cell> editing;
+            bool operator==(const Effect &) const = default;
+        };
+        const auto effectOf = [&](const std::function<void()> &act) {
+            if (grid->editor())
+                grid->editor()->clearFocus();
+            _monitoring->backToMonitoring();
+            widget_helpers::settle();
+            const qsizetype before = backend().requests().size();
+            const LogCapture log({.category = "zelvane.monitoring", .allZelvaneLines = true});
+            act();
+            QTest::qWait(200);
+            widget_helpers::settle();
+            Effect effect{.requests = {}, .soughtStages = {}, .page = _monitoring->page.value(),
+                          .editing = grid->focusedCell()};
+            for (const RecordedRequest &request : backend().requests().mid(before))
+                effect.requests << QString::fromLatin1(request.method) + u' ' + request.path;
+            for (const QString &line : log.lines())
+                if (line.contains(u"not on the map"_qs))
+                    effect.soughtStages << line;
+            return effect;
+        };
+        for (QAccessibleInterface *target : {stages->child(0), stages->child(1), stages->child(2), tuesday}) {
+            const QString name = target->text(QAccessible::Name);
+            QVERIFY2(accessible_walk::canPress(target), qPrintable(name));
+            const Effect clicked = effectOf([&] {
+                QTest::mouseClick(grid, Qt::LeftButton, {}, grid->mapFromGlobal(target->rect().center()));
+            });
+            QVERIFY2(!clicked.requests.isEmpty() || clicked.page != MonitoringPage::mainTable || clicked.editing,
+                     qPrintable(name));
+            const Effect pressed = effectOf([&] { accessible_walk::press(target); });
+            QVERIFY2(pressed == clicked, qPrintable(name + u": "_qs + pressed.requests.join(u", "_qs) + u" / "_qs
+                                                    + clicked.requests.join(u", "_qs)));
+        }
+        QCOMPARE(grid->focusedCell(), (MonitoringGrid::Cell{entryOf(*grid, leafLength), 1}));
+
+        // The rows follow the grid: a section still at its first stage offers "Select stage".
+        SectionModel initial = *_inner->selectedSection.value();
+        initial.stage.type = StageType::initial;
+        _inner->selectedSection = initial;
+        widget_helpers::settle();
+        QAccessibleInterface *select = accessible_walk::find(root, QAccessible::Button, u"Select stage"_qs);
+        QVERIFY(select);
+        QVERIFY(!accessible_walk::find(root, QAccessible::Button, MonitoringStageRow::actionText(u"Seedlings"_qs)));
+        const auto *tabs = registry().find<InnerPageController>();
+        QCOMPARE(tabs->tabIndex.value(), 0);
+        accessible_walk::press(select);
+        QCOMPARE(tabs->tabIndex.value(), 1);
     }
 
     // --- header and dialogs ---

@@ -1,10 +1,13 @@
 #include "../models/record_fixtures.h"
+#include "accessible_walk.h"
 #include "async_test.h"
 #include "backend_fixture.h"
+#include "log_capture.h"
 #include "monitoring_fixtures.h"
 #include "test_main.h"
 #include "widget_helpers.h"
 
+#include "app/inner_page_wiring.h"
 #include "common/utils/translation_lookup.h"
 #include "common/pop_ups/tabs_dialogs/dialog_tab_chip.h"
 #include "common/pop_ups/tabs_dialogs/two_tabs_custom_dialog.h"
@@ -148,6 +151,17 @@ private:
         return registry().put(std::make_unique<AllStagesTableController>(sections, 300, once()));
     }
 
+    // The all-stages page filling a 1280 × 800 window; none when the window did not show.
+    static AllStagesTablePage *showStagesPage(QWidget &window, AllStagesTableController &stages)
+    {
+        auto *page = new AllStagesTablePage(stages, [] {}, &window);
+        page->setGeometry(0, 0, 1280, 800);
+        if (!widget_helpers::showOffscreen(window, QSize(1280, 800)))
+            return nullptr;
+        widget_helpers::settle();
+        return page;
+    }
+
 private slots:
     void cleanup()
     {
@@ -187,10 +201,8 @@ private slots:
         area.name = u"North greenhouse"_qs;
         registry().find<InnerGrowingAreaPageController>()->currentGrowingAreaModel = area;
         QWidget window;
-        auto *page = new AllStagesTablePage(*stages, [] {}, &window);
-        page->setGeometry(0, 0, 1280, 800);
-        QVERIFY(widget_helpers::showOffscreen(window, QSize(1280, 800)));
-        widget_helpers::settle();
+        AllStagesTablePage *page = showStagesPage(window, *stages);
+        QVERIFY(page);
         StagesTable *table = page->table();
         QVERIFY(table);
         // Overdue cucumbers: the red days from 3 March to today, with the next-stage button.
@@ -238,6 +250,94 @@ private slots:
         const QPointer<StagesTable> before(page->table());
         stages->updateSection(stages->sections.value().first());
         QTRY_VERIFY(page->table() != before.data());
+    }
+
+    // A screen reader finds a row per section or sector by its name, holding a button per
+    // stage bar spoken as the bar's action text, the overdue stage's way to the next one, or
+    // "Select stage"; a press does what a click on the place the button reports does.
+    void aScreenReaderReadsAndPressesTheStages()
+    {
+        installMonitoringTableAccessibility();
+        AllStagesTableController *stages = startStages();
+        registry().put(std::make_unique<MonitoringTableController>(once()));
+        QWidget window;
+        AllStagesTablePage *page = showStagesPage(window, *stages);
+        QVERIFY(page);
+        StagesTable *table = page->table();
+        QAccessibleInterface *root = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(root);
+        QCOMPARE(root->role(), QAccessible::Table);
+
+        const QString next = translate(u"overdue_next_step_button_dialog"_qs);
+        const QString seedlings = MonitoringStageRow::actionText(u"Seedlings"_qs);
+        const QString flowering = MonitoringStageRow::actionText(u"Flowering"_qs);
+        const QString fruiting = MonitoringStageRow::actionText(u"Fruiting"_qs);
+        const struct
+        {
+            QString row;
+            QStringList buttons;
+        } expected[] = {
+            {u"Tomatoes"_qs, {seedlings, flowering, fruiting}},
+            {stages->rows()[1].displayName, {seedlings, next, flowering, fruiting}},
+            {stages->rows()[2].displayName, {seedlings, next, flowering, fruiting}},
+            {u"Basil"_qs, {u"Select stage"_qs}},
+        };
+        QList<QAccessibleInterface *> rows;
+        for (const auto &row : expected) {
+            QAccessibleInterface *found = accessible_walk::find(root, QAccessible::Row, row.row);
+            QVERIFY2(found, qPrintable(row.row));
+            QStringList spoken;
+            for (int i = 0; i < found->childCount(); ++i) {
+                QCOMPARE(found->child(i)->role(), QAccessible::Button);
+                spoken << found->child(i)->text(QAccessible::Name);
+            }
+            QCOMPARE(spoken, row.buttons);
+            rows << found;
+        }
+
+        // What a click or a press sets going: the requests it sends (the bar's map), the stage
+        // it looks for on the map (which has none here) and the tab the inner page turns to (the
+        // map's, for a section without a stage).
+        InnerPageController *tabs = registry().find<InnerPageController>();
+        const auto effectOf = [&](const std::function<void()> &act) {
+            tabs->tabIndex = 0;
+            const qsizetype before = _fixture->backend.requests().size();
+            const LogCapture log({.category = "zelvane.monitoring", .allZelvaneLines = true});
+            act();
+            QTest::qWait(200);
+            widget_helpers::settle();
+            QStringList effect{QString::number(tabs->tabIndex.value())};
+            for (const RecordedRequest &request : _fixture->backend.requests().mid(before))
+                effect << QString::fromLatin1(request.method) + u' ' + request.path;
+            for (const QString &line : log.lines())
+                if (line.contains(u"not on the map"_qs))
+                    effect << line;
+            return effect;
+        };
+        for (QAccessibleInterface *row : rows) {
+            for (int i = 0; i < row->childCount(); ++i) {
+                QAccessibleInterface *button = row->child(i);
+                const QString name = row->text(QAccessible::Name) + u" / "_qs + button->text(QAccessible::Name);
+                QVERIFY2(accessible_walk::canPress(button), qPrintable(name));
+                if (button->state().offscreen) {
+                    // Scrolled out of sight sideways: the wheel brings its left end in.
+                    const int shift = table->mapFromGlobal(button->rect().topLeft()).x() - int(table->leftWidth()) - 8;
+                    const QPointF at(table->leftWidth() + 10, StagesTable::headerRowHeight * 2 + 10);
+                    QWheelEvent wheel(at, table->mapToGlobal(at), QPoint(), QPoint(-2 * shift, 0), Qt::NoButton,
+                                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(table, &wheel);
+                    widget_helpers::settle();
+                }
+                QVERIFY2(!button->state().offscreen, qPrintable(name));
+                const QStringList clicked = effectOf([&] {
+                    QTest::mouseClick(table, Qt::LeftButton, {}, table->mapFromGlobal(button->rect().center()));
+                });
+                QVERIFY2(clicked.size() > 1 || clicked.first() != u"0"_qs, qPrintable(name));
+                const QStringList pressed = effectOf([&] { accessible_walk::press(button); });
+                QVERIFY2(pressed == clicked,
+                         qPrintable(name + u": "_qs + pressed.join(u", "_qs) + u" / "_qs + clicked.join(u", "_qs)));
+            }
+        }
     }
 
     // The stage dialog's duration tab for a bar from the 3rd to the 9th of a stage without a

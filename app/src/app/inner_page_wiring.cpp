@@ -40,6 +40,7 @@
 #include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_hooks.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
+#include "inner_page/monitoring_table/monitoring_table_accessibility.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_layout.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/application/main_menu_hooks.h"
@@ -47,6 +48,8 @@
 #include "platform/controllers/controller_registry.h"
 #include "tech_maps/application/tech_map_hooks.h"
 #include "wizard/growing_area_changes.h"
+
+#include <QAccessible>
 
 namespace {
 
@@ -550,9 +553,16 @@ void installMonitoringTab(ControllerRegistry &registry)
         return new MonitoringTableLayout(*registry.find<MonitoringTableController>(),
                                          *registry.find<InnerGrowingAreaPageController>());
     });
+    installMonitoringTableAccessibility();
 }
 
 } // namespace
+
+void installMonitoringTableAccessibility()
+{
+    // Qt keeps a factory once however often it is given.
+    QAccessible::installFactory(&monitoringTableAccessible);
+}
 
 // The monitoring stage dialog's registry tab reads and updates the registry tab's registry.
 static void installRegistryTabAccess(ControllerRegistry &registry)

@@ -7,3 +7,7 @@ class ControllerRegistry;
 // readiness for the main menu (MainMenuHooks), and the inner page as a target of the
 // network watcher's reload. installAppServices calls it; tests call it too.
 void installInnerPageHooks(ControllerRegistry &registry);
+
+// What a screen reader finds in the monitoring tab's painted grids (their rows, cells and
+// stage bars). installInnerPageHooks calls it; tests of those grids call it too.
+void installMonitoringTableAccessibility();

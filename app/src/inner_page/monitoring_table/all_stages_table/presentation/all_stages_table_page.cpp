@@ -229,15 +229,22 @@ void StagesTable::wheelEvent(QWheelEvent *event)
 void StagesTable::mousePressEvent(QMouseEvent *event)
 {
     _hint.hide(); // the press opens a dialog or a page over the hint
-    const std::optional<Hit> hit = hitAt(event->position());
-    if (!hit)
+    if (const std::optional<Hit> hit = hitAt(event->position()))
+        press(*hit);
+}
+
+void StagesTable::press(const Hit &hit)
+{
+    if (hit.row < 0 || hit.row >= _controller.rows().size())
         return;
-    const StageTableSectionRow row = _controller.rows()[hit->row];
-    if (hit->isSelectStage) {
+    const StageTableSectionRow row = _controller.rows()[hit.row];
+    if (hit.isSelectStage) {
         _controller.openStageSelectionPage(row.section);
         return;
     }
-    launch(_controller.showStageDialog(row, _bars[hit->row][hit->bar].segment), u"all-stages stage dialog"_qs);
+    if (hit.bar < 0 || hit.bar >= _bars[hit.row].size())
+        return;
+    launch(_controller.showStageDialog(row, _bars[hit.row][hit.bar].segment), u"all-stages stage dialog"_qs);
 }
 
 void StagesTable::mouseMoveEvent(QMouseEvent *event)

@@ -59,8 +59,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The table's accessible face reads the painted rows and presses as a click does.
+    friend class StagesTableAccessible;
+
     double bodyTop() const { return 2 * headerRowHeight; }
     QRectF promptRect(int row) const;
+    // What a click on a bar, an overdue button or a prompt does.
+    void press(const Hit &hit);
 
     AllStagesTableController &_controller;
     QPointer<QScrollBar> _horizontal;

@@ -954,18 +954,23 @@ void MonitoringGrid::paintStageRow(QPainter &painter, QPointF origin, const QRec
     MonitoringStageRow::paintBars(painter, stageBars(), origin);
 }
 
+void MonitoringGrid::pressStage(const StageHit &hit)
+{
+    if (hit.seeAll)
+        launch(_controller.showAllStagesTable(_layout.leftColumnWidth), u"monitoring all stages"_qs);
+    else if (hit.selectStage) {
+        if (const auto section = _controller.selectedSectionForStageSelection())
+            _controller.openStageSelectionForSection(*section);
+    } else if (hit.segment)
+        launch(_controller.showStageDialogForMonitoringSegment(*hit.segment), u"monitoring stage dialog"_qs);
+}
+
 void MonitoringGrid::mousePressEvent(QMouseEvent *event)
 {
     _hint.hide(); // a press opens a dialog or another page over the hint
     const QPointF point = event->position();
     if (const auto hit = stageHitAt(point)) {
-        if (hit->seeAll)
-            launch(_controller.showAllStagesTable(_layout.leftColumnWidth), u"monitoring all stages"_qs);
-        else if (hit->selectStage) {
-            if (const auto section = _controller.selectedSectionForStageSelection())
-                _controller.openStageSelectionForSection(*section);
-        } else if (hit->segment)
-            launch(_controller.showStageDialogForMonitoringSegment(*hit->segment), u"monitoring stage dialog"_qs);
+        pressStage(*hit);
         return;
     }
     if (const auto cell = cellAt(point)) {

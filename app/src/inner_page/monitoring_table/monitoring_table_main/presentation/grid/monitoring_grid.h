@@ -175,6 +175,9 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The grid's accessible face reads the painted rows and presses as a click does.
+    friend class MonitoringGridAccessible;
+
     void rebuild();
     void refresh();
     double bodyTop() const;
@@ -203,6 +206,8 @@ private:
         std::optional<StageBarSegment> segment = std::nullopt;
     };
     std::optional<StageHit> stageHitAt(QPointF point) const;
+    // What a click on that part of the stage row does.
+    void pressStage(const StageHit &hit);
     QList<StageBarGeometry> stageBars() const;
     void paintStageRow(QPainter &painter, QPointF origin, const QRectF &average);
     void paintCell(QPainter &painter, Cell cell, const QRectF &box, bool highlighted);
