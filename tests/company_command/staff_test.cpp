@@ -237,6 +237,8 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(screen.navigator().currentRoute(), route);
         QCOMPARE(page->phone, QStringLiteral("+1999"));
+        screen.clock.advance(std::chrono::milliseconds(1100)); // the failure overlay's second
+        widget_helpers::settle();
 
         page->leave();
         widget_helpers::settle();

@@ -277,6 +277,8 @@ private slots:
         QCOMPARE(pages(window.navigator), (QStringList{RouteName::mainMenuPage, RouteName::companyFormPage}));
         QCOMPARE(controller.nameController.text(), QStringLiteral("Valley Farm"));
         QCOMPARE(visibleResultOverlays(window.host), 1);
+        window.clock.advance(std::chrono::milliseconds(1100)); // the failure overlay's second
+        widget_helpers::settle();
 
         page->leave();
         widget_helpers::settle();

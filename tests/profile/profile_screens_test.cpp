@@ -197,6 +197,8 @@ private slots:
         widget_helpers::settle();
         QCOMPARE(_window->navigator.currentRoute(), QString("/userDataPageWeb"));
         QCOMPARE(controller.nameController.text(), QString("Anne"));
+        _window->clock.advance(std::chrono::milliseconds(1100)); // the failure overlay's second
+        widget_helpers::settle();
 
         page->leave();
         widget_helpers::settle();

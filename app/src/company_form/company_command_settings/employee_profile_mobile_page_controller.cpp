@@ -216,12 +216,13 @@ QCoro::Task<> EmployeeProfileMobilePageController::save(QPointer<EmployeeProfile
         self->_savedPhone = phone;
         self->_savedMessengerLink = link;
     }
-    showAnimatedContainerWithText(translate(QStringLiteral("changes_saved_2")));
-    // A leave that waited for this save goes on (and sends first what was typed meanwhile).
+    // A leave that waited for this save goes on (and sends first what was typed meanwhile),
+    // before the overlay takes the top of the navigation.
     if (self && !self->isClosed() && self->_leaveWhenSaved) {
         self->_leaveWhenSaved = false;
         const Navigator *navigator = Navigator::instance();
         if (navigator && navigator->currentRoute() == RouteName::employeeProfileMobilePage)
             self->leave();
     }
+    showAnimatedContainerWithText(translate(QStringLiteral("changes_saved_2")));
 }
