@@ -243,6 +243,31 @@ private slots:
         QCOMPARE(named<AirSelectorField>(widget, "airWorkUnit")->label(), QStringLiteral("hours"));
     }
 
+    // A duration beyond 99 h 59 min stays as typed, its field red-bordered, and nothing is
+    // sent for it; a duration the model holds clears the mark and is sent.
+    void durationBeyondTheLimitIsMarkedAndNotSent()
+    {
+        start(QSize(1280, 800), airJson("pulse", {slotJson("08:00", "20:00")}));
+        auto *widget = card(zoneInputs());
+        auto *work = named<QLineEdit>(widget, "airWorkValue");
+        QVERIFY(work);
+        retype(work, "6000");
+        QCOMPARE(_emitted, 3); // 6, 60 and 600 minutes
+        QCOMPARE(work->text(), QStringLiteral("6000"));
+        QVERIFY(work->property("hasError").toBool());
+        work->selectAll();
+        work->insert(QString(10000, u'9'));
+        QCOMPARE(work->text().size(), 10000);
+        QVERIFY(work->property("hasError").toBool());
+        QCOMPARE(_emitted, 3);
+        retype(work, "45");
+        QVERIFY(!work->property("hasError").toBool());
+        QCOMPARE(_emitted, 5);
+        _kit->advance(700ms);
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, 5000));
+        QCOMPARE(puts().first().json().toObject().value("pulse_duration").toString(), QStringLiteral("00:45:00"));
+    }
+
     void aroundTheClockAsksFirst_data()
     {
         QTest::addColumn<bool>("confirm");

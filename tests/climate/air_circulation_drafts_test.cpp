@@ -92,7 +92,11 @@ private slots:
         QTest::addColumn<QString>("raw");
         QTest::newRow("90 min") << "90" << AirDurationUnit::minute << "01:30:00";
         QTest::newRow("2 h") << "2" << AirDurationUnit::hours << "02:00:00";
-        QTest::newRow("6000 min") << "6000" << AirDurationUnit::minute << "100:00:00";
+        QTest::newRow("5999 min, the longest") << "5999" << AirDurationUnit::minute << "99:59:00";
+        QTest::newRow("99 h") << "99" << AirDurationUnit::hours << "99:00:00";
+        // Beyond two-digit hours there is no duration to send (nor a last one here).
+        QTest::newRow("6000 min") << "6000" << AirDurationUnit::minute << "00:00:00";
+        QTest::newRow("100 h") << "100" << AirDurationUnit::hours << "00:00:00";
         QTest::newRow("empty is 0") << "" << AirDurationUnit::hours << "00:00:00";
     }
 
@@ -286,6 +290,33 @@ private slots:
         form.pause.unit = AirDurationUnit::hours;
         form.pause.setValue(QStringLiteral("00"));
         QCOMPARE(form.toModel().pauseDuration, QStringLiteral("00:10:00"));
+    }
+
+    // A duration beyond 99 h 59 min stays in the field, marked, and is never sent: the model
+    // carries the last duration the field held, also for ten thousand digits. A stored one
+    // beyond it is carried back as it was read.
+    void durationBeyondTheLimitIsNeverSent()
+    {
+        AirCirculationForm form;
+        form.syncFromModel(std::nullopt); // 10 minutes
+        for (const QString &typed : {QStringLiteral("6000"), QString(10000, u'9')}) {
+            form.work.setValue(typed);
+            QVERIFY(form.work.exceedsLimit());
+            QVERIFY(!form.work.isDuration());
+            QCOMPARE(form.work.value, typed);
+            QCOMPARE(form.toModel().pulseDuration, QStringLiteral("00:10:00"));
+        }
+        form.work.setValue(QStringLiteral("0005999"));
+        QVERIFY(!form.work.exceedsLimit());
+        QCOMPARE(form.toModel().pulseDuration, QStringLiteral("99:59:00"));
+        form.pause.unit = AirDurationUnit::hours;
+        form.pause.setValue(QStringLiteral("100"));
+        QVERIFY(form.pause.exceedsLimit());
+        QCOMPARE(form.toModel().pauseDuration, QStringLiteral("00:10:00"));
+
+        const AirDurationDraft stored = AirDurationDraft::fromRaw(QStringLiteral("120:00:00"));
+        QVERIFY(stored.exceedsLimit());
+        QCOMPARE(stored.toRaw(), QStringLiteral("120:00:00"));
     }
 
     void durationNormalisesOnReread()

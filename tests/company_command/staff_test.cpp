@@ -2,6 +2,8 @@
 #include "test_main.h"
 
 #include "common/domain/support/no_access_popup.h"
+#include "common/pop_ups/savings/close_page_data_did_not_save.h"
+#include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "company_form/company_command_settings/add_employee_dialog.h"
 #include "company_form/company_command_settings/change_employee_role_dialog.h"
@@ -206,6 +208,57 @@ private slots:
         QVERIFY(screen.waitUntil([&] { return profilePuts().size() == 1; }));
         QTest::qWait(400);
         QCOMPARE(profilePuts().size(), 1);
+    }
+
+    // Leaving the page with a phone not yet stored saves it first; a failed save keeps the
+    // page and the phone. Leaving again asks: Stay keeps them, and the next leave sends them
+    // again and closes the page once stored; Exit leaves and sends nothing more.
+    void profilePageLeftAfterAFailedSaveAsksFirst_data()
+    {
+        QTest::addColumn<bool>("stay");
+        QTest::newRow("stay, then leave again") << true;
+        QTest::newRow("exit") << false;
+    }
+
+    void profilePageLeftAfterAFailedSaveAsksFirst()
+    {
+        QFETCH(bool, stay);
+        backend().on("PUT", profilePath, QList<FakeReply>{FakeReply::empty(500), FakeReply::empty(204)});
+        StaffScreen screen(backend());
+        QVERIFY(screen.waitUntil([&] { return screen.controller().company.value().has_value(); }));
+        const QString route = QStringLiteral("/employeeProfileMobilePage");
+        screen.navigator().toPage({.name = route, .page = [] { return new QWidget; }},
+                                  {{"companyId", "c-1"}, {"item", StaffData::employee().toJson().toVariantMap()}});
+        QPointer<EmployeeProfileMobilePageController> page =
+            screen.registry().put(std::make_unique<EmployeeProfileMobilePageController>(&screen.controller()));
+        page->setPhone("+1999");
+        page->leave();
+        QVERIFY(screen.waitUntil([&] { return profilePuts().size() == 1; }));
+        QTest::qWait(200);
+        QCOMPARE(screen.navigator().currentRoute(), route);
+        QCOMPARE(page->phone, QStringLiteral("+1999"));
+        screen.clock.advance(std::chrono::milliseconds(1100)); // the failure overlay's second
+        widget_helpers::settle();
+
+        page->leave();
+        widget_helpers::settle();
+        auto *ask = screen.topDialog<ClosePageDataDidNotSave>();
+        QVERIFY(ask);
+        KitButton *button = stay ? ask->cancelButton() : ask->confirmButton();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        widget_helpers::settle();
+        QVERIFY(screen.waitUntil([&] { return !screen.topDialog<ClosePageDataDidNotSave>(); }));
+        if (stay) {
+            QCOMPARE(screen.navigator().currentRoute(), route);
+            page->leave();
+            QVERIFY(screen.waitUntil([&] { return screen.navigator().currentRoute() != route; }));
+            QCOMPARE(profilePuts().size(), 2);
+            QCOMPARE(profilePuts().last().json().toObject().value("phone").toString(), QStringLiteral("+1999"));
+        } else {
+            QVERIFY(screen.waitUntil([&] { return screen.navigator().currentRoute() != route; }));
+            QTest::qWait(200);
+            QCOMPARE(profilePuts().size(), 1);
+        }
     }
 
     void invitationCopiesANewLinkForEveryPress()

@@ -5,8 +5,10 @@
 #include "common/connectivity/network_status_getter.h"
 #include "common/models/universal_file.h"
 #include "common/pop_ups/offline/no_internet_connection_pop_up.h"
+#include "common/pop_ups/savings/close_page_data_did_not_save.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/utils/routes/route_names.h"
+#include "common/widgets/buttons/kit_button.h"
 #include "company_form/company_delete_confirm/company_delete_confirm_page_controller.h"
 #include "company_form/company_settings/company_form_controller.h"
 #include "company_form/company_settings/company_form_page.h"
@@ -222,7 +224,8 @@ private slots:
         QVERIFY(menu.saved.isEmpty());
     }
 
-    void leavingAWidePageRenamedSavesOnceWithoutMovingTheNavigation()
+    // The page stays while its save runs and closes once the name is stored: one back step.
+    void leavingAWidePageRenamedSavesOnceAndThenCloses()
     {
         FakeMainMenu menu;
         CompanyWindow window;
@@ -236,12 +239,65 @@ private slots:
         // A second page stands below the main menu's, so a stray back step would show.
         controller.nameController.setText("Valley Farm");
         page->leave();
-        QCOMPARE(pages(window.navigator), QStringList{RouteName::mainMenuPage});
+        page->leave(); // while the save runs: nothing more
+        QCOMPARE(pages(window.navigator), (QStringList{RouteName::mainMenuPage, RouteName::companyFormPage}));
         QVERIFY(CompanyWindow::waitUntil([&] { return !menu.saved.isEmpty(); }));
         widget_helpers::settle();
         QCOMPARE(backend().requestsTo("PUT", CompanyPaths::company).size(), 1);
         QCOMPARE(pages(window.navigator), QStringList{RouteName::mainMenuPage});
         QCOMPARE(visibleResultOverlays(window.host), 1);
+    }
+
+    // A failed save on leaving keeps the page with the typed name under the failure overlay.
+    // Leaving again asks first: Stay keeps it and the next leave sends it again; Exit leaves.
+    void leavingAWidePageAfterAFailedSaveAsksFirst_data()
+    {
+        QTest::addColumn<bool>("stay");
+        QTest::newRow("stay, then leave again") << true;
+        QTest::newRow("exit") << false;
+    }
+
+    void leavingAWidePageAfterAFailedSaveAsksFirst()
+    {
+        QFETCH(bool, stay);
+        FakeMainMenu menu;
+        CompanyWindow window;
+        CompanyFormPage *page = nullptr;
+        backend().on("GET", CompanyPaths::company, FakeReply::json(200, StaffData::company()));
+        backend().on("PUT", CompanyPaths::company,
+                     QList<FakeReply>{FakeReply::empty(500), FakeReply::json(200, companyReply("Valley Farm"))});
+        auto &controller = window.open<CompanyFormController>(
+            RouteName::companyFormPage, StaffData::viewer(RolesConst::owner),
+            [&page](CompanyFormController &c) { return page = new CompanyFormPage(c); });
+        QVERIFY(CompanyWindow::waitUntil([&] { return !controller.isLoading.value(); }));
+        controller.nameController.setText("Valley Farm");
+        page->leave();
+        QVERIFY(CompanyWindow::waitUntil([&] { return controller.saveFailed; }));
+        widget_helpers::settle();
+        QCOMPARE(pages(window.navigator), (QStringList{RouteName::mainMenuPage, RouteName::companyFormPage}));
+        QCOMPARE(controller.nameController.text(), QStringLiteral("Valley Farm"));
+        QCOMPARE(visibleResultOverlays(window.host), 1);
+        window.clock.advance(std::chrono::milliseconds(1100)); // the failure overlay's second
+        widget_helpers::settle();
+
+        page->leave();
+        widget_helpers::settle();
+        auto *ask = window.visible<ClosePageDataDidNotSave>();
+        QVERIFY(ask);
+        KitButton *button = stay ? ask->cancelButton() : ask->confirmButton();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        widget_helpers::settle();
+        QVERIFY(!window.visible<ClosePageDataDidNotSave>());
+        if (stay) {
+            QCOMPARE(pages(window.navigator), (QStringList{RouteName::mainMenuPage, RouteName::companyFormPage}));
+            page->leave();
+            QVERIFY(CompanyWindow::waitUntil([&] { return !menu.saved.isEmpty(); }));
+            widget_helpers::settle();
+            QCOMPARE(backend().requestsTo("PUT", CompanyPaths::company).size(), 2);
+        } else {
+            QCOMPARE(backend().requestsTo("PUT", CompanyPaths::company).size(), 1);
+        }
+        QCOMPARE(pages(window.navigator), QStringList{RouteName::mainMenuPage});
     }
 
     void leavingANarrowPageDiscardsTheChanges()

@@ -22,6 +22,11 @@
 #include "inner_page/page/warmhouse_settings_page/views/growing_area_settings_dialog.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "platform/controllers/controller_registry.h"
+#include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/application/stage_editor/change_step_controller.h"
+#include "tech_maps/presentation/kind_signs/change_kind_signs_page.h"
+#include "tech_maps/presentation/stage_editor/change_step_page.h"
+#include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -139,12 +144,7 @@ public:
     // climate tab; its zone and type are kept for heldClimateDayTarget().
     QLineEdit *manualClimateDayTarget()
     {
-        if (!openInnerPage(QStringLiteral("North Greenhouse"), InnerPageController::climate))
-            return nullptr;
-        if (!waitUntil([] { return registry().isCreated<ClimatePageController>(); }, slow))
-            return nullptr;
-        auto *climate = registry().find<ClimatePageController>();
-        if (!waitUntil([climate] { return !climate->isLoading.value() && !climate->zones.value().isEmpty(); }, slow))
+        if (!openClimateTab(app.window))
             return nullptr;
         QLineEdit *found = nullptr;
         waitUntil([&] {
@@ -161,6 +161,31 @@ public:
             return false;
         }, slow);
         return found;
+    }
+
+    // The lower side of a decimal limit that a stage of North Greenhouse's first map holds on
+    // both sides, in the stage editor's sheet; its key is kept for heldStageLimit().
+    QLineEdit *stageLimit()
+    {
+        ChangeStepForm *form = openStageWithADecimalLimit(app.window, _limitKey);
+        return form ? form->limitField(_limitKey, false) : nullptr;
+    }
+
+    QString heldStageLimit() const
+    {
+        return registry().find<ChangeStepController>()->form().limits.value(_limitKey).min;
+    }
+
+    // The yield's lower value of North Greenhouse's first map, in its editor's sheet.
+    QLineEdit *yieldMin()
+    {
+        ChooseStepController *editor = openFirstMap(app.window);
+        if (!editor)
+            return nullptr;
+        ItemEditorSheets::openKindSignsEditor(*editor->techmap.value(), false);
+        ChangeKindSignsForm *form = nullptr;
+        waitUntil([&] { return (form = shown<ChangeKindSignsForm>(app.window)) != nullptr; }, slow);
+        return form ? form->minField() : nullptr;
     }
 
     QString heldClimateDayTarget() const
@@ -182,6 +207,7 @@ private:
     QDate _cellDay;
     QString _climateZone;
     AutomationZoneIndicatorType _climateType{};
+    QString _limitKey;
 };
 
 // Selects what the field holds and pastes the text over it, as a person does.
@@ -249,6 +275,36 @@ FieldRow companyNameRow()
             }};
 }
 
+// A number cell of the registry saves when it is left, as the text cells do.
+FieldRow registryNumberRow()
+{
+    return {QStringLiteral("registry: a vegetable plant count cell"),
+            [](Session &session) {
+                return session.registryCellEditor(session.app.window, QStringLiteral("North Greenhouse"),
+                                                  QStringLiteral("vegetable_plant_count"));
+            },
+            {}, [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }, false};
+}
+
+// The stage sheet saves its limits by itself a moment after an edit.
+FieldRow stageLimitRow()
+{
+    return {QStringLiteral("technological map: a stage's lower limit"), [](Session &session) { return session.stageLimit(); },
+            [](Session &session) { return session.heldStageLimit(); }, {}, false};
+}
+
+FieldRow yieldRow()
+{
+    return {QStringLiteral("technological map: the yield's lower value"), [](Session &session) { return session.yieldMin(); },
+            {}, {}, false};
+}
+
+FieldRow airCirculationRow()
+{
+    return {QStringLiteral("climate: an air-circulation work duration"),
+            [](Session &session) { return session.airCirculationWorkField(session.app.window); }, {}, {}, false};
+}
+
 FieldRow fieldRow(int field)
 {
     switch (field) {
@@ -260,6 +316,14 @@ FieldRow fieldRow(int field)
         return climateDayTargetRow();
     case 4:
         return registryBatchRow();
+    case 5:
+        return registryNumberRow();
+    case 6:
+        return stageLimitRow();
+    case 7:
+        return yieldRow();
+    case 8:
+        return airCirculationRow();
     default:
         return companyNameRow();
     }
@@ -290,7 +354,8 @@ private slots:
     void pastedValueIsRefusedClippedOrKeptWhole_data()
     {
         // The field: 0 the settings name, 1 a monitoring cell, 2 the company name, 3 a climate
-        // target, 4 a registry text cell (fieldRow).
+        // target, 4 a registry text cell, 5 a registry number cell, 6 a stage limit, 7 the
+        // map's yield, 8 an air-circulation duration (fieldRow).
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
@@ -316,6 +381,21 @@ private slots:
         QTest::newRow("registry batch: control characters and a right-to-left mark, kept")
             << 4 << controlAndRtl << controlAndRtl << true;
         QTest::newRow("registry batch: ten thousand characters, kept") << 4 << tenThousand << tenThousand << true;
+        // A registry number cell takes digits, points, commas and minus signs; a paste that
+        // would lose a letter is refused whole (never 1309).
+        QTest::newRow("registry number: 1e309, refused") << 5 << u"1e309"_qs << QString() << false;
+        QTest::newRow("registry number: NaN, refused") << 5 << u"NaN"_qs << QString() << false;
+        // A stage limit and the yield are decimal fields, as the climate targets.
+        QTest::newRow("stage limit: 1e309, refused") << 6 << u"1e309"_qs << QString() << false;
+        QTest::newRow("stage limit: NaN, refused") << 6 << u"NaN"_qs << QString() << false;
+        QTest::newRow("stage limit: -0, refused") << 6 << u"-0"_qs << QString() << false;
+        QTest::newRow("yield: 1e309, refused") << 7 << u"1e309"_qs << QString() << false;
+        // A duration takes digits only; one beyond 99 hours 59 minutes stays in the field,
+        // marked, and is not sent.
+        QTest::newRow("air circulation: 1e309, refused") << 8 << u"1e309"_qs << QString() << false;
+        const QString tenThousandDigits = QString(10000, u'9');
+        QTest::newRow("air circulation: ten thousand digits, kept and marked, not sent")
+            << 8 << tenThousandDigits << tenThousandDigits << false;
         // The company's name has no limit. (Last: the farm keeps the name it is given.)
         const QString companyControls = u"Green"_qs + QChar(0x07) + QChar(0x200F) + u"Valley"_qs;
         QTest::newRow("company name: control characters and a right-to-left mark, kept")
@@ -345,7 +425,14 @@ private slots:
             row.finish(*_session);
         QTest::qWait(pastTheAutosave);
 
-        if (!sent) {
+        if (!sent && !shown.isEmpty()) {
+            // Kept on screen but not to be sent: the field says so, and nothing is taken.
+            QCOMPARE(showing, shown);
+            QVERIFY(editor->property("hasError").toBool());
+            if (row.held)
+                QCOMPARE(row.held(*_session), heldBefore);
+            QVERIFY(!_backend->holdsTextValue(pasted));
+        } else if (!sent) {
             // Refused at the field: it keeps what it had, and nothing of the paste is taken.
             QCOMPARE(showing, before);
             if (row.held)

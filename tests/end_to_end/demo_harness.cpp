@@ -8,8 +8,12 @@
 #include "household_registry/household_registry_table/household_registry_grid.h"
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 #include "household_registry/household_registry_table/resizable_editable_table.h"
+#include "inner_page/climate/application/climate_page_controller.h"
+#include "inner_page/climate/presentation/climate_page.h"
+#include "inner_page/climate/presentation/widgets/climate_air_circulation_card.h"
 #include "inner_page/inner_page_controller.h"
 #include "platform/overlay/overlay_entry.h"
+#include "inner_page/page/techmap/views/section_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/email_validator.h"
@@ -20,6 +24,10 @@
 #include "platform/host/engine.h"
 #include "platform/navigation/navigator.h"
 #include "registration/application/code_validator.h"
+#include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/application/stage_editor/stage_limit_form.h"
+#include "tech_maps/presentation/stage_editor/change_step_page.h"
+#include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -489,6 +497,88 @@ InnerGrowingAreaPageController *FarmWay::openInnerPage(const QString &name, int 
     registry().find<InnerPageController>()->onTabClick(tab);
     widget_helpers::settle();
     return inner;
+}
+
+ClimatePage *FarmWay::openClimateTab(QWidget &window)
+{
+    if (!openInnerPage(QStringLiteral("North Greenhouse"), ClimatePageController::climateTab))
+        return nullptr;
+    if (!waitUntil([] { return registry().isCreated<ClimatePageController>(); }, slow))
+        return nullptr;
+    auto *climate = registry().find<ClimatePageController>();
+    if (!waitUntil([climate] { return !climate->isLoading.value() && !climate->zones.value().isEmpty(); }, slow))
+        return nullptr;
+    ClimatePage *page = nullptr;
+    waitUntil([&] { return (page = shown<ClimatePage>(window)) && !page->indicatorCards().isEmpty(); }, slow);
+    return page;
+}
+
+QLineEdit *FarmWay::airCirculationWorkField(QWidget &window)
+{
+    ClimatePage *climate = openClimateTab(window);
+    if (!climate)
+        return nullptr;
+    // The air-circulation cards come with their own reply, after the indicator cards.
+    QLineEdit *found = nullptr;
+    waitUntil([&] {
+        for (ClimateAirCirculationCard *card : climate->airCirculationCards()) {
+            auto *field = card->findChild<QLineEdit *>(QStringLiteral("airWorkValue"));
+            if (card->isVisible() && field && field->isVisible() && field->isEnabled() && !field->isReadOnly())
+                return (found = field) != nullptr;
+        }
+        return false;
+    }, slow);
+    return found;
+}
+
+ChooseStepController *FarmWay::openFirstMap(QWidget &window)
+{
+    auto *inner = openInnerPage(QStringLiteral("North Greenhouse"), InnerPageController::techmap);
+    if (!inner)
+        return nullptr;
+    const SectionModel first = inner->sections.value().first();
+    SectionCard *card = nullptr;
+    const auto firstCard = [&] {
+        for (SectionCard *candidate : window.findChildren<SectionCard *>())
+            if (candidate->isVisible() && candidate->section().id == first.id)
+                return (card = candidate) != nullptr;
+        return false;
+    };
+    if (!waitUntil(firstCard, slow))
+        return nullptr;
+    QWidget *upper = card->upperPart();
+    QTest::mouseClick(upper, Qt::LeftButton, {}, QPoint(upper->width() / 3, upper->height() / 2));
+    if (!waitUntil([] { return registry().isCreated<ChooseStepController>(); }, slow))
+        return nullptr;
+    auto *editor = registry().find<ChooseStepController>();
+    if (!waitUntil([editor] {
+            return !editor->isPageLoading.value() && editor->techmap.value() && editor->techmap.value()->stages
+                && !editor->techmap.value()->stages->isEmpty();
+        }, slow))
+        return nullptr;
+    QTest::qWait(1000); // the page's slide-in and its first-visit guides
+    return editor;
+}
+
+ChangeStepForm *FarmWay::openStageWithADecimalLimit(QWidget &window, QString &key)
+{
+    ChooseStepController *editor = openFirstMap(window);
+    if (!editor)
+        return nullptr;
+    const TechmapModel map = *editor->techmap.value();
+    for (const StageModel &stage : *map.stages) {
+        for (const QString &each : StageLimitForm::editableKeys()) {
+            const std::optional<StageMinMax> limit = stage.limits.value(each);
+            if (!StageLimitForm::isDecimalKey(each) || !limit || !limit->min || !limit->max)
+                continue;
+            ItemEditorSheets::openStageEditor(stage, map, false);
+            ChangeStepForm *form = nullptr;
+            waitUntil([&] { return (form = shown<ChangeStepForm>(window)) != nullptr; }, slow);
+            key = each;
+            return form;
+        }
+    }
+    return nullptr;
 }
 
 QLineEdit *FarmWay::registryCellEditor(QWidget &window, const QString &areaName, const QString &columnKey)

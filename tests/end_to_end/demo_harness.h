@@ -19,6 +19,9 @@
 #include <memory>
 #include <optional>
 
+class ChangeStepForm;
+class ChooseStepController;
+class ClimatePage;
 class ControllerRegistry;
 class InnerGrowingAreaPageController;
 class MainMenuController;
@@ -194,6 +197,17 @@ public:
     // The inner page of a seeded growing area, loaded, on the given tab; nullptr when it did
     // not come.
     InnerGrowingAreaPageController *openInnerPage(const QString &name, int tab);
+    // North Greenhouse's climate tab with its zones shown; nullptr when it did not come.
+    ClimatePage *openClimateTab(QWidget &window);
+    // The work duration of the first air-circulation card shown there, editable; nullptr
+    // when it did not come.
+    QLineEdit *airCirculationWorkField(QWidget &window);
+    // The map of North Greenhouse's first section, in the editor inside the techmap tab, as a
+    // click on the section's card opens it; nullptr when it did not come.
+    ChooseStepController *openFirstMap(QWidget &window);
+    // There, the stage editor's sheet of the first stage holding a decimal limit on both sides
+    // (a pair with one side only is never sent), and that limit's key; nullptr when none came.
+    ChangeStepForm *openStageWithADecimalLimit(QWidget &window, QString &key);
     // The editor of a registry cell of the growing area's first row, focused, with the
     // culture guide closed; nullptr when it did not come.
     QLineEdit *registryCellEditor(QWidget &window, const QString &areaName, const QString &columnKey);

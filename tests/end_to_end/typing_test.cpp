@@ -21,10 +21,8 @@
 #include "household_registry/household_registry_table/household_registry_grid.h"
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 #include "household_registry/household_registry_table/resizable_editable_table.h"
-#include "inner_page/climate/application/climate_page_controller.h"
 #include "inner_page/climate/presentation/climate_page.h"
 #include "inner_page/climate/presentation/dialogs/climate_targets_dialog.h"
-#include "inner_page/climate/presentation/widgets/climate_air_circulation_card.h"
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 #include "inner_page/inner_page_controller.h"
@@ -32,7 +30,6 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
-#include "inner_page/page/techmap/views/section_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
@@ -43,9 +40,7 @@
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/choose_step_controller.h"
-#include "tech_maps/application/stage_editor/stage_limit_form.h"
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
-#include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
 #include "user_profile/user_form/application/user_data_controller.h"
 #include "user_profile/user_form/presentation/user_data_page.h"
 #include "wizard/settings_screens/settings_step_layouts.h"
@@ -175,21 +170,6 @@ public:
         return dialog;
     }
 
-    // North Greenhouse's climate tab with its zones shown.
-    ClimatePage *openClimateTab()
-    {
-        if (!openInnerPage(QStringLiteral("North Greenhouse"), ClimatePageController::climateTab))
-            return nullptr;
-        if (!waitUntil([] { return registry().isCreated<ClimatePageController>(); }, slow))
-            return nullptr;
-        auto *climate = registry().find<ClimatePageController>();
-        if (!waitUntil([climate] { return !climate->isLoading.value() && !climate->zones.value().isEmpty(); }, slow))
-            return nullptr;
-        ClimatePage *page = nullptr;
-        waitUntil([&] { return (page = shown<ClimatePage>(app.window)) && !page->indicatorCards().isEmpty(); }, slow);
-        return page;
-    }
-
     // The task editor opened from North Greenhouse's journal, as its add button does.
     AddTaskPageController *openTaskEditor()
     {
@@ -204,36 +184,6 @@ public:
         if (!waitUntil([] { return registry().isCreated<AddTaskPageController>(); }, slow))
             return nullptr;
         return registry().find<AddTaskPageController>();
-    }
-
-    // The map of North Greenhouse's first section, in the editor inside the techmap tab.
-    ChooseStepController *openFirstMap()
-    {
-        auto *inner = openInnerPage(QStringLiteral("North Greenhouse"), InnerPageController::techmap);
-        if (!inner)
-            return nullptr;
-        const SectionModel first = inner->sections.value().first();
-        SectionCard *card = nullptr;
-        const auto firstCard = [&] {
-            for (SectionCard *candidate : app.window.findChildren<SectionCard *>())
-                if (candidate->isVisible() && candidate->section().id == first.id)
-                    return (card = candidate) != nullptr;
-            return false;
-        };
-        if (!waitUntil(firstCard, slow))
-            return nullptr;
-        QWidget *upper = card->upperPart();
-        QTest::mouseClick(upper, Qt::LeftButton, {}, QPoint(upper->width() / 3, upper->height() / 2));
-        if (!waitUntil([] { return registry().isCreated<ChooseStepController>(); }, slow))
-            return nullptr;
-        auto *editor = registry().find<ChooseStepController>();
-        if (!waitUntil([editor] {
-                return !editor->isPageLoading.value() && editor->techmap.value() && editor->techmap.value()->stages
-                    && !editor->techmap.value()->stages->isEmpty();
-            }, slow))
-            return nullptr;
-        QTest::qWait(1000); // the page's slide-in and its first-visit guides
-        return editor;
     }
 
     // A route of the crop choice over North Greenhouse, as its inner page opens it.
@@ -393,13 +343,13 @@ QList<FieldRow> fieldRows()
          [](Session &) { launch(registry().find<AddTaskPageController>()->submit(), QStringLiteral("save the task")); }},
         {QStringLiteral("climate: day target"), true,
          [](Session &session) -> QWidget * {
-             ClimatePage *climate = session.openClimateTab();
+             ClimatePage *climate = session.openClimateTab(session.app.window);
              return climate ? climate->indicatorCards().at(0)->dayField()->editor() : nullptr;
          },
          QStringLiteral("2"), QStringLiteral("7"), true, {}, true, QStringLiteral("\"day_target\":27")},
         {QStringLiteral("climate: increase rate"), true,
          [](Session &session) -> QWidget * {
-             ClimatePage *climate = session.openClimateTab();
+             ClimatePage *climate = session.openClimateTab(session.app.window);
              if (!climate)
                  return nullptr;
              climate->indicatorCards().at(0)->showChangePlanDialog();
@@ -409,47 +359,18 @@ QList<FieldRow> fieldRows()
          },
          QStringLiteral("1"), QStringLiteral("4"), true, {}, true, QStringLiteral("\"increase_rate\":14")},
         {QStringLiteral("climate: air-circulation pulse duration"), true,
-         [](Session &session) -> QWidget * {
-             ClimatePage *climate = session.openClimateTab();
-             if (!climate)
-                 return nullptr;
-             // The air-circulation cards come with their own reply, after the indicator cards.
-             QWidget *found = nullptr;
-             waitUntil(
-                 [&] {
-                     for (ClimateAirCirculationCard *card : climate->airCirculationCards())
-                         if (QWidget *field = card->findChild<QLineEdit *>(QStringLiteral("airWorkValue")); card->isVisible() && isEditor(field))
-                             return (found = field) != nullptr;
-                     return false;
-                 },
-                 slow);
-             return found;
-         },
+         [](Session &session) -> QWidget * { return session.airCirculationWorkField(session.app.window); },
          QStringLiteral("4"), QStringLiteral("7"), true, {}, true, QStringLiteral("\"pulse_duration\":\"00:47:00\"")},
         {QStringLiteral("technological map: stage limit"), false,
          [](Session &session) -> QWidget * {
-             ChooseStepController *editor = session.openFirstMap();
-             if (!editor)
-                 return nullptr;
-             // A decimal limit the stage holds on both sides: a pair with one side only is never sent.
-             const TechmapModel map = *editor->techmap.value();
-             for (const StageModel &stage : *map.stages) {
-                 for (const QString &key : StageLimitForm::editableKeys()) {
-                     const std::optional<StageMinMax> limit = stage.limits.value(key);
-                     if (!StageLimitForm::isDecimalKey(key) || !limit || !limit->min || !limit->max)
-                         continue;
-                     ItemEditorSheets::openStageEditor(stage, map, false);
-                     ChangeStepForm *form = nullptr;
-                     waitUntil([&] { return (form = shown<ChangeStepForm>(session.app.window)) != nullptr; }, slow);
-                     return form ? form->limitField(key, true) : nullptr;
-                 }
-             }
-             return nullptr;
+             QString key;
+             ChangeStepForm *form = session.openStageWithADecimalLimit(session.app.window, key);
+             return form ? form->limitField(key, true) : nullptr;
          },
          QStringLiteral("9"), QStringLiteral("7.25"), true, {}, true, QStringLiteral("97.25")},
         {QStringLiteral("technological map: title"), false,
          [](Session &session) -> QWidget * {
-             ChooseStepController *editor = session.openFirstMap();
+             ChooseStepController *editor = session.openFirstMap(session.app.window);
              if (!editor)
                  return nullptr;
              editor->startInlineTechmapTitleEdit();

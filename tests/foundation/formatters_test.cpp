@@ -132,6 +132,8 @@ private slots:
         QTest::newRow("1,5") << "" << "1,5" << "1.5";
         QTest::newRow("a unit after the number") << "3" << "12 kg" << "3";
         QTest::newRow("a letter typed inside") << "12" << "1a2" << "12";
+        QTest::newRow("a sign before the number") << "5" << "-5" << "5";
+        QTest::newRow("a negative number with a comma") << "3" << "-12,5" << "3";
         QTest::newRow("a second point") << "" << "1.2.3" << "1.2";
         QTest::newRow("ten thousand digits") << "" << QString(10000, u'9') << QString(10000, u'9');
         // A field that holds no such number (set by the screen) still gives the leading part.
@@ -146,6 +148,31 @@ private slots:
         for (const auto &formatter : LineEditFormatting::decimalFormatters())
             value = formatter->formatEditUpdate(Value::withCaret(old), value);
         QCOMPARE(value.text, shown);
+    }
+
+    // A character filter (digits and ":", as a dilution) drops what it does not take, but
+    // refuses an edit that would lose a letter or a sign of a number.
+    void characterFilterRefusesWhatWouldChangeTheNumber_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("kept") << "" << "1:100" << "1:100";
+        QTest::newRow("blanks dropped") << "" << "1 : 100" << "1:100";
+        QTest::newRow("an exponent") << "1:50" << "1e3:100" << "1:50";
+        QTest::newRow("a sign") << "" << "-1:100" << "";
+        // A field that holds no such text (set by the screen) still filters, so it can be emptied.
+        QTest::newRow("from a text with a letter") << "x:1" << "x:" << ":";
+    }
+    void characterFilterRefusesWhatWouldChangeTheNumber()
+    {
+        QFETCH(QString, old);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        const CharacterFilterFormatter filter([](QChar c) { return (c >= u'0' && c <= u'9') || c == u':'; });
+        const Value result = filter.formatEditUpdate(Value::withCaret(old), Value::withCaret(pasted));
+        QCOMPARE(result.text, shown);
+        QCOMPARE(result.caret(), int(shown.size()));
     }
 
     void phoneNumbers_data()

@@ -1,4 +1,5 @@
 #include "common/connectivity/network_status_getter.h"
+#include "common/pop_ups/savings/close_page_data_did_not_save.h"
 #include "common/styles/app_theme.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/side_sheets/side_sheets.h"
@@ -179,6 +180,37 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(int(_backend->backend().requestsTo("PUT", mePath).size()), saves);
         QCOMPARE(_window->navigator.currentRoute(), QString("/mainMenuPage"));
+    }
+
+    // A failed save on leaving a wide page keeps the page with the typed name; leaving again
+    // asks first, and Exit leaves without a second request.
+    void aWideLeaveThatFailsKeepsThePageAndAsksNext()
+    {
+        _backend->backend().on("PUT", mePath, FakeReply::empty(500));
+        openWindow(QSize(1280, 800));
+        auto &controller = put<UserDataController, MeRepository, MeProvider>();
+        auto *page = openPage<UserDataPage>("/userDataPageWeb", controller);
+        controller.nameController.setText("Anne");
+        controller.onUsernameChanged("Anne");
+        page->leave();
+        QVERIFY(QTest::qWaitFor([&] { return controller.saveFailed; }));
+        widget_helpers::settle();
+        QCOMPARE(_window->navigator.currentRoute(), QString("/userDataPageWeb"));
+        QCOMPARE(controller.nameController.text(), QString("Anne"));
+        _window->clock.advance(std::chrono::milliseconds(1100)); // the failure overlay's second
+        widget_helpers::settle();
+
+        page->leave();
+        widget_helpers::settle();
+        ClosePageDataDidNotSave *ask = nullptr;
+        for (auto *dialog : _window->host.findChildren<ClosePageDataDidNotSave *>())
+            if (dialog->isVisible())
+                ask = dialog;
+        QVERIFY(ask);
+        QTest::mouseClick(ask->confirmButton(), Qt::LeftButton, {}, ask->confirmButton()->rect().center());
+        widget_helpers::settle();
+        QCOMPARE(_window->navigator.currentRoute(), QString("/mainMenuPage"));
+        QCOMPARE(int(_backend->backend().requestsTo("PUT", mePath).size()), 1);
     }
 
     void profileMenu()

@@ -292,17 +292,22 @@ private slots:
         QCOMPARE(table->editor()->text(), QStringLiteral("809"));
     }
 
-    // Each editor keeps only what its column takes, typed or pasted.
+    // Each editor keeps only what its column takes as it is typed; a paste that would lose a
+    // letter or a sign of a number is refused whole, the cell keeping what it had.
     void editorsFilterWhatIsTyped_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("name: digits and points") << "sector_name" << "12a,3" << "123" << "123";
-        QTest::newRow("name: a sub-object number") << "sector_name" << "3.1 b" << "3.1" << "3.1";
-        QTest::newRow("number: no blanks or letters") << "berry_plant_count" << "1 2x,5" << "12,5" << "12.5";
-        QTest::newRow("text: anything") << "berry_batch" << "S-1 a,b" << "S-1 a,b" << "S-1 a,b";
+        QTest::addColumn<QString>("pastedShown");
+        QTest::newRow("name: digits and points") << "sector_name" << "12a,3" << "123" << "123" << "";
+        QTest::newRow("name: a sub-object number") << "sector_name" << "3.1 b" << "3.1" << "3.1" << "";
+        QTest::newRow("name: blanks dropped") << "sector_name" << "3 .1" << "3.1" << "3.1" << "3.1";
+        QTest::newRow("number: no blanks or letters") << "berry_plant_count" << "1 2x,5" << "12,5" << "12.5" << "";
+        QTest::newRow("number: a blank between thousands") << "berry_plant_count" << "1 234,5" << "1234,5" << "1234.5"
+                                                           << "1234,5";
+        QTest::newRow("text: anything") << "berry_batch" << "S-1 a,b" << "S-1 a,b" << "S-1 a,b" << "S-1 a,b";
     }
 
     void editorsFilterWhatIsTyped()
@@ -311,6 +316,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, stored);
+        QFETCH(QString, pastedShown);
         HouseholdRegistryGrid grid(*_controller);
         QVERIFY(widget_helpers::showOffscreen(grid, QSize(1280, 800)));
         ResizableEditableTable *table = grid.table();
@@ -319,10 +325,46 @@ private slots:
         QTest::keyClicks(table->editor(), typed);
         QCOMPARE(table->editor()->text(), shown);
         QCOMPARE(_controller->rows().at(1)->value(key).toVariant().toString(), stored);
-        // A paste is filtered the same way.
         table->editor()->clear();
         table->editor()->insert(typed);
+        QCOMPARE(table->editor()->text(), pastedShown);
+    }
+
+    // Odd numbers pasted over a number cell: refused whole when dropping a character would
+    // leave another number, kept as typed otherwise; the row holds what the cell shows.
+    void pastedNumberIsRefusedOrKept_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an exponent") << "" << "1e309" << "";
+        QTest::newRow("NaN") << "5" << "NaN" << "5";
+        QTest::newRow("a unit") << "3" << "12 kg" << "3";
+        QTest::newRow("minus zero") << "" << "-0" << "-0";
+        QTest::newRow("a decimal comma") << "" << "1,5" << "1,5";
+    }
+
+    void pastedNumberIsRefusedOrKept()
+    {
+        QFETCH(QString, old);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        HouseholdRegistryGrid grid(*_controller);
+        QVERIFY(widget_helpers::showOffscreen(grid, QSize(1280, 800)));
+        ResizableEditableTable *table = grid.table();
+        const QString key = QStringLiteral("berry_plant_count");
+        QVERIFY(table->focusCell(2, columnOf(*_controller, key)));
+        table->editor()->selectAll();
+        QTest::keyClicks(table->editor(), old.isEmpty() ? QStringLiteral("0") : old);
+        if (old.isEmpty())
+            QTest::keyClick(table->editor(), Qt::Key_Backspace);
+        QCOMPARE(table->editor()->text(), old);
+        const QVariant before = _controller->rows().at(2)->value(key).toVariant();
+        table->editor()->selectAll();
+        table->editor()->insert(pasted);
         QCOMPARE(table->editor()->text(), shown);
+        if (shown == old)
+            QCOMPARE(_controller->rows().at(2)->value(key).toVariant(), before);
     }
 
     void anEmptyDateCellShowsItsMask()

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QJsonArray>
@@ -301,6 +302,58 @@ private slots:
         QVERIFY(typed->hasFocus());
         QCOMPARE(typed->text(), text);
         QCOMPARE(typed->cursorPosition(), caret);
+    }
+
+    // Odd numbers pasted over a stage limit (0.8) and over the yield's lower value (4.0): what
+    // would be cut to another number is refused, the field and the editor keeping the old value;
+    // a decimal comma is the point.
+    void pastedNumberIsRefusedOrRead_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown"); // empty: the field keeps what it had
+        for (const QString &field : {QStringLiteral("limit"), QStringLiteral("yield")}) {
+            const QByteArray tag = field.toUtf8() + ": ";
+            QTest::newRow(tag + "1e309") << field << "1e309" << "";
+            QTest::newRow(tag + "NaN") << field << "NaN" << "";
+            QTest::newRow(tag + "-0") << field << "-0" << "";
+            QTest::newRow(tag + "12 kg") << field << "12 kg" << "";
+            QTest::newRow(tag + "1,5") << field << "1,5" << "1.5";
+        }
+    }
+
+    void pastedNumberIsRefusedOrRead()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        start(QSize(1280, 800));
+        const TechmapModel map = TechmapModel::fromJson(mapWithLimits());
+        QLineEdit *typed = nullptr;
+        std::function<QString()> held;
+        if (field == u"limit") {
+            ItemEditorSheets::openStageEditor(map.stages->at(1), map, false);
+            widget_helpers::settle();
+            typed = _fx->host.findChild<ChangeStepForm *>()->limitField(QStringLiteral("vpd"), false);
+            held = [] { return ControllerRegistry::instance().find<ChangeStepController>()->form().limits.value(QStringLiteral("vpd")).min; };
+        } else {
+            ItemEditorSheets::openKindSignsEditor(map, false);
+            widget_helpers::settle();
+            typed = _fx->host.findChild<ChangeKindSignsForm *>()->minField();
+            held = [] { return ControllerRegistry::instance().find<ChangeKindSignsPageController>()->minText.value(); };
+        }
+        QVERIFY(typed);
+        const QString before = typed->text();
+        QVERIFY(!before.isEmpty());
+        _fx->host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&_fx->host));
+        typed->setFocus();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
+        const QString expected = shown.isEmpty() ? before : shown;
+        QCOMPARE(typed->text(), expected);
+        QCOMPARE(held(), expected);
     }
 
     // The lighting tab of the map editor shows the bound section's form.

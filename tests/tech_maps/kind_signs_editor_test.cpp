@@ -49,9 +49,15 @@ private slots:
         QCOMPARE(ChangeKindSignsPageController::formatNullableDouble(5.25), QStringLiteral("5.25"));
         QCOMPARE(ChangeKindSignsPageController::parseNullableDouble(QStringLiteral(" 5,5 ")), std::optional<double>(5.5));
         QCOMPARE(ChangeKindSignsPageController::parseNullableDouble(QStringLiteral(".")), std::nullopt);
-        QCOMPARE(ChangeKindSignsPageController::filterInput(QString(), QStringLiteral("1,5 kg")), QStringLiteral("1.5"));
+        QCOMPARE(ChangeKindSignsPageController::filterInput(QString(), QStringLiteral("1,5 ")), QStringLiteral("1.5"));
         QCOMPARE(ChangeKindSignsPageController::filterInput(QStringLiteral("1.5"), QStringLiteral("1.5,")), QStringLiteral("1.5"));
         QCOMPARE(ChangeKindSignsPageController::filterInput(QStringLiteral("1.5"), QStringLiteral("1.5.")), QStringLiteral("1.5"));
+        // Dropping the letter or the sign would leave another number: the field keeps its own.
+        QCOMPARE(ChangeKindSignsPageController::filterInput(QStringLiteral("4"), QStringLiteral("1e309")), QStringLiteral("4"));
+        QCOMPARE(ChangeKindSignsPageController::filterInput(QString(), QStringLiteral("1,5 kg")), QString());
+        QCOMPARE(ChangeKindSignsPageController::filterInput(QStringLiteral("4"), QStringLiteral("-2")), QStringLiteral("4"));
+        // A text that is no number (put there by the screen) still filters, so it can be emptied.
+        QCOMPARE(ChangeKindSignsPageController::filterInput(QStringLiteral("n/a"), QStringLiteral("n/")), QString());
     }
 
     // "5" is saved once as 5 with no upper value; the field then reads "5.0", which is no

@@ -4,6 +4,7 @@
 
 #include "tech_maps/application/recipes/recipe_rules.h"
 #include "tech_maps/application/recipes/recipe_store.h"
+#include "tech_maps/presentation/recipes/solution_table.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -126,21 +127,30 @@ private slots:
             QVERIFY2(RecipeRules::isValidDilution(text) == valid, qPrintable(text));
     }
 
-    void inputFilters_data()
+    // A recipe number cell is a decimal field: a comma is the point, and a paste that would
+    // leave another number (an exponent, a unit, a sign cut off) leaves the cell as it was.
+    void numberCellsTakeDecimals_data()
     {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("kept");
-        QTest::newRow("comma") << "1,5" << "1.5";
-        QTest::newRow("second point") << "12.5.3" << "12.5";
-        QTest::newRow("unit") << "7kg" << "7";
-        QTest::newRow("sign") << "-" << "";
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("comma") << "" << "1,5" << "1.5";
+        QTest::newRow("second point") << "" << "12.5.3" << "12.5";
+        QTest::newRow("unit") << "3" << "7kg" << "3";
+        QTest::newRow("exponent") << "" << "1e309" << "";
+        QTest::newRow("sign") << "4" << "-2" << "4";
     }
 
-    void inputFilters()
+    void numberCellsTakeDecimals()
     {
-        QFETCH(QString, typed);
-        QFETCH(QString, kept);
-        QCOMPARE(RecipeRules::filterNumberInput(typed), kept);
+        QFETCH(QString, old);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        RecipeNumberField cell;
+        cell.setText(old);
+        cell.selectAll();
+        cell.insert(pasted);
+        QCOMPARE(cell.text(), shown);
     }
 
     // Solution 4 against water 10 is −6; the stored HCO₃ total wins over the computed one.

@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(built.ppps, QStringLiteral("aphids"));
     }
 
-    void inputFormatsAndFilter()
+    void inputFormatsAndParsing()
     {
         QCOMPARE(StageLimitForm::formatForInput(QStringLiteral("vpd"), 6.5), QStringLiteral("6.5"));
         QCOMPARE(StageLimitForm::formatForInput(QStringLiteral("vpd"), 7.0), QStringLiteral("7"));
@@ -122,12 +122,6 @@ private slots:
         QCOMPARE(StageLimitForm::formatForInput(QStringLiteral("vpd"), 1450.75), QStringLiteral("1451"));
         QCOMPARE(StageLimitForm::formatForInput(temperature, 21.6), QStringLiteral("22"));
         QCOMPARE(StageLimitForm::formatForInput(temperature, std::nullopt), QString());
-        // What a limit field keeps of a typed or pasted text.
-        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("1,5")), QStringLiteral("1.5"));
-        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("1.2.3")), QStringLiteral("1.2"));
-        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("7kg")), QStringLiteral("7"));
-        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("-12,5")), QStringLiteral("12.5"));
-        QCOMPARE(StageLimitForm::filterInput(QStringLiteral("x")), QString());
         QCOMPARE(StageLimitForm::parseInput(QStringLiteral("nan")), std::nullopt);
         QCOMPARE(StageLimitForm::editableKeys().size(), 42);
         QVERIFY(!StageLimitForm::editableKeys().contains(QStringLiteral("light_hours")));

@@ -158,6 +158,11 @@ private slots:
         QCOMPARE(controller.text(), QString("999"));
         QTest::keyClicks(dialog->field(), "9");
         QCOMPARE(controller.text(), QString("1000"));
+        // Without its letter a pasted "1e2" would be 12: it is refused whole.
+        dialog->field()->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("1e2"));
+        dialog->field()->paste();
+        QCOMPARE(controller.text(), QString("1000"));
         dialog->field()->clear();
         QTest::keyClick(dialog->field(), Qt::Key_Return);
         widget_helpers::settle();

@@ -36,21 +36,11 @@ TextEditingValue MaxIntInputFormatter::formatEditUpdate(const TextEditingValue &
     return TextEditingValue::withCaret(QString::number(_max));
 }
 
-TextEditingValue DigitsOnlyInputFormatter::formatEditUpdate(const TextEditingValue &,
+TextEditingValue DigitsOnlyInputFormatter::formatEditUpdate(const TextEditingValue &oldValue,
                                                             const TextEditingValue &newValue) const
 {
-    QString digits;
-    int caret = 0;
-    for (qsizetype i = 0; i < newValue.text.size(); ++i) {
-        if (!newValue.text[i].isDigit() || newValue.text[i].unicode() > 127)
-            continue;
-        digits += newValue.text[i];
-        if (i < newValue.caret())
-            ++caret;
-    }
-    if (digits == newValue.text)
-        return newValue;
-    return TextEditingValue::withCaret(digits, caret);
+    static constexpr CharacterFilterFormatter::Allowed asciiDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    return CharacterFilterFormatter(asciiDigit).formatEditUpdate(oldValue, newValue);
 }
 
 namespace {

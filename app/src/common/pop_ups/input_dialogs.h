@@ -30,7 +30,8 @@ private:
     qint64 _max;
 };
 
-// Keeps the digits of the text and drops every other character.
+// Keeps the digits of the text and drops every other character; an edit that would drop a
+// letter or a sign from a field of digits is refused, so a pasted "1e3" never becomes 13.
 class DigitsOnlyInputFormatter final : public TextInputFormatter {
 public:
     TextEditingValue formatEditUpdate(const TextEditingValue &oldValue,

@@ -18,6 +18,11 @@ bool isAsciiDigit(QChar c)
 
 } // namespace
 
+bool dropsPartOfANumber(QStringView dropped)
+{
+    return std::any_of(dropped.begin(), dropped.end(), [](QChar c) { return c.isLetter() || c == u'-' || c == u'+'; });
+}
+
 TextEditingValue TextEditingValue::withCaret(const QString &text, int caret)
 {
     const int at = caret < 0 ? int(text.size()) : caret;
@@ -41,12 +46,12 @@ TextEditingValue DecimalTextInputFormatter::formatEditUpdate(const TextEditingVa
     static const QRegularExpression leadingDecimal(QStringLiteral("^[0-9]*\\.?[0-9]*"));
     const auto leadingPart = [](const QString &text) { return leadingDecimal.match(text).captured(0); };
     const QString leading = leadingPart(newValue.text);
-    // An edit whose cut-off part holds a letter ("1e309", "NaN" or "12 kg" pasted, a letter
-    // typed inside "12") is refused: the field keeps its number rather than showing, and
-    // autosaving, the front of another one. A second point ("1.2.3") still keeps "1.2".
+    // An edit whose cut-off part holds a letter or a sign ("1e309", "NaN", "12 kg" or "-5"
+    // pasted, a letter typed inside "12") is refused: the field keeps its number rather than
+    // showing, and autosaving, the front of another one. A second point ("1.2.3") still keeps
+    // "1.2".
     const QStringView cutOff = QStringView(newValue.text).mid(leading.size());
-    const bool cutsALetter = std::any_of(cutOff.begin(), cutOff.end(), [](QChar c) { return c.isLetter(); });
-    if (cutsALetter && leadingPart(oldValue.text) == oldValue.text)
+    if (dropsPartOfANumber(cutOff) && leadingPart(oldValue.text) == oldValue.text)
         return oldValue;
     TextEditingValue value = newValue;
     value.text = leading;
@@ -54,6 +59,30 @@ TextEditingValue DecimalTextInputFormatter::formatEditUpdate(const TextEditingVa
     value.selectionExtent = clampTo(value.selectionExtent, value.text);
     value.composingStart = value.composingEnd = -1;
     return value;
+}
+
+TextEditingValue CharacterFilterFormatter::formatEditUpdate(const TextEditingValue &oldValue,
+                                                            const TextEditingValue &newValue) const
+{
+    const bool oldIsClean = std::all_of(oldValue.text.begin(), oldValue.text.end(), _allowed);
+    QString kept;
+    QString dropped;
+    int caret = 0;
+    for (qsizetype i = 0; i < newValue.text.size(); ++i) {
+        const QChar c = newValue.text.at(i);
+        if (!_allowed(c)) {
+            dropped.append(c);
+            continue;
+        }
+        kept.append(c);
+        if (i < newValue.caret())
+            ++caret;
+    }
+    if (dropped.isEmpty())
+        return newValue;
+    if (oldIsClean && dropsPartOfANumber(dropped))
+        return oldValue;
+    return TextEditingValue::withCaret(kept, caret);
 }
 
 TextEditingValue NoSpacesInputFormatter::formatEditUpdate(const TextEditingValue &,

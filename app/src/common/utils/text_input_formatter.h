@@ -34,14 +34,37 @@ public:
                                       const TextEditingValue &newValue) const override;
 };
 
+// Whether what a number field's filter would drop from an edit holds a letter (an exponent,
+// "NaN", a unit) or a sign. Dropping it would leave another number ("1e309" as 1 or 1309,
+// "-12.5" as 12.5 or nothing), so a field that holds only what its filter keeps refuses such an
+// edit instead; a field the screen filled with something else still filters, so it can be emptied.
+bool dropsPartOfANumber(QStringView dropped);
+
 // Keeps the leading part of the text made of digits, at most one point and digits; decimal
 // fields run it after CommaTextInputFormatter, so "1,5" becomes "1.5". An edit of a field
-// that holds such a number is refused instead when the part it would cut holds a letter, so a
-// pasted "1e309" never becomes "1".
+// that holds such a number is refused instead when the part it would cut holds a letter or a
+// sign, so a pasted "1e309" never becomes "1".
 class DecimalTextInputFormatter final : public TextInputFormatter {
 public:
     TextEditingValue formatEditUpdate(const TextEditingValue &oldValue,
                                       const TextEditingValue &newValue) const override;
+};
+
+// Keeps the characters `allowed` accepts and drops the others, the caret moving with the
+// text; an edit that would drop a letter or a sign from a field holding only allowed
+// characters is refused (see dropsPartOfANumber).
+class CharacterFilterFormatter final : public TextInputFormatter {
+public:
+    using Allowed = bool (*)(QChar);
+    explicit CharacterFilterFormatter(Allowed allowed)
+        : _allowed(allowed)
+    {
+    }
+    TextEditingValue formatEditUpdate(const TextEditingValue &oldValue,
+                                      const TextEditingValue &newValue) const override;
+
+private:
+    Allowed _allowed;
 };
 
 // Removes every blank; both ends of the selection move left by the number of blanks

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -44,8 +45,14 @@ EmployeeProfileMobilePage::EmployeeProfileMobilePage(EmployeeProfileMobilePageCo
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    QPointer<EmployeeProfileMobilePageController> guard(&controller);
     column->addWidget(new CustomAppBarWithTitle(
-        new OfflineAppBarTitle(translate(QStringLiteral("employee_profile_data_title"))), true, {}, {}, padding, this));
+        new OfflineAppBarTitle(translate(QStringLiteral("employee_profile_data_title"))), true,
+        [guard] {
+            if (guard)
+                guard->leave();
+        },
+        {}, padding, this));
     _line = new CustomDivider(0, 1, KitColors::border, this);
     column->addWidget(_line);
 

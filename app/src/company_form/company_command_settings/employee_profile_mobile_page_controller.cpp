@@ -1,6 +1,8 @@
 #include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
 
+#include "common/pop_ups/savings/close_page_data_did_not_save.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "company_form/company_command_settings/company_command_page_controller.h"
 #include "company_form/company_command_settings/staff_rules.h"
 #include "platform/async/launch.h"
@@ -50,7 +52,43 @@ void EmployeeProfileMobilePageController::onInit()
 
 void EmployeeProfileMobilePageController::onClose()
 {
-    // Leaving the page sends what was not sent yet; a save in flight finishes on its own.
+    // However the page goes, what was not sent yet is sent (unless the grower dropped it
+    // after a failed save); a save in flight finishes on its own.
+    if (!_dropped)
+        saveProfileIfChanged();
+}
+
+void EmployeeProfileMobilePageController::leave()
+{
+    const auto goBack = [] {
+        if (Navigator *navigator = Navigator::instance())
+            navigator->back();
+    };
+    const bool unsent = canEdit() && !userId.isEmpty() && isMessengerLinkValid(messengerLink.trimmed())
+                     && (phone.trimmed() != _savedPhone || messengerLink.trimmed() != _savedMessengerLink);
+    if (!unsent) {
+        goBack();
+        return;
+    }
+    if (_pendingPhone) {
+        _leaveWhenSaved = true;
+        return;
+    }
+    if (_saveFailed) {
+        QPointer<EmployeeProfileMobilePageController> self(this);
+        askBeforeLeavingUnsaved(
+            [self] {
+                if (self)
+                    self->_saveFailed = false;
+            },
+            [self, goBack] {
+                if (self)
+                    self->_dropped = true;
+                goBack();
+            });
+        return;
+    }
+    _leaveWhenSaved = true;
     saveProfileIfChanged();
 }
 
@@ -133,6 +171,7 @@ void EmployeeProfileMobilePageController::saveProfileIfChanged()
     _pendingPhone = trimmedPhone;
     _pendingMessengerLink = trimmedLink;
     const int sequence = ++_saveSequence;
+    _saveFailed = false;
     launch(save(QPointer<EmployeeProfileMobilePageController>(this), _staff, token, sequence, companyId, userId,
                 trimmedPhone, trimmedLink),
            QStringLiteral("save an employee's profile from the page"));
@@ -165,12 +204,25 @@ QCoro::Task<> EmployeeProfileMobilePageController::save(QPointer<EmployeeProfile
     if (!current)
         co_return;
     if (!*answer) {
+        // The page stays with the values (a leave that waited for this save stays too).
+        if (self) {
+            self->_saveFailed = true;
+            self->_leaveWhenSaved = false;
+        }
         showAnimatedContainer(false);
         co_return;
     }
     if (self) {
         self->_savedPhone = phone;
         self->_savedMessengerLink = link;
+    }
+    // A leave that waited for this save goes on (and sends first what was typed meanwhile),
+    // before the overlay takes the top of the navigation.
+    if (self && !self->isClosed() && self->_leaveWhenSaved) {
+        self->_leaveWhenSaved = false;
+        const Navigator *navigator = Navigator::instance();
+        if (navigator && navigator->currentRoute() == RouteName::employeeProfileMobilePage)
+            self->leave();
     }
     showAnimatedContainerWithText(translate(QStringLiteral("changes_saved_2")));
 }

@@ -15,7 +15,8 @@ class CompanyCommandPageController;
 // The member's profile as a page (narrow windows, "/employeeProfileMobilePage"): it saves
 // the phone and messenger link when neither field has the focus any more, and when the
 // page is left with changes not yet sent. A failed save shows the failure overlay; the same
-// values go again at the next focus loss.
+// values go again at the next focus loss. Leaving with changes not yet stored saves them
+// first and closes the page once they are; after a failed save it asks before they are dropped.
 class EmployeeProfileMobilePageController : public Controller {
     Q_OBJECT
 public:
@@ -50,6 +51,8 @@ public:
     // Sends the trimmed values unless stored already or on their way; nothing for an
     // invalid link.
     void saveProfileIfChanged();
+    // The page's back control (see the class comment).
+    void leave();
 
 protected:
     void onInit() override;
@@ -71,4 +74,10 @@ private:
     std::optional<QString> _pendingMessengerLink;
     std::optional<CancelToken> _saveCancelToken;
     int _saveSequence = 0;
+    // The latest save did not store the values.
+    bool _saveFailed = false;
+    // Leaving waits for the running save: it closes the page once the values are stored.
+    bool _leaveWhenSaved = false;
+    // The grower chose to leave without the values: closing sends nothing.
+    bool _dropped = false;
 };

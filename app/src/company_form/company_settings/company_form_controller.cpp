@@ -23,7 +23,7 @@ struct CompanySave {
     CompaniesRepository repository;
     QPointer<CompanyFormController> controller;
     AliveGuard controllerAlive;
-    // The page's route when the save started on it; empty when it started by leaving.
+    // The page's route when the save started.
     QString route;
     MeRoleEntry entry;
     QString companyId;
@@ -41,6 +41,7 @@ void finish(const CompanySave &save, bool stored)
     if (!save.controllerAlive())
         return;
     save.controller->isLoading = false;
+    save.controller->saveFailed = !stored;
     if (!stored)
         return;
     Navigator *navigator = Navigator::instance();
@@ -95,8 +96,10 @@ QCoro::Task<> runSave(CompanySave save)
         showAnimatedContainer(updated.isSuccess() && !logoFailed);
     } catch (const std::exception &error) {
         qCWarning(lcCompanySettings) << "company save failed:" << error.what();
-        if (save.controllerAlive())
+        if (save.controllerAlive()) {
             save.controller->isLoading = false;
+            save.controller->saveFailed = true;
+        }
     }
 }
 
@@ -186,13 +189,14 @@ bool CompanyFormController::hasUnsavedChanges() const
     return nameController.text().trimmed() != stored || (isImageSelected.value() && pickedLogo.has_value());
 }
 
-QCoro::Task<> CompanyFormController::trySubmit(SaveOrigin origin)
+QCoro::Task<> CompanyFormController::trySubmit()
 {
     emit unfocusRequested();
     // Save shows for every role, but only the owner may change the company.
     if (!isOwner() || !isValid.value())
         co_return;
     if (!NetworkStatusGetter::isOnline().value()) {
+        saveFailed = true;
         showKitDialog([] { return new NoInternetConnectionPopUp; });
         co_return;
     }
@@ -205,7 +209,7 @@ QCoro::Task<> CompanyFormController::trySubmit(SaveOrigin origin)
         .repository = repository(),
         .controller = this,
         .controllerAlive = aliveGuard(),
-        .route = origin == SaveOrigin::onPage && navigator ? navigator->currentRoute() : QString(),
+        .route = navigator ? navigator->currentRoute() : QString(),
         .entry = meRoleEntry,
         .companyId = companyId.value(),
         .logo = isImageSelected.value() ? pickedLogo : std::nullopt,

@@ -23,10 +23,6 @@ class OverlayEntry;
 class CompanyFormController : public Controller {
     Q_OBJECT
 public:
-    // Where a save was started: on the page, which closes when the save ends, or by leaving
-    // a wide page, which is gone already and must not move the navigation.
-    enum class SaveOrigin { onPage, pageLeft };
-
     explicit CompanyFormController(RetryOptions retryOptions = {});
     ~CompanyFormController() override;
 
@@ -39,6 +35,9 @@ public:
     QProperty<bool> isLoading{false};
     QProperty<bool> isImageSelected{false};
     QProperty<bool> deleteRequestInProgress{false};
+    // The last save did not store everything (or could not be sent, offline); a wide page
+    // then asks before it is left with the edit.
+    bool saveFailed = false;
 
     // Only the owner changes the logo and the name; every other role sees them read-only.
     bool isOwner() const;
@@ -50,9 +49,10 @@ public:
     // A logo the owner picked on this page.
     void pickLogo(const UniversalFile &file);
     bool hasUnsavedChanges() const;
-    // Saves the logo (when one was picked) and then the name. Completes when the save has
-    // ended, also when the page was left meanwhile.
-    QCoro::Task<> trySubmit(SaveOrigin origin = SaveOrigin::onPage);
+    // Saves the logo (when one was picked) and then the name; a save that stored everything
+    // closes the page it started on, unless the user has left it already. Completes when the
+    // save has ended, also when the page was left meanwhile.
+    QCoro::Task<> trySubmit();
 
     // The main menu's confirmation dialog, for this controller's requests.
     void deleteCompany(const MeRoleEntry &entry);

@@ -4,6 +4,7 @@
 #include "common/connectivity/network_status_getter.h"
 #include "common/domain/support/image_cache.h"
 #include "common/models/universal_file.h"
+#include "common/pop_ups/savings/close_page_data_did_not_save.h"
 #include "common/pop_ups/image_picker.h"
 #include "common/pop_ups/support/support_appbar_button.h"
 #include "common/utils/custom_size_selection.h"
@@ -388,17 +389,35 @@ CompanyFormPage::CompanyFormPage(CompanyFormController &controller, QWidget *par
 
 void CompanyFormPage::leave()
 {
-    // The page closes at once; on a wide window what was changed is saved on the way out
-    // (there is no save button there). A narrow window leaves the changes behind.
-    // The page goes first, so what the save shows (the no-internet pop-up, the overlay)
-    // stands over the page beneath. Closing deletes the controller only on the next turn,
-    // and the save needs nothing of it once started.
-    QPointer<CompanyFormController> controller = _controller;
-    const bool save = controller && isWide(this) && controller->hasUnsavedChanges();
-    if (Navigator *navigator = Navigator::instance())
-        navigator->back();
-    if (save && controller)
-        launch(controller->trySubmit(CompanyFormController::SaveOrigin::pageLeft), QStringLiteral("save the company"));
+    const auto goBack = [] {
+        if (Navigator *navigator = Navigator::instance())
+            navigator->back();
+    };
+    // A narrow window leaves the changes behind, and a name that cannot be sent (blank, or
+    // not the owner's to change) is not saved either.
+    CompanyFormController *controller = _controller;
+    if (!controller || !isWide(this) || !controller->hasUnsavedChanges() || !controller->isOwner()
+        || !controller->isValid.value()) {
+        goBack();
+        return;
+    }
+    // A wide window saves what was changed (it has no save button), and the page stays until
+    // the save has stored it (the save's end closes it), so a failed save leaves the edit on
+    // screen under its overlay. Leaving after that asks first: Stay keeps the edit for the next
+    // try, Exit drops it.
+    if (controller->isLoading.value())
+        return;
+    if (controller->saveFailed) {
+        QPointer<CompanyFormController> guarded = controller;
+        askBeforeLeavingUnsaved(
+            [guarded] {
+                if (guarded)
+                    guarded->saveFailed = false;
+            },
+            goBack);
+        return;
+    }
+    launch(controller->trySubmit(), QStringLiteral("save the company"));
 }
 
 void CompanyFormPage::mousePressEvent(QMouseEvent *event)

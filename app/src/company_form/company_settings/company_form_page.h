@@ -95,8 +95,8 @@ private:
     std::unique_ptr<Effect> _effect; // last
 };
 
-// "/companyFormPage". Leaving a wide page saves what was changed; a narrow page saves only
-// with its button.
+// "/companyFormPage". Leaving a wide page saves what was changed and closes it once stored;
+// a narrow page saves only with its button.
 class CompanyFormPage : public QWidget {
     Q_OBJECT
 public:

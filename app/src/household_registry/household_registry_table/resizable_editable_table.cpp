@@ -3,6 +3,7 @@
 #include "household_registry/household_registry_table/registry_values.h"
 #include "household_registry/household_registry_table/table_scrollbar.h"
 
+#include "common/utils/text_input_formatter.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 
@@ -51,34 +52,45 @@ public:
     }
 };
 
-// Keeps only the characters of `allowed` (a character class such as "[0-9.]"): what is
-// typed or pasted loses every other character, so "12a,3" into digits and points is "123".
+// Keeps only the characters `allowed` accepts: what is typed or pasted loses every other
+// character, so "12,3 " into digits and points is "123". An edit that would drop a letter or a
+// sign from a cell holding only allowed characters is refused instead (a pasted "1e309" is
+// never 1309); the text it judges against is the one the editor last showed.
 class CharacterFilterValidator final : public QValidator {
 public:
-    CharacterFilterValidator(const QString &allowed, QObject *parent)
-        : QValidator(parent)
-        , _allowed(QRegularExpression::anchoredPattern(allowed))
+    CharacterFilterValidator(CharacterFilterFormatter::Allowed allowed, QLineEdit *editor)
+        : QValidator(editor)
+        , _filter(allowed)
+        , _shown(editor->text())
     {
+        connect(editor, &QLineEdit::textChanged, this, [this](const QString &text) { _shown = text; });
     }
     State validate(QString &input, int &position) const override
     {
-        QString kept;
-        int caret = 0;
-        for (int i = 0; i < input.size(); ++i) {
-            if (!_allowed.match(input.mid(i, 1)).hasMatch())
-                continue;
-            kept.append(input.at(i));
-            if (i < position)
-                ++caret;
-        }
-        input = kept;
-        position = caret;
+        const TextEditingValue before = TextEditingValue::withCaret(_shown);
+        const TextEditingValue after = TextEditingValue::withCaret(input, position);
+        const TextEditingValue kept = _filter.formatEditUpdate(before, after);
+        if (kept == before && input != _shown)
+            return Invalid;
+        input = kept.text;
+        position = kept.caret();
         return Acceptable;
     }
 
 private:
-    QRegularExpression _allowed;
+    CharacterFilterFormatter _filter;
+    QString _shown;
 };
+
+bool isNumberCharacter(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'-';
+}
+
+bool isDigitOrPoint(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == u'.';
+}
 
 // The title on at most two lines, the second elided.
 QStringList headerTitleLines(const QString &text, const QFontMetricsF &metrics, double width)
@@ -489,9 +501,9 @@ bool ResizableEditableTable::focusCell(int row, int column)
     delete previous;
     _editor->setMaxLength(32767);
     if (kind == EditorKind::number) {
-        _editor->setValidator(new CharacterFilterValidator(QStringLiteral("[0-9,.\\-]"), _editor));
+        _editor->setValidator(new CharacterFilterValidator(isNumberCharacter, _editor));
     } else if (kind == EditorKind::digitsAndPoints) {
-        _editor->setValidator(new CharacterFilterValidator(QStringLiteral("[0-9.]"), _editor));
+        _editor->setValidator(new CharacterFilterValidator(isDigitOrPoint, _editor));
     } else if (kind == EditorKind::date) {
         _editor->setValidator(new DateMaskValidator(_editor));
         _editor->setMaxLength(10);

@@ -1,5 +1,6 @@
 #include "common/pop_ups/savings/close_page_data_did_not_save.h"
 
+#include "common/pop_ups/shows/show_kit_dialog.h"
 #include "platform/translations/translations.h"
 
 ClosePageDataDidNotSave::ClosePageDataDidNotSave(std::function<void()> onStay, std::function<void()> onLeave,
@@ -27,4 +28,23 @@ ClosePageDataDidNotSaveCreate::ClosePageDataDidNotSaveCreate(std::function<void(
     : ClosePageDataDidNotSave(std::move(onStay), std::move(onLeave), QStringLiteral("exit_creation_title"),
                               QStringLiteral("new_task_data_will_not_be_saved_description"), parent)
 {
+}
+
+void askBeforeLeavingUnsaved(std::function<void()> onStay, std::function<void()> onLeave)
+{
+    showKitDialog(
+        [onStay = std::move(onStay), onLeave = std::move(onLeave)]() -> DialogFrame * {
+            return new ClosePageDataDidNotSave(
+                [onStay] {
+                    DialogFrame::closeTopmostRoute();
+                    if (onStay)
+                        onStay();
+                },
+                [onLeave] {
+                    DialogFrame::closeTopmostRoute();
+                    if (onLeave)
+                        onLeave();
+                });
+        },
+        false);
 }

@@ -20,3 +20,7 @@ public:
     ClosePageDataDidNotSaveCreate(std::function<void()> onStay, std::function<void()> onLeave,
                                   QWidget *parent = nullptr);
 };
+
+// Asks before a page is left with an edit that its last save could not store: "Stay" runs
+// `onStay` (the page keeps the edit), "Exit" runs `onLeave`. The dialog closes either way.
+void askBeforeLeavingUnsaved(std::function<void()> onStay, std::function<void()> onLeave);

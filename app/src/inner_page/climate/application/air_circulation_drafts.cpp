@@ -29,11 +29,21 @@ std::optional<int> digitsValue(const QString &digits)
     return ok && value >= 0 ? std::optional<int>(value) : std::nullopt;
 }
 
+// "HH:MM:00".
+QString durationRaw(qint64 totalMinutes)
+{
+    return pad2(totalMinutes / 60) + u':' + pad2(totalMinutes % 60) + QStringLiteral(":00");
+}
+
+// A duration as read from the model; one beyond the limit is still what the model carries
+// until the grower types a duration the model can hold.
 AirDurationDraft duration(qint64 number, AirDurationUnit unit)
 {
     AirDurationDraft draft;
     draft.unit = unit;
     draft.setValue(QString::number(number));
+    if (number > 0 && draft.lastDurationRaw.isEmpty())
+        draft.lastDurationRaw = durationRaw(unit == AirDurationUnit::hours ? number * 60 : number);
     return draft;
 }
 
@@ -148,21 +158,32 @@ void AirDurationDraft::setValue(const QString &text)
 
 qint64 AirDurationDraft::minutes() const
 {
-    const qint64 number = digitsValue(value.trimmed()).value_or(0);
+    const QString digits = value.trimmed();
+    qsizetype first = 0;
+    while (first < digits.size() && digits.at(first) == u'0')
+        ++first;
+    if (digits.size() - first > 6)
+        return maxMinutes + 1;
+    const qint64 number = digitsValue(digits.mid(first)).value_or(0);
     return unit == AirDurationUnit::hours ? number * 60 : number;
 }
 
 bool AirDurationDraft::isDuration() const
 {
-    return minutes() > 0;
+    const qint64 total = minutes();
+    return total > 0 && total <= maxMinutes;
+}
+
+bool AirDurationDraft::exceedsLimit() const
+{
+    return minutes() > maxMinutes;
 }
 
 QString AirDurationDraft::toRaw() const
 {
-    const qint64 total = minutes();
-    if (total <= 0 && !lastDurationRaw.isEmpty())
-        return lastDurationRaw;
-    return pad2(total / 60) + u':' + pad2(total % 60) + QStringLiteral(":00");
+    if (isDuration())
+        return durationRaw(minutes());
+    return lastDurationRaw.isEmpty() ? durationRaw(0) : lastDurationRaw;
 }
 
 AirSlotBoundaryDraft AirSlotBoundaryDraft::fromRaw(const QString &raw)

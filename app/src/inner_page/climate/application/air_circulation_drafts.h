@@ -40,17 +40,24 @@ struct AirDurationDraft {
     // is what the model carries.
     QString lastDurationRaw;
 
+    // The longest duration the model's two-digit hours hold: 99 hours 59 minutes.
+    static constexpr qint64 maxMinutes = 99 * 60 + 59;
+
     // ISO-8601, then H:MM[:SS], "Nh", "Nm", a bare integer; anything else is 10 minutes.
     static AirDurationDraft fromRaw(const QString &raw);
     // The number as the grower typed it.
     void setValue(const QString &text);
-    // The number is more than zero.
+    // The number is more than zero and within maxMinutes.
     bool isDuration() const;
+    // The number stands for more than maxMinutes: it stays on screen, marked, and is not sent.
+    bool exceedsLimit() const;
     // "HH:MM:00" from the number in minutes (hours × 60); while the number is no duration,
     // the last duration held ("00:00:00" for a draft that never held one).
     QString toRaw() const;
 
 private:
+    // The number in minutes; a number of more than six digits counts as one just over the
+    // limit, so that ten thousand digits are no less too long than 100 hours.
     qint64 minutes() const;
 };
 

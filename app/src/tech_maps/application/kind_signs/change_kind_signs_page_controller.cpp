@@ -2,6 +2,7 @@
 
 #include "common/data/api_client.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/text_input_formatter.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "platform/async/clock.h"
 #include "platform/async/launch.h"
@@ -128,11 +129,21 @@ std::optional<double> ChangeKindSignsPageController::parseNullableDouble(const Q
 QString ChangeKindSignsPageController::filterInput(const QString &previous, const QString &typed)
 {
     static const QRegularExpression notAllowed(QStringLiteral("[^0-9.]"));
-    QString kept = typed;
-    // A decimal comma is the point, as the reader takes it: "1,5" is 1.5, never 15.
-    kept.replace(u',', u'.');
-    kept.remove(notAllowed);
-    return kept.count(u'.') > 1 ? previous : kept;
+    const auto keep = [](const QString &text) {
+        QString kept = text;
+        // A decimal comma is the point, as the reader takes it: "1,5" is 1.5, never 15.
+        kept.replace(u',', u'.');
+        return kept.remove(notAllowed);
+    };
+    const QString kept = keep(typed);
+    if (kept.count(u'.') > 1)
+        return previous;
+    // A letter or a sign dropped from a pasted "1e309" or "-2" would leave another number.
+    QString dropped = typed;
+    dropped.remove(QRegularExpression(QStringLiteral("[0-9.,]")));
+    if (keep(previous) == previous && dropsPartOfANumber(dropped))
+        return previous;
+    return kept;
 }
 
 ChangeKindSignsPageController::Values ChangeKindSignsPageController::_values() const

@@ -51,8 +51,8 @@ public:
     static QString formatNullableDouble(std::optional<double> value);
     // Trimmed, "," as "."; empty or unreadable is none.
     static std::optional<double> parseNullableDouble(const QString &text);
-    // What a yield field keeps of a typed text: digits and one point (a comma is one); else
-    // `previous` stays.
+    // What a yield field keeps of a typed text: digits and one point (a comma is one); else,
+    // and for an edit that would drop a letter or a sign from a number, `previous` stays.
     static QString filterInput(const QString &previous, const QString &typed);
 
     // The fields' edits.

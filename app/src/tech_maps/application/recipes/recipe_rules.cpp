@@ -39,24 +39,9 @@ QString formatNumber(double value)
     return text;
 }
 
-QString filterNumberInput(const QString &text)
+bool isDilutionCharacter(QChar c)
 {
-    QString replaced = text;
-    const qsizetype comma = replaced.indexOf(QLatin1Char(','));
-    if (comma >= 0)
-        replaced[comma] = QLatin1Char('.');
-    static const QRegularExpression leading(QStringLiteral("^\\d*\\.?\\d*"));
-    return leading.match(replaced).captured(0);
-}
-
-QString filterDilutionInput(const QString &text)
-{
-    QString kept;
-    for (const QChar c : text) {
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(':'))
-            kept.append(c);
-    }
-    return kept;
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(':');
 }
 
 QString tankLetter(int index)

@@ -20,11 +20,8 @@ inline const QString defaultRecipeName = QStringLiteral("standart");
 std::optional<double> parseNumber(const QString &text);
 // 0 → ""; else three decimals without the trailing zeros and point (0.0004 → "0").
 QString formatNumber(double value);
-// What a number cell lets through: the first "," becomes ".", then the longest leading run
-// of digits with at most one point (no sign, no letters).
-QString filterNumberInput(const QString &text);
-// What a dilution field lets through: digits and ":".
-QString filterDilutionInput(const QString &text);
+// What a dilution field lets through: digits and ":". (Number cells are decimal fields.)
+bool isDilutionCharacter(QChar c);
 
 // Bijective base 26: 0 → A, 25 → Z, 26 → AA, 701 → ZZ, 702 → AAA.
 QString tankLetter(int index);

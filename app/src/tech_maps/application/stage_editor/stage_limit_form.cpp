@@ -75,27 +75,6 @@ std::optional<double> StageLimitForm::parseInput(const QString &text)
     return value;
 }
 
-QString StageLimitForm::filterInput(const QString &typed)
-{
-    // Typed or pasted: the comma is a point, anything but digits and points goes (a sign,
-    // letters, a unit), and the text ends before a second point ("1.2.3" keeps "1.2").
-    QString kept;
-    bool point = false;
-    for (QChar c : typed) {
-        if (c == u',')
-            c = u'.';
-        if (c == u'.') {
-            if (point)
-                break;
-            point = true;
-            kept.append(c);
-        } else if (c.isDigit() && c.unicode() < 128) {
-            kept.append(c);
-        }
-    }
-    return kept;
-}
-
 bool StageLimitForm::indicatorsDiffer(const StageModel &a, const StageModel &b)
 {
     for (const QString &key : editableKeys()) {

@@ -52,9 +52,6 @@ public:
     static QString formatForInput(const QString &key, std::optional<double> value);
     // Trimmed, "," read as ".", C locale; empty, unreadable or not finite is no number.
     static std::optional<double> parseInput(const QString &text);
-    // What a limit field keeps of a typed or pasted text: digits with at most one point (the
-    // comma becomes one); other characters are dropped and the text ends before a second point.
-    static QString filterInput(const QString &typed);
     static StageLimitPairState pairState(const StageLimitTexts &texts);
 
     // The stage the form describes. A pair that cannot be sent keeps the stage's stored

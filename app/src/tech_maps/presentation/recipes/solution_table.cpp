@@ -1,6 +1,7 @@
 #include "tech_maps/presentation/recipes/solution_table.h"
 
 #include "common/utils/custom_size_selection.h"
+#include "common/utils/line_edit_formatting.h"
 #include "common/utils/screen_padding.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/recipes/recipe_rules.h"
@@ -61,14 +62,7 @@ RecipeNumberField::RecipeNumberField(QWidget *parent)
     setFrame(false);
     setStyleSheet(QStringLiteral("QLineEdit { background: #FDFDFD; border: none; padding: 0 6px; font-size: 14px; }"
                                  "QLineEdit:focus { background: #F4F4FD; }"));
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &typed) {
-        const QString kept = RecipeRules::filterNumberInput(typed);
-        if (kept != typed) {
-            const int caret = qMin(cursorPosition(), int(kept.size()));
-            setText(kept);
-            setCursorPosition(caret);
-        }
-    });
+    LineEditFormatting::attach(this, LineEditFormatting::decimalFormatters());
 }
 
 void syncFieldText(QLineEdit *field, const QString &text)

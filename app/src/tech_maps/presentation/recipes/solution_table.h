@@ -31,8 +31,8 @@ std::optional<Cell> nextInRow(int columns, const Editable &editable, Cell from, 
 
 } // namespace CellGrid
 
-// A number cell: the first "," typed becomes ".", and only digits with at most one point are
-// kept. Its fill turns lavender while it has the focus.
+// A number cell, a decimal field (LineEditFormatting::decimalFormatters). Its fill turns
+// lavender while it has the focus.
 class RecipeNumberField : public QLineEdit {
     Q_OBJECT
 public:

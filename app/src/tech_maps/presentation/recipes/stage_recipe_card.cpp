@@ -3,6 +3,7 @@
 #include "common/models/indicator.h"
 #include "common/styles/text_style_selector.h"
 #include "common/utils/custom_size_selection.h"
+#include "common/utils/line_edit_formatting.h"
 #include "common/utils/screen_padding.h"
 #include "common/widgets/containers/base_containers.h"
 #include "common/widgets/deferred_rebuild.h"
@@ -146,12 +147,11 @@ RecipeBlock::RecipeBlock(ChooseStepController &controller, const StageModel &sta
         input->setAlignment(Qt::AlignCenter);
         input->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DCDCDC; border-radius: 8px; background: #FDFDFD; font-size: 14px; }"
                                             "QLineEdit:focus { border-color: #828282; }"));
-        QObject::connect(input, &QLineEdit::textEdited, input, [input, owner, stageId, recipeId, key](const QString &typed) {
-            const QString kept = RecipeRules::filterNumberInput(typed);
-            if (kept != typed)
-                input->setText(kept);
+        // A decimal field, formatted before the controller reads it.
+        LineEditFormatting::attach(input, LineEditFormatting::decimalFormatters());
+        QObject::connect(input, &QLineEdit::textEdited, input, [input, owner, stageId, recipeId, key] {
             if (owner)
-                owner->updateRecipeMeta(stageId, recipeId, key, kept);
+                owner->updateRecipeMeta(stageId, recipeId, key, input->text());
         });
         line->addWidget(input);
         if (wide)

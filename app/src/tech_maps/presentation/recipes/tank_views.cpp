@@ -1,6 +1,8 @@
 #include "tech_maps/presentation/recipes/tank_views.h"
 
+#include "common/utils/line_edit_formatting.h"
 #include "common/utils/screen_padding.h"
+#include "common/utils/text_input_formatter.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "platform/translations/translations.h"
@@ -422,11 +424,7 @@ SolutionTanksBlock::SolutionTanksBlock(RecipeStore &store, const StageModel &sta
     // line of its own and the words wrap, so the block never grows wider than the window.
     line->addWidget(TechmapViewKit::label(translate(QStringLiteral("tanks_distribution_prefix")), lineStyle, !wide));
     _litres = paramField(prefix + QStringLiteral("::tanks.stockLiters"), QStringLiteral("tanks_volume_hint"));
-    connect(_litres, &QLineEdit::textEdited, this, [this](const QString &typed) {
-        const QString kept = RecipeRules::filterNumberInput(typed);
-        if (kept != typed)
-            _litres->setText(kept);
-    });
+    LineEditFormatting::attach(_litres, LineEditFormatting::decimalFormatters());
     connect(_litres, &QLineEdit::textChanged, this, [this, owner, stageId, recipeId](const QString &text) {
         if (owner && _litres->hasFocus())
             owner->updateStockLiters(stageId, recipeId, text);
@@ -442,12 +440,11 @@ SolutionTanksBlock::SolutionTanksBlock(RecipeStore &store, const StageModel &sta
     }
     dilutionLine->addWidget(TechmapViewKit::label(translate(QStringLiteral("dilution_label")), lineStyle));
     _dilution = paramField(prefix + QStringLiteral("::tanks.dilution"), QStringLiteral("tanks_dilution_hint"));
-    connect(_dilution, &QLineEdit::textEdited, this, [this, owner, stageId, recipeId](const QString &typed) {
-        const QString kept = RecipeRules::filterDilutionInput(typed);
-        if (kept != typed)
-            _dilution->setText(kept);
+    // Digits and ":"; formatted before the controller reads the field.
+    LineEditFormatting::attach(_dilution, {std::make_shared<CharacterFilterFormatter>(RecipeRules::isDilutionCharacter)});
+    connect(_dilution, &QLineEdit::textEdited, this, [this, owner, stageId, recipeId] {
         if (owner)
-            owner->updateDilution(stageId, recipeId, kept);
+            owner->updateDilution(stageId, recipeId, _dilution->text());
     });
     dilutionLine->addWidget(_dilution);
     dilutionLine->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "common/models/indicator.h"
 #include "common/styles/text_style_selector.h"
+#include "common/utils/line_edit_formatting.h"
 #include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/page_frames/bottom_container.h"
@@ -142,16 +143,13 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, int fieldHeight
             field->setFixedWidth(72);
             field->setPlaceholderText(translate(upper ? QStringLiteral("to_2") : QStringLiteral("from_2")));
             field->setObjectName(key + (upper ? QStringLiteral(".max") : QStringLiteral(".min")));
-            // What is not part of a number is dropped as it is typed, never read as "no limit".
-            connect(field, &QLineEdit::textEdited, this, [field, guard, key, upper](const QString &typed) {
-                const QString kept = StageLimitForm::filterInput(typed);
-                if (kept != typed) {
-                    const int caret = std::max(0, int(field->cursorPosition() - (typed.size() - kept.size())));
-                    field->setText(kept);
-                    field->setCursorPosition(std::min(caret, int(kept.size())));
-                }
+            // A decimal field: a comma is the point, and an edit that would turn the limit into
+            // another number ("1e309" pasted) is refused. The formatting runs first, so the
+            // controller gets the text as the field shows it.
+            LineEditFormatting::attach(field, LineEditFormatting::decimalFormatters());
+            connect(field, &QLineEdit::textEdited, this, [field, guard, key, upper] {
                 if (guard)
-                    guard->setLimitText(key, upper, kept);
+                    guard->setLimitText(key, upper, field->text());
             });
             (upper ? _upper : _lower).insert(key, field);
             grid->addWidget(field, row, upper ? 2 : 1);

@@ -104,6 +104,7 @@ void UserDataController::trySubmit()
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
     if (!NetworkStatusGetter::isOnline().value()) {
+        saveFailed = true;
         showKitDialog([] { return new NoInternetConnectionPopUp; });
         return;
     }
@@ -114,6 +115,7 @@ void UserDataController::trySubmit()
 void UserDataController::updateAdditionalDataRequest()
 {
     isLoading = true;
+    saveFailed = false;
     const Navigator *navigator = Navigator::instance();
     SaveRun run{
         .repository = _meRepository,
@@ -179,8 +181,10 @@ void UserDataController::_finish(SaveRun &run, bool stored)
     if (!run.controllerAlive())
         return;
     run.controller->isLoading = false;
-    if (!stored)
+    if (!stored) {
+        run.controller->saveFailed = true;
         return;
+    }
     Navigator *navigator = Navigator::instance();
     if (navigator && !run.route.isEmpty() && navigator->currentRoute() == run.route)
         navigator->back();

@@ -13,8 +13,8 @@
 struct Me;
 
 // The user's own data: name, phone number and avatar, saved to the backend; the e-mail is
-// shown only. A save started by leaving the page runs on after the page and this
-// controller are gone: its result still reaches the main menu and its overlay shows.
+// shown only. A save runs on by itself: should the page and this controller go before it
+// ends, its result still reaches the main menu and its overlay shows.
 class UserDataController : public Controller {
     Q_OBJECT
 public:
@@ -31,6 +31,9 @@ public:
     QProperty<bool> isImageSelected{false};
     QProperty<bool> isLoading{false};
     QProperty<bool> isDeleteLoading{false};
+    // The last save could not store what was typed (or could not be sent, offline); a wide
+    // page then asks before it is left with the edit.
+    bool saveFailed = false;
 
     TextEditingController emailController;
     TextEditingController nameController;
@@ -47,7 +50,7 @@ public:
     bool hasUnsavedChanges() const;
 
     // Offline: the no-internet dialog and nothing is sent. Otherwise the save starts and
-    // runs on by itself.
+    // runs on by itself; when it has stored everything it closes the page it started on.
     void trySubmit();
     // The avatar first when one was picked (the data are not sent when it fails), then
     // the name and phone number.

@@ -1,5 +1,6 @@
 #include "user_profile/user_form/presentation/user_data_page.h"
 
+#include "common/pop_ups/savings/close_page_data_did_not_save.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
 #include "common/utils/text_input_formatter.h"
@@ -276,11 +277,31 @@ UserDataPage::UserDataPage(UserDataController &controller, ProfileChoiceControll
 
 void UserDataPage::leave()
 {
-    // A wide window saves what was changed on the way out; a narrow one never does.
-    if (_controller && isWide(this) && _controller->hasUnsavedChanges())
-        _controller->trySubmit();
-    if (Navigator *navigator = Navigator::instance())
-        navigator->back();
+    const auto goBack = [] {
+        if (Navigator *navigator = Navigator::instance())
+            navigator->back();
+    };
+    // A narrow window never saves on the way out.
+    if (!_controller || !isWide(this) || !_controller->hasUnsavedChanges()) {
+        goBack();
+        return;
+    }
+    // A wide one saves what was changed, and the page stays until the save has stored it (the
+    // save's end closes it), so a failed save leaves the edit on screen under its overlay.
+    // Leaving after that asks first: Stay keeps the edit for the next try, Exit drops it.
+    if (_controller->isLoading.value())
+        return;
+    if (_controller->saveFailed) {
+        QPointer<UserDataController> controller = _controller;
+        askBeforeLeavingUnsaved(
+            [controller] {
+                if (controller)
+                    controller->saveFailed = false;
+            },
+            goBack);
+        return;
+    }
+    _controller->trySubmit();
 }
 
 void UserDataPage::mousePressEvent(QMouseEvent *event)

@@ -30,6 +30,7 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,7 +50,19 @@ const QList<AirDurationUnit> units{AirDurationUnit::minute, AirDurationUnit::hou
 
 const QString fieldStyle = QStringLiteral(
     "QLineEdit { background: white; border: 1px solid #DCDCDC; border-radius: 8px; padding: 0 8px; font-size: 14px; }"
-    "QLineEdit:focus { border-color: black; }");
+    "QLineEdit:focus { border-color: black; }"
+    "QLineEdit[hasError=\"true\"] { border-color: #FF5A5A; }");
+
+// A duration beyond what the model holds stays in its field, red-bordered, and is not sent.
+void markDurationLimit(QLineEdit *number, const AirDurationDraft &draft)
+{
+    const bool over = draft.exceedsLimit();
+    if (number->property("hasError").toBool() == over)
+        return;
+    number->setProperty("hasError", over);
+    number->style()->unpolish(number);
+    number->style()->polish(number);
+}
 
 template<typename T>
 QStringList labelsOf(const QList<T> &options, const std::function<QString(T)> &label)
@@ -534,9 +547,12 @@ QWidget *ClimateAirCirculationCard::_buildDurationRow(const QString &titleKey, c
     number->setFixedWidth(80);
     number->setInputMethodHints(Qt::ImhDigitsOnly);
     number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), number));
-    connect(number, &QLineEdit::textEdited, this, [this, draft](const QString &text) {
+    markDurationLimit(number, _form.*draft);
+    connect(number, &QLineEdit::textEdited, this, [this, draft, number](const QString &text) {
         (_form.*draft).setValue(text);
-        // Blank or 0: the grower is still typing, and a zero duration is never sent.
+        markDurationLimit(number, _form.*draft);
+        // Blank or 0: the grower is still typing, and a zero duration is never sent; nor is
+        // one the model cannot hold.
         if ((_form.*draft).isDuration())
             _emitChanged();
     });
