@@ -423,15 +423,16 @@ void ModelsTest::tapeReadsLatestValuesAsDecodedObjectsDo()
     QVERIFY(taken > 100);
 }
 
-// The repository reads a reply from its tape or from its decoded body to the same outcome; a
-// tape of another shape than a list is refused as the decoded body is.
+// The repository reads a reply from its tape or from its decoded body to the same outcome.
 void ModelsTest::latestValuesReplyFromBytesOrDecoded()
 {
     GrowingAreaTimeConverter::configureOffset(QString("+0300"));
     const auto outcome = [](const QByteArray &body, bool asTape) {
+        // As the provider hands a reply on: a list it read from the bytes as a tape, any other
+        // body decoded.
         ProviderReply reply = ProviderReply::status(200);
-        if (asTape)
-            reply.tape = std::make_shared<const JsonTape>(*JsonTape::parse(body));
+        if (std::optional<JsonTape> tape = JsonTape::parse(body); asTape && tape && tape->root().isArray())
+            reply.tape = std::make_shared<const JsonTape>(std::move(*tape));
         else
             reply.result = HttpResponse::decodeBody(body);
         const auto result = MeasurementsRepository::readMeasurementsLast(reply);
