@@ -12,7 +12,8 @@ namespace monitoring_grid_text_test {
 namespace {
 
 // How the painter stands when the text is drawn.
-enum class Painter { plain, translated, scaled, rightToLeft, doubleRatio };
+// A painter on an image takes each text's own direction; one on a widget is left to right.
+enum class Painter { plain, leftToRight, translated, scaled, rightToLeft, doubleRatio };
 
 QImage canvas(Painter kind)
 {
@@ -34,6 +35,8 @@ QImage drawn(Painter kind, Draw draw)
         painter.scale(1.5, 1.25);
     else if (kind == Painter::rightToLeft)
         painter.setLayoutDirection(Qt::RightToLeft);
+    else if (kind == Painter::leftToRight)
+        painter.setLayoutDirection(Qt::LeftToRight);
     draw(painter);
     painter.end();
     return image;
@@ -72,6 +75,11 @@ private slots:
         QTest::newRow("breaks and tabs") << u"a\nb\tc\rd"_qs << 14.0 << 300 << QRectF(0, 0, 200, 40) << centre << plain;
         QTest::newRow("spaces around") << u"  7  "_qs << 14.0 << 300 << QRectF(1, 0, 99, 40) << centre << plain;
         QTest::newRow("ampersand") << u"N & P"_qs << 14.0 << 400 << QRectF(0, 0, 100, 40) << left << plain;
+        QTest::newRow("left to right painter") << u"Air temperature, °C"_qs << 14.0 << 300 << QRectF(24, 10, 180, 40)
+                                               << left << int(Painter::leftToRight);
+        QTest::newRow("right-to-left text") << u"שלום עולם 12"_qs << 14.0 << 300 << QRectF(4, 0, 150, 40) << left << plain;
+        QTest::newRow("right-to-left text, centred") << u"שלום"_qs << 14.0 << 300 << QRectF(4, 0, 150, 40) << centre
+                                                     << int(Painter::leftToRight);
         QTest::newRow("translated painter") << u"12,5"_qs << 14.0 << 300 << QRectF(4, 0, 92, 40) << centre
                                             << int(Painter::translated);
         QTest::newRow("scaled painter") << u"12,5"_qs << 14.0 << 300 << QRectF(4, 0, 92, 40) << centre
@@ -93,6 +101,16 @@ private slots:
         const TextStyle style = KitText::style(KitColors::black, size, weight);
         const auto kind = Painter(painter);
         const auto align = Qt::Alignment(alignment);
+        // Every painter but the transformed and the mirrored ones draws from the kept line.
+        const bool keeps = kind != Painter::scaled && kind != Painter::rightToLeft;
+        QImage image = canvas(kind);
+        QPainter probe(&image);
+        if (kind == Painter::scaled)
+            probe.scale(1.5, 1.25);
+        else if (kind == Painter::rightToLeft)
+            probe.setLayoutDirection(Qt::RightToLeft);
+        QCOMPARE(monitoring_grid_text::drawsKeptLine(probe, align), keeps);
+        probe.end();
         const QImage expected = drawn(kind, [&](QPainter &p) { KitText::drawLine(p, box, style, text, align); });
         if (box.width() > 20)
             QVERIFY(expected != canvas(kind));

@@ -28,10 +28,12 @@ struct LineKey
     double height;
     int flags;
     int dpi;
+    Qt::LayoutDirection direction;
     friend bool operator==(const LineKey &, const LineKey &) = default;
     friend size_t qHash(const LineKey &key, size_t seed = 0)
     {
-        return qHashMulti(seed, key.text, key.fontSize, key.weight, key.width, key.height, key.flags, key.dpi);
+        return qHashMulti(seed, key.text, key.fontSize, key.weight, key.width, key.height, key.flags, key.dpi,
+                          int(key.direction));
     }
 };
 
@@ -47,13 +49,14 @@ struct Line
 };
 
 // Whether drawText would lay the text out as one line of a plain layout, placed by the
-// offsets worked out below: a painter that only translates, left to right, a font without
-// decorations, the alignments the grid uses.
+// offsets worked out below: a painter that only translates and does not mirror alignments
+// (left to right, or the direction of the text itself, as a painter on an image has it), a
+// font without decorations, the alignments the grid uses.
 bool keepable(const QPainter &painter, int flags)
 {
     const QFont &font = painter.font();
     const int horizontal = flags & Qt::AlignHorizontal_Mask;
-    return painter.transform().type() <= QTransform::TxTranslate && painter.layoutDirection() == Qt::LeftToRight
+    return painter.transform().type() <= QTransform::TxTranslate && painter.layoutDirection() != Qt::RightToLeft
         && !font.underline() && !font.overline() && !font.strikeOut()
         && (horizontal == Qt::AlignLeft || horizontal == Qt::AlignHCenter);
 }
@@ -74,7 +77,7 @@ Line layOut(QPainter &painter, const QRectF &box, const TextStyle &style, const 
     }
     auto layout = std::make_shared<QTextLayout>(laid, painter.font());
     QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
+    option.setTextDirection(painter.layoutDirection());
     option.setAlignment(Qt::AlignLeft);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
@@ -97,8 +100,8 @@ const Line &lineFor(QPainter &painter, const QRectF &box, const TextStyle &style
 {
     static QHash<LineKey, Line> lines;
     const QPaintDevice *device = painter.device();
-    const LineKey key{text,        style.fontSize, style.weight, style.wordSpacing,
-                      box.width(), box.height(),   flags,        device ? device->logicalDpiY() : 0};
+    const LineKey key{text,         style.fontSize, style.weight, style.wordSpacing,         box.width(),
+                      box.height(), flags,          device ? device->logicalDpiY() : 0, painter.layoutDirection()};
     if (const auto it = lines.constFind(key); it != lines.cend())
         return *it;
     if (lines.size() >= 2048)
@@ -107,6 +110,11 @@ const Line &lineFor(QPainter &painter, const QRectF &box, const TextStyle &style
 }
 
 } // namespace
+
+bool drawsKeptLine(const QPainter &painter, Qt::Alignment alignment)
+{
+    return keepable(painter, int(alignment | Qt::TextSingleLine));
+}
 
 void drawLine(QPainter &painter, const QRectF &box, const TextStyle &style, const QString &text, Qt::Alignment alignment)
 {

@@ -19,8 +19,13 @@ namespace monitoring_grid_text {
 // tables cannot grow it without end) and draws it where drawText would: the offsets in the
 // box come from QPainter::boundingRect of a box of the same size, and the line is clipped to
 // the box exactly when drawText clips it. Forms this does not cover (a transformed painter,
-// right-to-left, decorated fonts, texts of more than one line) are drawn by drawText itself.
+// a right-to-left painter, decorated fonts, texts of more than one line) are drawn by drawText
+// itself.
 void drawLine(QPainter &painter, const QRectF &box, const TextStyle &style, const QString &text,
               Qt::Alignment alignment = Qt::AlignCenter);
+
+// Whether drawLine draws a one-line text with this painter, in its current state, from a kept
+// line (else through drawText).
+bool drawsKeptLine(const QPainter &painter, Qt::Alignment alignment);
 
 } // namespace monitoring_grid_text
