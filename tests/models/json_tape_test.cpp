@@ -1,9 +1,13 @@
 #include "models_test.h"
 
 #include "common/domain/reply_readers.h"
+#include "common/domain/scada/measurements_repository.h"
+#include "common/domain/support/json_map.h"
+#include "common/models/measurement_model.h"
 #include "common/models/json_fields.h"
 #include "common/models/record_readers.h"
 #include "common/models/section_model.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "model_fixtures.h"
 #include "record_fixtures.h"
 
@@ -118,6 +122,47 @@ void pathsOf(const QJsonValue &value, const QStringList &path, QList<QStringList
             pathsOf(it.value(), path + QStringList{it.key()}, paths);
     }
 }
+
+// What reading a latest-values reply gives, from its bytes (`asTape`) or decoded first: each
+// record's written form, or the failure with its text.
+QString latestValuesOutcome(const QByteArray &body, bool asTape)
+{
+    try {
+        QList<MeasurementLastItem> items;
+        const auto read = [](const auto &item) { return MeasurementLastItem::fromJson(item); };
+        if (asTape) {
+            const std::optional<JsonTape> tape = JsonTape::parse(body);
+            if (!tape)
+                return QStringLiteral("the tape refused the bytes");
+            if (!tape->root().isArray())
+                return QStringLiteral("no list");
+            items = JsonMap::listOf(tape->root().toArray(), read);
+        } else {
+            const QJsonValue decoded = HttpResponse::decodeBody(body);
+            if (!decoded.isArray())
+                return QStringLiteral("no list");
+            items = JsonMap::listOf(decoded.toArray(), read);
+        }
+        QStringList records;
+        for (const MeasurementLastItem &item : std::as_const(items))
+            records.append(QString::fromUtf8(compactJson(item.toJson())));
+        return records.join(u'\n');
+    } catch (const JsonReadError &error) {
+        return QStringLiteral("refused: ") + error.message();
+    }
+}
+
+const char latestValuesReply[] = R"([
+    {"indicator": "air_temperature", "source_type": "sensor", "value": 21.25, "measured_at": "2024-05-01T10:30:00Z",
+     "status": "normal", "sensors": [
+        {"sensor_id": "s1", "sensor_status": "ok", "value": 20.5, "measured_at": "2024-05-01T10:00:00Z", "status": "normal"},
+        {"sensor_id": 15, "sensor_status": "ok", "value": "12,5", "measured_at": "NULL", "status": "normal"},
+        {"sensor_id": "s3", "sensor_status": "error", "value": null, "measured_at": " 2024-05-01T10:02:00+03:00 ", "status": "warning"},
+        {"sensor_id": "s4", "sensor_status": "ok", "value": "n/a", "measured_at": "yesterday", "status": "normal"}]},
+    {"indicator": "vpd", "source_type": null, "value": "0.8", "measured_at": "2024-05-01T10:30:00", "status": null,
+     "sensors": null},
+    {"indicator": "humidity", "value": 1e2, "sensors": []}
+])";
 
 } // namespace
 
@@ -282,4 +327,126 @@ void ModelsTest::tapeReadsSectionsAsDecodedObjectsDo()
     for (const QByteArray &other : {QByteArray(), QByteArray("[]"), QByteArray(R"({"sections": {}})"),
                                     QByteArray(R"({"sections": [1]})"), QByteArray("not json"), QByteArray(" {\"sections\": []} ")})
         QCOMPARE(fromBytes(other), fromDecoded(other));
+}
+
+// The latest values read from the bytes as the provider hands them on come to exactly the
+// records, or the failure, that the decoded body gives: for the usual reply, every field of it
+// replaced by each JSON type, damaged copies and bodies of other shapes.
+void ModelsTest::tapeReadsLatestValuesAsDecodedObjectsDo_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("tapeTakesIt");
+    QTest::newRow("the usual reply") << QByteArray(latestValuesReply) << true;
+    QTest::newRow("empty list") << QByteArray("[]") << true;
+    QTest::newRow("an object") << QByteArray(R"({"indicator": "vpd"})") << true;
+    QTest::newRow("an element that is no object") << QByteArray(R"([{"indicator": "vpd"}, 3])") << true;
+    QTest::newRow("an element that is null") << QByteArray(R"([null])") << true;
+    QTest::newRow("sensors an object") << QByteArray(R"([{"indicator": "vpd", "sensors": {}}])") << true;
+    QTest::newRow("sensors a text") << QByteArray(R"([{"indicator": "vpd", "sensors": "x"}])") << true;
+    QTest::newRow("a sensor that is no object") << QByteArray(R"([{"indicator": "vpd", "sensors": [{}, [1]]}])") << true;
+    QTest::newRow("keys escaped, twice, other case")
+        << QByteArray(R"([{"indic\u0061tor": "vpd", "indicator": "co2", "Value": 3, "value": true,
+                          "sensors": [{"sensor_id": "a", "sensor_id": "b", "st\u0061tus": "ok", "status": "late",
+                                       "sensor_status": "o\u006b"}, {"sensor_status": "ok", "status": "ok"}]}])")
+        << true;
+    QTest::newRow("texts beyond ASCII and escaped")
+        << QByteArray(R"([{"indicator": "t\u00e9mp\n", "status": "d\u00fcnn", "sensors": [
+                          {"sensor_id": "\u0414\u0430", "sensor_status": "\"ok\"", "status": "\u00e9"},
+                          {"sensor_id": "Д", "sensor_status": "\"ok\"", "status": "é"}]}])")
+        << true;
+    QTest::newRow("times and numbers of every form")
+        << QByteArray(R"([{"indicator": "a", "value": -0, "measured_at": 1714557600, "sensors": [
+                          {"value": 1e300, "measured_at": true}, {"value": "1,5e3", "measured_at": ["2024-05-01T10:00:00Z"]},
+                          {"value": " 7 ", "measured_at": {"at": 1}}, {"value": "", "measured_at": "null"},
+                          {"value": false, "measured_at": "2024-13-01T10:00:00Z"}]}])")
+        << true;
+    QTest::newRow("a number out of range") << QByteArray(R"([{"indicator": "a", "value": 1e400}])") << false;
+    QTest::newRow("a number the tape leaves to Qt") << QByteArray(R"([{"indicator": "a", "value": .5}])") << false;
+    QTest::newRow("a lone surrogate") << QByteArray(R"([{"indicator": "\ud800"}])") << false;
+    QTest::newRow("not JSON") << QByteArray("not json") << false;
+    QTest::newRow("cut off") << QByteArray(R"([{"indicator": "a")") << false;
+    QTest::newRow("no body") << QByteArray() << false;
+}
+
+void ModelsTest::tapeReadsLatestValuesAsDecodedObjectsDo()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, tapeTakesIt);
+    GrowingAreaTimeConverter::configureOffset(QString("+0300"));
+    QCOMPARE(JsonTape::parse(body).has_value(), tapeTakesIt);
+    if (tapeTakesIt)
+        QCOMPARE(latestValuesOutcome(body, true), latestValuesOutcome(body, false));
+
+    if (QTest::currentDataTag() != QByteArrayLiteral("the usual reply"))
+        return;
+    QVERIFY(!latestValuesOutcome(body, true).startsWith(u"refused"));
+    const QJsonArray reply = QJsonDocument::fromJson(body).array();
+    const QList<QJsonValue> others{QJsonValue::Null, QJsonValue(QJsonValue::Undefined), 0, -2.5, 12345678901.0, "",
+                                   " ", "x", "12,5", "null", "2024-05-01T10:00:00Z", true, false, QJsonArray(),
+                                   QJsonArray{1}, QJsonObject(), QJsonObject{{"sensor_id", "q"}}};
+    QList<QStringList> paths;
+    pathsOf(reply, {}, paths);
+    int refused = 0;
+    for (const QStringList &path : std::as_const(paths)) {
+        for (const QJsonValue &other : others) {
+            const QByteArray changed = QJsonDocument(replaced(reply, path, other).toArray()).toJson(QJsonDocument::Compact);
+            const QString expected = latestValuesOutcome(changed, false);
+            refused += expected.startsWith(u"refused") ? 1 : 0;
+            QVERIFY2(latestValuesOutcome(changed, true) == expected, qPrintable(path.join(u'/')));
+        }
+    }
+    QVERIFY(refused > 0);
+
+    // A byte dropped, doubled or replaced anywhere: whatever the tape still takes reads the same.
+    QRandomGenerator random(70);
+    static const char replacements[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', '-', 'e', '.', ' ', '\x01', '\x80', '\xc3', 'u'};
+    int taken = 0;
+    for (int i = 0; i < 1500; ++i) {
+        QByteArray damaged = body;
+        const auto at = qsizetype(random.bounded(int(damaged.size())));
+        switch (random.bounded(3)) {
+        case 0:
+            damaged.remove(at, 1);
+            break;
+        case 1:
+            damaged.insert(at, damaged.at(at));
+            break;
+        default:
+            damaged[at] = replacements[random.bounded(int(sizeof replacements))];
+            break;
+        }
+        if (!JsonTape::parse(damaged))
+            continue;
+        ++taken;
+        QVERIFY2(latestValuesOutcome(damaged, true) == latestValuesOutcome(damaged, false), damaged.constData());
+    }
+    QVERIFY(taken > 100);
+}
+
+// The repository reads a reply from its tape or from its decoded body to the same outcome.
+void ModelsTest::latestValuesReplyFromBytesOrDecoded()
+{
+    GrowingAreaTimeConverter::configureOffset(QString("+0300"));
+    const auto outcome = [](const QByteArray &body, bool asTape) {
+        // As the provider hands a reply on: a list it read from the bytes as a tape, any other
+        // body decoded.
+        ProviderReply reply = ProviderReply::status(200);
+        if (std::optional<JsonTape> tape = JsonTape::parse(body); asTape && tape && tape->root().isArray())
+            reply.tape = std::make_shared<const JsonTape>(std::move(*tape));
+        else
+            reply.result = HttpResponse::decodeBody(body);
+        const auto result = MeasurementsRepository::readMeasurementsLast(reply);
+        if (result.isFailure())
+            return result.failure().kindName() + u' ' + result.failure().message();
+        QStringList records;
+        for (const MeasurementLastItem &item : result.value())
+            records.append(QString::fromUtf8(compactJson(item.toJson())));
+        return records.join(u'\n');
+    };
+    for (const QByteArray &body : {QByteArray(latestValuesReply), QByteArray("[]"), QByteArray(R"({"detail": "x"})"),
+                                   QByteArray(R"([{"sensors": 1}])"), QByteArray("[1]")}) {
+        QCOMPARE(outcome(body, true), outcome(body, false));
+    }
+    QCOMPARE(outcome(latestValuesReply, true).count(u'\n'), 2);
+    QCOMPARE(outcome("[1]", true), QString("IndicatorInputInvalidResponse Неверный формат ответа"));
 }

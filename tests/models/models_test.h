@@ -28,6 +28,9 @@ private slots:
     void tapeTakesWhatQtTakes_data();
     void tapeTakesWhatQtTakes();
     void tapeReadsSectionsAsDecodedObjectsDo();
+    void tapeReadsLatestValuesAsDecodedObjectsDo_data();
+    void tapeReadsLatestValuesAsDecodedObjectsDo();
+    void latestValuesReplyFromBytesOrDecoded();
 
     // Day/night interval
     void daytimeRawTimes_data();

@@ -36,7 +36,7 @@ void ModelsTest::measurementLastValues()
     QCOMPARE(item.sensors.at(0).status, std::nullopt);
     QCOMPARE(item.sensors.at(2).status, QString("warning"));
     QCOMPARE(MeasurementLastItem::fromJson(jsonObject(R"({"measured_at": "  "})")).measuredAt, std::nullopt);
-    QCOMPARE(MeasurementLastItem::fromJson({}).indicator, QString(""));
+    QCOMPARE(MeasurementLastItem::fromJson(QJsonObject()).indicator, QString(""));
     QVERIFY(!readError([] { MeasurementLastItem::fromJson(jsonObject(R"({"sensors": {}})")); }).isNull());
     QVERIFY(!readError([] { MeasurementLastItem::fromJson(jsonObject(R"({"sensors": [3]})")); }).isNull());
 }

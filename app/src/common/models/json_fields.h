@@ -108,14 +108,16 @@ private:
 // the same sensor, status and few sources in thousands of points, so a text equal to one met
 // lately (compared where the parser stored it) gets the result made from it then, with its
 // text shared, instead of a new text per record. Values that are not texts are read anew.
-template<typename T>
+// Stored is what the fields give as the stored value: QCborValue for JsonFields, JsonTapeStored
+// for JsonTapeFields.
+template<typename T, typename Stored = QCborValue>
 class RepeatedText
 {
 public:
-    template<typename Read>
-    T read(const JsonFields &fields, int field, Read read)
+    template<typename Fields, typename Read>
+    T read(const Fields &fields, int field, Read read)
     {
-        QCborValue stored = fields.stored(field);
+        Stored stored = fields.stored(field);
         if (!stored.isString())
             return read(fields.value(field));
         for (qsizetype i = 0; i < _kept; ++i) {
@@ -136,7 +138,7 @@ private:
     static constexpr qsizetype Size = 4;
     struct Entry
     {
-        QCborValue text;
+        Stored text;
         T result{};
     };
     std::array<Entry, Size> _recent;
@@ -321,6 +323,28 @@ private:
     qint32 _node = 0;
 };
 
+// A value of a tape as it stands in the bytes, for RepeatedText: two texts written with the same
+// bytes are the same text (a text written differently, with other escapes, only counts as
+// another). The tape must outlive it.
+class JsonTapeStored
+{
+public:
+    JsonTapeStored() = default;
+
+    bool isString() const { return _string; }
+    friend bool operator==(const JsonTapeStored &a, const JsonTapeStored &b)
+    {
+        return a._string == b._string && a._bytes == b._bytes;
+    }
+
+private:
+    friend class JsonTapeFields;
+    JsonTapeStored(QByteArrayView bytes, bool string) : _bytes(bytes), _string(string) {}
+
+    QByteArrayView _bytes;
+    bool _string = false;
+};
+
 // The values of one object of a tape under a reader's keys, with the same readers as
 // JsonFields (whose rules they share), so that one record reader serves both.
 class JsonTapeFields
@@ -334,6 +358,14 @@ public:
         return at < 0 ? JsonTapeValue() : JsonTapeValue(_tape, at);
     }
     const QString &key(int field) const { return _keys.name(field); }
+    // The value as the bytes hold it (not a text for a missing key or another type).
+    JsonTapeStored stored(int field) const
+    {
+        const qint32 at = _at[field];
+        if (at < 0 || _tape->_nodes[size_t(at)].kind != JsonTape::Kind::string)
+            return {};
+        return JsonTapeStored(_tape->bytesOf(at), true);
+    }
 
     QString requiredString(int field) const;
     std::optional<QString> optionalString(int field) const;

@@ -1,5 +1,6 @@
 #include "common/models/json_time.h"
 
+#include "common/models/json_fields.h"
 #include "common/models/json_read_error.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 
@@ -34,6 +35,14 @@ DateTime JsonTime::backendUtc(const QString &text, const QString &key)
 std::optional<DateTime> JsonTime::backendUtcOrNull(const QJsonValue &value, const QString &key)
 {
     return readTime(key, [&] { return GrowingAreaTimeConverter::parseBackendUtcOrNull(value); });
+}
+
+std::optional<DateTime> JsonTime::backendUtcOrNull(const JsonTapeValue &value, const QString &key)
+{
+    // A text is read as it stands; any other value by the text form the decoded value gives.
+    if (!value.isString())
+        return backendUtcOrNull(value.toJsonValue(), key);
+    return readTime(key, [&] { return GrowingAreaTimeConverter::parseBackendUtcOrNull(value.toString()); });
 }
 
 std::optional<QString> JsonTime::normalizedBackendUtc(const QJsonValue &value, const QString &key)

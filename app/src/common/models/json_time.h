@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class JsonTapeValue;
+
 // Time readers of the shared records. They read through GrowingAreaTimeConverter or the
 // ISO-8601 reader of DateTime and turn a malformed text into JsonReadError, so a record
 // reader throws one exception type only.
@@ -19,6 +21,7 @@ public:
     static DateTime backendUtc(const QString &text, const QString &key);
     // Absent for absent, null, blank and "null"; otherwise backendUtc of the text form.
     static std::optional<DateTime> backendUtcOrNull(const QJsonValue &value, const QString &key);
+    static std::optional<DateTime> backendUtcOrNull(const JsonTapeValue &value, const QString &key);
     // Absent by the same rules; otherwise the canonical UTC ISO text of the moment.
     static std::optional<QString> normalizedBackendUtc(const QJsonValue &value, const QString &key);
     // A text read as written: with a zone designator the UTC moment, without one a

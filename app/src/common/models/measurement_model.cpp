@@ -11,20 +11,22 @@ namespace {
 
 // Numbers as they are; other values by their text form with "," as ".", absent when
 // that is no number.
-std::optional<double> lastValueNumber(const QJsonValue &value)
+template<typename Value>
+std::optional<double> lastValueNumber(const Value &value)
 {
-    if (JsonRead::isAbsent(value))
+    if (JsonRules::isAbsent(value))
         return std::nullopt;
     if (value.isDouble())
         return value.toDouble();
-    return JsonRead::parseDecimalWithComma(JsonRead::textForm(value));
+    return JsonRead::parseDecimalWithComma(JsonRules::textForm(value));
 }
 
 // Last-value times never fail: a malformed time reads as absent.
-std::optional<DateTime> lastValueTime(const QJsonValue &value)
+template<typename Value>
+std::optional<DateTime> lastValueTime(const Value &value, const QString &key)
 {
     try {
-        return JsonTime::backendUtcOrNull(value, QStringLiteral("measured_at"));
+        return JsonTime::backendUtcOrNull(value, key);
     } catch (const JsonReadError &) {
         return std::nullopt;
     }
@@ -85,7 +87,8 @@ private:
 };
 
 // The per-sensor values of a latest value: taken in one walk over each object, with the
-// statuses that repeat from sensor to sensor made once per run of equal texts.
+// statuses that repeat from sensor to sensor made once per run of equal texts. One reader for
+// both forms of the reply: Qt's decoded objects and the tape of its bytes.
 enum LastSensorField { lastSensorId, lastSensorStatus, lastSensorValue, lastSensorMeasuredAt, lastSensorValueStatus };
 
 const JsonKeys &lastSensorKeys()
@@ -96,25 +99,53 @@ const JsonKeys &lastSensorKeys()
     return keys;
 }
 
+template<typename Object>
 class LastSensorValueReader
 {
 public:
-    MeasurementLastSensorValue read(const QJsonObject &json)
+    MeasurementLastSensorValue read(const Object &json)
     {
-        const JsonFields fields(json, lastSensorKeys());
+        const auto fields = fieldsOf(json, lastSensorKeys());
+        const auto text = [](const auto &value) { return JsonRules::textFormOrAbsent(value); };
         MeasurementLastSensorValue value;
-        value.sensorId = JsonRead::textOrEmpty(fields.value(lastSensorId));
-        value.sensorStatus = _sensorStatus.read(fields, lastSensorStatus, &JsonRead::textFormOrAbsent);
+        value.sensorId = JsonRules::textOrEmpty(fields.value(lastSensorId));
+        value.sensorStatus = _sensorStatus.read(fields, lastSensorStatus, text);
         value.value = lastValueNumber(fields.value(lastSensorValue));
-        value.measuredAt = lastValueTime(fields.value(lastSensorMeasuredAt));
-        value.status = _status.read(fields, lastSensorValueStatus, &JsonRead::textFormOrAbsent);
+        value.measuredAt = lastValueTime(fields.value(lastSensorMeasuredAt), fields.key(lastSensorMeasuredAt));
+        value.status = _status.read(fields, lastSensorValueStatus, text);
         return value;
     }
 
 private:
-    RepeatedText<std::optional<QString>> _sensorStatus;
-    RepeatedText<std::optional<QString>> _status;
+    using Stored = decltype(fieldsOf(std::declval<const Object &>(), lastSensorKeys()).stored(0));
+    RepeatedText<std::optional<QString>, Stored> _sensorStatus;
+    RepeatedText<std::optional<QString>, Stored> _status;
 };
+
+enum LatestItemField { latestIndicator, latestSourceType, latestValue, latestMeasuredAt, latestStatus, latestSensors };
+
+const JsonKeys &latestItemKeys()
+{
+    static const JsonKeys keys{QLatin1StringView("indicator"), QLatin1StringView("source_type"),
+                               QLatin1StringView("value"),     QLatin1StringView("measured_at"),
+                               QLatin1StringView("status"),    QLatin1StringView("sensors")};
+    return keys;
+}
+
+template<typename Object>
+MeasurementLastItem readLatestItem(const Object &json)
+{
+    const auto fields = fieldsOf(json, latestItemKeys());
+    MeasurementLastItem item;
+    item.indicator = JsonRules::textOrEmpty(fields.value(latestIndicator));
+    item.sourceType = JsonRules::textFormOrAbsent(fields.value(latestSourceType));
+    item.value = lastValueNumber(fields.value(latestValue));
+    item.measuredAt = lastValueTime(fields.value(latestMeasuredAt), fields.key(latestMeasuredAt));
+    item.status = JsonRules::textFormOrAbsent(fields.value(latestStatus));
+    LastSensorValueReader<Object> reader;
+    item.sensors = fields.listOf(latestSensors, [&reader](const Object &sensor) { return reader.read(sensor); });
+    return item;
+}
 
 QString utcQueryText(const DateTime &time)
 {
@@ -137,7 +168,7 @@ std::optional<SourceType> SourceTypeX::tryParse(const std::optional<QString> &te
 
 MeasurementLastSensorValue MeasurementLastSensorValue::fromJson(const QJsonObject &json)
 {
-    return LastSensorValueReader().read(json);
+    return LastSensorValueReader<QJsonObject>().read(json);
 }
 
 QJsonObject MeasurementLastSensorValue::toJson() const
@@ -151,16 +182,12 @@ QJsonObject MeasurementLastSensorValue::toJson() const
 
 MeasurementLastItem MeasurementLastItem::fromJson(const QJsonObject &json)
 {
-    MeasurementLastItem item;
-    item.indicator = JsonRead::textOrEmpty(json.value(QStringLiteral("indicator")));
-    item.sourceType = JsonRead::textFormOrAbsent(json.value(QStringLiteral("source_type")));
-    item.value = lastValueNumber(json.value(QStringLiteral("value")));
-    item.measuredAt = lastValueTime(json.value(QStringLiteral("measured_at")));
-    item.status = JsonRead::textFormOrAbsent(json.value(QStringLiteral("status")));
-    LastSensorValueReader reader;
-    item.sensors = JsonRead::listOf(json, QStringLiteral("sensors"),
-                                    [&reader](const QJsonObject &sensor) { return reader.read(sensor); });
-    return item;
+    return readLatestItem(json);
+}
+
+MeasurementLastItem MeasurementLastItem::fromJson(const JsonTapeObject &json)
+{
+    return readLatestItem(json);
 }
 
 QJsonObject MeasurementLastItem::toJson() const

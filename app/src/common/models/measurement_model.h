@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+class JsonTapeObject;
+
 // Where a value comes from; the wire text is the name.
 enum class SourceType { manual, sensor, calculated, meteo };
 
@@ -58,8 +60,10 @@ struct MeasurementLastItem
     std::optional<QString> status;
     QList<MeasurementLastSensorValue> sensors;
 
-    // Fails only on a "sensors" value that is no list or holds a non-object.
+    // Fails only on a "sensors" value that is no list or holds a non-object. Both forms of
+    // an object read to the same record.
     static MeasurementLastItem fromJson(const QJsonObject &json);
+    static MeasurementLastItem fromJson(const JsonTapeObject &json);
     QJsonObject toJson() const;
 
     bool operator==(const MeasurementLastItem &) const = default;

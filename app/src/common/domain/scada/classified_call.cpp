@@ -1,6 +1,7 @@
 #include "common/domain/scada/classified_call.h"
 
 #include "common/data/status_rule.h"
+#include "common/models/json_fields.h"
 #include "common/domain/support/domain_log.h"
 #include "common/domain/support/response_log.h"
 #include "platform/http/http_client.h"
@@ -66,13 +67,22 @@ QCoro::Task<ProviderReply> attempt(HttpClient *client, const ClassifiedCall &cal
                             .query = call.query,
                             .body = call.body,
                             .acceptStatus = acceptedStatus,
+                            .keepAcceptedBodyRaw = call.bodyFromBytes,
                             .cancelToken = call.cancelToken};
         auto sending = client->send(std::move(request));
         const HttpResponse response = co_await std::move(sending);
-        if (call.logResponse)
+        if (call.logResponse && lcScada().isDebugEnabled())
             call.logResponse(call.name, response.statusCode, ResponseLog::body(response));
-        if (response.statusCode < 500)
-            co_return replyOf(response.statusCode, response.data);
+        if (response.statusCode < 500) {
+            if (call.bodyFromBytes && response.statusCode == 200) {
+                if (std::optional<JsonTape> tape = JsonTape::parse(response.rawBody); tape && tape->root().isArray()) {
+                    ProviderReply reply = ProviderReply::status(200);
+                    reply.tape = std::make_shared<const JsonTape>(std::move(*tape));
+                    co_return reply;
+                }
+            }
+            co_return replyOf(response.statusCode, response.decodedData());
+        }
         if (!transientOnly)
             throw InvalidStatus(response.statusCode);
         co_return replyOf(500, std::nullopt,

@@ -40,8 +40,13 @@ struct ClassifiedCall {
     // The operation's name for its log lines; "Retrying <retryName> due to: ".
     QString name{};
     QString retryName{};
-    // The lines written for each response.
+    // The lines written for each response (called only while the category's debug lines are
+    // written: the body's text is made for them).
     void (*logResponse)(const QString &name, int status, const QString &body) = nullptr;
+    // For a large list reply: a 200 whose body is a list comes as JsonTape read it
+    // (ProviderReply::tape) instead of decoded; any other body, one the tape refuses
+    // included, comes decoded as in any call.
+    bool bodyFromBytes = false;
 
     // Whether a failed request may pass if tried again: a reply of 502 to 504, or no reply
     // and a time-out, a connection error or a failure of no known kind; never a refused

@@ -25,9 +25,12 @@ QCoro::Task<ProviderReply> MeasurementsProvider::getMeasurementsLast(const QStri
                        .query = {{QStringLiteral("section_id"), sectionId}},
                        .name = QStringLiteral("getMeasurementsLast"),
                        .retryName = QStringLiteral("getMeasurementsLast"),
-                       .logResponse = [](const QString &, int, const QString &body) {
-                           ResponseLog::line(lcScada(), QStringLiteral("getMeasurementsLast response.data123 ") + body);
-                       }});
+                       .logResponse =
+                           [](const QString &, int, const QString &body) {
+                               ResponseLog::line(lcScada(), QStringLiteral("getMeasurementsLast response.data123 ") + body);
+                           },
+                       // The section's latest values, read often and large: from the bytes.
+                       .bodyFromBytes = true});
 }
 
 QCoro::Task<ProviderReply> MeasurementsProvider::getMeasurementsPlot(QList<std::pair<QString, QString>> query,

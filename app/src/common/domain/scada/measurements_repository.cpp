@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <type_traits>
+
 namespace {
 
 bool isNonBlankText(const QJsonValue &value)
@@ -58,15 +60,22 @@ IndicatorInputFailure failureOf(const ProviderReply &reply, const FixedTexts &fi
     return withText(IndicatorInputFailureKind::serverError, text, IndicatorInputFailure::serverErrorText);
 }
 
-// 200 with a list of objects read in order; anything else at 200 is an unreadable reply.
-template<typename T>
-Result<QList<T>, IndicatorInputFailure> listOf(const ProviderReply &reply, T (*reader)(const QJsonObject &))
+// 200 with a list of objects read in order; anything else at 200 is an unreadable reply. A
+// body the provider read from its bytes comes as a tape and is read by the same rules.
+template<typename T, typename Reader>
+Result<QList<T>, IndicatorInputFailure> listOf(const ProviderReply &reply, Reader reader)
 {
     if (reply.statusCode != 200)
         return Failure<IndicatorInputFailure>{failureOf(reply, readTexts)};
-    if (reply.result && reply.result->isArray()) {
+    const bool isList = reply.tape ? reply.tape->root().isArray() : reply.result && reply.result->isArray();
+    if (isList) {
         try {
-            return Success<QList<T>>{JsonMap::listOf(reply.result->toArray(), reader)};
+            if constexpr (std::is_invocable_v<Reader, const JsonTapeObject &>) {
+                if (reply.tape)
+                    return Success<QList<T>>{JsonMap::listOf(reply.tape->root().toArray(), reader)};
+            }
+            if (reply.result)
+                return Success<QList<T>>{JsonMap::listOf(reply.result->toArray(), reader)};
         } catch (const std::exception &error) {
             ResponseLog::line(lcScada(), QStringLiteral("measurements read failed: ") + QString::fromUtf8(error.what()));
         }
@@ -103,7 +112,12 @@ std::optional<QString> MeasurementsRepository::_extractBackendMessage(const std:
 auto MeasurementsRepository::getMeasurementsLast(QString sectionId) const -> Outcome<QList<MeasurementLastItem>>
 {
     const ProviderReply reply = co_await _provider.getMeasurementsLast(sectionId);
-    co_return listOf(reply, &MeasurementLastItem::fromJson);
+    co_return readMeasurementsLast(reply);
+}
+
+Result<QList<MeasurementLastItem>, IndicatorInputFailure> MeasurementsRepository::readMeasurementsLast(const ProviderReply &reply)
+{
+    return listOf<MeasurementLastItem>(reply, [](const auto &item) { return MeasurementLastItem::fromJson(item); });
 }
 
 auto MeasurementsRepository::getMeasurementsPlot(MeasurementsPlotRequest request,
@@ -114,7 +128,8 @@ auto MeasurementsRepository::getMeasurementsPlot(MeasurementsPlotRequest request
     const ProviderReply reply = co_await std::move(pending);
     if (reply.statusCode == 499 || reply.cancelled)
         co_return Failure<IndicatorInputFailure>{IndicatorInputFailure(IndicatorInputFailureKind::serverError, IndicatorInputFailure::cancelled)};
-    Result<QList<MeasurementPlotItem>, IndicatorInputFailure> result = listOf(reply, &MeasurementPlotItem::fromJson);
+    Result<QList<MeasurementPlotItem>, IndicatorInputFailure> result =
+        listOf<MeasurementPlotItem>(reply, &MeasurementPlotItem::fromJson);
     if (result.isSuccess())
         ResponseLog::line(lcScada(), QStringLiteral("getMeasurementsPlot ") + ResponseLog::body(*reply.result));
     co_return result;

@@ -21,6 +21,9 @@ public:
     using Outcome = QCoro::Task<Result<T, IndicatorInputFailure>>;
 
     Outcome<QList<MeasurementLastItem>> getMeasurementsLast(QString sectionId) const;
+    // The records of a reply to getMeasurementsLast, from its tape when the provider read the
+    // body from its bytes, else from the decoded body; both accept and refuse the same bodies.
+    static Result<QList<MeasurementLastItem>, IndicatorInputFailure> readMeasurementsLast(const ProviderReply &reply);
     // A cancelled request gives IndicatorInputServerError "cancelled", never a list.
     Outcome<QList<MeasurementPlotItem>> getMeasurementsPlot(MeasurementsPlotRequest request,
                                                             std::optional<CancelToken> cancelToken = {}) const;

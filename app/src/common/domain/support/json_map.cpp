@@ -1,7 +1,7 @@
 #include "common/domain/support/json_map.h"
 
+#include "common/models/json_fields.h"
 #include "common/models/json_read_error.h"
-
 
 QJsonObject JsonMap::asMap(const QJsonValue &value)
 {
@@ -10,9 +10,16 @@ QJsonObject JsonMap::asMap(const QJsonValue &value)
     return value.toObject();
 }
 
-QString JsonMap::typeName(const QJsonValue &value)
+JsonTapeObject JsonMap::asMap(const JsonTapeValue &value)
 {
-    switch (value.type()) {
+    if (!value.isObject())
+        throw JsonReadError(QStringLiteral("Expected Map, got ") + typeName(value.type()));
+    return value.toObject();
+}
+
+QString JsonMap::typeName(QJsonValue::Type type)
+{
+    switch (type) {
     case QJsonValue::Object:
         return QStringLiteral("Map");
     case QJsonValue::Array:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/models/json_fields.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -14,18 +16,21 @@ public:
     JsonMap() = delete;
 
     static QJsonObject asMap(const QJsonValue &value);
+    // The same for a value of a body read from its bytes (JsonTape), with the same refusal.
+    static JsonTapeObject asMap(const JsonTapeValue &value);
     // "Map", "List", "String", "Number", "Bool" or "Null".
-    static QString typeName(const QJsonValue &value);
+    static QString typeName(QJsonValue::Type type);
+    static QString typeName(const QJsonValue &value) { return typeName(value.type()); }
 
-    // Every element of a list as a map, read in order; one element that is no map or
-    // cannot be read fails the whole list.
-    template<typename Reader>
-    static auto listOf(const QJsonArray &array, Reader reader)
+    // Every element of a list (a QJsonArray or a JsonTapeArray) as a map, read in order; one
+    // element that is no map or cannot be read fails the whole list.
+    template<typename Array, typename Reader>
+    static auto listOf(const Array &array, Reader reader)
     {
-        using T = decltype(reader(QJsonObject()));
+        using T = decltype(reader(asMap(*array.begin())));
         QList<T> result;
         result.reserve(array.size());
-        for (const QJsonValue &element : array)
+        for (const auto &element : array)
             result.append(reader(asMap(element)));
         return result;
     }

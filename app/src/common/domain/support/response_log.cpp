@@ -6,7 +6,8 @@
 
 QString ResponseLog::body(const HttpResponse &response)
 {
-    return body(response.data, response.request.extra.value(QStringLiteral("logSecrets")).toStringList());
+    // A body left undecoded for a reader of its bytes is decoded for the line.
+    return body(response.decodedData(), response.request.extra.value(QStringLiteral("logSecrets")).toStringList());
 }
 
 QString ResponseLog::body(const QJsonValue &value, const QStringList &secrets)

@@ -7,12 +7,12 @@
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/cells/monitoring_formatters.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/cells/monitoring_photo_image.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid_text.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_stage_row.h"
 #include "platform/async/launch.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 
-#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,44 +28,11 @@ namespace {
 const QColor highlightColor{0xFFF6F6F6u};
 const QColor hintColor{0xFFDCDCDCu};
 
-// The elided form of the texts the grid draws, by text, font and width: eliding shapes the
-// whole text, and a paint draws the same few hundred texts as the last one did. Bounded, so
-// scrolling through long tables cannot grow it without end.
-struct GridElidedKey
-{
-    QString text;
-    double fontSize;
-    int weight;
-    std::optional<double> wordSpacing;
-    double width;
-    friend bool operator==(const GridElidedKey &, const GridElidedKey &) = default;
-    friend size_t qHash(const GridElidedKey &key, size_t seed = 0)
-    {
-        return qHashMulti(seed, key.text, key.fontSize, key.weight, key.width);
-    }
-};
-
-QString gridElidedText(const TextStyle &style, const QString &text, double width)
-{
-    using Key = GridElidedKey;
-    static QHash<Key, QString> elided;
-    const Key key{text, style.fontSize, style.weight, style.wordSpacing, width};
-    if (const auto it = elided.constFind(key); it != elided.cend())
-        return *it;
-    if (elided.size() >= 4096)
-        elided.clear();
-    return *elided.insert(key, KitText::metrics(style).elidedText(text, Qt::ElideRight, width));
-}
-
-// KitText::drawLine with the elided text kept between paints; the same drawing otherwise.
+// The grid's texts are laid out once, not on every paint (see monitoring_grid_text.h).
 void drawGridLine(QPainter &painter, const QRectF &box, const TextStyle &style, const QString &text,
                   Qt::Alignment alignment = Qt::AlignCenter)
 {
-    painter.save();
-    painter.setFont(style.font());
-    painter.setPen(style.color);
-    painter.drawText(box, int(alignment | Qt::TextSingleLine), gridElidedText(style, text, box.width()));
-    painter.restore();
+    monitoring_grid_text::drawLine(painter, box, style, text, alignment);
 }
 
 bool isArrow(int key)
