@@ -3,7 +3,9 @@
 // the canvas, each doing what the page does for a move: the window shifted, the window's series
 // cut from the cache's series (at most every 90 ms, as the controller does; the cache's series
 // are built at the drag's first move, before the timing) and handed to the canvas, the canvas
-// painted; against one bare blit of a plot-sized picture per move.
+// painted; against one bare blit of a plot-sized picture per move. Two drags: 30 moves one way
+// and 30 back, over and over; and one that goes one way across the cache (back only at its end),
+// so that every move brings columns not drawn before.
 
 #include "paired_timing.h"
 
@@ -50,8 +52,17 @@ class AnalyticsDragBenchmark : public QObject {
     }
 
 private slots:
+    void sixtyMovesOfADrag_data()
+    {
+        QTest::addColumn<int>("movesEachWay");
+        QTest::newRow("there and back") << 30;
+        QTest::newRow("one way") << 400;
+    }
+
     void sixtyMovesOfADrag()
     {
+        QFETCH(int, movesEachWay);
+        const bool oneWay = movesEachWay > 30;
         const AnalyticsSeriesCache prefetched(cache());
         const qint64 span = 12 * DateTime::microsecondsPerHour;
         DateTime visibleStart = _first.addHours(12);
@@ -114,14 +125,16 @@ private slots:
         }
         const int wholeBefore = plot.seriesLayer().wholeRepaints();
         const PairedTiming timing = comparePaired(
-            "analytics drag pan, one of 60 moves over 40 x 3600 points at 1440 x 402", "bare blit",
+            oneWay ? "analytics drag pan one way, one move over 40 x 3600 points at 1440 x 402"
+                   : "analytics drag pan, one of 60 moves over 40 x 3600 points at 1440 x 402",
+            "bare blit",
             [&] {
                 screen.fill(Qt::white);
                 QPainter p(&screen);
                 p.drawImage(0, 0, picture);
             },
             [&] {
-                x += (move++ / 30) % 2 ? -4 : 4;
+                x += (move++ / movesEachWay) % 2 ? -4 : 4;
                 send(QEvent::MouseMove, Qt::LeftButton);
                 QCoreApplication::processEvents();
                 paintCanvas();
