@@ -477,7 +477,9 @@ private slots:
                 const auto [differing, painted] =
                     differingAndPainted(layerPicture(layer, size), seriesLayerPicture(framed, size));
                 QVERIFY(painted > 10000);
-                QVERIFY2(differing * 200 < painted,
+                // A few pixels where a strip's runs of 32 points end; a column painted from the
+                // wrong points differs along a whole line.
+                QVERIFY2(differing < 40,
                          qPrintable(QStringLiteral("move %1: %2 of %3").arg(move).arg(differing).arg(painted)));
             }
         }
