@@ -13,6 +13,7 @@
 #include "analytics_chart/presentation/widgets/analytics_plot_canvas.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
@@ -142,7 +143,17 @@ private slots:
         std::printf("analytics drag pan: %.2f ms a move over %d moves; %d whole repaints of the series layer, %d strips\n",
                     timing.subjectMicros / 1000, move, plot.seriesLayer().wholeRepaints() - wholeBefore,
                     plot.seriesLayer().stripRepaints());
+        // For a look at what a drag shows: its last frame, and the frame the release paints.
+        const QString pictures = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        if (!pictures.isEmpty())
+            screen.save(QDir(pictures).filePath(QStringLiteral("drag_%1.png").arg(row)));
         send(QEvent::MouseButtonRelease, Qt::NoButton);
+        if (!pictures.isEmpty()) {
+            QCoreApplication::processEvents();
+            paintCanvas();
+            screen.save(QDir(pictures).filePath(QStringLiteral("drag_%1_released.png").arg(row)));
+        }
     }
 };
 

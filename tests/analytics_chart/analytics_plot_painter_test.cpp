@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 namespace analytics_plot_painter_test {
 
@@ -49,13 +50,19 @@ AnalyticsPlotPainter basePainter()
     return p;
 }
 
+// What `draw` paints on a picture of `size` filled with `background`.
+QImage pictureOf(QSize size, QImage::Format format, QColor background, const std::function<void(QPainter &)> &draw)
+{
+    QImage image(size, format);
+    image.fill(background);
+    QPainter p(&image);
+    draw(p);
+    return image;
+}
+
 QImage render(const AnalyticsPlotPainter &painter, QSize size)
 {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    painter.paint(p, QSizeF(size));
-    return image;
+    return pictureOf(size, QImage::Format_ARGB32, Qt::white, [&](QPainter &p) { painter.paint(p, QSizeF(size)); });
 }
 
 // Every kind of line over a day, sliced to the 10-hour window at `sliceFrom` and shown at
@@ -121,20 +128,14 @@ AnalyticsPlotPainter cutFrom(const AnalyticsPlotPainter &day, const DateTime &wi
 
 QImage layerPicture(const AnalyticsSeriesLayer &layer, QSize size)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    layer.draw(p, size);
-    return image;
+    return pictureOf(size, QImage::Format_ARGB32_Premultiplied, Qt::transparent,
+                     [&](QPainter &p) { layer.draw(p, size); });
 }
 
 QImage seriesLayerPicture(const AnalyticsPlotPainter &painter, QSize size)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    painter.paintSeriesLayer(p, QSizeF(size));
-    return image;
+    return pictureOf(size, QImage::Format_ARGB32_Premultiplied, Qt::transparent,
+                     [&](QPainter &p) { painter.paintSeriesLayer(p, QSizeF(size)); });
 }
 
 // The pixels `actual` paints differently from `expected` (by more than 96 over the four
