@@ -51,9 +51,11 @@ AnalyticsPlotPainter basePainter()
 }
 
 // What `draw` paints on a picture of `size` filled with `background`.
-QImage pictureOf(QSize size, QImage::Format format, QColor background, const std::function<void(QPainter &)> &draw)
+QImage pictureOf(QSize size, QImage::Format format, QColor background, const std::function<void(QPainter &)> &draw,
+                 qreal devicePixelRatio = 1)
 {
-    QImage image(size, format);
+    QImage image(size * devicePixelRatio, format);
+    image.setDevicePixelRatio(devicePixelRatio);
     image.fill(background);
     QPainter p(&image);
     draw(p);
@@ -126,16 +128,18 @@ AnalyticsPlotPainter cutFrom(const AnalyticsPlotPainter &day, const DateTime &wi
     return p;
 }
 
-QImage layerPicture(const AnalyticsSeriesLayer &layer, QSize size)
+QImage layerPicture(const AnalyticsSeriesLayer &layer, QSize size, qreal devicePixelRatio = 1)
 {
-    return pictureOf(size, QImage::Format_ARGB32_Premultiplied, Qt::transparent,
-                     [&](QPainter &p) { layer.draw(p, size); });
+    return pictureOf(
+        size, QImage::Format_ARGB32_Premultiplied, Qt::transparent, [&](QPainter &p) { layer.draw(p, size); },
+        devicePixelRatio);
 }
 
-QImage seriesLayerPicture(const AnalyticsPlotPainter &painter, QSize size)
+QImage seriesLayerPicture(const AnalyticsPlotPainter &painter, QSize size, qreal devicePixelRatio = 1)
 {
-    return pictureOf(size, QImage::Format_ARGB32_Premultiplied, Qt::transparent,
-                     [&](QPainter &p) { painter.paintSeriesLayer(p, QSizeF(size)); });
+    return pictureOf(
+        size, QImage::Format_ARGB32_Premultiplied, Qt::transparent,
+        [&](QPainter &p) { painter.paintSeriesLayer(p, QSizeF(size)); }, devicePixelRatio);
 }
 
 // The pixels `actual` paints differently from `expected` (by more than 96 over the four
@@ -453,14 +457,22 @@ private slots:
     // Drawn ahead from the points around the window, a long pan (both ways, past the end of the
     // picture's buffer, a new slice of the same cache every few moves) shows in every frame what
     // the whole frame draws from those points, and paints far less often than it moves.
+    void panOverCachedPointsMatchesEachFrame_data()
+    {
+        QTest::addColumn<qreal>("devicePixelRatio");
+        QTest::newRow("1x") << qreal(1);
+        QTest::newRow("2x") << qreal(2);
+    }
+
     void panOverCachedPointsMatchesEachFrame()
     {
+        QFETCH(qreal, devicePixelRatio);
         const QSize size(1058, 448);
         const AnalyticsPlotPainter day = panFixture(t0, std::nullopt);
         DateTime from = t0.addHours(7);
         AnalyticsPlotPainter slice = cutFrom(day, from);
         AnalyticsSeriesLayer layer;
-        layer.update(slice, size, 1, false);
+        layer.update(slice, size, devicePixelRatio, false);
         int move = 0;
         // 4 px a move over 1000 px of 10 hours.
         for (const int moves : {40, -110, 60}) {
@@ -471,12 +483,12 @@ private slots:
                 AnalyticsPlotPainter next = slice;
                 next.start = from;
                 next.end = from.addHours(10);
-                AnalyticsPlotPainter framed = layer.update(next, size, 1, true);
+                AnalyticsPlotPainter framed = layer.update(next, size, devicePixelRatio, true);
                 if (move % 15 != 7)
                     continue;
                 framed.drawCachedPoints = true;
-                const auto [differing, painted] =
-                    differingAndPainted(layerPicture(layer, size), seriesLayerPicture(framed, size));
+                const auto [differing, painted] = differingAndPainted(layerPicture(layer, size, devicePixelRatio),
+                                                                      seriesLayerPicture(framed, size, devicePixelRatio));
                 QVERIFY(painted > 10000);
                 // A few pixels where a strip's runs of 32 points end; a column painted from the
                 // wrong points differs along a whole line.

@@ -78,7 +78,8 @@ AnalyticsPlotPainter AnalyticsSeriesLayer::update(AnalyticsPlotPainter painter, 
 {
     const QSize pixels = (QSizeF(size) * devicePixelRatio).toSize();
     const bool sameFrame = _shown && _pixels == pixels && _devicePixelRatio == devicePixelRatio;
-    if (sameFrame && !painter.shouldRepaintSeriesLayer(*_shown))
+    // The end of a pan paints the exact picture even where the frame shown is the window.
+    if (sameFrame && !painter.shouldRepaintSeriesLayer(*_shown) && (panning || !_ahead))
         return painter;
     const double plotWidth = AnalyticsPlotPainter::plotRect(QSizeF(size)).width();
     if (!sameFrame || !panning || plotWidth <= 0 || pixels.width() <= std::lround(AnalyticsPlotPainter::insetLeft * devicePixelRatio)
