@@ -3,7 +3,9 @@
 // the canvas, each doing what the page does for a move: the window shifted, the window's series
 // cut from the cache's series (at most every 90 ms, as the controller does; the cache's series
 // are built at the drag's first move, before the timing) and handed to the canvas, the canvas
-// painted; against one bare blit of a plot-sized picture per move.
+// painted; against one bare blit of a plot-sized picture per move. Two drags: 30 moves one way
+// and 30 back, over and over; and one that goes one way across the cache (back only at its end),
+// so that every move brings columns not drawn before.
 
 #include "paired_timing.h"
 
@@ -11,6 +13,7 @@
 #include "analytics_chart/presentation/widgets/analytics_plot_canvas.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
@@ -50,8 +53,17 @@ class AnalyticsDragBenchmark : public QObject {
     }
 
 private slots:
+    void sixtyMovesOfADrag_data()
+    {
+        QTest::addColumn<int>("movesEachWay");
+        QTest::newRow("there and back") << 30;
+        QTest::newRow("one way") << 400;
+    }
+
     void sixtyMovesOfADrag()
     {
+        QFETCH(int, movesEachWay);
+        const bool oneWay = movesEachWay > 30;
         const AnalyticsSeriesCache prefetched(cache());
         const qint64 span = 12 * DateTime::microsecondsPerHour;
         DateTime visibleStart = _first.addHours(12);
@@ -114,14 +126,16 @@ private slots:
         }
         const int wholeBefore = plot.seriesLayer().wholeRepaints();
         const PairedTiming timing = comparePaired(
-            "analytics drag pan, one of 60 moves over 40 x 3600 points at 1440 x 402", "bare blit",
+            oneWay ? "analytics drag pan one way, one move over 40 x 3600 points at 1440 x 402"
+                   : "analytics drag pan, one of 60 moves over 40 x 3600 points at 1440 x 402",
+            "bare blit",
             [&] {
                 screen.fill(Qt::white);
                 QPainter p(&screen);
                 p.drawImage(0, 0, picture);
             },
             [&] {
-                x += (move++ / 30) % 2 ? -4 : 4;
+                x += (move++ / movesEachWay) % 2 ? -4 : 4;
                 send(QEvent::MouseMove, Qt::LeftButton);
                 QCoreApplication::processEvents();
                 paintCanvas();
@@ -129,7 +143,17 @@ private slots:
         std::printf("analytics drag pan: %.2f ms a move over %d moves; %d whole repaints of the series layer, %d strips\n",
                     timing.subjectMicros / 1000, move, plot.seriesLayer().wholeRepaints() - wholeBefore,
                     plot.seriesLayer().stripRepaints());
+        // For a look at what a drag shows: its last frame, and the frame the release paints.
+        const QString pictures = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        if (!pictures.isEmpty())
+            screen.save(QDir(pictures).filePath(QStringLiteral("drag_%1.png").arg(row)));
         send(QEvent::MouseButtonRelease, Qt::NoButton);
+        if (!pictures.isEmpty()) {
+            QCoreApplication::processEvents();
+            paintCanvas();
+            screen.save(QDir(pictures).filePath(QStringLiteral("drag_%1_released.png").arg(row)));
+        }
     }
 };
 

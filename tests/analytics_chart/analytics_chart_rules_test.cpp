@@ -422,6 +422,13 @@ private slots:
             QCOMPARE(a.maxValue, b.maxValue);
             QCOMPARE(a.averageValue, b.averageValue);
             QCOMPARE(a.lastValue, b.lastValue);
+            // The points around the window are the whole cached series, the window's a run of it.
+            const auto run = std::search(a.cachedPoints.cbegin(), a.cachedPoints.cend(), a.points.cbegin(),
+                                         a.points.cend(), [](const AnalyticsChartPoint &p, const AnalyticsChartPoint &q) {
+                                             return p.time == q.time && p.value == q.value;
+                                         });
+            QVERIFY(run != a.cachedPoints.cend());
+            QVERIFY(a.cachedPoints.size() >= a.points.size());
         }
         QCOMPARE(cut.limitsByIndicator.keys().size(), expected.limitsByIndicator.keys().size());
         for (auto it = expected.limitsByIndicator.cbegin(); it != expected.limitsByIndicator.cend(); ++it) {

@@ -190,8 +190,8 @@ private slots:
         QCOMPARE(_calls.locks.last(), false);
     }
 
-    // Hovering repaints no series; a drag scrolls the series layer and paints only the strip
-    // that comes into view; the release paints it whole once more, exactly.
+    // Hovering repaints no series; a drag moves the series layer and paints only strips that
+    // come into view; the release paints it whole once more, exactly.
     void dragScrollsTheSeriesLayer()
     {
         auto c = canvas();
@@ -218,7 +218,7 @@ private slots:
         }
         QCOMPARE(_calls.shifts.size(), 5);
         QCOMPARE(c->seriesLayer().wholeRepaints(), whole);
-        QVERIFY(c->seriesLayer().stripRepaints() >= 5);
+        QVERIFY(c->seriesLayer().stripRepaints() >= 1);
         release(c.get(), {x, 200});
         c->grab();
         QCOMPARE(c->seriesLayer().wholeRepaints(), whole + 1);

@@ -1,7 +1,7 @@
 // The analytics plot's picture: what lands on which pixel (zones, out-of-limit segments,
 // dimming, nothing on a too small canvas), the time-axis tick families and their skipping
 // near the data edge, the value ticks, level of detail against the full drawing, lines drawn
-// in runs, and the series layer that a pan scrolls against a whole picture of its window.
+// in runs, and the series layer that a pan moves against a whole picture of its window.
 
 #include "test_main.h"
 
@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 namespace analytics_plot_painter_test {
 
@@ -49,24 +50,34 @@ AnalyticsPlotPainter basePainter()
     return p;
 }
 
+// What `draw` paints on a picture of `size` filled with `background`.
+QImage pictureOf(QSize size, QImage::Format format, QColor background, const std::function<void(QPainter &)> &draw,
+                 qreal devicePixelRatio = 1)
+{
+    QImage image(size * devicePixelRatio, format);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(background);
+    QPainter p(&image);
+    draw(p);
+    return image;
+}
+
 QImage render(const AnalyticsPlotPainter &painter, QSize size)
 {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    painter.paint(p, QSizeF(size));
-    return image;
+    return pictureOf(size, QImage::Format_ARGB32, Qt::white, [&](QPainter &p) { painter.paint(p, QSizeF(size)); });
 }
 
 // Every kind of line over a day, sliced to the 10-hour window at `sliceFrom` and shown at
 // `windowFrom`: a dense selected line against limits, a sparse one, manual dots and a dashed
 // comparison.
-AnalyticsPlotPainter panFixture(const DateTime &windowFrom, const DateTime &sliceFrom)
+AnalyticsPlotPainter panFixture(const DateTime &windowFrom, std::optional<DateTime> sliceFrom)
 {
     const auto sliced = [&](AnalyticsChartSeries s) {
+        if (!sliceFrom)
+            return s;
         QList<AnalyticsChartPoint> kept;
         for (const AnalyticsChartPoint &p : s.points) {
-            if (!(p.time < sliceFrom) && !(sliceFrom.addHours(10) < p.time))
+            if (!(p.time < *sliceFrom) && !(sliceFrom->addHours(10) < p.time))
                 kept.append(p);
         }
         s.points = kept;
@@ -96,6 +107,59 @@ AnalyticsPlotPainter panFixture(const DateTime &windowFrom, const DateTime &slic
     p.limits = {{t0, t0.addHours(7), 30, 70}, {t0.addHours(7), t0.addHours(24), 40, 60}};
     p.selectedSeriesKey = QStringLiteral("dense");
     return p;
+}
+
+// The window at `windowFrom` cut from the series of `day` as the prefetch cache cuts it: the
+// window's points, and all of them shared as the points around it.
+AnalyticsPlotPainter cutFrom(const AnalyticsPlotPainter &day, const DateTime &windowFrom)
+{
+    AnalyticsPlotPainter p = day;
+    p.start = windowFrom;
+    p.end = windowFrom.addHours(10);
+    for (AnalyticsChartSeries &s : p.series) {
+        s.cachedPoints = s.points;
+        QList<AnalyticsChartPoint> kept;
+        for (const AnalyticsChartPoint &point : s.cachedPoints) {
+            if (!(point.time < p.start) && !(p.end < point.time))
+                kept.append(point);
+        }
+        s.points = kept;
+    }
+    return p;
+}
+
+QImage layerPicture(const AnalyticsSeriesLayer &layer, QSize size, qreal devicePixelRatio = 1)
+{
+    return pictureOf(
+        size, QImage::Format_ARGB32_Premultiplied, Qt::transparent, [&](QPainter &p) { layer.draw(p, size); },
+        devicePixelRatio);
+}
+
+QImage seriesLayerPicture(const AnalyticsPlotPainter &painter, QSize size, qreal devicePixelRatio = 1)
+{
+    return pictureOf(
+        size, QImage::Format_ARGB32_Premultiplied, Qt::transparent,
+        [&](QPainter &p) { painter.paintSeriesLayer(p, QSizeF(size)); }, devicePixelRatio);
+}
+
+// The pixels `actual` paints differently from `expected` (by more than 96 over the four
+// channels), and those `expected` paints at all.
+std::pair<int, int> differingAndPainted(const QImage &actual, const QImage &expected)
+{
+    int differing = 0, painted = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb a = actual.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            if (qAlpha(b) > 0)
+                ++painted;
+            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))
+                    + std::abs(qAlpha(a) - qAlpha(b))
+                > 96)
+                ++differing;
+        }
+    }
+    return {differing, painted};
 }
 
 // The plot's pixel of a time (hours from t0) and a value on a 1058 × 448 canvas showing 10 h
@@ -380,32 +444,60 @@ private slots:
         const DateTime moved = from.addSeconds(shiftSeconds);
         const AnalyticsPlotPainter framed = layer.update(panFixture(moved, staleSeries ? from : moved), size, 1, true);
         QCOMPARE(layer.wholeRepaints(), 1);
-        QCOMPARE(layer.stripRepaints(), 1);
+        QVERIFY(layer.stripRepaints() >= 1);
         // The frame moved by whole pixels: under half a pixel (36 s) from the asked window.
         QVERIFY(std::abs(framed.start.microsecondsSince(moved)) <= 18'000'000);
 
-        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
-        whole.fill(Qt::transparent);
-        {
-            QPainter p(&whole);
-            framed.paintSeriesLayer(p, QSizeF(size));
-        }
-        const QImage scrolled = layer.pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        int painted = 0, differing = 0;
-        for (int y = 0; y < size.height(); ++y) {
-            for (int x = 0; x < size.width(); ++x) {
-                const QColor a = QColor::fromRgba(scrolled.pixel(x, y));
-                const QColor b = QColor::fromRgba(whole.pixel(x, y));
-                if (b.alpha() > 0)
-                    ++painted;
-                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
-                        + std::abs(a.alpha() - b.alpha())
-                    > 96)
-                    ++differing;
-            }
-        }
+        const auto [differing, painted] =
+            differingAndPainted(layerPicture(layer, size), seriesLayerPicture(framed, size));
         QVERIFY(painted > 10000);
         QVERIFY2(differing * 200 < painted, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(painted)));
+    }
+
+    // Drawn ahead from the points around the window, a long pan (both ways, past the end of the
+    // picture's buffer, a new slice of the same cache every few moves) shows in every frame what
+    // the whole frame draws from those points, and paints far less often than it moves.
+    void panOverCachedPointsMatchesEachFrame_data()
+    {
+        QTest::addColumn<qreal>("devicePixelRatio");
+        QTest::newRow("1x") << qreal(1);
+        QTest::newRow("2x") << qreal(2);
+    }
+
+    void panOverCachedPointsMatchesEachFrame()
+    {
+        QFETCH(qreal, devicePixelRatio);
+        const QSize size(1058, 448);
+        const AnalyticsPlotPainter day = panFixture(t0, std::nullopt);
+        DateTime from = t0.addHours(7);
+        AnalyticsPlotPainter slice = cutFrom(day, from);
+        AnalyticsSeriesLayer layer;
+        layer.update(slice, size, devicePixelRatio, false);
+        int move = 0;
+        // 4 px a move over 1000 px of 10 hours.
+        for (const int moves : {40, -110, 60}) {
+            for (int i = 0; i < std::abs(moves); ++i, ++move) {
+                from = from.addSeconds(moves > 0 ? 144 : -144);
+                if (move % 5 == 0)
+                    slice = cutFrom(day, from);
+                AnalyticsPlotPainter next = slice;
+                next.start = from;
+                next.end = from.addHours(10);
+                AnalyticsPlotPainter framed = layer.update(next, size, devicePixelRatio, true);
+                if (move % 15 != 7)
+                    continue;
+                framed.drawCachedPoints = true;
+                const auto [differing, painted] = differingAndPainted(layerPicture(layer, size, devicePixelRatio),
+                                                                      seriesLayerPicture(framed, size, devicePixelRatio));
+                QVERIFY(painted > 10000);
+                // A few pixels where a strip's runs of 32 points end; a column painted from the
+                // wrong points differs along a whole line.
+                QVERIFY2(differing < 40,
+                         qPrintable(QStringLiteral("move %1: %2 of %3").arg(move).arg(differing).arg(painted)));
+            }
+        }
+        QCOMPARE(layer.wholeRepaints(), 1);
+        QVERIFY2(layer.stripRepaints() * 3 < move, qPrintable(QString::number(layer.stripRepaints())));
     }
 
     // Anything but the window's place, or a reading that changed, or the end of the pan,

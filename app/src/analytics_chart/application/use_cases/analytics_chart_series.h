@@ -34,6 +34,10 @@ struct AnalyticsChartSeries {
     double minValue = 0;
     double maxValue = 0;
     double averageValue = 0;
+    // When the series was cut from a longer one (a window of the prefetch cache): all of that
+    // one's points, `points` being those in the window; empty otherwise. Shared, not copied: a
+    // plot that is dragged draws ahead of its window from them.
+    QList<AnalyticsChartPoint> cachedPoints;
 };
 
 using LimitsByIndicator = QHash<QString, QList<MeasurementIndicatorLimit>>;

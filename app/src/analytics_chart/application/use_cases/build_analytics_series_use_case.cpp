@@ -82,7 +82,7 @@ AnalyticsChartSeries seriesOf(SeriesBuilder &builder)
     AnalyticsChartSeries series{builder.key,        builder.indicator, builder.title, builder.sourceTitle,
                                 builder.sourceType, builder.unit,      builder.title, builder.color,
                                 builder.isComparison, std::move(builder.points), 0, 0,
-                                0,                  0};
+                                0,                  0,                 {}};
     if (!std::is_sorted(series.points.cbegin(), series.points.cend(), byTime))
         std::stable_sort(series.points.begin(), series.points.end(), byTime);
     fillStatistics(series);
@@ -321,6 +321,7 @@ BuildAnalyticsSeriesResult AnalyticsSeriesCache::window(const DateTime &start, c
     result.series.reserve(parts.size());
     for (const Part &part : parts) {
         AnalyticsChartSeries series = _series.at(part.series);
+        series.cachedPoints = series.points;
         series.points = series.points.mid(part.from, part.to - part.from);
         const QList<qsizetype> &marks = _origins.at(part.series).comparisonPoints;
         const auto mark = std::lower_bound(marks.cbegin(), marks.cend(), part.from);

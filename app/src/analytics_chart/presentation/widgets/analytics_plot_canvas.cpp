@@ -816,8 +816,8 @@ void AnalyticsPlotCanvas::paintEvent(QPaintEvent *)
     // follow its whole-pixel frame. The release repaints it exactly.
     const AnalyticsPlotPainter painter = _layer.update(currentPainter(), size(), devicePixelRatioF(), _mouseDragging);
     QPainter p(this);
-    p.drawPixmap(0, 0, _layer.pixmap());
-    painter.paintLabels(p, QSizeF(size()));
+    _layer.draw(p, size());
+    painter.paintLabels(p, QSizeF(size()), &_labelMeasures);
     painter.paintCursor(p, QSizeF(size()));
     _paintOverlays(p);
 }

@@ -175,6 +175,7 @@ private:
     CalculatePlotAxisUseCase _axisUseCase;
     mutable std::optional<AxisMemo> _axisMemo;
     AnalyticsSeriesLayer _layer;
+    AnalyticsPlotLabelMeasures _labelMeasures;
     QWidget *_dismissArea;
     AnalyticsValuesPanel *_panel;
 };

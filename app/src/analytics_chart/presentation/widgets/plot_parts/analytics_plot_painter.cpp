@@ -219,6 +219,12 @@ double AnalyticsPlotPainter::_xFor(const DateTime &t, double width) const
     return insetLeft + width * std::clamp(ms / spanMs, 0.0, 1.0);
 }
 
+double AnalyticsPlotPainter::_xUnclamped(const DateTime &t, double width) const
+{
+    const double spanMs = std::max<qint64>(1, end.millisecondsSinceEpoch() - start.millisecondsSinceEpoch());
+    return insetLeft + width * double(t.millisecondsSinceEpoch() - start.millisecondsSinceEpoch()) / spanMs;
+}
+
 double AnalyticsPlotPainter::_yFor(double v, double height) const
 {
     return insetTop + height - height * std::clamp((v - minY) / std::max(maxY - minY, 0.000001), 0.0, 1.0);
@@ -230,14 +236,17 @@ DateTime AnalyticsPlotPainter::_timeAtX(double x, double width) const
     return start.addMicroseconds(std::llround((x - insetLeft) / std::max(width, 1.0) * spanMs * 1000));
 }
 
-QList<int> AnalyticsPlotPainter::levelOfDetailIndexes(const AnalyticsChartSeries &s, const DateTime &start,
-                                                     const DateTime &end, double plotWidth,
-                                                     const std::function<bool(int)> &isRed, int first, int last)
+namespace {
+
+// The level of detail of `points` (all of them unless `thin`), among first…last; with
+// `clamped` the points outside the window share its first or last column.
+QList<int> levelOfDetailOf(const QList<AnalyticsChartPoint> &points, bool thin, bool clamped, const DateTime &start,
+                           const DateTime &end, double plotWidth, const std::function<bool(int)> &isRed, int first,
+                           int last)
 {
-    const int n = last < 0 ? int(s.points.size()) : last + 1;
+    const int n = last < 0 ? int(points.size()) : last + 1;
     QList<int> kept;
-    // Decided on the whole series, so that a strip keeps the points the whole picture keeps.
-    if (s.points.size() <= 2 * plotWidth || plotWidth <= 0) {
+    if (!thin) {
         kept.reserve(std::max(0, n - first));
         for (int i = first; i < n; ++i)
             kept.append(i);
@@ -246,22 +255,22 @@ QList<int> AnalyticsPlotPainter::levelOfDetailIndexes(const AnalyticsChartSeries
     const double spanMs = std::max<qint64>(1, end.millisecondsSinceEpoch() - start.millisecondsSinceEpoch());
     const qint64 startMs = start.millisecondsSinceEpoch();
     const auto columnOf = [&](int i) {
-        const double f = std::clamp(double(s.points[i].time.millisecondsSinceEpoch() - startMs) / spanMs, 0.0, 1.0);
-        return int(std::floor(f * plotWidth));
+        const double f = double(points[i].time.millisecondsSinceEpoch() - startMs) / spanMs;
+        return qint64(std::floor((clamped ? std::clamp(f, 0.0, 1.0) : f) * plotWidth));
     };
-    kept.reserve(int(plotWidth) * 4 + 16);
+    kept.reserve(std::min(n - first, int(plotWidth) * 4 + 16));
     QList<int> picks;
     int i = first;
     while (i < n) {
-        const int column = columnOf(i);
+        const qint64 column = columnOf(i);
         const int columnFirst = i;
         int minI = i, maxI = i, columnLast = i;
         picks.clear();
         for (; i < n && columnOf(i) == column; ++i) {
             columnLast = i;
-            if (s.points[i].value < s.points[minI].value)
+            if (points[i].value < points[minI].value)
                 minI = i;
-            if (s.points[i].value > s.points[maxI].value)
+            if (points[i].value > points[maxI].value)
                 maxI = i;
             // A point whose colour differs from the one before starts a segment of its own.
             if (i > first && isRed(i) != isRed(i - 1)) {
@@ -279,10 +288,27 @@ QList<int> AnalyticsPlotPainter::levelOfDetailIndexes(const AnalyticsChartSeries
     return kept;
 }
 
+// Whether a line is thinned: decided on the whole series in the window, so that a strip keeps
+// the points the whole picture keeps.
+bool thinned(const AnalyticsChartSeries &s, double plotWidth)
+{
+    return plotWidth > 0 && s.points.size() > 2 * plotWidth;
+}
+
+} // namespace
+
+QList<int> AnalyticsPlotPainter::levelOfDetailIndexes(const AnalyticsChartSeries &s, const DateTime &start,
+                                                     const DateTime &end, double plotWidth,
+                                                     const std::function<bool(int)> &isRed, int first, int last)
+{
+    return levelOfDetailOf(s.points, thinned(s, plotWidth), true, start, end, plotWidth, isRed, first, last);
+}
+
 std::pair<int, int> AnalyticsPlotPainter::_pointRange(const AnalyticsChartSeries &s, QSizeF size,
                                                       const std::optional<std::pair<double, double>> &columns) const
 {
-    const int n = int(s.points.size());
+    const QList<AnalyticsChartPoint> &points = drawCachedPoints && !s.cachedPoints.isEmpty() ? s.cachedPoints : s.points;
+    const int n = int(points.size());
     if (!columns)
         return {0, n - 1};
     // A manual dot reaches 4 px beside its point, a line's stroke 1 px.
@@ -292,21 +318,23 @@ std::pair<int, int> AnalyticsPlotPainter::_pointRange(const AnalyticsChartSeries
     const DateTime to = _timeAtX(columns->second + reach, w);
     const auto byTime = [](const AnalyticsChartPoint &p, const DateTime &t) { return p.time < t; };
     // Points outside the window land on the plot's edge: a strip at an edge takes them all.
-    const int begin = columns->first <= insetLeft
+    const bool clamped = !drawCachedPoints;
+    const int begin = clamped && columns->first <= insetLeft
         ? 0
-        : int(std::lower_bound(s.points.cbegin(), s.points.cend(), from, byTime) - s.points.cbegin());
-    const int past = columns->second >= insetLeft + w
+        : int(std::lower_bound(points.cbegin(), points.cend(), from, byTime) - points.cbegin());
+    const int past = clamped && columns->second >= insetLeft + w
         ? n
-        : int(std::upper_bound(s.points.cbegin(), s.points.cend(), to,
+        : int(std::upper_bound(points.cbegin(), points.cend(), to,
                                [](const DateTime &t, const AnalyticsChartPoint &p) { return t < p.time; })
-              - s.points.cbegin());
+              - points.cbegin());
     return {std::max(0, begin - 1), std::min(n - 1, past)};
 }
 
 void AnalyticsPlotPainter::_drawSeries(QPainter &painter, const AnalyticsChartSeries &s, QSizeF size,
                                        const std::optional<std::pair<double, double>> &columns) const
 {
-    if (s.points.isEmpty())
+    const QList<AnalyticsChartPoint> &points = drawCachedPoints && !s.cachedPoints.isEmpty() ? s.cachedPoints : s.points;
+    if (points.isEmpty())
         return;
     const auto [first, last] = _pointRange(s, size, columns);
     if (first > last)
@@ -319,18 +347,28 @@ void AnalyticsPlotPainter::_drawSeries(QPainter &painter, const AnalyticsChartSe
     const auto isRed = [&](int i) {
         if (!selected)
             return false;
-        const auto limit = limitForTime(limits, s.points[i].time);
-        return limit && (s.points[i].value < limit->min || s.points[i].value > limit->max);
+        const auto limit = limitForTime(limits, points[i].time);
+        return limit && (points[i].value < limit->min || points[i].value > limit->max);
     };
     const auto pointAt = [&](int i) {
-        return QPointF(_xFor(s.points[i].time, plot.width()), _yFor(s.points[i].value, plot.height()));
+        const double x =
+            drawCachedPoints ? _xUnclamped(points[i].time, plot.width()) : _xFor(points[i].time, plot.width());
+        return QPointF(x, _yFor(points[i].value, plot.height()));
     };
+    // Drawn ahead of the window, the points beyond a strip may lie far off: lines are cut a
+    // little outside the strip (and dashes and dots beyond it left out), which the strip's clip
+    // would hide anyway.
+    constexpr double outside = 8;
+    const double cutLeft = drawCachedPoints && columns ? columns->first - outside : -qInf();
+    const double cutRight = drawCachedPoints && columns ? columns->second + outside : qInf();
 
     if (s.sourceType == SourceType::manual) {
         painter.setPen(Qt::NoPen);
         QSet<qint64> drawn;
         for (int i = first; i <= last; ++i) {
             const QPointF p = pointAt(i);
+            if (p.x() < cutLeft || p.x() > cutRight)
+                continue;
             const bool r = isRed(i);
             if (levelOfDetail) {
                 const qint64 cell = (qint64(std::lround(p.x())) << 32) ^ (qint64(std::lround(p.y())) << 1) ^ (r ? 1 : 0);
@@ -363,9 +401,16 @@ void AnalyticsPlotPainter::_drawSeries(QPainter &painter, const AnalyticsChartSe
             const QPointF b = pointAt(i);
             const QLineF line(a, b);
             const double length = line.length();
-            if (length <= 0)
+            if (length <= 0 || b.x() < cutLeft || a.x() > cutRight)
                 continue;
-            for (double from = 0; from < length; from += 14) {
+            // Along the line from a, where it enters and leaves the columns kept.
+            double enter = 0, leave = length;
+            if (b.x() > a.x()) {
+                enter = std::max(0.0, (cutLeft - a.x()) / (b.x() - a.x()) * length);
+                leave = std::min(length, (cutRight - a.x()) / (b.x() - a.x()) * length);
+            }
+            for (double from = std::floor(std::max(0.0, enter - 8) / 14) * 14; from < length && from <= leave;
+                 from += 14) {
                 const double to = std::min(length, from + 8);
                 painter.drawLine(line.pointAt(from / length), line.pointAt(to / length));
             }
@@ -373,7 +418,15 @@ void AnalyticsPlotPainter::_drawSeries(QPainter &painter, const AnalyticsChartSe
         return;
     }
 
-    const QList<int> indexes = levelOfDetailIndexes(s, start, end, levelOfDetail ? plot.width() : 0, isRed, first, last);
+    const QList<int> indexes = levelOfDetailOf(points, thinned(s, plot.width()) && levelOfDetail, !drawCachedPoints,
+                                               start, end, levelOfDetail ? plot.width() : 0, isRed, first, last);
+    // A point far outside the columns, as the segment's end where it crosses the cut.
+    const auto cut = [&](QPointF far, QPointF near) {
+        const double x = far.x() < cutLeft ? cutLeft : far.x() > cutRight ? cutRight : far.x();
+        if (x == far.x() || far.x() == near.x())
+            return far;
+        return QPointF(x, near.y() + (far.y() - near.y()) * (x - near.x()) / (far.x() - near.x()));
+    };
     // Consecutive segments of one colour go out as one polyline, in runs (see drawPolylineInRuns).
     QList<QPointF> run;
     bool runRed = false;
@@ -388,11 +441,16 @@ void AnalyticsPlotPainter::_drawSeries(QPainter &painter, const AnalyticsChartSe
         const bool r = isRed(indexes[k]);
         if (run.isEmpty() || r != runRed) {
             flush();
-            const QPointF from = pointAt(indexes[k - 1]);
+            QPointF from = pointAt(indexes[k - 1]);
+            if (k == 1)
+                from = cut(from, pointAt(indexes[k]));
             run = {from};
             runRed = r;
         }
-        run.append(pointAt(indexes[k]));
+        QPointF to = pointAt(indexes[k]);
+        if (k + 1 == indexes.size())
+            to = cut(to, pointAt(indexes[k - 1]));
+        run.append(to);
     }
     flush();
 }
@@ -433,7 +491,12 @@ void AnalyticsPlotPainter::paintSeriesLayer(QPainter &painter, QSizeF size,
         painter.drawLine(QPointF(x, insetTop), QPointF(x, insetTop + h));
     }
 
-    painter.setClipRect(plot.intersected(strip));
+    const QRectF inPlot = plot.intersected(strip);
+    if (inPlot.isEmpty()) {
+        painter.restore();
+        return;
+    }
+    painter.setClipRect(inPlot);
 
     // Limit zones.
     painter.setPen(Qt::NoPen);
@@ -448,46 +511,81 @@ void AnalyticsPlotPainter::paintSeriesLayer(QPainter &painter, QSizeF size,
     painter.restore();
 }
 
-void AnalyticsPlotPainter::paintLabels(QPainter &painter, QSizeF size) const
+const QString &AnalyticsPlotLabelMeasures::valueText(double tick, const QFontMetricsF &metrics)
+{
+    if (_values.size() > 512)
+        _values.clear();
+    auto found = _values.find(tick);
+    if (found == _values.end())
+        found = _values.insert(tick, metrics.elidedText(AnalyticsPlotPainter::formatYTick(tick), Qt::ElideRight, 50));
+    return *found;
+}
+
+const AnalyticsPlotLabelMeasures::TimeLabel &AnalyticsPlotLabelMeasures::timeLabel(const XAxisTick &tick,
+                                                                                  const QFontMetricsF &metrics)
+{
+    QHash<QString, TimeLabel> &labels = _times[tick.isMajor ? 1 : 0];
+    if (labels.size() > 512)
+        labels.clear();
+    auto found = labels.find(tick.label);
+    if (found == labels.end()) {
+        const QStringList lines = tick.label.split(QLatin1Char('\n')).mid(0, 2);
+        TimeLabel label;
+        for (const QString &line : lines)
+            label.width = std::max(label.width, std::min(80.0, metrics.horizontalAdvance(line)));
+        label.text = lines.join(QLatin1Char('\n'));
+        label.lines = int(lines.size());
+        found = labels.insert(tick.label, label);
+    }
+    return *found;
+}
+
+void AnalyticsPlotPainter::paintLabels(QPainter &painter, QSizeF size, AnalyticsPlotLabelMeasures *measures) const
 {
     const QRectF plot = plotRect(size);
     if (!beginPart(painter, plot))
         return;
+    AnalyticsPlotLabelMeasures once;
+    AnalyticsPlotLabelMeasures &measured = measures ? *measures : once;
     const double w = plot.width();
     const double h = plot.height();
     const TextStyle labelStyle = KitText::style(Qt::black, 10, 300);
     const TextStyle majorStyle = KitText::style(Qt::black, 10, 500);
+    const QFont labelFont = labelStyle.font();
+    const QFont majorFont = majorStyle.font();
 
     const QFontMetricsF labelMetrics = KitText::metrics(labelStyle);
-    painter.setFont(labelStyle.font());
+    const QFontMetricsF majorMetrics = KitText::metrics(majorStyle);
+    painter.setFont(labelFont);
     painter.setPen(Qt::black);
     for (double tick : buildYTicks(minY, maxY)) {
         const double y = _yFor(tick, h);
-        const QString text = labelMetrics.elidedText(formatYTick(tick), Qt::ElideRight, 50);
-        painter.drawText(QRectF(0, y - 8, 50, labelMetrics.height()), Qt::AlignLeft | Qt::AlignTop, text);
+        painter.drawText(QRectF(0, y - 8, 50, labelMetrics.height()), Qt::AlignLeft | Qt::AlignTop,
+                         measured.valueText(tick, labelMetrics));
     }
 
     const qint64 span = end.microsecondsSince(start);
     // On a narrow plot the labels of a dense family would run into each other: a label that
     // would touch the one before it is left out (its grid line stays).
     double lastLabelRight = -1e9;
+    bool majorSet = false;
     for (const XAxisTick &tick : buildXAxisTicks(start, end)) {
         if (noMoreDataBefore && shouldSkipXAxisTick(tick.time, *noMoreDataBefore, span))
             continue;
         const double x = _xFor(tick.time, w);
-        const TextStyle &style = tick.isMajor ? majorStyle : labelStyle;
-        const QFontMetricsF metrics = KitText::metrics(style);
-        const QStringList lines = tick.label.split(QLatin1Char('\n')).mid(0, 2);
-        double textWidth = 0;
-        for (const QString &line : lines)
-            textWidth = std::max(textWidth, std::min(80.0, metrics.horizontalAdvance(line)));
+        const QFontMetricsF &metrics = tick.isMajor ? majorMetrics : labelMetrics;
+        const AnalyticsPlotLabelMeasures::TimeLabel &label = measured.timeLabel(tick, metrics);
+        const double textWidth = label.width;
         const double left = std::clamp(x - textWidth / 2, insetLeft, std::max(insetLeft, size.width() - textWidth));
         if (left < lastLabelRight + 4)
             continue;
         lastLabelRight = left + textWidth;
-        painter.setFont(style.font());
-        painter.drawText(QRectF(left, size.height() - 24, textWidth + 1, metrics.height() * lines.size()),
-                         Qt::AlignHCenter | Qt::AlignTop, lines.join(QLatin1Char('\n')));
+        if (tick.isMajor != majorSet) {
+            painter.setFont(tick.isMajor ? majorFont : labelFont);
+            majorSet = tick.isMajor;
+        }
+        painter.drawText(QRectF(left, size.height() - 24, textWidth + 1, metrics.height() * label.lines),
+                         Qt::AlignHCenter | Qt::AlignTop, label.text);
     }
     painter.restore();
 }

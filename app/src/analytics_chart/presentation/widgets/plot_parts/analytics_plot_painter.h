@@ -2,6 +2,7 @@
 
 #include "analytics_chart/application/use_cases/analytics_chart_series.h"
 
+#include <QHash>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QFontMetricsF;
 class QPainter;
 
 // One tick of the time axis. A label may hold a line break; major labels are bold.
@@ -19,6 +21,24 @@ struct XAxisTick {
     bool isMajor = false;
 
     friend bool operator==(const XAxisTick &, const XAxisTick &) = default;
+};
+
+// The measures of the plot's label texts, kept from frame to frame: a pan draws the same time
+// and value labels at new places on every frame, and measuring a text costs more than drawing it.
+class AnalyticsPlotLabelMeasures {
+public:
+    struct TimeLabel {
+        QString text; // at most two lines
+        double width = 0; // of the widest line, at most 80 px
+        int lines = 1;
+    };
+    // A value tick written, then cut to 50 px.
+    const QString &valueText(double tick, const QFontMetricsF &metrics);
+    const TimeLabel &timeLabel(const XAxisTick &tick, const QFontMetricsF &metrics);
+
+private:
+    QHash<double, QString> _values;
+    QHash<QString, TimeLabel> _times[2]; // by whether the tick is major
 };
 
 // The static picture of the analytics plot: grids and their labels, limit zones, series,
@@ -47,6 +67,11 @@ struct AnalyticsPlotPainter {
     std::optional<MeasurementIndicatorLimit> activeLimit;
     std::optional<DateTime> noMoreDataBefore;
     bool levelOfDetail = true;
+    // For the picture a pan draws ahead of its window (AnalyticsSeriesLayer): each series is
+    // drawn from its `cachedPoints` where it has them, and points outside the window keep their
+    // place instead of landing on the plot's edge, so lines run on through the edges as the
+    // data does. Whether a line is thinned is still decided by its points in the window.
+    bool drawCachedPoints = false;
 
     // Draws nothing when the plot rectangle is empty. The same picture as the series layer,
     // then the labels, then the cursor: the three never overlap but for the cursor's lines
@@ -56,8 +81,9 @@ struct AnalyticsPlotPainter {
     // (from x, to x) only what falls between them, for the strip a pan brings into view.
     void paintSeriesLayer(QPainter &painter, QSizeF size,
                           std::optional<std::pair<double, double>> columns = std::nullopt) const;
-    // The value labels in the left gutter and the time labels below the plot.
-    void paintLabels(QPainter &painter, QSizeF size) const;
+    // The value labels in the left gutter and the time labels below the plot; with `measures`
+    // the texts are measured once for all the frames that draw them.
+    void paintLabels(QPainter &painter, QSizeF size, AnalyticsPlotLabelMeasures *measures = nullptr) const;
     // The selected series' limit lines and the crosshair.
     void paintCursor(QPainter &painter, QSizeF size) const;
     // Whether the picture of `old` may differ from this one's: lists by identity, the
@@ -89,6 +115,7 @@ struct AnalyticsPlotPainter {
 
 private:
     double _xFor(const DateTime &t, double width) const;
+    double _xUnclamped(const DateTime &t, double width) const;
     double _yFor(double v, double height) const;
     DateTime _timeAtX(double x, double width) const;
     // The indexes first…last of the points a strip of columns needs: those inside it and one
