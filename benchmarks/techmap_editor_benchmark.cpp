@@ -24,11 +24,13 @@
 #include "tech_maps/presentation/choose_step_large_layout.h"
 #include "tech_maps/presentation/choose_step_tech_map_page.h"
 #include "tech_maps/presentation/positioned_list.h"
+#include "tech_maps/presentation/stage_card.h"
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 #include <QLoggingCategory>
 #include <QTest>
 #include <QVBoxLayout>
@@ -88,8 +90,8 @@ class TechmapEditorBenchmark : public QObject {
     }
 
     // Lets the page finish what it builds after the first frame, and counts the stages each
-    // tab lists; then closes the window.
-    QList<int> finishAndClose()
+    // tab lists.
+    QList<int> finishAndCount()
     {
         QList<int> listed;
         for (int turn = 0; turn < 50; ++turn) {
@@ -102,10 +104,14 @@ class TechmapEditorBenchmark : public QObject {
             if (!listed.isEmpty() && std::all_of(listed.begin(), listed.end(), [](int n) { return n == 40; }))
                 break;
         }
+        return listed;
+    }
+
+    void closeWindow()
+    {
         _window.reset();
         _controller->techmap = std::nullopt;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return listed;
     }
 
 private slots:
@@ -153,6 +159,24 @@ private slots:
         ControllerRegistry::instance().clear();
     }
 
+    // What the first frame shows is what the whole page shows: the window's picture right
+    // after it equals the one once everything is built (saved as PNGs when
+    // ZELVANE_SCREENSHOT_DIR is set).
+    void firstFrameShowsTheWholePage()
+    {
+        showUntilFirstFrame();
+        const QImage first = _window->grab().toImage();
+        QCOMPARE(finishAndCount(), QList<int>({40, 40, 40}));
+        const QImage whole = _window->grab().toImage();
+        if (const QString directory = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR"); !directory.isEmpty()) {
+            QVERIFY(first.save(directory + QStringLiteral("/techmap-40-first-frame.png")));
+            QVERIFY(whole.save(directory + QStringLiteral("/techmap-40-whole.png")));
+        }
+        closeWindow();
+        QCOMPARE(first.size(), QSize(1280, 800));
+        QVERIFY(first == whole);
+    }
+
     void fortyStageMapShown()
     {
         qsizetype parsed = 0;
@@ -160,7 +184,11 @@ private slots:
         comparePaired(
             "40-stage map read, built and shown to its first frame", "bare parse",
             [&] { parsed = QJsonDocument::fromJson(_map).object().size(); },
-            [&] { showUntilFirstFrame(); }, [&] { listed = finishAndClose(); });
+            [&] { showUntilFirstFrame(); },
+            [&] {
+                listed = finishAndCount();
+                closeWindow();
+            });
         QVERIFY(parsed > 0);
         // The stages, the tasks and the recipes tab, each listing the kind signs and the 39
         // stages that are not the initial one.
