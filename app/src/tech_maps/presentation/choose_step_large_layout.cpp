@@ -142,24 +142,28 @@ PositionedList *ChooseStepLargeLayout::tabList(int tab) const
 
 void ChooseStepLargeLayout::rebuildLists()
 {
-    if (!_controller)
+    if (!takeStages())
         return;
-    _builtMap = _controller->techmap.value();
-    _builtStages = TechmapLists::listedStages(_builtMap);
-    _kindOffset = TechmapLists::kindOffsetWide(_builtMap);
     _restPending = false;
     for (int tab = 0; tab < _lists.size(); ++tab)
         fillTab(tab, 0, positionCount(tab));
     rebuildPanelAndChips();
 }
 
-void ChooseStepLargeLayout::buildFirstFrame()
+bool ChooseStepLargeLayout::takeStages()
 {
     if (!_controller)
-        return;
+        return false;
     _builtMap = _controller->techmap.value();
     _builtStages = TechmapLists::listedStages(_builtMap);
     _kindOffset = TechmapLists::kindOffsetWide(_builtMap);
+    return true;
+}
+
+void ChooseStepLargeLayout::buildFirstFrame()
+{
+    if (!takeStages())
+        return;
     // The list is never taller than its window; counted by their size hints, the items built
     // here reach past the window's height (or the screen's, the taller), and the rest are
     // out of view.

@@ -78,6 +78,8 @@ private:
     // window, none of the other tabs. The rest follows that frame, or comes at once when a
     // tab change or a tap needs it.
     void buildFirstFrame();
+    // Takes the map and its listed stages from the controller; false when it is gone.
+    bool takeStages();
     void buildRest();
     // Appends the items at positions [from, to) of a tab's list (clearing the list first when
     // `from` is 0), from the stages the lists were last built from.
