@@ -45,25 +45,38 @@ qint64 timeBatch(Work &work, int runs)
     return timer.nsecsElapsed();
 }
 
-} // namespace paired_timing_detail
-
-template<typename Baseline, typename Subject>
-PairedTiming comparePaired(const char *name, const char *baselineName, Baseline baseline, Subject subject)
+// Times `runs` runs of the subject, each followed by `untimed`, which the time leaves out.
+template<typename Work, typename Untimed>
+qint64 timeBatchLeavingOut(Work &work, Untimed &untimed, int runs)
 {
-    using namespace paired_timing_detail;
+    qint64 total = 0;
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        timer.start();
+        work();
+        total += timer.nsecsElapsed();
+        untimed();
+    }
+    return total;
+}
+
+// `subjectBatch(runs)` runs the subject `runs` times and answers the nanoseconds they took.
+template<typename Baseline, typename SubjectBatch>
+PairedTiming comparePairedBatches(const char *name, const char *baselineName, Baseline baseline, SubjectBatch subjectBatch)
+{
     const QByteArray only = qgetenv("ZELVANE_BENCH_ONLY");
     const bool roundsSet = qEnvironmentVariableIsSet("ZELVANE_BENCH_ROUNDS");
     if (only == "baseline" || only == "subject") {
         const int times = roundsSet ? qEnvironmentVariableIntValue("ZELVANE_BENCH_ROUNDS") : 20;
         for (int i = 0; i < times; ++i)
-            only == "baseline" ? baseline() : subject();
+            only == "baseline" ? baseline() : (void)subjectBatch(1);
         std::printf("%s: ran the %s %d times\n", name, only.constData(), times);
         return {};
     }
     const int rounds = qMax(1, roundsSet ? qEnvironmentVariableIntValue("ZELVANE_BENCH_ROUNDS") : 21);
     // A batch of the baseline takes about 20 ms, so the timer's own cost does not count.
     baseline();
-    subject();
+    subjectBatch(1);
     int runs = 1;
     while (runs < (1 << 20) && timeBatch(baseline, runs) < 20'000'000)
         runs *= 2;
@@ -73,9 +86,9 @@ PairedTiming comparePaired(const char *name, const char *baselineName, Baseline 
         qint64 b = 0, s = 0;
         if (round % 2 == 0) {
             b = timeBatch(baseline, runs);
-            s = timeBatch(subject, runs);
+            s = subjectBatch(runs);
         } else {
-            s = timeBatch(subject, runs);
+            s = subjectBatch(runs);
             b = timeBatch(baseline, runs);
         }
         baselineTimes.append(double(b) / runs / 1000.0);
@@ -88,4 +101,23 @@ PairedTiming comparePaired(const char *name, const char *baselineName, Baseline 
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
     std::fflush(stdout);
     return result;
+}
+
+} // namespace paired_timing_detail
+
+template<typename Baseline, typename Subject>
+PairedTiming comparePaired(const char *name, const char *baselineName, Baseline baseline, Subject subject)
+{
+    using namespace paired_timing_detail;
+    return comparePairedBatches(name, baselineName, baseline, [&](int runs) { return timeBatch(subject, runs); });
+}
+
+// The same for a subject whose every run is followed by `untimed` (a teardown, or work the
+// subject leaves for later), which the subject's time leaves out.
+template<typename Baseline, typename Subject, typename Untimed>
+PairedTiming comparePaired(const char *name, const char *baselineName, Baseline baseline, Subject subject, Untimed untimed)
+{
+    using namespace paired_timing_detail;
+    return comparePairedBatches(name, baselineName, baseline,
+                                [&](int runs) { return timeBatchLeavingOut(subject, untimed, runs); });
 }

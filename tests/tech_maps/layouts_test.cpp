@@ -402,6 +402,7 @@ private slots:
         QTest::newRow("wide tasks") << QSize(1280, 800) << false << 1 << "editor-draft-tasks-1280x800" << 0;
         QTest::newRow("compact") << QSize(1000, 800) << false << 0 << "editor-draft-1000x800" << 0;
         QTest::newRow("narrow") << QSize(500, 800) << true << 0 << "editor-published-500x800" << 0;
+        QTest::newRow("narrow at the breakpoint") << QSize(550, 800) << true << 0 << "editor-published-550x800" << 0;
         QTest::newRow("narrow scrolled") << QSize(500, 800) << false << 0 << "editor-draft-scrolled-500x800" << 700;
     }
 

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -122,7 +123,7 @@ ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, b
     // The lists are built outside the effect: it watches the map, the section and the task
     // lists, not what the cards read while they are made.
     _rebuild = std::make_unique<DeferredRebuild>(this, [this] { rebuildLists(); });
-    rebuildLists();
+    buildFirstFrame();
     _effect = TechmapViewKit::watchEditorLists(this, controller, *_rebuild);
 }
 
@@ -141,54 +142,119 @@ PositionedList *ChooseStepLargeLayout::tabList(int tab) const
 
 void ChooseStepLargeLayout::rebuildLists()
 {
+    if (!takeStages())
+        return;
+    _restPending = false;
+    for (int tab = 0; tab < _lists.size(); ++tab)
+        fillTab(tab, 0, positionCount(tab));
+    rebuildPanelAndChips();
+}
+
+bool ChooseStepLargeLayout::takeStages()
+{
+    if (!_controller)
+        return false;
+    _builtMap = _controller->techmap.value();
+    _builtStages = TechmapLists::listedStages(_builtMap);
+    _kindOffset = TechmapLists::kindOffsetWide(_builtMap);
+    return true;
+}
+
+void ChooseStepLargeLayout::buildFirstFrame()
+{
+    if (!takeStages())
+        return;
+    // The list is never taller than its window; counted by their size hints, the items built
+    // here reach past the window's height (or the screen's, the taller), and the rest are
+    // out of view.
+    const QWidget *host = window();
+    const int reach = qMax(host != this ? host->height() : 0, screen() ? screen()->availableGeometry().height() : 0);
+    const int tab = _activeTab;
+    const int count = positionCount(tab);
+    int built = qMin(1, count);
+    fillTab(tab, 0, built);
+    int covered = built > 0 ? _lists.at(tab)->item(0)->sizeHint().height() : 0;
+    while (built < count && covered <= reach) {
+        fillTab(tab, built, built + 1);
+        covered += _lists.at(tab)->item(built)->sizeHint().height();
+        ++built;
+    }
+    _restPending = built < count || _lists.size() > 1;
+    rebuildPanelAndChips();
+}
+
+void ChooseStepLargeLayout::buildRest()
+{
+    if (!_restPending)
+        return;
+    _restPending = false;
+    for (int tab = 0; tab < _lists.size(); ++tab) {
+        if (const int count = positionCount(tab); _builtCount.value(tab) < count)
+            fillTab(tab, _builtCount.value(tab), count);
+    }
+}
+
+int ChooseStepLargeLayout::positionCount(int tab) const
+{
+    return _tabs.at(tab).type == TechmapTabType::daytime ? 1 : _kindOffset + int(_builtStages.size());
+}
+
+QWidget *ChooseStepLargeLayout::makeItem(int tab, int position)
+{
+    ChooseStepController &controller = *_controller;
+    const TechmapTabType type = _tabs.at(tab).type;
+    if (type == TechmapTabType::daytime) {
+        auto *body = makeDayNightBody(controller);
+        body->setMaximumWidth(580);
+        return body;
+    }
+    if (position < _kindOffset)
+        return makeKindSignsSlot(controller, _builtMap, type == TechmapTabType::indicators, true);
+    const int i = position - _kindOffset;
+    if (type == TechmapTabType::indicators) {
+        auto *card = new StepCard(controller, _builtStages.at(i), position, true);
+        if (i == 0)
+            _firstCard = card;
+        return card;
+    }
+    if (type == TechmapTabType::tasks) {
+        const int windowWidth = window() ? window()->width() : width();
+        return new StageTasksCard(controller, _builtStages.at(i), true, windowWidth);
+    }
+    return makeRecipeCard(controller, _builtStages.at(i));
+}
+
+void ChooseStepLargeLayout::fillTab(int tab, int from, int to)
+{
     if (!_controller)
         return;
-    ChooseStepController &controller = *_controller;
-    const std::optional<TechmapModel> map = controller.techmap.value();
-    const QList<StageModel> stages = TechmapLists::listedStages(map);
-    _kindOffset = TechmapLists::kindOffsetWide(map);
-    const int windowWidth = window() ? window()->width() : width();
-    QPointer<ChooseStepController> owner(&controller);
-    for (int tab = 0; tab < _lists.size(); ++tab) {
-        PositionedList *list = _lists.at(tab);
-        QBoxLayout *layout = list->contentLayout();
+    while (_builtCount.size() < _lists.size())
+        _builtCount.append(0);
+    PositionedList *list = _lists.at(tab);
+    QBoxLayout *layout = list->contentLayout();
+    const bool daytime = _tabs.at(tab).type == TechmapTabType::daytime;
+    QList<QWidget *> items;
+    if (from == 0) {
         KitLayout::clear(layout);
-        QList<QWidget *> items;
-        const TechmapTabType type = _tabs.at(tab).type;
-        if (type == TechmapTabType::daytime) {
-            auto *body = makeDayNightBody(controller);
-            body->setMaximumWidth(580);
-            layout->addWidget(body, 0, Qt::AlignLeft | Qt::AlignTop);
-            layout->addStretch(1);
-            list->setItems({body});
-            continue;
-        }
-        if (_kindOffset == 1) {
-            QWidget *slot = makeKindSignsSlot(controller, map, type == TechmapTabType::indicators, true);
-            layout->addWidget(slot);
-            items.append(slot);
-        }
-        for (int i = 0; i < stages.size(); ++i) {
-            QWidget *item = nullptr;
-            if (type == TechmapTabType::indicators) {
-                auto *card = new StepCard(controller, stages.at(i), i + _kindOffset, true);
-                if (i == 0)
-                    _firstCard = card;
-                item = card;
-            } else if (type == TechmapTabType::tasks) {
-                item = new StageTasksCard(controller, stages.at(i), true, windowWidth);
-            } else {
-                item = makeRecipeCard(controller, stages.at(i));
-            }
-            layout->addWidget(item);
-            items.append(item);
-        }
-        if (tab == 0)
+        // The list ends in the stretch, and the stages tab with 30 px before it.
+        if (tab == 0 && !daytime)
             TechmapViewKit::gap(layout, 30);
         layout->addStretch(1);
-        list->setItems(items);
+    } else {
+        for (int i = 0; i < list->itemCount(); ++i)
+            items.append(list->item(i));
     }
-    rebuildPanelAndChips();
+    const int tail = tab == 0 && !daytime ? 2 : 1;
+    for (int position = from; position < to; ++position) {
+        QWidget *item = makeItem(tab, position);
+        if (daytime)
+            layout->insertWidget(layout->count() - tail, item, 0, Qt::AlignLeft | Qt::AlignTop);
+        else
+            layout->insertWidget(layout->count() - tail, item);
+        items.append(item);
+    }
+    _builtCount[tab] = to;
+    list->setItems(items);
 }
 
 void ChooseStepLargeLayout::rebuildPanelAndChips()
@@ -244,6 +310,7 @@ void ChooseStepLargeLayout::setActiveTab(int tab)
 {
     if (tab < 0 || tab >= _lists.size() || tab == _activeTab)
         return;
+    buildRest();
     _activeTab = tab;
     _tabsHeader->setCurrentIndex(tab);
     _stack->setCurrentIndex(tab);
@@ -269,6 +336,7 @@ void ChooseStepLargeLayout::onPositions(int tab)
 
 void ChooseStepLargeLayout::onStageNavTap(int stageIndex)
 {
+    buildRest();
     const int tab = _activeTab;
     _tracker->onTap(tab, stageIndex);
     for (int i = 0; i < _rows.size(); ++i)
@@ -303,6 +371,19 @@ void ChooseStepLargeLayout::scrollChipsToSelected(int retries)
     const int position = _chips->positionOfIndex(_tracker->selected(_activeTab).value());
     if (position >= 0)
         _chips->list()->animateToItem(position, 0.05, chipsAnimation);
+}
+
+void ChooseStepLargeLayout::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // The first frame is on screen: the rest of the lists comes on the next turn.
+    if (_restPending && !_restScheduled) {
+        _restScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            _restScheduled = false;
+            buildRest();
+        });
+    }
 }
 
 void ChooseStepLargeLayout::mousePressEvent(QMouseEvent *event)

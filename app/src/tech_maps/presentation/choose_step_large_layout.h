@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tech_maps/application/stage_navigation.h"
+#include "common/models/techmap_model.h"
 #include "tech_maps/application/techmap_tabs.h"
 
 #include <QList>
@@ -68,9 +69,23 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Builds every tab's list whole, from the controller's map.
     void rebuildLists();
+    // Builds what the first frame shows: of the active tab the items that can reach into the
+    // window, none of the other tabs. The rest follows that frame, or comes at once when a
+    // tab change or a tap needs it.
+    void buildFirstFrame();
+    // Takes the map and its listed stages from the controller; false when it is gone.
+    bool takeStages();
+    void buildRest();
+    // Appends the items at positions [from, to) of a tab's list (clearing the list first when
+    // `from` is 0), from the stages the lists were last built from.
+    void fillTab(int tab, int from, int to);
+    QWidget *makeItem(int tab, int position);
+    int positionCount(int tab) const;
     void rebuildPanelAndChips();
     void layOutBody();
     void onPositions(int tab);
@@ -92,6 +107,12 @@ private:
     QWidget *_panelRows;
     QList<StageNavRow *> _rows;
     QList<PositionedList *> _lists;
+    // What the lists are built from, and how many items of each are built so far.
+    std::optional<TechmapModel> _builtMap;
+    QList<StageModel> _builtStages;
+    QList<int> _builtCount;
+    bool _restPending = false;
+    bool _restScheduled = false;
     QPointer<StepCard> _firstCard;
     std::unique_ptr<DeferredRebuild> _rebuild;
     std::unique_ptr<Effect> _effect;

@@ -146,6 +146,9 @@ void TechmapChooseStepLayoutSelection::render()
     if (!_controller)
         return;
     ChooseStepController &controller = *_controller;
+    // Tested when the layout is built, not when the selection was made: by then it stands in
+    // its window, which made before would build the other layout first and then this one.
+    _wide = CustomSizeSelection::isMoreThen550(this);
     AnalyticsSelectTechmapStepRepository::send(AnalyticsSelectTechmapStepRepository::selectTechmapStepEventClear);
     if (_loading) {
         show(makeSkeletonChooseStep(controller, _wide));
@@ -156,7 +159,8 @@ void TechmapChooseStepLayoutSelection::render()
         return;
     }
     const bool backButton = !_ownPage && controller.sectionNavigation() != SectionNavigation::create;
-    auto *large = new ChooseStepLargeLayout(controller, backButton);
+    // Made inside this window, so that it knows how much of its lists the window shows.
+    auto *large = new ChooseStepLargeLayout(controller, backButton, this);
     if (!_ownPage) {
         show(large);
         return;
@@ -171,11 +175,9 @@ void TechmapChooseStepLayoutSelection::render()
 void TechmapChooseStepLayoutSelection::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const bool wide = CustomSizeSelection::isMoreThen550(this);
-    if (wide != _wide) {
-        _wide = wide;
+    // A build still to come tests the width itself.
+    if (CustomSizeSelection::isMoreThen550(this) != _wide && !_rebuild->isPending())
         render();
-    }
 }
 
 ChooseStepTechMapPage::ChooseStepTechMapPage(ChooseStepController &controller, QWidget *parent)
