@@ -1,0 +1,376 @@
+// The fault table's rows of the farm's inner screens: the registry and monitoring tables, the
+// climate tab and the map editor. Each reaches its screen as a person does and says how that
+// screen shows a failed save and how it is tried again.
+
+#include "fault_table.h"
+#include "widget_helpers.h"
+
+#include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
+#include "household_registry/household_registry_table/household_registry_grid.h"
+#include "household_registry/household_registry_table/household_registry_table_page_controller.h"
+#include "household_registry/household_registry_table/resizable_editable_table.h"
+#include "inner_page/climate/application/climate_page_controller.h"
+#include "inner_page/climate/presentation/climate_page.h"
+#include "inner_page/climate/presentation/dialogs/climate_targets_dialog.h"
+#include "inner_page/climate/presentation/widgets/climate_air_circulation_card.h"
+#include "inner_page/climate/presentation/widgets/climate_controls.h"
+#include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
+#include "inner_page/inner_page_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
+#include "inner_page/page/techmap/views/section_card.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/translations/translations.h"
+#include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/application/stage_editor/stage_limit_form.h"
+#include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/stage_editor/change_step_page.h"
+#include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
+#include "tech_maps/presentation/techmap_header.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+using namespace demo_harness;
+
+namespace fault_table {
+
+namespace {
+
+const QString northGreenhouse = QStringLiteral("North Greenhouse");
+
+// How often the backend logged the save's request: a save that came back failed shows
+// nothing on some screens but the end of its saving.
+std::function<int()> requestCount(const DemoBackendProcess &backend, const QByteArray &method, const QString &path)
+{
+    return [&backend, method, path] { return backend.requestsLogged(method, path); };
+}
+
+void clickAt(QWidget *widget, QPoint at)
+{
+    if (widget)
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+// North Greenhouse's climate tab with its zones and cards shown.
+ClimatePage *openClimateTab(Session &session)
+{
+    if (!session.openInnerPage(northGreenhouse, ClimatePageController::climateTab))
+        return nullptr;
+    if (!waitUntil([] { return registry().isCreated<ClimatePageController>(); }, slow))
+        return nullptr;
+    auto *climate = registry().find<ClimatePageController>();
+    if (!waitUntil([climate] { return !climate->isLoading.value() && !climate->zones.value().isEmpty(); }, slow))
+        return nullptr;
+    ClimatePage *page = nullptr;
+    waitUntil([&] { return (page = shown<ClimatePage>(session.app.window)) && !page->indicatorCards().isEmpty(); }, slow);
+    return page;
+}
+
+// The map of North Greenhouse's first section, in the editor inside the techmap tab.
+ChooseStepController *openFirstMap(Session &session)
+{
+    auto *inner = session.openInnerPage(northGreenhouse, InnerPageController::techmap);
+    if (!inner)
+        return nullptr;
+    const SectionModel first = inner->sections.value().first();
+    SectionCard *card = nullptr;
+    const auto firstCard = [&] {
+        for (SectionCard *candidate : session.app.window.findChildren<SectionCard *>())
+            if (candidate->isVisible() && candidate->section().id == first.id)
+                return (card = candidate) != nullptr;
+        return false;
+    };
+    if (!waitUntil(firstCard, slow))
+        return nullptr;
+    QWidget *upper = card->upperPart();
+    clickAt(upper, QPoint(upper->width() / 3, upper->height() / 2));
+    if (!waitUntil([] { return registry().isCreated<ChooseStepController>(); }, slow))
+        return nullptr;
+    auto *editor = registry().find<ChooseStepController>();
+    if (!waitUntil([editor] {
+            return !editor->isPageLoading.value() && editor->techmap.value() && editor->techmap.value()->stages
+                && !editor->techmap.value()->stages->isEmpty();
+        }, slow))
+        return nullptr;
+    QTest::qWait(1000); // the page's slide-in and its first-visit guides
+    return editor;
+}
+
+const QString registryRowPath = QStringLiteral("/farm/api/v1/registries/{}/rows/{}");
+const QString monitoringEntryPath = QStringLiteral("/farm/api/v1/monitoring-tables/{}/parameters/{}/entries/{}");
+const QString indicatorPath = QStringLiteral("/scada/api/v1/automation-zones/{}/indicators/{}");
+const QString airCirculationPath = QStringLiteral("/scada/api/v1/automation-zones/{}/air-circulation");
+
+SaveRow registryCellRow()
+{
+    static const QString column = QStringLiteral("vegetable_batch");
+    SaveRow row{QStringLiteral("registry cell"), "PUT", registryRowPath, false,
+                [](Session &session) -> Screen {
+                    QLineEdit *editor = session.registryCellEditor(session.app.window, northGreenhouse, column);
+                    auto *grid = shown<HouseholdRegistryGrid>(session.app.window);
+                    if (!editor || !grid)
+                        return {};
+                    auto *table = registry().find<HouseholdRegistryTablePageController>();
+                    Screen screen{grid, editor, nullptr, nullptr};
+                    screen.shows = [table] { return table->cellText(0, column); };
+                    // A refusal marks the row as not saved; the other faults show the overlay
+                    // once and the row goes again on its own.
+                    screen.failed = [table](const FaultKind &fault) {
+                        return failureOverlaysShown() > 0 && table->isRowMarkedNotSaved(0) == fault.isRefusal();
+                    };
+                    return screen;
+                },
+                [](int run) { return QStringLiteral("Batch R%1").arg(run + 11); },
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
+    row.showsFailure = showsOwnFailure;
+    // A tap on the row's mark after a refusal; after another fault the row's own resend.
+    row.retry = [](Session &, Screen &screen, const QString &) {
+        auto *grid = qobject_cast<HouseholdRegistryGrid *>(screen.scope.data());
+        if (grid && screen.fault && screen.fault->isRefusal())
+            clickAt(grid->table(), grid->table()->rowMarkRect(0).center().toPoint());
+    };
+    return row;
+}
+
+SaveRow monitoringCellRow()
+{
+    SaveRow row{QStringLiteral("monitoring cell"), "POST", monitoringEntryPath, false,
+                [](Session &session) -> Screen {
+                    if (!session.openInnerPage(northGreenhouse, MonitoringTableController::monitoringTabIndex))
+                        return {};
+                    if (!waitUntil([] { return registry().isCreated<MonitoringTableController>(); }, slow))
+                        return {};
+                    auto *monitoring = registry().find<MonitoringTableController>();
+                    if (!waitUntil([monitoring] { return !monitoring->isLoading.value() && monitoring->uiState.value() == MonitoringUiState::ready; }, slow))
+                        return {};
+                    MonitoringGrid *grid = nullptr;
+                    if (!waitUntil([&] { return (grid = shown<MonitoringGrid>(session.app.window)) != nullptr; }, slow))
+                        return {};
+                    // The first editable number cell in sight of a day with no value yet.
+                    const QList<monitoring_geometry::BodyEntry> &entries = grid->entries();
+                    const QList<QDate> days = monitoring->days.value();
+                    for (int i = 0; i < entries.size(); ++i) {
+                        const MonitoringRow each = monitoring->rows.value().value(entries[i].rowIndex);
+                        if (!each.indicator || each.indicator->kind != MonitoringCellKind::number || each.indicator->isAutomatic)
+                            continue;
+                        for (int day = 0; day < days.size(); ++day) {
+                            const MonitoringGrid::Cell cell{i, day};
+                            const QPoint centre = grid->cellRect(cell).center().toPoint();
+                            if (monitoring->getValue(each.key, days[day]) || !grid->isEditable(cell) || !grid->visibleRegion().contains(centre))
+                                continue;
+                            Screen screen{grid, grid->editor(), nullptr, nullptr};
+                            screen.shows = [monitoring, key = each.key, date = days[day]] {
+                                const std::optional<MonitoringValue> value = monitoring->getValue(key, date);
+                                return value ? value->rawValue : QString();
+                            };
+                            // The edit, and the next try: the cell clicked, its value typed, the
+                            // cell left.
+                            screen.enter = [&app = session.app, table = QPointer(grid), centre](const QString &value) {
+                                if (!table)
+                                    return;
+                                app.window.activateWindow();
+                                clickAt(table, centre);
+                                widget_helpers::settle();
+                                QWidget *editor = table->editor();
+                                if (!editor || !editor->isVisible())
+                                    return;
+                                QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                                QTest::keyClicks(editor, value);
+                                QTest::keyClick(editor, Qt::Key_Tab);
+                            };
+                            return screen;
+                        }
+                    }
+                    return {};
+                },
+                [](int run) { return QStringLiteral("%1.37").arg(run + 11); },
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }};
+    row.showsFailure = showsFailureOverlay;
+    row.putsBack = true;
+    row.retry = [](Session &, Screen &screen, const QString &value) { screen.enter(value); };
+    return row;
+}
+
+SaveRow mapTitleRow()
+{
+    SaveRow row{QStringLiteral("map title"), "PUT", QStringLiteral("/farm/api/v1/techmaps/{}"), true,
+                [](Session &session) -> Screen {
+                    ChooseStepController *editor = openFirstMap(session);
+                    if (!editor)
+                        return {};
+                    editor->startInlineTechmapTitleEdit();
+                    ChooseStepLargeLayout *layout = nullptr;
+                    if (!waitUntil([&] { return (layout = shown<ChooseStepLargeLayout>(session.app.window)) && layout->header()->titleField()->isVisible(); }, slow))
+                        return {};
+                    TechmapBigHeader *header = layout->header();
+                    Screen screen{layout, header->titleField(), nullptr, nullptr};
+                    screen.changing.append(header);
+                    // The title's status says so for a moment.
+                    screen.failed = [title = QPointer(header)](const FaultKind &) {
+                        return title && title->statusText() == translate(QStringLiteral("not_saved"));
+                    };
+                    return screen;
+                },
+                [](int run) { return QStringLiteral("Map R%1").arg(run + 11); },
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
+    row.showsFailure = showsOwnFailure;
+    row.failureStays = false;
+    row.retry = [](Session &session, Screen &screen, const QString &value) { editAgain(session.app, *screen.field, value); };
+    return row;
+}
+
+SaveRow stageLimitRow()
+{
+    SaveRow row{QStringLiteral("stage limit"), "PUT", QStringLiteral("/farm/api/v1/stages/{}"), true,
+                [](Session &session) -> Screen {
+                    ChooseStepController *editor = openFirstMap(session);
+                    if (!editor)
+                        return {};
+                    // A decimal limit the stage holds on both sides: a pair with one side only is never sent.
+                    const TechmapModel map = *editor->techmap.value();
+                    for (const StageModel &stage : *map.stages) {
+                        for (const QString &key : StageLimitForm::editableKeys()) {
+                            const std::optional<StageMinMax> limit = stage.limits.value(key);
+                            if (!StageLimitForm::isDecimalKey(key) || !limit || !limit->min || !limit->max)
+                                continue;
+                            ItemEditorSheets::openStageEditor(stage, map, false);
+                            ChangeStepForm *form = nullptr;
+                            StageRedactorAdditionalAppBar *header = nullptr;
+                            if (!waitUntil([&] {
+                                    form = shown<ChangeStepForm>(session.app.window);
+                                    header = shown<StageRedactorAdditionalAppBar>(session.app.window);
+                                    return form && header;
+                                }, slow))
+                                return {};
+                            Screen screen{form, form->limitField(key, true), nullptr, nullptr};
+                            screen.changing.append(header);
+                            screen.failed = [bar = QPointer(header)](const FaultKind &) {
+                                return bar && bar->status() == StageRedactorAdditionalAppBar::Status::failed
+                                    && bar->retryButton() && bar->retryButton()->isVisible();
+                            };
+                            return screen;
+                        }
+                    }
+                    return {};
+                },
+                [](int run) { return QStringLiteral("%1.25").arg(run + 90); },
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }};
+    row.showsFailure = showsOwnFailure;
+    // The sheet header's retry.
+    row.retry = [](Session &, Screen &screen, const QString &) {
+        if (auto *header = qobject_cast<StageRedactorAdditionalAppBar *>(screen.changing.value(0).data()))
+            click(header->retryButton());
+    };
+    return row;
+}
+
+SaveRow climateRateRow()
+{
+    SaveRow row{QStringLiteral("climate rate, change-plan dialog"), "PUT", indicatorPath, true,
+                [](Session &session) -> Screen {
+                    ClimatePage *climate = openClimateTab(session);
+                    if (!climate)
+                        return {};
+                    climate->indicatorCards().at(0)->showChangePlanDialog();
+                    ClimateTargetsContent *plan = nullptr;
+                    if (!waitUntil([&] { return (plan = shown<ClimateTargetsContent>(session.app.window)) != nullptr; }, slow))
+                        return {};
+                    Screen screen{plan, plan->increaseField()->editor(), nullptr, nullptr};
+                    screen.changing.append(plan->saveStatus());
+                    // "not_saved" with its retry.
+                    screen.failed = [status = QPointer(plan->saveStatus())](const FaultKind &) {
+                        auto *retry = status ? status->findChild<QWidget *>(QStringLiteral("retry")) : nullptr;
+                        return retry && retry->isVisible();
+                    };
+                    return screen;
+                },
+                [](int run) { return QString::number(run + 20); },
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(QStringLiteral("\"increase_rate\":") + value); }};
+    row.showsFailure = showsOwnFailure;
+    row.retry = [](Session &, Screen &screen, const QString &) {
+        if (auto *plan = qobject_cast<ClimateTargetsContent *>(screen.scope.data()))
+            click(plan->saveStatus()->findChild<QWidget *>(QStringLiteral("retry")));
+    };
+    return row;
+}
+
+// The climate tab's saves that show nothing when they fail: the zone goes back to what the
+// backend confirmed while the field being typed in keeps the typing; the next edit sends it.
+// Their failure state is the save that came back and left nothing saving.
+Screen climateFieldScreen(Session &session, QWidget *scope, QLineEdit *field, const QString &path,
+                          QProperty<QSet<QString>> ClimatePageController::*saving)
+{
+    if (!field)
+        return {};
+    auto *climate = registry().find<ClimatePageController>();
+    Screen screen{scope, field, nullptr, nullptr};
+    screen.failed = [climate, saving, count = requestCount(session.backend, "PUT", path),
+                     before = session.backend.requestsLogged("PUT", path)](const FaultKind &) {
+        return count() > before && (climate->*saving).value().isEmpty();
+    };
+    return screen;
+}
+
+SaveRow climateTargetRow()
+{
+    SaveRow row{QStringLiteral("climate day target"), "PUT", indicatorPath, true,
+                [](Session &session) -> Screen {
+                    ClimatePage *climate = openClimateTab(session);
+                    if (!climate)
+                        return {};
+                    ClimateIndicatorPlaceholderCard *card = climate->indicatorCards().at(0);
+                    return climateFieldScreen(session, card, card->dayField()->editor(), indicatorPath,
+                                              &ClimatePageController::savingTargetKeys);
+                },
+                [](int run) { return QString::number(run + 30); },
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(QStringLiteral("\"day_target\":") + value); }};
+    row.showsFailure = showsOwnFailure;
+    row.retry = [](Session &session, Screen &screen, const QString &value) { editAgain(session.app, *screen.field, value); };
+    return row;
+}
+
+SaveRow airCirculationRow()
+{
+    SaveRow row{QStringLiteral("air circulation pulse duration"), "PUT", airCirculationPath, true,
+                [](Session &session) -> Screen {
+                    ClimatePage *climate = openClimateTab(session);
+                    if (!climate)
+                        return {};
+                    // The air-circulation cards come with their own reply, after the indicator cards.
+                    ClimateAirCirculationCard *found = nullptr;
+                    QLineEdit *field = nullptr;
+                    waitUntil(
+                        [&] {
+                            for (ClimateAirCirculationCard *card : climate->airCirculationCards())
+                                if (auto *line = card->findChild<QLineEdit *>(QStringLiteral("airWorkValue")); card->isVisible() && line && line->isVisible()) {
+                                    found = card;
+                                    field = line;
+                                    return true;
+                                }
+                            return false;
+                        },
+                        slow);
+                    return climateFieldScreen(session, found, field, airCirculationPath, &ClimatePageController::savingAirCirculationKeys);
+                },
+                [](int run) { return QString::number(run + 20); },
+                [](const DemoBackendProcess &backend, const QString &value) {
+                    return backend.holds(QStringLiteral("\"pulse_duration\":\"00:%1:00\"").arg(value));
+                }};
+    row.showsFailure = showsOwnFailure;
+    row.retry = [](Session &session, Screen &screen, const QString &value) { editAgain(session.app, *screen.field, value); };
+    return row;
+}
+
+} // namespace
+
+QList<SaveRow> innerScreenRows()
+{
+    return {registryCellRow(), monitoringCellRow(), mapTitleRow(), stageLimitRow(),
+            climateTargetRow(), climateRateRow(), airCirculationRow()};
+}
+
+} // namespace fault_table
