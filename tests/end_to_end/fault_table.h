@@ -114,6 +114,9 @@ struct SaveRow {
     // The screen puts back what it showed before when the save failed (the edit is not kept:
     // the next try is the edit made again).
     bool putsBack = false;
+    // The no-access pop-up takes the focus from the field being typed in, and the screen shows
+    // the confirmed value again (the grower's role may not make the change).
+    bool putsBackWhenForbidden = false;
     // The failure state stays until the next try (a status that goes after a moment does not:
     // it is looked for once).
     bool failureStays = true;

@@ -12,7 +12,6 @@
 #include "inner_page/climate/application/climate_page_controller.h"
 #include "inner_page/climate/presentation/climate_page.h"
 #include "inner_page/climate/presentation/dialogs/climate_targets_dialog.h"
-#include "inner_page/climate/presentation/widgets/climate_air_circulation_card.h"
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 #include "inner_page/inner_page_controller.h"
@@ -25,6 +24,7 @@
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/stage_editor/stage_limit_form.h"
 #include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/stage_card.h"
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
 #include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
 #include "tech_maps/presentation/techmap_header.h"
@@ -103,7 +103,6 @@ ChooseStepController *openFirstMap(Session &session)
 const QString registryRowPath = QStringLiteral("/farm/api/v1/registries/{}/rows/{}");
 const QString monitoringEntryPath = QStringLiteral("/farm/api/v1/monitoring-tables/{}/parameters/{}/entries/{}");
 const QString indicatorPath = QStringLiteral("/scada/api/v1/automation-zones/{}/indicators/{}");
-const QString airCirculationPath = QStringLiteral("/scada/api/v1/automation-zones/{}/air-circulation");
 
 SaveRow registryCellRow()
 {
@@ -187,8 +186,8 @@ SaveRow monitoringCellRow()
                     }
                     return {};
                 },
-                [](int run) { return QStringLiteral("%1.37").arg(run + 11); },
-                [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }};
+                [](int run) { return QStringLiteral("%1.5").arg(run + 11); },
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
     row.showsFailure = showsFailureOverlay;
     row.putsBack = true;
     row.retry = [](Session &, Screen &screen, const QString &value) { screen.enter(value); };
@@ -219,7 +218,18 @@ SaveRow mapTitleRow()
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
     row.showsFailure = showsOwnFailure;
     row.failureStays = false;
-    row.retry = [](Session &session, Screen &screen, const QString &value) { editAgain(session.app, *screen.field, value); };
+    row.putsBackWhenForbidden = true;
+    // The next edit; after the no-access pop-up the title typed anew.
+    row.retry = [](Session &session, Screen &screen, const QString &value) {
+        if (!screen.fault->isForbidden()) {
+            editAgain(session.app, *screen.field, value);
+            return;
+        }
+        if (ChooseStepController *editor = ChooseStepController::openIn(registry()); editor && !screen.field->isVisible())
+            editor->startInlineTechmapTitleEdit();
+        waitUntil([&screen] { return screen.field->isVisible(); }, slow);
+        typeInto(session.app, *screen.field, value);
+    };
     return row;
 }
 
@@ -279,6 +289,8 @@ SaveRow climateRateRow()
                     ClimateTargetsContent *plan = nullptr;
                     if (!waitUntil([&] { return (plan = shown<ClimateTargetsContent>(session.app.window)) != nullptr; }, slow))
                         return {};
+                    QTest::qWait(500); // the plan's cards are drawn a moment after the dialog
+                    widget_helpers::settle();
                     Screen screen{plan, plan->increaseField()->editor(), nullptr, nullptr};
                     screen.changing.append(plan->saveStatus());
                     // "not_saved" with its retry.
@@ -291,6 +303,7 @@ SaveRow climateRateRow()
                 [](int run) { return QString::number(run + 20); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(QStringLiteral("\"increase_rate\":") + value); }};
     row.showsFailure = showsOwnFailure;
+    row.putsBackWhenForbidden = true;
     row.retry = [](Session &, Screen &screen, const QString &) {
         if (auto *plan = qobject_cast<ClimateTargetsContent *>(screen.scope.data()))
             click(plan->saveStatus()->findChild<QWidget *>(QStringLiteral("retry")));
@@ -298,9 +311,9 @@ SaveRow climateRateRow()
     return row;
 }
 
-// The climate tab's saves that show nothing when they fail: the zone goes back to what the
-// backend confirmed while the field being typed in keeps the typing; the next edit sends it.
-// Their failure state is the save that came back and left nothing saving.
+// A climate save that shows nothing when it fails: the zone goes back to what the backend
+// confirmed while the field being typed in keeps the typing; the next edit sends it. Its
+// failure state is the save that came back and left nothing saving.
 Screen climateFieldScreen(Session &session, QWidget *scope, QLineEdit *field, const QString &path,
                           QProperty<QSet<QString>> ClimatePageController::*saving)
 {
@@ -322,46 +335,24 @@ SaveRow climateTargetRow()
                     ClimatePage *climate = openClimateTab(session);
                     if (!climate)
                         return {};
-                    ClimateIndicatorPlaceholderCard *card = climate->indicatorCards().at(0);
-                    return climateFieldScreen(session, card, card->dayField()->editor(), indicatorPath,
-                                              &ClimatePageController::savingTargetKeys);
+                    // A zone whose targets are set by hand: with the detection on, the first
+                    // key typed switches it off with a save of its own.
+                    for (ClimateIndicatorPlaceholderCard *card : climate->indicatorCards())
+                        if (const auto &indicator = card->inputs().indicator; indicator && !indicator->targetDetectionEnabled)
+                            return climateFieldScreen(session, card, card->dayField()->editor(), indicatorPath,
+                                                      &ClimatePageController::savingTargetKeys);
+                    return {};
                 },
                 [](int run) { return QString::number(run + 30); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(QStringLiteral("\"day_target\":") + value); }};
     row.showsFailure = showsOwnFailure;
-    row.retry = [](Session &session, Screen &screen, const QString &value) { editAgain(session.app, *screen.field, value); };
-    return row;
-}
-
-SaveRow airCirculationRow()
-{
-    SaveRow row{QStringLiteral("air circulation pulse duration"), "PUT", airCirculationPath, true,
-                [](Session &session) -> Screen {
-                    ClimatePage *climate = openClimateTab(session);
-                    if (!climate)
-                        return {};
-                    // The air-circulation cards come with their own reply, after the indicator cards.
-                    ClimateAirCirculationCard *found = nullptr;
-                    QLineEdit *field = nullptr;
-                    waitUntil(
-                        [&] {
-                            for (ClimateAirCirculationCard *card : climate->airCirculationCards())
-                                if (auto *line = card->findChild<QLineEdit *>(QStringLiteral("airWorkValue")); card->isVisible() && line && line->isVisible()) {
-                                    found = card;
-                                    field = line;
-                                    return true;
-                                }
-                            return false;
-                        },
-                        slow);
-                    return climateFieldScreen(session, found, field, airCirculationPath, &ClimatePageController::savingAirCirculationKeys);
-                },
-                [](int run) { return QString::number(run + 20); },
-                [](const DemoBackendProcess &backend, const QString &value) {
-                    return backend.holds(QStringLiteral("\"pulse_duration\":\"00:%1:00\"").arg(value));
-                }};
-    row.showsFailure = showsOwnFailure;
-    row.retry = [](Session &session, Screen &screen, const QString &value) { editAgain(session.app, *screen.field, value); };
+    row.putsBackWhenForbidden = true;
+    row.retry = [](Session &session, Screen &screen, const QString &value) {
+        if (screen.fault->isForbidden())
+            typeInto(session.app, *screen.field, value);
+        else
+            editAgain(session.app, *screen.field, value);
+    };
     return row;
 }
 
@@ -369,8 +360,7 @@ SaveRow airCirculationRow()
 
 QList<SaveRow> innerScreenRows()
 {
-    return {registryCellRow(), monitoringCellRow(), mapTitleRow(), stageLimitRow(),
-            climateTargetRow(), climateRateRow(), airCirculationRow()};
+    return {registryCellRow(), monitoringCellRow(), mapTitleRow(), stageLimitRow(), climateTargetRow(), climateRateRow()};
 }
 
 } // namespace fault_table

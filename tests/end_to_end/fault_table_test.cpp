@@ -483,7 +483,8 @@ private slots:
         QVERIFY(_faults->cancelAll());
         // The edit is still on the screen, or (where the screen puts the value back on a
         // failure) what the screen showed before it.
-        QCOMPARE(shownValue(screen), save->putsBack ? shownBefore : value);
+        const bool putsBack = save->putsBack || (save->putsBackWhenForbidden && _kind->isForbidden());
+        QCOMPARE(shownValue(screen), putsBack ? shownBefore : value);
         if (_kind->isRefusal()) {
             QTest::qWait(refusalWatchMs);
             // Under an expired token the first one met its 401 and was sent again after the refresh.
@@ -493,7 +494,7 @@ private slots:
         }
         QCOMPARE(_noAccess->count(), popUpsExpected);
         closeNoAccessPopUps(*_noAccess);
-        QCOMPARE(othersOnScreen(), before);
+        QCOMPARE(othersOnScreen().join(u'|'), before.join(u'|'));
         if (expiring)
             QCOMPARE(_backend->requestsLogged("POST", refreshPath) - refreshesBefore, 1);
 
