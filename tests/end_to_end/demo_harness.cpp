@@ -8,7 +8,12 @@
 #include "household_registry/household_registry_table/household_registry_grid.h"
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 #include "household_registry/household_registry_table/resizable_editable_table.h"
+#include "inner_page/climate/application/climate_page_controller.h"
+#include "inner_page/climate/presentation/climate_page.h"
 #include "inner_page/inner_page_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
+#include "inner_page/page/techmap/views/section_card.h"
 #include "platform/overlay/overlay_entry.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
@@ -20,6 +25,7 @@
 #include "platform/host/engine.h"
 #include "platform/navigation/navigator.h"
 #include "registration/application/code_validator.h"
+#include "tech_maps/application/choose_step_controller.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -511,6 +517,77 @@ QLineEdit *FarmWay::registryCellEditor(QWidget &window, const QString &areaName,
     if (column == columns.cend() || !grid->table()->focusCell(0, int(column - columns.cbegin())))
         return nullptr;
     return grid->table()->editor();
+}
+
+ClimatePage *FarmWay::openClimateTab(QWidget &window, const QString &areaName)
+{
+    if (!openInnerPage(areaName, ClimatePageController::climateTab))
+        return nullptr;
+    if (!waitUntil([] { return registry().isCreated<ClimatePageController>(); }, slow))
+        return nullptr;
+    auto *climate = registry().find<ClimatePageController>();
+    if (!waitUntil([climate] { return !climate->isLoading.value() && !climate->zones.value().isEmpty(); }, slow))
+        return nullptr;
+    ClimatePage *page = nullptr;
+    waitUntil([&] { return (page = shown<ClimatePage>(window)) && !page->indicatorCards().isEmpty(); }, slow);
+    return page;
+}
+
+ChooseStepController *FarmWay::openFirstMap(QWidget &window, const QString &areaName)
+{
+    auto *inner = openInnerPage(areaName, InnerPageController::techmap);
+    if (!inner)
+        return nullptr;
+    const SectionModel first = inner->sections.value().first();
+    SectionCard *card = nullptr;
+    const auto firstCard = [&] {
+        for (SectionCard *candidate : window.findChildren<SectionCard *>())
+            if (candidate->isVisible() && candidate->section().id == first.id)
+                return (card = candidate) != nullptr;
+        return false;
+    };
+    if (!waitUntil(firstCard, slow))
+        return nullptr;
+    QWidget *upper = card->upperPart();
+    QTest::mouseClick(upper, Qt::LeftButton, {}, QPoint(upper->width() / 3, upper->height() / 2));
+    if (!waitUntil([] { return registry().isCreated<ChooseStepController>(); }, slow))
+        return nullptr;
+    auto *editor = registry().find<ChooseStepController>();
+    if (!waitUntil([editor] {
+            return !editor->isPageLoading.value() && editor->techmap.value() && editor->techmap.value()->stages
+                && !editor->techmap.value()->stages->isEmpty();
+        }, slow))
+        return nullptr;
+    QTest::qWait(1000); // the page's slide-in and its first-visit guides
+    return editor;
+}
+
+std::optional<MonitoringCellSpot> FarmWay::firstEmptyMonitoringCell(QWidget &window, const QString &areaName)
+{
+    if (!openInnerPage(areaName, MonitoringTableController::monitoringTabIndex))
+        return std::nullopt;
+    if (!waitUntil([] { return registry().isCreated<MonitoringTableController>(); }, slow))
+        return std::nullopt;
+    auto *monitoring = registry().find<MonitoringTableController>();
+    if (!waitUntil([monitoring] { return !monitoring->isLoading.value() && monitoring->uiState.value() == MonitoringUiState::ready; }, slow))
+        return std::nullopt;
+    MonitoringGrid *grid = nullptr;
+    if (!waitUntil([&] { return (grid = shown<MonitoringGrid>(window)) != nullptr; }, slow))
+        return std::nullopt;
+    const QList<monitoring_geometry::BodyEntry> &entries = grid->entries();
+    const QList<QDate> days = monitoring->days.value();
+    for (int i = 0; i < entries.size(); ++i) {
+        const MonitoringRow row = monitoring->rows.value().value(entries[i].rowIndex);
+        if (!row.indicator || row.indicator->kind != MonitoringCellKind::number || row.indicator->isAutomatic)
+            continue;
+        for (int day = 0; day < days.size(); ++day) {
+            const MonitoringGrid::Cell cell{i, day};
+            const QPoint centre = grid->cellRect(cell).center().toPoint();
+            if (!monitoring->getValue(row.key, days[day]) && grid->isEditable(cell) && grid->visibleRegion().contains(centre))
+                return MonitoringCellSpot{grid, row.key, days[day], centre};
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace demo_harness

@@ -79,7 +79,9 @@ QString fieldText(const QWidget *field);
 // What the screen shows of the edited value.
 QString shownValue(const Screen &screen);
 void click(QWidget *widget);
-// Replaces the field's text as a person does: select all, type the new text.
+// Replaces the field's text as a person does: select all, type the new text. The window is
+// made active first: one that lost its activation to a dialog gone since takes the keys
+// without the focus, and the screens draw anew what has no focus.
 void typeInto(RunningApp &app, QWidget &field, const QString &text);
 // The next edit of a field that holds the value: its last character typed again.
 void editAgain(RunningApp &app, QWidget &field, const QString &value);
@@ -114,9 +116,10 @@ struct SaveRow {
     // The screen puts back what it showed before when the save failed (the edit is not kept:
     // the next try is the edit made again).
     bool putsBack = false;
-    // The no-access pop-up takes the focus from the field being typed in, and the screen shows
-    // the confirmed value again (the grower's role may not make the change).
-    bool putsBackWhenForbidden = false;
+    // When the screen puts back what it showed before, where only some failures do: a screen
+    // that keeps the typing of a field only while the field has the focus, which the no-access
+    // pop-up takes (the grower's role may not make the change) and a notice may take.
+    std::function<bool(const Screen &, const QString &value)> putsBackWhen = {};
     // The failure state stays until the next try (a status that goes after a moment does not:
     // it is looked for once).
     bool failureStays = true;

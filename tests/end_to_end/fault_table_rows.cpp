@@ -12,12 +12,12 @@
 #include "inner_page/climate/application/climate_page_controller.h"
 #include "inner_page/climate/presentation/climate_page.h"
 #include "inner_page/climate/presentation/dialogs/climate_targets_dialog.h"
+#include "inner_page/climate/presentation/widgets/climate_air_circulation_card.h"
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
-#include "inner_page/page/techmap/views/section_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/translations/translations.h"
@@ -55,54 +55,20 @@ void clickAt(QWidget *widget, QPoint at)
         QTest::mouseClick(widget, Qt::LeftButton, {}, at);
 }
 
-// North Greenhouse's climate tab with its zones and cards shown.
 ClimatePage *openClimateTab(Session &session)
 {
-    if (!session.openInnerPage(northGreenhouse, ClimatePageController::climateTab))
-        return nullptr;
-    if (!waitUntil([] { return registry().isCreated<ClimatePageController>(); }, slow))
-        return nullptr;
-    auto *climate = registry().find<ClimatePageController>();
-    if (!waitUntil([climate] { return !climate->isLoading.value() && !climate->zones.value().isEmpty(); }, slow))
-        return nullptr;
-    ClimatePage *page = nullptr;
-    waitUntil([&] { return (page = shown<ClimatePage>(session.app.window)) && !page->indicatorCards().isEmpty(); }, slow);
-    return page;
+    return session.openClimateTab(session.app.window, northGreenhouse);
 }
 
-// The map of North Greenhouse's first section, in the editor inside the techmap tab.
 ChooseStepController *openFirstMap(Session &session)
 {
-    auto *inner = session.openInnerPage(northGreenhouse, InnerPageController::techmap);
-    if (!inner)
-        return nullptr;
-    const SectionModel first = inner->sections.value().first();
-    SectionCard *card = nullptr;
-    const auto firstCard = [&] {
-        for (SectionCard *candidate : session.app.window.findChildren<SectionCard *>())
-            if (candidate->isVisible() && candidate->section().id == first.id)
-                return (card = candidate) != nullptr;
-        return false;
-    };
-    if (!waitUntil(firstCard, slow))
-        return nullptr;
-    QWidget *upper = card->upperPart();
-    clickAt(upper, QPoint(upper->width() / 3, upper->height() / 2));
-    if (!waitUntil([] { return registry().isCreated<ChooseStepController>(); }, slow))
-        return nullptr;
-    auto *editor = registry().find<ChooseStepController>();
-    if (!waitUntil([editor] {
-            return !editor->isPageLoading.value() && editor->techmap.value() && editor->techmap.value()->stages
-                && !editor->techmap.value()->stages->isEmpty();
-        }, slow))
-        return nullptr;
-    QTest::qWait(1000); // the page's slide-in and its first-visit guides
-    return editor;
+    return session.openFirstMap(session.app.window, northGreenhouse);
 }
 
 const QString registryRowPath = QStringLiteral("/farm/api/v1/registries/{}/rows/{}");
 const QString monitoringEntryPath = QStringLiteral("/farm/api/v1/monitoring-tables/{}/parameters/{}/entries/{}");
 const QString indicatorPath = QStringLiteral("/scada/api/v1/automation-zones/{}/indicators/{}");
+const QString airCirculationPath = QStringLiteral("/scada/api/v1/automation-zones/{}/air-circulation");
 
 SaveRow registryCellRow()
 {
@@ -139,52 +105,31 @@ SaveRow monitoringCellRow()
 {
     SaveRow row{QStringLiteral("monitoring cell"), "POST", monitoringEntryPath, false,
                 [](Session &session) -> Screen {
-                    if (!session.openInnerPage(northGreenhouse, MonitoringTableController::monitoringTabIndex))
-                        return {};
-                    if (!waitUntil([] { return registry().isCreated<MonitoringTableController>(); }, slow))
+                    const std::optional<MonitoringCellSpot> spot = session.firstEmptyMonitoringCell(session.app.window, northGreenhouse);
+                    if (!spot)
                         return {};
                     auto *monitoring = registry().find<MonitoringTableController>();
-                    if (!waitUntil([monitoring] { return !monitoring->isLoading.value() && monitoring->uiState.value() == MonitoringUiState::ready; }, slow))
-                        return {};
-                    MonitoringGrid *grid = nullptr;
-                    if (!waitUntil([&] { return (grid = shown<MonitoringGrid>(session.app.window)) != nullptr; }, slow))
-                        return {};
-                    // The first editable number cell in sight of a day with no value yet.
-                    const QList<monitoring_geometry::BodyEntry> &entries = grid->entries();
-                    const QList<QDate> days = monitoring->days.value();
-                    for (int i = 0; i < entries.size(); ++i) {
-                        const MonitoringRow each = monitoring->rows.value().value(entries[i].rowIndex);
-                        if (!each.indicator || each.indicator->kind != MonitoringCellKind::number || each.indicator->isAutomatic)
-                            continue;
-                        for (int day = 0; day < days.size(); ++day) {
-                            const MonitoringGrid::Cell cell{i, day};
-                            const QPoint centre = grid->cellRect(cell).center().toPoint();
-                            if (monitoring->getValue(each.key, days[day]) || !grid->isEditable(cell) || !grid->visibleRegion().contains(centre))
-                                continue;
-                            Screen screen{grid, grid->editor(), nullptr, nullptr};
-                            screen.shows = [monitoring, key = each.key, date = days[day]] {
-                                const std::optional<MonitoringValue> value = monitoring->getValue(key, date);
-                                return value ? value->rawValue : QString();
-                            };
-                            // The edit, and the next try: the cell clicked, its value typed, the
-                            // cell left.
-                            screen.enter = [&app = session.app, table = QPointer(grid), centre](const QString &value) {
-                                if (!table)
-                                    return;
-                                app.window.activateWindow();
-                                clickAt(table, centre);
-                                widget_helpers::settle();
-                                QWidget *editor = table->editor();
-                                if (!editor || !editor->isVisible())
-                                    return;
-                                QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-                                QTest::keyClicks(editor, value);
-                                QTest::keyClick(editor, Qt::Key_Tab);
-                            };
-                            return screen;
-                        }
-                    }
-                    return {};
+                    Screen screen{spot->grid, spot->grid->editor(), nullptr, nullptr};
+                    screen.shows = [monitoring, key = spot->parameterKey, day = spot->day] {
+                        const std::optional<MonitoringValue> value = monitoring->getValue(key, day);
+                        return value ? value->rawValue : QString();
+                    };
+                    // The edit, and the next try: the cell clicked, its value typed, the cell left.
+                    screen.enter = [&app = session.app, grid = QPointer(spot->grid), centre = spot->centre](const QString &value) {
+                        if (!grid)
+                            return;
+                        app.window.activateWindow();
+                        (void)QTest::qWaitForWindowActive(&app.window);
+                        clickAt(grid, centre);
+                        widget_helpers::settle();
+                        QWidget *editor = grid->editor();
+                        if (!editor || !editor->isVisible())
+                            return;
+                        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClicks(editor, value);
+                        QTest::keyClick(editor, Qt::Key_Tab);
+                    };
+                    return screen;
                 },
                 [](int run) { return QStringLiteral("%1.5").arg(run + 11); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
@@ -218,14 +163,18 @@ SaveRow mapTitleRow()
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
     row.showsFailure = showsOwnFailure;
     row.failureStays = false;
-    row.putsBackWhenForbidden = true;
-    // The next edit; after the no-access pop-up the title typed anew.
+    // A title being typed in when the reply comes keeps the typing; one the focus had left by
+    // then (to the no-access pop-up, the overlay of a row before) goes back to the map's name.
+    // Which of the two the screen met is its own business: it shows one of them, whole.
+    row.putsBackWhen = [](const Screen &screen, const QString &value) { return fieldText(screen.field) != value; };
+    // The next edit; once the title went back, the title typed anew.
     row.retry = [](Session &session, Screen &screen, const QString &value) {
-        if (!screen.fault->isForbidden()) {
+        ChooseStepController *editor = ChooseStepController::openIn(registry());
+        if (editor && fieldText(screen.field) == value) {
             editAgain(session.app, *screen.field, value);
             return;
         }
-        if (ChooseStepController *editor = ChooseStepController::openIn(registry()); editor && !screen.field->isVisible())
+        if (editor && !screen.field->isVisible())
             editor->startInlineTechmapTitleEdit();
         waitUntil([&screen] { return screen.field->isVisible(); }, slow);
         typeInto(session.app, *screen.field, value);
@@ -303,7 +252,7 @@ SaveRow climateRateRow()
                 [](int run) { return QString::number(run + 20); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(QStringLiteral("\"increase_rate\":") + value); }};
     row.showsFailure = showsOwnFailure;
-    row.putsBackWhenForbidden = true;
+    row.putsBackWhen = [](const Screen &screen, const QString &) { return screen.fault->isForbidden(); };
     row.retry = [](Session &, Screen &screen, const QString &) {
         if (auto *plan = qobject_cast<ClimateTargetsContent *>(screen.scope.data()))
             click(plan->saveStatus()->findChild<QWidget *>(QStringLiteral("retry")));
@@ -311,9 +260,9 @@ SaveRow climateRateRow()
     return row;
 }
 
-// A climate save that shows nothing when it fails: the zone goes back to what the backend
-// confirmed while the field being typed in keeps the typing; the next edit sends it. Its
-// failure state is the save that came back and left nothing saving.
+// The climate tab's saves that show nothing when they fail: the zone goes back to what the
+// backend confirmed while the field being typed in keeps the typing; the next edit sends it.
+// Their failure state is the save that came back and left nothing saving.
 Screen climateFieldScreen(Session &session, QWidget *scope, QLineEdit *field, const QString &path,
                           QProperty<QSet<QString>> ClimatePageController::*saving)
 {
@@ -346,7 +295,52 @@ SaveRow climateTargetRow()
                 [](int run) { return QString::number(run + 30); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(QStringLiteral("\"day_target\":") + value); }};
     row.showsFailure = showsOwnFailure;
-    row.putsBackWhenForbidden = true;
+    row.putsBackWhen = [](const Screen &screen, const QString &) { return screen.fault->isForbidden(); };
+    row.retry = [](Session &session, Screen &screen, const QString &value) {
+        if (screen.fault->isForbidden())
+            typeInto(session.app, *screen.field, value);
+        else
+            editAgain(session.app, *screen.field, value);
+    };
+    return row;
+}
+
+SaveRow airCirculationRow()
+{
+    SaveRow row{QStringLiteral("air circulation pulse duration"), "PUT", airCirculationPath, true,
+                [](Session &session) -> Screen {
+                    ClimatePage *climate = openClimateTab(session);
+                    if (!climate)
+                        return {};
+                    // The air-circulation cards come with their own reply, after the indicator cards.
+                    ClimateAirCirculationCard *found = nullptr;
+                    QLineEdit *field = nullptr;
+                    waitUntil(
+                        [&] {
+                            for (ClimateAirCirculationCard *card : climate->airCirculationCards())
+                                if (auto *line = card->findChild<QLineEdit *>(QStringLiteral("airWorkValue")); card->isVisible() && line && line->isVisible()) {
+                                    found = card;
+                                    field = line;
+                                    return true;
+                                }
+                            return false;
+                        },
+                        slow);
+                    Screen screen = climateFieldScreen(session, found, field, airCirculationPath, &ClimatePageController::savingAirCirculationKeys);
+                    // The card draws its fields anew when it takes a model while none of them has
+                    // the focus: what it shows is its pulse field of the moment.
+                    screen.shows = [card = QPointer(found)] {
+                        auto *line = card ? card->findChild<QLineEdit *>(QStringLiteral("airWorkValue")) : nullptr;
+                        return line ? line->text() : QString();
+                    };
+                    return screen;
+                },
+                [](int run) { return QString::number(run + 20); },
+                [](const DemoBackendProcess &backend, const QString &value) {
+                    return backend.holds(QStringLiteral("\"pulse_duration\":\"00:%1:00\"").arg(value));
+                }};
+    row.showsFailure = showsOwnFailure;
+    row.putsBackWhen = [](const Screen &screen, const QString &) { return screen.fault->isForbidden(); };
     row.retry = [](Session &session, Screen &screen, const QString &value) {
         if (screen.fault->isForbidden())
             typeInto(session.app, *screen.field, value);
@@ -360,7 +354,8 @@ SaveRow climateTargetRow()
 
 QList<SaveRow> innerScreenRows()
 {
-    return {registryCellRow(), monitoringCellRow(), mapTitleRow(), stageLimitRow(), climateTargetRow(), climateRateRow()};
+    return {registryCellRow(), monitoringCellRow(), mapTitleRow(), stageLimitRow(),
+            climateTargetRow(), climateRateRow(), airCirculationRow()};
 }
 
 } // namespace fault_table

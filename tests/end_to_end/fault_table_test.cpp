@@ -102,10 +102,13 @@ int valueIndex(const QString &fault, bool tokenExpires)
 
 // The texts a person reads under the root (labels, clamped texts, fields), leaving out the
 // widgets the row expects to change: the edited field and the save state.
-QStringList textsOnScreen(QWidget &root, const QList<QPointer<QWidget>> &leftOut)
+QStringList textsOnScreen(QWidget &root, const QList<QPointer<QWidget>> &leftOut, const QString &leftOutName)
 {
-    const auto isLeftOut = [&leftOut](const QWidget *widget) {
-        return std::any_of(leftOut.begin(), leftOut.end(),
+    // A left-out widget drawn anew since (a card that builds its fields again) is left out by
+    // its name.
+    const auto isLeftOut = [&](const QWidget *widget) {
+        return (!leftOutName.isEmpty() && widget->objectName() == leftOutName)
+            || std::any_of(leftOut.begin(), leftOut.end(),
                            [widget](const QPointer<QWidget> &out) { return out && (out == widget || out->isAncestorOf(widget)); });
     };
     QStringList texts;
@@ -200,6 +203,7 @@ void click(QWidget *widget)
 void typeInto(RunningApp &app, QWidget &field, const QString &text)
 {
     app.window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&app.window);
     QTest::mouseClick(&field, Qt::LeftButton, {}, field.rect().center());
     QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(&field, text);
@@ -208,6 +212,7 @@ void typeInto(RunningApp &app, QWidget &field, const QString &text)
 void editAgain(RunningApp &app, QWidget &field, const QString &value)
 {
     app.window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&app.window);
     QTest::mouseClick(&field, Qt::LeftButton, {}, field.rect().center());
     QTest::keyClick(&field, Qt::Key_End);
     QTest::keyClick(&field, Qt::Key_Backspace);
@@ -448,10 +453,10 @@ private slots:
         Screen screen = save->reach(*_session);
         QVERIFY2((screen.field || screen.shows) && screen.scope, "the screen was not reached");
         screen.fault = _kind;
-        const auto othersOnScreen = [&screen] {
+        const auto othersOnScreen = [&screen, fieldName = screen.field ? screen.field->objectName() : QString()] {
             QList<QPointer<QWidget>> leftOut{QPointer<QWidget>(screen.field), QPointer<QWidget>(screen.saveState)};
             leftOut.append(screen.changing);
-            return textsOnScreen(*screen.scope, leftOut);
+            return textsOnScreen(*screen.scope, leftOut, fieldName);
         };
         const QStringList before = othersOnScreen();
         const QString shownBefore = shownValue(screen);
@@ -470,8 +475,11 @@ private slots:
             if (save->savesWithButton)
                 click(screen.saveButton);
         }
-        QVERIFY2(waitUntil([&] { return (screen.field || screen.shows) && save->showsFailure(screen); }, slow),
+        // A client that sends a dropped request again on its own gives up only after a while.
+        QVERIFY2(waitUntil([&] { return (screen.field || screen.shows) && save->showsFailure(screen); }, 2 * slow),
                  screen.field || screen.shows ? "the failed save did not show its failure" : "the failed save took the edit off the screen");
+        // Taken as the failure shows: the screen decided then whether it keeps the typing.
+        const bool putsBack = save->putsBack || (save->putsBackWhen && save->putsBackWhen(screen, value));
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             QTest::qWait(300); // the page's slide and the overlay's fade
             static const QRegularExpression notInAName(QStringLiteral("[^a-z]+"));
@@ -483,7 +491,6 @@ private slots:
         QVERIFY(_faults->cancelAll());
         // The edit is still on the screen, or (where the screen puts the value back on a
         // failure) what the screen showed before it.
-        const bool putsBack = save->putsBack || (save->putsBackWhenForbidden && _kind->isForbidden());
         QCOMPARE(shownValue(screen), putsBack ? shownBefore : value);
         if (_kind->isRefusal()) {
             QTest::qWait(refusalWatchMs);
@@ -580,7 +587,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(_root.isValid());
-        startBackend(QStringLiteral("3600"));
     }
 
     void everySaveSurvivesEachFault_data()
@@ -593,6 +599,8 @@ private slots:
     void everySaveSurvivesEachFault()
     {
         QFETCH(QString, fault);
+        if (!_backend)
+            startBackend(QStringLiteral("3600"));
         runTable(fault, 0);
     }
 

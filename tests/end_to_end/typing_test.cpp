@@ -176,19 +176,7 @@ public:
     }
 
     // North Greenhouse's climate tab with its zones shown.
-    ClimatePage *openClimateTab()
-    {
-        if (!openInnerPage(QStringLiteral("North Greenhouse"), ClimatePageController::climateTab))
-            return nullptr;
-        if (!waitUntil([] { return registry().isCreated<ClimatePageController>(); }, slow))
-            return nullptr;
-        auto *climate = registry().find<ClimatePageController>();
-        if (!waitUntil([climate] { return !climate->isLoading.value() && !climate->zones.value().isEmpty(); }, slow))
-            return nullptr;
-        ClimatePage *page = nullptr;
-        waitUntil([&] { return (page = shown<ClimatePage>(app.window)) && !page->indicatorCards().isEmpty(); }, slow);
-        return page;
-    }
+    ClimatePage *openClimateTab() { return FarmWay::openClimateTab(app.window, QStringLiteral("North Greenhouse")); }
 
     // The task editor opened from North Greenhouse's journal, as its add button does.
     AddTaskPageController *openTaskEditor()
@@ -207,34 +195,7 @@ public:
     }
 
     // The map of North Greenhouse's first section, in the editor inside the techmap tab.
-    ChooseStepController *openFirstMap()
-    {
-        auto *inner = openInnerPage(QStringLiteral("North Greenhouse"), InnerPageController::techmap);
-        if (!inner)
-            return nullptr;
-        const SectionModel first = inner->sections.value().first();
-        SectionCard *card = nullptr;
-        const auto firstCard = [&] {
-            for (SectionCard *candidate : app.window.findChildren<SectionCard *>())
-                if (candidate->isVisible() && candidate->section().id == first.id)
-                    return (card = candidate) != nullptr;
-            return false;
-        };
-        if (!waitUntil(firstCard, slow))
-            return nullptr;
-        QWidget *upper = card->upperPart();
-        QTest::mouseClick(upper, Qt::LeftButton, {}, QPoint(upper->width() / 3, upper->height() / 2));
-        if (!waitUntil([] { return registry().isCreated<ChooseStepController>(); }, slow))
-            return nullptr;
-        auto *editor = registry().find<ChooseStepController>();
-        if (!waitUntil([editor] {
-                return !editor->isPageLoading.value() && editor->techmap.value() && editor->techmap.value()->stages
-                    && !editor->techmap.value()->stages->isEmpty();
-            }, slow))
-            return nullptr;
-        QTest::qWait(1000); // the page's slide-in and its first-visit guides
-        return editor;
-    }
+    ChooseStepController *openFirstMap() { return FarmWay::openFirstMap(app.window, QStringLiteral("North Greenhouse")); }
 
     // A route of the crop choice over North Greenhouse, as its inner page opens it.
     bool openCropRoute(const QString &routeName)
@@ -337,35 +298,13 @@ QList<FieldRow> fieldRows()
          QStringLiteral("-b"), QStringLiteral("ed"), true},
         {QStringLiteral("monitoring: a number cell"), false,
          [](Session &session) -> QWidget * {
-             if (!session.openInnerPage(QStringLiteral("North Greenhouse"), MonitoringTableController::monitoringTabIndex))
+             // The cell clicked as a person clicks it: its editor opens over it.
+             const std::optional<MonitoringCellSpot> spot = session.firstEmptyMonitoringCell(session.app.window, QStringLiteral("North Greenhouse"));
+             if (!spot)
                  return nullptr;
-             if (!waitUntil([] { return registry().isCreated<MonitoringTableController>(); }, slow))
-                 return nullptr;
-             auto *monitoring = registry().find<MonitoringTableController>();
-             if (!waitUntil([monitoring] { return !monitoring->isLoading.value() && monitoring->uiState.value() == MonitoringUiState::ready; }, slow))
-                 return nullptr;
-             MonitoringGrid *grid = nullptr;
-             if (!waitUntil([&] { return (grid = shown<MonitoringGrid>(session.app.window)) != nullptr; }, slow))
-                 return nullptr;
-             // The first editable number cell in sight of a day with no value yet, clicked as a
-             // person clicks it: its editor opens over it.
-             const QList<monitoring_geometry::BodyEntry> &entries = grid->entries();
-             const QList<QDate> days = monitoring->days.value();
-             for (int i = 0; i < entries.size(); ++i) {
-                 const MonitoringRow row = monitoring->rows.value().value(entries[i].rowIndex);
-                 if (!row.indicator || row.indicator->kind != MonitoringCellKind::number || row.indicator->isAutomatic)
-                     continue;
-                 for (int day = 0; day < days.size(); ++day) {
-                     const MonitoringGrid::Cell cell{i, day};
-                     const QPoint centre = grid->cellRect(cell).center().toPoint();
-                     if (monitoring->getValue(row.key, days[day]) || !grid->isEditable(cell) || !grid->visibleRegion().contains(centre))
-                         continue;
-                     QTest::mouseClick(grid, Qt::LeftButton, {}, centre);
-                     widget_helpers::settle();
-                     return isEditor(grid->editor()) ? grid->editor() : nullptr;
-                 }
-             }
-             return nullptr;
+             QTest::mouseClick(spot->grid, Qt::LeftButton, {}, spot->centre);
+             widget_helpers::settle();
+             return isEditor(spot->grid->editor()) ? spot->grid->editor() : nullptr;
          },
          QStringLiteral("23"), QStringLiteral(".7"), true,
          [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }},
