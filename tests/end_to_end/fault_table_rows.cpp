@@ -305,6 +305,17 @@ SaveRow climateTargetRow()
     return row;
 }
 
+// The pulse duration field an air-circulation card shows (one it drew before may wait for its
+// deletion).
+QLineEdit *shownPulseField(QWidget *card)
+{
+    if (card)
+        for (QLineEdit *line : card->findChildren<QLineEdit *>(QStringLiteral("airWorkValue")))
+            if (line->isVisible())
+                return line;
+    return nullptr;
+}
+
 SaveRow airCirculationRow()
 {
     SaveRow row{QStringLiteral("air circulation pulse duration"), "PUT", airCirculationPath, true,
@@ -329,8 +340,8 @@ SaveRow airCirculationRow()
                     Screen screen = climateFieldScreen(session, found, field, airCirculationPath, &ClimatePageController::savingAirCirculationKeys);
                     // The card draws its fields anew when it takes a model while none of them has
                     // the focus: what it shows is its pulse field of the moment.
-                    screen.shows = [card = QPointer(found)] {
-                        auto *line = card ? card->findChild<QLineEdit *>(QStringLiteral("airWorkValue")) : nullptr;
+                    screen.shows = [card = QPointer<QWidget>(found)] {
+                        QLineEdit *line = shownPulseField(card);
                         return line ? line->text() : QString();
                     };
                     return screen;
@@ -341,11 +352,16 @@ SaveRow airCirculationRow()
                 }};
     row.showsFailure = showsOwnFailure;
     row.putsBackWhen = [](const Screen &screen, const QString &) { return screen.fault->isForbidden(); };
+    // The next edit, in the pulse field the card shows now (it draws its fields anew when it
+    // takes a model while none of them has the focus, as after the no-access pop-up).
     row.retry = [](Session &session, Screen &screen, const QString &value) {
+        QLineEdit *field = shownPulseField(screen.scope);
+        if (!field)
+            return;
         if (screen.fault->isForbidden())
-            typeInto(session.app, *screen.field, value);
+            typeInto(session.app, *field, value);
         else
-            editAgain(session.app, *screen.field, value);
+            editAgain(session.app, *field, value);
     };
     return row;
 }
