@@ -26,6 +26,9 @@
 #include "platform/navigation/navigator.h"
 #include "registration/application/code_validator.h"
 #include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/application/stage_editor/stage_limit_form.h"
+#include "tech_maps/presentation/stage_editor/change_step_page.h"
+#include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -560,6 +563,27 @@ ChooseStepController *FarmWay::openFirstMap(QWidget &window, const QString &area
         return nullptr;
     QTest::qWait(1000); // the page's slide-in and its first-visit guides
     return editor;
+}
+
+ChangeStepForm *FarmWay::openStageWithDecimalLimit(QWidget &window, const QString &areaName, QString &limitKey)
+{
+    ChooseStepController *editor = openFirstMap(window, areaName);
+    if (!editor)
+        return nullptr;
+    const TechmapModel map = *editor->techmap.value();
+    for (const StageModel &stage : *map.stages) {
+        for (const QString &key : StageLimitForm::editableKeys()) {
+            const std::optional<StageMinMax> limit = stage.limits.value(key);
+            if (!StageLimitForm::isDecimalKey(key) || !limit || !limit->min || !limit->max)
+                continue;
+            ItemEditorSheets::openStageEditor(stage, map, false);
+            ChangeStepForm *form = nullptr;
+            waitUntil([&] { return (form = shown<ChangeStepForm>(window)) != nullptr; }, slow);
+            limitKey = key;
+            return form;
+        }
+    }
+    return nullptr;
 }
 
 std::optional<MonitoringCellSpot> FarmWay::firstEmptyMonitoringCell(QWidget &window, const QString &areaName)

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class ChangeStepForm;
 class ChooseStepController;
 class ClimatePage;
 class ControllerRegistry;
@@ -216,6 +217,10 @@ public:
     // The map editor of the growing area's first section, inside the techmap tab, with the
     // map's stages loaded and the page's first-visit guides past; nullptr when it did not come.
     ChooseStepController *openFirstMap(QWidget &window, const QString &areaName);
+    // The stage sheet over that map, opened on the first stage that holds a decimal limit on
+    // both sides (a pair with one side only is never sent), whose key `limitKey` takes;
+    // nullptr when it did not come.
+    ChangeStepForm *openStageWithDecimalLimit(QWidget &window, const QString &areaName, QString &limitKey);
     // The growing area's monitoring tab, loaded, and its first editable number cell in sight
     // of a day with no value yet; none when there is no such cell.
     std::optional<MonitoringCellSpot> firstEmptyMonitoringCell(QWidget &window, const QString &areaName);

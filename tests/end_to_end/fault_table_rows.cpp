@@ -22,11 +22,9 @@
 #include "platform/controllers/controller_registry.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/choose_step_controller.h"
-#include "tech_maps/application/stage_editor/stage_limit_form.h"
 #include "tech_maps/presentation/choose_step_large_layout.h"
 #include "tech_maps/presentation/stage_card.h"
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
-#include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
 #include "tech_maps/presentation/techmap_header.h"
 
 #include <QLineEdit>
@@ -186,35 +184,18 @@ SaveRow stageLimitRow()
 {
     SaveRow row{QStringLiteral("stage limit"), "PUT", QStringLiteral("/farm/api/v1/stages/{}"), true,
                 [](Session &session) -> Screen {
-                    ChooseStepController *editor = openFirstMap(session);
-                    if (!editor)
+                    QString key;
+                    ChangeStepForm *form = session.openStageWithDecimalLimit(session.app.window, northGreenhouse, key);
+                    StageRedactorAdditionalAppBar *header = nullptr;
+                    if (!form || !waitUntil([&] { return (header = shown<StageRedactorAdditionalAppBar>(session.app.window)) != nullptr; }, slow))
                         return {};
-                    // A decimal limit the stage holds on both sides: a pair with one side only is never sent.
-                    const TechmapModel map = *editor->techmap.value();
-                    for (const StageModel &stage : *map.stages) {
-                        for (const QString &key : StageLimitForm::editableKeys()) {
-                            const std::optional<StageMinMax> limit = stage.limits.value(key);
-                            if (!StageLimitForm::isDecimalKey(key) || !limit || !limit->min || !limit->max)
-                                continue;
-                            ItemEditorSheets::openStageEditor(stage, map, false);
-                            ChangeStepForm *form = nullptr;
-                            StageRedactorAdditionalAppBar *header = nullptr;
-                            if (!waitUntil([&] {
-                                    form = shown<ChangeStepForm>(session.app.window);
-                                    header = shown<StageRedactorAdditionalAppBar>(session.app.window);
-                                    return form && header;
-                                }, slow))
-                                return {};
-                            Screen screen{form, form->limitField(key, true), nullptr, nullptr};
-                            screen.changing.append(header);
-                            screen.failed = [bar = QPointer(header)](const FaultKind &) {
-                                return bar && bar->status() == StageRedactorAdditionalAppBar::Status::failed
-                                    && bar->retryButton() && bar->retryButton()->isVisible();
-                            };
-                            return screen;
-                        }
-                    }
-                    return {};
+                    Screen screen{form, form->limitField(key, true), nullptr, nullptr};
+                    screen.changing.append(header);
+                    screen.failed = [bar = QPointer(header)](const FaultKind &) {
+                        return bar && bar->status() == StageRedactorAdditionalAppBar::Status::failed
+                            && bar->retryButton() && bar->retryButton()->isVisible();
+                    };
+                    return screen;
                 },
                 [](int run) { return QStringLiteral("%1.25").arg(run + 90); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }};

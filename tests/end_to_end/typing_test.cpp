@@ -367,23 +367,9 @@ QList<FieldRow> fieldRows()
          QStringLiteral("4"), QStringLiteral("7"), true, {}, true, QStringLiteral("\"pulse_duration\":\"00:47:00\"")},
         {QStringLiteral("technological map: stage limit"), false,
          [](Session &session) -> QWidget * {
-             ChooseStepController *editor = session.openFirstMap();
-             if (!editor)
-                 return nullptr;
-             // A decimal limit the stage holds on both sides: a pair with one side only is never sent.
-             const TechmapModel map = *editor->techmap.value();
-             for (const StageModel &stage : *map.stages) {
-                 for (const QString &key : StageLimitForm::editableKeys()) {
-                     const std::optional<StageMinMax> limit = stage.limits.value(key);
-                     if (!StageLimitForm::isDecimalKey(key) || !limit || !limit->min || !limit->max)
-                         continue;
-                     ItemEditorSheets::openStageEditor(stage, map, false);
-                     ChangeStepForm *form = nullptr;
-                     waitUntil([&] { return (form = shown<ChangeStepForm>(session.app.window)) != nullptr; }, slow);
-                     return form ? form->limitField(key, true) : nullptr;
-                 }
-             }
-             return nullptr;
+             QString key;
+             ChangeStepForm *form = session.openStageWithDecimalLimit(session.app.window, QStringLiteral("North Greenhouse"), key);
+             return form ? form->limitField(key, true) : nullptr;
          },
          QStringLiteral("9"), QStringLiteral("7.25"), true, {}, true, QStringLiteral("97.25")},
         {QStringLiteral("technological map: title"), false,
