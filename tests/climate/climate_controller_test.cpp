@@ -331,7 +331,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value(); }, 5000));
     }
 
-    // After a failure the retry shows saving, then saved, and nothing 2 s later.
+    // After a failure the retry sends the rates that failed (the zone shows the confirmed
+    // ones meanwhile) and shows saving, then saved, and nothing 2 s later.
     void retryAfterAFailedRateSave()
     {
         start();
@@ -349,6 +350,10 @@ private slots:
         QVERIFY(_climate->isRateSaving("z1", temperature));
         QVERIFY(QTest::qWaitFor([&] { return _climate->isRateSaved("z1", temperature); }, 5000));
         QVERIFY(!_climate->isRateSaving("z1", temperature));
+        QCOMPARE(puts().size(), 2);
+        QCOMPARE(field(puts().last(), "increase_rate").toDouble(), 7.0);
+        QCOMPARE(field(puts().last(), "decrease_rate").toDouble(), 8.0);
+        QCOMPARE(shown().increaseRate, 7.0);
         advance(1999ms);
         QVERIFY(_climate->isRateSaved("z1", temperature));
         advance(1ms);

@@ -45,6 +45,7 @@ using namespace demo_harness;
 namespace {
 
 const QString email = QStringLiteral("grower@farm.test");
+const QString northGreenhouse = QStringLiteral("North Greenhouse");
 
 // Past every screen's autosave pause (at most 700 ms) and the reply of the save it sends.
 constexpr int pastTheAutosave = 2500;
@@ -144,7 +145,7 @@ public:
     // climate tab; its zone and type are kept for heldClimateDayTarget().
     QLineEdit *manualClimateDayTarget()
     {
-        if (!openClimateTab(app.window))
+        if (!openClimateTab(app.window, northGreenhouse))
             return nullptr;
         QLineEdit *found = nullptr;
         waitUntil([&] {
@@ -167,7 +168,7 @@ public:
     // both sides, in the stage editor's sheet; its key is kept for heldStageLimit().
     QLineEdit *stageLimit()
     {
-        ChangeStepForm *form = openStageWithADecimalLimit(app.window, _limitKey);
+        ChangeStepForm *form = openStageWithDecimalLimit(app.window, northGreenhouse, _limitKey);
         return form ? form->limitField(_limitKey, false) : nullptr;
     }
 
@@ -179,7 +180,7 @@ public:
     // The yield's lower value of North Greenhouse's first map, in its editor's sheet.
     QLineEdit *yieldMin()
     {
-        ChooseStepController *editor = openFirstMap(app.window);
+        ChooseStepController *editor = openFirstMap(app.window, northGreenhouse);
         if (!editor)
             return nullptr;
         ItemEditorSheets::openKindSignsEditor(*editor->techmap.value(), false);
@@ -302,7 +303,7 @@ FieldRow yieldRow()
 FieldRow airCirculationRow()
 {
     return {QStringLiteral("climate: an air-circulation work duration"),
-            [](Session &session) { return session.airCirculationWorkField(session.app.window); }, {}, {}, false};
+            [](Session &session) { return session.airCirculationWorkField(session.app.window, northGreenhouse); }, {}, {}, false};
 }
 
 FieldRow fieldRow(int field)

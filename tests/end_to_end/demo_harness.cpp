@@ -12,8 +12,10 @@
 #include "inner_page/climate/presentation/climate_page.h"
 #include "inner_page/climate/presentation/widgets/climate_air_circulation_card.h"
 #include "inner_page/inner_page_controller.h"
-#include "platform/overlay/overlay_entry.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 #include "inner_page/page/techmap/views/section_card.h"
+#include "platform/overlay/overlay_entry.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/email_validator.h"
@@ -499,23 +501,9 @@ InnerGrowingAreaPageController *FarmWay::openInnerPage(const QString &name, int 
     return inner;
 }
 
-ClimatePage *FarmWay::openClimateTab(QWidget &window)
+QLineEdit *FarmWay::airCirculationWorkField(QWidget &window, const QString &areaName)
 {
-    if (!openInnerPage(QStringLiteral("North Greenhouse"), ClimatePageController::climateTab))
-        return nullptr;
-    if (!waitUntil([] { return registry().isCreated<ClimatePageController>(); }, slow))
-        return nullptr;
-    auto *climate = registry().find<ClimatePageController>();
-    if (!waitUntil([climate] { return !climate->isLoading.value() && !climate->zones.value().isEmpty(); }, slow))
-        return nullptr;
-    ClimatePage *page = nullptr;
-    waitUntil([&] { return (page = shown<ClimatePage>(window)) && !page->indicatorCards().isEmpty(); }, slow);
-    return page;
-}
-
-QLineEdit *FarmWay::airCirculationWorkField(QWidget &window)
-{
-    ClimatePage *climate = openClimateTab(window);
+    ClimatePage *climate = openClimateTab(window, areaName);
     if (!climate)
         return nullptr;
     // The air-circulation cards come with their own reply, after the indicator cards.
@@ -531,9 +519,45 @@ QLineEdit *FarmWay::airCirculationWorkField(QWidget &window)
     return found;
 }
 
-ChooseStepController *FarmWay::openFirstMap(QWidget &window)
+QLineEdit *FarmWay::registryCellEditor(QWidget &window, const QString &areaName, const QString &columnKey)
 {
-    auto *inner = openInnerPage(QStringLiteral("North Greenhouse"), InnerPageController::techmap);
+    if (!openInnerPage(areaName, InnerPageController::registry))
+        return nullptr;
+    if (!waitUntil([] { return registry().isCreated<HouseholdRegistryTablePageController>(); }, slow))
+        return nullptr;
+    auto *table = registry().find<HouseholdRegistryTablePageController>();
+    if (!waitUntil([table] { return !table->isPageLoading.value() && table->registry.value(); }, slow))
+        return nullptr;
+    HouseholdRegistryGrid *grid = nullptr;
+    if (!waitUntil([&] { return (grid = shown<HouseholdRegistryGrid>(window)) != nullptr; }, slow))
+        return nullptr;
+    if (OverlayEntry *guide = grid->cultureGuide())
+        guide->close();
+    const QList<TableColumnInfo> columns = table->columns.value();
+    const auto column = std::find_if(columns.cbegin(), columns.cend(),
+                                     [&](const TableColumnInfo &each) { return each.key == columnKey; });
+    if (column == columns.cend() || !grid->table()->focusCell(0, int(column - columns.cbegin())))
+        return nullptr;
+    return grid->table()->editor();
+}
+
+ClimatePage *FarmWay::openClimateTab(QWidget &window, const QString &areaName)
+{
+    if (!openInnerPage(areaName, ClimatePageController::climateTab))
+        return nullptr;
+    if (!waitUntil([] { return registry().isCreated<ClimatePageController>(); }, slow))
+        return nullptr;
+    auto *climate = registry().find<ClimatePageController>();
+    if (!waitUntil([climate] { return !climate->isLoading.value() && !climate->zones.value().isEmpty(); }, slow))
+        return nullptr;
+    ClimatePage *page = nullptr;
+    waitUntil([&] { return (page = shown<ClimatePage>(window)) && !page->indicatorCards().isEmpty(); }, slow);
+    return page;
+}
+
+ChooseStepController *FarmWay::openFirstMap(QWidget &window, const QString &areaName)
+{
+    auto *inner = openInnerPage(areaName, InnerPageController::techmap);
     if (!inner)
         return nullptr;
     const SectionModel first = inner->sections.value().first();
@@ -560,47 +584,53 @@ ChooseStepController *FarmWay::openFirstMap(QWidget &window)
     return editor;
 }
 
-ChangeStepForm *FarmWay::openStageWithADecimalLimit(QWidget &window, QString &key)
+ChangeStepForm *FarmWay::openStageWithDecimalLimit(QWidget &window, const QString &areaName, QString &limitKey)
 {
-    ChooseStepController *editor = openFirstMap(window);
+    ChooseStepController *editor = openFirstMap(window, areaName);
     if (!editor)
         return nullptr;
     const TechmapModel map = *editor->techmap.value();
     for (const StageModel &stage : *map.stages) {
-        for (const QString &each : StageLimitForm::editableKeys()) {
-            const std::optional<StageMinMax> limit = stage.limits.value(each);
-            if (!StageLimitForm::isDecimalKey(each) || !limit || !limit->min || !limit->max)
+        for (const QString &key : StageLimitForm::editableKeys()) {
+            const std::optional<StageMinMax> limit = stage.limits.value(key);
+            if (!StageLimitForm::isDecimalKey(key) || !limit || !limit->min || !limit->max)
                 continue;
             ItemEditorSheets::openStageEditor(stage, map, false);
             ChangeStepForm *form = nullptr;
             waitUntil([&] { return (form = shown<ChangeStepForm>(window)) != nullptr; }, slow);
-            key = each;
+            limitKey = key;
             return form;
         }
     }
     return nullptr;
 }
 
-QLineEdit *FarmWay::registryCellEditor(QWidget &window, const QString &areaName, const QString &columnKey)
+std::optional<MonitoringCellSpot> FarmWay::firstEmptyMonitoringCell(QWidget &window, const QString &areaName)
 {
-    if (!openInnerPage(areaName, InnerPageController::registry))
-        return nullptr;
-    if (!waitUntil([] { return registry().isCreated<HouseholdRegistryTablePageController>(); }, slow))
-        return nullptr;
-    auto *table = registry().find<HouseholdRegistryTablePageController>();
-    if (!waitUntil([table] { return !table->isPageLoading.value() && table->registry.value(); }, slow))
-        return nullptr;
-    HouseholdRegistryGrid *grid = nullptr;
-    if (!waitUntil([&] { return (grid = shown<HouseholdRegistryGrid>(window)) != nullptr; }, slow))
-        return nullptr;
-    if (OverlayEntry *guide = grid->cultureGuide())
-        guide->close();
-    const QList<TableColumnInfo> columns = table->columns.value();
-    const auto column = std::find_if(columns.cbegin(), columns.cend(),
-                                     [&](const TableColumnInfo &each) { return each.key == columnKey; });
-    if (column == columns.cend() || !grid->table()->focusCell(0, int(column - columns.cbegin())))
-        return nullptr;
-    return grid->table()->editor();
+    if (!openInnerPage(areaName, MonitoringTableController::monitoringTabIndex))
+        return std::nullopt;
+    if (!waitUntil([] { return registry().isCreated<MonitoringTableController>(); }, slow))
+        return std::nullopt;
+    auto *monitoring = registry().find<MonitoringTableController>();
+    if (!waitUntil([monitoring] { return !monitoring->isLoading.value() && monitoring->uiState.value() == MonitoringUiState::ready; }, slow))
+        return std::nullopt;
+    MonitoringGrid *grid = nullptr;
+    if (!waitUntil([&] { return (grid = shown<MonitoringGrid>(window)) != nullptr; }, slow))
+        return std::nullopt;
+    const QList<monitoring_geometry::BodyEntry> &entries = grid->entries();
+    const QList<QDate> days = monitoring->days.value();
+    for (int i = 0; i < entries.size(); ++i) {
+        const MonitoringRow row = monitoring->rows.value().value(entries[i].rowIndex);
+        if (!row.indicator || row.indicator->kind != MonitoringCellKind::number || row.indicator->isAutomatic)
+            continue;
+        for (int day = 0; day < days.size(); ++day) {
+            const MonitoringGrid::Cell cell{i, day};
+            const QPoint centre = grid->cellRect(cell).center().toPoint();
+            if (!monitoring->getValue(row.key, days[day]) && grid->isEditable(cell) && grid->visibleRegion().contains(centre))
+                return MonitoringCellSpot{grid, row.key, days[day], centre};
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace demo_harness

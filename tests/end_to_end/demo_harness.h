@@ -7,6 +7,8 @@
 #include "main_window.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QPoint>
 #include <QCoroTask>
 #include <QObject>
 #include <QProcess>
@@ -24,6 +26,7 @@ class ChooseStepController;
 class ClimatePage;
 class ControllerRegistry;
 class InnerGrowingAreaPageController;
+class MonitoringGrid;
 class MainMenuController;
 class QLineEdit;
 class QTemporaryDir;
@@ -185,6 +188,14 @@ private:
 // run fails or does not end in time, with the end of its output.
 QByteArray runThisExecutable(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs);
 
+// A cell of the monitoring grid: the grid, the parameter and day of the cell, its centre.
+struct MonitoringCellSpot {
+    MonitoringGrid *grid = nullptr;
+    QString parameterKey;
+    QDate day;
+    QPoint centre;
+};
+
 // The way from wherever the application stands to the screens of the farm, as a person takes
 // it: back to the main menu, into a growing area's inner page on a tab.
 class FarmWay {
@@ -197,20 +208,25 @@ public:
     // The inner page of a seeded growing area, loaded, on the given tab; nullptr when it did
     // not come.
     InnerGrowingAreaPageController *openInnerPage(const QString &name, int tab);
-    // North Greenhouse's climate tab with its zones shown; nullptr when it did not come.
-    ClimatePage *openClimateTab(QWidget &window);
-    // The work duration of the first air-circulation card shown there, editable; nullptr
-    // when it did not come.
-    QLineEdit *airCirculationWorkField(QWidget &window);
-    // The map of North Greenhouse's first section, in the editor inside the techmap tab, as a
-    // click on the section's card opens it; nullptr when it did not come.
-    ChooseStepController *openFirstMap(QWidget &window);
-    // There, the stage editor's sheet of the first stage holding a decimal limit on both sides
-    // (a pair with one side only is never sent), and that limit's key; nullptr when none came.
-    ChangeStepForm *openStageWithADecimalLimit(QWidget &window, QString &key);
+    // The work duration of the first air-circulation card shown on the growing area's climate
+    // tab, editable; nullptr when it did not come.
+    QLineEdit *airCirculationWorkField(QWidget &window, const QString &areaName);
     // The editor of a registry cell of the growing area's first row, focused, with the
     // culture guide closed; nullptr when it did not come.
     QLineEdit *registryCellEditor(QWidget &window, const QString &areaName, const QString &columnKey);
+    // The growing area's climate tab with its zones and indicator cards shown; nullptr when it
+    // did not come.
+    ClimatePage *openClimateTab(QWidget &window, const QString &areaName);
+    // The map editor of the growing area's first section, inside the techmap tab, with the
+    // map's stages loaded and the page's first-visit guides past; nullptr when it did not come.
+    ChooseStepController *openFirstMap(QWidget &window, const QString &areaName);
+    // The stage sheet over that map, opened on the first stage that holds a decimal limit on
+    // both sides (a pair with one side only is never sent), whose key `limitKey` takes;
+    // nullptr when it did not come.
+    ChangeStepForm *openStageWithDecimalLimit(QWidget &window, const QString &areaName, QString &limitKey);
+    // The growing area's monitoring tab, loaded, and its first editable number cell in sight
+    // of a day with no value yet; none when there is no such cell.
+    std::optional<MonitoringCellSpot> firstEmptyMonitoringCell(QWidget &window, const QString &areaName);
 
 private:
     InnerPageOpener _pages;

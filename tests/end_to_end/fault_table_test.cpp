@@ -11,6 +11,7 @@
 // save, which must then wait for the one refresh and go through.
 
 #include "demo_harness.h"
+#include "fault_table.h"
 #include "widget_helpers.h"
 
 #include "common/pop_ups/one_button_dialogs.h"
@@ -52,6 +53,7 @@
 #include <optional>
 
 using namespace demo_harness;
+using namespace fault_table;
 
 namespace {
 
@@ -68,21 +70,6 @@ constexpr int slowReplyMs = 8000;
 constexpr int expiringTokenSeconds = 4;
 // How long a refused save is watched for a repeat the user did not ask for.
 constexpr int refusalWatchMs = 2500;
-
-// One kind of fault, as the backend is ordered to make it for the save's requests. A refusal
-// meets the first request only: a screen that sends it again on its own is caught by the count.
-// A failing backend fails the next requests, so that a client that tries again by itself (on a
-// dropped connection, a 5xx, a time-out) shows its failure once it gives up.
-struct FaultKind {
-    QString name;
-    QString fault; // the order's kind
-    int status = 0;
-    int delayMs = 0;
-
-    bool isRefusal() const { return status >= 400 && status < 500; }
-    bool isForbidden() const { return status == 403; }
-    int count() const { return isRefusal() ? 1 : 10; }
-};
 
 const QList<FaultKind> &faultKinds()
 {
@@ -113,21 +100,15 @@ int valueIndex(const QString &fault, bool tokenExpires)
     return faultIndex(fault) + (tokenExpires ? int(faultKinds().size()) : 0);
 }
 
-template<typename T>
-T *shown(QWidget &root)
-{
-    for (T *candidate : root.findChildren<T *>())
-        if (candidate->isVisible())
-            return candidate;
-    return nullptr;
-}
-
 // The texts a person reads under the root (labels, clamped texts, fields), leaving out the
 // widgets the row expects to change: the edited field and the save state.
-QStringList textsOnScreen(QWidget &root, const QList<QPointer<QWidget>> &leftOut)
+QStringList textsOnScreen(QWidget &root, const QList<QPointer<QWidget>> &leftOut, const QString &leftOutName)
 {
-    const auto isLeftOut = [&leftOut](const QWidget *widget) {
-        return std::any_of(leftOut.begin(), leftOut.end(),
+    // A left-out widget drawn anew since (a card that builds its fields again) is left out by
+    // its name.
+    const auto isLeftOut = [&](const QWidget *widget) {
+        return (!leftOutName.isEmpty() && widget->objectName() == leftOutName)
+            || std::any_of(leftOut.begin(), leftOut.end(),
                            [widget](const QPointer<QWidget> &out) { return out && (out == widget || out->isAncestorOf(widget)); });
     };
     QStringList texts;
@@ -197,30 +178,7 @@ ShownCounter<ResultBox> *failureOverlays = nullptr;
 
 } // namespace
 
-// The run's hold on the application: how a row reaches its screen.
-class Session : public FarmWay {
-public:
-    Session(RunningApp &app, DemoBackendProcess &backend)
-        : app(app)
-        , backend(backend)
-    {
-    }
-
-    RunningApp &app;
-    DemoBackendProcess &backend;
-};
-
-namespace {
-
-// A screen that saves, reached and shown: the field the row edits, the part of the window the
-// row looks at, and the save state or the button it has.
-struct Screen {
-    QPointer<QWidget> scope;
-    // A line, or a text edit of several lines.
-    QPointer<QWidget> field;
-    QPointer<AdditionalAppBarWithLoading> saveState;
-    QPointer<QWidget> saveButton;
-};
+namespace fault_table {
 
 QString fieldText(const QWidget *field)
 {
@@ -231,50 +189,65 @@ QString fieldText(const QWidget *field)
     return {};
 }
 
+QString shownValue(const Screen &screen)
+{
+    return screen.shows ? screen.shows() : fieldText(screen.field);
+}
+
 void click(QWidget *widget)
 {
     if (widget)
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
-// A save header's not-saved state with its retry.
+void typeInto(RunningApp &app, QWidget &field, const QString &text)
+{
+    app.window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&app.window);
+    QTest::mouseClick(&field, Qt::LeftButton, {}, field.rect().center());
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&field, text);
+}
+
+void editAgain(RunningApp &app, QWidget &field, const QString &value)
+{
+    app.window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&app.window);
+    QTest::mouseClick(&field, Qt::LeftButton, {}, field.rect().center());
+    QTest::keyClick(&field, Qt::Key_End);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClicks(&field, value.right(1));
+}
+
 bool showsNotSaved(const Screen &screen)
 {
     return screen.saveState && screen.saveState->saveText() == translate(QStringLiteral("not_saved"))
         && screen.saveState->retryButton() && screen.saveState->retryButton()->isVisible();
 }
 
+bool showsFailureOverlay(const Screen &screen)
+{
+    return failureOverlaysShown() > 0 && screen.scope && screen.scope->isVisible();
+}
+
+bool showsOwnFailure(const Screen &screen)
+{
+    return screen.failed && screen.fault && screen.failed(*screen.fault);
+}
+
+int failureOverlaysShown()
+{
+    return failureOverlays ? failureOverlays->count() : 0;
+}
+
+} // namespace fault_table
+
+namespace {
+
 bool isSaving(const Screen &screen)
 {
     return screen.saveState && screen.saveState->saveText() == translate(QStringLiteral("saving_changes"));
 }
-
-// The failure overlay over the screen, which stays with the edit.
-bool showsFailureOverlay(const Screen &screen)
-{
-    return failureOverlays && failureOverlays->count() > 0 && screen.scope && screen.scope->isVisible();
-}
-
-// One kind of save: the request it sends, how a person reaches and performs it, what the
-// screen shows when it failed, how the person tries again, and what the backend then holds.
-struct SaveRow {
-    QString name;
-    QByteArray method;
-    QString path;
-    // Whether the save's requests answer a 403 with the app's no-access pop-up.
-    bool noAccessPopUp;
-    std::function<Screen(Session &)> reach;
-    // The field's whole text in a run (`valueIndex`: each run saves a value of its own).
-    std::function<QString(int valueIndex)> value;
-    // Whether the backend holds the run's value where the row saved it.
-    std::function<bool(const DemoBackendProcess &, const QString &value)> stored;
-    // What sends the typed edit (its autosave when nothing) and sends it again after the
-    // failure (the save header's retry when nothing): the screen's save button.
-    bool savesWithButton = false;
-    // The failure state the screen shows.
-    std::function<bool(const Screen &)> showsFailure = showsNotSaved;
-    QSize window = wideWindow;
-};
 
 // A screen of the wide growing-area settings dialog with its save header, and the field on it
 // the pick finds.
@@ -310,7 +283,7 @@ const QString greenValleyFarm = QStringLiteral("Green Valley Farm");
 
 QList<SaveRow> saveRows()
 {
-    return {
+    QList<SaveRow> rows{
         {QStringLiteral("growing-area name, settings dialog"), "PUT", QStringLiteral("/farm/api/v1/growing-areas/{}"), false,
          [](Session &session) {
              return settingsDialogScreen(session, herbGrowBox, SettingsScreen::objectName,
@@ -402,6 +375,8 @@ QList<SaveRow> saveRows()
          [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }, true,
          showsFailureOverlay},
     };
+    rows.append(innerScreenRows());
+    return rows;
 }
 
 const SaveRow *rowNamed(const QString &name)
@@ -411,15 +386,6 @@ const SaveRow *rowNamed(const QString &name)
         if (row.name == name)
             return &row;
     return nullptr;
-}
-
-// Replaces the field's text as a person does: select all, type the new text.
-void typeInto(RunningApp &app, QWidget &field, const QString &text)
-{
-    app.window.activateWindow();
-    QTest::mouseClick(&field, Qt::LeftButton, {}, field.rect().center());
-    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(&field, text);
 }
 
 // Whatever the row opened over the page is closed (the dialog through its header's close).
@@ -485,11 +451,15 @@ private slots:
         widget_helpers::settle();
 
         Screen screen = save->reach(*_session);
-        QVERIFY2(screen.field && screen.scope, "the screen was not reached");
-        const auto othersOnScreen = [&screen] {
-            return textsOnScreen(*screen.scope, {QPointer<QWidget>(screen.field), QPointer<QWidget>(screen.saveState)});
+        QVERIFY2((screen.field || screen.shows) && screen.scope, "the screen was not reached");
+        screen.fault = _kind;
+        const auto othersOnScreen = [&screen, fieldName = screen.field ? screen.field->objectName() : QString()] {
+            QList<QPointer<QWidget>> leftOut{QPointer<QWidget>(screen.field), QPointer<QWidget>(screen.saveState)};
+            leftOut.append(screen.changing);
+            return textsOnScreen(*screen.scope, leftOut, fieldName);
         };
         const QStringList before = othersOnScreen();
+        const QString shownBefore = shownValue(screen);
         if (expiring) // the token of the last request expires before the save goes
             QTest::qWait(int(std::chrono::milliseconds(_tokenLifetime).count()) + 1000);
         const int refreshesBefore = _backend->requestsLogged("POST", refreshPath);
@@ -498,11 +468,18 @@ private slots:
         _noAccess->reset();
         _failureOverlays->reset();
 
-        typeInto(*_app, *screen.field, value);
-        if (save->savesWithButton)
-            click(screen.saveButton);
-        QVERIFY2(waitUntil([&] { return screen.field && save->showsFailure(screen); }, slow),
-                 screen.field ? "the failed save did not show its failure" : "the failed save took the edit off the screen");
+        if (screen.enter) {
+            screen.enter(value);
+        } else {
+            typeInto(*_app, *screen.field, value);
+            if (save->savesWithButton)
+                click(screen.saveButton);
+        }
+        // A client that sends a dropped request again on its own gives up only after a while.
+        QVERIFY2(waitUntil([&] { return (screen.field || screen.shows) && save->showsFailure(screen); }, 2 * slow),
+                 screen.field || screen.shows ? "the failed save did not show its failure" : "the failed save took the edit off the screen");
+        // Taken as the failure shows: the screen decided then whether it keeps the typing.
+        const bool putsBack = save->putsBack || (save->putsBackWhen && save->putsBackWhen(screen, value));
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             QTest::qWait(300); // the page's slide and the overlay's fade
             static const QRegularExpression notInAName(QStringLiteral("[^a-z]+"));
@@ -512,26 +489,33 @@ private slots:
         // What is left of an order (a client that sends a dropped request again on its own) is
         // not the row's business: the next save must meet a backend that works.
         QVERIFY(_faults->cancelAll());
-        QCOMPARE(fieldText(screen.field), value);
+        // The edit is still on the screen, or (where the screen puts the value back on a
+        // failure) what the screen showed before it.
+        QCOMPARE(shownValue(screen), putsBack ? shownBefore : value);
         if (_kind->isRefusal()) {
             QTest::qWait(refusalWatchMs);
             // Under an expired token the first one met its 401 and was sent again after the refresh.
             QCOMPARE(_backend->requestsLogged(save->method, save->path) - sentBefore, expiring ? 2 : 1);
-            QVERIFY(screen.field && save->showsFailure(screen));
+            if (save->failureStays)
+                QVERIFY(save->showsFailure(screen));
         }
         QCOMPARE(_noAccess->count(), popUpsExpected);
         closeNoAccessPopUps(*_noAccess);
-        QCOMPARE(othersOnScreen(), before);
+        QCOMPARE(othersOnScreen().join(u'|'), before.join(u'|'));
         if (expiring)
             QCOMPARE(_backend->requestsLogged("POST", refreshPath) - refreshesBefore, 1);
 
-        // The screen's retry (its header's, or its button again) sends the edit whole.
-        click(save->savesWithButton ? screen.saveButton.data() : screen.saveState->retryButton());
+        // The screen's next try (its header's retry, its button again, the next edit) sends
+        // the edit whole.
+        if (save->retry)
+            save->retry(*_session, screen, value);
+        else
+            click(save->savesWithButton ? screen.saveButton.data() : screen.saveState->retryButton());
         QVERIFY2(waitUntil([&] { return save->stored(*_backend, value); }, slow), qPrintable(value));
         QVERIFY(waitUntil([&] { return !isSaving(screen); }, slow));
         QVERIFY(!showsNotSaved(screen));
-        if (screen.field) // a page that closes once saved
-            QCOMPARE(fieldText(screen.field), value);
+        if (screen.field || screen.shows) // a page that closes once saved
+            QCOMPARE(shownValue(screen), value);
         QCOMPARE(_noAccess->count(), popUpsExpected);
         leave(screen);
         _app->window.resize(wideWindow);
@@ -603,7 +587,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(_root.isValid());
-        startBackend(QStringLiteral("3600"));
     }
 
     void everySaveSurvivesEachFault_data()
@@ -616,6 +599,8 @@ private slots:
     void everySaveSurvivesEachFault()
     {
         QFETCH(QString, fault);
+        if (!_backend)
+            startBackend(QStringLiteral("3600"));
         runTable(fault, 0);
     }
 

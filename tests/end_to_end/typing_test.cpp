@@ -170,6 +170,9 @@ public:
         return dialog;
     }
 
+    // North Greenhouse's climate tab with its zones shown.
+    ClimatePage *openClimateTab() { return FarmWay::openClimateTab(app.window, QStringLiteral("North Greenhouse")); }
+
     // The task editor opened from North Greenhouse's journal, as its add button does.
     AddTaskPageController *openTaskEditor()
     {
@@ -185,6 +188,9 @@ public:
             return nullptr;
         return registry().find<AddTaskPageController>();
     }
+
+    // The map of North Greenhouse's first section, in the editor inside the techmap tab.
+    ChooseStepController *openFirstMap() { return FarmWay::openFirstMap(app.window, QStringLiteral("North Greenhouse")); }
 
     // A route of the crop choice over North Greenhouse, as its inner page opens it.
     bool openCropRoute(const QString &routeName)
@@ -287,35 +293,13 @@ QList<FieldRow> fieldRows()
          QStringLiteral("-b"), QStringLiteral("ed"), true},
         {QStringLiteral("monitoring: a number cell"), false,
          [](Session &session) -> QWidget * {
-             if (!session.openInnerPage(QStringLiteral("North Greenhouse"), MonitoringTableController::monitoringTabIndex))
+             // The cell clicked as a person clicks it: its editor opens over it.
+             const std::optional<MonitoringCellSpot> spot = session.firstEmptyMonitoringCell(session.app.window, QStringLiteral("North Greenhouse"));
+             if (!spot)
                  return nullptr;
-             if (!waitUntil([] { return registry().isCreated<MonitoringTableController>(); }, slow))
-                 return nullptr;
-             auto *monitoring = registry().find<MonitoringTableController>();
-             if (!waitUntil([monitoring] { return !monitoring->isLoading.value() && monitoring->uiState.value() == MonitoringUiState::ready; }, slow))
-                 return nullptr;
-             MonitoringGrid *grid = nullptr;
-             if (!waitUntil([&] { return (grid = shown<MonitoringGrid>(session.app.window)) != nullptr; }, slow))
-                 return nullptr;
-             // The first editable number cell in sight of a day with no value yet, clicked as a
-             // person clicks it: its editor opens over it.
-             const QList<monitoring_geometry::BodyEntry> &entries = grid->entries();
-             const QList<QDate> days = monitoring->days.value();
-             for (int i = 0; i < entries.size(); ++i) {
-                 const MonitoringRow row = monitoring->rows.value().value(entries[i].rowIndex);
-                 if (!row.indicator || row.indicator->kind != MonitoringCellKind::number || row.indicator->isAutomatic)
-                     continue;
-                 for (int day = 0; day < days.size(); ++day) {
-                     const MonitoringGrid::Cell cell{i, day};
-                     const QPoint centre = grid->cellRect(cell).center().toPoint();
-                     if (monitoring->getValue(row.key, days[day]) || !grid->isEditable(cell) || !grid->visibleRegion().contains(centre))
-                         continue;
-                     QTest::mouseClick(grid, Qt::LeftButton, {}, centre);
-                     widget_helpers::settle();
-                     return isEditor(grid->editor()) ? grid->editor() : nullptr;
-                 }
-             }
-             return nullptr;
+             QTest::mouseClick(spot->grid, Qt::LeftButton, {}, spot->centre);
+             widget_helpers::settle();
+             return isEditor(spot->grid->editor()) ? spot->grid->editor() : nullptr;
          },
          QStringLiteral("23"), QStringLiteral(".7"), true,
          [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }},
@@ -343,13 +327,13 @@ QList<FieldRow> fieldRows()
          [](Session &) { launch(registry().find<AddTaskPageController>()->submit(), QStringLiteral("save the task")); }},
         {QStringLiteral("climate: day target"), true,
          [](Session &session) -> QWidget * {
-             ClimatePage *climate = session.openClimateTab(session.app.window);
+             ClimatePage *climate = session.openClimateTab();
              return climate ? climate->indicatorCards().at(0)->dayField()->editor() : nullptr;
          },
          QStringLiteral("2"), QStringLiteral("7"), true, {}, true, QStringLiteral("\"day_target\":27")},
         {QStringLiteral("climate: increase rate"), true,
          [](Session &session) -> QWidget * {
-             ClimatePage *climate = session.openClimateTab(session.app.window);
+             ClimatePage *climate = session.openClimateTab();
              if (!climate)
                  return nullptr;
              climate->indicatorCards().at(0)->showChangePlanDialog();
@@ -359,18 +343,18 @@ QList<FieldRow> fieldRows()
          },
          QStringLiteral("1"), QStringLiteral("4"), true, {}, true, QStringLiteral("\"increase_rate\":14")},
         {QStringLiteral("climate: air-circulation pulse duration"), true,
-         [](Session &session) -> QWidget * { return session.airCirculationWorkField(session.app.window); },
+         [](Session &session) -> QWidget * { return session.airCirculationWorkField(session.app.window, QStringLiteral("North Greenhouse")); },
          QStringLiteral("4"), QStringLiteral("7"), true, {}, true, QStringLiteral("\"pulse_duration\":\"00:47:00\"")},
         {QStringLiteral("technological map: stage limit"), false,
          [](Session &session) -> QWidget * {
              QString key;
-             ChangeStepForm *form = session.openStageWithADecimalLimit(session.app.window, key);
+             ChangeStepForm *form = session.openStageWithDecimalLimit(session.app.window, QStringLiteral("North Greenhouse"), key);
              return form ? form->limitField(key, true) : nullptr;
          },
          QStringLiteral("9"), QStringLiteral("7.25"), true, {}, true, QStringLiteral("97.25")},
         {QStringLiteral("technological map: title"), false,
          [](Session &session) -> QWidget * {
-             ChooseStepController *editor = session.openFirstMap(session.app.window);
+             ChooseStepController *editor = session.openFirstMap();
              if (!editor)
                  return nullptr;
              editor->startInlineTechmapTitleEdit();

@@ -434,6 +434,7 @@ void ClimatePageController::scheduleRateAutosave(const QString &zoneId, Automati
     _stopTimer(_rateSavedResetTimers, key);
     _removeKey(savedRateKeys, key);
     _removeKey(failedRateKeys, key);
+    _failedRates.erase(key);
     _startTimer(_rateAutosaveTimers, key, autosaveDelay, [this, type, zoneId] {
         launch(_saveRates(type, zoneId), QStringLiteral("climate rate save"));
     });
@@ -446,13 +447,24 @@ void ClimatePageController::retryRateSave(AutomationZoneIndicatorType type, cons
     _stopTimer(_rateSavedResetTimers, key);
     _removeKey(savedRateKeys, key);
     _removeKey(failedRateKeys, key);
+    // The failed save rolled the zone back: what goes again is the edit that failed.
+    if (const auto failed = _failedRates.find(key); failed != _failedRates.end()) {
+        if (const std::optional<AutomationZoneIndicatorModel> current = findIndicator(type, zoneId)) {
+            AutomationZoneIndicatorModel::Changes rates;
+            rates.increaseRate = failed->second.first;
+            rates.decreaseRate = failed->second.second;
+            _replaceIndicator(current->copyWith(rates), zoneId);
+        }
+        _failedRates.erase(failed);
+    }
     launch(_saveRates(type, zoneId), QStringLiteral("climate rate retry"));
 }
 
 QCoro::Task<> ClimatePageController::_saveRates(AutomationZoneIndicatorType type, QString zoneId)
 {
     const QString key = rateSaveKey(zoneId, type);
-    if (!findIndicator(type, zoneId))
+    const std::optional<AutomationZoneIndicatorModel> sent = findIndicator(type, zoneId);
+    if (!sent)
         co_return;
     _stopTimer(_rateSavedResetTimers, key);
     _removeKey(savedRateKeys, key);
@@ -463,9 +475,11 @@ QCoro::Task<> ClimatePageController::_saveRates(AutomationZoneIndicatorType type
     if (!alive())
         co_return;
     if (outcome == PartSave::saved) {
+        _failedRates.erase(key);
         _insertKey(savedRateKeys, key);
         _startTimer(_rateSavedResetTimers, key, savedStateDuration, [this, key] { _removeKey(savedRateKeys, key); });
     } else if (outcome == PartSave::failed) {
+        _failedRates.insert_or_assign(key, std::pair{sent->increaseRate, sent->decreaseRate});
         _insertKey(failedRateKeys, key);
     }
 }

@@ -188,6 +188,9 @@ private:
 
     std::map<QString, AutomationZoneIndicatorModel> _persistedIndicators;
     std::map<QString, AutomationZoneAirCirculationModel> _persistedAirCirculations;
+    // The rates of a failed rate save, by rate key: the zone shows the confirmed ones again,
+    // while the retry sends these (the grower's edit, still in the dialog's fields).
+    std::map<QString, std::pair<double, double>> _failedRates;
     Timers _targetAutosaveTimers;
     Timers _rateAutosaveTimers;
     Timers _airCirculationAutosaveTimers;

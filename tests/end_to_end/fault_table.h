@@ -1,0 +1,134 @@
+#pragma once
+
+// What the fault table's rows are made of: a kind of fault, a screen that saves as a row
+// reaches it, and the row itself (the request it sends, how a person makes, sees and tries
+// the save again). The rows live in more than one file; the runs in fault_table_test.cpp.
+
+#include "demo_harness.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class AdditionalAppBarWithLoading;
+class QWidget;
+
+namespace fault_table {
+
+using demo_harness::DemoBackendProcess;
+using demo_harness::RunningApp;
+
+// One kind of fault, as the backend is ordered to make it for the save's requests. A refusal
+// meets the first request only: a screen that sends it again on its own is caught by the count.
+// A failing backend fails the next requests, so that a client that tries again by itself (on a
+// dropped connection, a 5xx, a time-out) shows its failure once it gives up.
+struct FaultKind {
+    QString name;
+    QString fault; // the order's kind
+    int status = 0;
+    int delayMs = 0;
+
+    bool isRefusal() const { return status >= 400 && status < 500; }
+    bool isForbidden() const { return status == 403; }
+    int count() const { return isRefusal() ? 1 : 10; }
+};
+
+// The run's hold on the application: how a row reaches its screen.
+class Session : public demo_harness::FarmWay {
+public:
+    Session(RunningApp &app, DemoBackendProcess &backend)
+        : app(app)
+        , backend(backend)
+    {
+    }
+
+    RunningApp &app;
+    DemoBackendProcess &backend;
+};
+
+// A screen that saves, reached and shown: the field the row edits, the part of the window the
+// row looks at, and the save state or the button it has.
+struct Screen {
+    QPointer<QWidget> scope;
+    // A line, or a text edit of several lines.
+    QPointer<QWidget> field;
+    QPointer<AdditionalAppBarWithLoading> saveState;
+    QPointer<QWidget> saveButton;
+    // What the screen shows of the edited value where that is not the field's text (a table
+    // cell whose editor closes once the edit is made).
+    std::function<QString()> shows = {};
+    // How the edit is made where it is not typed into the field (a table cell: clicked, typed,
+    // left); the row sends it as below.
+    std::function<void(const QString &value)> enter = {};
+    // What the screen changes besides the field and the save state (a status line, a mark).
+    QList<QPointer<QWidget>> changing = {};
+    // The failure state as the screen holds it where the reach knows it best (a status line,
+    // a mark on a row, a save that came back with nothing to show), by the fault met.
+    std::function<bool(const FaultKind &)> failed = {};
+    // The fault the save meets, set before the save.
+    const FaultKind *fault = nullptr;
+};
+
+// --- the table's looks and steps, shared by the rows ---------------------------------------
+
+QString fieldText(const QWidget *field);
+// What the screen shows of the edited value.
+QString shownValue(const Screen &screen);
+void click(QWidget *widget);
+// Replaces the field's text as a person does: select all, type the new text. The window is
+// made active first: one that lost its activation to a dialog gone since takes the keys
+// without the focus, and the screens draw anew what has no focus.
+void typeInto(RunningApp &app, QWidget &field, const QString &text);
+// The next edit of a field that holds the value: its last character typed again.
+void editAgain(RunningApp &app, QWidget &field, const QString &value);
+// A save header's not-saved state with its retry.
+bool showsNotSaved(const Screen &screen);
+// The failure overlay over the screen, which stays with the edit.
+bool showsFailureOverlay(const Screen &screen);
+// The screen's own failure state (`Screen::failed`).
+bool showsOwnFailure(const Screen &screen);
+// How many failure overlays showed since the save.
+int failureOverlaysShown();
+
+// One kind of save: the request it sends, how a person reaches and performs it, what the
+// screen shows when it failed, how the person tries again, and what the backend then holds.
+struct SaveRow {
+    QString name;
+    QByteArray method;
+    QString path;
+    // Whether the save's requests answer a 403 with the app's no-access pop-up.
+    bool noAccessPopUp;
+    std::function<Screen(Session &)> reach;
+    // The field's whole text in a run (`valueIndex`: each run saves a value of its own).
+    std::function<QString(int valueIndex)> value;
+    // Whether the backend holds the run's value where the row saved it.
+    std::function<bool(const DemoBackendProcess &, const QString &value)> stored;
+    // What sends the typed edit (its autosave when nothing) and sends it again after the
+    // failure (the save header's retry when nothing): the screen's save button.
+    bool savesWithButton = false;
+    // The failure state the screen shows.
+    std::function<bool(const Screen &)> showsFailure = showsNotSaved;
+    QSize window = demo_harness::wideWindow;
+    // The screen puts back what it showed before when the save failed (the edit is not kept:
+    // the next try is the edit made again).
+    bool putsBack = false;
+    // When the screen puts back what it showed before, where only some failures do: a screen
+    // that keeps the typing of a field only while the field has the focus, which the no-access
+    // pop-up takes (the grower's role may not make the change) and a notice may take.
+    std::function<bool(const Screen &, const QString &value)> putsBackWhen = {};
+    // The failure state stays until the next try (a status that goes after a moment does not:
+    // it is looked for once).
+    bool failureStays = true;
+    // The next try the screen offers where it is not the header's retry or the save button
+    // (the next edit, a mark on the row, a resend of its own).
+    std::function<void(Session &, Screen &, const QString &value)> retry = {};
+};
+
+// The rows of the farm's inner screens (tables, climate, the map editor).
+QList<SaveRow> innerScreenRows();
+
+} // namespace fault_table

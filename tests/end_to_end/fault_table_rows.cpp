@@ -1,0 +1,358 @@
+// The fault table's rows of the farm's inner screens: the registry and monitoring tables, the
+// climate tab and the map editor. Each reaches its screen as a person does and says how that
+// screen shows a failed save and how it is tried again.
+
+#include "fault_table.h"
+#include "widget_helpers.h"
+
+#include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
+#include "household_registry/household_registry_table/household_registry_grid.h"
+#include "household_registry/household_registry_table/household_registry_table_page_controller.h"
+#include "household_registry/household_registry_table/resizable_editable_table.h"
+#include "inner_page/climate/application/climate_page_controller.h"
+#include "inner_page/climate/presentation/climate_page.h"
+#include "inner_page/climate/presentation/dialogs/climate_targets_dialog.h"
+#include "inner_page/climate/presentation/widgets/climate_air_circulation_card.h"
+#include "inner_page/climate/presentation/widgets/climate_controls.h"
+#include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
+#include "inner_page/inner_page_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "platform/controllers/controller_registry.h"
+#include "platform/translations/translations.h"
+#include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/stage_card.h"
+#include "tech_maps/presentation/stage_editor/change_step_page.h"
+#include "tech_maps/presentation/techmap_header.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+using namespace demo_harness;
+
+namespace fault_table {
+
+namespace {
+
+const QString northGreenhouse = QStringLiteral("North Greenhouse");
+
+// How often the backend logged the save's request: a save that came back failed shows
+// nothing on some screens but the end of its saving.
+std::function<int()> requestCount(const DemoBackendProcess &backend, const QByteArray &method, const QString &path)
+{
+    return [&backend, method, path] { return backend.requestsLogged(method, path); };
+}
+
+void clickAt(QWidget *widget, QPoint at)
+{
+    if (widget)
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+ClimatePage *openClimateTab(Session &session)
+{
+    return session.openClimateTab(session.app.window, northGreenhouse);
+}
+
+ChooseStepController *openFirstMap(Session &session)
+{
+    return session.openFirstMap(session.app.window, northGreenhouse);
+}
+
+const QString registryRowPath = QStringLiteral("/farm/api/v1/registries/{}/rows/{}");
+const QString monitoringEntryPath = QStringLiteral("/farm/api/v1/monitoring-tables/{}/parameters/{}/entries/{}");
+const QString indicatorPath = QStringLiteral("/scada/api/v1/automation-zones/{}/indicators/{}");
+const QString airCirculationPath = QStringLiteral("/scada/api/v1/automation-zones/{}/air-circulation");
+
+SaveRow registryCellRow()
+{
+    static const QString column = QStringLiteral("vegetable_batch");
+    SaveRow row{QStringLiteral("registry cell"), "PUT", registryRowPath, false,
+                [](Session &session) -> Screen {
+                    QLineEdit *editor = session.registryCellEditor(session.app.window, northGreenhouse, column);
+                    auto *grid = shown<HouseholdRegistryGrid>(session.app.window);
+                    if (!editor || !grid)
+                        return {};
+                    auto *table = registry().find<HouseholdRegistryTablePageController>();
+                    Screen screen{grid, editor, nullptr, nullptr};
+                    screen.shows = [table] { return table->cellText(0, column); };
+                    // A refusal marks the row as not saved; the other faults show the overlay
+                    // once and the row goes again on its own.
+                    screen.failed = [table](const FaultKind &fault) {
+                        return failureOverlaysShown() > 0 && table->isRowMarkedNotSaved(0) == fault.isRefusal();
+                    };
+                    return screen;
+                },
+                [](int run) { return QStringLiteral("Batch R%1").arg(run + 11); },
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
+    row.showsFailure = showsOwnFailure;
+    // A tap on the row's mark after a refusal; after another fault the row's own resend.
+    row.retry = [](Session &, Screen &screen, const QString &) {
+        auto *grid = qobject_cast<HouseholdRegistryGrid *>(screen.scope.data());
+        if (grid && screen.fault && screen.fault->isRefusal())
+            clickAt(grid->table(), grid->table()->rowMarkRect(0).center().toPoint());
+    };
+    return row;
+}
+
+SaveRow monitoringCellRow()
+{
+    SaveRow row{QStringLiteral("monitoring cell"), "POST", monitoringEntryPath, false,
+                [](Session &session) -> Screen {
+                    const std::optional<MonitoringCellSpot> spot = session.firstEmptyMonitoringCell(session.app.window, northGreenhouse);
+                    if (!spot)
+                        return {};
+                    auto *monitoring = registry().find<MonitoringTableController>();
+                    Screen screen{spot->grid, spot->grid->editor(), nullptr, nullptr};
+                    screen.shows = [monitoring, key = spot->parameterKey, day = spot->day] {
+                        const std::optional<MonitoringValue> value = monitoring->getValue(key, day);
+                        return value ? value->rawValue : QString();
+                    };
+                    // The edit, and the next try: the cell clicked, its value typed, the cell left.
+                    screen.enter = [&app = session.app, grid = QPointer(spot->grid), centre = spot->centre](const QString &value) {
+                        if (!grid)
+                            return;
+                        app.window.activateWindow();
+                        (void)QTest::qWaitForWindowActive(&app.window);
+                        clickAt(grid, centre);
+                        widget_helpers::settle();
+                        QWidget *editor = grid->editor();
+                        if (!editor || !editor->isVisible())
+                            return;
+                        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClicks(editor, value);
+                        QTest::keyClick(editor, Qt::Key_Tab);
+                    };
+                    return screen;
+                },
+                [](int run) { return QStringLiteral("%1.5").arg(run + 11); },
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
+    row.showsFailure = showsFailureOverlay;
+    row.putsBack = true;
+    row.retry = [](Session &, Screen &screen, const QString &value) { screen.enter(value); };
+    return row;
+}
+
+SaveRow mapTitleRow()
+{
+    SaveRow row{QStringLiteral("map title"), "PUT", QStringLiteral("/farm/api/v1/techmaps/{}"), true,
+                [](Session &session) -> Screen {
+                    ChooseStepController *editor = openFirstMap(session);
+                    if (!editor)
+                        return {};
+                    editor->startInlineTechmapTitleEdit();
+                    ChooseStepLargeLayout *layout = nullptr;
+                    if (!waitUntil([&] { return (layout = shown<ChooseStepLargeLayout>(session.app.window)) && layout->header()->titleField()->isVisible(); }, slow))
+                        return {};
+                    TechmapBigHeader *header = layout->header();
+                    Screen screen{layout, header->titleField(), nullptr, nullptr};
+                    screen.changing.append(header);
+                    // The title's status says so for a moment.
+                    screen.failed = [title = QPointer(header)](const FaultKind &) {
+                        return title && title->statusText() == translate(QStringLiteral("not_saved"));
+                    };
+                    return screen;
+                },
+                [](int run) { return QStringLiteral("Map R%1").arg(run + 11); },
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
+    row.showsFailure = showsOwnFailure;
+    row.failureStays = false;
+    // A title being typed in when the reply comes keeps the typing; one the focus had left by
+    // then (to the no-access pop-up, the overlay of a row before) goes back to the map's name.
+    // Which of the two the screen met is its own business: it shows one of them, whole.
+    row.putsBackWhen = [](const Screen &screen, const QString &value) { return fieldText(screen.field) != value; };
+    // The next edit; once the title went back, the title typed anew.
+    row.retry = [](Session &session, Screen &screen, const QString &value) {
+        ChooseStepController *editor = ChooseStepController::openIn(registry());
+        if (editor && fieldText(screen.field) == value) {
+            editAgain(session.app, *screen.field, value);
+            return;
+        }
+        if (editor && !screen.field->isVisible())
+            editor->startInlineTechmapTitleEdit();
+        waitUntil([&screen] { return screen.field->isVisible(); }, slow);
+        typeInto(session.app, *screen.field, value);
+    };
+    return row;
+}
+
+SaveRow stageLimitRow()
+{
+    SaveRow row{QStringLiteral("stage limit"), "PUT", QStringLiteral("/farm/api/v1/stages/{}"), true,
+                [](Session &session) -> Screen {
+                    QString key;
+                    ChangeStepForm *form = session.openStageWithDecimalLimit(session.app.window, northGreenhouse, key);
+                    StageRedactorAdditionalAppBar *header = nullptr;
+                    if (!form || !waitUntil([&] { return (header = shown<StageRedactorAdditionalAppBar>(session.app.window)) != nullptr; }, slow))
+                        return {};
+                    Screen screen{form, form->limitField(key, true), nullptr, nullptr};
+                    screen.changing.append(header);
+                    screen.failed = [bar = QPointer(header)](const FaultKind &) {
+                        return bar && bar->status() == StageRedactorAdditionalAppBar::Status::failed
+                            && bar->retryButton() && bar->retryButton()->isVisible();
+                    };
+                    return screen;
+                },
+                [](int run) { return QStringLiteral("%1.25").arg(run + 90); },
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }};
+    row.showsFailure = showsOwnFailure;
+    // The sheet header's retry.
+    row.retry = [](Session &, Screen &screen, const QString &) {
+        if (auto *header = qobject_cast<StageRedactorAdditionalAppBar *>(screen.changing.value(0).data()))
+            click(header->retryButton());
+    };
+    return row;
+}
+
+SaveRow climateRateRow()
+{
+    SaveRow row{QStringLiteral("climate rate, change-plan dialog"), "PUT", indicatorPath, true,
+                [](Session &session) -> Screen {
+                    ClimatePage *climate = openClimateTab(session);
+                    if (!climate)
+                        return {};
+                    climate->indicatorCards().at(0)->showChangePlanDialog();
+                    ClimateTargetsContent *plan = nullptr;
+                    if (!waitUntil([&] { return (plan = shown<ClimateTargetsContent>(session.app.window)) != nullptr; }, slow))
+                        return {};
+                    QTest::qWait(500); // the plan's cards are drawn a moment after the dialog
+                    widget_helpers::settle();
+                    Screen screen{plan, plan->increaseField()->editor(), nullptr, nullptr};
+                    screen.changing.append(plan->saveStatus());
+                    // "not_saved" with its retry.
+                    screen.failed = [status = QPointer(plan->saveStatus())](const FaultKind &) {
+                        auto *retry = status ? status->findChild<QWidget *>(QStringLiteral("retry")) : nullptr;
+                        return retry && retry->isVisible();
+                    };
+                    return screen;
+                },
+                [](int run) { return QString::number(run + 20); },
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(QStringLiteral("\"increase_rate\":") + value); }};
+    row.showsFailure = showsOwnFailure;
+    row.putsBackWhen = [](const Screen &screen, const QString &) { return screen.fault->isForbidden(); };
+    row.retry = [](Session &, Screen &screen, const QString &) {
+        if (auto *plan = qobject_cast<ClimateTargetsContent *>(screen.scope.data()))
+            click(plan->saveStatus()->findChild<QWidget *>(QStringLiteral("retry")));
+    };
+    return row;
+}
+
+// The climate tab's saves that show nothing when they fail: the zone goes back to what the
+// backend confirmed while the field being typed in keeps the typing; the next edit sends it.
+// Their failure state is the save that came back and left nothing saving.
+Screen climateFieldScreen(Session &session, QWidget *scope, QLineEdit *field, const QString &path,
+                          QProperty<QSet<QString>> ClimatePageController::*saving)
+{
+    if (!field)
+        return {};
+    auto *climate = registry().find<ClimatePageController>();
+    Screen screen{scope, field, nullptr, nullptr};
+    screen.failed = [climate, saving, count = requestCount(session.backend, "PUT", path),
+                     before = session.backend.requestsLogged("PUT", path)](const FaultKind &) {
+        return count() > before && (climate->*saving).value().isEmpty();
+    };
+    return screen;
+}
+
+SaveRow climateTargetRow()
+{
+    SaveRow row{QStringLiteral("climate day target"), "PUT", indicatorPath, true,
+                [](Session &session) -> Screen {
+                    ClimatePage *climate = openClimateTab(session);
+                    if (!climate)
+                        return {};
+                    // A zone whose targets are set by hand: with the detection on, the first
+                    // key typed switches it off with a save of its own.
+                    for (ClimateIndicatorPlaceholderCard *card : climate->indicatorCards())
+                        if (const auto &indicator = card->inputs().indicator; indicator && !indicator->targetDetectionEnabled)
+                            return climateFieldScreen(session, card, card->dayField()->editor(), indicatorPath,
+                                                      &ClimatePageController::savingTargetKeys);
+                    return {};
+                },
+                [](int run) { return QString::number(run + 30); },
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(QStringLiteral("\"day_target\":") + value); }};
+    row.showsFailure = showsOwnFailure;
+    row.putsBackWhen = [](const Screen &screen, const QString &) { return screen.fault->isForbidden(); };
+    row.retry = [](Session &session, Screen &screen, const QString &value) {
+        if (screen.fault->isForbidden())
+            typeInto(session.app, *screen.field, value);
+        else
+            editAgain(session.app, *screen.field, value);
+    };
+    return row;
+}
+
+// The pulse duration field an air-circulation card shows (one it drew before may wait for its
+// deletion).
+QLineEdit *shownPulseField(QWidget *card)
+{
+    if (card)
+        for (QLineEdit *line : card->findChildren<QLineEdit *>(QStringLiteral("airWorkValue")))
+            if (line->isVisible())
+                return line;
+    return nullptr;
+}
+
+SaveRow airCirculationRow()
+{
+    SaveRow row{QStringLiteral("air circulation pulse duration"), "PUT", airCirculationPath, true,
+                [](Session &session) -> Screen {
+                    ClimatePage *climate = openClimateTab(session);
+                    if (!climate)
+                        return {};
+                    // The air-circulation cards come with their own reply, after the indicator cards.
+                    ClimateAirCirculationCard *found = nullptr;
+                    QLineEdit *field = nullptr;
+                    waitUntil(
+                        [&] {
+                            for (ClimateAirCirculationCard *card : climate->airCirculationCards())
+                                if (auto *line = card->findChild<QLineEdit *>(QStringLiteral("airWorkValue")); card->isVisible() && line && line->isVisible()) {
+                                    found = card;
+                                    field = line;
+                                    return true;
+                                }
+                            return false;
+                        },
+                        slow);
+                    Screen screen = climateFieldScreen(session, found, field, airCirculationPath, &ClimatePageController::savingAirCirculationKeys);
+                    // The card draws its fields anew when it takes a model while none of them has
+                    // the focus: what it shows is its pulse field of the moment.
+                    screen.shows = [card = QPointer<QWidget>(found)] {
+                        QLineEdit *line = shownPulseField(card);
+                        return line ? line->text() : QString();
+                    };
+                    return screen;
+                },
+                [](int run) { return QString::number(run + 20); },
+                [](const DemoBackendProcess &backend, const QString &value) {
+                    return backend.holds(QStringLiteral("\"pulse_duration\":\"00:%1:00\"").arg(value));
+                }};
+    row.showsFailure = showsOwnFailure;
+    row.putsBackWhen = [](const Screen &screen, const QString &) { return screen.fault->isForbidden(); };
+    // The next edit, in the pulse field the card shows now (it draws its fields anew when it
+    // takes a model while none of them has the focus, as after the no-access pop-up).
+    row.retry = [](Session &session, Screen &screen, const QString &value) {
+        QLineEdit *field = shownPulseField(screen.scope);
+        if (!field)
+            return;
+        if (screen.fault->isForbidden())
+            typeInto(session.app, *field, value);
+        else
+            editAgain(session.app, *field, value);
+    };
+    return row;
+}
+
+} // namespace
+
+QList<SaveRow> innerScreenRows()
+{
+    return {registryCellRow(), monitoringCellRow(), mapTitleRow(), stageLimitRow(),
+            climateTargetRow(), climateRateRow(), airCirculationRow()};
+}
+
+} // namespace fault_table
