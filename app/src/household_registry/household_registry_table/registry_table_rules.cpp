@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -91,11 +92,73 @@ bool isTrulyBlank(const RegistryRow &row)
 
 // --- the plan ---
 
+// A key the plan reads, with the place in a row's entries where it was last found: the rows
+// of one registry hold the same keys, so the next row most likely holds it at the same
+// place, and checking that place costs less than looking the key up.
+class RegistryTableRules::RowKey {
+public:
+    RowKey() = default;
+    explicit RowKey(QString key)
+        : _key(std::move(key))
+    {
+    }
+    RowKey(const RowKey &other)
+        : _key(other._key)
+        , _at(other._at.load(std::memory_order_relaxed))
+    {
+    }
+    RowKey &operator=(const RowKey &other)
+    {
+        _key = other._key;
+        _at.store(other._at.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        return *this;
+    }
+
+    const QString &key() const { return _key; }
+    // The entry's place in the row, or -1 when the row lacks the key.
+    qsizetype find(const RegistryRow &row) const
+    {
+        const qsizetype at = _at.load(std::memory_order_relaxed);
+        if (at >= 0 && at < row.size() && (row.constBegin() + at).key() == _key)
+            return at;
+        const auto found = row.constFind(_key);
+        if (found == row.constEnd())
+            return -1;
+        const qsizetype place = found - row.constBegin();
+        _at.store(place, std::memory_order_relaxed);
+        return place;
+    }
+    QJsonValue value(const RegistryRow &row) const
+    {
+        const qsizetype at = find(row);
+        return at < 0 ? QJsonValue(QJsonValue::Undefined) : QJsonValue((row.constBegin() + at).value());
+    }
+    std::optional<double> number(const RegistryRow &row) const { return RegistryRowAdapter::numberOf(value(row)); }
+    std::optional<double> days(const RegistryRow &row) const
+    {
+        if (const std::optional<QDate> date = RegistryValues::parseDate(value(row)))
+            return double(RegistryValues::dayNumber(*date));
+        return std::nullopt;
+    }
+    // Writes the value under the key, at its place when the row holds it.
+    void write(RegistryRow &row, qsizetype at, const QJsonValue &value) const
+    {
+        if (at >= 0)
+            *(row.begin() + at) = value;
+        else
+            row.insert(_key, value);
+    }
+
+private:
+    QString _key;
+    mutable std::atomic<qsizetype> _at{-1};
+};
+
 // A number under a canonical key (see canonicalReading): the schema key read first, and the
 // unit twin read when that holds no number.
 struct RegistryTableRules::Reading {
-    QString key;
-    QString twin; // empty: the key has no unit twin
+    RowKey key;
+    RowKey twin; // empty: the key has no unit twin
     double by = 1;
     bool divide = false; // the twin's value divided by `by`, else multiplied
 };
@@ -108,13 +171,13 @@ struct RegistryTableRules::Operand {
     // A name ending with "_year": the key of the date whose year it is, and the number read
     // when that holds no date (for a "…_date_year" name).
     bool year = false;
-    QString yearDateKey;
+    RowKey yearDateKey;
     std::optional<Reading> yearNumber;
     // Total mass or count: the readings tried in turn, then the readings summed.
     std::vector<Reading> first;
     std::vector<Reading> sum;
     // Any other name: its key, whether the alias map holds the name, and its reading.
-    QString key;
+    RowKey key;
     bool aliased = false;
     Reading reading;
 };
@@ -123,7 +186,7 @@ struct RegistryTableRules::Operand {
 struct RegistryTableRules::BuiltIn {
     enum class Kind { none, hectares, occupancy, percent };
     Kind kind = Kind::none;
-    QString squareMetres; // hectares: the key of the area in m2
+    RowKey squareMetres; // hectares: the key of the area in m2
     // percent: part / base * 100, the base the first of `first` above 0, else the sum of `sum`.
     Reading part;
     std::vector<Reading> first;
@@ -134,6 +197,7 @@ struct RegistryTableRules::BuiltIn {
 struct RegistryTableRules::TextPlan {
     enum class Kind { none, list, sensor, occupancy, date, value };
     Kind kind = Kind::value;
+    RowKey cell;
     bool percent = false;
     bool deviation = false; // a plan-fact deviation: a positive value shows "+"
 };
@@ -141,7 +205,7 @@ struct RegistryTableRules::TextPlan {
 struct RegistryTableRules::Plan {
     // A computed column of the schema, in schema order.
     struct Computed {
-        QString key;
+        RowKey key;
         std::optional<RegistryFormulaEngine::Program> formula;
         std::vector<int> operands; // for each name of the formula, its index in `operands`
         BuiltIn builtIn;
@@ -149,8 +213,8 @@ struct RegistryTableRules::Plan {
     std::vector<Computed> computed;
     std::vector<Operand> operands;
     QHash<QString, TextPlan> texts;
-    QString productionArea; // the keys of the areas in m2, for the occupancy
-    QString utilizedArea;
+    RowKey productionArea; // the keys of the areas in m2, for the occupancy
+    RowKey utilizedArea;
 };
 
 RegistryTableRules::RegistryTableRules()
@@ -164,14 +228,14 @@ RegistryTableRules::RegistryTableRules(QStringList schemaKeys, QDate today)
     , _today(today)
 {
     auto plan = std::make_shared<Plan>();
-    plan->productionArea = keyOf(QStringLiteral("production_area_m2"));
-    plan->utilizedArea = keyOf(QStringLiteral("utilized_area_m2"));
+    plan->productionArea = RowKey(keyOf(QStringLiteral("production_area_m2")));
+    plan->utilizedArea = RowKey(keyOf(QStringLiteral("utilized_area_m2")));
     QHash<QString, int> operandIndex;
     for (const QString &key : _schemaKeys) {
         const RegistryFieldMeta *meta = metaFor(key);
         if (!meta || meta->editable)
             continue;
-        Plan::Computed column{key, std::nullopt, {}, builtInOf(key)};
+        Plan::Computed column{RowKey(key), std::nullopt, {}, builtInOf(key)};
         if ((meta->kind == RegistryValueKind::number || meta->kind == RegistryValueKind::percent) && meta->formula
             && !meta->formula->trimmed().isEmpty()) {
             column.formula = RegistryFormulaEngine::compile(*meta->formula);
@@ -195,7 +259,7 @@ RegistryTableRules::RegistryTableRules(QStringList schemaKeys, QDate today)
 RegistryTableRules::Reading RegistryTableRules::readingOf(const QString &canonical) const
 {
     Reading reading;
-    reading.key = keyOf(canonical);
+    reading.key = RowKey(keyOf(canonical));
     struct Fallback {
         const char *ending;
         const char *twin;
@@ -209,7 +273,7 @@ RegistryTableRules::Reading RegistryTableRules::readingOf(const QString &canonic
         const QString ending = QString::fromLatin1(fallback.ending);
         if (!canonical.endsWith(ending))
             continue;
-        reading.twin = keyOf(canonical.left(canonical.size() - ending.size()) + QString::fromLatin1(fallback.twin));
+        reading.twin = RowKey(keyOf(canonical.left(canonical.size() - ending.size()) + QString::fromLatin1(fallback.twin)));
         // Divide rather than multiply by the reciprocal, so 1500 kg is exactly 1.5 t.
         reading.divide = fallback.factor < 1;
         reading.by = reading.divide ? std::round(1 / fallback.factor) : fallback.factor;
@@ -237,7 +301,7 @@ RegistryTableRules::Operand RegistryTableRules::operandOf(const QString &name) c
     if (name.endsWith(QStringLiteral("_year"))) {
         const QString date = name.left(name.size() - 5);
         operand.year = true;
-        operand.yearDateKey = keyOf(date);
+        operand.yearDateKey = RowKey(keyOf(date));
         if (date.endsWith(QStringLiteral("_date")))
             operand.yearNumber = readingOf(date.left(date.size() - 5) + QStringLiteral("_year"));
     }
@@ -253,7 +317,7 @@ RegistryTableRules::Operand RegistryTableRules::operandOf(const QString &name) c
         operand.sum = readingsOf(qualityCounts);
         return operand;
     }
-    operand.key = keyOf(name);
+    operand.key = RowKey(keyOf(name));
     operand.aliased = _aliases.contains(name);
     operand.reading = readingOf(name);
     return operand;
@@ -372,22 +436,6 @@ bool RegistryTableRules::isDateField(const QString &key) const
 
 // --- readings ---
 
-namespace {
-
-std::optional<double> numberAt(const RegistryRow &row, const QString &key)
-{
-    return RegistryRowAdapter::numberOf(row.value(key));
-}
-
-std::optional<double> dateDaysAt(const RegistryRow &row, const QString &key)
-{
-    if (const std::optional<QDate> date = RegistryValues::parseDate(row.value(key)))
-        return double(RegistryValues::dayNumber(*date));
-    return std::nullopt;
-}
-
-} // namespace
-
 std::optional<double> RegistryTableRules::canonicalReading(const SharedRegistryRow &row, const QString &canonical) const
 {
     return read(*row, readingOf(canonical));
@@ -395,11 +443,11 @@ std::optional<double> RegistryTableRules::canonicalReading(const SharedRegistryR
 
 std::optional<double> RegistryTableRules::read(const RegistryRow &row, const Reading &reading)
 {
-    if (const std::optional<double> number = numberAt(row, reading.key))
+    if (const std::optional<double> number = reading.key.number(row))
         return validNumber(*number);
-    if (reading.twin.isEmpty())
+    if (reading.twin.key().isEmpty())
         return std::nullopt;
-    const std::optional<double> number = numberAt(row, reading.twin);
+    const std::optional<double> number = reading.twin.number(row);
     const std::optional<double> valid = number ? validNumber(*number) : std::nullopt;
     if (!valid)
         return std::nullopt;
@@ -435,28 +483,28 @@ std::optional<double> RegistryTableRules::value(const RegistryRow &row, const Op
         break;
     }
     if (operand.year) {
-        if (const std::optional<QDate> date = RegistryValues::parseDate(row.value(operand.yearDateKey)))
+        if (const std::optional<QDate> date = RegistryValues::parseDate(operand.yearDateKey.value(row)))
             return double(date->year());
         if (operand.yearNumber)
             if (const std::optional<double> year = read(row, *operand.yearNumber))
                 return year;
     }
     if (operand.aliased) {
-        if (const auto days = dateDaysAt(row, operand.key))
+        if (const auto days = operand.key.days(row))
             return days;
-        if (const auto number = numberAt(row, operand.key))
+        if (const auto number = operand.key.number(row))
             if (const auto valid = validNumber(*number))
                 return valid;
     }
     if (const auto reading = read(row, operand.reading))
         return reading;
-    return dateDaysAt(row, operand.key);
+    return operand.key.days(row);
 }
 
 std::optional<double> RegistryTableRules::occupancyOf(const RegistryRow &row) const
 {
-    const std::optional<double> production = numberAt(row, _plan->productionArea);
-    const std::optional<double> utilized = numberAt(row, _plan->utilizedArea);
+    const std::optional<double> production = _plan->productionArea.number(row);
+    const std::optional<double> utilized = _plan->utilizedArea.number(row);
     if (!production || !(*production > 0) || !utilized)
         return std::nullopt;
     return *utilized / *production * 100;
@@ -475,8 +523,8 @@ RegistryTableRules::BuiltIn RegistryTableRules::builtInOf(const QString &key) co
     };
     if (is(QStringLiteral("production_area_ha")) || is(QStringLiteral("utilized_area_ha"))) {
         builtIn.kind = BuiltIn::Kind::hectares;
-        builtIn.squareMetres = keyOf(is(QStringLiteral("production_area_ha")) ? QStringLiteral("production_area_m2")
-                                                                              : QStringLiteral("utilized_area_m2"));
+        builtIn.squareMetres = RowKey(keyOf(is(QStringLiteral("production_area_ha")) ? QStringLiteral("production_area_m2")
+                                                                                     : QStringLiteral("utilized_area_m2")));
         return builtIn;
     }
     if (is(QStringLiteral("production_area_utilization"))) {
@@ -507,7 +555,7 @@ std::optional<double> RegistryTableRules::value(const RegistryRow &row, const Bu
     case BuiltIn::Kind::none:
         return std::nullopt;
     case BuiltIn::Kind::hectares: {
-        const std::optional<double> m2 = numberAt(row, builtIn.squareMetres);
+        const std::optional<double> m2 = builtIn.squareMetres.number(row);
         return m2 ? std::optional<double>(*m2 / 10000) : std::nullopt;
     }
     case BuiltIn::Kind::occupancy:
@@ -537,18 +585,27 @@ bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
             });
         if (!value)
             value = this->value(*row, column.builtIn);
-        const QJsonValue stored = row->value(column.key);
+        // The stored value is let go before the row is written: a text value holds on to
+        // the row's entries, and a write while it does would copy them all.
+        const qsizetype at = column.key.find(*row);
+        bool stored = false;
+        std::optional<double> current;
+        if (at >= 0) {
+            const QJsonValue old = (row->constBegin() + at).value();
+            stored = !old.isNull() && !old.isUndefined();
+            if (value)
+                current = RegistryValues::toDouble(old);
+        }
         if (!value) {
-            if (!stored.isNull() && !stored.isUndefined()) {
-                row->insert(column.key, QJsonValue::Null);
+            if (stored) {
+                column.key.write(*row, at, QJsonValue::Null);
                 changed = true;
             }
             continue;
         }
-        const std::optional<double> current = RegistryValues::toDouble(stored);
         if (current && std::fabs(*current - *value) <= 1e-9)
             continue;
-        row->insert(column.key, *value);
+        column.key.write(*row, at, *value);
         changed = true;
     }
     return changed;
@@ -559,6 +616,7 @@ bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
 RegistryTableRules::TextPlan RegistryTableRules::textPlanOf(const QString &key) const
 {
     TextPlan plan;
+    plan.cell = RowKey(key);
     const RegistryFieldMeta *meta = metaFor(key);
     plan.percent = meta && meta->kind == RegistryValueKind::percent;
     plan.deviation = key == keyOf(QStringLiteral("plan_fact_percent")) || key.contains(QStringLiteral("_plan_fact_percent"));
@@ -575,12 +633,6 @@ RegistryTableRules::TextPlan RegistryTableRules::textPlanOf(const QString &key) 
     return plan;
 }
 
-RegistryTableRules::TextPlan RegistryTableRules::textPlan(const QString &key) const
-{
-    const auto found = _plan->texts.constFind(key);
-    return found != _plan->texts.constEnd() ? *found : textPlanOf(key);
-}
-
 QString RegistryTableRules::formatted(const TextPlan &plan, double value) const
 {
     QString text = RegistryValues::formatForEditing(value, plan.percent);
@@ -591,15 +643,21 @@ QString RegistryTableRules::formatted(const TextPlan &plan, double value) const
 
 QString RegistryTableRules::formatNumber(const QString &key, double value) const
 {
-    return formatted(textPlan(key), value);
+    const auto found = _plan->texts.constFind(key);
+    return formatted(found != _plan->texts.constEnd() ? *found : textPlanOf(key), value);
 }
 
 QString RegistryTableRules::cellText(const SharedRegistryRow &row, const QString &key) const
 {
-    const TextPlan plan = textPlan(key);
+    const auto found = _plan->texts.constFind(key);
+    return found != _plan->texts.constEnd() ? cellText(*found, row) : cellText(textPlanOf(key), row);
+}
+
+QString RegistryTableRules::cellText(const TextPlan &plan, const SharedRegistryRow &row) const
+{
     if (plan.kind == TextPlan::Kind::none)
         return {};
-    const QJsonValue value = row->value(key);
+    const QJsonValue value = plan.cell.value(*row);
     const bool absent = value.isNull() || value.isUndefined();
     switch (plan.kind) {
     case TextPlan::Kind::list:

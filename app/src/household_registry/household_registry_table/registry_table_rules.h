@@ -71,6 +71,7 @@ public:
     QJsonObject saveBody(const SharedRegistryRow &row) const;
 
 private:
+    class RowKey;
     struct Plan;
     struct Reading;
     struct Operand;
@@ -82,7 +83,7 @@ private:
     Operand operandOf(const QString &name) const;
     BuiltIn builtInOf(const QString &key) const;
     TextPlan textPlanOf(const QString &key) const;
-    TextPlan textPlan(const QString &key) const;
+    QString cellText(const TextPlan &plan, const SharedRegistryRow &row) const;
     QString formatted(const TextPlan &plan, double value) const;
     static std::optional<double> read(const RegistryRow &row, const Reading &reading);
     static std::optional<double> base(const RegistryRow &row, const std::vector<Reading> &first,

@@ -1,6 +1,7 @@
 #include "household_registry/household_registry_table/registry_values.h"
 
 #include "common/models/json_read.h"
+#include "common/models/registry/registry_row_adapter.h"
 #include "common/models/registry/registry_consts/registry_object_type.h"
 
 #include <QDateTime>
@@ -30,6 +31,8 @@ std::optional<double> parseInput(const QString &text)
     if (cleaned.isEmpty())
         return std::nullopt;
     cleaned.replace(u',', u'.');
+    if (const std::optional<double> plain = RegistryRowAdapter::plainDecimal(cleaned))
+        return validNumber(*plain);
     bool ok = false;
     const double value = QLocale::c().toDouble(cleaned, &ok);
     if (!ok)

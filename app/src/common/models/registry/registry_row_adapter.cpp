@@ -1,5 +1,6 @@
 #include "common/models/registry/registry_row_adapter.h"
 
+#include <charconv>
 #include <limits>
 
 namespace {
@@ -47,6 +48,8 @@ std::optional<double> parseNumberText(QString text)
     text.replace(u',', u'.');
     text = text.trimmed();
     if (isDecimalText(text)) {
+        if (const std::optional<double> plain = RegistryRowAdapter::plainDecimal(text))
+            return plain;
         // Out of range the conversion reports failure but still gives ±infinity or 0.
         return text.toDouble();
     }
@@ -88,6 +91,32 @@ std::optional<QJsonValue> RegistryRowAdapter::get(const QString &key) const
 std::optional<double> RegistryRowAdapter::getDouble(const QString &key) const
 {
     return numberOf(_row->value(key));
+}
+
+std::optional<double> RegistryRowAdapter::plainDecimal(QStringView text)
+{
+    char digits[64];
+    const qsizetype size = text.size();
+    if (size == 0 || size > qsizetype(sizeof(digits)))
+        return std::nullopt;
+    bool point = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            digits[i] = char(c);
+        } else if (c == u'.' && !point && i > 0 && i < size - 1) {
+            point = true;
+            digits[i] = '.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    // Correctly rounded, as the other conversions are; out of range it gives up.
+    double value = 0;
+    const std::from_chars_result read = std::from_chars(digits, digits + size, value, std::chars_format::fixed);
+    if (read.ec != std::errc() || read.ptr != digits + size)
+        return std::nullopt;
+    return value;
 }
 
 std::optional<double> RegistryRowAdapter::numberOf(const QJsonValue &value)
