@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <atomic>
@@ -209,6 +210,7 @@ struct RegistryTableRules::Plan {
         std::optional<RegistryFormulaEngine::Program> formula;
         std::vector<int> operands; // for each name of the formula, its index in `operands`
         BuiltIn builtIn;
+        std::vector<int> readers; // the operands that read this column's cell
     };
     std::vector<Computed> computed;
     std::vector<Operand> operands;
@@ -235,7 +237,7 @@ RegistryTableRules::RegistryTableRules(QStringList schemaKeys, QDate today)
         const RegistryFieldMeta *meta = metaFor(key);
         if (!meta || meta->editable)
             continue;
-        Plan::Computed column{RowKey(key), std::nullopt, {}, builtInOf(key)};
+        Plan::Computed column{RowKey(key), std::nullopt, {}, builtInOf(key), {}};
         if ((meta->kind == RegistryValueKind::number || meta->kind == RegistryValueKind::percent) && meta->formula
             && !meta->formula->trimmed().isEmpty()) {
             column.formula = RegistryFormulaEngine::compile(*meta->formula);
@@ -249,6 +251,19 @@ RegistryTableRules::RegistryTableRules(QStringList schemaKeys, QDate today)
             }
         }
         plan->computed.push_back(std::move(column));
+    }
+    // An operand's value is kept through a row's recalculation until a cell it reads is written.
+    for (Plan::Computed &column : plan->computed) {
+        const QString &key = column.key.key();
+        const auto reads = [&](const Reading &reading) { return reading.key.key() == key || reading.twin.key() == key; };
+        for (size_t i = 0; i < plan->operands.size(); ++i) {
+            const Operand &operand = plan->operands[i];
+            if (operand.key.key() == key || reads(operand.reading) || operand.yearDateKey.key() == key
+                || (operand.yearNumber && reads(*operand.yearNumber))
+                || std::any_of(operand.first.begin(), operand.first.end(), reads)
+                || std::any_of(operand.sum.begin(), operand.sum.end(), reads))
+                column.readers.push_back(int(i));
+        }
     }
     for (const QString &key : _schemaKeys + QStringList{RegistryKeys::sectorName, RegistryKeys::sectionIds,
                                                         RegistryKeys::staff, RegistryKeys::sensor, RegistryKeys::tasks})
@@ -577,11 +592,19 @@ bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
     if (isTrulyBlank(*row))
         return false;
     bool changed = false;
+    const size_t operandCount = _plan->operands.size();
+    QVarLengthArray<std::optional<double>, 64> operandValues(qsizetype(operandCount), std::nullopt);
+    QVarLengthArray<bool, 64> known(qsizetype(operandCount), false);
     for (const Plan::Computed &column : _plan->computed) {
         std::optional<double> value;
         if (column.formula)
             value = RegistryFormulaEngine::evaluate(*column.formula, [&](int name) {
-                return this->value(*row, _plan->operands[size_t(column.operands[size_t(name)])]);
+                const int operand = column.operands[size_t(name)];
+                if (!known[operand]) {
+                    operandValues[operand] = this->value(*row, _plan->operands[size_t(operand)]);
+                    known[operand] = true;
+                }
+                return operandValues[operand];
             });
         if (!value)
             value = this->value(*row, column.builtIn);
@@ -599,6 +622,8 @@ bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
         if (!value) {
             if (stored) {
                 column.key.write(*row, at, QJsonValue::Null);
+                for (const int reader : column.readers)
+                    known[reader] = false;
                 changed = true;
             }
             continue;
@@ -606,6 +631,8 @@ bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
         if (current && std::fabs(*current - *value) <= 1e-9)
             continue;
         column.key.write(*row, at, *value);
+        for (const int reader : column.readers)
+            known[reader] = false;
         changed = true;
     }
     return changed;
