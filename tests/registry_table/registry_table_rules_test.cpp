@@ -7,7 +7,12 @@
 #include "household_registry/household_registry_table/registry_table_rules.h"
 #include "household_registry/household_registry_table/registry_values.h"
 
+#include "common/models/registry/registry_consts/registry_column_x.h"
+#include "common/models/registry/registry_consts/registry_object_type.h"
+#include "common/models/registry/registry_consts/registry_schema.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -60,6 +65,128 @@ const QStringList berryKeys{QStringLiteral("sector_name"),
                             QStringLiteral("berry_batch"),
                             QStringLiteral("berry_flow"),
                             QStringLiteral("staff")};
+
+
+// Every schema of the recorded table: each object type's own columns with the reserved keys
+// and two custom columns, the berry and vegetable columns together (two types competing for
+// the canonical keys), and the type-less canonical keys beside a few prefixed ones.
+QList<std::pair<QString, QStringList>> recordedSchemas()
+{
+    const QStringList reserved{"index", "sector_id", "sector_name", "section_ids", "staff", "sensor", "tasks"};
+    QList<std::pair<QString, QStringList>> schemas;
+    QStringList mixed = reserved;
+    for (const RegistryObjectTypeRow &type : RegistryObjectTypeBackendX::table()) {
+        QStringList keys = reserved;
+        for (const RegistrySectionSchema &section : RegistrySchema::forType(type.type))
+            for (const RegistryFieldRef &field : section.fields)
+                keys.append(RegistryColumnX::apiName(std::get<SupportedFieldRef>(field).column));
+        keys << QString::fromLatin1(type.backendPrefix) + "own note" << "custom_code";
+        schemas.append({QString::fromLatin1(type.name), keys});
+    }
+    for (const RegistryColumnRow &row : RegistryColumnX::table()) {
+        const QString name = QString::fromLatin1(row.apiName);
+        if (name.startsWith(u"berry_") || name.startsWith(u"vegetable_"))
+            mixed.append(name);
+    }
+    schemas.append({QStringLiteral("berry and vegetable"), mixed});
+    schemas.append({QStringLiteral("type-less"),
+                    reserved + QStringList{"production_area_m2", "utilized_area_m2", "production_area_ha",
+                                           "utilized_area_ha", "production_area_utilization", "plant_count",
+                                           "actual_total_yield_kg", "actual_total_yield_tonnes", "plan_fact_percent",
+                                           "berry_planned_total_yield_kg", "berry_plan_fact_percent",
+                                           "flower_stem_length_0_40_pieces", "flower_stem_length_0_40_percent",
+                                           "flower_stem_length_40_50_pieces", "flower_stem_length_40_50_percent",
+                                           "quality_class_a_kg", "berry_quality_class_a_percent", "x_plan_fact_percent"}});
+    return schemas;
+}
+
+// The cells of the recorded table: numbers of every kind the texts and formulas treat
+// apart, number texts, dates in both forms and impossible ones, lists and objects.
+const QList<QJsonValue> &recordedValues()
+{
+    static const QList<QJsonValue> values{
+        QJsonValue::Undefined, QJsonValue::Null, 0, 1, 2.5, 12.25, 0.15, 1234567, 12345.678, 100, 250, 4, 40,
+        -3, 1e20, 0.75, 2.96, 7, 1500, 0.04, -0.0, 33.3333333333, "1,5", " 12 ", "1 234,5", "abc", "", "  ",
+        "-0", "1e3", "Infinity", "NaN", "01.03.2024", "2024-03-01", "31.02.2024", "2024-03-05T23:30:00-02:00",
+        "2020", "12345", true, QJsonArray(), QJsonArray{"a", "b"}, QJsonObject{{"id", "u1"}}, 60, 3, 0.5, 2024,
+        25, "8", "300", ".5", "5.", "1e", "+2", "1.2.3", "-Infinity", " 3,25 ", "1e400", "\u0661\u0662",
+        " 05.03.2024 ", "\u0660\u0661.03.2024", "2024-03-05 10:00", -1234567.5, 99999.96, 1e300, "12345.5"};
+    return values;
+}
+
+SharedRegistryRow recordedRow(const QStringList &keys, int r)
+{
+    const SharedRegistryRow row = rowOf({{"index", r}, {"sector_id", QStringLiteral("s%1").arg(r)}});
+    const QList<QJsonValue> &values = recordedValues();
+    for (int c = 0; c < keys.size(); ++c) {
+        if (keys.at(c) == u"index" || keys.at(c) == u"sector_id")
+            continue;
+        // A row of blanks, then rows mostly of numbers, then rows of anything.
+        const qsizetype pick = r == 0 ? (c % 2 == 0 ? 27 : 39)
+                               : r < 8 ? 2 + (r * 7 + c * 13) % 20
+                                       : (r * 31 + c * 17 + (r * c) % 7) % values.size();
+        if (!values.at(pick).isUndefined())
+            row->insert(keys.at(c), values.at(pick));
+    }
+    return row;
+}
+
+// The entries of two objects or lists that differ, as JSON; empty when none does. (A number
+// read back from the file may be an integer where the row holds a double: they compare as
+// numbers here.)
+QString difference(const QJsonValue &got, const QJsonValue &wanted)
+{
+    const auto text = [](const QJsonValue &value) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+    };
+    QStringList lines;
+    if (got.isObject() && wanted.isObject()) {
+        QStringList keys = got.toObject().keys() + wanted.toObject().keys();
+        keys.removeDuplicates();
+        for (const QString &key : keys)
+            if (got.toObject().value(key) != wanted.toObject().value(key))
+                lines.append(QStringLiteral("%1: %2, wanted %3").arg(key, text(got.toObject().value(key)),
+                                                                     text(wanted.toObject().value(key))));
+    } else if (got.isArray() && wanted.isArray()) {
+        for (qsizetype i = 0; i < std::max(got.toArray().size(), wanted.toArray().size()); ++i)
+            if (got.toArray().at(i) != wanted.toArray().at(i))
+                lines.append(QStringLiteral("[%1]: %2, wanted %3").arg(i).arg(text(got.toArray().at(i)),
+                                                                          text(wanted.toArray().at(i))));
+    } else if (got != wanted) {
+        lines.append(QStringLiteral("%1, wanted %2").arg(text(got), text(wanted)));
+    }
+    return lines.join(u'\n');
+}
+
+QJsonObject recordedResults(const QStringList &keys)
+{
+    const RegistryTableRules rules(keys, today);
+    const QStringList columns = rules.orderedColumnKeys();
+    QList<SharedRegistryRow> rows;
+    QJsonArray lines;
+    for (int r = 0; r < 16; ++r) {
+        const SharedRegistryRow row = recordedRow(keys, r);
+        const QJsonObject given = *row;
+        const bool changed = rules.recalculate(row);
+        const bool again = rules.recalculate(row);
+        QJsonObject written; // the cells the recalculation wrote
+        for (auto cell = row->constBegin(); cell != row->constEnd(); ++cell)
+            if (cell.value() != given.value(cell.key()))
+                written.insert(cell.key(), cell.value());
+        QJsonArray texts;
+        QJsonArray edits;
+        for (const QString &key : columns) {
+            texts.append(rules.cellText(row, key));
+            edits.append(rules.cellEditText(row, key));
+        }
+        lines.append(QJsonObject{{"changed", changed}, {"again", again}, {"written", written}, {"texts", texts}, {"edits", edits}});
+        rows.append(row);
+    }
+    QJsonArray footers;
+    for (const QString &key : columns)
+        footers.append(rules.footerText(rows, key));
+    return QJsonObject{{"columns", QJsonArray::fromStringList(columns)}, {"rows", lines}, {"footers", footers}};
+}
 
 } // namespace
 
@@ -458,6 +585,44 @@ private slots:
         QCOMPARE(rules.cellText(rowOf({{"tasks", QJsonArray{"t"}}}), "tasks"), QString());
         QCOMPARE(rules.cellEditText(rowOf({{"berry_planned_total_yield_kg", 1234567.0}}), "berry_planned_total_yield_kg"),
                  QStringLiteral("1234567"));
+    }
+
+    // The computed cells, the texts and the footers of a varied table in every schema,
+    // against the results recorded from the straightforward evaluation of each cell.
+    // ZELVANE_RECORD_REGISTRY_TABLE=<file> writes the current results there instead.
+    void recordedTable()
+    {
+        QJsonObject actual;
+        for (const auto &[name, keys] : recordedSchemas())
+            actual.insert(name, recordedResults(keys));
+        const QString record = qEnvironmentVariable("ZELVANE_RECORD_REGISTRY_TABLE");
+        if (!record.isEmpty()) {
+            QFile out(record);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QJsonDocument(actual).toJson(QJsonDocument::Compact));
+            QSKIP("results recorded");
+        }
+        QFile file(QFINDTESTDATA("fixtures/registry_table_recorded.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject expected = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(actual.keys(), expected.keys());
+        for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
+            const QJsonObject want = it.value().toObject();
+            const QJsonObject got = actual.value(it.key()).toObject();
+            QCOMPARE(got.value("columns"), want.value("columns"));
+            const QJsonArray wantRows = want.value("rows").toArray();
+            const QJsonArray gotRows = got.value("rows").toArray();
+            QCOMPARE(gotRows.size(), wantRows.size());
+            for (qsizetype r = 0; r < wantRows.size(); ++r)
+                for (const char *part : {"changed", "again", "written", "texts", "edits"}) {
+                    const QJsonValue g = gotRows.at(r).toObject().value(QLatin1String(part));
+                    const QJsonValue w = wantRows.at(r).toObject().value(QLatin1String(part));
+                    const QString different = difference(g, w);
+                    QVERIFY2(different.isEmpty(), qPrintable(QStringLiteral("%1, row %2, %3: %4").arg(it.key()).arg(r)
+                                                                 .arg(QLatin1String(part), different)));
+                }
+            QCOMPARE(got.value("footers"), want.value("footers"));
+        }
     }
 };
 

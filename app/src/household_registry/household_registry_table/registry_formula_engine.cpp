@@ -137,49 +137,52 @@ std::optional<QStringList> toRpn(const QStringList &tokens)
     return output;
 }
 
-std::optional<double> evalRpn(const QStringList &rpn, const RegistryFormulaEngine::Resolver &resolver)
+// The alternative's steps, or none when it fails whatever the values of its names: a token
+// no step stands for, or an operator short of operands, or operands left over.
+std::optional<std::vector<RegistryFormulaEngine::Step>> toSteps(const QStringList &rpn, QStringList &names)
 {
-    QList<double> stack;
+    using Step = RegistryFormulaEngine::Step;
+    std::vector<Step> steps;
+    steps.reserve(size_t(rpn.size()));
+    int depth = 0;
     for (const QString &token : rpn) {
         if (isNumberToken(token)) {
-            stack.append(token.toDouble());
+            steps.push_back({Step::Op::number, token.toDouble(), 0});
+            ++depth;
         } else if (isIdentifierToken(token)) {
-            const std::optional<double> value = resolver(token);
-            if (!value)
-                return std::nullopt;
-            stack.append(*value);
+            qsizetype index = names.indexOf(token);
+            if (index < 0) {
+                index = names.size();
+                names.append(token);
+            }
+            steps.push_back({Step::Op::name, 0, int(index)});
+            ++depth;
         } else if (token == unaryMinus) {
-            if (stack.isEmpty())
+            if (depth < 1)
                 return std::nullopt;
-            stack.last() = -stack.last();
+            steps.push_back({Step::Op::negate});
         } else if (isOperator(token)) {
-            if (stack.size() < 2)
+            if (depth < 2)
                 return std::nullopt;
-            const double b = stack.takeLast();
-            const double a = stack.takeLast();
-            if (token == u"+")
-                stack.append(a + b);
-            else if (token == u"-")
-                stack.append(a - b);
-            else if (token == u"*")
-                stack.append(a * b);
-            else if (b == 0.0)
-                return std::nullopt;
-            else
-                stack.append(a / b);
+            --depth;
+            steps.push_back({token == u"+"   ? Step::Op::add
+                             : token == u"-" ? Step::Op::subtract
+                             : token == u"*" ? Step::Op::multiply
+                                             : Step::Op::divide});
         } else {
             return std::nullopt;
         }
     }
-    if (stack.size() != 1)
+    if (depth != 1)
         return std::nullopt;
-    return stack.first();
+    return steps;
 }
 
 } // namespace
 
-std::optional<double> RegistryFormulaEngine::eval(const QString &formula, const Resolver &resolver)
+RegistryFormulaEngine::Program RegistryFormulaEngine::compile(const QString &formula)
 {
+    Program program;
     for (const QString &rawPart : formula.split(QStringLiteral("||"))) {
         const QString part = rawPart.trimmed();
         if (part.isEmpty() || part.contains(QStringLiteral("module:")) || part.contains(QStringLiteral("from_techmap")))
@@ -190,9 +193,14 @@ std::optional<double> RegistryFormulaEngine::eval(const QString &formula, const 
         const std::optional<QStringList> rpn = toRpn(tokens);
         if (!rpn)
             continue;
-        const std::optional<double> value = evalRpn(*rpn, resolver);
-        if (value && std::isfinite(*value))
-            return value;
+        if (std::optional<std::vector<Step>> steps = toSteps(*rpn, program.names))
+            program.alternatives.push_back(std::move(*steps));
     }
-    return std::nullopt;
+    return program;
+}
+
+std::optional<double> RegistryFormulaEngine::eval(const QString &formula, const Resolver &resolver)
+{
+    const Program program = compile(formula);
+    return evaluate(program, [&](int name) { return resolver(program.names.at(name)); });
 }

@@ -11,8 +11,10 @@
 
 #include <QJsonArray>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -77,10 +79,11 @@ bool isBlankValue(const QJsonValue &value)
 
 bool isTrulyBlank(const RegistryRow &row)
 {
+    // The value first: reading an entry's key makes a text of it.
     for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
-        if (it.key() == RegistryKeys::index || it.key() == RegistryKeys::sectorId)
+        if (isBlankValue(it.value()))
             continue;
-        if (!isBlankValue(it.value()))
+        if (const QString key = it.key(); key != RegistryKeys::index && key != RegistryKeys::sectorId)
             return false;
     }
     return true;
@@ -88,11 +91,251 @@ bool isTrulyBlank(const RegistryRow &row)
 
 } // namespace
 
+// --- the plan ---
+
+// A key the plan reads, with the place in a row's entries where it was last found: the rows
+// of one registry hold the same keys, so the next row most likely holds it at the same
+// place, and checking that place costs less than looking the key up.
+class RegistryTableRules::RowKey {
+public:
+    RowKey() = default;
+    explicit RowKey(QString key)
+        : _key(std::move(key))
+    {
+    }
+    RowKey(const RowKey &other)
+        : _key(other._key)
+        , _at(other._at.load(std::memory_order_relaxed))
+    {
+    }
+    RowKey &operator=(const RowKey &other)
+    {
+        _key = other._key;
+        _at.store(other._at.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        return *this;
+    }
+
+    const QString &key() const { return _key; }
+    // The entry's place in the row, or -1 when the row lacks the key.
+    qsizetype find(const RegistryRow &row) const
+    {
+        const qsizetype at = _at.load(std::memory_order_relaxed);
+        if (at >= 0 && at < row.size() && (row.constBegin() + at).key() == _key)
+            return at;
+        const auto found = row.constFind(_key);
+        if (found == row.constEnd())
+            return -1;
+        const qsizetype place = found - row.constBegin();
+        _at.store(place, std::memory_order_relaxed);
+        return place;
+    }
+    QJsonValue value(const RegistryRow &row) const
+    {
+        const qsizetype at = find(row);
+        return at < 0 ? QJsonValue(QJsonValue::Undefined) : QJsonValue((row.constBegin() + at).value());
+    }
+    std::optional<double> number(const RegistryRow &row) const { return RegistryRowAdapter::numberOf(value(row)); }
+    std::optional<double> days(const RegistryRow &row) const
+    {
+        if (const std::optional<QDate> date = RegistryValues::parseDate(value(row)))
+            return double(RegistryValues::dayNumber(*date));
+        return std::nullopt;
+    }
+    // Writes the value under the key, at its place when the row holds it.
+    void write(RegistryRow &row, qsizetype at, const QJsonValue &value) const
+    {
+        if (at >= 0)
+            *(row.begin() + at) = value;
+        else
+            row.insert(_key, value);
+    }
+
+private:
+    QString _key;
+    mutable std::atomic<qsizetype> _at{-1};
+};
+
+// A number under a canonical key (see canonicalReading): the schema key read first, and the
+// unit twin read when that holds no number.
+struct RegistryTableRules::Reading {
+    RowKey key;
+    RowKey twin; // empty: the key has no unit twin
+    double by = 1;
+    bool divide = false; // the twin's value divided by `by`, else multiplied
+};
+
+// One formula variable (see resolve) with its keys looked up in the alias map.
+struct RegistryTableRules::Operand {
+    enum class Kind { constant, total, cell };
+    Kind kind = Kind::cell;
+    double constant = 0;
+    // A name ending with "_year": the key of the date whose year it is, and the number read
+    // when that holds no date (for a "…_date_year" name).
+    bool year = false;
+    RowKey yearDateKey;
+    std::optional<Reading> yearNumber;
+    // Total mass or count: the readings tried in turn, then the readings summed.
+    std::vector<Reading> first;
+    std::vector<Reading> sum;
+    // Any other name: its key, whether the alias map holds the name, and its reading.
+    RowKey key;
+    bool aliased = false;
+    Reading reading;
+};
+
+// The built-in value of a computed column, used when its formula gives none.
+struct RegistryTableRules::BuiltIn {
+    enum class Kind { none, hectares, occupancy, percent };
+    Kind kind = Kind::none;
+    RowKey squareMetres; // hectares: the key of the area in m2
+    // percent: part / base * 100, the base the first of `first` above 0, else the sum of `sum`.
+    Reading part;
+    std::vector<Reading> first;
+    std::vector<Reading> sum;
+};
+
+// How a column's cell texts are made.
+struct RegistryTableRules::TextPlan {
+    enum class Kind { none, list, sensor, occupancy, date, value };
+    Kind kind = Kind::value;
+    RowKey cell;
+    bool percent = false;
+    bool deviation = false; // a plan-fact deviation: a positive value shows "+"
+};
+
+struct RegistryTableRules::Plan {
+    // A computed column of the schema, in schema order.
+    struct Computed {
+        RowKey key;
+        std::optional<RegistryFormulaEngine::Program> formula;
+        std::vector<int> operands; // for each name of the formula, its index in `operands`
+        BuiltIn builtIn;
+        std::vector<int> readers; // the operands that read this column's cell
+    };
+    std::vector<Computed> computed;
+    std::vector<Operand> operands;
+    QHash<QString, TextPlan> texts;
+    RowKey productionArea; // the keys of the areas in m2, for the occupancy
+    RowKey utilizedArea;
+};
+
+RegistryTableRules::RegistryTableRules()
+    : RegistryTableRules({}, QDate())
+{
+}
+
 RegistryTableRules::RegistryTableRules(QStringList schemaKeys, QDate today)
     : _schemaKeys(std::move(schemaKeys))
     , _aliases(buildAliases(_schemaKeys))
     , _today(today)
 {
+    auto plan = std::make_shared<Plan>();
+    plan->productionArea = RowKey(keyOf(QStringLiteral("production_area_m2")));
+    plan->utilizedArea = RowKey(keyOf(QStringLiteral("utilized_area_m2")));
+    QHash<QString, int> operandIndex;
+    for (const QString &key : _schemaKeys) {
+        const RegistryFieldMeta *meta = metaFor(key);
+        if (!meta || meta->editable)
+            continue;
+        Plan::Computed column{RowKey(key), std::nullopt, {}, builtInOf(key), {}};
+        if ((meta->kind == RegistryValueKind::number || meta->kind == RegistryValueKind::percent) && meta->formula
+            && !meta->formula->trimmed().isEmpty()) {
+            column.formula = RegistryFormulaEngine::compile(*meta->formula);
+            for (const QString &name : column.formula->names) {
+                auto found = operandIndex.constFind(name);
+                if (found == operandIndex.constEnd()) {
+                    found = operandIndex.insert(name, int(plan->operands.size()));
+                    plan->operands.push_back(operandOf(name));
+                }
+                column.operands.push_back(*found);
+            }
+        }
+        plan->computed.push_back(std::move(column));
+    }
+    // An operand's value is kept through a row's recalculation until a cell it reads is written.
+    for (Plan::Computed &column : plan->computed) {
+        const QString &key = column.key.key();
+        const auto reads = [&](const Reading &reading) { return reading.key.key() == key || reading.twin.key() == key; };
+        for (size_t i = 0; i < plan->operands.size(); ++i) {
+            const Operand &operand = plan->operands[i];
+            if (operand.key.key() == key || reads(operand.reading) || operand.yearDateKey.key() == key
+                || (operand.yearNumber && reads(*operand.yearNumber))
+                || std::any_of(operand.first.begin(), operand.first.end(), reads)
+                || std::any_of(operand.sum.begin(), operand.sum.end(), reads))
+                column.readers.push_back(int(i));
+        }
+    }
+    for (const QString &key : _schemaKeys + QStringList{RegistryKeys::sectorName, RegistryKeys::sectionIds,
+                                                        RegistryKeys::staff, RegistryKeys::sensor, RegistryKeys::tasks})
+        plan->texts.insert(key, textPlanOf(key));
+    _plan = std::move(plan);
+}
+
+RegistryTableRules::Reading RegistryTableRules::readingOf(const QString &canonical) const
+{
+    Reading reading;
+    reading.key = RowKey(keyOf(canonical));
+    struct Fallback {
+        const char *ending;
+        const char *twin;
+        double factor;
+    };
+    static const Fallback fallbacks[] = {{"_kg", "_tonnes", 1000},
+                                         {"_tonnes", "_kg", 1.0 / 1000},
+                                         {"_area_ha", "_area_m2", 1.0 / 10000},
+                                         {"_area_m2", "_area_ha", 10000}};
+    for (const Fallback &fallback : fallbacks) {
+        const QString ending = QString::fromLatin1(fallback.ending);
+        if (!canonical.endsWith(ending))
+            continue;
+        reading.twin = RowKey(keyOf(canonical.left(canonical.size() - ending.size()) + QString::fromLatin1(fallback.twin)));
+        // Divide rather than multiply by the reciprocal, so 1500 kg is exactly 1.5 t.
+        reading.divide = fallback.factor < 1;
+        reading.by = reading.divide ? std::round(1 / fallback.factor) : fallback.factor;
+        break;
+    }
+    return reading;
+}
+
+std::vector<RegistryTableRules::Reading> RegistryTableRules::readingsOf(const QStringList &canonicals) const
+{
+    std::vector<Reading> list;
+    for (const QString &canonical : canonicals)
+        list.push_back(readingOf(canonical));
+    return list;
+}
+
+RegistryTableRules::Operand RegistryTableRules::operandOf(const QString &name) const
+{
+    Operand operand;
+    if (name == u"current_year" || name == u"today") {
+        operand.kind = Operand::Kind::constant;
+        operand.constant = name == u"today" ? double(RegistryValues::dayNumber(_today)) : double(_today.year());
+        return operand;
+    }
+    if (name.endsWith(QStringLiteral("_year"))) {
+        const QString date = name.left(name.size() - 5);
+        operand.year = true;
+        operand.yearDateKey = RowKey(keyOf(date));
+        if (date.endsWith(QStringLiteral("_date")))
+            operand.yearNumber = readingOf(date.left(date.size() - 5) + QStringLiteral("_year"));
+    }
+    if (name == u"total_kg") {
+        operand.kind = Operand::Kind::total;
+        operand.first = readingsOf({QStringLiteral("actual_total_yield_kg")});
+        operand.sum = readingsOf(qualityKg);
+        return operand;
+    }
+    if (name == u"total_count") {
+        operand.kind = Operand::Kind::total;
+        operand.first = readingsOf({QStringLiteral("actual_output_total_pieces"), QStringLiteral("actual_output_count")});
+        operand.sum = readingsOf(qualityCounts);
+        return operand;
+    }
+    operand.key = RowKey(keyOf(name));
+    operand.aliased = _aliases.contains(name);
+    operand.reading = readingOf(name);
+    return operand;
 }
 
 QHash<QString, QString> RegistryTableRules::buildAliases(const QStringList &schemaKeys)
@@ -210,152 +453,138 @@ bool RegistryTableRules::isDateField(const QString &key) const
 
 std::optional<double> RegistryTableRules::canonicalReading(const SharedRegistryRow &row, const QString &canonical) const
 {
-    if (const std::optional<double> number = rawNumber(row, keyOf(canonical)))
+    return read(*row, readingOf(canonical));
+}
+
+std::optional<double> RegistryTableRules::read(const RegistryRow &row, const Reading &reading)
+{
+    if (const std::optional<double> number = reading.key.number(row))
         return validNumber(*number);
-    struct Fallback {
-        const char *ending;
-        const char *twin;
-        double factor;
-    };
-    static const Fallback fallbacks[] = {{"_kg", "_tonnes", 1000},
-                                         {"_tonnes", "_kg", 1.0 / 1000},
-                                         {"_area_ha", "_area_m2", 1.0 / 10000},
-                                         {"_area_m2", "_area_ha", 10000}};
-    for (const Fallback &fallback : fallbacks) {
-        const QString ending = QString::fromLatin1(fallback.ending);
-        if (!canonical.endsWith(ending))
-            continue;
-        const QString twin = canonical.left(canonical.size() - ending.size()) + QString::fromLatin1(fallback.twin);
-        const std::optional<double> number = rawNumber(row, keyOf(twin));
-        const std::optional<double> valid = number ? validNumber(*number) : std::nullopt;
-        if (!valid)
-            return std::nullopt;
-        // Divide rather than multiply by the reciprocal, so 1500 kg is exactly 1.5 t.
-        return fallback.factor < 1 ? *valid / std::round(1 / fallback.factor) : *valid * fallback.factor;
-    }
-    return std::nullopt;
-}
-
-std::optional<double> RegistryTableRules::dateDays(const SharedRegistryRow &row, const QString &key) const
-{
-    const std::optional<QDate> date = RegistryValues::parseDate(row->value(keyOf(key)));
-    if (!date)
+    if (reading.twin.key().isEmpty())
         return std::nullopt;
-    return double(RegistryValues::dayNumber(*date));
+    const std::optional<double> number = reading.twin.number(row);
+    const std::optional<double> valid = number ? validNumber(*number) : std::nullopt;
+    if (!valid)
+        return std::nullopt;
+    return reading.divide ? *valid / reading.by : *valid * reading.by;
 }
 
-std::optional<double> RegistryTableRules::dateYear(const SharedRegistryRow &row, const QString &key) const
+// The first reading above 0, else the sum of the others' readings; absent when that is not above 0.
+std::optional<double> RegistryTableRules::base(const RegistryRow &row, const std::vector<Reading> &first,
+                                               const std::vector<Reading> &sum)
 {
-    if (const std::optional<QDate> date = RegistryValues::parseDate(row->value(keyOf(key))))
-        return double(date->year());
-    if (key.endsWith(QStringLiteral("_date")))
-        return canonicalReading(row, key.left(key.size() - 5) + QStringLiteral("_year"));
-    return std::nullopt;
+    for (const Reading &reading : first)
+        if (const double value = read(row, reading).value_or(0); value > 0)
+            return value;
+    double total = 0;
+    for (const Reading &reading : sum)
+        total += read(row, reading).value_or(0);
+    return total > 0 ? std::optional<double>(total) : std::nullopt;
 }
 
 std::optional<double> RegistryTableRules::resolve(const SharedRegistryRow &row, const QString &name) const
 {
-    const auto sum = [&](const QStringList &keys) {
-        double total = 0;
-        for (const QString &key : keys)
-            total += canonicalReading(row, key).value_or(0);
-        return total;
-    };
-    const auto positive = [](std::optional<double> value) { return value && *value > 0 ? value : std::nullopt; };
+    return value(*row, operandOf(name));
+}
 
-    if (name == u"current_year")
-        return double(_today.year());
-    if (name == u"today")
-        return double(RegistryValues::dayNumber(_today));
-    if (name.endsWith(QStringLiteral("_year")))
-        if (const std::optional<double> year = dateYear(row, name.left(name.size() - 5)))
-            return year;
-    if (name == u"total_kg") {
-        if (const auto total = positive(canonicalReading(row, QStringLiteral("actual_total_yield_kg"))))
-            return total;
-        return positive(sum(qualityKg));
+std::optional<double> RegistryTableRules::value(const RegistryRow &row, const Operand &operand) const
+{
+    switch (operand.kind) {
+    case Operand::Kind::constant:
+        return operand.constant;
+    case Operand::Kind::total:
+        return base(row, operand.first, operand.sum);
+    case Operand::Kind::cell:
+        break;
     }
-    if (name == u"total_count") {
-        if (const auto total = positive(canonicalReading(row, QStringLiteral("actual_output_total_pieces"))))
-            return total;
-        if (const auto count = positive(canonicalReading(row, QStringLiteral("actual_output_count"))))
-            return count;
-        return positive(sum(qualityCounts));
+    if (operand.year) {
+        if (const std::optional<QDate> date = RegistryValues::parseDate(operand.yearDateKey.value(row)))
+            return double(date->year());
+        if (operand.yearNumber)
+            if (const std::optional<double> year = read(row, *operand.yearNumber))
+                return year;
     }
-    if (_aliases.contains(name)) {
-        if (const auto days = dateDays(row, name))
+    if (operand.aliased) {
+        if (const auto days = operand.key.days(row))
             return days;
-        if (const auto number = rawNumber(row, keyOf(name)))
+        if (const auto number = operand.key.number(row))
             if (const auto valid = validNumber(*number))
                 return valid;
     }
-    if (const auto reading = canonicalReading(row, name))
+    if (const auto reading = read(row, operand.reading))
         return reading;
-    return dateDays(row, name);
+    return operand.key.days(row);
 }
 
-std::optional<double> RegistryTableRules::percentOf(const SharedRegistryRow &row, const QString &part,
-                                                    const QStringList &baseFirst, const QStringList &baseSum) const
+std::optional<double> RegistryTableRules::occupancyOf(const RegistryRow &row) const
 {
-    const std::optional<double> value = canonicalReading(row, part);
-    if (!value)
-        return std::nullopt;
-    double base = 0;
-    for (const QString &key : baseFirst) {
-        base = canonicalReading(row, key).value_or(0);
-        if (base > 0)
-            break;
-    }
-    if (!(base > 0)) {
-        base = 0;
-        for (const QString &key : baseSum)
-            base += canonicalReading(row, key).value_or(0);
-    }
-    if (!(base > 0))
-        return std::nullopt;
-    return *value / base * 100;
-}
-
-std::optional<double> RegistryTableRules::occupancyOf(const SharedRegistryRow &row) const
-{
-    const std::optional<double> production = rawNumber(row, keyOf(QStringLiteral("production_area_m2")));
-    const std::optional<double> utilized = rawNumber(row, keyOf(QStringLiteral("utilized_area_m2")));
+    const std::optional<double> production = _plan->productionArea.number(row);
+    const std::optional<double> utilized = _plan->utilizedArea.number(row);
     if (!production || !(*production > 0) || !utilized)
         return std::nullopt;
     return *utilized / *production * 100;
 }
 
-std::optional<double> RegistryTableRules::builtIn(const SharedRegistryRow &row, const QString &key) const
+RegistryTableRules::BuiltIn RegistryTableRules::builtInOf(const QString &key) const
 {
-    const auto is = [&](const char *canonical) { return key == keyOf(QString::fromLatin1(canonical)); };
-    if (is("production_area_ha")) {
-        const auto m2 = rawNumber(row, keyOf(QStringLiteral("production_area_m2")));
-        return m2 ? std::optional<double>(*m2 / 10000) : std::nullopt;
+    BuiltIn builtIn;
+    const auto is = [&](const QString &canonical) { return key == keyOf(canonical); };
+    const auto percent = [&](const QString &part, const QStringList &first, const QStringList &sum) {
+        builtIn.kind = BuiltIn::Kind::percent;
+        builtIn.part = readingOf(part);
+        builtIn.first = readingsOf(first);
+        builtIn.sum = readingsOf(sum);
+        return builtIn;
+    };
+    if (is(QStringLiteral("production_area_ha")) || is(QStringLiteral("utilized_area_ha"))) {
+        builtIn.kind = BuiltIn::Kind::hectares;
+        builtIn.squareMetres = RowKey(keyOf(is(QStringLiteral("production_area_ha")) ? QStringLiteral("production_area_m2")
+                                                                                     : QStringLiteral("utilized_area_m2")));
+        return builtIn;
     }
-    if (is("utilized_area_ha")) {
-        const auto m2 = rawNumber(row, keyOf(QStringLiteral("utilized_area_m2")));
-        return m2 ? std::optional<double>(*m2 / 10000) : std::nullopt;
+    if (is(QStringLiteral("production_area_utilization"))) {
+        builtIn.kind = BuiltIn::Kind::occupancy;
+        return builtIn;
     }
-    if (is("production_area_utilization"))
-        return occupancyOf(row);
-    const QStringList totalKg{QStringLiteral("actual_total_yield_kg")};
     for (const char *part : {"class_a", "standard", "defect", "extra", "processing"}) {
         const QString name = QString::fromLatin1(part);
-        if (key == keyOf(QStringLiteral("quality_%1_percent").arg(name)))
-            return percentOf(row, QStringLiteral("quality_%1_kg").arg(name), totalKg, qualityKg);
+        if (is(QStringLiteral("quality_%1_percent").arg(name)))
+            return percent(QStringLiteral("quality_%1_kg").arg(name), {QStringLiteral("actual_total_yield_kg")}, qualityKg);
     }
-    const QStringList totalPieces{QStringLiteral("actual_output_total_pieces"), QStringLiteral("actual_output_count")};
     for (const char *part : {"class_a", "defect", "extra"}) {
         const QString name = QString::fromLatin1(part);
-        if (key == keyOf(QStringLiteral("quality_%1_percent_flowers").arg(name)))
-            return percentOf(row, QStringLiteral("quality_%1_pieces").arg(name), totalPieces, qualityCounts);
+        if (is(QStringLiteral("quality_%1_percent_flowers").arg(name)))
+            return percent(QStringLiteral("quality_%1_pieces").arg(name),
+                           {QStringLiteral("actual_output_total_pieces"), QStringLiteral("actual_output_count")},
+                           qualityCounts);
     }
-    for (const QString &bucket : stemBuckets) {
-        const QString percent = bucket.left(bucket.size() - 6) + QStringLiteral("percent");
-        if (key == keyOf(percent))
-            return percentOf(row, bucket, {QStringLiteral("actual_output_total_pieces")}, stemBuckets);
+    for (const QString &bucket : stemBuckets)
+        if (is(bucket.left(bucket.size() - 6) + QStringLiteral("percent")))
+            return percent(bucket, {QStringLiteral("actual_output_total_pieces")}, stemBuckets);
+    return builtIn;
+}
+
+std::optional<double> RegistryTableRules::value(const RegistryRow &row, const BuiltIn &builtIn) const
+{
+    switch (builtIn.kind) {
+    case BuiltIn::Kind::none:
+        return std::nullopt;
+    case BuiltIn::Kind::hectares: {
+        const std::optional<double> m2 = builtIn.squareMetres.number(row);
+        return m2 ? std::optional<double>(*m2 / 10000) : std::nullopt;
     }
-    return std::nullopt;
+    case BuiltIn::Kind::occupancy:
+        return occupancyOf(row);
+    case BuiltIn::Kind::percent:
+        break;
+    }
+    const std::optional<double> part = read(row, builtIn.part);
+    if (!part)
+        return std::nullopt;
+    const std::optional<double> whole = base(row, builtIn.first, builtIn.sum);
+    if (!whole)
+        return std::nullopt;
+    return *part / *whole * 100;
 }
 
 bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
@@ -363,29 +592,47 @@ bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
     if (isTrulyBlank(*row))
         return false;
     bool changed = false;
-    const RegistryFormulaEngine::Resolver resolver = [&](const QString &name) { return resolve(row, name); };
-    for (const QString &key : _schemaKeys) {
-        const RegistryFieldMeta *meta = metaFor(key);
-        if (!meta || meta->editable)
-            continue;
+    const size_t operandCount = _plan->operands.size();
+    QVarLengthArray<std::optional<double>, 64> operandValues(qsizetype(operandCount), std::nullopt);
+    QVarLengthArray<bool, 64> known(qsizetype(operandCount), false);
+    for (const Plan::Computed &column : _plan->computed) {
         std::optional<double> value;
-        if ((meta->kind == RegistryValueKind::number || meta->kind == RegistryValueKind::percent) && meta->formula
-            && !meta->formula->trimmed().isEmpty())
-            value = RegistryFormulaEngine::eval(*meta->formula, resolver);
+        if (column.formula)
+            value = RegistryFormulaEngine::evaluate(*column.formula, [&](int name) {
+                const int operand = column.operands[size_t(name)];
+                if (!known[operand]) {
+                    operandValues[operand] = this->value(*row, _plan->operands[size_t(operand)]);
+                    known[operand] = true;
+                }
+                return operandValues[operand];
+            });
         if (!value)
-            value = builtIn(row, key);
-        const QJsonValue stored = row->value(key);
+            value = this->value(*row, column.builtIn);
+        // The stored value is let go before the row is written: a text value holds on to
+        // the row's entries, and a write while it does would copy them all.
+        const qsizetype at = column.key.find(*row);
+        bool stored = false;
+        std::optional<double> current;
+        if (at >= 0) {
+            const QJsonValue old = (row->constBegin() + at).value();
+            stored = !old.isNull() && !old.isUndefined();
+            if (value)
+                current = RegistryValues::toDouble(old);
+        }
         if (!value) {
-            if (!stored.isNull() && !stored.isUndefined()) {
-                row->insert(key, QJsonValue::Null);
+            if (stored) {
+                column.key.write(*row, at, QJsonValue::Null);
+                for (const int reader : column.readers)
+                    known[reader] = false;
                 changed = true;
             }
             continue;
         }
-        const std::optional<double> current = RegistryValues::toDouble(stored);
         if (current && std::fabs(*current - *value) <= 1e-9)
             continue;
-        row->insert(key, *value);
+        column.key.write(*row, at, *value);
+        for (const int reader : column.readers)
+            known[reader] = false;
         changed = true;
     }
     return changed;
@@ -393,44 +640,79 @@ bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
 
 // --- texts ---
 
-QString RegistryTableRules::formatNumber(const QString &key, double value) const
+RegistryTableRules::TextPlan RegistryTableRules::textPlanOf(const QString &key) const
 {
+    TextPlan plan;
+    plan.cell = RowKey(key);
     const RegistryFieldMeta *meta = metaFor(key);
-    QString text = RegistryValues::formatForEditing(value, meta && meta->kind == RegistryValueKind::percent);
-    const bool deviation = key == keyOf(QStringLiteral("plan_fact_percent")) || key.contains(QStringLiteral("_plan_fact_percent"));
-    if (deviation && value > 0)
+    plan.percent = meta && meta->kind == RegistryValueKind::percent;
+    plan.deviation = key == keyOf(QStringLiteral("plan_fact_percent")) || key.contains(QStringLiteral("_plan_fact_percent"));
+    if (key == RegistryKeys::tasks)
+        plan.kind = TextPlan::Kind::none;
+    else if (key == RegistryKeys::staff)
+        plan.kind = TextPlan::Kind::list;
+    else if (key == RegistryKeys::sensor)
+        plan.kind = TextPlan::Kind::sensor;
+    else if (key == occupancyKey())
+        plan.kind = TextPlan::Kind::occupancy;
+    else if (meta && meta->kind == RegistryValueKind::date)
+        plan.kind = TextPlan::Kind::date;
+    return plan;
+}
+
+QString RegistryTableRules::formatted(const TextPlan &plan, double value) const
+{
+    QString text = RegistryValues::formatForEditing(value, plan.percent);
+    if (plan.deviation && value > 0)
         text.prepend(u'+');
     return RegistryValues::addIntegerPartSpaces(text);
 }
 
+QString RegistryTableRules::formatNumber(const QString &key, double value) const
+{
+    const auto found = _plan->texts.constFind(key);
+    return formatted(found != _plan->texts.constEnd() ? *found : textPlanOf(key), value);
+}
+
 QString RegistryTableRules::cellText(const SharedRegistryRow &row, const QString &key) const
 {
-    const QJsonValue value = row->value(key);
-    const bool absent = value.isNull() || value.isUndefined();
-    if (key == RegistryKeys::tasks)
+    const auto found = _plan->texts.constFind(key);
+    return found != _plan->texts.constEnd() ? cellText(*found, row) : cellText(textPlanOf(key), row);
+}
+
+QString RegistryTableRules::cellText(const TextPlan &plan, const SharedRegistryRow &row) const
+{
+    if (plan.kind == TextPlan::Kind::none)
         return {};
-    if (key == RegistryKeys::staff || key == RegistryKeys::sensor) {
+    const QJsonValue value = plan.cell.value(*row);
+    const bool absent = value.isNull() || value.isUndefined();
+    switch (plan.kind) {
+    case TextPlan::Kind::list:
+    case TextPlan::Kind::sensor: {
         if (absent || (value.isArray() && value.toArray().isEmpty()))
             return {};
         const QString text = JsonRead::textForm(value);
-        return key == RegistryKeys::sensor && text == u"[]" ? QString() : text;
+        return plan.kind == TextPlan::Kind::sensor && text == u"[]" ? QString() : text;
     }
-    if (key == occupancyKey()) {
-        std::optional<double> number = rawNumber(row, key);
+    case TextPlan::Kind::occupancy: {
+        std::optional<double> number = RegistryRowAdapter::numberOf(value);
         if (!number)
-            number = occupancyOf(row);
-        return number ? formatNumber(key, *number) : QString();
+            number = occupancyOf(*row);
+        return number ? formatted(plan, *number) : QString();
+    }
+    default:
+        break;
     }
     if (absent)
         return {};
-    if (isDateField(key)) {
+    if (plan.kind == TextPlan::Kind::date) {
         if (const std::optional<QDate> date = RegistryValues::parseDate(value))
             return date->toString(QStringLiteral("dd.MM.yyyy"));
         return JsonRead::textForm(value);
     }
     if (!value.isDouble())
         return JsonRead::textForm(value);
-    return formatNumber(key, value.toDouble());
+    return formatted(plan, value.toDouble());
 }
 
 QString RegistryTableRules::cellEditText(const SharedRegistryRow &row, const QString &key) const
@@ -483,7 +765,7 @@ QString RegistryTableRules::footerText(const QList<SharedRegistryRow> &rows, con
     if (key == occupancyKey())
         return shown(mean([&](const SharedRegistryRow &row) {
             const auto stored = rawNumber(row, key);
-            return stored ? stored : occupancyOf(row);
+            return stored ? stored : occupancyOf(*row);
         }));
 
     const auto aliasIs = [&](const char *canonical) {

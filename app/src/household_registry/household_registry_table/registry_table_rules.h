@@ -11,15 +11,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 // What a bound registry's schema decides about its table: the column order, the map from
 // the formulas' type-less keys to the schema's real keys, the computed columns and their
 // recalculation, the texts of cells and footer, how typed input is stored and what a row
 // save sends. Built once per bind; holds no rows of its own.
+//
+// What depends on the schema alone is settled when the rules are built, in a plan shared
+// by the copies of the rules: for each computed column its formula read into steps and
+// every operand's schema keys, for each column how its texts are made. A row then costs
+// only the look-ups of its values.
 class RegistryTableRules {
 public:
-    RegistryTableRules() = default;
+    RegistryTableRules();
     // `today` is the local calendar day the age formulas count from.
     RegistryTableRules(QStringList schemaKeys, QDate today);
 
@@ -64,15 +71,30 @@ public:
     QJsonObject saveBody(const SharedRegistryRow &row) const;
 
 private:
-    std::optional<double> builtIn(const SharedRegistryRow &row, const QString &key) const;
-    std::optional<double> percentOf(const SharedRegistryRow &row, const QString &part, const QStringList &baseFirst,
-                                    const QStringList &baseSum) const;
-    std::optional<double> dateDays(const SharedRegistryRow &row, const QString &key) const;
-    std::optional<double> dateYear(const SharedRegistryRow &row, const QString &key) const;
-    std::optional<double> occupancyOf(const SharedRegistryRow &row) const;
+    class RowKey;
+    struct Plan;
+    struct Reading;
+    struct Operand;
+    struct BuiltIn;
+    struct TextPlan;
+
+    Reading readingOf(const QString &canonical) const;
+    std::vector<Reading> readingsOf(const QStringList &canonicals) const;
+    Operand operandOf(const QString &name) const;
+    BuiltIn builtInOf(const QString &key) const;
+    TextPlan textPlanOf(const QString &key) const;
+    QString cellText(const TextPlan &plan, const SharedRegistryRow &row) const;
+    QString formatted(const TextPlan &plan, double value) const;
+    static std::optional<double> read(const RegistryRow &row, const Reading &reading);
+    static std::optional<double> base(const RegistryRow &row, const std::vector<Reading> &first,
+                                      const std::vector<Reading> &sum);
+    std::optional<double> value(const RegistryRow &row, const Operand &operand) const;
+    std::optional<double> value(const RegistryRow &row, const BuiltIn &builtIn) const;
+    std::optional<double> occupancyOf(const RegistryRow &row) const;
     void syncPairs(const SharedRegistryRow &row, const QString &key) const;
 
     QStringList _schemaKeys;
     QHash<QString, QString> _aliases;
     QDate _today;
+    std::shared_ptr<const Plan> _plan;
 };

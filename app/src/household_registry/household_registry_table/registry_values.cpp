@@ -1,6 +1,7 @@
 #include "household_registry/household_registry_table/registry_values.h"
 
 #include "common/models/json_read.h"
+#include "common/models/registry/registry_row_adapter.h"
 #include "common/models/registry/registry_consts/registry_object_type.h"
 
 #include <QDateTime>
@@ -8,10 +9,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace RegistryValues {
 
@@ -29,6 +31,8 @@ std::optional<double> parseInput(const QString &text)
     if (cleaned.isEmpty())
         return std::nullopt;
     cleaned.replace(u',', u'.');
+    if (const std::optional<double> plain = RegistryRowAdapter::plainDecimal(cleaned))
+        return validNumber(*plain);
     bool ok = false;
     const double value = QLocale::c().toDouble(cleaned, &ok);
     if (!ok)
@@ -45,6 +49,31 @@ std::optional<double> toDouble(const QJsonValue &value)
     return std::nullopt;
 }
 
+namespace {
+
+// The number of the ASCII digits text[from, from + count).
+int digitsValue(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i)
+        value = value * 10 + (text[i].unicode() - u'0');
+    return value;
+}
+
+// "DD.MM.YYYY" as the date it names (invalid for a day that does not exist); absent for
+// any other text.
+std::optional<QDate> dottedDate(QStringView text)
+{
+    if (text.size() != 10 || text[2] != u'.' || text[5] != u'.')
+        return std::nullopt;
+    for (const qsizetype i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (text[i] < u'0' || text[i] > u'9')
+            return std::nullopt;
+    return QDate(digitsValue(text, 6, 4), digitsValue(text, 3, 2), digitsValue(text, 0, 2));
+}
+
+} // namespace
+
 std::optional<QDate> parseDate(const QJsonValue &value)
 {
     if (!value.isString())
@@ -52,13 +81,8 @@ std::optional<QDate> parseDate(const QJsonValue &value)
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    static const QRegularExpression dotted(QStringLiteral("^(\\d{2})\\.(\\d{2})\\.(\\d{4})$"));
-    if (const QRegularExpressionMatch match = dotted.match(text); match.hasMatch()) {
-        const QDate date(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
-        if (!date.isValid())
-            return std::nullopt;
-        return date;
-    }
+    if (const std::optional<QDate> date = dottedDate(text))
+        return date->isValid() ? date : std::nullopt;
     const QDate plain = QDate::fromString(text, Qt::ISODate);
     if (plain.isValid() && text.size() == 10)
         return plain;
@@ -94,41 +118,69 @@ QString formatForEditing(double value, bool percent)
         return QString::number(value);
     const double magnitude = std::fabs(value);
     const double whole = std::floor(magnitude);
-    const QString sign = value < 0 ? QStringLiteral("-") : QString();
+    // The finite doubles have at most 309 integer digits. The fixed-point conversions give
+    // the digits of the exact binary value, as "%.0f" and "%.1f" do.
+    char buffer[328];
+    char *const end = buffer + sizeof(buffer);
+    char *out = buffer;
+    if (value < 0)
+        *out++ = '-';
+    char *const digits = out;
     if (!percent && magnitude == whole)
-        return sign + QString::asprintf("%.0f", whole);
+        return QString::fromLatin1(buffer, std::to_chars(out, end, whole, std::chars_format::fixed, 0).ptr - buffer);
     // The binary values that lie exactly halfway between two tenths are the quarters
-    // (x.25, x.75); every other value rounds the same way under any rule, and "%.1f" rounds
-    // the exact binary value. Only the quarters need rounding away from zero by hand.
+    // (x.25, x.75); every other value rounds the same way under any rule, and the
+    // conversion rounds the exact binary value. Only the quarters need rounding away from
+    // zero by hand.
     const double fraction = magnitude - whole;
-    QString text;
-    if (fraction == 0.25)
-        text = QString::asprintf("%.0f.3", whole);
-    else if (fraction == 0.75)
-        text = QString::asprintf("%.0f.8", whole);
-    else
-        text = QString::asprintf("%.1f", magnitude);
-    return text == QLatin1String("0.0") ? text : sign + text;
+    if (fraction == 0.25 || fraction == 0.75) {
+        out = std::to_chars(out, end - 2, whole, std::chars_format::fixed, 0).ptr;
+        *out++ = '.';
+        *out++ = fraction == 0.25 ? '3' : '8';
+    } else {
+        out = std::to_chars(out, end, magnitude, std::chars_format::fixed, 1).ptr;
+    }
+    // A negative value that rounds to zero is shown without its sign.
+    if (out - digits == 3 && std::memcmp(digits, "0.0", 3) == 0)
+        return QStringLiteral("0.0");
+    return QString::fromLatin1(buffer, out - buffer);
 }
 
 QString addIntegerPartSpaces(const QString &text)
 {
+    // A plain number: an optional sign, digits, and optionally a point or comma and digits.
     const QString trimmed = text.trimmed();
-    static const QRegularExpression plain(QStringLiteral("^([+-]?)(\\d+)([.,]\\d+)?$"));
-    const QRegularExpressionMatch match = plain.match(trimmed);
-    if (!match.hasMatch())
+    const qsizetype size = trimmed.size();
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    if (i < size && (trimmed[i] == u'+' || trimmed[i] == u'-'))
+        ++i;
+    const qsizetype head = i;
+    while (i < size && isDigit(trimmed[i]))
+        ++i;
+    const qsizetype tail = i;
+    if (tail - head < 5)
         return trimmed;
-    const QString digits = match.captured(2);
-    if (digits.size() < 5)
-        return trimmed;
-    QString grouped;
-    const qsizetype head = digits.size() % 3;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (i - head) % 3 == 0)
-            grouped.append(u' ');
-        grouped.append(digits.at(i));
+    if (i < size) {
+        if (trimmed[i] != u'.' && trimmed[i] != u',')
+            return trimmed;
+        const qsizetype fraction = ++i;
+        while (i < size && isDigit(trimmed[i]))
+            ++i;
+        if (i == fraction || i != size)
+            return trimmed;
     }
-    return match.captured(1) + grouped + match.captured(3);
+    QString grouped;
+    grouped.reserve(size + (tail - head) / 3);
+    grouped.append(QStringView(trimmed).first(head));
+    const qsizetype lead = (tail - head) % 3;
+    for (qsizetype d = head; d < tail; ++d) {
+        if (d > head && (d - head - lead) % 3 == 0)
+            grouped.append(u' ');
+        grouped.append(trimmed[d]);
+    }
+    grouped.append(QStringView(trimmed).sliced(tail));
+    return grouped;
 }
 
 namespace {
