@@ -16,6 +16,8 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 #include "inner_page/page/techmap/views/section_card.h"
 #include "platform/overlay/overlay_entry.h"
+#include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/stage_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/email_validator.h"
@@ -581,6 +583,11 @@ ChooseStepController *FarmWay::openFirstMap(QWidget &window, const QString &area
         }, slow))
         return nullptr;
     QTest::qWait(1000); // the page's slide-in and its first-visit guides
+    // The wide editor lists what is out of view after its first frame.
+    waitUntil([&window] {
+        const QList<ChooseStepLargeLayout *> layouts = window.findChildren<ChooseStepLargeLayout *>();
+        return std::all_of(layouts.begin(), layouts.end(), [](const ChooseStepLargeLayout *layout) { return layout->listsWhole(); });
+    }, slow);
     return editor;
 }
 

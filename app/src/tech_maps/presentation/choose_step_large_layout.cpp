@@ -29,6 +29,8 @@ namespace {
 
 constexpr int largeRecipesTab = 2;
 constexpr int largeLightingTab = 3;
+// When the rest of the lists comes at the latest if no frame shows the layout.
+constexpr std::chrono::milliseconds restFallbackDelay{250};
 
 } // namespace
 
@@ -164,23 +166,16 @@ void ChooseStepLargeLayout::buildFirstFrame()
 {
     if (!takeStages())
         return;
-    // The list is never taller than its window; counted by their size hints, the items built
-    // here reach past the window's height (or the screen's, the taller), and the rest are
-    // out of view.
-    const QWidget *host = window();
-    const int reach = qMax(host != this ? host->height() : 0, screen() ? screen()->availableGeometry().height() : 0);
-    const int tab = _activeTab;
-    const int count = positionCount(tab);
-    int built = qMin(1, count);
-    fillTab(tab, 0, built);
-    int covered = built > 0 ? _lists.at(tab)->item(0)->sizeHint().height() : 0;
-    while (built < count && covered <= reach) {
-        fillTab(tab, built, built + 1);
-        covered += _lists.at(tab)->item(built)->sizeHint().height();
-        ++built;
-    }
-    _restPending = built < count || _lists.size() > 1;
+    // The active tab is listed whole: grown item by item after its first frame, it could miss
+    // a card until the map's next rebuild. The other tabs, most of the page's cards, come after
+    // the first frame.
+    fillTab(_activeTab, 0, positionCount(_activeTab));
+    _restPending = _lists.size() > 1;
     rebuildPanelAndChips();
+    // A layout that is not painted (hidden, or wholly covered by its children) still gets the
+    // rest of its lists, a little after the first frame would have come.
+    if (_restPending)
+        QTimer::singleShot(restFallbackDelay, this, [this] { buildRest(); });
 }
 
 void ChooseStepLargeLayout::buildRest()

@@ -62,6 +62,8 @@ public:
     int kindOffset() const { return _kindOffset; }
     // The first listed stage's card (the guide points at its choose button).
     StepCard *firstStageCard() const { return _firstCard; }
+    // Whether every tab lists all its items (the ones out of view come after the first frame).
+    bool listsWhole() const { return !_restPending; }
 
     // A tap on a row or chip of the active tab, with the stage's index.
     void onStageNavTap(int stageIndex);
