@@ -115,6 +115,7 @@ struct RecordingLogOut {
             [] {},
             [] { return QString(); },
             [state](QString route) { state->navigations.append(route); },
+            [] { return QString(); },
         };
         LogOut::install(std::make_unique<LogOut>(std::move(steps)));
     }

@@ -33,6 +33,7 @@ public:
     bool failNavigation = false;
     int tokenRemovalFailures = 0;
     std::chrono::milliseconds stepDuration{0};
+    std::chrono::milliseconds tokenRemovalDuration{0};
 
     QStringList done;
     QStringList unsubscribed;
@@ -68,6 +69,7 @@ public:
                 navigations.append(next);
                 route = next;
             },
+            [this] { return accessToken; },
         };
     }
 
@@ -88,14 +90,17 @@ private:
         co_return;
     }
 
+    // The removal takes effect when it is asked for; the answer comes after the duration.
     QCoro::Task<> removeTokens()
     {
         ++tokenRemovalAttempts;
         accessToken.clear();
-        if (tokenRemovalAttempts <= tokenRemovalFailures)
+        const bool refused = tokenRemovalAttempts <= tokenRemovalFailures;
+        if (!refused)
+            tokensStored = false;
+        co_await Clock::instance().sleep(tokenRemovalDuration);
+        if (refused)
             throw std::runtime_error("the secret store refused");
-        tokensStored = false;
-        co_return;
     }
 };
 
@@ -176,17 +181,62 @@ private slots:
         QCOMPARE(_session.navigations.size(), 2);
     }
 
-    void firstSignOutRunsEvenWithoutTokens()
+    // The start without a session runs the sign-out too. Its page (the login page or the
+    // first language choice) stays, also when the user has gone on to sign in by the time a
+    // slow keychain lets the run end.
+    void firstSignOutRunsEvenWithoutTokensAndLeavesThePage_data()
     {
+        QTest::addColumn<QString>("routeWhenItEnds");
+        QTest::newRow("the start's own page") << "/";
+        QTest::newRow("the code page, reached meanwhile") << "/codePage";
+    }
+
+    void firstSignOutRunsEvenWithoutTokensAndLeavesThePage()
+    {
+        QFETCH(QString, routeWhenItEnds);
         _session.accessToken.clear();
         _session.sessionAuthToken.clear();
+        _session.tokensStored = false;
         _session.route = "/";
+        _session.tokenRemovalDuration = 2s;
 
-        runTask(LogOut::logout());
+        auto signOut = LogOut::logout();
+        _session.route = routeWhenItEnds;
+        _clock->advance(3s);
 
+        QVERIFY(signOut.isReady());
         QVERIFY(_session.unsubscribed.isEmpty());
         QCOMPARE(_session.done, kAllSteps);
-        QCOMPARE(_session.navigations, QStringList{"/loginPage"});
+        QCOMPARE(_session.navigations, QStringList{});
+    }
+
+    // A sign-in that stores its tokens while the old ones are being removed (and, the store
+    // refusing, removed again) keeps its session and stays where it is.
+    void aSignInDuringTheTokenRemovalIsKept_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::newRow("removed at once") << 0;
+        QTest::newRow("the removal is retried") << 1;
+    }
+
+    void aSignInDuringTheTokenRemovalIsKept()
+    {
+        QFETCH(int, failures);
+        _session.tokenRemovalDuration = 2s;
+        _session.tokenRemovalFailures = failures;
+
+        auto signOut = LogOut::logout();
+        _clock->advance(1s);
+        _session.signIn("access-2");
+        _session.route = "/mainMenuPage";
+        _clock->advance(5s);
+
+        QVERIFY(signOut.isReady());
+        QCOMPARE(_session.tokenRemovalAttempts, 1);
+        QCOMPARE(_session.accessToken, QString("access-2"));
+        QCOMPARE(_session.sessionAuthToken, QString("access-2"));
+        QVERIFY(_session.tokensStored);
+        QCOMPARE(_session.navigations, QStringList{});
     }
 
     void navigation_data()

@@ -57,5 +57,6 @@ LogOutSteps sessionEndSteps(ControllerRegistry &registry)
     // removal leaves none in memory either.
     steps.clearStoredTokens = [] { return TokenStorage::clear(); };
     steps.clearSessionAuthToken = [] { AppSession::setSessionAuthToken(QString()); };
+    steps.accessToken = [] { return TokenStorage::token().value_or(QString()); };
     return steps;
 }

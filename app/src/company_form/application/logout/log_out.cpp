@@ -9,6 +9,8 @@
 #include <QLoggingCategory>
 #include <QStringList>
 
+#include <memory>
+
 template class AppWideService<LogOut, LogOut>;
 
 Q_LOGGING_CATEGORY(lcLogOut, "zelvane.session")
@@ -90,6 +92,7 @@ QCoro::Task<> LogOut::signOut()
 QCoro::Task<> LogOut::_run()
 {
     _hasLoggedOut = true;
+    const bool endsASession = !_steps.isSignedIn || _steps.isSignedIn();
 
     const QString topic = _steps.sessionAuthToken ? _steps.sessionAuthToken() : QString();
     if (!topic.isEmpty() && _steps.unsubscribePushTopic) {
@@ -110,14 +113,15 @@ QCoro::Task<> LogOut::_run()
 
     attemptNow("marketing socket", _steps.closeMarketingSocket);
     co_await attempt("main menu", _steps.releaseMainMenuController);
-    co_await _clearTokens();
+    if (const bool signedInMeanwhile = co_await _clearTokens(); signedInMeanwhile || !endsASession)
+        co_return;
 
     const QString route = _steps.currentRouteName ? _steps.currentRouteName() : QString();
     if (!kLoginRoutes.contains(route) && _steps.replaceStackWith)
         _steps.replaceStackWith(RouteName::loginPage);
 }
 
-QCoro::Task<> LogOut::_clearTokens()
+QCoro::Task<bool> LogOut::_clearTokens()
 {
     if (_steps.clearStoredTokens) {
         // A failed removal is tried again at once (briefly spaced), so the next start of
@@ -125,10 +129,28 @@ QCoro::Task<> LogOut::_clearTokens()
         RetryOptions options;
         options.delayFactor = 100ms;
         options.maxDelay = 1s;
-        auto removal = [this, options] { return retry(_steps.clearStoredTokens, options); };
+        auto attempts = std::make_shared<int>(0);
+        auto step = [this, attempts] { return _removeStoredTokens((*attempts)++ == 0); };
+        auto removal = [step, options] { return retry(step, options); };
         co_await attempt("stored tokens", std::move(removal));
+        if (_holdsNewSession())
+            co_return true;
     }
     // Whatever the store answered, this run holds no session any more.
     attemptNow("tokens in memory", _steps.forgetTokensInMemory);
     attemptNow("session token", _steps.clearSessionAuthToken);
+    co_return false;
+}
+
+QCoro::Task<> LogOut::_removeStoredTokens(bool firstAttempt)
+{
+    // A later attempt would remove the tokens of a sign-in made while this one waited.
+    if (!firstAttempt && _holdsNewSession())
+        co_return;
+    co_await _steps.clearStoredTokens();
+}
+
+bool LogOut::_holdsNewSession() const
+{
+    return _steps.accessToken && !_steps.accessToken().isEmpty();
 }

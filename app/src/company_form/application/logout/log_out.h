@@ -35,6 +35,9 @@ struct LogOutSteps {
     std::function<QString()> currentRouteName;
     // Replaces the whole navigation stack by the named route; nothing without a navigator.
     std::function<void(QString route)> replaceStackWith;
+    // The access token held in memory now ("" when none). Once the removal of the stored
+    // tokens has emptied the memory copy, a token here was stored by a sign-in since.
+    std::function<QString()> accessToken;
 };
 
 // Signs the user out of the whole application: empties the local tables, resets the
@@ -43,6 +46,12 @@ struct LogOutSteps {
 // after a sign-out, further calls do nothing until someone signs in again. Every step's
 // failure is logged and passed over, so the user always ends on the login page with the
 // tokens gone; only a failure to navigate reaches the callers.
+//
+// A run ends the session that was held when it began, and nothing after it. The start
+// without a session runs it too (the main menu's user request is refused without a token);
+// that run shows no page, since the start's own page is on screen already and the user may
+// be signing in by the time a slow keychain lets the run end. A sign-in that stores new
+// tokens while the old ones are being removed keeps its session and its page.
 //
 // A step must not itself await logout(): it would wait for its own run.
 class LogOut : public AppWideService<LogOut, LogOut> {
@@ -59,7 +68,10 @@ public:
 
 private:
     QCoro::Task<> _run();
-    QCoro::Task<> _clearTokens();
+    // True when a sign-in stored a new session meanwhile: it is left as it is.
+    QCoro::Task<bool> _clearTokens();
+    QCoro::Task<> _removeStoredTokens(bool firstAttempt);
+    bool _holdsNewSession() const;
 
     LogOutSteps _steps;
     bool _hasLoggedOut = false;
