@@ -174,6 +174,11 @@ private slots:
     {
         RunningApp app;
         QTRY_VERIFY_WITH_TIMEOUT(app.window.findChild<FirstTimeLanguagePage *>(), slow);
+        // A person reads the list before choosing. Meanwhile the start's own checks end
+        // (the network probe waits up to 4 s, then the sign-out of a start without a session
+        // runs): the choice stays on screen.
+        QTest::qWait(5000);
+        QCOMPARE(route(), QStringLiteral("/"));
         auto *languages = app.window.findChild<FirstTimeLanguagePage *>();
         ChoiceRow *english = nullptr;
         for (ChoiceRow *row : languages->list()->rows()) {
