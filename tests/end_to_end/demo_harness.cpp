@@ -56,6 +56,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace demo_harness {
 
 ControllerRegistry &registry()
@@ -393,6 +395,29 @@ bool FaultControl::cancelAll()
 
 // --- runs of their own ----------------------------------------------------------------------
 
+namespace {
+
+// What a failed run says of itself: its failures with their places, then its last lines. A
+// run's log is long (every request is logged), so its end alone can miss the failure.
+QByteArray runReport(const QByteArray &output)
+{
+    QByteArray failures;
+    const QList<QByteArray> lines = output.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].startsWith("FAIL!"))
+            continue;
+        // A failure's message runs on to its place, which QtTest writes last.
+        for (qsizetype end = std::min(i + 30, lines.size()); i < end; ++i) {
+            failures += lines[i].left(2000) + '\n';
+            if (lines[i].contains("Loc: ["))
+                break;
+        }
+    }
+    return failures + "--- the run's last lines:\n" + output.right(40000);
+}
+
+} // namespace
+
 QByteArray runThisExecutable(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs)
 {
     QProcess child;
@@ -411,12 +436,12 @@ QByteArray runThisExecutable(const QStringList &arguments, const QProcessEnviron
         child.kill();
         child.waitForFinished(5000);
         const QByteArray output = child.readAll();
-        QTest::qFail(("the run did not end in time:\n" + output.right(60000)).constData(), __FILE__, __LINE__);
+        QTest::qFail(("the run did not end in time:\n" + runReport(output)).constData(), __FILE__, __LINE__);
         return output;
     }
     const QByteArray output = child.readAll();
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        QTest::qFail(("the run failed:\n" + output.right(60000)).constData(), __FILE__, __LINE__);
+        QTest::qFail(("the run failed:\n" + runReport(output)).constData(), __FILE__, __LINE__);
     return output;
 }
 

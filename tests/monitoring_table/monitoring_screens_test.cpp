@@ -752,6 +752,12 @@ private slots:
             const qsizetype before = backend().requests().size();
             const LogCapture log({.category = "zelvane.monitoring", .allZelvaneLines = true});
             act();
+            // What the act sets going may come after a busy machine's moment; what follows
+            // it is let come too.
+            QTest::qWaitFor([&] {
+                return backend().requests().size() > before || _monitoring->page.value() != MonitoringPage::mainTable
+                    || grid->focusedCell();
+            }, 5000);
             QTest::qWait(200);
             widget_helpers::settle();
             Effect effect{.requests = {}, .soughtStages = {}, .page = _monitoring->page.value(),

@@ -38,6 +38,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace monitoring_stage_screens_test {
 
 using namespace monitoring_fixtures;
@@ -304,6 +306,12 @@ private slots:
             const qsizetype before = _fixture->backend.requests().size();
             const LogCapture log({.category = "zelvane.monitoring", .allZelvaneLines = true});
             act();
+            // What the act sets going may come after a busy machine's moment; what follows
+            // it is let come too.
+            QTest::qWaitFor([&] {
+                return _fixture->backend.requests().size() > before || tabs->tabIndex.value() != 0
+                    || std::ranges::any_of(log.lines(), [](const QString &line) { return line.contains(u"not on the map"_qs); });
+            }, 5000);
             QTest::qWait(200);
             widget_helpers::settle();
             QStringList effect{QString::number(tabs->tabIndex.value())};
