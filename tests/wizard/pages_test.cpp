@@ -263,6 +263,8 @@ private slots:
         QCOMPARE(editor->text(), before);
         QCOMPARE(step->locationTextController().text(), before);
         QCOMPARE(field->message(), translate(u"location_of_object_example"_qs));
+        if (pasted)
+            widget_helpers::grabPng(page, u"wizard-location-refused-1280x800"_qs);
 
         editor->end(false);
         QTest::keyClick(editor, Qt::Key_Backspace);
