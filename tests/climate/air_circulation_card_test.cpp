@@ -268,6 +268,36 @@ private slots:
         QCOMPARE(puts().first().json().toObject().value("pulse_duration").toString(), QStringLiteral("00:45:00"));
     }
 
+    // What a time or a duration would be read as another or no value with is refused whole:
+    // the field keeps its value and nothing is sent.
+    void pastesThatWouldReadOtherwiseAreRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("a start time with PM") << "airSlot0StartTime" << "06:30 PM";
+        QTest::newRow("a start time in Arabic-Indic digits") << "airSlot0StartTime" << "\u0660\u0666:\u0663\u0660";
+        QTest::newRow("a duration in Arabic-Indic digits") << "airWorkValue" << "\u0663\u0660";
+        QTest::newRow("a duration in full-width digits") << "airWorkValue" << "\uFF13\uFF10";
+    }
+
+    void pastesThatWouldReadOtherwiseAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        start(QSize(1280, 800), airJson("pulse", {slotJson("08:00", "20:00")}));
+        auto *widget = card(zoneInputs());
+        auto *editor = named<QLineEdit>(widget, field);
+        QVERIFY(editor);
+        const QString before = editor->text();
+        editor->setFocus();
+        editor->selectAll();
+        editor->insert(pasted);
+        QCOMPARE(editor->text(), before);
+        _kit->advance(700ms);
+        QCOMPARE(_emitted, 0);
+        QCOMPARE(puts().size(), 0);
+    }
+
     void aroundTheClockAsksFirst_data()
     {
         QTest::addColumn<bool>("confirm");

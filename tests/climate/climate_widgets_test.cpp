@@ -167,6 +167,16 @@ private slots:
         return _kit->find<ClimateTargetsContent>();
     }
 
+    // The day target, the change plan's increase rate or the pulse duration of the first zone.
+    QLineEdit *fieldToType(ClimatePage *page, const QString &field)
+    {
+        if (field == u"day")
+            return page->indicatorCards().at(0)->dayField()->editor();
+        if (field == u"increase")
+            return openChangePlan(page)->increaseField()->editor();
+        return page->airCirculationCards().at(0)->findChild<QLineEdit *>(QStringLiteral("airWorkValue"));
+    }
+
     void cleanup()
     {
         if (_kit) {
@@ -534,14 +544,7 @@ private slots:
             return FakeReply::json(200, request.json().toObject());
         });
         start(typingZones());
-        ClimatePage *climate = pageInKit();
-        QLineEdit *editor = nullptr;
-        if (field == u"day")
-            editor = climate->indicatorCards().at(0)->dayField()->editor();
-        else if (field == u"increase")
-            editor = openChangePlan(climate)->increaseField()->editor();
-        else
-            editor = climate->airCirculationCards().at(0)->findChild<QLineEdit *>(QStringLiteral("airWorkValue"));
+        QLineEdit *editor = fieldToType(pageInKit(), field);
         QVERIFY(editor);
         QPointer<QLineEdit> typedInto(editor);
         _kit->tap(editor);
@@ -564,6 +567,55 @@ private slots:
         widget_helpers::settle();
         QCOMPARE(QApplication::focusWidget(), typedInto.data());
         QCOMPARE(typedInto->text(), QStringLiteral("23"));
+    }
+
+    void typingOutlivesAFailureBehindAnotherWindow_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("day target") << "day" << indicatorPath("z1");
+        QTest::newRow("increase rate") << "increase" << indicatorPath("z1");
+        QTest::newRow("pulse duration") << "pulse" << airPath;
+    }
+
+    // The save fails while another window is in front (a dialog of the system, another
+    // program): the zone goes back to what the backend confirmed, and the field the grower was
+    // typing in keeps the typing, and the focus once the window is back.
+    void typingOutlivesAFailureBehindAnotherWindow()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, path);
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+        _kit = std::make_unique<KitFixture>(QSize(1280, 800));
+        _fixture->backend.on("PUT", path, FakeReply::json(500, QJsonObject{}));
+        start(typingZones());
+        QPointer<QLineEdit> editor = fieldToType(pageInKit(), field);
+        QVERIFY(editor);
+        _kit->tap(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, "7");
+
+        QWidget other;
+        QVERIFY(widget_helpers::showOffscreen(other, QSize(200, 100)));
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!editor->hasFocus());
+        _kit->advance(std::chrono::milliseconds(750));
+        QVERIFY(QTest::qWaitFor([&] { return _fixture->backend.requestsTo("PUT", path).size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return _climate->savingTargetKeys.value().isEmpty() && _climate->savingRateKeys.value().isEmpty()
+                                             && _climate->savingAirCirculationKeys.value().isEmpty(); },
+                                5000));
+        QTest::qWait(50); // the failure is applied
+        widget_helpers::settle();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("7"));
+
+        other.hide();
+        _kit->host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&_kit->host));
+        QCOMPARE(QApplication::focusWidget(), editor.data());
+        QCOMPARE(editor->text(), QStringLiteral("7"));
     }
 
     // Pictures of the tab for looking at (written only with ZELVANE_SCREENSHOT_DIR set): two

@@ -27,6 +27,7 @@
 #include "tech_maps/presentation/kind_signs/change_kind_signs_page.h"
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
 #include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
+#include "wizard/settings_screens/settings_step_layouts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -93,6 +94,20 @@ public:
             return _settingsName != nullptr;
         }, slow);
         return _settingsName;
+    }
+
+    // The coordinates field of the same dialog, its location screen shown in place of the name.
+    QLineEdit *settingsLocation()
+    {
+        if (!settingsName())
+            return nullptr;
+        auto *dialog = shown<GrowingAreaSettingsDialog>(app.window);
+        dialog->controller()->activeScreen = SettingsScreen::objectLocation;
+        ObjectLocationLayout *screen = nullptr;
+        if (!waitUntil([&] { return (screen = shown<ObjectLocationLayout>(*dialog)) != nullptr; }, slow))
+            return nullptr;
+        QLineEdit *field = screen->findChild<QLineEdit *>();
+        return field && waitUntil([field] { return field->isVisible(); }, slow) ? field : nullptr;
     }
 
     // An empty number cell of North Greenhouse's monitoring table, focused; its parameter
@@ -239,6 +254,12 @@ FieldRow settingsNameRow()
     return {QStringLiteral("settings dialog: growing-area name"), [](Session &session) { return session.settingsName(); }};
 }
 
+// The coordinates save by themselves a moment after an edit that reads as two of them.
+FieldRow settingsLocationRow()
+{
+    return {QStringLiteral("settings dialog: growing-area location"), [](Session &session) { return session.settingsLocation(); }};
+}
+
 FieldRow monitoringNumberRow()
 {
     return {QStringLiteral("monitoring: a number cell"),
@@ -325,6 +346,8 @@ FieldRow fieldRow(int field)
         return yieldRow();
     case 8:
         return airCirculationRow();
+    case 9:
+        return settingsLocationRow();
     default:
         return companyNameRow();
     }
@@ -356,7 +379,7 @@ private slots:
     {
         // The field: 0 the settings name, 1 a monitoring cell, 2 the company name, 3 a climate
         // target, 4 a registry text cell, 5 a registry number cell, 6 a stage limit, 7 the
-        // map's yield, 8 an air-circulation duration (fieldRow).
+        // map's yield, 8 an air-circulation duration, 9 the settings location (fieldRow).
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
@@ -366,6 +389,9 @@ private slots:
             << 0 << tenThousand << (u"X"_qs + QString(39, u'x')) << true;
         QTest::newRow("name: control characters and a right-to-left mark, kept")
             << 0 << controlAndRtl << controlAndRtl << true;
+        // The coordinates field takes what coordinates are written with; a paste with anything
+        // else is refused whole (never 55.7, 37.6 for the southern and western point).
+        QTest::newRow("location: hemispheres in letters, refused") << 9 << u"55.7 S, 37.6 W"_qs << QString() << false;
         // A cell takes a number with at most two decimals, a comma kept as typed; anything
         // else pasted leaves the cell as it was.
         QTest::newRow("monitoring cell: 1e309, refused") << 1 << u"1e309"_qs << QString() << false;
@@ -378,6 +404,7 @@ private slots:
         QTest::newRow("climate target: 1e309, refused") << 3 << u"1e309"_qs << QString() << false;
         QTest::newRow("climate target: NaN, refused") << 3 << u"NaN"_qs << QString() << false;
         QTest::newRow("climate target: 1,5, kept as 1.5") << 3 << u"1,5"_qs << u"1.5"_qs << true;
+        QTest::newRow("climate target: Arabic-Indic digits, refused") << 3 << u"\u0661\u0663"_qs << QString() << false;
         // A registry text cell has no limit.
         QTest::newRow("registry batch: control characters and a right-to-left mark, kept")
             << 4 << controlAndRtl << controlAndRtl << true;
@@ -394,6 +421,7 @@ private slots:
         // A duration takes digits only; one beyond 99 hours 59 minutes stays in the field,
         // marked, and is not sent.
         QTest::newRow("air circulation: 1e309, refused") << 8 << u"1e309"_qs << QString() << false;
+        QTest::newRow("air circulation: full-width digits, refused") << 8 << u"\uFF13\uFF10"_qs << QString() << false;
         const QString tenThousandDigits = QString(10000, u'9');
         QTest::newRow("air circulation: ten thousand digits, kept and marked, not sent")
             << 8 << tenThousandDigits << tenThousandDigits << false;

@@ -81,7 +81,7 @@ QString shownValue(const Screen &screen);
 void click(QWidget *widget);
 // Replaces the field's text as a person does: select all, type the new text. The window is
 // made active first: one that lost its activation to a dialog gone since takes the keys
-// without the focus, and the screens draw anew what has no focus.
+// without giving the field the focus.
 void typeInto(RunningApp &app, QWidget &field, const QString &text);
 // The next edit of a field that holds the value: its last character typed again.
 void editAgain(RunningApp &app, QWidget &field, const QString &value);

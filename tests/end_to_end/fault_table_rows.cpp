@@ -161,21 +161,14 @@ SaveRow mapTitleRow()
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
     row.showsFailure = showsOwnFailure;
     row.failureStays = false;
-    // A title being typed in when the reply comes keeps the typing; one the focus had left by
-    // then (to the no-access pop-up, the overlay of a row before) goes back to the map's name.
-    // Which of the two the screen met is its own business: it shows one of them, whole.
-    row.putsBackWhen = [](const Screen &screen, const QString &value) { return fieldText(screen.field) != value; };
-    // The next edit; once the title went back, the title typed anew.
+    // The typed title stays, whether the field kept the focus or lost it meanwhile (to the
+    // no-access pop-up, the overlay of a row before); the next edit sends it whole.
     row.retry = [](Session &session, Screen &screen, const QString &value) {
         ChooseStepController *editor = ChooseStepController::openIn(registry());
-        if (editor && fieldText(screen.field) == value) {
-            editAgain(session.app, *screen.field, value);
-            return;
-        }
         if (editor && !screen.field->isVisible())
             editor->startInlineTechmapTitleEdit();
         waitUntil([&screen] { return screen.field->isVisible(); }, slow);
-        typeInto(session.app, *screen.field, value);
+        editAgain(session.app, *screen.field, value);
     };
     return row;
 }

@@ -96,8 +96,16 @@ private slots:
         QTest::newRow("127 without colon") << "" << "127" << "12:07";
         QTest::newRow("digits beyond four dropped") << "" << "123456" << "12:34";
         QTest::newRow("minutes 99 refused") << "12" << "1299" << "12";
-        QTest::newRow("only signs") << "1" << "-:-" << "";
+        QTest::newRow("only signs refused") << "1" << "-:-" << "1";
         QTest::newRow("24 hours refused") << "" << "24:00" << "";
+        // Without its letters, its sign or its foreign digits the paste would be another time.
+        QTest::newRow("a clock with PM refused") << "08:00" << "06:30 PM" << "08:00";
+        QTest::newRow("a signed offset refused") << "08:00" << "-01:00" << "08:00";
+        QTest::newRow("Arabic-Indic digits refused") << "08:00" << "\u0660\u0666:\u0663\u0660" << "08:00";
+        QTest::newRow("full-width digits refused") << "08:00" << "\uFF10\uFF16:\uFF13\uFF10" << "08:00";
+        QTest::newRow("a point dropped") << "" << "12.30" << "12:30";
+        // A field the screen filled with something else still takes the edit, so it can be emptied.
+        QTest::newRow("from a text with a letter") << "x" << "x1" << "1";
     }
     void timePasted()
     {
@@ -135,6 +143,8 @@ private slots:
         QTest::newRow("a sign before the number") << "5" << "-5" << "5";
         QTest::newRow("a negative number with a comma") << "3" << "-12,5" << "3";
         QTest::newRow("a second point") << "" << "1.2.3" << "1.2";
+        QTest::newRow("a number in Arabic-Indic digits") << "13" << "\u0661\u0663" << "13";
+        QTest::newRow("a full-width digit over a number") << "7" << "\uFF17" << "7";
         QTest::newRow("ten thousand digits") << "" << QString(10000, u'9') << QString(10000, u'9');
         // A field that holds no such number (set by the screen) still gives the leading part.
         QTest::newRow("from a text that is no number") << "-5" << "-" << "";
@@ -161,6 +171,7 @@ private slots:
         QTest::newRow("blanks dropped") << "" << "1 : 100" << "1:100";
         QTest::newRow("an exponent") << "1:50" << "1e3:100" << "1:50";
         QTest::newRow("a sign") << "" << "-1:100" << "";
+        QTest::newRow("a foreign digit") << "1:50" << "1:1\u0660\u0660" << "1:50";
         // A field that holds no such text (set by the screen) still filters, so it can be emptied.
         QTest::newRow("from a text with a letter") << "x:1" << "x:" << ":";
     }

@@ -378,16 +378,42 @@ private slots:
         QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("Tomato plan"));
     }
 
-    void failedTitleSaveShowsNotSaved()
+    // A failed save shows "not saved" and keeps the typed title, also when the field lost the
+    // focus before the reply came; the next edit sends the title whole.
+    void failedTitleSaveKeepsTheTypedTitle_data()
     {
-        ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1)));
+        QTest::addColumn<bool>("focusLeftFirst");
+        QTest::newRow("field still focused") << false;
+        QTest::newRow("focus left before the reply") << true;
+    }
+
+    void failedTitleSaveKeepsTheTypedTitle()
+    {
+        QFETCH(bool, focusLeftFirst);
+        const QJsonObject original = map(QStringLiteral("m1"), false, stages(QStringLiteral("st"), 1));
+        ChooseStepController *editor = _fx->openEditorOn(original);
         backend().on("PUT", mapPath(QStringLiteral("m1")), reply(500, QJsonObject{}));
+        editor->setTechmapTitleFocused(true);
         editor->onTechmapTitleChanged(QStringLiteral("Other"));
+        if (focusLeftFirst)
+            editor->setTechmapTitleFocused(false);
         _fx->advance(950ms);
         QVERIFY(_fx->waitFor([editor] { return editor->isTechmapTitleStatusVisible.value(); }));
         QVERIFY(!editor->isTechmapTitleSaved.value());
-        QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("Tomato plan"));
+        QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("Other"));
+        QCOMPARE(editor->techmap.value()->name, QStringLiteral("Tomato plan"));
         QCOMPARE(_fx->resultOverlays(), 1);
+
+        QJsonObject saved = original;
+        saved.insert(QStringLiteral("name"), QStringLiteral("Other"));
+        backend().on("PUT", mapPath(QStringLiteral("m1")), reply(200, saved));
+        editor->setTechmapTitleFocused(true);
+        editor->onTechmapTitleChanged(QStringLiteral("Othe"));
+        editor->onTechmapTitleChanged(QStringLiteral("Other"));
+        _fx->advance(950ms);
+        QVERIFY(_fx->waitFor([this] { return backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size() == 2; }));
+        QCOMPARE(backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).last().json().toObject().value(QStringLiteral("name")).toString(),
+                 QStringLiteral("Other"));
     }
 
     // A title typed just before the editor closes is still saved.

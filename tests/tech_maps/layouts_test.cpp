@@ -351,6 +351,41 @@ private slots:
         QVERIFY(!header->changeButton()->isVisible());
     }
 
+    // Another window comes in front while the title is typed: the field stays in editing with
+    // the typing, also through a save that fails meanwhile, and has the focus again once the
+    // window is back.
+    void titleTypingOutlivesAnotherWindowAndAFailedSave()
+    {
+        QWidget *host = openPage(QSize(1280, 800), richMap(QStringLiteral("m1"), false));
+        _fx->backend.backend.on("PUT", mapPath(QStringLiteral("m1")), reply(500, QJsonObject{}));
+        auto *header = findIn<TechmapBigHeader>(*host);
+        auto *editor = ControllerRegistry::instance().find<ChooseStepController>();
+        QTest::mouseClick(header->changeButton(), Qt::LeftButton, {}, header->changeButton()->rect().center());
+        QLineEdit *field = header->titleField();
+        QVERIFY(QTest::qWaitFor([field] { return field->hasFocus(); }));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("Autumn plan"));
+
+        QWidget other;
+        QVERIFY(widget_helpers::showOffscreen(other, QSize(200, 100)));
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        widget_helpers::settle();
+        QVERIFY(editor->isTechmapTitleEditing.value());
+        _fx->advance(950ms);
+        QVERIFY(_fx->waitFor([editor] { return editor->isTechmapTitleStatusVisible.value(); }));
+        widget_helpers::settle();
+        QVERIFY(!editor->isTechmapTitleSaved.value());
+        QVERIFY(field->isVisible());
+        QCOMPARE(field->text(), QStringLiteral("Autumn plan"));
+
+        other.hide();
+        host->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host->window()));
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(field->text(), QStringLiteral("Autumn plan"));
+    }
+
     // The stage card's limits and its buttons; the current stage reads "selected".
     void stageCardShowsLimitsAndTheCurrentStage()
     {

@@ -15,7 +15,9 @@
 #include "common/widgets/video/video_player_controller.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/overlay/overlay_layer.h"
+#include "platform/translations/translations.h"
 #include "wizard/location_video_guide_dialog.h"
+#include "wizard/pages/coordinates_field.h"
 #include "wizard/pages/filling_size_of_radavivuvu_page.h"
 #include "wizard/video_guide/video_guide_controls.h"
 #include "wizard/pages/location_map_view.h"
@@ -223,6 +225,51 @@ private slots:
         // The map ends centred on the point at zoom 13.
         QVERIFY(QTest::qWaitFor([&] { return std::abs(map.center().latitude - selected->lat) < 1e-6; }));
         QCOMPARE(map.zoom(), 13.0);
+    }
+
+    // A key or a paste the coordinates field does not take (a letter, a degree sign) leaves the
+    // field as it was, and the line under it shows what the field takes until its text
+    // changes: "55.7 S, 37.6 W" is never kept as 55.7, 37.6.
+    void coordinatesFieldRefusesWhatItDoesNotTake_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("pasted");
+        QTest::newRow("a letter typed") << u"N"_qs << false;
+        QTest::newRow("hemispheres pasted") << u"55.7 S, 37.6 W"_qs << true;
+        QTest::newRow("degrees pasted") << u"55.7°, 37.6°"_qs << true;
+    }
+
+    void coordinatesFieldRefusesWhatItDoesNotTake()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, pasted);
+        _fixture = std::make_unique<WizardFixture>(QSize(1280, 800));
+        auto *step = openLocation(storedDraft());
+        WarmhouseLocationPage page(*step);
+        QVERIFY(widget_helpers::showOffscreen(page, QSize(1280, 800)));
+        CoordinatesField *field = qobject_cast<WarmhouseLocationLargeLayout *>(page.layoutWidget())->form()->field;
+        QLineEdit *editor = field->input()->editor();
+        const QString before = editor->text();
+        QCOMPARE(field->message(), QString());
+
+        editor->setFocus();
+        if (pasted) {
+            editor->selectAll();
+            editor->insert(edit);
+        } else {
+            editor->end(false);
+            QTest::keyClicks(editor, edit);
+        }
+        QCOMPARE(editor->text(), before);
+        QCOMPARE(step->locationTextController().text(), before);
+        QCOMPARE(field->message(), translate(u"location_of_object_example"_qs));
+        if (pasted)
+            widget_helpers::grabPng(page, u"wizard-location-refused-1280x800"_qs);
+
+        editor->end(false);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QCOMPARE(editor->text(), before.chopped(1));
+        QCOMPARE(field->message(), QString());
     }
 
     void locationScreenshots_data()

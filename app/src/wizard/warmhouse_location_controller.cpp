@@ -169,6 +169,7 @@ void WarmhouseLocationController::prefillCreateLocationIfNeeded(GrowingAreaLocat
 
 void WarmhouseLocationController::syncEnable()
 {
+    isLocationInputRefused = false;
     const LocationText::Parsed parsed = LocationText::parse(_locationText->text());
     isLocationValid = parsed.location.has_value();
     isLocationOutOfRange = parsed.outOfRange;

@@ -33,6 +33,9 @@ public:
     QProperty<bool> isLocationValid{false};
     // Two numbers that lie off the globe; the field says so.
     QProperty<bool> isLocationOutOfRange{false};
+    // The field refused the last key or paste (a letter, a sign it does not take); it says so
+    // until its text changes.
+    QProperty<bool> isLocationInputRefused{false};
     QProperty<bool> useCoordinatesForWeather{true};
     QProperty<GrowingAreaLocation> mapCenter{defaultMapCenter};
 
@@ -43,6 +46,7 @@ public:
 
     QCoro::Task<> trySubmit();
     void setLocationFromMap(GrowingAreaLocation point);
+    void refuseLocationInput() { isLocationInputRefused = true; }
     void showVideoGuide();
     bool isChanged() const;
     // In creation, when the field holds no coordinates; answers whether to go on.

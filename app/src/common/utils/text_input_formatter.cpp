@@ -16,11 +16,22 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+bool isTimeCharacter(QChar c)
+{
+    return isAsciiDigit(c) || c == u':';
+}
+
 } // namespace
 
 bool dropsPartOfANumber(QStringView dropped)
 {
-    return std::any_of(dropped.begin(), dropped.end(), [](QChar c) { return c.isLetter() || c == u'-' || c == u'+'; });
+    // A digit cut off a number ("1.2.3" keeps "1.2") is no other number; one the number is not
+    // read with is.
+    const auto foreignDigit = [](uint c) { return QChar::isDigit(c) && (c < uint(u'0') || c > uint(u'9')); };
+    const QList<uint> characters = dropped.toUcs4();
+    return std::any_of(characters.begin(), characters.end(), [&foreignDigit](uint c) {
+        return QChar::isLetter(c) || foreignDigit(c) || c == uint(u'-') || c == uint(u'+');
+    });
 }
 
 TextEditingValue TextEditingValue::withCaret(const QString &text, int caret)
@@ -120,7 +131,7 @@ QString TimeInputFormatter::_sanitize(const QString &text)
 {
     QString cleaned;
     for (const QChar c : text) {
-        if (isAsciiDigit(c) || c == u':')
+        if (isTimeCharacter(c))
             cleaned += c;
     }
     return cleaned;
@@ -134,6 +145,12 @@ int TimeInputFormatter::_colonCount(const QString &text)
 TextEditingValue TimeInputFormatter::formatEditUpdate(const TextEditingValue &oldValue,
                                                       const TextEditingValue &newValue) const
 {
+    // Pasted "06:30 PM", "-01:00" or "٠٦:٣٠" would be another time, or none, without what the
+    // field drops: such an edit is refused while the field holds a time (typed alone, a letter
+    // leaves the field as it was, as if dropped).
+    const QString dropped = QString(newValue.text).removeIf([](QChar c) { return isTimeCharacter(c); });
+    if (dropsPartOfANumber(dropped) && std::all_of(oldValue.text.begin(), oldValue.text.end(), isTimeCharacter))
+        return oldValue;
     const QString cleaned = _sanitize(newValue.text);
     const QString digits = QString(cleaned).remove(u':');
 

@@ -35,9 +35,10 @@ public:
 };
 
 // Whether what a number field's filter would drop from an edit holds a letter (an exponent,
-// "NaN", a unit) or a sign. Dropping it would leave another number ("1e309" as 1 or 1309,
-// "-12.5" as 12.5 or nothing), so a field that holds only what its filter keeps refuses such an
-// edit instead; a field the screen filled with something else still filters, so it can be emptied.
+// "NaN", a unit), a sign or a digit the field does not read (an Arabic-Indic or full-width one).
+// Dropping it would leave another number ("1e309" as 1 or 1309, "-12.5" as 12.5 or nothing,
+// "1٣" as 1), so a field that holds only what its filter keeps refuses such an edit instead; a
+// field the screen filled with something else still filters, so it can be emptied.
 bool dropsPartOfANumber(QStringView dropped);
 
 // Keeps the leading part of the text made of digits, at most one point and digits; decimal
@@ -90,7 +91,9 @@ public:
 };
 
 // Builds "HH:MM" as the digits come: a third digit brings the colon, hours above 23 and
-// minutes above 59 are refused, a deleted colon stays deleted until the next digit.
+// minutes above 59 are refused, a deleted colon stays deleted until the next digit. Blanks,
+// points and other marks are dropped; an edit that would drop a letter, a sign or a foreign
+// digit is refused.
 class TimeInputFormatter final : public TextInputFormatter {
 public:
     TextEditingValue formatEditUpdate(const TextEditingValue &oldValue,

@@ -135,14 +135,12 @@ QCoro::Task<> ChooseStepController::_sendTechmapPatchTitle(QString title)
             _lastTechmapTitle = saved.value().name.trimmed();
         }
     } else {
-        if (latest)
+        // The typed title stays in the field whether or not it still has the focus (a pop-up
+        // or another field may have taken it meanwhile): the next edit sends it whole.
+        if (latest) {
             _pendingTechmapTitle.reset();
-        if (wide && !isTechmapTitleEditing.value() && latest) {
-            _setTechmapTitleText(choose_step::trimmedMapName(techmap.value()));
             _lastTechmapTitle = choose_step::trimmedMapName(techmap.value());
         }
-        if (latest)
-            _lastTechmapTitle = choose_step::trimmedMapName(techmap.value());
         _showTechmapTitleResultState(false);
         if (saved.failure().kind() != TechmapFailureKind::requestCancelled)
             showAnimatedContainer(false);

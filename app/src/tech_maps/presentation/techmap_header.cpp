@@ -7,6 +7,7 @@
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/clamped_text.h"
+#include "common/widgets/text_fields/typing_focus.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_layer.h"
 #include "platform/state/effect.h"
@@ -163,12 +164,12 @@ void TechmapBigHeader::render()
     } else {
         _statusText->clear();
     }
-    if (editing && !_field->hasFocus()) {
+    if (editing && !isBeingTypedIn(_field)) {
         QPointer<QLineEdit> field(_field);
         QMetaObject::invokeMethod(
             this,
             [field] {
-                if (field && field->isVisible() && !field->hasFocus())
+                if (field && field->isVisible() && !isBeingTypedIn(field))
                     field->setFocus(Qt::OtherFocusReason);
             },
             Qt::QueuedConnection);
@@ -181,7 +182,8 @@ bool TechmapBigHeader::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusIn) {
             _controller->setTechmapTitleFocused(true);
             _field->end(false);
-        } else if (event->type() == QEvent::FocusOut) {
+        } else if (event->type() == QEvent::FocusOut && !isBeingTypedIn(_field)) {
+            // A window that turns inactive keeps the field as its focus: the editing goes on.
             _controller->setTechmapTitleFocused(false);
         }
     }

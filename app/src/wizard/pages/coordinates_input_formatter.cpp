@@ -1,25 +1,22 @@
 #include "wizard/pages/coordinates_input_formatter.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isAllowed(QChar c)
 {
-    return c.isDigit() || c == u'-' || c == u'.' || c == u',' || c == u' ';
+    return (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u',' || c == u' ';
 }
 
 } // namespace
 
-TextEditingValue CoordinatesInputFormatter::formatEditUpdate(const TextEditingValue &,
+TextEditingValue CoordinatesInputFormatter::formatEditUpdate(const TextEditingValue &oldValue,
                                                              const TextEditingValue &newValue) const
 {
-    QString text;
-    int caret = newValue.caret();
-    for (int i = 0; i < newValue.text.size(); ++i) {
-        const QChar c = newValue.text.at(i);
-        if (isAllowed(c))
-            text.append(c);
-        else if (i < newValue.caret())
-            --caret;
-    }
-    return TextEditingValue::withCaret(text, std::max(0, caret));
+    if (std::all_of(newValue.text.begin(), newValue.text.end(), isAllowed))
+        return newValue;
+    if (_onRefused)
+        _onRefused();
+    return oldValue;
 }

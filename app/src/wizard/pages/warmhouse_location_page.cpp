@@ -10,12 +10,11 @@
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
-#include "common/widgets/text_fields/input_field.h"
 #include "common/widgets/wrappers/enter_submit_scope.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
-#include "wizard/pages/coordinates_input_formatter.h"
+#include "wizard/pages/coordinates_field.h"
 #include "wizard/pages/location_map_view.h"
 #include "wizard/pages/wizard_step_frame.h"
 #include "wizard/warmhouse_location_controller.h"
@@ -121,13 +120,8 @@ QWidget *locationMapBox(LocationMapView *map, int height)
 LocationFormParts::LocationFormParts(WarmhouseLocationController &controller, bool titled, bool alwaysBlack,
                                      QWidget *owner)
     : QObject(owner)
-    , field(new InputField(InputFieldOptions{
-          .title = titled ? std::optional(translate(QStringLiteral("location"))) : std::nullopt,
-          .controller = &controller.locationTextController(),
-          .inputFormatters = {std::make_shared<CoordinatesInputFormatter>()},
-          .hint = translate(QStringLiteral("location_of_object_example"))}))
-    , rangeError(new StyledLabel(translate(QStringLiteral("location_out_of_range")),
-                                 KitText::style(KitColors::errorRed, 12, 400)))
+    , field(new CoordinatesField(controller, titled ? std::optional(translate(QStringLiteral("location"))) : std::nullopt,
+                                 translate(QStringLiteral("location_of_object_example"))))
     , weatherRow(new QWidget)
     , next(controller.draft.value().id && !alwaysBlack ? static_cast<KitButton *>(new DonePurpleButton({}))
                                        : static_cast<KitButton *>(new BlackButton({})))
@@ -135,9 +129,6 @@ LocationFormParts::LocationFormParts(WarmhouseLocationController &controller, bo
     , _weather(new CustomCheckBox({.value = controller.useCoordinatesForWeather.value(),
                                    .onChanged = [&controller](bool value) { controller.useCoordinatesForWeather = value; }}))
     , _effect(owner, [this] {
-        const bool outOfRange = _controller.isLocationOutOfRange.value();
-        rangeError->setVisible(outOfRange);
-        field->setHasError(outOfRange);
         _weather->setValue(_controller.useCoordinatesForWeather.value());
         next->setLabel(translate(QStringLiteral("next_warmhouse_iteration")));
         // canSubmit reads the validity flag, so the render follows it.
@@ -145,7 +136,6 @@ LocationFormParts::LocationFormParts(WarmhouseLocationController &controller, bo
         next->setLoading(_controller.isSaving.value());
     })
 {
-    rangeError->setWordWrap(true);
     next->setOnPressed([&controller] { launch(controller.trySubmit(), QStringLiteral("location step")); });
     auto *row = new QHBoxLayout(weatherRow);
     row->setContentsMargins(0, 0, 0, 0);
@@ -185,7 +175,6 @@ WarmhouseLocationLargeLayout::WarmhouseLocationLargeLayout(WarmhouseLocationCont
     layout->addLayout(labelRow);
     layout->addSpacing(8);
     layout->addWidget(_form->field);
-    layout->addWidget(_form->rangeError);
     layout->addSpacing(12);
     layout->addWidget(locationMapBox(_map, 260));
     layout->addSpacing(16);
@@ -243,7 +232,6 @@ WarmhouseLocationMobileLayout::WarmhouseLocationMobileLayout(WarmhouseLocationCo
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(0);
     rowLayout->addWidget(_form->field);
-    rowLayout->addWidget(_form->rangeError);
     rowLayout->addSpacing(16);
     rowLayout->addWidget(_form->weatherRow);
     rowLayout->addSpacing(16);

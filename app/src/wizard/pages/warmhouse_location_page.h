@@ -6,12 +6,11 @@
 
 #include <functional>
 
+class CoordinatesField;
 class CustomCheckBox;
 class EnterSubmitScope;
-class InputField;
 class KitButton;
 class LocationMapView;
-class StyledLabel;
 class WarmhouseLocationController;
 
 // The link to the video guide on finding coordinates: a small purple triangle and the
@@ -21,15 +20,14 @@ QWidget *videoGuideLink(std::function<void()> onTap);
 QWidget *locationMapBox(LocationMapView *map, int height);
 
 // The coordinates field, the weather check box and the main button, as both layouts show
-// them; the field says so when two numbers lie off the globe.
+// them.
 class LocationFormParts : public QObject {
     Q_OBJECT
 public:
     // The wide layout's button is black in an edit too.
     LocationFormParts(WarmhouseLocationController &controller, bool titled, bool alwaysBlack, QWidget *owner);
 
-    InputField *field;
-    StyledLabel *rangeError;
+    CoordinatesField *field;
     QWidget *weatherRow;
     KitButton *next;
 

@@ -6,10 +6,9 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/utils/text_input_formatter.h"
-#include "common/widgets/text_fields/input_field.h"
 #include "common/widgets/text_fields/limited_input_field.h"
 #include "platform/translations/translations.h"
-#include "wizard/pages/coordinates_input_formatter.h"
+#include "wizard/pages/coordinates_field.h"
 #include "wizard/pages/filling_size_of_radavivuvu_page.h"
 #include "wizard/pages/location_map_view.h"
 #include "wizard/pages/warmhouse_location_page.h"
@@ -84,18 +83,8 @@ ObjectSizeLayout::ObjectSizeLayout(SizeFillController &controller, std::function
 ObjectLocationLayout::ObjectLocationLayout(WarmhouseLocationController &controller, std::function<void()> onClose,
                                            std::optional<int> availableHeight, QWidget *parent)
     : QWidget(parent)
-    , _controller(controller)
     , _map(new LocationMapView(controller, {.wheelZoom = true, .zoomButtons = true, .hintBand = true}))
-    , _field(new InputField(InputFieldOptions{.controller = &controller.locationTextController(),
-                                              .inputFormatters = {std::make_shared<CoordinatesInputFormatter>()}}))
-    , _outOfRange(new StyledLabel(translate(QStringLiteral("location_out_of_range")),
-                                  KitText::style(KitColors::errorRed, 12, 400)))
-    , _effect(this, [this] {
-        // Two numbers off the globe: the field says so rather than storing them.
-        const bool off = _controller.isLocationOutOfRange.value();
-        _outOfRange->setVisible(off);
-        _field->setHasError(off);
-    })
+    , _field(new CoordinatesField(controller, std::nullopt, std::nullopt))
 {
     auto *content = new QWidget;
     QVBoxLayout *column = stepColumn(content, controller, std::move(onClose), QStringLiteral("location_of_object_header"),
@@ -109,8 +98,6 @@ ObjectLocationLayout::ObjectLocationLayout(WarmhouseLocationController &controll
     column->addLayout(labelRow);
     column->addSpacing(8);
     column->addWidget(_field);
-    _outOfRange->setWordWrap(true);
-    column->addWidget(_outOfRange);
     column->addSpacing(20);
     column->addWidget(locationMapBox(_map, mapHeight(availableHeight)));
     column->addStretch(1);

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "platform/state/effect.h"
-
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class InputField;
+class CoordinatesField;
 class LocationMapView;
 class SizeFillController;
-class StyledLabel;
 class WarmhouseLocationController;
 class WarmhouseNameController;
 
@@ -44,9 +41,6 @@ public:
     LocationMapView *mapView() const { return _map; }
 
 private:
-    WarmhouseLocationController &_controller;
     LocationMapView *_map;
-    InputField *_field;
-    StyledLabel *_outOfRange;
-    Effect _effect;
+    CoordinatesField *_field;
 };

@@ -5,6 +5,7 @@
 #include "common/widgets/page_frames/bottom_container.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/text_fields/typing_focus.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
@@ -185,7 +186,7 @@ void DayNightBody::_render()
         offset->setVisible(!isFixed);
         if (isFixed) {
             const QString text = DayNightForm::fixedTime(draft, slot);
-            if (!fixed->hasFocus() && fixed->text() != text)
+            if (!isBeingTypedIn(fixed) && fixed->text() != text)
                 fixed->setText(text);
             ItemEditorFields::setFieldError(fixed, !DayNightForm::isValidFixedTime(fixed->text()));
         } else {

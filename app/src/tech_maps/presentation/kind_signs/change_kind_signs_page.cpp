@@ -6,6 +6,7 @@
 #include "common/widgets/page_frames/bottom_container.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/text_fields/typing_focus.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/kind_signs/change_kind_signs_page_controller.h"
@@ -89,7 +90,7 @@ void ChangeKindSignsForm::_render()
     const auto refill = [](QLineEdit *field, const QString &text) {
         if (field->text() == text)
             return;
-        if (field->hasFocus()
+        if (isBeingTypedIn(field)
             && ChangeKindSignsPageController::parseNullableDouble(field->text())
                    == ChangeKindSignsPageController::parseNullableDouble(text))
             return;

@@ -3,6 +3,7 @@
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/line_edit_formatting.h"
 #include "common/utils/screen_padding.h"
+#include "common/widgets/text_fields/typing_focus.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/recipes/recipe_rules.h"
 #include "tech_maps/presentation/techmap_view_kit.h"
@@ -67,7 +68,7 @@ RecipeNumberField::RecipeNumberField(QWidget *parent)
 
 void syncFieldText(QLineEdit *field, const QString &text)
 {
-    if (field && !field->hasFocus() && field->text() != text)
+    if (field && !isBeingTypedIn(field) && field->text() != text)
         field->setText(text);
 }
 

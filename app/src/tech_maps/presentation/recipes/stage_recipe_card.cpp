@@ -11,6 +11,7 @@
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/layout_clear.h"
 #include "common/widgets/text_fields/auto_width_text_field.h"
+#include "common/widgets/text_fields/typing_focus.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/application/recipes/recipe_rules.h"
@@ -20,7 +21,6 @@
 #include "tech_maps/presentation/recipes/tank_views.h"
 #include "tech_maps/presentation/techmap_view_kit.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -304,7 +304,7 @@ StageRecipeCard::StageRecipeCard(ChooseStepController &controller, const StageMo
         // The focused field's name holds the old id: the rebuild looks for the new one.
         if (!self || stageId != self->_stage.id)
             return;
-        if (QWidget *focused = QApplication::focusWidget(); focused && self->isAncestorOf(focused))
+        if (QWidget *focused = fieldBeingTypedIn(self))
             focused->setObjectName(focused->objectName().replace(oldId, newId));
     });
     _deferred = std::make_unique<DeferredRebuild>(this, [this] { _apply(); });
@@ -348,7 +348,7 @@ void StageRecipeCard::_rebuild(const QList<SolutionModel> &recipes)
     QString focusedName;
     QString focusedText;
     int caret = -1;
-    if (auto *focused = qobject_cast<QLineEdit *>(QApplication::focusWidget()); focused && isAncestorOf(focused)) {
+    if (auto *focused = qobject_cast<QLineEdit *>(fieldBeingTypedIn(this))) {
         focusedName = focused->objectName();
         focusedText = focused->text();
         caret = focused->cursorPosition();

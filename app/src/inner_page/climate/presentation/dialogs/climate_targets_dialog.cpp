@@ -415,7 +415,7 @@ void ClimateTargetsContent::_render()
         _isSyncing = true;
         for (auto [field, rate] : {std::pair{_increase, model.increaseRate}, std::pair{_decrease, model.decreaseRate}}) {
             const QString text = formatRate(rate);
-            if (field->text() != text && !field->hasFocus())
+            if (field->text() != text && !field->isTypedIn())
                 field->setText(text);
         }
         _lastSignature = _signature();

@@ -12,6 +12,7 @@
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/text_fields/typing_focus.h"
 #include "inner_page/climate/application/climate_page_controller.h"
 #include "inner_page/climate/presentation/dialogs/climate_switch_around_the_clock_dialog.h"
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
@@ -325,7 +326,7 @@ void ClimateAirCirculationCard::_emitChanged(bool allowEmptySlots)
 bool ClimateAirCirculationCard::_hasAnyInputFocus() const
 {
     for (const QLineEdit *editor : _editors) {
-        if (editor && editor->hasFocus())
+        if (isBeingTypedIn(editor))
             return true;
     }
     return false;
@@ -359,7 +360,7 @@ void ClimateAirCirculationCard::_refreshHints()
 {
     for (qsizetype i = 0; i < _hints.size() && i < _form.slotDrafts.size(); ++i) {
         const SlotHint &hint = _hints.at(i);
-        const bool focused = (hint.start && hint.start->hasFocus()) || (hint.end && hint.end->hasFocus());
+        const bool focused = isBeingTypedIn(hint.start) || isBeingTypedIn(hint.end);
         hint.label->setVisible(_form.slotDrafts.at(i).showsIncompleteHint(focused));
     }
 }
@@ -546,7 +547,9 @@ QWidget *ClimateAirCirculationCard::_buildDurationRow(const QString &titleKey, c
     number->setObjectName(name + QStringLiteral("Value"));
     number->setFixedWidth(80);
     number->setInputMethodHints(Qt::ImhDigitsOnly);
-    number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), number));
+    // The digits the duration is read with, and no others (a full-width or Arabic-Indic digit
+    // would read as nothing).
+    number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), number));
     markDurationLimit(number, _form.*draft);
     connect(number, &QLineEdit::textEdited, this, [this, draft, number](const QString &text) {
         (_form.*draft).setValue(text);
@@ -694,7 +697,8 @@ QWidget *ClimateAirCirculationCard::_buildBoundaryRow(int index, bool isStart)
         // Read the field after the formatter has had its say.
         connect(time, &QLineEdit::textEdited, this, [this, boundaryAt, time](const QString &) {
             AirSlotBoundaryDraft *b = boundaryAt();
-            if (!b)
+            // A refused edit leaves the time as it was: nothing to pass on.
+            if (!b || b->timeText == time->text())
                 return;
             b->timeText = time->text();
             _refreshHints();

@@ -8,6 +8,7 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text_fields/field_editors.h"
+#include "common/widgets/text_fields/typing_focus.h"
 #include "platform/translations/translations.h"
 
 #include <QEvent>
@@ -145,9 +146,9 @@ void ClimateNumberField::setText(const QString &text)
     _editor->setCursorPosition(int(text.size()));
 }
 
-bool ClimateNumberField::hasFocus() const
+bool ClimateNumberField::isTypedIn() const
 {
-    return _editor->hasFocus();
+    return isBeingTypedIn(_editor);
 }
 
 bool ClimateNumberField::eventFilter(QObject *watched, QEvent *event)

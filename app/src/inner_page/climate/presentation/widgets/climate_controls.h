@@ -56,7 +56,8 @@ public:
     QString text() const;
     // A refill from the model: the text, caret at the end; the user's edits only are signalled.
     void setText(const QString &text);
-    bool hasFocus() const;
+    // The grower is typing in it (also while the window is inactive).
+    bool isTypedIn() const;
 
 signals:
     // After each edit by the user, formatted and clamped.

@@ -181,7 +181,7 @@ void ClimateIndicatorPlaceholderCard::_syncControllers()
     _isSyncing = true;
     const auto sync = [](ClimateNumberField *field, const QString &text) {
         // The user's typing is never overwritten.
-        if (field->text() == text || field->hasFocus())
+        if (field->text() == text || field->isTypedIn())
             return;
         field->setText(text);
     };
@@ -228,14 +228,14 @@ void ClimateIndicatorPlaceholderCard::_scheduleTargetsAutosave()
 
 QString ClimateIndicatorPlaceholderCard::dayErrorText() const
 {
-    if (dayField()->text().trimmed().isEmpty() && !nightField()->text().trimmed().isEmpty() && !dayField()->hasFocus())
+    if (dayField()->text().trimmed().isEmpty() && !nightField()->text().trimmed().isEmpty() && !dayField()->isTypedIn())
         return translate(QStringLiteral("set_day_and_night_values"));
     return {};
 }
 
 QString ClimateIndicatorPlaceholderCard::nightErrorText() const
 {
-    if (nightField()->text().trimmed().isEmpty() && !dayField()->text().trimmed().isEmpty() && !nightField()->hasFocus())
+    if (nightField()->text().trimmed().isEmpty() && !dayField()->text().trimmed().isEmpty() && !nightField()->isTypedIn())
         return translate(QStringLiteral("set_day_and_night_values"));
     return {};
 }

@@ -18,6 +18,7 @@
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/text_fields/typing_focus.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/task_stage_rows.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/add_task_author_widget.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/task_form_fields.h"
@@ -397,7 +398,7 @@ void bindText(DetailTextField *field, QProperty<QString> &text)
     });
     new ViewEffect(field, [field, &text] {
         const QString value = text.value();
-        if (!field->hasFocus() && field->toPlainText() != value)
+        if (!isBeingTypedIn(field) && field->toPlainText() != value)
             field->setPlainText(value);
     });
 }
