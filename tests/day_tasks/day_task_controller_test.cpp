@@ -92,7 +92,8 @@ private slots:
         QCOMPARE(day->runningToggles(), 0);
     }
 
-    void refusalRollsBackSilently()
+    // A refused tick goes back with the failure overlay, so the user knows it was not saved.
+    void refusalRollsBackWithTheFailureOverlay()
     {
         const QString time = QStringLiteral("2024-05-06T09:00:00Z");
         _f->backend.backend.on("PATCH", schedulePath("t1", time, "close"), reply(500, QJsonObject{}));
@@ -101,7 +102,7 @@ private slots:
         QVERIFY(!deadlineClosed(*day, "t1"));
         QVERIFY(!day->tasks.value().first().closedAt);
         QVERIFY(!day->getFilteredTasksForDate(monday).first().closedAt().value());
-        QCOMPARE(_f->resultOverlays(), 0);
+        QTRY_COMPARE(_f->resultOverlays(), 1);
     }
 
     // Ticks made while a request runs send nothing until it ends; then one more request only

@@ -15,6 +15,8 @@
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
 #include "inner_page/inner_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
@@ -227,7 +229,7 @@ private:
 };
 
 // Selects what the field holds and pastes the text over it, as a person does.
-void pasteOver(QWidget &window, QLineEdit &field, const QString &text)
+void pasteOver(QWidget &window, QWidget &field, const QString &text)
 {
     window.activateWindow();
     field.setFocus(Qt::MouseFocusReason);
@@ -239,7 +241,8 @@ void pasteOver(QWidget &window, QLineEdit &field, const QString &text)
 
 struct FieldRow {
     QString name;
-    std::function<QLineEdit *(Session &)> reach;
+    // A line, or a text edit of several lines.
+    std::function<QWidget *(Session &)> reach;
     // What the screen holds as saved once the field is left, for a field whose controller
     // keeps its value apart from the text (empty function: the field's text is the value).
     std::function<QString(Session &)> held = {};
@@ -327,6 +330,26 @@ FieldRow airCirculationRow()
             [](Session &session) { return session.airCirculationWorkField(session.app.window, northGreenhouse); }, {}, {}, false};
 }
 
+// A task's text, in its detail's side sheet: saved when the field is left.
+FieldRow taskTextRow(const QString &taskStart)
+{
+    return {QStringLiteral("journal: a task's text"),
+            [taskStart](Session &session) -> QWidget * {
+                TaskDetailPageLarge *page = session.openTaskDetail(session.app.window, northGreenhouse, taskStart);
+                return page ? page->descriptionField() : nullptr;
+            },
+            {}, [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }};
+}
+
+// A task template's text, in the map editor's wide template editor, which saves by itself.
+FieldRow taskTemplateRow()
+{
+    return {QStringLiteral("technological map: a task template's text"), [](Session &session) -> QWidget * {
+                AddTaskPageContent *page = session.openFirstTaskTemplate(session.app.window, northGreenhouse);
+                return page ? taskFormDescription(*page) : nullptr;
+            }};
+}
+
 FieldRow fieldRow(int field)
 {
     switch (field) {
@@ -348,6 +371,12 @@ FieldRow fieldRow(int field)
         return airCirculationRow();
     case 9:
         return settingsLocationRow();
+    case 10:
+        return taskTextRow(QStringLiteral("Inspect the vent motors"));
+    case 11:
+        return taskTextRow(QStringLiteral("Calibrate the pH probe"));
+    case 12:
+        return taskTemplateRow();
     default:
         return companyNameRow();
     }
@@ -379,7 +408,8 @@ private slots:
     {
         // The field: 0 the settings name, 1 a monitoring cell, 2 the company name, 3 a climate
         // target, 4 a registry text cell, 5 a registry number cell, 6 a stage limit, 7 the
-        // map's yield, 8 an air-circulation duration, 9 the settings location (fieldRow).
+        // map's yield, 8 an air-circulation duration, 9 the settings location, 10 and 11 the
+        // text of two tasks, 12 a task template's text (fieldRow).
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
@@ -425,6 +455,19 @@ private slots:
         const QString tenThousandDigits = QString(10000, u'9');
         QTest::newRow("air circulation: ten thousand digits, kept and marked, not sent")
             << 8 << tenThousandDigits << tenThousandDigits << false;
+        // A task's text and a template's have no limit (each task row takes a task of its own:
+        // the row finds it by the text it had).
+        // Texts of their own, so that the store is seen to hold these rows' values.
+        const QString longTaskText(10000, u't');
+        const QString taskControls = u"Tie"_qs + QChar(0x07) + u"up"_qs + QChar(u'\t') + QChar(0x200F) + u"rows"_qs;
+        const QString longTemplateText(10000, u'm');
+        const QString templateControls = u"Pinch"_qs + QChar(0x07) + QChar(0x200F) + u"tips"_qs + QChar(u'\t') + u"daily"_qs;
+        QTest::newRow("task text: ten thousand characters, kept") << 10 << longTaskText << longTaskText << true;
+        QTest::newRow("task text: control characters and a right-to-left mark, kept")
+            << 11 << taskControls << taskControls << true;
+        QTest::newRow("task template: ten thousand characters, kept") << 12 << longTemplateText << longTemplateText << true;
+        QTest::newRow("task template: control characters and a right-to-left mark, kept")
+            << 12 << templateControls << templateControls << true;
         // The company's name has no limit. (Last: the farm keeps the name it is given.)
         const QString companyControls = u"Green"_qs + QChar(0x07) + QChar(0x200F) + u"Valley"_qs;
         QTest::newRow("company name: control characters and a right-to-left mark, kept")
@@ -441,15 +484,15 @@ private slots:
         const FieldRow row = fieldRow(field);
         QElapsedTimer took;
         took.start();
-        QPointer<QLineEdit> editor = row.reach(*_session);
+        QPointer<QWidget> editor = row.reach(*_session);
         QVERIFY2(editor, "the field was not reached");
-        const QString before = editor->text();
+        const QString before = editorText(editor);
         const QString heldBefore = row.held ? row.held(*_session) : QString();
 
         pasteOver(_app->window, *editor, pasted);
         QTest::qWait(pastTheAutosave);
         QVERIFY2(editor, "the field went while its value was saved");
-        const QString showing = editor->text();
+        const QString showing = editorText(editor);
         if (row.finish)
             row.finish(*_session);
         QTest::qWait(pastTheAutosave);

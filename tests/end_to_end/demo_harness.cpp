@@ -19,6 +19,9 @@
 #include "tech_maps/presentation/choose_step_large_layout.h"
 #include "tech_maps/presentation/stage_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
 #include "language_and_region/first_time_language/presentation/first_time_language_page.h"
 #include "login/application/email_validator.h"
 #include "login/application/login_page_controller.h"
@@ -54,6 +57,8 @@
 #include <QSslConfiguration>
 #include <QTest>
 #include <QTimer>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QUuid>
 
 #include <algorithm>
@@ -230,8 +235,21 @@ bool DemoBackendProcess::holds(const QString &text) const
 
 bool DemoBackendProcess::holdsTogether(const QStringList &texts) const
 {
+    return !bodiesHolding(texts, 1).isEmpty();
+}
+
+std::optional<QJsonObject> DemoBackendProcess::recordHolding(const QString &text) const
+{
+    const QStringList bodies = bodiesHolding({text}, 1);
+    if (bodies.isEmpty())
+        return std::nullopt;
+    return QJsonDocument::fromJson(bodies.first().toUtf8()).object();
+}
+
+QStringList DemoBackendProcess::bodiesHolding(const QStringList &texts, int limit) const
+{
     const QString connection = QUuid::createUuid().toString();
-    bool found = false;
+    QStringList bodies;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path("backend/demo.sqlite"));
@@ -241,14 +259,16 @@ bool DemoBackendProcess::holdsTogether(const QStringList &texts) const
             for (qsizetype i = 0; i < texts.size(); ++i)
                 conditions.append(QStringLiteral("instr(body, ?) > 0"));
             QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT 1 FROM records WHERE %1 LIMIT 1").arg(conditions.join(QStringLiteral(" AND "))));
+            query.prepare(QStringLiteral("SELECT body FROM records WHERE %1 LIMIT %2").arg(conditions.join(QStringLiteral(" AND "))).arg(limit));
             for (const QString &text : texts)
                 query.addBindValue(text);
-            found = query.exec() && query.next();
+            if (query.exec())
+                while (query.next())
+                    bodies.append(query.value(0).toString());
         }
     }
     QSqlDatabase::removeDatabase(connection);
-    return found;
+    return bodies;
 }
 
 QProcessEnvironment DemoBackendProcess::applicationEnvironment(const QString &home) const
@@ -663,6 +683,72 @@ std::optional<MonitoringCellSpot> FarmWay::firstEmptyMonitoringCell(QWidget &win
         }
     }
     return std::nullopt;
+}
+
+JournalPageController *FarmWay::openJournal(const QString &areaName)
+{
+    if (!openInnerPage(areaName, InnerPageController::journal))
+        return nullptr;
+    JournalPageController *journal = nullptr;
+    if (!waitUntil([&] {
+            journal = JournalPageController::registeredOrNull();
+            return journal && !journal->isTasksLoading.value() && !journal->tasks.value().isEmpty();
+        }, slow))
+        return nullptr;
+    return journal;
+}
+
+TaskDetailPageLarge *FarmWay::openTaskDetail(QWidget &window, const QString &areaName, const QString &textStart)
+{
+    JournalPageController *journal = openJournal(areaName);
+    if (!journal)
+        return nullptr;
+    const QList<Task> tasks = journal->tasks.value();
+    const auto task = std::find_if(tasks.cbegin(), tasks.cend(), [&](const Task &t) { return t.description.startsWith(textStart); });
+    if (task == tasks.cend())
+        return nullptr;
+    journal->toDetailsPage(*task);
+    TaskDetailPageLarge *page = nullptr;
+    waitUntil([&] { return (page = shown<TaskDetailPageLarge>(window)) && page->descriptionField()->toPlainText() == task->description; }, slow);
+    return page;
+}
+
+AddTaskPageContent *FarmWay::openFirstTaskTemplate(QWidget &window, const QString &areaName)
+{
+    ChooseStepController *editor = openFirstMap(window, areaName);
+    if (!editor)
+        return nullptr;
+    for (const StageModel &stage : *editor->techmap.value()->stages) {
+        const QList<TaskTemplateModel> templates = editor->tasksForStage(stage.id);
+        if (templates.isEmpty())
+            continue;
+        editor->toDetailsPage(stage, templates.first());
+        AddTaskPageContent *page = nullptr;
+        waitUntil([&] {
+            page = shown<AddTaskPageContent>(window);
+            QTextEdit *description = page ? taskFormDescription(*page) : nullptr;
+            return description && description->toPlainText() == templates.first().description;
+        }, slow);
+        return page;
+    }
+    return nullptr;
+}
+
+QString editorText(const QWidget *field)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(field))
+        return line->text();
+    if (const auto *text = qobject_cast<const QTextEdit *>(field))
+        return text->toPlainText();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(field))
+        return plain->toPlainText();
+    return {};
+}
+
+QTextEdit *taskFormDescription(AddTaskPageContent &page)
+{
+    auto *field = page.findChild<QWidget *>(QStringLiteral("descriptionField"));
+    return field ? field->findChild<QTextEdit *>() : nullptr;
 }
 
 } // namespace demo_harness

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QJsonObject>
 #include <QPoint>
 #include <QCoroTask>
 #include <QObject>
@@ -21,14 +22,18 @@
 #include <memory>
 #include <optional>
 
+class AddTaskPageContent;
 class ChangeStepForm;
 class ChooseStepController;
 class ClimatePage;
 class ControllerRegistry;
 class InnerGrowingAreaPageController;
+class JournalPageController;
 class MonitoringGrid;
 class MainMenuController;
 class QLineEdit;
+class QTextEdit;
+class TaskDetailPageLarge;
 class QTemporaryDir;
 class QWidget;
 
@@ -93,6 +98,9 @@ public:
     bool holdsTogether(const QStringList &texts) const;
     // Whether a record holds the text as one whole text value (see asJsonText).
     bool holdsTextValue(const QString &text) const { return holds(asJsonText(text)); }
+    // The first stored record that holds the text, as the backend keeps it; none when no
+    // record does (a row that must look into the record's parts, such as a task's schedule).
+    std::optional<QJsonObject> recordHolding(const QString &text) const;
 
     // What an application run against this backend needs in its environment.
     QProcessEnvironment applicationEnvironment(const QString &home) const;
@@ -103,6 +111,8 @@ signals:
 
 private:
     QString path(const QString &name) const;
+    // The bodies of the stored records that hold every one of the texts, at most `limit`.
+    QStringList bodiesHolding(const QStringList &texts, int limit) const;
 
     QString _root;
     QProcess _process;
@@ -188,6 +198,12 @@ private:
 // run fails or does not end in time, with the end of its output.
 QByteArray runThisExecutable(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs);
 
+// The text of a field: a line, or a text edit of one or several lines.
+QString editorText(const QWidget *field);
+
+// The description field of the task editor's form (a task, a task template).
+QTextEdit *taskFormDescription(AddTaskPageContent &page);
+
 // A cell of the monitoring grid: the grid, the parameter and day of the cell, its centre.
 struct MonitoringCellSpot {
     MonitoringGrid *grid = nullptr;
@@ -227,6 +243,15 @@ public:
     // The growing area's monitoring tab, loaded, and its first editable number cell in sight
     // of a day with no value yet; none when there is no such cell.
     std::optional<MonitoringCellSpot> firstEmptyMonitoringCell(QWidget &window, const QString &areaName);
+    // The growing area's journal tab with its tasks loaded; nullptr when it did not come.
+    JournalPageController *openJournal(const QString &areaName);
+    // The side sheet of the detail of the growing area's task whose text begins with
+    // `textStart`, opened from the journal and showing the task's text; nullptr when it did
+    // not come.
+    TaskDetailPageLarge *openTaskDetail(QWidget &window, const QString &areaName, const QString &textStart);
+    // The wide editor of the first task template of the growing area's first map, opened from
+    // the map editor and showing the template's text; nullptr when it did not come.
+    AddTaskPageContent *openFirstTaskTemplate(QWidget &window, const QString &areaName);
 
 private:
     InnerPageOpener _pages;

@@ -126,9 +126,15 @@ struct SaveRow {
     // The next try the screen offers where it is not the header's retry or the save button
     // (the next edit, a mark on the row, a resend of its own).
     std::function<void(Session &, Screen &, const QString &value)> retry = {};
+    // The client sends the save again by itself after a failing reply, waiting longer than an
+    // access token of seconds lives: under such a token each try meets its own 401 and
+    // refresh, so the save refreshes more than once and uses up more of the fault's requests.
+    bool resendsPastAShortToken = false;
 };
 
 // The rows of the farm's inner screens (tables, climate, the map editor).
 QList<SaveRow> innerScreenRows();
+// The rows of the task journal (a task's text, a deadline ticked and postponed, a template).
+QList<SaveRow> taskRows();
 
 } // namespace fault_table

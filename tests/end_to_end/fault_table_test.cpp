@@ -182,11 +182,7 @@ namespace fault_table {
 
 QString fieldText(const QWidget *field)
 {
-    if (const auto *line = qobject_cast<const QLineEdit *>(field))
-        return line->text();
-    if (const auto *text = qobject_cast<const QTextEdit *>(field))
-        return text->toPlainText();
-    return {};
+    return editorText(field);
 }
 
 QString shownValue(const Screen &screen)
@@ -376,6 +372,7 @@ QList<SaveRow> saveRows()
          showsFailureOverlay},
     };
     rows.append(innerScreenRows());
+    rows.append(taskRows());
     return rows;
 }
 
@@ -464,7 +461,9 @@ private slots:
             QTest::qWait(int(std::chrono::milliseconds(_tokenLifetime).count()) + 1000);
         const int refreshesBefore = _backend->requestsLogged("POST", refreshPath);
         const int sentBefore = _backend->requestsLogged(save->method, save->path);
-        QVERIFY(_faults->place({save->method, save->path, _kind->fault, _kind->status, _kind->delayMs, _kind->count()}));
+        // A save that tries again past a short token keeps failing until it gives up.
+        const bool triesPastTheToken = expiring && save->resendsPastAShortToken && !_kind->isRefusal();
+        QVERIFY(_faults->place({save->method, save->path, _kind->fault, _kind->status, _kind->delayMs, triesPastTheToken ? 1000 : _kind->count()}));
         _noAccess->reset();
         _failureOverlays->reset();
 
@@ -502,7 +501,9 @@ private slots:
         QCOMPARE(_noAccess->count(), popUpsExpected);
         closeNoAccessPopUps(*_noAccess);
         QCOMPARE(othersOnScreen().join(u'|'), before.join(u'|'));
-        if (expiring)
+        if (triesPastTheToken)
+            QVERIFY(_backend->requestsLogged("POST", refreshPath) - refreshesBefore >= 1);
+        else if (expiring)
             QCOMPARE(_backend->requestsLogged("POST", refreshPath) - refreshesBefore, 1);
 
         // The screen's next try (its header's retry, its button again, the next edit) sends

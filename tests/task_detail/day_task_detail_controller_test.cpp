@@ -233,6 +233,32 @@ private slots:
         QCOMPARE(detail->dayTask().assigneeId(), std::optional<QString>("u4"));
     }
 
+    // The detail follows a copy the backend made of its task while a postponement or a tick
+    // of it runs; when that request fails, the detail stays on the copy, on the day it showed,
+    // so the next try moves or ticks the copy and not the task it was copied from.
+    void failureAfterFollowingACopyStaysOnTheCopy_data()
+    {
+        QTest::addColumn<bool>("postpone");
+        QTest::newRow("postponement") << true;
+        QTest::newRow("tick") << false;
+    }
+    void failureAfterFollowingACopyStaysOnTheCopy()
+    {
+        QFETCH(bool, postpone);
+        _f->backend.backend.on(postpone ? "POST" : "PATCH", schedulePath("t1", postpone ? QString() : QStringLiteral("close")),
+                               reply(500, QJsonObject{}).delayed(300ms));
+        auto *detail = _f->openDetail({dayTask("t1", {{monday9, "u1"}})});
+        Running running(postpone ? detail->moveToNextDay() : detail->toggleDone());
+        detail->applyUpdateResult({.task = dayTask("t1", {{monday9, "u1"}}), .copiedTask = dayTask("t1-copy", {{monday9, "u4"}})});
+        QVERIFY(running.wait());
+        QCOMPARE(detail->dayTask().id(), QStringLiteral("t1-copy"));
+        QCOMPARE(detail->dayTask().task().id, QStringLiteral("t1-copy"));
+        QCOMPARE(detail->dayTask().deadline(), DateTime::wallClock(2024, 5, 6, 9));
+        QVERIFY(!detail->dayTask().closedAt().value());
+        QCOMPARE(detail->dayTask().assigneeId(), std::optional<QString>("u4"));
+        QVERIFY(_f->waitUntil([&] { return _f->resultOverlays() == 1; }));
+    }
+
     // A task that no longer has the shown day sends nothing and frees the busy flag.
     void noEntryMeansNoRequest()
     {

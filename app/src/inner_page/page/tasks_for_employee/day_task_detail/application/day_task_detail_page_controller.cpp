@@ -210,10 +210,7 @@ QCoro::Task<> DayTaskDetailPageController::toggleDone()
         closeView();
         co_return;
     }
-    DayTask::Changes reverted;
-    reverted.task = before;
-    reverted.closedAt = entry.closedAt;
-    setTask(_task->copyWith(reverted));
+    restoreAfterFailure(before, shown.deadline(), entry.closedAt);
     broadcastTaskUpdate(before);
     setButtonLoader(false);
     // The tick the user saw did not reach the backend: say so rather than flip back silently.
@@ -262,10 +259,7 @@ QCoro::Task<> DayTaskDetailPageController::moveToNextDay()
     qCDebug(lcDayTaskDetail).noquote() << "moveToNextDay result"
                                        << (result.isSuccess() ? QStringLiteral("success") : result.failure().message());
     if (result.isFailure()) {
-        DayTask::Changes reverted;
-        reverted.task = before;
-        reverted.deadline = oldDeadline;
-        setTask(_task->copyWith(reverted));
+        restoreAfterFailure(before, oldDeadline, entry.closedAt);
         setButtonLoader(false);
         (void)showAnimatedContainer(false);
         co_return;
@@ -478,9 +472,7 @@ QCoro::Task<> DayTaskDetailPageController::deleteTask(std::function<void()> clos
         co_return;
     }
     // The date is shown again whatever ended the request: a cancelled one did not remove it.
-    DayTask::Changes restored;
-    restored.task = before;
-    setTask(_task->copyWith(restored));
+    restoreAfterFailure(before, shown.deadline(), before.schedule.at(index).closedAt);
     setButtonLoader(false);
     if (isCancelled(result.failure()))
         co_return;
@@ -515,6 +507,22 @@ void DayTaskDetailPageController::syncTask(const Task &task)
 {
     if (_task && task.id == _task->task().id)
         setTask(DayTaskDetailRules::syncedDayTask(*_task, task));
+}
+
+void DayTaskDetailPageController::restoreAfterFailure(const Task &before, const DateTime &day,
+                                                      const std::optional<DateTime> &closedAt)
+{
+    DayTask::Changes back;
+    back.deadline = day;
+    if (isShowingTask(before.id)) {
+        back.task = before;
+        back.closedAt = closedAt;
+        setTask(_task->copyWith(back));
+        return;
+    }
+    // Followed meanwhile to a copy the backend made: the copy stays, on the day the change
+    // started from, so that the next try works on it.
+    setTask(DayTaskDetailRules::syncedDayTask(_task->copyWith(back), _task->task()));
 }
 
 void DayTaskDetailPageController::followTask(const Task &task)

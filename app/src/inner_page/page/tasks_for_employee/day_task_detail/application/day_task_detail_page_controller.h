@@ -82,6 +82,9 @@ private:
     void setTask(const DayTask &task);
     // Takes a saved version of the shown task, or the backend's copy that replaced it.
     void followTask(const Task &task);
+    // After a change the backend refused: the task as it was on the day it was shown, unless
+    // the detail has followed a copy of it since.
+    void restoreAfterFailure(const Task &before, const DateTime &day, const std::optional<DateTime> &closedAt);
     // The journal and the day list, each when registered.
     static void broadcastTaskUpdate(const Task &task);
     void closeView();

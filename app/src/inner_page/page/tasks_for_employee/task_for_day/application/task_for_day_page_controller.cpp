@@ -524,6 +524,10 @@ QCoro::Task<> TaskForDayPageController::sendToggle(QString key, QString taskId, 
             _toggles.remove(key);
             replaceTask(confirmed);
             broadcastTaskUpdate(confirmed);
+            // The tick the user saw did not reach the backend: say so rather than flip back
+            // silently (a request called off as the list closes says nothing).
+            if (result.failure().kind() != TaskFailureKind::requestCancelled)
+                (void)showAnimatedContainer(false);
             co_return;
         }
         const Task reply = result.value();

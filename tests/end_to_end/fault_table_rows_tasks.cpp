@@ -1,0 +1,396 @@
+// The fault table's rows of the task journal: a task's text edited in its detail, a deadline
+// ticked off in the tasks of its day, a deadline postponed to the next day from its day-task
+// detail, and a task template edited in the map editor. Each reaches its screen as a person
+// does and says how that screen shows a failed save and how it is tried again.
+//
+// The three task rows work on one seeded task of North Greenhouse, the pH probe's calibration
+// (a task of the whole area with an overdue deadline and one to come): the first row gives it
+// the run's text, so the tick and the postponement of the same run are told apart from those
+// of the runs before by that text.
+
+#include "fault_table.h"
+#include "widget_helpers.h"
+
+#include "common/converters/date_time.h"
+#include "common/pop_ups/two_button_dialog.h"
+#include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
+#include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/checkbox/custom_check_box.h"
+#include "common/widgets/text/clamped_text.h"
+#include "inner_page/inner_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
+#include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/day_task_rules.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
+#include "platform/controllers/controller_registry.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+
+#include <algorithm>
+
+using namespace demo_harness;
+
+namespace fault_table {
+
+namespace {
+
+// The growing area whose journal and map the rows work in.
+const QString tasksArea = QStringLiteral("North Greenhouse");
+const QString phProbe = QStringLiteral("Calibrate the pH probe");
+const QString taskPath = QStringLiteral("/farm/api/v1/tasks/{}");
+const QString deadlinePath = QStringLiteral("/farm/api/v1/tasks/{}/schedule/{}");
+
+// The pH probe's task as the run's first row names it.
+QString runTaskText(int run)
+{
+    return phProbe + QStringLiteral(" R%1").arg(run + 11);
+}
+
+// What a row's value adds to the task's text: the state its save gives the deadline.
+const QString doneMark = QStringLiteral(" done");
+const QString openMark = QStringLiteral(" open");
+const QString movedMark = QStringLiteral(" moved a day");
+
+QString taskTextOf(const QString &value, const QString &mark)
+{
+    return value.chopped(mark.size());
+}
+
+std::optional<Task> journalTask(const JournalPageController *journal, const std::function<bool(const Task &)> &fits)
+{
+    if (!journal)
+        return std::nullopt;
+    const QList<Task> tasks = journal->tasks.value();
+    const auto found = std::find_if(tasks.cbegin(), tasks.cend(), fits);
+    return found == tasks.cend() ? std::nullopt : std::optional<Task>(*found);
+}
+
+std::optional<Task> phProbeTask(const JournalPageController *journal)
+{
+    return journalTask(journal, [](const Task &task) { return task.description.startsWith(phProbe); });
+}
+
+// The tasks of the day in the journal, as a tap on the day in its calendar opens them, with
+// the task's row listed; none when it does not come.
+std::optional<DayTask> dayRowOf(JournalPageController &journal, const QString &taskId, const QDate &day)
+{
+    journal.toggleMarkedDate(day);
+    std::optional<DayTask> found;
+    waitUntil(
+        [&] {
+            auto *list = registry().isRegistered<TaskForDayPageController>() ? registry().find<TaskForDayPageController>() : nullptr;
+            if (!list || list->isTasksLoading.value() || list->selectedDate.value() != day)
+                return false;
+            for (const DayTask &row : list->getFilteredTasksForDate(day))
+                if (row.task().id == taskId)
+                    found = row;
+            return found.has_value();
+        },
+        slow);
+    return found;
+}
+
+TaskForDayPageController *dayList()
+{
+    return registry().isRegistered<TaskForDayPageController>() ? registry().find<TaskForDayPageController>() : nullptr;
+}
+
+// The task's row among the tasks of the day the list shows now (rows are drawn anew with each
+// change of the list).
+std::optional<DayTask> currentDayRow(const QString &taskId, const QDate &day)
+{
+    TaskForDayPageController *list = dayList();
+    if (!list)
+        return std::nullopt;
+    for (const DayTask &row : list->getFilteredTasksForDate(day))
+        if (row.task().id == taskId)
+            return row;
+    return std::nullopt;
+}
+
+// The check box of the task's row in the wide day table shown now.
+CustomCheckBox *dayRowCheckBox(QWidget &window, const QString &taskId, const QDate &day)
+{
+    const std::optional<DayTask> row = currentDayRow(taskId, day);
+    if (!row)
+        return nullptr;
+    const QString name = QStringLiteral("day-task-table-") + DayTaskRules::dayTaskIdentity(*row);
+    for (QWidget *line : window.findChildren<QWidget *>(name))
+        if (line->isVisible())
+            if (auto *box = line->findChild<CustomCheckBox *>(QStringLiteral("dayTaskCheckbox")); box && box->isVisible())
+                return box;
+    return nullptr;
+}
+
+// Waits until the scope has drawn what it shows: its parts build a turn after their data and
+// the people's names come with a reply of their own, so its texts stay the same a moment.
+bool waitUntilDrawn(QWidget &scope)
+{
+    const auto texts = [&scope] {
+        QStringList shown;
+        for (const QLabel *label : scope.findChildren<QLabel *>())
+            if (label->isVisible())
+                shown.append(label->text());
+        for (const ClampedText *text : scope.findChildren<ClampedText *>())
+            if (text->isVisible())
+                shown.append(text->text());
+        shown.sort();
+        return shown;
+    };
+    QStringList last = texts();
+    int steady = 0;
+    return waitUntil(
+        [&] {
+            QTest::qWait(100);
+            const QStringList now = texts();
+            steady = now == last && !now.isEmpty() ? steady + 1 : 0;
+            last = now;
+            return steady >= 4;
+        },
+        slow);
+}
+
+template<typename T>
+T *shownNamed(QWidget &root, const QString &name)
+{
+    for (T *candidate : root.findChildren<T *>(name))
+        if (candidate->isVisible())
+            return candidate;
+    return nullptr;
+}
+
+// The schedule of the task record the backend holds with the text, earliest deadline first.
+QList<QJsonObject> storedSchedule(const DemoBackendProcess &backend, const QString &taskText)
+{
+    const std::optional<QJsonObject> task = backend.recordHolding(asJsonText(taskText));
+    QList<QJsonObject> entries;
+    if (!task)
+        return entries;
+    for (const QJsonValue &entry : task->value(QStringLiteral("schedule")).toArray())
+        entries.append(entry.toObject());
+    std::sort(entries.begin(), entries.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return DateTime::tryParseIso(a.value(QStringLiteral("deadline")).toString())
+            < DateTime::tryParseIso(b.value(QStringLiteral("deadline")).toString());
+    });
+    return entries;
+}
+
+bool headerFailed(const QPointer<StageRedactorAdditionalAppBar> &header)
+{
+    return header && header->status() == StageRedactorAdditionalAppBar::Status::failed && header->retryButton()
+        && header->retryButton()->isVisible();
+}
+
+void clickHeaderRetry(Screen &screen)
+{
+    if (auto *header = qobject_cast<StageRedactorAdditionalAppBar *>(screen.changing.value(0).data()))
+        click(header->retryButton());
+}
+
+// --- a task's text, in its detail --------------------------------------------------------
+
+// The side sheet of the task's detail saves the text when the field loses the focus; a failed
+// save shows the failure overlay and the header's "not_saved" with its retry.
+SaveRow taskEditedRow()
+{
+    SaveRow row{QStringLiteral("task edited, task detail"), "PUT", taskPath, true,
+                [](Session &session) -> Screen {
+                    TaskDetailPageLarge *page = session.openTaskDetail(session.app.window, tasksArea, phProbe);
+                    auto *header = page ? shown<StageRedactorAdditionalAppBar>(*page) : nullptr;
+                    if (!header || !waitUntilDrawn(*page))
+                        return {};
+                    QPlainTextEdit *field = page->descriptionField();
+                    Screen screen{page, field, nullptr, nullptr};
+                    screen.changing.append(header);
+                    // Typed, then committed as a person leaves the field.
+                    screen.enter = [&app = session.app, text = QPointer(field)](const QString &value) {
+                        if (!text)
+                            return;
+                        typeInto(app, *text, value);
+                        QTest::keyClick(text, Qt::Key_Tab);
+                    };
+                    screen.failed = [bar = QPointer(header)](const FaultKind &) { return failureOverlaysShown() > 0 && headerFailed(bar); };
+                    return screen;
+                },
+                runTaskText,
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
+    row.showsFailure = showsOwnFailure;
+    row.retry = [](Session &, Screen &screen, const QString &) { clickHeaderRetry(screen); };
+    return row;
+}
+
+// --- a deadline ticked off, in the tasks of its day --------------------------------------
+
+// The task's overdue deadline, ticked in the wide day table; a failed tick goes back to open
+// with the failure overlay, and the tick again sends it.
+SaveRow deadlineTickedRow()
+{
+    SaveRow row{QStringLiteral("task deadline ticked, day tasks"), "PATCH", deadlinePath + QStringLiteral("/close"), true,
+                [](Session &session) -> Screen {
+                    JournalPageController *journal = session.openJournal(tasksArea);
+                    const std::optional<Task> task = phProbeTask(journal);
+                    if (!task || task->schedule.isEmpty() || !task->schedule.first().deadline)
+                        return {};
+                    const QDate day = task->schedule.first().deadline->date();
+                    std::optional<DayTask> found = dayRowOf(*journal, task->id, day);
+                    if (!found)
+                        return {};
+                    // A run before on this backend ticked it: it is opened again first.
+                    if (found->closedAt().value()) {
+                        click(dayRowCheckBox(session.app.window, task->id, day));
+                        if (!waitUntil([&] {
+                                const std::optional<DayTask> now = currentDayRow(task->id, day);
+                                return dayList()->runningToggles() == 0 && now && !now->closedAt().value();
+                            }, slow))
+                            return {};
+                    }
+                    auto *content = shownNamed<QWidget>(session.app.window, QStringLiteral("TaskForDayContent"));
+                    if (!content || !waitUntilDrawn(*content))
+                        return {};
+                    Screen screen{content, nullptr, nullptr, nullptr};
+                    screen.shows = [id = task->id, day] {
+                        const std::optional<DayTask> now = currentDayRow(id, day);
+                        return now ? now->task().description + (now->closedAt().value() ? doneMark : openMark) : QString();
+                    };
+                    screen.enter = [&window = session.app.window, id = task->id, day](const QString &) {
+                        click(dayRowCheckBox(window, id, day));
+                    };
+                    return screen;
+                },
+                [](int run) { return runTaskText(run) + doneMark; },
+                [](const DemoBackendProcess &backend, const QString &value) {
+                    const QList<QJsonObject> schedule = storedSchedule(backend, taskTextOf(value, doneMark));
+                    return !schedule.isEmpty() && schedule.first().value(QStringLiteral("closed_at")).isString();
+                }};
+    row.showsFailure = showsFailureOverlay;
+    row.putsBack = true;
+    row.retry = [](Session &, Screen &screen, const QString &value) { screen.enter(value); };
+    return row;
+}
+
+// --- a deadline postponed, in its day-task detail ----------------------------------------
+
+// The task's deadline still to come, from the tasks of its day: its detail's "postpone to
+// tomorrow" and the confirmation's Postpone. A failed postponement shows the failure overlay,
+// puts the date back and keeps the confirmation open; Postpone again sends it.
+SaveRow deadlinePostponedRow()
+{
+    SaveRow row{QStringLiteral("task deadline postponed, day-task detail"), "POST", deadlinePath, true,
+                [](Session &session) -> Screen {
+                    JournalPageController *journal = session.openJournal(tasksArea);
+                    const std::optional<Task> task = phProbeTask(journal);
+                    if (!task)
+                        return {};
+                    const QDate today = GrowingAreaTimeConverter::now().date();
+                    std::optional<QDate> day;
+                    for (const TaskDeadline &entry : task->schedule)
+                        if (entry.deadline && !entry.closedAt && entry.deadline->date() >= today)
+                            day = entry.deadline->date();
+                    std::optional<DayTask> found = day ? dayRowOf(*journal, task->id, *day) : std::nullopt;
+                    if (!found)
+                        return {};
+                    dayList()->toDetailsPage(*found);
+                    DayTaskDetailContent *detail = nullptr;
+                    QWidget *postpone = nullptr;
+                    if (!waitUntil([&] {
+                            detail = shown<DayTaskDetailContent>(session.app.window);
+                            postpone = detail ? shownNamed<QWidget>(*detail, QStringLiteral("RescheduleTask")) : nullptr;
+                            return postpone != nullptr;
+                        }, slow))
+                        return {};
+                    if (!waitUntilDrawn(*detail))
+                        return {};
+                    click(shownNamed<QWidget>(*detail, QStringLiteral("RescheduleTask")));
+                    if (!waitUntil([&] { return shownNamed<TwoButtonDialog>(session.app.window, QStringLiteral("RescheduleTaskDialog")) != nullptr; }, slow))
+                        return {};
+                    QPointer<DayTaskDetailPageController> controller(registry().find<DayTaskDetailPageController>());
+                    Screen screen{detail, nullptr, nullptr, nullptr};
+                    // The date the detail shows, and once it has closed the deadline the journal holds.
+                    screen.shows = [controller, journal = QPointer(journal), id = task->id, from = *day] {
+                        std::optional<QDate> shownDay;
+                        QString text;
+                        if (controller && controller->hasTask()) {
+                            shownDay = controller->dayTask().deadline().date();
+                            text = controller->dayTask().task().description;
+                        } else if (const std::optional<Task> now = journalTask(journal, [&id](const Task &t) { return t.id == id; })) {
+                            text = now->description;
+                            for (const TaskDeadline &entry : now->schedule)
+                                if (entry.deadline && (entry.deadline->date() == from || entry.deadline->date() == from.addDays(1)))
+                                    shownDay = entry.deadline->date();
+                        }
+                        if (!shownDay)
+                            return QString();
+                        return text + (*shownDay == from.addDays(1) ? movedMark : QStringLiteral(" due ") + shownDay->toString(Qt::ISODate));
+                    };
+                    screen.enter = [&window = session.app.window](const QString &) {
+                        if (auto *confirm = shownNamed<TwoButtonDialog>(window, QStringLiteral("RescheduleTaskDialog")))
+                            click(confirm->confirmButton());
+                    };
+                    // The overlay, with the confirmation still open for another try.
+                    screen.failed = [&window = session.app.window](const FaultKind &) {
+                        return failureOverlaysShown() > 0 && shownNamed<TwoButtonDialog>(window, QStringLiteral("RescheduleTaskDialog"));
+                    };
+                    return screen;
+                },
+                [](int run) { return runTaskText(run) + movedMark; },
+                // The seeded deadlines lie three days apart; the postponed one is at least a day
+                // further (each run on the same backend moves it once more).
+                [](const DemoBackendProcess &backend, const QString &value) {
+                    const QList<QJsonObject> schedule = storedSchedule(backend, taskTextOf(value, movedMark));
+                    if (schedule.size() < 2)
+                        return false;
+                    const auto first = DateTime::tryParseIso(schedule.first().value(QStringLiteral("deadline")).toString());
+                    const auto last = DateTime::tryParseIso(schedule.last().value(QStringLiteral("deadline")).toString());
+                    return first && last && last->microsecondsSince(*first) >= 4 * DateTime::microsecondsPerDay;
+                }};
+    row.showsFailure = showsOwnFailure;
+    row.putsBack = true;
+    row.retry = [](Session &, Screen &screen, const QString &value) { screen.enter(value); };
+    // A postponement is sent again after a lost connection or a status above 500.
+    row.resendsPastAShortToken = true;
+    return row;
+}
+
+// --- a task template, in the map editor --------------------------------------------------
+
+// The first template of the first map's stages, in the wide template editor that saves 800 ms
+// after the last key; a failed save shows the header's "not_saved" with its retry.
+SaveRow taskTemplateRow()
+{
+    SaveRow row{QStringLiteral("task template, map editor"), "PUT", QStringLiteral("/farm/api/v1/task-templates/{}"), false,
+                [](Session &session) -> Screen {
+                    AddTaskPageContent *page = session.openFirstTaskTemplate(session.app.window, tasksArea);
+                    QTextEdit *field = page ? taskFormDescription(*page) : nullptr;
+                    auto *header = page ? shown<StageRedactorAdditionalAppBar>(*page) : nullptr;
+                    if (!field || !header || !waitUntilDrawn(*page))
+                        return {};
+                    Screen screen{page, field, nullptr, nullptr};
+                    screen.changing.append(header);
+                    screen.failed = [bar = QPointer(header)](const FaultKind &) { return headerFailed(bar); };
+                    return screen;
+                },
+                [](int run) { return QStringLiteral("Look over the stage R%1").arg(run + 11); },
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); }};
+    row.showsFailure = showsOwnFailure;
+    row.retry = [](Session &, Screen &screen, const QString &) { clickHeaderRetry(screen); };
+    // A template's text is sent again after a lost connection or a status of 500 or more.
+    row.resendsPastAShortToken = true;
+    return row;
+}
+
+} // namespace
+
+QList<SaveRow> taskRows()
+{
+    return {taskEditedRow(), deadlineTickedRow(), deadlinePostponedRow(), taskTemplateRow()};
+}
+
+} // namespace fault_table
