@@ -130,5 +130,7 @@ struct SaveRow {
 
 // The rows of the farm's inner screens (tables, climate, the map editor).
 QList<SaveRow> innerScreenRows();
+// The rows of a growing area made through the wizard, a monitoring key date, registry settings.
+QList<SaveRow> moreRows();
 
 } // namespace fault_table
