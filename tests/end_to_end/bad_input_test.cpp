@@ -9,8 +9,10 @@
 #include "demo_harness.h"
 #include "widget_helpers.h"
 
+#include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "company_form/company_settings/company_form_page.h"
+#include "household_registry/presentation/household_registry_settings_page.h"
 #include "inner_page/climate/application/climate_page_controller.h"
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
@@ -306,9 +308,57 @@ FieldRow airCirculationRow()
             [](Session &session) { return session.airCirculationWorkField(session.app.window, northGreenhouse); }, {}, {}, false};
 }
 
+// The wizard's steps carry a new area's name; the day and night step's Next creates the area
+// with it.
+FieldRow wizardNameRow()
+{
+    return {QStringLiteral("wizard: a new growing area's name"),
+            [](Session &session) { return session.newGrowingAreaNameField(session.app.window); }, {},
+            [](Session &session) {
+                if (KitButton *next = session.walkNewGrowingAreaToDayNight(session.app.window, u"47.070000, 15.440000"_qs))
+                    QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+            }};
+}
+
+// The registry's grouping is named in its settings, which Next saves.
+FieldRow registryGroupingNameRow()
+{
+    return {QStringLiteral("registry settings: the grouping's name"),
+            [](Session &session) {
+                return session.openRegistryTable(session.app.window, u"Rooftop City Farm"_qs)
+                    ? session.registrySettingsNameField(session.app.window)
+                    : nullptr;
+            },
+            {},
+            [](Session &session) {
+                if (auto *settings = shown<HouseholdRegistrySettingsPage>(session.app.window))
+                    QTest::mouseClick(settings->nextButton(), Qt::LeftButton, {}, settings->nextButton()->rect().center());
+            }};
+}
+
+// A key date of the monitoring header, sent with Enter; the table holds it as a day.
+FieldRow keyDateRow()
+{
+    static const QString key = QStringLiteral("sowing_date");
+    return {QStringLiteral("monitoring: the sowing date"),
+            [](Session &session) { return session.monitoringKeyDateField(session.app.window, northGreenhouse, key); },
+            [](Session &) {
+                const std::optional<MonitoringTableModel> &table = registry().find<MonitoringTableController>()->table.value();
+                const std::optional<QDate> day = table ? table->keyDate(key) : std::nullopt;
+                return day ? day->toString(u"dd.MM.yyyy"_qs) : QString();
+            },
+            [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Return); }, false};
+}
+
 FieldRow fieldRow(int field)
 {
     switch (field) {
+    case 9:
+        return wizardNameRow();
+    case 10:
+        return registryGroupingNameRow();
+    case 11:
+        return keyDateRow();
     case 0:
         return settingsNameRow();
     case 1:
@@ -356,7 +406,8 @@ private slots:
     {
         // The field: 0 the settings name, 1 a monitoring cell, 2 the company name, 3 a climate
         // target, 4 a registry text cell, 5 a registry number cell, 6 a stage limit, 7 the
-        // map's yield, 8 an air-circulation duration (fieldRow).
+        // map's yield, 8 an air-circulation duration, 9 a new area's name in the wizard, 10 the
+        // registry's grouping name, 11 a monitoring key date (fieldRow).
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
@@ -397,6 +448,21 @@ private slots:
         const QString tenThousandDigits = QString(10000, u'9');
         QTest::newRow("air circulation: ten thousand digits, kept and marked, not sent")
             << 8 << tenThousandDigits << tenThousandDigits << false;
+        // The wizard's name is the settings dialog's field; the area is created with it.
+        QTest::newRow("wizard name: ten thousand characters, clipped to 40")
+            << 9 << QString(10000, u'w') << (u"W"_qs + QString(39, u'w')) << true;
+        const QString wizardControls = u"Wizard"_qs + QChar(0x07) + u"Box"_qs + QChar(u'\t') + QChar(0x200F) + u"East"_qs;
+        QTest::newRow("wizard name: control characters and a right-to-left mark, kept")
+            << 9 << wizardControls << wizardControls << true;
+        // The grouping's name has no limit.
+        QTest::newRow("registry grouping name: ten thousand characters, kept")
+            << 10 << QString(10000, u'g') << QString(10000, u'g') << true;
+        const QString groupingControls = u"Tier"_qs + QChar(0x07) + u"Two"_qs + QChar(u'\t') + QChar(0x200F) + u"East"_qs;
+        QTest::newRow("registry grouping name: control characters and a right-to-left mark, kept")
+            << 10 << groupingControls << groupingControls << true;
+        // A key date takes eight digits through its mask.
+        QTest::newRow("key date: ten thousand digits, the first eight kept as a date")
+            << 11 << QString(10000, u'1') << u"11.11.1111"_qs << true;
         // The company's name has no limit. (Last: the farm keeps the name it is given.)
         const QString companyControls = u"Green"_qs + QChar(0x07) + QChar(0x200F) + u"Valley"_qs;
         QTest::newRow("company name: control characters and a right-to-left mark, kept")
