@@ -9,8 +9,10 @@
 #include "demo_harness.h"
 #include "widget_helpers.h"
 
+#include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "company_form/company_settings/company_form_page.h"
+#include "household_registry/presentation/household_registry_settings_page.h"
 #include "inner_page/climate/application/climate_page_controller.h"
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
 #include "inner_page/climate/presentation/widgets/climate_indicator_card.h"
@@ -350,6 +352,48 @@ FieldRow taskTemplateRow()
             }};
 }
 
+// The wizard's steps carry a new area's name; the day and night step's Next creates the area
+// with it.
+FieldRow wizardNameRow()
+{
+    return {QStringLiteral("wizard: a new growing area's name"),
+            [](Session &session) { return session.newGrowingAreaNameField(session.app.window); }, {},
+            [](Session &session) {
+                if (KitButton *next = session.walkNewGrowingAreaToDayNight(session.app.window, u"47.070000, 15.440000"_qs))
+                    QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+            }};
+}
+
+// The registry's grouping is named in its settings, which Next saves.
+FieldRow registryGroupingNameRow()
+{
+    return {QStringLiteral("registry settings: the grouping's name"),
+            [](Session &session) {
+                return session.openRegistryTable(session.app.window, u"Rooftop City Farm"_qs)
+                    ? session.registrySettingsNameField(session.app.window)
+                    : nullptr;
+            },
+            {},
+            [](Session &session) {
+                if (auto *settings = shown<HouseholdRegistrySettingsPage>(session.app.window))
+                    QTest::mouseClick(settings->nextButton(), Qt::LeftButton, {}, settings->nextButton()->rect().center());
+            }};
+}
+
+// A key date of the monitoring header, sent with Enter; the table holds it as a day.
+FieldRow keyDateRow()
+{
+    static const QString key = QStringLiteral("sowing_date");
+    return {QStringLiteral("monitoring: the sowing date"),
+            [](Session &session) { return session.monitoringKeyDateField(session.app.window, northGreenhouse, key); },
+            [](Session &) {
+                const std::optional<MonitoringTableModel> &table = registry().find<MonitoringTableController>()->table.value();
+                const std::optional<QDate> day = table ? table->keyDate(key) : std::nullopt;
+                return day ? day->toString(u"dd.MM.yyyy"_qs) : QString();
+            },
+            [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Return); }, false};
+}
+
 FieldRow fieldRow(int field)
 {
     switch (field) {
@@ -377,6 +421,12 @@ FieldRow fieldRow(int field)
         return taskTextRow(QStringLiteral("Calibrate the pH probe"));
     case 12:
         return taskTemplateRow();
+    case 13:
+        return wizardNameRow();
+    case 14:
+        return registryGroupingNameRow();
+    case 15:
+        return keyDateRow();
     default:
         return companyNameRow();
     }
@@ -409,7 +459,8 @@ private slots:
         // The field: 0 the settings name, 1 a monitoring cell, 2 the company name, 3 a climate
         // target, 4 a registry text cell, 5 a registry number cell, 6 a stage limit, 7 the
         // map's yield, 8 an air-circulation duration, 9 the settings location, 10 and 11 the
-        // text of two tasks, 12 a task template's text (fieldRow).
+        // text of two tasks, 12 a task template's text, 13 a new area's name in the wizard, 14
+        // the registry's grouping name, 15 a monitoring key date (fieldRow).
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
@@ -468,6 +519,21 @@ private slots:
         QTest::newRow("task template: ten thousand characters, kept") << 12 << longTemplateText << longTemplateText << true;
         QTest::newRow("task template: control characters and a right-to-left mark, kept")
             << 12 << templateControls << templateControls << true;
+        // The wizard's name is the settings dialog's field; the area is created with it.
+        QTest::newRow("wizard name: ten thousand characters, clipped to 40")
+            << 13 << QString(10000, u'w') << (u"W"_qs + QString(39, u'w')) << true;
+        const QString wizardControls = u"Wizard"_qs + QChar(0x07) + u"Box"_qs + QChar(u'\t') + QChar(0x200F) + u"East"_qs;
+        QTest::newRow("wizard name: control characters and a right-to-left mark, kept")
+            << 13 << wizardControls << wizardControls << true;
+        // The grouping's name has no limit.
+        QTest::newRow("registry grouping name: ten thousand characters, kept")
+            << 14 << QString(10000, u'g') << QString(10000, u'g') << true;
+        const QString groupingControls = u"Tier"_qs + QChar(0x07) + u"Two"_qs + QChar(u'\t') + QChar(0x200F) + u"East"_qs;
+        QTest::newRow("registry grouping name: control characters and a right-to-left mark, kept")
+            << 14 << groupingControls << groupingControls << true;
+        // A key date takes eight digits through its mask.
+        QTest::newRow("key date: ten thousand digits, the first eight kept as a date")
+            << 15 << QString(10000, u'1') << u"11.11.1111"_qs << true;
         // The company's name has no limit. (Last: the farm keeps the name it is given.)
         const QString companyControls = u"Green"_qs + QChar(0x07) + QChar(0x200F) + u"Valley"_qs;
         QTest::newRow("company name: control characters and a right-to-left mark, kept")

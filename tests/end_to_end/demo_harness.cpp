@@ -35,6 +35,16 @@
 #include "tech_maps/application/stage_editor/stage_limit_form.h"
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
 #include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
+// The wizard, the key dates and the registry's settings.
+#include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/text_fields/input_field.h"
+#include "household_registry/application/household_registry_page_controller.h"
+#include "household_registry/presentation/household_registry_settings_page.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
+#include "platform/async/launch.h"
+#include "tech_maps/presentation/day_night/day_night_page.h"
+#include "wizard/pages/warmhouse_location_page.h"
+#include "wizard/pages/warmhouse_name_page.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -236,6 +246,11 @@ bool DemoBackendProcess::holds(const QString &text) const
 bool DemoBackendProcess::holdsTogether(const QStringList &texts) const
 {
     return !bodiesHolding(texts, 1).isEmpty();
+}
+
+int DemoBackendProcess::recordsHolding(const QStringList &texts) const
+{
+    return int(bodiesHolding(texts, -1).size()); // SQLite's LIMIT -1: all of them
 }
 
 std::optional<QJsonObject> DemoBackendProcess::recordHolding(const QString &text) const
@@ -568,12 +583,8 @@ QLineEdit *FarmWay::airCirculationWorkField(QWidget &window, const QString &area
 
 QLineEdit *FarmWay::registryCellEditor(QWidget &window, const QString &areaName, const QString &columnKey)
 {
-    if (!openInnerPage(areaName, InnerPageController::registry))
-        return nullptr;
-    if (!waitUntil([] { return registry().isCreated<HouseholdRegistryTablePageController>(); }, slow))
-        return nullptr;
-    auto *table = registry().find<HouseholdRegistryTablePageController>();
-    if (!waitUntil([table] { return !table->isPageLoading.value() && table->registry.value(); }, slow))
+    HouseholdRegistryTablePageController *table = openRegistryTable(window, areaName);
+    if (!table)
         return nullptr;
     HouseholdRegistryGrid *grid = nullptr;
     if (!waitUntil([&] { return (grid = shown<HouseholdRegistryGrid>(window)) != nullptr; }, slow))
@@ -659,12 +670,8 @@ ChangeStepForm *FarmWay::openStageWithDecimalLimit(QWidget &window, const QStrin
 
 std::optional<MonitoringCellSpot> FarmWay::firstEmptyMonitoringCell(QWidget &window, const QString &areaName)
 {
-    if (!openInnerPage(areaName, MonitoringTableController::monitoringTabIndex))
-        return std::nullopt;
-    if (!waitUntil([] { return registry().isCreated<MonitoringTableController>(); }, slow))
-        return std::nullopt;
-    auto *monitoring = registry().find<MonitoringTableController>();
-    if (!waitUntil([monitoring] { return !monitoring->isLoading.value() && monitoring->uiState.value() == MonitoringUiState::ready; }, slow))
+    MonitoringTableController *monitoring = openMonitoringTab(window, areaName);
+    if (!monitoring)
         return std::nullopt;
     MonitoringGrid *grid = nullptr;
     if (!waitUntil([&] { return (grid = shown<MonitoringGrid>(window)) != nullptr; }, slow))
@@ -749,6 +756,97 @@ QTextEdit *taskFormDescription(AddTaskPageContent &page)
 {
     auto *field = page.findChild<QWidget *>(QStringLiteral("descriptionField"));
     return field ? field->findChild<QTextEdit *>() : nullptr;
+MonitoringTableController *FarmWay::openMonitoringTab(QWidget &, const QString &areaName)
+{
+    if (!openInnerPage(areaName, MonitoringTableController::monitoringTabIndex))
+        return nullptr;
+    if (!waitUntil([] { return registry().isCreated<MonitoringTableController>(); }, slow))
+        return nullptr;
+    auto *monitoring = registry().find<MonitoringTableController>();
+    if (!waitUntil([monitoring] { return !monitoring->isLoading.value() && monitoring->uiState.value() == MonitoringUiState::ready; }, slow))
+        return nullptr;
+    return monitoring;
+}
+
+QLineEdit *FarmWay::monitoringKeyDateField(QWidget &window, const QString &areaName, const QString &key)
+{
+    if (!openMonitoringTab(window, areaName))
+        return nullptr;
+    QLineEdit *field = nullptr;
+    waitUntil(
+        [&] {
+            for (auto *date : window.findChildren<MonitoringDateTextField *>(key))
+                if (date->isVisible())
+                    return (field = date) != nullptr;
+            return false;
+        },
+        slow);
+    return field;
+}
+
+HouseholdRegistryTablePageController *FarmWay::openRegistryTable(QWidget &, const QString &areaName)
+{
+    if (!openInnerPage(areaName, InnerPageController::registry))
+        return nullptr;
+    if (!waitUntil([] { return registry().isCreated<HouseholdRegistryTablePageController>(); }, slow))
+        return nullptr;
+    auto *table = registry().find<HouseholdRegistryTablePageController>();
+    if (!waitUntil([table] { return !table->isPageLoading.value() && table->registry.value(); }, slow))
+        return nullptr;
+    return table;
+}
+
+QLineEdit *FarmWay::registrySettingsNameField(QWidget &window)
+{
+    if (!registry().isCreated<HouseholdRegistryPageController>())
+        return nullptr;
+    registry().find<HouseholdRegistryPageController>()->openSettingsFromTable();
+    InputField *name = nullptr;
+    waitUntil(
+        [&] {
+            auto *settings = shown<HouseholdRegistrySettingsPage>(window);
+            name = settings && settings->groupingInputs() ? settings->groupingInputs()->findChild<InputField *>() : nullptr;
+            return name && name->isVisible();
+        },
+        slow);
+    return name ? name->editor() : nullptr;
+}
+
+QLineEdit *FarmWay::newGrowingAreaNameField(QWidget &window)
+{
+    backToMainMenu();
+    if (QTest::currentTestFailed())
+        return nullptr;
+    launch(menu().addGrowingArea(), QStringLiteral("add a growing area"));
+    WarmhouseNamePage *page = nullptr;
+    if (!waitUntil([&] { return (page = shown<WarmhouseNamePage>(window)) != nullptr; }, slow))
+        return nullptr;
+    return page->findChild<QLineEdit *>();
+}
+
+KitButton *FarmWay::walkNewGrowingAreaToDayNight(QWidget &window, const QString &coordinates)
+{
+    const auto clickOn = [](QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); };
+    WarmhouseNamePage *name = shown<WarmhouseNamePage>(window);
+    if (!name || !name->nextButton()->isActive())
+        return nullptr;
+    clickOn(name->nextButton());
+    WarmhouseLocationLargeLayout *location = nullptr;
+    if (!waitUntil([&] { return (location = shown<WarmhouseLocationLargeLayout>(window)) != nullptr; }, slow))
+        return nullptr;
+    QLineEdit *field = location->form()->field->editor();
+    clickOn(field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, coordinates);
+    clickOn(location->form()->next);
+    DayNightBody *dayNight = nullptr;
+    if (!waitUntil([&] { return (dayNight = shown<DayNightBody>(window)) && dayNight->saveButton(); }, slow))
+        return nullptr;
+    // A new area has no interval yet: Next waits for a choice.
+    // On its mark: a radio button takes a click on its mark and label only.
+    QRadioButton *sunriseSunset = dayNight->sunriseSunsetChoice();
+    QTest::mouseClick(sunriseSunset, Qt::LeftButton, {}, QPoint(8, sunriseSunset->height() / 2));
+    return waitUntil([dayNight] { return dayNight->saveButton()->isActive(); }, slow) ? dayNight->saveButton() : nullptr;
 }
 
 } // namespace demo_harness

@@ -27,9 +27,12 @@ class ChangeStepForm;
 class ChooseStepController;
 class ClimatePage;
 class ControllerRegistry;
+class HouseholdRegistryTablePageController;
 class InnerGrowingAreaPageController;
 class JournalPageController;
+class KitButton;
 class MonitoringGrid;
+class MonitoringTableController;
 class MainMenuController;
 class QLineEdit;
 class QTextEdit;
@@ -96,6 +99,8 @@ public:
     bool holds(const QString &text) const;
     // Whether one stored record holds every one of the texts (a name and a value beside it).
     bool holdsTogether(const QStringList &texts) const;
+    // How many stored records hold every one of the texts (a record made twice counts two).
+    int recordsHolding(const QStringList &texts) const;
     // Whether a record holds the text as one whole text value (see asJsonText).
     bool holdsTextValue(const QString &text) const { return holds(asJsonText(text)); }
     // The first stored record that holds the text, as the backend keeps it; none when no
@@ -252,6 +257,24 @@ public:
     // The wide editor of the first task template of the growing area's first map, opened from
     // the map editor and showing the template's text; nullptr when it did not come.
     AddTaskPageContent *openFirstTaskTemplate(QWidget &window, const QString &areaName);
+    // The growing area's monitoring tab with its table loaded and ready; nullptr when it did
+    // not come.
+    MonitoringTableController *openMonitoringTab(QWidget &window, const QString &areaName);
+    // The field of a key date in the monitoring tab's header (sowing, transplant, first
+    // harvest); nullptr when it did not come.
+    QLineEdit *monitoringKeyDateField(QWidget &window, const QString &areaName, const QString &key);
+    // The growing area's registry tab with its table loaded; nullptr when it did not come.
+    HouseholdRegistryTablePageController *openRegistryTable(QWidget &window, const QString &areaName);
+    // The registry's settings opened from the table the registry tab shows now (as its
+    // settings button does): the grouping's name field, or nullptr when it did not come.
+    QLineEdit *registrySettingsNameField(QWidget &window);
+    // The first step of the wizard that creates a growing area, opened as the main menu's add
+    // action opens it: its name field, or nullptr when it did not come.
+    QLineEdit *newGrowingAreaNameField(QWidget &window);
+    // From the wizard's name step to its day and night step as Next takes each (the
+    // coordinates typed, the sunrise-to-sunset interval chosen): the button of that step,
+    // whose Next creates the area; nullptr when a step did not come.
+    KitButton *walkNewGrowingAreaToDayNight(QWidget &window, const QString &coordinates);
 
 private:
     InnerPageOpener _pages;

@@ -136,5 +136,7 @@ struct SaveRow {
 QList<SaveRow> innerScreenRows();
 // The rows of the task journal (a task's text, a deadline ticked and postponed, a template).
 QList<SaveRow> taskRows();
+// The rows of a growing area made through the wizard, a monitoring key date, registry settings.
+QList<SaveRow> moreRows();
 
 } // namespace fault_table

@@ -373,6 +373,7 @@ QList<SaveRow> saveRows()
     };
     rows.append(innerScreenRows());
     rows.append(taskRows());
+    rows.append(moreRows());
     return rows;
 }
 

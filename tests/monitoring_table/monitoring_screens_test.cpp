@@ -820,6 +820,30 @@ private slots:
         QCOMPARE(text.text(), u"01.03.2025"_qs);
     }
 
+    // A save that failed puts the field back to the stored date; the date typed again is
+    // reported again although it is the text reported last.
+    void aDateTypedAgainIsReportedAgain()
+    {
+        TextEditingController text;
+        QWidget window;
+        auto *field = new MonitoringDateTextField(&text, &window);
+        widget_helpers::showOffscreen(window, QSize(300, 120));
+        QApplication::setActiveWindow(&window);
+        QSignalSpy submitted(field, &MonitoringDateTextField::submitted);
+        field->setFocus();
+        QTest::keyClicks(field, u"01032025"_qs);
+        QTest::keyClick(field, Qt::Key_Return);
+        text.setText(u"15.02.2025"_qs);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, u"01032025"_qs);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(submitted.size(), 2);
+        QCOMPARE(submitted.last().first().toString(), u"01.03.2025"_qs);
+        // Enter again with nothing typed since reports nothing.
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(submitted.size(), 2);
+    }
+
     void manualValueDialog()
     {
         startWithWeek({airTemperature, u"irrigation_start_time_hh_mm"_qs},

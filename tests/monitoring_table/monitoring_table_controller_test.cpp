@@ -326,6 +326,22 @@ private slots:
         QCOMPARE(_monitoring->keyDateTextController(u"sowing_date"_qs).text(), u"29.02.2024"_qs);
     }
 
+    // A date the backend did not take is not left in its field as if it were stored.
+    void aFailedKeyDateGoesBackToTheStoredDate()
+    {
+        start();
+        serveWeek({}, {}, {{"sowing_date", "2025-02-01"}, {"first_harvest_date", QJsonValue::Null}});
+        load();
+        TextEditingController &sowing = _monitoring->keyDateTextController(u"sowing_date"_qs);
+        const QString path = tablePath + u"/key-dates/sowing_date"_qs;
+        backend().on("POST", path, FakeReply::json(400, QJsonObject()));
+        sowing.setText(u"03.02.2025"_qs); // as typed
+        QCOMPARE(runTask(_monitoring->saveKeyDateValues({{u"sowing_date"_qs, u"03.02.2025"_qs}})), false);
+        QCOMPARE(countOf(backend(), "POST", path), 1);
+        QCOMPARE(sowing.text(), u"01.02.2025"_qs);
+        QCOMPARE(_monitoring->keyDateTextController(u"first_harvest_date"_qs).text(), QString());
+    }
+
     // The reply writes its key dates out of alphabetical order: the dialog's fields and the
     // settings sent back keep that order.
     void keyDatesKeepTheReplysOrder()

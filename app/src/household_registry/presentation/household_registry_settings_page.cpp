@@ -484,6 +484,7 @@ QWidget *HouseholdRegistrySettingsPage::buildRight()
                                      panel);
     layout->addWidget(next, 0, Qt::AlignRight);
     layout->addSpacing(20);
+    _next = next;
     return panel;
 }
 

@@ -51,6 +51,8 @@ public:
     // while the list stands beside the fields; none under them.
     int panelSpacing() const { return _panelBeside ? _panelSpacing : 0; }
     QWidget *typePanel() const { return _panel; }
+    // Next: in edit mode the save of the settings.
+    QWidget *nextButton() const { return _next; }
     bool panelBesideList() const { return _panelBeside; }
 
     // Scrolls the left list so that the type's block comes to the top.
@@ -86,6 +88,7 @@ private:
     QScrollArea *_list = nullptr;
     QBoxLayout *_row = nullptr;
     QWidget *_panel = nullptr;
+    QWidget *_next = nullptr;
     QVBoxLayout *_panelLayout = nullptr;
     QGridLayout *_entriesGrid = nullptr;
     QSpacerItem *_panelGap = nullptr;

@@ -172,6 +172,10 @@ QCoro::Task<bool> MonitoringKeyDates::save(QList<std::pair<QString, QString>> te
         if (!alive())
             co_return false;
         if (!result.isSuccess()) {
+            // The fields go back to the dates the table holds: a date that failed is not
+            // left on screen as if it were stored, and typing it again sends it.
+            if (const std::optional<MonitoringTableModel> &current = _owner.table.value())
+                showTable(*current);
             _owner.showError(result.failure().message());
             co_return false;
         }

@@ -78,6 +78,9 @@ MonitoringDateTextField::MonitoringDateTextField(TextEditingController *controll
                                  "background: white; }"));
     setPlaceholderText(translate(QStringLiteral("registry_date_input_mask")));
     connectFieldEditor(this, controller, {std::make_shared<MonitoringDateTextInputFormatter>()}, {});
+    // A date typed again is reported again, also when it is the text reported last (a save
+    // that failed put the field back to the stored date).
+    connect(this, &QLineEdit::textEdited, this, [this] { _lastSubmitted.clear(); });
 }
 
 void MonitoringDateTextField::submit()
@@ -430,6 +433,7 @@ void MonitoringHeader::rebuildDates()
         auto *date = new MonitoringDateColumn(fields[i].label, fields[i].controller, _datesBar);
         date->setFixedWidth(180);
         const QString key = fields[i].key;
+        date->field()->setObjectName(key); // the field of a key date is found by its key
         QPointer<MonitoringTableController> controller(&_controller);
         connect(date->field(), &MonitoringDateTextField::submitted, this, [controller, key](const QString &text) {
             if (!controller)

@@ -21,7 +21,7 @@ class DeferredRebuild;
 
 // A key-date field: "dd.MM.yyyy" typed through the date mask, 38 high. It reports its text
 // when Enter is pressed or the field is left, only when the text differs from the last one
-// it reported (an Enter followed by leaving the field reports once).
+// it reported or was typed since (an Enter followed by leaving the field reports once).
 class MonitoringDateTextField : public QLineEdit {
     Q_OBJECT
 public:
