@@ -187,6 +187,72 @@ private slots:
         QCOMPARE(profilePuts().size(), 1);
     }
 
+    // The dialog left with a phone not yet sent (its autosave still waiting) saves it at once
+    // and stays; a failed save keeps the dialog and the phone. Leaving again asks: Stay keeps
+    // them, and the next leave sends them again and closes the dialog once stored; Exit closes
+    // it and sends nothing more. A save running when the dialog is left closes it once stored.
+    void profileDialogLeftWithAnEditSavesFirst_data()
+    {
+        QTest::addColumn<bool>("stay");
+        QTest::newRow("stay, then leave again") << true;
+        QTest::newRow("exit") << false;
+    }
+
+    void profileDialogLeftWithAnEditSavesFirst()
+    {
+        QFETCH(bool, stay);
+        backend().on("PUT", profilePath,
+                     QList<FakeReply>{FakeReply::empty(500), FakeReply::empty(204).delayed(300ms), FakeReply::empty(204)});
+        StaffScreen screen(backend());
+        QVERIFY(screen.waitUntil([&] { return screen.controller().company.value().has_value(); }));
+        EmployeeProfileAutosave autosave(&screen.controller(), "c-1", "u-sam", "", "");
+        int closes = 0;
+        connect(&autosave, &EmployeeProfileAutosave::readyToClose, this, [&] {
+            ++closes;
+            autosave.close();
+        });
+
+        autosave.fieldsChanged("+1999", "");
+        autosave.fieldsChanged("", ""); // back to the stored values: nothing to send
+        autosave.leave();
+        QCOMPARE(closes, 1);
+        closes = 0;
+        EmployeeProfileAutosave edited(&screen.controller(), "c-1", "u-sam", "", "");
+        connect(&edited, &EmployeeProfileAutosave::readyToClose, this, [&] {
+            ++closes;
+            edited.close();
+        });
+        edited.fieldsChanged("+1999", "");
+        edited.leave();
+        QVERIFY(screen.waitUntil([&] { return edited.hasSaveError.value(); }));
+        QCOMPARE(profilePuts().size(), 1);
+        QCOMPARE(closes, 0);
+
+        edited.leave();
+        widget_helpers::settle();
+        auto *ask = screen.topDialog<ClosePageDataDidNotSave>();
+        QVERIFY(ask);
+        KitButton *button = stay ? ask->cancelButton() : ask->confirmButton();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QVERIFY(screen.waitUntil([&] { return !screen.topDialog<ClosePageDataDidNotSave>(); }));
+        if (!stay) {
+            QCOMPARE(closes, 1);
+            QTest::qWait(200);
+            QCOMPARE(profilePuts().size(), 1);
+            return;
+        }
+        QCOMPARE(closes, 0);
+        edited.leave(); // sent again; the slow reply is waited for
+        QVERIFY(screen.waitUntil([&] { return profilePuts().size() == 2; }));
+        edited.leave(); // while it runs: nothing more
+        QTest::qWait(100);
+        QCOMPARE(closes, 0);
+        QVERIFY(screen.waitUntil([&] { return closes == 1; }));
+        QCOMPARE(profilePuts().size(), 2);
+        QCOMPARE(profilePuts().last().json().toObject().value("phone").toString(), QStringLiteral("+1999"));
+        QCOMPARE(screen.controller().company.value()->roles.at(2).profile->phone, std::optional<QString>("+1999"));
+    }
+
     void profilePageSavesWhenBothFieldsLostTheFocus()
     {
         backend().on("PUT", profilePath, FakeReply::empty(204).delayed(300ms));

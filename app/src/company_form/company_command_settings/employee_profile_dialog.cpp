@@ -67,6 +67,10 @@ EmployeeProfileDialog::EmployeeProfileDialog(CompanyCommandPageController &staff
     _phoneText->setText(phone);
     _linkText->setText(link);
     _autosave = new EmployeeProfileAutosave(&staff, _companyId, StaffRules::userIdOf(_member), phone, link, this);
+    connect(_autosave, &EmployeeProfileAutosave::readyToClose, this, [this] {
+        _autosave->close();
+        DialogFrame::closeTopmostRoute();
+    });
 
     QVBoxLayout *body = card()->body();
     body->setContentsMargins(24, 24, 24, 24);
@@ -209,10 +213,7 @@ EmployeeProfileDialog::~EmployeeProfileDialog()
 
 void EmployeeProfileDialog::closeDialog()
 {
-    if (_autosave->isClosing())
-        return;
-    _autosave->close();
-    DialogFrame::closeTopmostRoute();
+    _autosave->leave();
 }
 
 bool EmployeeProfileDialog::eventFilter(QObject *watched, QEvent *event)
