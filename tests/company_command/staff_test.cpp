@@ -3,15 +3,20 @@
 
 #include "common/domain/support/no_access_popup.h"
 #include "common/pop_ups/savings/close_page_data_did_not_save.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
+#include "common/response_dialogs/result_overlays.h"
+#include "common/widgets/text_fields/input_field.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "company_form/company_command_settings/add_employee_dialog.h"
 #include "company_form/company_command_settings/change_employee_role_dialog.h"
 #include "company_form/company_command_settings/company_command_page_controller.h"
 #include "company_form/company_command_settings/employee_profile_autosave.h"
+#include "company_form/company_command_settings/employee_profile_dialog.h"
 #include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
 #include "company_form/company_command_settings/invite_link.h"
 #include "platform/async/launch.h"
+#include "platform/overlay/overlay_entry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -185,6 +190,31 @@ private slots:
         // The dialog is gone; the answer still reaches the list.
         QVERIFY(screen.waitUntil([&] { return screen.controller().company.value()->roles.at(2).profile->phone == "+49"; }));
         QCOMPARE(profilePuts().size(), 1);
+    }
+
+    // The dialog sends what its fields show, up to the last key typed in either.
+    void profileDialogSendsTheFieldsAsTyped()
+    {
+        backend().on("PUT", profilePath, FakeReply::empty(204));
+        StaffScreen screen(backend());
+        QVERIFY(screen.waitUntil([&] { return screen.controller().company.value().has_value(); }));
+        EmployeeProfileDialog *dialog = nullptr;
+        OverlayEntry *entry = showKitDialog([&]() -> DialogFrame * {
+            return dialog = new EmployeeProfileDialog(screen.controller(), "c-1", StaffData::employee());
+        }, false);
+        widget_helpers::settle();
+        QVERIFY(dialog);
+        QTest::keyClick(dialog->phoneField()->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog->phoneField()->editor(), "+4915");
+        QTest::keyClick(dialog->linkField()->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog->linkField()->editor(), "https://t.me/sam");
+        screen.clock.advance(700ms);
+        QVERIFY(screen.waitUntil([&] { return profilePuts().size() == 1; }));
+        const QJsonObject sent = profilePuts().first().json().toObject();
+        QCOMPARE(sent.value("phone").toString(), QStringLiteral("+4915"));
+        QCOMPARE(sent.value("chat_url").toString(), QStringLiteral("https://t.me/sam"));
+        entry->close();
+        widget_helpers::settle();
     }
 
     // The dialog left with a phone not yet sent (its autosave still waiting) saves it at once
@@ -363,6 +393,25 @@ private slots:
         QCOMPARE(calls, 2);
         QVERIFY(!log.contains(secretMark));
         QVERIFY(!log.contains("zelvane.app/invite"));
+    }
+
+    // A role stored closes the role dialog, also while the failure overlay of the try before
+    // still lies on top of it.
+    void roleDialogClosesOnceStoredUnderAnOverlay()
+    {
+        backend().on("PUT", "/auth/api/v1/companies/c-1/staff/u-sam", FakeReply::empty(204));
+        StaffScreen screen(backend());
+        QVERIFY(screen.waitUntil([&] { return screen.controller().company.value().has_value(); }));
+        launch(showChangeEmployeeRoleDialog(screen.controller(), "c-1", StaffData::employee()), "role dialog");
+        widget_helpers::settle();
+        QPointer<ChangeEmployeeRoleDialog> dialog = screen.topDialog<ChangeEmployeeRoleDialog>();
+        QVERIFY(dialog);
+        dialog->selectRole("expert");
+        showAnimatedContainer(false);
+        widget_helpers::settle();
+        dialog->submit();
+        QVERIFY(screen.waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+        QVERIFY(screen.waitUntil([&] { return !screen.controller().roleDialogUserId.value().has_value(); }));
     }
 
     void roleDialogSendsOneChangeAtATime()
