@@ -24,6 +24,7 @@
 class ChangeStepForm;
 class ChooseStepController;
 class ClimatePage;
+class CompanyCommandPageController;
 class ControllerRegistry;
 class InnerGrowingAreaPageController;
 class MonitoringGrid;
@@ -31,6 +32,7 @@ class MainMenuController;
 class QLineEdit;
 class QTemporaryDir;
 class QWidget;
+class RecipeBlock;
 
 namespace demo_harness {
 
@@ -227,6 +229,12 @@ public:
     // The growing area's monitoring tab, loaded, and its first editable number cell in sight
     // of a day with no value yet; none when there is no such cell.
     std::optional<MonitoringCellSpot> firstEmptyMonitoringCell(QWidget &window, const QString &areaName);
+    // The recipes tab of that map (the wide editor) and the first recipe of its first stage
+    // that has one, shown; nullptr when it did not come.
+    RecipeBlock *openFirstRecipe(QWidget &window, const QString &areaName);
+    // The farm's staff page (the main menu's "employees"), its members loaded; nullptr when it
+    // did not come.
+    CompanyCommandPageController *openStaffPage();
 
 private:
     InnerPageOpener _pages;
