@@ -3,15 +3,20 @@
 
 #include "common/domain/support/no_access_popup.h"
 #include "common/pop_ups/savings/close_page_data_did_not_save.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
+#include "common/response_dialogs/result_overlays.h"
+#include "common/widgets/text_fields/input_field.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "company_form/company_command_settings/add_employee_dialog.h"
 #include "company_form/company_command_settings/change_employee_role_dialog.h"
 #include "company_form/company_command_settings/company_command_page_controller.h"
 #include "company_form/company_command_settings/employee_profile_autosave.h"
+#include "company_form/company_command_settings/employee_profile_dialog.h"
 #include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
 #include "company_form/company_command_settings/invite_link.h"
 #include "platform/async/launch.h"
+#include "platform/overlay/overlay_entry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -187,6 +192,97 @@ private slots:
         QCOMPARE(profilePuts().size(), 1);
     }
 
+    // The dialog sends what its fields show, up to the last key typed in either.
+    void profileDialogSendsTheFieldsAsTyped()
+    {
+        backend().on("PUT", profilePath, FakeReply::empty(204));
+        StaffScreen screen(backend());
+        QVERIFY(screen.waitUntil([&] { return screen.controller().company.value().has_value(); }));
+        EmployeeProfileDialog *dialog = nullptr;
+        OverlayEntry *entry = showKitDialog([&]() -> DialogFrame * {
+            return dialog = new EmployeeProfileDialog(screen.controller(), "c-1", StaffData::employee());
+        }, false);
+        widget_helpers::settle();
+        QVERIFY(dialog);
+        QTest::keyClick(dialog->phoneField()->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog->phoneField()->editor(), "+4915");
+        QTest::keyClick(dialog->linkField()->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog->linkField()->editor(), "https://t.me/sam");
+        screen.clock.advance(700ms);
+        QVERIFY(screen.waitUntil([&] { return profilePuts().size() == 1; }));
+        const QJsonObject sent = profilePuts().first().json().toObject();
+        QCOMPARE(sent.value("phone").toString(), QStringLiteral("+4915"));
+        QCOMPARE(sent.value("chat_url").toString(), QStringLiteral("https://t.me/sam"));
+        entry->close();
+        widget_helpers::settle();
+    }
+
+    // The dialog left with a phone not yet sent (its autosave still waiting) saves it at once
+    // and stays; a failed save keeps the dialog and the phone. Leaving again asks: Stay keeps
+    // them, and the next leave sends them again and closes the dialog once stored; Exit closes
+    // it and sends nothing more. A save running when the dialog is left closes it once stored.
+    void profileDialogLeftWithAnEditSavesFirst_data()
+    {
+        QTest::addColumn<bool>("stay");
+        QTest::newRow("stay, then leave again") << true;
+        QTest::newRow("exit") << false;
+    }
+
+    void profileDialogLeftWithAnEditSavesFirst()
+    {
+        QFETCH(bool, stay);
+        backend().on("PUT", profilePath,
+                     QList<FakeReply>{FakeReply::empty(500), FakeReply::empty(204).delayed(300ms), FakeReply::empty(204)});
+        StaffScreen screen(backend());
+        QVERIFY(screen.waitUntil([&] { return screen.controller().company.value().has_value(); }));
+        EmployeeProfileAutosave autosave(&screen.controller(), "c-1", "u-sam", "", "");
+        int closes = 0;
+        connect(&autosave, &EmployeeProfileAutosave::readyToClose, this, [&] {
+            ++closes;
+            autosave.close();
+        });
+
+        autosave.fieldsChanged("+1999", "");
+        autosave.fieldsChanged("", ""); // back to the stored values: nothing to send
+        autosave.leave();
+        QCOMPARE(closes, 1);
+        closes = 0;
+        EmployeeProfileAutosave edited(&screen.controller(), "c-1", "u-sam", "", "");
+        connect(&edited, &EmployeeProfileAutosave::readyToClose, this, [&] {
+            ++closes;
+            edited.close();
+        });
+        edited.fieldsChanged("+1999", "");
+        edited.leave();
+        QVERIFY(screen.waitUntil([&] { return edited.hasSaveError.value(); }));
+        QCOMPARE(profilePuts().size(), 1);
+        QCOMPARE(closes, 0);
+
+        edited.leave();
+        widget_helpers::settle();
+        auto *ask = screen.topDialog<ClosePageDataDidNotSave>();
+        QVERIFY(ask);
+        KitButton *button = stay ? ask->cancelButton() : ask->confirmButton();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QVERIFY(screen.waitUntil([&] { return !screen.topDialog<ClosePageDataDidNotSave>(); }));
+        if (!stay) {
+            QCOMPARE(closes, 1);
+            QTest::qWait(200);
+            QCOMPARE(profilePuts().size(), 1);
+            return;
+        }
+        QCOMPARE(closes, 0);
+        edited.leave(); // sent again; the slow reply is waited for
+        QVERIFY(screen.waitUntil([&] { return profilePuts().size() == 2; }));
+        edited.leave(); // while it runs: nothing more
+        QTest::qWait(100);
+        QCOMPARE(closes, 0);
+        QVERIFY(screen.waitUntil([&] { return closes == 1; }));
+        QCOMPARE(profilePuts().size(), 2);
+        QCOMPARE(profilePuts().last().json().toObject().value("phone").toString(), QStringLiteral("+1999"));
+        QCOMPARE(screen.controller().company.value()->roles.at(2).profile->phone, std::optional<QString>("+1999"));
+    }
+
     void profilePageSavesWhenBothFieldsLostTheFocus()
     {
         backend().on("PUT", profilePath, FakeReply::empty(204).delayed(300ms));
@@ -297,6 +393,25 @@ private slots:
         QCOMPARE(calls, 2);
         QVERIFY(!log.contains(secretMark));
         QVERIFY(!log.contains("zelvane.app/invite"));
+    }
+
+    // A role stored closes the role dialog, also while the failure overlay of the try before
+    // still lies on top of it.
+    void roleDialogClosesOnceStoredUnderAnOverlay()
+    {
+        backend().on("PUT", "/auth/api/v1/companies/c-1/staff/u-sam", FakeReply::empty(204));
+        StaffScreen screen(backend());
+        QVERIFY(screen.waitUntil([&] { return screen.controller().company.value().has_value(); }));
+        launch(showChangeEmployeeRoleDialog(screen.controller(), "c-1", StaffData::employee()), "role dialog");
+        widget_helpers::settle();
+        QPointer<ChangeEmployeeRoleDialog> dialog = screen.topDialog<ChangeEmployeeRoleDialog>();
+        QVERIFY(dialog);
+        dialog->selectRole("expert");
+        showAnimatedContainer(false);
+        widget_helpers::settle();
+        dialog->submit();
+        QVERIFY(screen.waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+        QVERIFY(screen.waitUntil([&] { return !screen.controller().roleDialogUserId.value().has_value(); }));
     }
 
     void roleDialogSendsOneChangeAtATime()

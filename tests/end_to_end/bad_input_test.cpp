@@ -11,6 +11,8 @@
 
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/text_fields/input_field.h"
+#include "company_form/company_command_settings/company_command_page_controller.h"
+#include "company_form/company_command_settings/employee_profile_dialog.h"
 #include "company_form/company_settings/company_form_page.h"
 #include "household_registry/presentation/household_registry_settings_page.h"
 #include "inner_page/climate/application/climate_page_controller.h"
@@ -25,10 +27,14 @@
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/views/growing_area_settings_dialog.h"
 #include "main_menu/application/main_menu_controller.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/application/recipes/recipe_rules.h"
+#include "tech_maps/application/recipes/recipe_store.h"
 #include "tech_maps/application/stage_editor/change_step_controller.h"
 #include "tech_maps/presentation/kind_signs/change_kind_signs_page.h"
+#include "tech_maps/presentation/recipes/stage_recipe_card.h"
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
 #include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
 #include "wizard/settings_screens/settings_step_layouts.h"
@@ -221,8 +227,55 @@ public:
         return value ? value->rawValue : QString();
     }
 
+    // The EC of the first recipe of North Greenhouse's first map, on the editor's recipes tab;
+    // the recipe is kept for heldRecipeEc().
+    QLineEdit *recipeEc()
+    {
+        RecipeBlock *block = openFirstRecipe(app.window, northGreenhouse);
+        if (!block)
+            return nullptr;
+        _recipeId = block->recipeId();
+        return block->ecField();
+    }
+
+    // The EC field of that recipe as the tab shows it now: its card builds the recipe's block
+    // anew when a save's reply changes what the recipe holds.
+    QLineEdit *shownRecipeEc() const
+    {
+        for (StageRecipeCard *card : app.window.findChildren<StageRecipeCard *>())
+            for (RecipeBlock *block : card->blocks())
+                if (block->recipeId() == _recipeId && block->isVisible())
+                    return block->ecField();
+        return nullptr;
+    }
+
+    QString heldRecipeEc() const
+    {
+        const QMap<QString, QList<SolutionModel>> byStage = registry().find<ChooseStepController>()->recipes().recipesByStage.value();
+        for (const QList<SolutionModel> &recipes : byStage)
+            for (const SolutionModel &recipe : recipes)
+                if (recipe.id == _recipeId)
+                    return RecipeRules::formatNumber(recipe.ec);
+        return {};
+    }
+
+    // The phone of Maria's profile, in the dialog the staff page opens on a wide window.
+    QLineEdit *profileDialogPhone()
+    {
+        CompanyCommandPageController *staff = openStaffPage();
+        if (!staff)
+            return nullptr;
+        for (const RoleCompanyEntry &member : staff->company.value()->roles)
+            if (member.user && member.user->email == u"maria.ortega@example.com")
+                launch(showEmployeeProfileDialog(*staff, staff->companyId.value(), member), QStringLiteral("open a member's profile"));
+        EmployeeProfileDialog *dialog = nullptr;
+        waitUntil([&] { return (dialog = shown<EmployeeProfileDialog>(app.window)) != nullptr; }, slow);
+        return dialog ? dialog->phoneField()->editor() : nullptr;
+    }
+
 private:
     QPointer<QLineEdit> _settingsName;
+    QString _recipeId;
     QString _cellKey;
     QDate _cellDay;
     QString _climateZone;
@@ -252,6 +305,9 @@ struct FieldRow {
     std::function<void(Session &)> finish = {};
     // Whether the value reaches the backend's store as a text value.
     bool storedAsText = true;
+    // The field as the screen shows it now, for a screen that builds its fields anew after a
+    // save's reply (empty function: the field reached stays).
+    std::function<QLineEdit *(Session &)> current = {};
 };
 
 FieldRow settingsNameRow()
@@ -394,6 +450,21 @@ FieldRow keyDateRow()
             [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Return); }, false};
 }
 
+// A recipe's numbers save by themselves 2 s after an edit; what the map editor holds stands
+// for the number sent.
+FieldRow recipeEcRow()
+{
+    return {QStringLiteral("technological map: a recipe's EC"), [](Session &session) { return session.recipeEc(); },
+            [](Session &session) { return session.heldRecipeEc(); }, {}, false,
+            [](Session &session) { return session.shownRecipeEc(); }};
+}
+
+// The profile dialog saves by itself 700 ms after an edit.
+FieldRow profilePhoneRow()
+{
+    return {QStringLiteral("employee profile: phone"), [](Session &session) { return session.profileDialogPhone(); }};
+}
+
 FieldRow fieldRow(int field)
 {
     switch (field) {
@@ -427,6 +498,10 @@ FieldRow fieldRow(int field)
         return registryGroupingNameRow();
     case 15:
         return keyDateRow();
+    case 16:
+        return recipeEcRow();
+    case 17:
+        return profilePhoneRow();
     default:
         return companyNameRow();
     }
@@ -460,7 +535,8 @@ private slots:
         // target, 4 a registry text cell, 5 a registry number cell, 6 a stage limit, 7 the
         // map's yield, 8 an air-circulation duration, 9 the settings location, 10 and 11 the
         // text of two tasks, 12 a task template's text, 13 a new area's name in the wizard, 14
-        // the registry's grouping name, 15 a monitoring key date (fieldRow).
+        // the registry's grouping name, 15 a monitoring key date, 16 a recipe's EC, 17 a member's
+        // phone in the profile dialog (fieldRow).
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
@@ -534,6 +610,18 @@ private slots:
         // A key date takes eight digits through its mask.
         QTest::newRow("key date: ten thousand digits, the first eight kept as a date")
             << 15 << QString(10000, u'1') << u"11.11.1111"_qs << true;
+        // A recipe's numbers are decimal fields too.
+        QTest::newRow("recipe EC: 1e309, refused") << 16 << u"1e309"_qs << QString() << false;
+        QTest::newRow("recipe EC: NaN, refused") << 16 << u"NaN"_qs << QString() << false;
+        QTest::newRow("recipe EC: -0, refused") << 16 << u"-0"_qs << QString() << false;
+        QTest::newRow("recipe EC: 1,5, kept as 1.5") << 16 << u"1,5"_qs << u"1.5"_qs << true;
+        // The profile dialog puts no filter on the phone: sent and shown back exactly (texts no
+        // other row stores, so the backend's store proves this one).
+        const QString phoneControls = u"+1"_qs + QChar(0x07) + QChar(u'\t') + QChar(0x200F) + u"555"_qs;
+        QTest::newRow("profile phone: control characters and a right-to-left mark, kept")
+            << 17 << phoneControls << phoneControls << true;
+        const QString longPhone = QString(10000, u'5');
+        QTest::newRow("profile phone: ten thousand characters, kept") << 17 << longPhone << longPhone << true;
         // The company's name has no limit. (Last: the farm keeps the name it is given.)
         const QString companyControls = u"Green"_qs + QChar(0x07) + QChar(0x200F) + u"Valley"_qs;
         QTest::newRow("company name: control characters and a right-to-left mark, kept")
@@ -557,6 +645,8 @@ private slots:
 
         pasteOver(_app->window, *editor, pasted);
         QTest::qWait(pastTheAutosave);
+        if (row.current)
+            editor = row.current(*_session);
         QVERIFY2(editor, "the field went while its value was saved");
         const QString showing = editorText(editor);
         if (row.finish)

@@ -5,6 +5,7 @@
 #include "common/data/api_client.h"
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/text/clamped_text.h"
+#include "company_form/company_command_settings/company_command_page_controller.h"
 #include "household_registry/household_registry_table/household_registry_grid.h"
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 #include "household_registry/household_registry_table/resizable_editable_table.h"
@@ -17,6 +18,7 @@
 #include "inner_page/page/techmap/views/section_card.h"
 #include "platform/overlay/overlay_entry.h"
 #include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/recipes/stage_recipe_card.h"
 #include "tech_maps/presentation/stage_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
@@ -756,6 +758,8 @@ QTextEdit *taskFormDescription(AddTaskPageContent &page)
 {
     auto *field = page.findChild<QWidget *>(QStringLiteral("descriptionField"));
     return field ? field->findChild<QTextEdit *>() : nullptr;
+}
+
 MonitoringTableController *FarmWay::openMonitoringTab(QWidget &, const QString &areaName)
 {
     if (!openInnerPage(areaName, MonitoringTableController::monitoringTabIndex))
@@ -847,6 +851,41 @@ KitButton *FarmWay::walkNewGrowingAreaToDayNight(QWidget &window, const QString 
     QRadioButton *sunriseSunset = dayNight->sunriseSunsetChoice();
     QTest::mouseClick(sunriseSunset, Qt::LeftButton, {}, QPoint(8, sunriseSunset->height() / 2));
     return waitUntil([dayNight] { return dayNight->saveButton()->isActive(); }, slow) ? dayNight->saveButton() : nullptr;
+}
+
+RecipeBlock *FarmWay::openFirstRecipe(QWidget &window, const QString &areaName)
+{
+    if (!openFirstMap(window, areaName))
+        return nullptr;
+    ChooseStepLargeLayout *layout = shown<ChooseStepLargeLayout>(window);
+    if (!layout)
+        return nullptr;
+    layout->setActiveTab(int(TechmapTabType::recipes));
+    RecipeBlock *first = nullptr;
+    waitUntil([&] {
+        for (StageRecipeCard *card : layout->findChildren<StageRecipeCard *>())
+            if (card->isVisible())
+                for (RecipeBlock *block : card->blocks())
+                    if (block->isVisible() && block->ecField()->isVisible())
+                        return (first = block) != nullptr;
+        return false;
+    }, slow);
+    return first;
+}
+
+CompanyCommandPageController *FarmWay::openStaffPage()
+{
+    backToMainMenu();
+    if (QTest::currentTestFailed())
+        return nullptr;
+    menu().openCompanyCommandSettings();
+    CompanyCommandPageController *staff = nullptr;
+    if (!waitUntil([&] {
+            staff = registry().isCreated<CompanyCommandPageController>() ? registry().find<CompanyCommandPageController>() : nullptr;
+            return staff && !staff->isLoading.value() && staff->company.value() && !staff->company.value()->roles.isEmpty();
+        }, slow))
+        return nullptr;
+    return staff;
 }
 
 } // namespace demo_harness

@@ -26,6 +26,7 @@ class AddTaskPageContent;
 class ChangeStepForm;
 class ChooseStepController;
 class ClimatePage;
+class CompanyCommandPageController;
 class ControllerRegistry;
 class HouseholdRegistryTablePageController;
 class InnerGrowingAreaPageController;
@@ -39,6 +40,7 @@ class QTextEdit;
 class TaskDetailPageLarge;
 class QTemporaryDir;
 class QWidget;
+class RecipeBlock;
 
 namespace demo_harness {
 
@@ -275,6 +277,12 @@ public:
     // coordinates typed, the sunrise-to-sunset interval chosen): the button of that step,
     // whose Next creates the area; nullptr when a step did not come.
     KitButton *walkNewGrowingAreaToDayNight(QWidget &window, const QString &coordinates);
+    // The recipes tab of that map (the wide editor) and the first recipe of its first stage
+    // that has one, shown; nullptr when it did not come.
+    RecipeBlock *openFirstRecipe(QWidget &window, const QString &areaName);
+    // The farm's staff page (the main menu's "employees"), its members loaded; nullptr when it
+    // did not come.
+    CompanyCommandPageController *openStaffPage();
 
 private:
     InnerPageOpener _pages;

@@ -94,7 +94,7 @@ QCoro::Task<> ChangeEmployeeRoleDialog::run(QPointer<ChangeEmployeeRoleDialog> s
         co_return;
     self->_submitting = false;
     if (changed) {
-        DialogFrame::closeTopmostRoute();
+        emit self->roleChanged();
         showAnimatedContainerWithText(translate(QStringLiteral("employee_role_changed")));
         co_return;
     }
@@ -128,6 +128,9 @@ QCoro::Task<> showChangeEmployeeRoleDialog(CompanyCommandPageController &staffPa
         throw;
     }
     if (entry) {
+        // Its own layer: the failure overlay of a try just before may still lie on top.
+        if (auto *dialog = qobject_cast<ChangeEmployeeRoleDialog *>(entry->content()))
+            QObject::connect(dialog, &ChangeEmployeeRoleDialog::roleChanged, entry, [entry] { entry->close(); });
         PendingResult closed = entry->result();
         co_await closed;
     }

@@ -12,8 +12,8 @@ class RoleCards;
 
 // Gives a member another role: the current role is selected, the button is active only for
 // another one, and a press sends one change at a time (the roles, the close cross and taps
-// outside are locked meanwhile). On success the dialog closes and an overlay confirms it;
-// on failure it stays with the chosen role.
+// outside are locked meanwhile). On success an overlay confirms it and the dialog's layer is
+// closed by its opener (`roleChanged`); on failure it stays with the chosen role.
 class ChangeEmployeeRoleDialog : public DialogFrame {
     Q_OBJECT
 public:
@@ -28,6 +28,9 @@ public:
 
     void selectRole(const QString &role);
     void submit();
+
+signals:
+    void roleChanged();
 
 private:
     static QCoro::Task<> run(QPointer<ChangeEmployeeRoleDialog> self, QPointer<CompanyCommandPageController> staff,

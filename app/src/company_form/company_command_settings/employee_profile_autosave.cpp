@@ -1,5 +1,6 @@
 #include "company_form/company_command_settings/employee_profile_autosave.h"
 
+#include "common/pop_ups/savings/close_page_data_did_not_save.h"
 #include "company_form/company_command_settings/company_command_page_controller.h"
 #include "company_form/company_command_settings/staff_rules.h"
 #include "platform/async/clock.h"
@@ -39,6 +40,38 @@ bool EmployeeProfileAutosave::hasPendingEdit() const
     return _debounce && _debounce->isActive();
 }
 
+bool EmployeeProfileAutosave::hasUnsentValues() const
+{
+    return !_userId.isEmpty() && _staff && _staff->managesStaff() && StaffRules::isMessengerLinkValid(_chatUrl.trimmed())
+        && (_phone.trimmed() != _savedPhone || _chatUrl.trimmed() != _savedChatUrl);
+}
+
+void EmployeeProfileAutosave::leave()
+{
+    if (_closing)
+        return;
+    const QPointer<EmployeeProfileAutosave> self(this);
+    leaveSavingFirst({.unsent = hasUnsentValues(),
+                      .saving = isSaving.value(),
+                      .saveFailed = _saveFailed,
+                      .leave = [self] { emit self->readyToClose(); },
+                      .save = [self] {
+                          self->_leaveWhenSaved = true;
+                          self->retry();
+                      },
+                      .stay = [self] {
+                          if (self)
+                              self->_saveFailed = false;
+                      },
+                      .drop = [self] {
+                          if (!self)
+                              return;
+                          self->_dropped = true;
+                          emit self->readyToClose();
+                      },
+                      .whileSaving = [self] { self->_leaveWhenSaved = true; }});
+}
+
 void EmployeeProfileAutosave::linkFocusChanged(bool hasFocus)
 {
     _linkHasFocus = hasFocus;
@@ -57,7 +90,7 @@ void EmployeeProfileAutosave::close()
         return;
     const bool pending = hasPendingEdit();
     _debounce.reset();
-    if (pending)
+    if (pending && !_dropped)
         startSave();
     _closing = true;
 }
@@ -87,6 +120,7 @@ void EmployeeProfileAutosave::startSave()
     const CancelToken token;
     _token = token;
     const int sequence = ++_sequence;
+    _saveFailed = false;
     _savedTimer.reset();
     isSaving = true;
     isSaved = false;
@@ -118,9 +152,15 @@ QCoro::Task<> EmployeeProfileAutosave::save(QPointer<EmployeeProfileAutosave> se
         self->_savedPhone = phone;
         self->_savedChatUrl = chatUrl;
         self->showSaved();
+        // A leave that waited for this save goes on (and sends first what was typed meanwhile).
+        if (std::exchange(self->_leaveWhenSaved, false))
+            self->leave();
     } else {
+        // The dialog stays with the values (a leave that waited for this save stays too).
         self->isSaving = false;
         self->hasSaveError = true;
+        self->_saveFailed = true;
+        self->_leaveWhenSaved = false;
     }
 }
 

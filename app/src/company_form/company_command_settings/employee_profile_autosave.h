@@ -17,8 +17,10 @@ class CompanyCommandPageController;
 // The profile dialog's saving of a member's phone and messenger link: 700 ms after the last
 // edit the trimmed values are sent unless they are the stored ones or the link breaks the
 // rule; only the newest save may change the state; a failure stays "not saved" until the
-// next edit or a retry, which sends the same values. Closing sends a pending edit at once
-// and leaves a save in flight to finish: its result still reaches the staff list.
+// next edit or a retry, which sends the same values. Leaving the dialog with values not
+// stored saves them first, and the dialog closes once they are; after a failed save leaving
+// asks first. However the dialog goes, a pending edit is sent at once and a save in flight
+// finishes: its result still reaches the staff list.
 class EmployeeProfileAutosave : public QObject {
     Q_OBJECT
 public:
@@ -41,10 +43,19 @@ public:
     void linkFocusChanged(bool hasFocus);
     // The header's "retry": the save at once.
     void retry();
-    // The dialog closes: a pending edit is sent now; later edits are ignored.
+    // The grower leaves the dialog (its cross, a tap beside the card): see the class comment.
+    // `readyToClose` comes when the dialog may go.
+    void leave();
+    // The dialog closes: a pending edit is sent now (unless the grower chose to leave without
+    // it); later edits are ignored.
     void close();
     bool isClosing() const { return _closing; }
     bool hasPendingEdit() const;
+    // Values typed that are not stored and can be sent.
+    bool hasUnsentValues() const;
+
+signals:
+    void readyToClose();
 
 private:
     void updateLinkError();
@@ -63,6 +74,12 @@ private:
     QString _savedChatUrl;
     bool _linkHasFocus = false;
     bool _closing = false;
+    // The latest save did not store the values (and the grower has not chosen to stay since).
+    bool _saveFailed = false;
+    // Leaving waits for the running save: the dialog goes once the values are stored.
+    bool _leaveWhenSaved = false;
+    // The grower chose to leave without the values: closing sends nothing.
+    bool _dropped = false;
     int _sequence = 0;
     std::optional<CancelToken> _token;
     std::unique_ptr<ClockTimer> _debounce;

@@ -129,7 +129,8 @@ EmployeeProfileDialog::EmployeeProfileDialog(CompanyCommandPageController &staff
                          ProfileFields::readOnlyField(QStringLiteral("your_email"), email, card())));
 
     // The editable pair.
-    const auto changed = [this](const QString &) { _autosave->fieldsChanged(_phoneText->text(), _linkText->text()); };
+    // The fields' own texts: the text controllers take an edit only after it is reported.
+    const auto changed = [this](const QString &) { _autosave->fieldsChanged(_phone->editor()->text(), _link->editor()->text()); };
     auto *phoneBlock = new QWidget(card());
     auto *phoneColumn = new QVBoxLayout(phoneBlock);
     phoneColumn->setContentsMargins(0, 0, 0, 0);
@@ -209,10 +210,7 @@ EmployeeProfileDialog::~EmployeeProfileDialog()
 
 void EmployeeProfileDialog::closeDialog()
 {
-    if (_autosave->isClosing())
-        return;
-    _autosave->close();
-    DialogFrame::closeTopmostRoute();
+    _autosave->leave();
 }
 
 bool EmployeeProfileDialog::eventFilter(QObject *watched, QEvent *event)
@@ -272,6 +270,9 @@ QCoro::Task<> showEmployeeProfileDialog(CompanyCommandPageController &staffPage,
         false, QColor(0, 0, 0, 51));
     if (!entry)
         co_return;
+    // Its own layer closes, whatever lies on top of it by then.
+    if (auto *dialog = qobject_cast<EmployeeProfileDialog *>(entry->content()))
+        QObject::connect(&dialog->autosave(), &EmployeeProfileAutosave::readyToClose, entry, [entry] { entry->close(); });
     PendingResult closed = entry->result();
     co_await closed;
 }

@@ -17,8 +17,8 @@ class TextEditingController;
 
 // A member's profile in a dialog (wide windows): avatar, name and e-mail read only, and the
 // phone and messenger link the manager keeps for the member, saved on their own 700 ms
-// after the last edit; the header tells saving / saved / not saved (with a retry). Closing
-// sends a pending edit at once.
+// after the last edit; the header tells saving / saved / not saved (with a retry). Leaving it
+// with values not stored saves them first: it stays until they are (EmployeeProfileAutosave).
 class EmployeeProfileDialog : public DialogFrame {
     Q_OBJECT
 public:

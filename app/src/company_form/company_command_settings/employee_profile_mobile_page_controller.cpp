@@ -64,32 +64,26 @@ void EmployeeProfileMobilePageController::leave()
         if (Navigator *navigator = Navigator::instance())
             navigator->back();
     };
-    const bool unsent = canEdit() && !userId.isEmpty() && isMessengerLinkValid(messengerLink.trimmed())
-                     && (phone.trimmed() != _savedPhone || messengerLink.trimmed() != _savedMessengerLink);
-    if (!unsent) {
-        goBack();
-        return;
-    }
-    if (_pendingPhone) {
-        _leaveWhenSaved = true;
-        return;
-    }
-    if (_saveFailed) {
-        QPointer<EmployeeProfileMobilePageController> self(this);
-        askBeforeLeavingUnsaved(
-            [self] {
-                if (self)
-                    self->_saveFailed = false;
-            },
-            [self, goBack] {
-                if (self)
-                    self->_dropped = true;
-                goBack();
-            });
-        return;
-    }
-    _leaveWhenSaved = true;
-    saveProfileIfChanged();
+    QPointer<EmployeeProfileMobilePageController> self(this);
+    leaveSavingFirst({.unsent = canEdit() && !userId.isEmpty() && isMessengerLinkValid(messengerLink.trimmed())
+                             && (phone.trimmed() != _savedPhone || messengerLink.trimmed() != _savedMessengerLink),
+                      .saving = _pendingPhone.has_value(),
+                      .saveFailed = _saveFailed,
+                      .leave = goBack,
+                      .save = [self] {
+                          self->_leaveWhenSaved = true;
+                          self->saveProfileIfChanged();
+                      },
+                      .stay = [self] {
+                          if (self)
+                              self->_saveFailed = false;
+                      },
+                      .drop = [self, goBack] {
+                          if (self)
+                              self->_dropped = true;
+                          goBack();
+                      },
+                      .whileSaving = [self] { self->_leaveWhenSaved = true; }});
 }
 
 void EmployeeProfileMobilePageController::setPhone(const QString &text)

@@ -395,29 +395,21 @@ void CompanyFormPage::leave()
     };
     // A narrow window leaves the changes behind, and a name that cannot be sent (blank, or
     // not the owner's to change) is not saved either.
-    CompanyFormController *controller = _controller;
-    if (!controller || !isWide(this) || !controller->hasUnsavedChanges() || !controller->isOwner()
-        || !controller->isValid.value()) {
+    QPointer<CompanyFormController> controller = _controller;
+    if (!controller || !isWide(this)) {
         goBack();
         return;
     }
-    // A wide window saves what was changed (it has no save button), and the page stays until
-    // the save has stored it (the save's end closes it), so a failed save leaves the edit on
-    // screen under its overlay. Leaving after that asks first: Stay keeps the edit for the next
-    // try, Exit drops it.
-    if (controller->isLoading.value())
-        return;
-    if (controller->saveFailed) {
-        QPointer<CompanyFormController> guarded = controller;
-        askBeforeLeavingUnsaved(
-            [guarded] {
-                if (guarded)
-                    guarded->saveFailed = false;
-            },
-            goBack);
-        return;
-    }
-    launch(controller->trySubmit(), QStringLiteral("save the company"));
+    // A wide window saves what was changed (it has no save button); the save's end closes the page.
+    leaveSavingFirst({.unsent = controller->hasUnsavedChanges() && controller->isOwner() && controller->isValid.value(),
+                      .saving = controller->isLoading.value(),
+                      .saveFailed = controller->saveFailed,
+                      .leave = goBack,
+                      .save = [controller] { launch(controller->trySubmit(), QStringLiteral("save the company")); },
+                      .stay = [controller] {
+                          if (controller)
+                              controller->saveFailed = false;
+                      }});
 }
 
 void CompanyFormPage::mousePressEvent(QMouseEvent *event)

@@ -48,3 +48,21 @@ void askBeforeLeavingUnsaved(std::function<void()> onStay, std::function<void()>
         },
         false);
 }
+
+void leaveSavingFirst(LeavingASavingScreen screen)
+{
+    if (!screen.unsent) {
+        screen.leave();
+        return;
+    }
+    if (screen.saving) {
+        if (screen.whileSaving)
+            screen.whileSaving();
+        return;
+    }
+    if (screen.saveFailed) {
+        askBeforeLeavingUnsaved(std::move(screen.stay), screen.drop ? std::move(screen.drop) : std::move(screen.leave));
+        return;
+    }
+    screen.save();
+}

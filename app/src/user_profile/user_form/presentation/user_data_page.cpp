@@ -282,26 +282,21 @@ void UserDataPage::leave()
             navigator->back();
     };
     // A narrow window never saves on the way out.
-    if (!_controller || !isWide(this) || !_controller->hasUnsavedChanges()) {
+    if (!_controller || !isWide(this)) {
         goBack();
         return;
     }
-    // A wide one saves what was changed, and the page stays until the save has stored it (the
-    // save's end closes it), so a failed save leaves the edit on screen under its overlay.
-    // Leaving after that asks first: Stay keeps the edit for the next try, Exit drops it.
-    if (_controller->isLoading.value())
-        return;
-    if (_controller->saveFailed) {
-        QPointer<UserDataController> controller = _controller;
-        askBeforeLeavingUnsaved(
-            [controller] {
-                if (controller)
-                    controller->saveFailed = false;
-            },
-            goBack);
-        return;
-    }
-    _controller->trySubmit();
+    // A wide one saves what was changed; the save's end closes the page.
+    QPointer<UserDataController> controller = _controller;
+    leaveSavingFirst({.unsent = controller->hasUnsavedChanges(),
+                      .saving = controller->isLoading.value(),
+                      .saveFailed = controller->saveFailed,
+                      .leave = goBack,
+                      .save = [controller] { controller->trySubmit(); },
+                      .stay = [controller] {
+                          if (controller)
+                              controller->saveFailed = false;
+                      }});
 }
 
 void UserDataPage::mousePressEvent(QMouseEvent *event)
