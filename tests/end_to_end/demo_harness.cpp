@@ -110,6 +110,32 @@ bool showsText(QWidget &root, const QString &text)
                        [&](const ClampedText *label) { return label->isVisibleTo(&root) && label->text().contains(text); });
 }
 
+bool waitUntilDrawn(QWidget &root)
+{
+    const auto texts = [&root] {
+        QStringList shown;
+        for (const QLabel *label : root.findChildren<QLabel *>())
+            if (label->isVisible())
+                shown.append(label->text());
+        for (const ClampedText *text : root.findChildren<ClampedText *>())
+            if (text->isVisible())
+                shown.append(text->text());
+        shown.sort();
+        return shown;
+    };
+    QStringList last = texts();
+    int steady = 0;
+    return waitUntil(
+        [&] {
+            QTest::qWait(100);
+            const QStringList now = texts();
+            steady = now == last && !now.isEmpty() ? steady + 1 : 0;
+            last = now;
+            return steady >= 4;
+        },
+        slow);
+}
+
 QString asJsonText(const QString &text)
 {
     const QByteArray wrapped = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);

@@ -56,6 +56,9 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 
 // Whether a shown text of the widget (a label or a clamped text) holds the text.
 bool showsText(QWidget &root, const QString &text);
+// Waits until the widget shows texts that stay the same a moment (its parts build a turn
+// after their data, names come with replies of their own); false when they never did.
+bool waitUntilDrawn(QWidget &root);
 
 // The first shown widget of the type under the root.
 template<typename T>

@@ -126,10 +126,11 @@ struct SaveRow {
     // The next try the screen offers where it is not the header's retry or the save button
     // (the next edit, a mark on the row, a resend of its own).
     std::function<void(Session &, Screen &, const QString &value)> retry = {};
-    // The client sends the save again by itself after a failing reply, waiting longer than an
-    // access token of seconds lives: under such a token each try meets its own 401 and
-    // refresh, so the save refreshes more than once and uses up more of the fault's requests.
-    bool resendsPastAShortToken = false;
+    // The client sends the save again by itself after a failing reply (and the network layer
+    // may resend a dropped one underneath): the fault then meets every request until the
+    // client gives up. Its waits outlive an access token of seconds, so under such a token
+    // each try meets its own 401 and refresh.
+    bool resendsByItself = false;
 };
 
 // The rows of the farm's inner screens (tables, climate, the map editor).

@@ -260,10 +260,13 @@ SaveRow climateTargetRow()
                         return {};
                     // A zone whose targets are set by hand: with the detection on, the first
                     // key typed switches it off with a save of its own.
+                    // The card is looked at once it has drawn its texts (on a busy machine the
+                    // reach can come first).
                     for (ClimateIndicatorPlaceholderCard *card : climate->indicatorCards())
                         if (const auto &indicator = card->inputs().indicator; indicator && !indicator->targetDetectionEnabled)
-                            return climateFieldScreen(session, card, card->dayField()->editor(), indicatorPath,
-                                                      &ClimatePageController::savingTargetKeys);
+                            return waitUntilDrawn(*card) ? climateFieldScreen(session, card, card->dayField()->editor(), indicatorPath,
+                                                                              &ClimatePageController::savingTargetKeys)
+                                                         : Screen{};
                     return {};
                 },
                 [](int run) { return QString::number(run + 30); },

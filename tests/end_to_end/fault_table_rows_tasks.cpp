@@ -16,7 +16,6 @@
 #include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/checkbox/custom_check_box.h"
-#include "common/widgets/text/clamped_text.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
@@ -29,7 +28,6 @@
 #include "platform/controllers/controller_registry.h"
 
 #include <QJsonArray>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
@@ -128,34 +126,6 @@ CustomCheckBox *dayRowCheckBox(QWidget &window, const QString &taskId, const QDa
             if (auto *box = line->findChild<CustomCheckBox *>(QStringLiteral("dayTaskCheckbox")); box && box->isVisible())
                 return box;
     return nullptr;
-}
-
-// Waits until the scope has drawn what it shows: its parts build a turn after their data and
-// the people's names come with a reply of their own, so its texts stay the same a moment.
-bool waitUntilDrawn(QWidget &scope)
-{
-    const auto texts = [&scope] {
-        QStringList shown;
-        for (const QLabel *label : scope.findChildren<QLabel *>())
-            if (label->isVisible())
-                shown.append(label->text());
-        for (const ClampedText *text : scope.findChildren<ClampedText *>())
-            if (text->isVisible())
-                shown.append(text->text());
-        shown.sort();
-        return shown;
-    };
-    QStringList last = texts();
-    int steady = 0;
-    return waitUntil(
-        [&] {
-            QTest::qWait(100);
-            const QStringList now = texts();
-            steady = now == last && !now.isEmpty() ? steady + 1 : 0;
-            last = now;
-            return steady >= 4;
-        },
-        slow);
 }
 
 template<typename T>
@@ -355,7 +325,7 @@ SaveRow deadlinePostponedRow()
     row.putsBack = true;
     row.retry = [](Session &, Screen &screen, const QString &value) { screen.enter(value); };
     // A postponement is sent again after a lost connection or a status above 500.
-    row.resendsPastAShortToken = true;
+    row.resendsByItself = true;
     return row;
 }
 
@@ -382,7 +352,7 @@ SaveRow taskTemplateRow()
     row.showsFailure = showsOwnFailure;
     row.retry = [](Session &, Screen &screen, const QString &) { clickHeaderRetry(screen); };
     // A template's text is sent again after a lost connection or a status of 500 or more.
-    row.resendsPastAShortToken = true;
+    row.resendsByItself = true;
     return row;
 }
 

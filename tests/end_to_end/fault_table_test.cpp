@@ -462,9 +462,9 @@ private slots:
             QTest::qWait(int(std::chrono::milliseconds(_tokenLifetime).count()) + 1000);
         const int refreshesBefore = _backend->requestsLogged("POST", refreshPath);
         const int sentBefore = _backend->requestsLogged(save->method, save->path);
-        // A save that tries again past a short token keeps failing until it gives up.
-        const bool triesPastTheToken = expiring && save->resendsPastAShortToken && !_kind->isRefusal();
-        QVERIFY(_faults->place({save->method, save->path, _kind->fault, _kind->status, _kind->delayMs, triesPastTheToken ? 1000 : _kind->count()}));
+        // A save that tries again by itself keeps failing until it gives up.
+        const bool triesAgain = save->resendsByItself && !_kind->isRefusal();
+        QVERIFY(_faults->place({save->method, save->path, _kind->fault, _kind->status, _kind->delayMs, triesAgain ? 1000 : _kind->count()}));
         _noAccess->reset();
         _failureOverlays->reset();
 
@@ -502,7 +502,7 @@ private slots:
         QCOMPARE(_noAccess->count(), popUpsExpected);
         closeNoAccessPopUps(*_noAccess);
         QCOMPARE(othersOnScreen().join(u'|'), before.join(u'|'));
-        if (triesPastTheToken)
+        if (expiring && triesAgain)
             QVERIFY(_backend->requestsLogged("POST", refreshPath) - refreshesBefore >= 1);
         else if (expiring)
             QCOMPARE(_backend->requestsLogged("POST", refreshPath) - refreshesBefore, 1);
