@@ -130,5 +130,7 @@ struct SaveRow {
 
 // The rows of the farm's inner screens (tables, climate, the map editor).
 QList<SaveRow> innerScreenRows();
+// The rows of a map's recipes and of the farm's staff (a member's profile and role).
+QList<SaveRow> peopleRows();
 
 } // namespace fault_table

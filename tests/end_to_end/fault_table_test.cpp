@@ -376,6 +376,7 @@ QList<SaveRow> saveRows()
          showsFailureOverlay},
     };
     rows.append(innerScreenRows());
+    rows.append(peopleRows());
     return rows;
 }
 
