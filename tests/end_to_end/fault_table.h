@@ -139,5 +139,7 @@ QList<SaveRow> innerScreenRows();
 QList<SaveRow> taskRows();
 // The rows of a growing area made through the wizard, a monitoring key date, registry settings.
 QList<SaveRow> moreRows();
+// The rows of a map's recipes and of the farm's staff (a member's profile and role).
+QList<SaveRow> peopleRows();
 
 } // namespace fault_table

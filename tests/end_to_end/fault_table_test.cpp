@@ -374,6 +374,7 @@ QList<SaveRow> saveRows()
     rows.append(innerScreenRows());
     rows.append(taskRows());
     rows.append(moreRows());
+    rows.append(peopleRows());
     return rows;
 }
 
