@@ -6,11 +6,14 @@
 #include "widget_helpers.h"
 
 #include "common/response_dialogs/result_box.h"
+#include "common/utils/routes/route_names.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "household_registry/application/household_registry_page_controller.h"
 #include "household_registry/application/household_registry_settings_page_controller.h"
 #include "household_registry/presentation/household_registry_page.h"
 #include "household_registry/presentation/household_registry_settings_page.h"
+#include "common/widgets/text/text_editing_controller.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
 #include "platform/controllers/controller_registry.h"
 #include "wizard/pages/warmhouse_name_page.h"
@@ -67,8 +70,12 @@ SaveRow wizardCreationRow()
                         *next = session.walkNewGrowingAreaToDayNight(session.app.window, wizardCoordinates);
                         click(next->data());
                     };
-                    // The overlay over the step, which stays with its Next to press again.
-                    screen.failed = [next](const FaultKind &) {
+                    // The overlay over the step, which stays with its Next to press again. A reply
+                    // held past the time-out comes for an area the backend made: the step finds
+                    // it and goes on to the crop search, as after a reply in time.
+                    screen.failed = [next](const FaultKind &fault) {
+                        if (fault.delayMs > 0)
+                            return route() == RouteName::searchCrops && failureOverlaysShown() == 0;
                         return failureOverlaysShown() > 0 && *next && (*next)->isVisible() && (*next)->isActive()
                             && !(*next)->isLoading();
                     };
@@ -80,7 +87,11 @@ SaveRow wizardCreationRow()
                     return backend.recordsHolding({asJsonText(value), wizardLatitude}) == 1;
                 }};
     row.showsFailure = showsOwnFailure;
-    row.retry = [next](Session &, Screen &, const QString &) { click(next->data()); };
+    // Next again, where the step is still there to press it.
+    row.retry = [next](Session &, Screen &screen, const QString &) {
+        if (screen.fault->delayMs == 0)
+            click(next->data());
+    };
     return row;
 }
 
@@ -89,12 +100,11 @@ const QString keyDateKey = QStringLiteral("sowing_date");
 
 // The field of the row's key date as the monitoring header shows it now: the header draws its
 // date fields anew when the table changes.
-QLineEdit *shownKeyDateField(QWidget *header)
+QLineEdit *shownKeyDateField(QWidget &window)
 {
-    if (header)
-        for (QLineEdit *field : header->findChildren<QLineEdit *>(keyDateKey))
-            if (field->isVisible())
-                return field;
+    for (QLineEdit *field : window.findChildren<QLineEdit *>(keyDateKey))
+        if (field->isVisible())
+            return field;
     return nullptr;
 }
 
@@ -108,14 +118,15 @@ SaveRow keyDateRow()
                     if (!header)
                         return {};
                     Screen screen{header, field, nullptr, nullptr};
-                    screen.shows = [dates = QPointer<QWidget>(header)] {
-                        QLineEdit *current = shownKeyDateField(dates);
-                        return current ? current->text() : QString();
+                    // What the header's field of the date shows (its text, kept while the
+                    // header draws the field anew).
+                    screen.shows = [] {
+                        return registry().find<MonitoringTableController>()->keyDateTextController(keyDateKey).text();
                     };
                     // The date typed through its mask (digits only) and Enter, in the field
                     // shown at the time.
-                    screen.enter = [&app = session.app, dates = QPointer<QWidget>(header)](const QString &value) {
-                        QLineEdit *current = shownKeyDateField(dates);
+                    screen.enter = [&app = session.app](const QString &value) {
+                        QLineEdit *current = shownKeyDateField(app.window);
                         if (!current)
                             return;
                         typeInto(app, *current, QString(value).remove(u'.'));

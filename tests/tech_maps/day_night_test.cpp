@@ -6,6 +6,7 @@
 #include "platform/translations/translations.h"
 #include "tech_maps/application/stage_texts.h"
 #include "tech_maps/application/day_night/day_night_page_controller.h"
+#include "tech_maps/application/tech_map_hooks.h"
 #include "wizard/growing_area_changes.h"
 
 #include <QApplication>
@@ -46,6 +47,27 @@ FakeBackend::Handler storedAreaEcho(const QString &id)
         stored.insert(QStringLiteral("id"), id);
         return FakeReply::json(request.method == "POST" ? 201 : 200, stored);
     };
+}
+
+// The draft of a new area "South" of company c9, and the wizard's day/night step for it
+// with an interval chosen.
+std::shared_ptr<GrowingAreaDraftModel> newAreaDraft()
+{
+    auto draft = std::make_shared<GrowingAreaDraftModel>(GrowingAreaDraftModel::fromModel(
+        GrowingAreaModel::fromJson(areaJson(QStringLiteral("ignored"), QStringLiteral("South")))));
+    draft->id.reset();
+    return draft;
+}
+
+DayNightPageController *creationForm(const std::shared_ptr<GrowingAreaDraftModel> &draft)
+{
+    DayNightOptions options;
+    options.draft = draft;
+    options.createGrowingAreaMode = true;
+    options.navigation = WarmhouseNavigation::registration;
+    auto *form = ControllerRegistry::instance().put(std::make_unique<DayNightPageController>(options, TechMapsFixture::retry()));
+    form->setType(DaytimeIntervalType::sunriseSunset);
+    return form;
 }
 
 } // namespace
@@ -252,6 +274,41 @@ private slots:
         runTask(form->saveDaytimeInterval());
         QCOMPARE(backend().requestsTo("POST", QStringLiteral("/farm/api/v1/growing-areas")).size(), 1);
         QCOMPARE(backend().requestsTo("PUT", QStringLiteral("/farm/api/v1/growing-areas/a7")).size(), 1);
+    }
+
+    // A creation whose reply never came was made all the same: the area of the draft's name
+    // that the main menu did not list is taken as the one made, and Next does not make it twice.
+    void aCreationMadeWithoutItsReplyIsTakenAsMade()
+    {
+        TechMapHooks::installed().listedGrowingAreaIds = [] { return QStringList{QStringLiteral("a1")}; };
+        backend().on("POST", QStringLiteral("/farm/api/v1/growing-areas"), FakeReply::dropped());
+        backend().on("GET", QStringLiteral("/farm/api/v1/companies/c9/growing-areas"),
+                     FakeReply::json(200, QJsonObject{{QStringLiteral("growing_areas"),
+                                                       QJsonArray{areaJson(QStringLiteral("a1"), QStringLiteral("South")),
+                                                                  areaJson(QStringLiteral("a6"), QStringLiteral("East")),
+                                                                  areaJson(QStringLiteral("a7"), QStringLiteral("South"))}}}));
+        backend().on("GET", QStringLiteral("/farm/api/v1/growing-areas/a7"), FakeReply::json(200, areaJson(QStringLiteral("a7"), QStringLiteral("South"))));
+        const auto draft = newAreaDraft();
+        runTask(creationForm(draft)->saveDaytimeInterval());
+        QCOMPARE(_fx->navigator->currentRoute(), QStringLiteral("/searchCrops"));
+        QCOMPARE(draft->id, std::optional<QString>(QStringLiteral("a7")));
+    }
+
+    // A creation that failed and made nothing stays failed: the step stays for Next again.
+    void aFailedCreationThatMadeNothingStays()
+    {
+        TechMapHooks::installed().listedGrowingAreaIds = [] { return QStringList{QStringLiteral("a1")}; };
+        backend().on("POST", QStringLiteral("/farm/api/v1/growing-areas"), FakeReply::json(400, QJsonObject()));
+        backend().on("GET", QStringLiteral("/farm/api/v1/companies/c9/growing-areas"),
+                     FakeReply::json(200, QJsonObject{{QStringLiteral("growing_areas"),
+                                                       QJsonArray{areaJson(QStringLiteral("a1"), QStringLiteral("South"))}}}));
+        const auto draft = newAreaDraft();
+        const QString before = _fx->navigator->currentRoute();
+        DayNightPageController *form = creationForm(draft);
+        runTask(form->saveDaytimeInterval());
+        QCOMPARE(_fx->navigator->currentRoute(), before);
+        QVERIFY(!draft->id);
+        QVERIFY(!form->isSaving.value());
     }
 
     // The settings dialog saves the interval into the latest stored record: a name saved a

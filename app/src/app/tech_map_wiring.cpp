@@ -195,6 +195,13 @@ void installDayNightHooks(ControllerRegistry &registry)
         auto body = GrowingAreaUpdateQueue::stepBody(std::move(draft), std::move(apply));
         return GrowingAreaUpdateQueue::instance().update(std::move(id), std::move(body));
     };
+    hooks.listedGrowingAreaIds = [controllers] {
+        QStringList ids;
+        if (controllers->isRegistered<MainMenuController>())
+            for (const SimpleGrowingAreaModel &area : controllers->find<MainMenuController>()->growingAreas.value())
+                ids.append(area.id);
+        return ids;
+    };
     hooks.growingAreaSaved = [controllers](const GrowingAreaModel &area, bool created) {
         if (created) {
             GrowingAreaChanges::instance().publishCreated(area);

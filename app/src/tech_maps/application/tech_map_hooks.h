@@ -12,6 +12,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -84,6 +85,8 @@ struct TechMapHooks {
     std::function<void(const GrowingAreaModel &area, bool created)> growingAreaSaved;
     // The growing area the inner page has open, if any.
     std::function<std::optional<GrowingAreaModel>()> currentGrowingArea;
+    // The ids of the growing areas the main menu lists for the selected company.
+    std::function<QStringList()> listedGrowingAreaIds;
 
     static TechMapHooks &installed();
 };

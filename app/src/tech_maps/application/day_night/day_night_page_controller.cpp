@@ -67,6 +67,34 @@ QCoro::Task<Result<GrowingAreaModel, GrowingAreaFailure>> updateArea(QString id,
     co_return co_await std::move(updating);
 }
 
+// A creation whose reply never came (a time-out, a lost connection) may have been made all the
+// same, and sent again it would make the area twice. So when it fails, the company's areas are
+// read: one of the draft's name that the main menu did not list before is the area it made.
+QCoro::Task<Result<GrowingAreaModel, GrowingAreaFailure>> createOnce(GrowingAreaDraftModel draft)
+{
+    const auto &listed = TechMapHooks::installed().listedGrowingAreaIds;
+    const QStringList before = listed ? listed() : QStringList();
+    const GrowingAreasRepository areas;
+    auto creating = areas.createGrowingArea(draft.toCreateModel());
+    Result<GrowingAreaModel, GrowingAreaFailure> created = co_await std::move(creating);
+    if (created.isSuccess() || !listed || !draft.companyId)
+        co_return created;
+    auto reading = areas.getGrowingAreasByCompany(*draft.companyId);
+    const auto after = co_await std::move(reading);
+    if (after.isFailure())
+        co_return created;
+    QStringList made;
+    for (const SimpleGrowingAreaModel &area : after.value())
+        if (area.name == draft.name && !before.contains(area.id))
+            made.append(area.id);
+    if (made.size() != 1)
+        co_return created;
+    qCInfo(lcTechMaps).noquote() << dayNightTag << "the area whose creation failed was made:" << made.first();
+    auto fetching = areas.getGrowingArea(made.first());
+    Result<GrowingAreaModel, GrowingAreaFailure> fetched = co_await std::move(fetching);
+    co_return fetched.isSuccess() ? fetched : created;
+}
+
 void reportSavedArea(const GrowingAreaModel &area, bool created)
 {
     if (const auto &saved = TechMapHooks::installed().growingAreaSaved)
@@ -341,8 +369,7 @@ QCoro::Task<> DayNightPageController::_createGrowingArea()
     Result<GrowingAreaModel, GrowingAreaFailure> saved = Failure<GrowingAreaFailure>{
         GrowingAreaFailure(GrowingAreaFailureKind::serverError, GrowingAreaFailure::createFailed)};
     if (id.isEmpty()) {
-        const GrowingAreasRepository areas;
-        auto creating = areas.createGrowingArea(draft->toCreateModel());
+        auto creating = createOnce(*draft);
         saved = co_await std::move(creating);
     } else {
         auto updating = updateArea(id, *draft, false);
