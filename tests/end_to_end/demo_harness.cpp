@@ -45,6 +45,7 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
 #include "platform/async/launch.h"
 #include "tech_maps/presentation/day_night/day_night_page.h"
+#include "wizard/pages/coordinates_field.h"
 #include "wizard/pages/warmhouse_location_page.h"
 #include "wizard/pages/warmhouse_name_page.h"
 
@@ -864,7 +865,7 @@ KitButton *FarmWay::walkNewGrowingAreaToDayNight(QWidget &window, const QString 
     WarmhouseLocationLargeLayout *location = nullptr;
     if (!waitUntil([&] { return (location = shown<WarmhouseLocationLargeLayout>(window)) != nullptr; }, slow))
         return nullptr;
-    QLineEdit *field = location->form()->field->editor();
+    QLineEdit *field = location->form()->field->input()->editor();
     clickOn(field);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, coordinates);

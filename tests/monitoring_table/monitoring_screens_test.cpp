@@ -754,7 +754,7 @@ private slots:
             act();
             // What the act sets going may come after a busy machine's moment; what follows
             // it is let come too.
-            QTest::qWaitFor([&] {
+            (void)QTest::qWaitFor([&] {
                 return backend().requests().size() > before || _monitoring->page.value() != MonitoringPage::mainTable
                     || grid->focusedCell();
             }, 5000);

@@ -308,7 +308,7 @@ private slots:
             act();
             // What the act sets going may come after a busy machine's moment; what follows
             // it is let come too.
-            QTest::qWaitFor([&] {
+            (void)QTest::qWaitFor([&] {
                 return _fixture->backend.requests().size() > before || tabs->tabIndex.value() != 0
                     || std::ranges::any_of(log.lines(), [](const QString &line) { return line.contains(u"not on the map"_qs); });
             }, 5000);
