@@ -5,6 +5,7 @@
 #include "common/session/preferences.h"
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/side_sheets/side_sheets.h"
+#include "platform/overlay/overlay_layer.h"
 #include "tech_maps/application/day_night/day_night_page_controller.h"
 #include "tech_maps/application/kind_signs/change_kind_signs_page_controller.h"
 #include "tech_maps/application/stage_editor/change_step_controller.h"
@@ -302,6 +303,49 @@ private slots:
         QVERIFY(typed->hasFocus());
         QCOMPARE(typed->text(), text);
         QCOMPARE(typed->cursorPosition(), caret);
+    }
+
+    // The first-visit guide points at the editor's first card: it waits while a sheet lies over
+    // the editor and a field there is being typed in (shown over it, it took the field's focus),
+    // and comes once the sheet is closed.
+    void firstVisitGuideWaitsForAnOpenSheet()
+    {
+        start(QSize(1280, 800));
+        const QJsonObject mapJson = mapWithLimits();
+        _fx->backend.backend.on("GET", mapPath(QStringLiteral("m1")), reply(200, mapJson));
+        Preferences::remove(ChooseStepController::guidesPreferenceKey);
+        _fx->navigator->toNamed(RouteName::chooseStepTechMapPage, _fx->arguments(QStringLiteral("m1")).toMap());
+        auto *editor = ControllerRegistry::instance().find<ChooseStepController>();
+        QVERIFY(_fx->waitFor([editor] { return editor->techmap.value().has_value(); }));
+        widget_helpers::settle();
+        const TechmapModel map = TechmapModel::fromJson(mapJson);
+        ItemEditorSheets::openStageEditor(map.stages->at(1), map, false);
+        widget_helpers::settle();
+        QLineEdit *typed = _fx->host.findChild<ChangeStepForm *>()->limitField(QStringLiteral("vpd"), true);
+        QVERIFY(typed);
+        _fx->host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&_fx->host));
+        typed->setFocus();
+        QTest::keyClicks(typed, QStringLiteral("5"));
+        const auto guideShown = [this] {
+            const QWidget *bubble = _fx->host.findChild<QWidget *>(QStringLiteral("guideHintBubble"));
+            return bubble && bubble->isVisible();
+        };
+        for (int i = 0; i < 12; ++i) {
+            _fx->advance(100ms);
+            widget_helpers::settle();
+        }
+        QVERIFY(!guideShown());
+        QVERIFY(typed->hasFocus());
+
+        QVERIFY(_fx->navigator->overlay().closeTopmost());
+        widget_helpers::settle();
+        for (int i = 0; i < 5 && !guideShown(); ++i) {
+            _fx->advance(100ms);
+            widget_helpers::settle();
+        }
+        Preferences::remove(ChooseStepController::guidesPreferenceKey);
+        QVERIFY(guideShown());
     }
 
     // Odd numbers pasted over a stage limit (0.8) and over the yield's lower value (4.0): what

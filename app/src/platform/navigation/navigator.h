@@ -75,6 +75,8 @@ public:
     QVariantMap arguments() const;
     // Names of the whole stack, bottom first, dialogs and sheets included.
     QStringList stack() const;
+    // The kind of the topmost dialog or sheet of the stack; none while a page is on top.
+    std::optional<OverlayKind> topLayerKind() const;
 
     OverlayLayer &overlay() { return *_overlay; }
     QWidget *view() const;
@@ -107,7 +109,6 @@ private:
 
     // Stack layers of the overlay.
     OverlayEntry *pushLayer(const std::function<QWidget *()> &content, OverlayOptions options);
-    std::optional<OverlayKind> topLayerKind() const;
     QWidget *keyTarget() const;
 
     ControllerRegistry &_registry;

@@ -2,9 +2,11 @@
 
 #include "common/utils/screen_padding.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/text_fields/typing_focus.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/layout_clear.h"
 #include "platform/async/clock.h"
+#include "platform/navigation/navigator.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/choose_step_controller.h"
@@ -21,8 +23,10 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -400,6 +404,15 @@ void ChooseStepLargeLayout::showGuides()
 
 void ChooseStepLargeLayout::pollForGuides()
 {
+    // The guide is a dialog over the editor: shown over a sheet or while a field is being typed
+    // in, it would take the field's focus. It waits (the attempts count only its wait for the
+    // first card).
+    if (const Navigator *navigator = Navigator::instance(); navigator && navigator->topLayerKind())
+        return;
+    if (const QWidget *focused = fieldBeingTypedIn(window());
+        qobject_cast<const QLineEdit *>(focused) || qobject_cast<const QTextEdit *>(focused)
+        || qobject_cast<const QPlainTextEdit *>(focused))
+        return;
     ++_guidesPollAttempts;
     if (_firstCard && _firstCard->chooseButton() && _firstCard->chooseButton()->isVisible()) {
         _guidesPoll->stop();
