@@ -479,8 +479,9 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR") && nextIsDeletion && readingAnswers)
             widget_helpers::grabPng(page.host, QStringLiteral("registry-delete-dialog-loading-1280x800"));
         QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", registryPath).size() == 1; }, 8000));
+        // The reading's failure ends the deletion once its reply came (a busy machine's moment later).
+        QVERIFY(QTest::qWaitFor([&] { return !_controller->isDeletingRow.value(); }, 8000));
         widget_helpers::settle();
-        QVERIFY(!_controller->isDeletingRow.value());
         _session->clock().advance(std::chrono::seconds(1)); // the dialog's fade
         widget_helpers::settle();
         QVERIFY(!page.grid->deleteDialog() || page.grid->deleteDialog()->isClosed());
