@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedWidget>
@@ -80,8 +82,6 @@ ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, b
     , _tracker(std::make_unique<StageNavigationTracker>(int(_tabs.size()), releaseAfter))
 {
     setObjectName(QStringLiteral("chooseStepLargeLayout"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#chooseStepLargeLayout { background: white; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -97,8 +97,7 @@ ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, b
     _stack = new QStackedWidget(_body);
     _panel = new QWidget(_body);
     _panel->setObjectName(QStringLiteral("stagePanel"));
-    _panel->setAttribute(Qt::WA_StyledBackground, true);
-    _panel->setStyleSheet(QStringLiteral("#stagePanel { background: white; }"));
+    TechmapViewKit::fillWhite(_panel);
     auto *panelColumn = new QVBoxLayout(_panel);
     panelColumn->setContentsMargins(0, 24, 0, 0);
     panelColumn->setSpacing(8);
@@ -170,16 +169,39 @@ void ChooseStepLargeLayout::buildFirstFrame()
 {
     if (!takeStages())
         return;
-    // The active tab is listed whole: grown item by item after its first frame, it could miss
-    // a card until the map's next rebuild. The other tabs, most of the page's cards, come after
-    // the first frame.
-    fillTab(_activeTab, 0, positionCount(_activeTab));
-    _restPending = _lists.size() > 1;
+    // Of the active tab, the items that can reach into the list's viewport: measured at the
+    // widest the list can stand in this window and counted up to the window's height (the
+    // screen's before the layout has a window) less the least the header and the tabs above
+    // the list take, they are never fewer than the first frame shows. The rest of that tab and
+    // the other tabs are appended after the first frame.
+    const int tab = _activeTab;
+    const int count = positionCount(tab);
+    const int height = window() != this ? window()->height() : (screen() ? screen()->availableGeometry().height() : 0);
+    const int reach = height - _header->minimumSizeHint().height() - _tabsHeader->minimumHeight();
+    const int width = widestItemWidth(tab);
+    fillTab(tab, 0, 0);
+    int built = 0;
+    for (int covered = _lists.at(tab)->contentLayout()->contentsMargins().top(); built < count && covered <= reach; ++built) {
+        fillTab(tab, built, built + 1);
+        const QWidget *item = _lists.at(tab)->item(built);
+        covered += item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+    }
+    _restPending = built < count || _lists.size() > 1;
     rebuildPanelAndChips();
     // A layout that is not painted (hidden, or wholly covered by its children) still gets the
     // rest of its lists, a little after the first frame would have come.
     if (_restPending)
         QTimer::singleShot(restFallbackDelay, this, [this] { buildRest(); });
+}
+
+int ChooseStepLargeLayout::widestItemWidth(int tab) const
+{
+    // The body is never wider than the window, and the content column never narrower for a
+    // wider body.
+    const int windowWidth = window() ? window()->width() : width();
+    const bool lighting = _tabs.at(tab).type == TechmapTabType::daytime;
+    const QMargins margins = _lists.at(tab)->contentLayout()->contentsMargins();
+    return frameFor(windowWidth, windowWidth, tab == largeRecipesTab, lighting).content - margins.left() - margins.right();
 }
 
 void ChooseStepLargeLayout::buildRest()
@@ -374,7 +396,8 @@ void ChooseStepLargeLayout::scrollChipsToSelected(int retries)
 
 void ChooseStepLargeLayout::paintEvent(QPaintEvent *event)
 {
-    QWidget::paintEvent(event);
+    // Painted rather than filled from the palette, which the header and lists would inherit.
+    QPainter(this).fillRect(event->rect(), Qt::white);
     // The first frame is on screen: the rest of the lists comes on the next turn.
     if (_restPending && !_restScheduled) {
         _restScheduled = true;

@@ -77,9 +77,11 @@ private:
     // Builds every tab's list whole, from the controller's map.
     void rebuildLists();
     // Builds what the first frame shows: of the active tab the items that can reach into the
-    // window, none of the other tabs. The rest follows that frame, or comes at once when a
-    // tab change or a tap needs it.
+    // window, none of the other tabs. The rest is appended after that frame, or at once when a
+    // tab change or a tap needs it; the items built first stay.
     void buildFirstFrame();
+    // The widest an item of the tab's list can be in this window.
+    int widestItemWidth(int tab) const;
     // Takes the map and its listed stages from the controller; false when it is gone.
     bool takeStages();
     void buildRest();

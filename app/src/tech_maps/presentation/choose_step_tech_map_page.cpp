@@ -169,7 +169,9 @@ void TechmapChooseStepLayoutSelection::render()
     if (const std::optional<StageModel> initial = controller.initialStage();
         initial && controller.sectionNavigation() == SectionNavigation::create)
         skipBar = makeSkipBar(controller, *initial);
-    show(new PageWrapperTechmapPage(large, true, 20, skipBar));
+    // Also made inside this window, so that it takes the wide presentation at once and moves
+    // the layout into its frame once.
+    show(new PageWrapperTechmapPage(large, true, 20, skipBar, this));
 }
 
 void TechmapChooseStepLayoutSelection::resizeEvent(QResizeEvent *event)

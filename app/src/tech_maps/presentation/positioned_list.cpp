@@ -1,5 +1,7 @@
 #include "tech_maps/presentation/positioned_list.h"
 
+#include "tech_maps/presentation/techmap_view_kit.h"
+
 #include <QBoxLayout>
 #include <QEvent>
 #include <QPropertyAnimation>
@@ -19,13 +21,11 @@ PositionedList::PositionedList(Qt::Orientation orientation, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _content->setObjectName(QStringLiteral("positionedListContent"));
-    setStyleSheet(QStringLiteral("QScrollArea { background: white; border: none; }"
-                                 " QWidget#positionedListContent { background: white; }"));
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
-    _content->setAutoFillBackground(false);
     setWidget(_content);
-    viewport()->setAutoFillBackground(false);
+    TechmapViewKit::fillWhite(viewport());
+    TechmapViewKit::fillWhite(_content);
     _content->installEventFilter(this);
     _animation->setTargetObject(bar());
     _animation->setPropertyName("value");

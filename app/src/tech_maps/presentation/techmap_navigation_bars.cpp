@@ -203,9 +203,17 @@ QSize StageNavRow::sizeHint() const
 
 int StageNavRow::heightForWidth(int width) const
 {
+    // Asked again at every layout pass of the panel, for its width and the size hint's.
+    for (const std::pair<int, int> &known : _measured) {
+        if (known.first == width)
+            return known.second;
+    }
     const QFontMetrics metrics(TechmapViewKit::textStyle(Qt::black, 14).font());
     const QRect bound = metrics.boundingRect(QRect(0, 0, qMax(1, width - 15), 1000), Qt::TextWordWrap, _title);
-    return qMin(bound.height(), metrics.lineSpacing() * 2) + 20;
+    const int height = qMin(bound.height(), metrics.lineSpacing() * 2) + 20;
+    _measured[_nextMeasured] = {width, height};
+    _nextMeasured = (_nextMeasured + 1) % int(_measured.size());
+    return height;
 }
 
 void StageNavRow::paintEvent(QPaintEvent *)

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <utility>
 
 class PositionedList;
 
@@ -85,4 +87,7 @@ private:
     QString _title;
     std::function<void()> _onTap;
     bool _selected = false;
+    // The last heights asked for, as (width, height).
+    mutable std::array<std::pair<int, int>, 2> _measured{{{-1, 0}, {-1, 0}}};
+    mutable int _nextMeasured = 0;
 };

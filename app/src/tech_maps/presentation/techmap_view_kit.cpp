@@ -7,8 +7,96 @@
 #include "common/widgets/text/styled_label.h"
 
 #include <QBoxLayout>
+#include <QFont>
+#include <QList>
+#include <QMargins>
+#include <QSizePolicy>
 #include <QLayoutItem>
+#include <QPalette>
 #include <QPointer>
+#include <QWidget>
+
+namespace {
+
+// A label that remembers what it measured. Nested box layouts ask a label for its height at
+// the same few widths many times in one layout pass, and its size hints again after every
+// move to another parent (which tells it its font changed even when it did not); each answer
+// lays the whole text out again. The answers hold as long as the text, the font and the
+// spacing around the text stay as they were measured.
+class MeasuredLabel final : public StyledLabel {
+public:
+    using StyledLabel::StyledLabel;
+
+    QSize sizeHint() const override
+    {
+        measureHints();
+        return _hint;
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        measureHints();
+        return _minimum;
+    }
+
+    int heightForWidth(int width) const override
+    {
+        forgetIfChanged();
+        for (const Measured &known : _heights) {
+            if (known.width == width)
+                return known.height;
+        }
+        const int height = StyledLabel::heightForWidth(width);
+        if (_heights.size() == maxHeights)
+            _heights.removeFirst();
+        _heights.append({width, height});
+        return height;
+    }
+
+private:
+    struct Measured {
+        int width;
+        int height;
+    };
+    static constexpr qsizetype maxHeights = 4;
+
+    struct Key {
+        QString text;
+        QFont font;
+        QMargins contents;
+        int margin = 0;
+        int indent = 0;
+        bool wordWrap = false;
+        QSizePolicy policy;
+        bool operator==(const Key &) const = default;
+    };
+
+    void forgetIfChanged() const
+    {
+        Key now{text(), font(), contentsMargins(), margin(), indent(), wordWrap(), sizePolicy()};
+        if (now == _key)
+            return;
+        _key = std::move(now);
+        _heights.clear();
+        _hint = QSize();
+    }
+
+    void measureHints() const
+    {
+        forgetIfChanged();
+        if (_hint.isValid())
+            return;
+        _minimum = StyledLabel::minimumSizeHint();
+        _hint = StyledLabel::sizeHint();
+    }
+
+    mutable Key _key;
+    mutable QList<Measured> _heights;
+    mutable QSize _hint;
+    mutable QSize _minimum;
+};
+
+} // namespace
 
 namespace TechmapViewKit {
 
@@ -19,7 +107,7 @@ TextStyle textStyle(const QColor &color, double size, int weight, std::optional<
 
 QLabel *label(const QString &text, const TextStyle &style, bool wrap, QWidget *parent)
 {
-    auto *shown = new StyledLabel(text, style, parent);
+    auto *shown = new MeasuredLabel(text, style, parent);
     shown->setWordWrap(wrap);
     shown->setTextFormat(Qt::PlainText);
     return shown;
@@ -28,6 +116,14 @@ QLabel *label(const QString &text, const TextStyle &style, bool wrap, QWidget *p
 void gap(QBoxLayout *layout, int pixels)
 {
     layout->addSpacing(pixels);
+}
+
+void fillWhite(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
 }
 
 QString changeIcon()

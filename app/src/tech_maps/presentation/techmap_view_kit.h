@@ -27,6 +27,10 @@ TextStyle textStyle(const QColor &color, double size, int weight = 300, std::opt
 QLabel *label(const QString &text, const TextStyle &style, bool wrap = false, QWidget *parent = nullptr);
 // A fixed gap in a box layout.
 void gap(QBoxLayout *layout, int pixels);
+// Gives the widget a white background of its own. A palette rather than a style sheet: a
+// style sheet puts every widget below under the style-sheet style, which polishes each of
+// them again whenever the widget moves to another parent.
+void fillWhite(QWidget *widget);
 // The change (pencil) icon of the edit buttons.
 QString changeIcon();
 // The plus of the add buttons, and the bin of the delete buttons.
