@@ -336,7 +336,7 @@ private slots:
             widget_helpers::settle();
         }
         QVERIFY(!guideShown());
-        QVERIFY(typed->hasFocus());
+        QCOMPARE(_fx->host.focusWidget(), typed); // the window's own focus: it may be inactive meanwhile
 
         QVERIFY(_fx->navigator->overlay().closeTopmost());
         widget_helpers::settle();
