@@ -2,9 +2,9 @@
 
 #include "common/utils/screen_padding.h"
 #include "common/widgets/buttons/kit_button.h"
-#include "common/widgets/text_fields/typing_focus.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/layout_clear.h"
+#include "common/widgets/text_fields/typing_focus.h"
 #include "platform/async/clock.h"
 #include "platform/navigation/navigator.h"
 #include "platform/state/effect.h"

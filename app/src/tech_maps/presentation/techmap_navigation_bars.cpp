@@ -204,16 +204,11 @@ QSize StageNavRow::sizeHint() const
 int StageNavRow::heightForWidth(int width) const
 {
     // Asked again at every layout pass of the panel, for its width and the size hint's.
-    for (const std::pair<int, int> &known : _measured) {
-        if (known.first == width)
-            return known.second;
-    }
+    if (const std::optional<int> known = _measured.find(width))
+        return *known;
     const QFontMetrics metrics(TechmapViewKit::textStyle(Qt::black, 14).font());
     const QRect bound = metrics.boundingRect(QRect(0, 0, qMax(1, width - 15), 1000), Qt::TextWordWrap, _title);
-    const int height = qMin(bound.height(), metrics.lineSpacing() * 2) + 20;
-    _measured[_nextMeasured] = {width, height};
-    _nextMeasured = (_nextMeasured + 1) % int(_measured.size());
-    return height;
+    return _measured.remember(width, qMin(bound.height(), metrics.lineSpacing() * 2) + 20);
 }
 
 void StageNavRow::paintEvent(QPaintEvent *)

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "tech_maps/application/techmap_tabs.h"
+#include "tech_maps/presentation/techmap_view_kit.h"
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
 #include <functional>
-#include <utility>
 
 class PositionedList;
 
@@ -87,7 +86,6 @@ private:
     QString _title;
     std::function<void()> _onTap;
     bool _selected = false;
-    // The last heights asked for, as (width, height).
-    mutable std::array<std::pair<int, int>, 2> _measured{{{-1, 0}, {-1, 0}}};
-    mutable int _nextMeasured = 0;
+    // Its title never changes, so the heights it measured hold.
+    mutable TechmapViewKit::HeightsByWidth<2> _measured;
 };

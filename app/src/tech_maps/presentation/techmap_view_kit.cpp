@@ -42,23 +42,12 @@ public:
     int heightForWidth(int width) const override
     {
         forgetIfChanged();
-        for (const Measured &known : _heights) {
-            if (known.width == width)
-                return known.height;
-        }
-        const int height = StyledLabel::heightForWidth(width);
-        if (_heights.size() == maxHeights)
-            _heights.removeFirst();
-        _heights.append({width, height});
-        return height;
+        if (const std::optional<int> known = _heights.find(width))
+            return *known;
+        return _heights.remember(width, StyledLabel::heightForWidth(width));
     }
 
 private:
-    struct Measured {
-        int width;
-        int height;
-    };
-    static constexpr qsizetype maxHeights = 4;
 
     struct Key {
         QString text;
@@ -91,7 +80,7 @@ private:
     }
 
     mutable Key _key;
-    mutable QList<Measured> _heights;
+    mutable TechmapViewKit::HeightsByWidth<4> _heights;
     mutable QSize _hint;
     mutable QSize _minimum;
 };

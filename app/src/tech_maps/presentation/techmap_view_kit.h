@@ -2,10 +2,12 @@
 
 #include "common/styles/text_style.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class ChooseStepController;
 class DeferredRebuild;
@@ -31,6 +33,30 @@ void gap(QBoxLayout *layout, int pixels);
 // style sheet puts every widget below under the style-sheet style, which polishes each of
 // them again whenever the widget moves to another parent.
 void fillWhite(QWidget *widget);
+// The last few heights a widget measured for a width (layout passes ask again and again for
+// the same few widths); the oldest goes first when it is full.
+template <qsizetype Size>
+class HeightsByWidth {
+public:
+    std::optional<int> find(int width) const
+    {
+        for (const auto &[knownWidth, height] : _known)
+            if (knownWidth == width)
+                return height;
+        return std::nullopt;
+    }
+    int remember(int width, int height)
+    {
+        if (_known.size() == Size)
+            _known.removeFirst();
+        _known.append({width, height});
+        return height;
+    }
+    void clear() { _known.clear(); }
+
+private:
+    QList<std::pair<int, int>> _known;
+};
 // The change (pencil) icon of the edit buttons.
 QString changeIcon();
 // The plus of the add buttons, and the bin of the delete buttons.
