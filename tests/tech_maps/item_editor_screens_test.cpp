@@ -313,6 +313,9 @@ private slots:
         start(QSize(1280, 800));
         const QJsonObject mapJson = mapWithLimits();
         _fx->backend.backend.on("GET", mapPath(QStringLiteral("m1")), reply(200, mapJson));
+        // The typed limit's autosave is stored: a failure's overlay would take the focus too.
+        _fx->backend.backend.on("PUT", QStringLiteral("/farm/api/v1/stages/st2"),
+                                reply(200, mapJson.value(QStringLiteral("stages")).toArray().at(1).toObject()));
         Preferences::remove(ChooseStepController::guidesPreferenceKey);
         _fx->navigator->toNamed(RouteName::chooseStepTechMapPage, _fx->arguments(QStringLiteral("m1")).toMap());
         auto *editor = ControllerRegistry::instance().find<ChooseStepController>();
