@@ -126,6 +126,27 @@ QStringList textsOnScreen(QWidget &root, const QList<QPointer<QWidget>> &leftOut
     return texts;
 }
 
+// What one sorted list of texts holds more than the other, each text as often as it is more:
+// the whole lists are too long for a failure's message.
+QString differenceOf(const QStringList &before, const QStringList &after)
+{
+    QStringList gone;
+    QStringList come;
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < before.size() || j < after.size()) {
+        if (j == after.size() || (i < before.size() && before.at(i) < after.at(j)))
+            gone.append(before.at(i++));
+        else if (i == before.size() || after.at(j) < before.at(i))
+            come.append(after.at(j++));
+        else {
+            ++i;
+            ++j;
+        }
+    }
+    return QStringLiteral("gone from the screen: [%1]; new on it: [%2]").arg(gone.join(u'|'), come.join(u'|'));
+}
+
 // Counts the widgets of a kind that show, each once however often it is shown.
 template<typename T>
 class ShownCounter : public QObject {
@@ -502,7 +523,8 @@ private slots:
         }
         QCOMPARE(_noAccess->count(), popUpsExpected);
         closeNoAccessPopUps(*_noAccess);
-        QCOMPARE(othersOnScreen().join(u'|'), before.join(u'|'));
+        const QStringList after = othersOnScreen();
+        QVERIFY2(after == before, qPrintable(differenceOf(before, after)));
         if (expiring && triesAgain)
             QVERIFY(_backend->requestsLogged("POST", refreshPath) - refreshesBefore >= 1);
         else if (expiring)
