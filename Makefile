@@ -47,9 +47,12 @@ $(TEST_BUILD_DIR)/build.ninja: | deps
 test-build: deps $(TEST_BUILD_DIR)/build.ninja
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 
-# Tests run with the sanitizers, so a lifetime fault in asynchronous code fails them.
+# Tests run with the sanitizers, so a lifetime fault in asynchronous code fails them. The
+# end-to-end tests spend much of their time waiting for replies and time-outs, so twice as many
+# tests as build jobs run at once.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 test: test-build
-	cd $(TEST_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(TEST_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
 
 clean:
 	rm -rf build
