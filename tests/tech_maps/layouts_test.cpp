@@ -110,6 +110,9 @@ class LayoutsTest : public QObject {
         auto *editor = ControllerRegistry::instance().find<ChooseStepController>();
         _fx->waitFor([editor] { return editor->techmap.value().has_value(); });
         _fx->advance(300ms);
+        // The page slides in on the real clock; a picture taken on the way shows it cut off.
+        if (auto *page = findIn<ChooseStepTechMapPage>(_fx->host))
+            (void)QTest::qWaitFor([page] { return page->pos() == QPoint(0, 0); }); // the test checks where it ended
         widget_helpers::settle();
         return &_fx->host;
     }
@@ -450,6 +453,7 @@ private slots:
         QFETCH(int, scroll);
         QWidget *host = openPage(size, richMap(published ? QStringLiteral("m1") : QStringLiteral("m2"), published),
                                  published ? SectionNavigation::create : SectionNavigation::update);
+        QCOMPARE(findIn<ChooseStepTechMapPage>(*host)->pos(), QPoint(0, 0));
         if (auto *large = findIn<ChooseStepLargeLayout>(*host); large && tab > 0)
             large->setActiveTab(tab);
         widget_helpers::settle();
