@@ -91,6 +91,8 @@ ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, b
     _tabsHeader = new TechmapTabsHeader(_tabs, int(ScreenPadding::getScreenPadding()));
     column->addWidget(_tabsHeader);
     _chips = new TechmapChipsBar;
+    // Shown by the frame up to 1000 px; hidden until then, it makes no chips.
+    _chips->hide();
     column->addWidget(_chips);
     _body = new QWidget;
     column->addWidget(_body, 1);
