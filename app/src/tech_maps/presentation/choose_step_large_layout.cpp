@@ -37,6 +37,7 @@ constexpr int largeRecipesTab = 2;
 constexpr int largeLightingTab = 3;
 // When the rest of the lists comes at the latest if no frame shows the layout.
 constexpr std::chrono::milliseconds restFallbackDelay{250};
+constexpr int headerTabsGap = 8;
 
 } // namespace
 
@@ -75,9 +76,11 @@ ChooseStepLargeLayout::Frame ChooseStepLargeLayout::frameFor(int windowWidth, in
     return frame;
 }
 
-ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, bool showBackButton, QWidget *parent)
+ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, bool showBackButton,
+                                             std::optional<int> frameHeight, QWidget *parent)
     : QWidget(parent)
     , _controller(&controller)
+    , _frameHeight(frameHeight)
     , _tabs(visibleTechmapTabs(controller.section.value().has_value() && controller.mayEditMap()))
     , _tracker(std::make_unique<StageNavigationTracker>(int(_tabs.size()), releaseAfter))
 {
@@ -87,7 +90,7 @@ ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, b
     column->setSpacing(0);
     _header = new TechmapBigHeader(controller, true, showBackButton);
     column->addWidget(_header);
-    TechmapViewKit::gap(column, 8);
+    TechmapViewKit::gap(column, headerTabsGap);
     _tabsHeader = new TechmapTabsHeader(_tabs, int(ScreenPadding::getScreenPadding()));
     column->addWidget(_tabsHeader);
     _chips = new TechmapChipsBar;
@@ -172,14 +175,17 @@ void ChooseStepLargeLayout::buildFirstFrame()
     if (!takeStages())
         return;
     // Of the active tab, the items that can reach into the list's viewport: measured at the
-    // widest the list can stand in this window and counted up to the window's height (the
-    // screen's before the layout has a window) less the least the header and the tabs above
-    // the list take, they are never fewer than the first frame shows. The rest of that tab and
-    // the other tabs are appended after the first frame.
+    // widest the list can stand in this window and counted up to the height the layout stands
+    // in (its page frame's, else its window's, else the screen's before it has a window) less
+    // the least the header and the tabs above the list take, they are never fewer than the
+    // first frame shows. The rest of that tab and the other tabs are appended after the first
+    // frame.
     const int tab = _activeTab;
     const int count = positionCount(tab);
-    const int height = window() != this ? window()->height() : (screen() ? screen()->availableGeometry().height() : 0);
-    const int reach = height - _header->minimumSizeHint().height() - _tabsHeader->minimumHeight();
+    const int height = _frameHeight ? *_frameHeight
+                                    : window() != this ? window()->height()
+                                                       : (screen() ? screen()->availableGeometry().height() : 0);
+    const int reach = height - _header->minimumSizeHint().height() - headerTabsGap - _tabsHeader->minimumHeight();
     const int width = widestItemWidth(tab);
     fillTab(tab, 0, 0);
     int built = 0;

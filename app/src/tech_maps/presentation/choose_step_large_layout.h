@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class ChooseStepController;
 class ClockTimer;
@@ -46,7 +47,9 @@ public:
     };
     static Frame frameFor(int windowWidth, int bodyWidth, bool recipesTab, bool lightingTab);
 
-    ChooseStepLargeLayout(ChooseStepController &controller, bool showBackButton, QWidget *parent = nullptr);
+    // `frameHeight`: the height of the page frame it will stand in, when it is made for one.
+    ChooseStepLargeLayout(ChooseStepController &controller, bool showBackButton, std::optional<int> frameHeight,
+                          QWidget *parent);
     ~ChooseStepLargeLayout() override;
 
     int activeTab() const { return _activeTab; }
@@ -98,6 +101,7 @@ private:
     void pollForGuides();
 
     QPointer<ChooseStepController> _controller;
+    std::optional<int> _frameHeight;
     QList<TechmapTabConfig> _tabs;
     std::unique_ptr<StageNavigationTracker> _tracker;
     int _activeTab = 0;
