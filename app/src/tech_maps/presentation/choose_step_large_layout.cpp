@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
@@ -195,7 +196,9 @@ void ChooseStepLargeLayout::buildFirstFrame()
         covered += item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
     }
     _restPending = built < count || _lists.size() > 1;
-    rebuildPanelAndChips();
+    // The panel's rows, none shorter than one line, that can reach into its height.
+    const int shortestRow = QFontMetrics(TechmapViewKit::textStyle(Qt::black, 14).font()).height() - 1 + StageNavRow::padding;
+    rebuildPanelAndChips(reach / shortestRow + 1);
     // A layout that is not painted (hidden, or wholly covered by its children) still gets the
     // rest of its lists, a little after the first frame would have come.
     if (_restPending)
@@ -220,6 +223,10 @@ void ChooseStepLargeLayout::buildRest()
     for (int tab = 0; tab < _lists.size(); ++tab) {
         if (const int count = positionCount(tab); _builtCount.value(tab) < count)
             fillTab(tab, _builtCount.value(tab), count);
+    }
+    if (_controller && _tabs.value(_activeTab).type != TechmapTabType::daytime) {
+        const QList<StageModel> stages = TechmapLists::listedStages(_controller->techmap.value());
+        appendPanelRows(stages, int(stages.size()));
     }
 }
 
@@ -286,24 +293,17 @@ void ChooseStepLargeLayout::fillTab(int tab, int from, int to)
     list->setItems(items);
 }
 
-void ChooseStepLargeLayout::rebuildPanelAndChips()
+void ChooseStepLargeLayout::rebuildPanelAndChips(std::optional<int> rowLimit)
 {
     if (!_controller)
         return;
     const QList<StageModel> stages = TechmapLists::listedStages(_controller->techmap.value());
     const bool lighting = _tabs.value(_activeTab).type == TechmapTabType::daytime;
-    auto *layout = static_cast<QBoxLayout *>(_panelRows->layout());
-    KitLayout::clear(layout);
+    KitLayout::clear(_panelRows->layout());
     _rows.clear();
-    if (!lighting) {
-        for (int i = 0; i < stages.size(); ++i) {
-            auto *row = new StageNavRow(stages.at(i).name, [this, i] { onStageNavTap(i); });
-            row->setSelected(i == _tracker->selected(_activeTab).value());
-            layout->addWidget(row);
-            _rows.append(row);
-        }
-    }
-    layout->addStretch(1);
+    static_cast<QBoxLayout *>(_panelRows->layout())->addStretch(1);
+    if (!lighting)
+        appendPanelRows(stages, int(qMin<qsizetype>(rowLimit.value_or(stages.size()), stages.size())));
     QList<ChipItem> chips;
     if (!lighting) {
         for (int i = 0; i < stages.size(); ++i)
@@ -312,6 +312,18 @@ void ChooseStepLargeLayout::rebuildPanelAndChips()
     _chips->setChips(chips);
     _chips->setSelectedIndex(_tracker->selected(_activeTab).value());
     layOutBody();
+}
+
+void ChooseStepLargeLayout::appendPanelRows(const QList<StageModel> &stages, int to)
+{
+    auto *layout = static_cast<QBoxLayout *>(_panelRows->layout());
+    for (int i = int(_rows.size()); i < to; ++i) {
+        auto *row = new StageNavRow(stages.at(i).name, [this, i] { onStageNavTap(i); });
+        row->setSelected(i == _tracker->selected(_activeTab).value());
+        // Before the stretch that ends the panel.
+        layout->insertWidget(layout->count() - 1, row);
+        _rows.append(row);
+    }
 }
 
 void ChooseStepLargeLayout::layOutBody()

@@ -93,7 +93,11 @@ private:
     void fillTab(int tab, int from, int to);
     QWidget *makeItem(int tab, int position);
     int positionCount(int tab) const;
-    void rebuildPanelAndChips();
+    // Builds the stage panel's rows (at most `rowLimit` of them, the rest come with the rest of
+    // the lists) and the chips anew.
+    void rebuildPanelAndChips(std::optional<int> rowLimit = std::nullopt);
+    // Appends the panel's rows up to `to`.
+    void appendPanelRows(const QList<StageModel> &stages, int to);
     void layOutBody();
     void onPositions(int tab);
     void scrollChipsToSelected(int retries = 3);

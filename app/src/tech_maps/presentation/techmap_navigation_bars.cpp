@@ -225,7 +225,7 @@ int StageNavRow::heightForWidth(int width) const
     if (const std::optional<int> known = _measured.find(width))
         return *known;
     const QFontMetrics metrics(TechmapViewKit::textStyle(Qt::black, 14).font());
-    return _measured.remember(width, qMin(titleHeight(qMax(1, width - 15)), metrics.lineSpacing() * 2) + 20);
+    return _measured.remember(width, qMin(titleHeight(qMax(1, width - 15)), metrics.lineSpacing() * 2) + padding);
 }
 
 int StageNavRow::titleHeight(int width) const
@@ -245,7 +245,7 @@ void StageNavRow::paintEvent(QPaintEvent *)
     const TextStyle style = TechmapViewKit::textStyle(_selected ? QColor(Qt::black) : TechmapViewKit::grey, 14);
     painter.setFont(style.font());
     painter.setPen(style.color);
-    const QRect text = rect().adjusted(15, 10, 0, -10);
+    const QRect text = rect().adjusted(15, padding / 2, 0, -padding / 2);
     const QFontMetrics metrics(style.font());
     QString shown = _title;
     if (titleHeight(text.width()) > metrics.lineSpacing() * 2)

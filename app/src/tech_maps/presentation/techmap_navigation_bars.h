@@ -78,6 +78,9 @@ private:
 class StageNavRow : public QWidget {
     Q_OBJECT
 public:
+    // Above and below the title.
+    static constexpr int padding = 20;
+
     StageNavRow(const QString &title, std::function<void()> onTap, QWidget *parent = nullptr);
     void setSelected(bool selected);
     bool isSelected() const { return _selected; }
