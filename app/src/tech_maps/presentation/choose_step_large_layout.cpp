@@ -195,10 +195,11 @@ void ChooseStepLargeLayout::buildFirstFrame()
         const QWidget *item = _lists.at(tab)->item(built);
         covered += item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
     }
-    _restPending = built < count || _lists.size() > 1;
     // The panel's rows, none shorter than one line, that can reach into its height.
     const int shortestRow = QFontMetrics(TechmapViewKit::textStyle(Qt::black, 14).font()).height() - 1 + StageNavRow::padding;
-    rebuildPanelAndChips(reach / shortestRow + 1);
+    const int rows = reach / shortestRow + 1;
+    _restPending = built < count || _lists.size() > 1 || rows < _builtStages.size();
+    rebuildPanelAndChips(rows);
     // A layout that is not painted (hidden, or wholly covered by its children) still gets the
     // rest of its lists, a little after the first frame would have come.
     if (_restPending)
