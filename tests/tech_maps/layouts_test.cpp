@@ -5,7 +5,9 @@
 
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/styles/text_style_selector.h"
 #include "common/widgets/text/clamped_text.h"
+#include "common/widgets/text/styled_label.h"
 #include "tech_maps/application/stage_navigation.h"
 #include "tech_maps/presentation/choose_step_large_layout.h"
 #include "tech_maps/presentation/choose_step_mobile_layout.h"
@@ -17,6 +19,7 @@
 #include "tech_maps/presentation/stage_indicators_section.h"
 #include "tech_maps/presentation/techmap_header.h"
 #include "tech_maps/presentation/techmap_navigation_bars.h"
+#include "tech_maps/presentation/techmap_view_kit.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -110,6 +113,9 @@ class LayoutsTest : public QObject {
         auto *editor = ControllerRegistry::instance().find<ChooseStepController>();
         _fx->waitFor([editor] { return editor->techmap.value().has_value(); });
         _fx->advance(300ms);
+        // The page slides in on the real clock; a picture taken on the way shows it cut off.
+        if (auto *page = findIn<ChooseStepTechMapPage>(_fx->host))
+            (void)QTest::qWaitFor([page] { return page->pos() == QPoint(0, 0); }); // the test checks where it ended
         widget_helpers::settle();
         return &_fx->host;
     }
@@ -409,6 +415,72 @@ private slots:
         QVERIFY(kinds.yieldText().startsWith(u"18–24.5"_qs));
     }
 
+    // The editor's labels measure their text once and remember the answers; the answers are a
+    // plain label's, for wrapped and one-line texts, alignments, margins and bounds, and follow
+    // a change of the text.
+    void editorLabelsMeasureAsPlainLabels_data()
+    {
+        // The texts of a stage card, and the odd ones.
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a limit's value") << u"2.20-2.80 мСм/см"_qs;
+        QTest::newRow("a group title") << "Indicators and management";
+        QTest::newRow("a description") << u"Keep the climate inside the limits of stage 12; short pulses, 20–30 % drain."_qs;
+        QTest::newRow("one word wider than a row") << "Photosyntheticallyactiveradiationintegral";
+        QTest::newRow("spaces around") << "  Irrigation data  ";
+        QTest::newRow("no text") << "";
+        QTest::newRow("a line break, measured by the label itself") << "Two\nlines";
+    }
+
+    void editorLabelsMeasureAsPlainLabels()
+    {
+        QFETCH(QString, text);
+        struct Shape {
+            bool wrap;
+            Qt::Alignment alignment;
+            QMargins contents;
+            int minimumWidth;
+            int maximumWidth;
+        };
+        const QList<Shape> shapes{{true, Qt::AlignLeft | Qt::AlignVCenter, {}, 0, QWIDGETSIZE_MAX},
+                                  {false, Qt::AlignRight | Qt::AlignVCenter, {}, 0, QWIDGETSIZE_MAX},
+                                  {true, Qt::AlignRight | Qt::AlignVCenter, {}, 0, 220},
+                                  {true, Qt::AlignCenter, {0, 8, 0, 8}, 120, QWIDGETSIZE_MAX},
+                                  {false, Qt::AlignLeft | Qt::AlignBottom, {4, 0, 4, 0}, 0, QWIDGETSIZE_MAX}};
+        const QList<TextStyle> styles{TechmapViewKit::textStyle(Qt::black, 14), TechmapViewKit::textStyle(Qt::black, 16, 400),
+                                      TextStyleSelector::selectTechmapStepPageCardHeaderStyle()};
+        const auto compare = [](const QLabel &measured, const QLabel &plain, const QString &where) {
+            QVERIFY2(measured.sizeHint() == plain.sizeHint(), qPrintable(where + u" size hint"_qs));
+            QVERIFY2(measured.minimumSizeHint() == plain.minimumSizeHint(), qPrintable(where + u" minimum"_qs));
+            for (const int width : {0, 1, 37, 120, 250, 333, 600, 2000})
+                QVERIFY2(measured.heightForWidth(width) == plain.heightForWidth(width),
+                         qPrintable(where + u" height for "_qs + QString::number(width)));
+        };
+        for (const TextStyle &style : styles) {
+            for (qsizetype i = 0; i < shapes.size(); ++i) {
+                const Shape &shape = shapes.at(i);
+                std::unique_ptr<QLabel> measured(TechmapViewKit::label(text, style, shape.wrap));
+                StyledLabel plain(text, style);
+                plain.setWordWrap(shape.wrap);
+                for (QLabel *label : {measured.get(), static_cast<QLabel *>(&plain)}) {
+                    label->setAlignment(shape.alignment);
+                    label->setContentsMargins(shape.contents);
+                    label->setMinimumWidth(shape.minimumWidth);
+                    label->setMaximumWidth(shape.maximumWidth);
+                }
+                const QString where = u"size %1, shape %2:"_qs.arg(style.font().pixelSize()).arg(i);
+                compare(*measured, plain, where);
+                if (QTest::currentTestFailed())
+                    return;
+                // What it remembered goes with the text it measured.
+                measured->setText(text + u" and a few words more"_qs);
+                plain.setText(text + u" and a few words more"_qs);
+                compare(*measured, plain, where + u" changed"_qs);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+    }
+
     void guideBubblePlacement_data()
     {
         QTest::addColumn<QRect>("anchor");
@@ -450,6 +522,7 @@ private slots:
         QFETCH(int, scroll);
         QWidget *host = openPage(size, richMap(published ? QStringLiteral("m1") : QStringLiteral("m2"), published),
                                  published ? SectionNavigation::create : SectionNavigation::update);
+        QCOMPARE(findIn<ChooseStepTechMapPage>(*host)->pos(), QPoint(0, 0));
         if (auto *large = findIn<ChooseStepLargeLayout>(*host); large && tab > 0)
             large->setActiveTab(tab);
         widget_helpers::settle();

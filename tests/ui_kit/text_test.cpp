@@ -6,6 +6,7 @@
 #include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text/middle_ellipsis_text.h"
 #include "common/widgets/text/overflow_tooltip_text.h"
+#include "common/widgets/text/text_bounds.h"
 #include "common/widgets/tooltip/registry_styled_tooltip.h"
 
 #include <QFontInfo>
@@ -96,6 +97,50 @@ private slots:
         const auto fitting = ClampedText::layout("Control unit\nsuccessfully\nconnected", style(), 180, 3);
         QVERIFY(!fitting.exceeded);
         QCOMPARE(fitting.lines, (QStringList{"Control unit", "successfully", "connected"}));
+    }
+
+    // A text's bounds are the rectangles the font's metrics give it, in boxes of every width
+    // (where it wraps, fits on one line, and around the edge between), for one-line and wrapped
+    // texts and every alignment.
+    void textBoundsAreTheMetricsBounds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a word") << "VPD";
+        QTest::newRow("a limit") << u"0.80-1.20 кПа"_qs;
+        QTest::newRow("a sentence")
+            << u"Keep the climate inside the limits of the stage and water in short pulses, 20–30 % drain."_qs;
+        QTest::newRow("a word longer than the box") << "Supercalifragilisticexpialidocious-and-more";
+        QTest::newRow("spaces at both ends") << "  Indicators and management  ";
+        QTest::newRow("spaces before") << "   Irrigation data";
+        QTest::newRow("empty") << "";
+    }
+
+    void textBoundsAreTheMetricsBounds()
+    {
+        QFETCH(QString, text);
+        for (const TextStyle &textStyle : {style(), KitText::style(Qt::black, 20, 400, 1.2)}) {
+            const QFont font = textStyle.font();
+            const TextBounds bounds(text, font);
+            for (const int flags : {0, int(Qt::TextWordWrap), int(Qt::AlignRight | Qt::TextWordWrap),
+                                    int(Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap), int(Qt::AlignVCenter)}) {
+                QVERIFY(TextBounds::serves(text, flags));
+                QList<int> widths{-5, 2000, 16777215};
+                for (int width = 0; width <= 700; ++width)
+                    widths.append(width);
+                for (const int width : widths) {
+                    for (const int height : {0, 2000}) {
+                        const QRect expected = QFontMetrics(font).boundingRect(QRect(0, 0, width, height), flags, text);
+                        QVERIFY2(bounds.boundingRect(width, height, flags) == expected,
+                                 qPrintable(QStringLiteral("size %1, flags %2, box %3 x %4")
+                                                .arg(font.pixelSize()).arg(flags).arg(width).arg(height)));
+                    }
+                }
+            }
+        }
+        // What the painter's formatting changes in the text, or lays out otherwise, is not served.
+        for (const QString &other : {u"two\nlines"_qs, u"a\ttab"_qs, u"&mnemonic"_qs})
+            QVERIFY(!TextBounds::serves(other, 0));
+        QVERIFY(!TextBounds::serves(u"justified"_qs, Qt::AlignJustify));
     }
 
     void formatMessage_data()

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
@@ -37,6 +38,7 @@ constexpr int largeRecipesTab = 2;
 constexpr int largeLightingTab = 3;
 // When the rest of the lists comes at the latest if no frame shows the layout.
 constexpr std::chrono::milliseconds restFallbackDelay{250};
+constexpr int headerTabsGap = 8;
 
 } // namespace
 
@@ -75,9 +77,11 @@ ChooseStepLargeLayout::Frame ChooseStepLargeLayout::frameFor(int windowWidth, in
     return frame;
 }
 
-ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, bool showBackButton, QWidget *parent)
+ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, bool showBackButton,
+                                             std::optional<int> frameHeight, QWidget *parent)
     : QWidget(parent)
     , _controller(&controller)
+    , _frameHeight(frameHeight)
     , _tabs(visibleTechmapTabs(controller.section.value().has_value() && controller.mayEditMap()))
     , _tracker(std::make_unique<StageNavigationTracker>(int(_tabs.size()), releaseAfter))
 {
@@ -87,10 +91,12 @@ ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, b
     column->setSpacing(0);
     _header = new TechmapBigHeader(controller, true, showBackButton);
     column->addWidget(_header);
-    TechmapViewKit::gap(column, 8);
+    TechmapViewKit::gap(column, headerTabsGap);
     _tabsHeader = new TechmapTabsHeader(_tabs, int(ScreenPadding::getScreenPadding()));
     column->addWidget(_tabsHeader);
     _chips = new TechmapChipsBar;
+    // Shown by the frame up to 1000 px; hidden until then, it makes no chips.
+    _chips->hide();
     column->addWidget(_chips);
     _body = new QWidget;
     column->addWidget(_body, 1);
@@ -170,14 +176,17 @@ void ChooseStepLargeLayout::buildFirstFrame()
     if (!takeStages())
         return;
     // Of the active tab, the items that can reach into the list's viewport: measured at the
-    // widest the list can stand in this window and counted up to the window's height (the
-    // screen's before the layout has a window) less the least the header and the tabs above
-    // the list take, they are never fewer than the first frame shows. The rest of that tab and
-    // the other tabs are appended after the first frame.
+    // widest the list can stand in this window and counted up to the height the layout stands
+    // in (its page frame's, else its window's, else the screen's before it has a window) less
+    // the least the header and the tabs above the list take, they are never fewer than the
+    // first frame shows. The rest of that tab and the other tabs are appended after the first
+    // frame.
     const int tab = _activeTab;
     const int count = positionCount(tab);
-    const int height = window() != this ? window()->height() : (screen() ? screen()->availableGeometry().height() : 0);
-    const int reach = height - _header->minimumSizeHint().height() - _tabsHeader->minimumHeight();
+    const int height = _frameHeight ? *_frameHeight
+                                    : window() != this ? window()->height()
+                                                       : (screen() ? screen()->availableGeometry().height() : 0);
+    const int reach = height - _header->minimumSizeHint().height() - headerTabsGap - _tabsHeader->minimumHeight();
     const int width = widestItemWidth(tab);
     fillTab(tab, 0, 0);
     int built = 0;
@@ -186,8 +195,11 @@ void ChooseStepLargeLayout::buildFirstFrame()
         const QWidget *item = _lists.at(tab)->item(built);
         covered += item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
     }
-    _restPending = built < count || _lists.size() > 1;
-    rebuildPanelAndChips();
+    // The panel's rows, none shorter than one line, that can reach into its height.
+    const int shortestRow = QFontMetrics(TechmapViewKit::textStyle(Qt::black, 14).font()).height() - 1 + StageNavRow::padding;
+    const int rows = reach / shortestRow + 1;
+    _restPending = built < count || _lists.size() > 1 || rows < _builtStages.size();
+    rebuildPanelAndChips(rows);
     // A layout that is not painted (hidden, or wholly covered by its children) still gets the
     // rest of its lists, a little after the first frame would have come.
     if (_restPending)
@@ -212,6 +224,10 @@ void ChooseStepLargeLayout::buildRest()
     for (int tab = 0; tab < _lists.size(); ++tab) {
         if (const int count = positionCount(tab); _builtCount.value(tab) < count)
             fillTab(tab, _builtCount.value(tab), count);
+    }
+    if (_controller && _tabs.value(_activeTab).type != TechmapTabType::daytime) {
+        const QList<StageModel> stages = TechmapLists::listedStages(_controller->techmap.value());
+        appendPanelRows(stages, int(stages.size()));
     }
 }
 
@@ -278,24 +294,17 @@ void ChooseStepLargeLayout::fillTab(int tab, int from, int to)
     list->setItems(items);
 }
 
-void ChooseStepLargeLayout::rebuildPanelAndChips()
+void ChooseStepLargeLayout::rebuildPanelAndChips(std::optional<int> rowLimit)
 {
     if (!_controller)
         return;
     const QList<StageModel> stages = TechmapLists::listedStages(_controller->techmap.value());
     const bool lighting = _tabs.value(_activeTab).type == TechmapTabType::daytime;
-    auto *layout = static_cast<QBoxLayout *>(_panelRows->layout());
-    KitLayout::clear(layout);
+    KitLayout::clear(_panelRows->layout());
     _rows.clear();
-    if (!lighting) {
-        for (int i = 0; i < stages.size(); ++i) {
-            auto *row = new StageNavRow(stages.at(i).name, [this, i] { onStageNavTap(i); });
-            row->setSelected(i == _tracker->selected(_activeTab).value());
-            layout->addWidget(row);
-            _rows.append(row);
-        }
-    }
-    layout->addStretch(1);
+    static_cast<QBoxLayout *>(_panelRows->layout())->addStretch(1);
+    if (!lighting)
+        appendPanelRows(stages, int(qMin<qsizetype>(rowLimit.value_or(stages.size()), stages.size())));
     QList<ChipItem> chips;
     if (!lighting) {
         for (int i = 0; i < stages.size(); ++i)
@@ -304,6 +313,18 @@ void ChooseStepLargeLayout::rebuildPanelAndChips()
     _chips->setChips(chips);
     _chips->setSelectedIndex(_tracker->selected(_activeTab).value());
     layOutBody();
+}
+
+void ChooseStepLargeLayout::appendPanelRows(const QList<StageModel> &stages, int to)
+{
+    auto *layout = static_cast<QBoxLayout *>(_panelRows->layout());
+    for (int i = int(_rows.size()); i < to; ++i) {
+        auto *row = new StageNavRow(stages.at(i).name, [this, i] { onStageNavTap(i); });
+        row->setSelected(i == _tracker->selected(_activeTab).value());
+        // Before the stretch that ends the panel.
+        layout->insertWidget(layout->count() - 1, row);
+        _rows.append(row);
+    }
 }
 
 void ChooseStepLargeLayout::layOutBody()

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class ChooseStepController;
 class ClockTimer;
@@ -46,7 +47,9 @@ public:
     };
     static Frame frameFor(int windowWidth, int bodyWidth, bool recipesTab, bool lightingTab);
 
-    ChooseStepLargeLayout(ChooseStepController &controller, bool showBackButton, QWidget *parent = nullptr);
+    // `frameHeight`: the height of the page frame it will stand in, when it is made for one.
+    ChooseStepLargeLayout(ChooseStepController &controller, bool showBackButton, std::optional<int> frameHeight,
+                          QWidget *parent);
     ~ChooseStepLargeLayout() override;
 
     int activeTab() const { return _activeTab; }
@@ -90,7 +93,11 @@ private:
     void fillTab(int tab, int from, int to);
     QWidget *makeItem(int tab, int position);
     int positionCount(int tab) const;
-    void rebuildPanelAndChips();
+    // Builds the stage panel's rows (at most `rowLimit` of them, the rest come with the rest of
+    // the lists) and the chips anew.
+    void rebuildPanelAndChips(std::optional<int> rowLimit = std::nullopt);
+    // Appends the panel's rows up to `to`.
+    void appendPanelRows(const QList<StageModel> &stages, int to);
     void layOutBody();
     void onPositions(int tab);
     void scrollChipsToSelected(int retries = 3);
@@ -98,6 +105,7 @@ private:
     void pollForGuides();
 
     QPointer<ChooseStepController> _controller;
+    std::optional<int> _frameHeight;
     QList<TechmapTabConfig> _tabs;
     std::unique_ptr<StageNavigationTracker> _tracker;
     int _activeTab = 0;

@@ -21,6 +21,9 @@
 
 namespace {
 
+// The page frame's distance from the window's top.
+constexpr double pageTopPadding = 20;
+
 // Grey rounded blocks, shimmered as a whole.
 class SkeletonBlocks final : public QWidget {
 public:
@@ -160,18 +163,23 @@ void TechmapChooseStepLayoutSelection::render()
     }
     const bool backButton = !_ownPage && controller.sectionNavigation() != SectionNavigation::create;
     // Made inside this window, so that it knows how much of its lists the window shows.
-    auto *large = new ChooseStepLargeLayout(controller, backButton, this);
     if (!_ownPage) {
-        show(large);
+        show(new ChooseStepLargeLayout(controller, backButton, std::nullopt, this));
         return;
     }
     QWidget *skipBar = nullptr;
     if (const std::optional<StageModel> initial = controller.initialStage();
         initial && controller.sectionNavigation() == SectionNavigation::create)
         skipBar = makeSkipBar(controller, *initial);
+    // Told the height of the frame it will stand in, the layout builds no more of its lists
+    // than that frame shows.
+    std::optional<int> frameHeight;
+    if (window() != this)
+        frameHeight = int(PageWrapperTechmapPage::frameHeight(window()->height(), pageTopPadding, skipBar));
+    auto *large = new ChooseStepLargeLayout(controller, backButton, frameHeight, this);
     // Also made inside this window, so that it takes the wide presentation at once and moves
     // the layout into its frame once.
-    show(new PageWrapperTechmapPage(large, true, 20, skipBar, this));
+    show(new PageWrapperTechmapPage(large, true, pageTopPadding, skipBar, this));
 }
 
 void TechmapChooseStepLayoutSelection::resizeEvent(QResizeEvent *event)

@@ -144,8 +144,26 @@ void TechmapChipsBar::setChips(const QList<ChipItem> &chips)
 {
     _chips = chips;
     KitLayout::clear(_list->contentLayout());
+    _list->setItems({});
+    _chipsBuilt = false;
+    // The wide editor's bar stays hidden above 1000 px, and the narrow editor's until its tabs
+    // scroll out: neither makes chips nobody sees.
+    if (!isHidden())
+        buildChips();
+}
+
+void TechmapChipsBar::setVisible(bool visible)
+{
+    if (visible && !_chipsBuilt)
+        buildChips();
+    QWidget::setVisible(visible);
+}
+
+void TechmapChipsBar::buildChips()
+{
+    _chipsBuilt = true;
     QList<QWidget *> widgets;
-    for (const ChipItem &chip : chips) {
+    for (const ChipItem &chip : _chips) {
         const int index = chip.index;
         auto *shown = new StageChip(chip.label, [this, index] { emit chipTapped(index); });
         shown->setSelected(index == _selected);
@@ -207,8 +225,17 @@ int StageNavRow::heightForWidth(int width) const
     if (const std::optional<int> known = _measured.find(width))
         return *known;
     const QFontMetrics metrics(TechmapViewKit::textStyle(Qt::black, 14).font());
-    const QRect bound = metrics.boundingRect(QRect(0, 0, qMax(1, width - 15), 1000), Qt::TextWordWrap, _title);
-    return _measured.remember(width, qMin(bound.height(), metrics.lineSpacing() * 2) + 20);
+    return _measured.remember(width, qMin(titleHeight(qMax(1, width - 15)), metrics.lineSpacing() * 2) + padding);
+}
+
+int StageNavRow::titleHeight(int width) const
+{
+    const QFont font = TechmapViewKit::textStyle(Qt::black, 14).font();
+    if (!TextBounds::serves(_title, Qt::TextWordWrap))
+        return QFontMetrics(font).boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, _title).height();
+    if (!_titleBounds)
+        _titleBounds.emplace(_title, font);
+    return _titleBounds->boundingRect(width, 1000, Qt::TextWordWrap).height();
 }
 
 void StageNavRow::paintEvent(QPaintEvent *)
@@ -218,10 +245,10 @@ void StageNavRow::paintEvent(QPaintEvent *)
     const TextStyle style = TechmapViewKit::textStyle(_selected ? QColor(Qt::black) : TechmapViewKit::grey, 14);
     painter.setFont(style.font());
     painter.setPen(style.color);
-    const QRect text = rect().adjusted(15, 10, 0, -10);
+    const QRect text = rect().adjusted(15, padding / 2, 0, -padding / 2);
     const QFontMetrics metrics(style.font());
     QString shown = _title;
-    if (metrics.boundingRect(text, Qt::TextWordWrap, shown).height() > metrics.lineSpacing() * 2)
+    if (titleHeight(text.width()) > metrics.lineSpacing() * 2)
         shown = metrics.elidedText(_title, Qt::ElideRight, text.width() * 2 - 20);
     painter.drawText(text, Qt::TextWordWrap | Qt::AlignVCenter, shown);
 }

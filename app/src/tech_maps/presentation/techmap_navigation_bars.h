@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/text/text_bounds.h"
 #include "tech_maps/application/techmap_tabs.h"
 #include "tech_maps/presentation/techmap_view_kit.h"
 
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class PositionedList;
 
@@ -48,6 +50,7 @@ class TechmapChipsBar : public QWidget {
 public:
     explicit TechmapChipsBar(QWidget *parent = nullptr);
 
+    // A hidden bar makes its chips when it is next shown.
     void setChips(const QList<ChipItem> &chips);
     const QList<ChipItem> &chips() const { return _chips; }
     void setSelectedIndex(int index);
@@ -56,14 +59,18 @@ public:
     // The chip whose index is `index`, in the bar's order; -1 when none.
     int positionOfIndex(int index) const;
     QWidget *chipWidget(int index) const;
+    void setVisible(bool visible) override;
 
 signals:
     // The tapped chip's index (not its place in the bar).
     void chipTapped(int index);
 
 private:
+    void buildChips();
+
     PositionedList *_list;
     QList<ChipItem> _chips;
+    bool _chipsBuilt = false;
     int _selected = -1;
 };
 
@@ -71,6 +78,9 @@ private:
 class StageNavRow : public QWidget {
     Q_OBJECT
 public:
+    // Above and below the title.
+    static constexpr int padding = 20;
+
     StageNavRow(const QString &title, std::function<void()> onTap, QWidget *parent = nullptr);
     void setSelected(bool selected);
     bool isSelected() const { return _selected; }
@@ -83,9 +93,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The wrapped title's height in a box `width` wide.
+    int titleHeight(int width) const;
+
     QString _title;
     std::function<void()> _onTap;
     bool _selected = false;
-    // Its title never changes, so the heights it measured hold.
+    // Its title never changes, so its bounds and the heights it measured hold.
+    mutable std::optional<TextBounds> _titleBounds;
     mutable TechmapViewKit::HeightsByWidth<2> _measured;
 };

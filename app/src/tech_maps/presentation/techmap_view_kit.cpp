@@ -5,6 +5,7 @@
 #include "platform/state/effect.h"
 #include "tech_maps/application/choose_step_controller.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/text/text_bounds.h"
 
 #include <QBoxLayout>
 #include <QFont>
@@ -13,16 +14,19 @@
 #include <QSizePolicy>
 #include <QLayoutItem>
 #include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 namespace {
 
-// A label that remembers what it measured. Nested box layouts ask a label for its height at
-// the same few widths many times in one layout pass, and its size hints again after every
-// move to another parent (which tells it its font changed even when it did not); each answer
-// lays the whole text out again. The answers hold as long as the text, the font and the
-// spacing around the text stay as they were measured.
+// A label that measures its text sparingly. Nested box layouts ask a label for its height at the
+// same few widths many times in one layout pass, and its size hints again after every move to
+// another parent (which tells it its font changed even when it did not); QLabel lays the whole
+// text out anew for each answer, three to five times for the hints alone. This one gives the
+// same answers from its text's bounds (laid out once on one line, again only where it wraps),
+// and remembers them as long as the text, the font and the spacing around the text stay as
+// they were measured.
 class MeasuredLabel final : public StyledLabel {
 public:
     using StyledLabel::StyledLabel;
@@ -44,11 +48,10 @@ public:
         forgetIfChanged();
         if (const std::optional<int> known = _heights.find(width))
             return *known;
-        return _heights.remember(width, StyledLabel::heightForWidth(width));
+        return _heights.remember(width, bounds() ? sizeForWidth(width).height() : StyledLabel::heightForWidth(width));
     }
 
 private:
-
     struct Key {
         QString text;
         QFont font;
@@ -56,33 +59,95 @@ private:
         int margin = 0;
         int indent = 0;
         bool wordWrap = false;
+        Qt::Alignment alignment;
         QSizePolicy policy;
+        QSize minimum;
+        int maximumWidth = 0;
         bool operator==(const Key &) const = default;
     };
 
     void forgetIfChanged() const
     {
-        Key now{text(), font(), contentsMargins(), margin(), indent(), wordWrap(), sizePolicy()};
+        Key now{text(),    font(),        contentsMargins(), margin(),      indent(), wordWrap(),
+                alignment(), sizePolicy(), minimumSize(),     maximumWidth()};
         if (now == _key)
             return;
         _key = std::move(now);
         _heights.clear();
         _hint = QSize();
+        _bounds.reset();
+        _boundsChecked = false;
     }
 
     void measureHints() const
     {
+        // As QLabel: the style may still set the font.
+        ensurePolished();
         forgetIfChanged();
         if (_hint.isValid())
             return;
-        _minimum = StyledLabel::minimumSizeHint();
-        _hint = StyledLabel::sizeHint();
+        if (!bounds()) {
+            _minimum = StyledLabel::minimumSizeHint();
+            _hint = StyledLabel::sizeHint();
+            return;
+        }
+        // QLabel's hints: the preferred size, and the widest word by the height of one line.
+        _hint = sizeForWidth(-1);
+        _minimum = QSize(sizeForWidth(0).width(), qMin(_hint.height(), sizeForWidth(QWIDGETSIZE_MAX).height()));
+    }
+
+    int textFlags() const
+    {
+        // QLabel measures without centring, whose halving would round.
+        return int((alignment() | (wordWrap() ? Qt::TextWordWrap : Qt::Alignment())) & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+    }
+
+    // The text's bounds, or null where QLabel measures in a way it does not follow: no text (it
+    // may not count as a text label), rich or selectable text, a frame or an indent,
+    // right-to-left text, line breaks and tabs.
+    const TextBounds *bounds() const
+    {
+        if (!_boundsChecked) {
+            _boundsChecked = true;
+            const bool plain = !text().isEmpty() && textFormat() == Qt::PlainText
+                               && !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable))
+                               && frameWidth() == 0 && indent() <= 0 && pixmap().isNull() && !text().isRightToLeft();
+            if (plain && TextBounds::serves(text(), textFlags()))
+                _bounds.emplace(text(), font());
+        }
+        return _bounds ? &*_bounds : nullptr;
+    }
+
+    // QLabel's size for a width (-1: its preferred size, a width found for a pleasant shape).
+    QSize sizeForWidth(int width) const
+    {
+        if (minimumWidth() > 0)
+            width = qMax(width, minimumWidth());
+        const QMargins contents = contentsMargins();
+        const QSize around(contents.left() + contents.right(), contents.top() + contents.bottom());
+        const int extra = 2 * margin();
+        const QFontMetrics metrics = fontMetrics();
+        const int flags = textFlags();
+        const bool tryWidth = width < 0 && wordWrap();
+        if (tryWidth)
+            width = qMin(metrics.averageCharWidth() * 80, maximumWidth());
+        else if (width < 0)
+            width = 2000;
+        width -= extra + around.width();
+        QRect box = _bounds->boundingRect(width, 2000, flags);
+        if (tryWidth && box.height() < 4 * metrics.lineSpacing() && box.width() > width / 2)
+            box = _bounds->boundingRect(width / 2, 2000, flags);
+        if (tryWidth && box.height() < 2 * metrics.lineSpacing() && box.width() > width / 4)
+            box = _bounds->boundingRect(width / 4, 2000, flags);
+        return (QSize(box.width() + extra, box.height() + extra) + around).expandedTo(minimumSize());
     }
 
     mutable Key _key;
     mutable TechmapViewKit::HeightsByWidth<4> _heights;
     mutable QSize _hint;
     mutable QSize _minimum;
+    mutable std::optional<TextBounds> _bounds;
+    mutable bool _boundsChecked = false;
 };
 
 } // namespace
