@@ -18,6 +18,8 @@
 #include "inner_page/page/techmap/views/section_card.h"
 #include "platform/overlay/overlay_entry.h"
 #include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/choose_step_mobile_layout.h"
+#include "tech_maps/presentation/choose_step_tech_map_page.h"
 #include "tech_maps/presentation/recipes/stage_recipe_card.h"
 #include "tech_maps/presentation/stage_card.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
@@ -668,11 +670,21 @@ ChooseStepController *FarmWay::openFirstMap(QWidget &window, const QString &area
         }, slow))
         return nullptr;
     QTest::qWait(1000); // the page's slide-in and its first-visit guides
-    // The wide editor lists what is out of view after its first frame.
-    waitUntil([&window] {
-        const QList<ChooseStepLargeLayout *> layouts = window.findChildren<ChooseStepLargeLayout *>();
-        return std::all_of(layouts.begin(), layouts.end(), [](const ChooseStepLargeLayout *layout) { return layout->listsWhole(); });
-    }, slow);
+    // The page shows its layout rather than the loading skeleton (on a busy machine it may come
+    // after the wait above), and the wide editor has listed what it leaves for after its first
+    // frame; the cards it appended show a turn later.
+    const auto layoutShownWhole = [&window] {
+        const QList<TechmapChooseStepLayoutSelection *> pages = window.findChildren<TechmapChooseStepLayoutSelection *>();
+        return std::any_of(pages.begin(), pages.end(), [](const TechmapChooseStepLayoutSelection *page) {
+            if (!page->isVisible())
+                return false;
+            if (const auto *wide = qobject_cast<const ChooseStepLargeLayout *>(page->shown()))
+                return wide->listsWhole();
+            return qobject_cast<const ChooseStepMobileLayout *>(page->shown()) != nullptr;
+        });
+    };
+    if (!waitUntil(layoutShownWhole, slow) || !waitUntilDrawn(window))
+        return nullptr;
     return editor;
 }
 
