@@ -120,38 +120,18 @@ public:
         return field && waitUntil([field] { return field->isVisible(); }, slow) ? field : nullptr;
     }
 
-    // An empty number cell of North Greenhouse's monitoring table, focused; its parameter
-    // and day are kept for held().
-    QLineEdit *emptyMonitoringNumberCell()
+    // An empty cell of the kind in North Greenhouse's monitoring table, clicked open; its
+    // parameter and day are kept for heldMonitoringValue().
+    QLineEdit *emptyMonitoringCell(MonitoringCellKind kind)
     {
-        auto *monitoring = registry().isCreated<MonitoringTableController>() ? registry().find<MonitoringTableController>() : nullptr;
-        if (!monitoring || !shown<MonitoringGrid>(app.window)) {
-            if (!openInnerPage(QStringLiteral("North Greenhouse"), MonitoringTableController::monitoringTabIndex))
-                return nullptr;
-            if (!waitUntil([] { return registry().isCreated<MonitoringTableController>(); }, slow))
-                return nullptr;
-            monitoring = registry().find<MonitoringTableController>();
-        }
-        if (!waitUntil([monitoring] { return !monitoring->isLoading.value() && monitoring->uiState.value() == MonitoringUiState::ready; }, slow))
+        const std::optional<MonitoringCellSpot> spot = firstEmptyMonitoringCell(app.window, northGreenhouse, kind);
+        if (!spot)
             return nullptr;
-        MonitoringGrid *grid = nullptr;
-        if (!waitUntil([&] { return (grid = shown<MonitoringGrid>(app.window)) != nullptr; }, slow))
-            return nullptr;
-        const QList<monitoring_geometry::BodyEntry> &entries = grid->entries();
-        const QList<QDate> days = monitoring->days.value();
-        for (int i = 0; i < entries.size(); ++i) {
-            const MonitoringRow row = monitoring->rows.value().value(entries[i].rowIndex);
-            if (!row.indicator || row.indicator->kind != MonitoringCellKind::number || row.indicator->isAutomatic)
-                continue;
-            for (int day = 0; day < days.size(); ++day) {
-                if (monitoring->getValue(row.key, days[day]) || !grid->focusCell(MonitoringGrid::Cell{i, day}))
-                    continue;
-                _cellKey = row.key;
-                _cellDay = days[day];
-                return grid->editor();
-            }
-        }
-        return nullptr;
+        QTest::mouseClick(spot->grid, Qt::LeftButton, {}, spot->centre);
+        widget_helpers::settle();
+        _cellKey = spot->parameterKey;
+        _cellDay = spot->day;
+        return spot->grid->editor();
     }
 
     // The company settings' name of the farm, read from the backend.
@@ -220,10 +200,14 @@ public:
         return indicator ? ClimateFormat::fieldValue(indicator->dayTarget) : QString();
     }
 
-    QString heldMonitoringValue() const
+    // The cell's value as the table holds it: a number as written, a time in the form the
+    // cell shows (0630 as 06:30).
+    QString heldMonitoringValue(MonitoringCellKind kind) const
     {
         auto *monitoring = registry().find<MonitoringTableController>();
         const std::optional<MonitoringValue> value = monitoring->getValue(_cellKey, _cellDay);
+        if (kind == MonitoringCellKind::time)
+            return MonitoringEditableCell::displayText(kind, value);
         return value ? value->rawValue : QString();
     }
 
@@ -321,12 +305,15 @@ FieldRow settingsLocationRow()
     return {QStringLiteral("settings dialog: growing-area location"), [](Session &session) { return session.settingsLocation(); }};
 }
 
-FieldRow monitoringNumberRow()
+// A monitoring cell saves when it is left; a time is stored as HHMM, so the table's value
+// stands for it.
+FieldRow monitoringCellRow(MonitoringCellKind kind)
 {
-    return {QStringLiteral("monitoring: a number cell"),
-            [](Session &session) { return session.emptyMonitoringNumberCell(); },
-            [](Session &session) { return session.heldMonitoringValue(); },
-            [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }};
+    const bool number = kind == MonitoringCellKind::number;
+    return {number ? QStringLiteral("monitoring: a number cell") : QStringLiteral("monitoring: a time cell"),
+            [kind](Session &session) { return session.emptyMonitoringCell(kind); },
+            [kind](Session &session) { return session.heldMonitoringValue(kind); },
+            [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }, number};
 }
 
 // The day and night targets save by themselves a moment after an edit; the target is a
@@ -471,7 +458,7 @@ FieldRow fieldRow(int field)
     case 0:
         return settingsNameRow();
     case 1:
-        return monitoringNumberRow();
+        return monitoringCellRow(MonitoringCellKind::number);
     case 3:
         return climateDayTargetRow();
     case 4:
@@ -502,6 +489,8 @@ FieldRow fieldRow(int field)
         return recipeEcRow();
     case 17:
         return profilePhoneRow();
+    case 18:
+        return monitoringCellRow(MonitoringCellKind::time);
     default:
         return companyNameRow();
     }
@@ -536,7 +525,7 @@ private slots:
         // map's yield, 8 an air-circulation duration, 9 the settings location, 10 and 11 the
         // text of two tasks, 12 a task template's text, 13 a new area's name in the wizard, 14
         // the registry's grouping name, 15 a monitoring key date, 16 a recipe's EC, 17 a member's
-        // phone in the profile dialog (fieldRow).
+        // phone in the profile dialog, 18 a monitoring time cell (fieldRow).
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
@@ -557,6 +546,12 @@ private slots:
         const QString longNumber = QString(10000, u'9') + u",55"_qs;
         QTest::newRow("monitoring cell: ten thousand digits, kept") << 1 << longNumber << longNumber << true;
         QTest::newRow("monitoring cell: 1,5, kept") << 1 << u"1,5"_qs << u"1,5"_qs << true;
+        // A time cell builds HH:MM from the digits; a paste it would read otherwise without
+        // what it drops (a letter, a sign, a foreign digit) leaves it as it was.
+        QTest::newRow("monitoring time: 06:30 PM, refused") << 18 << u"06:30 PM"_qs << QString() << false;
+        QTest::newRow("monitoring time: Arabic-Indic digits, refused")
+            << 18 << u"\u0660\u0666:\u0663\u0660"_qs << QString() << false;
+        QTest::newRow("monitoring time: 06:30, kept") << 18 << u"06:30"_qs << u"06:30"_qs << true;
         // A target is a decimal field: what it would cut short is refused, a comma is the point.
         QTest::newRow("climate target: 1e309, refused") << 3 << u"1e309"_qs << QString() << false;
         QTest::newRow("climate target: NaN, refused") << 3 << u"NaN"_qs << QString() << false;
@@ -642,6 +637,7 @@ private slots:
         QVERIFY2(editor, "the field was not reached");
         const QString before = editorText(editor);
         const QString heldBefore = row.held ? row.held(*_session) : QString();
+        const int writesBefore = _backend->writesLogged();
 
         pasteOver(_app->window, *editor, pasted);
         QTest::qWait(pastTheAutosave);
@@ -661,11 +657,13 @@ private slots:
                 QCOMPARE(row.held(*_session), heldBefore);
             QVERIFY(!_backend->holdsTextValue(pasted));
         } else if (!sent) {
-            // Refused at the field: it keeps what it had, and nothing of the paste is taken.
+            // Refused at the field: it keeps what it had, and nothing is sent, not even the
+            // value it kept.
             QCOMPARE(showing, before);
             if (row.held)
                 QCOMPARE(row.held(*_session), heldBefore);
             QVERIFY(!_backend->holdsTextValue(pasted));
+            QCOMPARE(_backend->writesLogged() - writesBefore, 0);
         } else {
             QCOMPARE(showing, shown);
             if (row.held)

@@ -244,18 +244,8 @@ QString DemoBackendProcess::codeFor(const QString &email) const
     return code;
 }
 
-int DemoBackendProcess::requestsLogged(const QByteArray &method, const QString &pathPattern) const
+int DemoBackendProcess::countLogged(const std::function<bool(const QByteArray &method, const QString &path)> &counts) const
 {
-    const QStringList pattern = pathPattern.split(u'/');
-    const auto fits = [&pattern](const QString &path) {
-        const QStringList segments = path.split(u'/');
-        if (segments.size() != pattern.size())
-            return false;
-        for (qsizetype i = 0; i < segments.size(); ++i)
-            if (pattern[i] != segments[i] && !(pattern[i] == u"{}" && !segments[i].isEmpty()))
-                return false;
-        return true;
-    };
     QFile log(requestLogPath());
     if (!log.open(QIODevice::ReadOnly))
         return 0;
@@ -263,10 +253,32 @@ int DemoBackendProcess::requestsLogged(const QByteArray &method, const QString &
     // "time METHOD /path?key=* outcome N ms"; the fault orders' own lines name no method.
     for (const QByteArray &line : log.readAll().split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() >= 3 && parts[1] == method && fits(QString::fromUtf8(parts[2]).section(u'?', 0, 0)))
+        if (parts.size() >= 3 && counts(parts[1], QString::fromUtf8(parts[2]).section(u'?', 0, 0)))
             ++count;
     }
     return count;
+}
+
+int DemoBackendProcess::requestsLogged(const QByteArray &method, const QString &pathPattern) const
+{
+    const QStringList pattern = pathPattern.split(u'/');
+    return countLogged([&](const QByteArray &logged, const QString &path) {
+        const QStringList segments = path.split(u'/');
+        if (logged != method || segments.size() != pattern.size())
+            return false;
+        for (qsizetype i = 0; i < segments.size(); ++i)
+            if (pattern[i] != segments[i] && !(pattern[i] == u"{}" && !segments[i].isEmpty()))
+                return false;
+        return true;
+    });
+}
+
+int DemoBackendProcess::writesLogged() const
+{
+    static const QList<QByteArray> writes{"POST", "PUT", "PATCH", "DELETE"};
+    return countLogged([](const QByteArray &method, const QString &path) {
+        return writes.contains(method) && path != u"/auth/api/v1/users/refresh";
+    });
 }
 
 bool DemoBackendProcess::holds(const QString &text) const
@@ -709,28 +721,48 @@ ChangeStepForm *FarmWay::openStageWithDecimalLimit(QWidget &window, const QStrin
     return nullptr;
 }
 
-std::optional<MonitoringCellSpot> FarmWay::firstEmptyMonitoringCell(QWidget &window, const QString &areaName)
+std::optional<MonitoringCellSpot> FarmWay::firstEmptyMonitoringCell(QWidget &window, const QString &areaName,
+                                                                    MonitoringCellKind kind)
 {
-    MonitoringTableController *monitoring = openMonitoringTab(window, areaName);
+    // The area's table already in view is taken as it is: opening the page again loads the
+    // table anew, and that reply can come after the cell was reached and replace the grid.
+    MonitoringGrid *grid = shown<MonitoringGrid>(window);
+    const bool inView = grid && registry().isCreated<InnerGrowingAreaPageController>()
+        && registry().find<InnerGrowingAreaPageController>()->growingAreaId == areaId(areaName);
+    MonitoringTableController *monitoring = inView ? registry().find<MonitoringTableController>()
+                                                   : openMonitoringTab(window, areaName);
     if (!monitoring)
         return std::nullopt;
-    MonitoringGrid *grid = nullptr;
     if (!waitUntil([&] { return (grid = shown<MonitoringGrid>(window)) != nullptr; }, slow))
         return std::nullopt;
     const QList<monitoring_geometry::BodyEntry> &entries = grid->entries();
     const QList<QDate> days = monitoring->days.value();
+    const auto spotOf = [&](const MonitoringGrid::Cell &cell) {
+        const MonitoringRow row = monitoring->rows.value().value(entries[cell.entry].rowIndex);
+        return MonitoringCellSpot{grid, row.key, days[cell.day], grid->cellRect(cell).center().toPoint()};
+    };
+    std::optional<MonitoringGrid::Cell> outOfSight;
     for (int i = 0; i < entries.size(); ++i) {
         const MonitoringRow row = monitoring->rows.value().value(entries[i].rowIndex);
-        if (!row.indicator || row.indicator->kind != MonitoringCellKind::number || row.indicator->isAutomatic)
+        if (!row.indicator || row.indicator->kind != kind || row.indicator->isAutomatic)
             continue;
         for (int day = 0; day < days.size(); ++day) {
             const MonitoringGrid::Cell cell{i, day};
-            const QPoint centre = grid->cellRect(cell).center().toPoint();
-            if (!monitoring->getValue(row.key, days[day]) && grid->isEditable(cell) && grid->visibleRegion().contains(centre))
-                return MonitoringCellSpot{grid, row.key, days[day], centre};
+            if (monitoring->getValue(row.key, days[day]) || !grid->isEditable(cell))
+                continue;
+            if (grid->visibleRegion().contains(grid->cellRect(cell).center().toPoint()))
+                return spotOf(cell);
+            if (!outOfSight)
+                outOfSight = cell;
         }
     }
-    return std::nullopt;
+    if (!outOfSight || !grid->focusCell(*outOfSight))
+        return std::nullopt;
+    widget_helpers::settle();
+    if (QWidget *editor = grid->editor())
+        editor->clearFocus();
+    widget_helpers::settle();
+    return spotOf(*outOfSight);
 }
 
 JournalPageController *FarmWay::openJournal(const QString &areaName)

@@ -34,6 +34,7 @@ class JournalPageController;
 class KitButton;
 class MonitoringGrid;
 class MonitoringTableController;
+enum class MonitoringCellKind;
 class MainMenuController;
 class QLineEdit;
 class QTextEdit;
@@ -98,6 +99,9 @@ public:
     // The requests of the method whose path fits the pattern ("{}": any one segment) that the
     // backend has logged so far.
     int requestsLogged(const QByteArray &method, const QString &pathPattern) const;
+    // The requests that would change what the backend stores (POST, PUT, PATCH, DELETE) it has
+    // logged so far, token refreshes left out.
+    int writesLogged() const;
     // The newest code the backend printed for the address; empty when none yet.
     QString codeFor(const QString &email) const;
     // Whether a record the backend stores holds the text (a name, a note, a number as written).
@@ -121,6 +125,8 @@ signals:
 
 private:
     QString path(const QString &name) const;
+    // The logged requests for which `counts` (method, path without its query) holds.
+    int countLogged(const std::function<bool(const QByteArray &method, const QString &path)> &counts) const;
     // The bodies of the stored records that hold every one of the texts, at most `limit`.
     QStringList bodiesHolding(const QStringList &texts, int limit) const;
 
@@ -250,9 +256,12 @@ public:
     // both sides (a pair with one side only is never sent), whose key `limitKey` takes;
     // nullptr when it did not come.
     ChangeStepForm *openStageWithDecimalLimit(QWidget &window, const QString &areaName, QString &limitKey);
-    // The growing area's monitoring tab, loaded, and its first editable number cell in sight
-    // of a day with no value yet; none when there is no such cell.
-    std::optional<MonitoringCellSpot> firstEmptyMonitoringCell(QWidget &window, const QString &areaName);
+    // The growing area's monitoring tab, loaded, and its first editable cell of the kind on a
+    // day with no value yet, in sight: the first one in sight, else the first one, which the
+    // grid scrolls into sight as it does for a cell the keyboard reaches (nothing is left
+    // focused); none when there is no such cell.
+    std::optional<MonitoringCellSpot> firstEmptyMonitoringCell(QWidget &window, const QString &areaName,
+                                                               MonitoringCellKind kind);
     // The growing area's journal tab with its tasks loaded; nullptr when it did not come.
     JournalPageController *openJournal(const QString &areaName);
     // The side sheet of the detail of the growing area's task whose text begins with

@@ -103,7 +103,8 @@ SaveRow monitoringCellRow()
 {
     SaveRow row{QStringLiteral("monitoring cell"), "POST", monitoringEntryPath, false,
                 [](Session &session) -> Screen {
-                    const std::optional<MonitoringCellSpot> spot = session.firstEmptyMonitoringCell(session.app.window, northGreenhouse);
+                    const std::optional<MonitoringCellSpot> spot =
+                        session.firstEmptyMonitoringCell(session.app.window, northGreenhouse, MonitoringCellKind::number);
                     if (!spot)
                         return {};
                     auto *monitoring = registry().find<MonitoringTableController>();

@@ -294,7 +294,8 @@ QList<FieldRow> fieldRows()
         {QStringLiteral("monitoring: a number cell"), false,
          [](Session &session) -> QWidget * {
              // The cell clicked as a person clicks it: its editor opens over it.
-             const std::optional<MonitoringCellSpot> spot = session.firstEmptyMonitoringCell(session.app.window, QStringLiteral("North Greenhouse"));
+             const std::optional<MonitoringCellSpot> spot = session.firstEmptyMonitoringCell(
+                 session.app.window, QStringLiteral("North Greenhouse"), MonitoringCellKind::number);
              if (!spot)
                  return nullptr;
              QTest::mouseClick(spot->grid, Qt::LeftButton, {}, spot->centre);

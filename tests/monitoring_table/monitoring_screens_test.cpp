@@ -28,6 +28,7 @@
 #include "platform/translations/translations.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoroFuture>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -166,6 +167,17 @@ private:
         QApplication::setActiveWindow(window.get());
         widget_helpers::settle();
         return window;
+    }
+
+    // The tab as the inner page shows it, in a window of its own, its table ready.
+    std::unique_ptr<MonitoringTableLayout> showTab(QSize size = QSize(1280, 800))
+    {
+        _inner->isIndicatorsLoading = false;
+        auto layout = std::make_unique<MonitoringTableLayout>(*_monitoring, *_inner);
+        widget_helpers::showOffscreen(*layout, size);
+        QApplication::setActiveWindow(layout.get());
+        widget_helpers::settle();
+        return layout;
     }
 
     static int entryOf(const MonitoringGrid &grid, const QString &key)
@@ -464,12 +476,8 @@ private slots:
     void aPressBesideTheCellsLeavesTheEditedCell()
     {
         startWithWeek({leafLength, leafWidth});
-        _inner->isIndicatorsLoading = false;
-        MonitoringTableLayout layout(*_monitoring, *_inner);
-        widget_helpers::showOffscreen(layout, QSize(1280, 800));
-        QApplication::setActiveWindow(&layout);
-        widget_helpers::settle();
-        MonitoringGrid *grid = layout.ready()->grid();
+        const auto layout = showTab();
+        MonitoringGrid *grid = layout->ready()->grid();
         const int length = entryOf(*grid, leafLength);
         QVERIFY(grid->focusCell({length, 1}));
         widget_helpers::settle();
@@ -513,6 +521,45 @@ private slots:
         QCOMPARE(backend().requestsTo("POST", valuePath(u"irrigation_start_time_hh_mm"_qs, u"2025-03-03"_qs)).size(), 0);
         QCOMPARE(_monitoring->getValue(leafLength, monday)->rawValue, u"12.34"_qs);
         QCOMPARE(grid->cellText({length, 1}), u"12.3"_qs);
+    }
+
+    // A pasted time the cell would read otherwise without what it drops ("06:30 PM" as 06:30,
+    // "-01:00" as 01:00) leaves the cell as it was, and leaving it sends nothing; a time that
+    // only loses its blanks is taken.
+    void aPastedTimeThatWouldReadOtherwiseIsRefused()
+    {
+        const QString irrigation = QStringLiteral("irrigation_start_time_hh_mm");
+        startWithWeek({irrigation}, {{irrigation, QJsonArray{entry("2025-03-03", "0700")}}});
+        const auto layout = showTab();
+        MonitoringGrid *grid = layout->ready()->grid();
+        const int start = entryOf(*grid, irrigation);
+        const auto pasteInto = [&](MonitoringGrid::Cell cell, const QString &text) {
+            QVERIFY(grid->focusCell(cell));
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(grid->editor(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(grid->editor(), Qt::Key_V, Qt::ControlModifier);
+            widget_helpers::settle();
+        };
+        pasteInto({start, 1}, u"-01:00"_qs);
+        QCOMPARE(grid->editor()->text(), QString());
+        pasteInto({start, 2}, u"\u0660\u0666:\u0663\u0660"_qs);
+        QCOMPARE(grid->editor()->text(), QString());
+        pasteInto({start, 0}, u"06:30 PM"_qs);
+        QCOMPARE(grid->editor()->text(), u"07:00"_qs);
+        widget_helpers::grabPng(*layout, u"monitoring-time-cell-refused-paste-1280x800"_qs);
+        grid->editor()->clearFocus();
+        QTest::qWait(100);
+        for (const int day : {0, 1, 2})
+            QCOMPARE(backend().requestsTo("POST", valuePath(irrigation, monitoringDateText(monday.addDays(day)))).size(), 0);
+        QCOMPARE(grid->cellText({start, 0}), u"07:00"_qs);
+
+        const QString tuesday = valuePath(irrigation, u"2025-03-04"_qs);
+        backend().on("POST", tuesday, FakeReply::json(200, table(u"2025-03-03"_qs, u"2025-03-10"_qs, {irrigation})));
+        pasteInto({start, 1}, u" 06:30 "_qs);
+        QCOMPARE(grid->editor()->text(), u"06:30"_qs);
+        grid->editor()->clearFocus();
+        QTRY_COMPARE(backend().requestsTo("POST", tuesday).size(), 1);
+        QCOMPARE(backend().requestsTo("POST", tuesday).first().json().toObject().value(u"value").toString(), u"0630"_qs);
     }
 
     // As a person types: a value in one cell, an arrow on (the cell's save goes out), typing

@@ -373,6 +373,20 @@ private slots:
         typed("range fifth digit without dash", "range", "08:00", "08:001", "08:00", 5);
         typed("range second dash refused", "range", "08:00-20:00", "08:00-20:00-", "08:00-20:00", 11);
         typed("range pasted digits", "range", "", "08002000", "08:00-20:00", 11);
+        // What a time cell would drop from a paste must not change the time: a letter, a sign
+        // or a foreign digit refuses the paste; blanks and points are only separators.
+        typed("time pasted 06:30 PM refused", "time", "", "06:30 PM", "", 0);
+        typed("time pasted over a time, refused", "time", "07:00", "06:30 pm", "07:00", 5);
+        typed("time pasted -01:00 refused", "time", "", "-01:00", "", 0);
+        typed("time pasted Arabic-Indic digits refused", "time", "", u"\u0660\u0666:\u0663\u0660"_qs, "", 0);
+        typed("time pasted 08.30", "time", "", "08.30", "08:30", 5);
+        typed("time pasted with blanks", "time", "", " 06:30 ", "06:30", 5);
+        typed("time letter typed refused", "time", "08:3", "08:3a", "08:3", 4);
+        typed("range pasted with hours in words refused", "range", "", "08:00-20:00 h", "", 0);
+        typed("range pasted full-width digits refused", "range", "", u"\uFF10\uFF18:00-20:00"_qs, "", 0);
+        typed("range pasted with blanks", "range", "", "08:00 - 20:00", "08:00-20:00", 11);
+        // A stored text that is no time yet ("sunrise") still edits, so it can be emptied.
+        typed("time over a stored word", "time", "sunrise", "sunris", "", 0);
         typed("date letters vanish", "date", "", "ab12cd", "12", 2);
         typed("date dots", "date", "120", "1203", "12.03", 5);
         typed("date complete", "date", "12.03.202", "12.03.2024", "12.03.2024", 10);

@@ -206,7 +206,12 @@ private slots:
         QTest::newRow("unary after operator") << "2 * -3" << -6.0;
         QTest::newRow("binary then unary") << "2 - -3" << 5.0;
         QTest::newRow("negated group") << "-(-3)" << 3.0;
-        QTest::newRow("double unary minus") << "--3" << 3.0;
+        // Two signs in a row are malformed, as is any formula outside the grammar; a part
+        // that fails gives way to the next alternative.
+        QTest::newRow("double unary minus") << "--3" << none;
+        QTest::newRow("double unary minus, spaced") << "- -a" << none;
+        QTest::newRow("double unary minus after an operator") << "2 + --3" << none;
+        QTest::newRow("double unary minus, next alternative") << "--a || b" << 3.0;
         QTest::newRow("unary binds tighter") << "-a * b" << -6.0;
         QTest::newRow("decimal comma") << "1,5 * 2" << none;
         QTest::newRow("division by zero") << "a / 0" << none;

@@ -17,6 +17,7 @@
 #include "tech_maps/presentation/editor_slots.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -28,6 +29,7 @@ namespace recipe_views_test {
 
 using namespace techmap_json;
 using Cell = CellGrid::Cell;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -256,6 +258,65 @@ private slots:
         QVERIFY(again->hasFocus());
         QCOMPARE(again->text(), QStringLiteral("2."));
         QCOMPARE(card->blocks().first()->tanks()->tables().size(), 3);
+    }
+
+    // An edit the fields refuse, or one that leaves the recipe as it was, sends no save: a
+    // pasted "1e309" or "NaN" over the EC, a "0" typed after 1.8, a refused paste into the
+    // litres, the dilution or an element cell that is then left. A real change still goes.
+    void anEditThatChangesNothingSendsNothing()
+    {
+        ChooseStepController *editor = _fx->openEditorOn(mapWithTanks());
+        const StageModel stage = editor->techmap.value()->stages->at(1);
+        const QString putPath = QStringLiteral("/farm/api/v1/solutions/r1");
+        backend().on("PUT", putPath, [](const RecordedRequest &request) {
+            QJsonObject reply = request.json().toObject();
+            reply.insert(QStringLiteral("id"), QStringLiteral("r1"));
+            return FakeReply::json(200, reply);
+        });
+        auto *card = new StageRecipeCard(*editor, stage, &_fx->host);
+        card->setGeometry(0, 0, 1200, 780);
+        card->show();
+        _fx->host.activateWindow();
+        (void)QTest::qWaitForWindowActive(&_fx->host);
+        RecipeBlock *block = card->blocks().first();
+        const auto field = [block](const QString &end) {
+            for (QLineEdit *line : block->findChildren<QLineEdit *>())
+                if (line->objectName().endsWith(end))
+                    return line;
+            return static_cast<QLineEdit *>(nullptr);
+        };
+        QLineEdit *litres = field(QStringLiteral("::tanks.stockLiters"));
+        QLineEdit *dilution = field(QStringLiteral("::tanks.dilution"));
+        QLineEdit *element = block->macroTable()->cell(1, 1);
+        QVERIFY(litres && dilution && element);
+        const auto pasteInto = [](QLineEdit *line, const QString &text) {
+            line->setFocus();
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        };
+        pasteInto(block->ecField(), QStringLiteral("1e309"));
+        pasteInto(block->ecField(), QStringLiteral("NaN"));
+        QCOMPARE(block->ecField()->text(), QStringLiteral("1.8"));
+        block->ecField()->end(false);
+        QTest::keyClicks(block->ecField(), QStringLiteral("0"));
+        QCOMPARE(block->ecField()->text(), QStringLiteral("1.80"));
+        pasteInto(litres, QStringLiteral("1e309"));
+        pasteInto(dilution, QStringLiteral("1e3:100"));
+        pasteInto(element, QStringLiteral("-5"));
+        QCOMPARE(element->text(), QString());
+        press(element, Qt::Key_Left); // leaving the cell commits it
+        _fx->advance(RecipeStore::saveDelay + 200ms);
+        QVERIFY(!editor->recipes().isSavePending(stage.id, QStringLiteral("r1")));
+        QTest::qWait(50);
+        QCOMPARE(backend().requestsTo("PUT", putPath).size(), 0);
+
+        block->ecField()->setFocus();
+        block->ecField()->selectAll();
+        QTest::keyClicks(block->ecField(), QStringLiteral("2.1"));
+        _fx->advance(RecipeStore::saveDelay + 200ms);
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", putPath).size() == 1; }));
+        QCOMPARE(backend().requestsTo("PUT", putPath).first().json().toObject().value(u"ec").toDouble(), 2.1);
     }
 
     // A recipe just added scrolls its block into view, once: wide with its top at 12 % of the

@@ -245,7 +245,9 @@ void seedMonitoringTables(DemoStore &store, const QList<QJsonObject> &sections, 
             put("co2_concentration_average_ppm", QString::number(std::lround(seededValue(640, 90, index, phase + 1))));
             put("daylight_period_hh_mm_hh_mm", QStringLiteral("0630-2030"));
             put("irrigation_start_time_hh_mm", QStringLiteral("0700"));
-            put("irrigation_end_time_hh_mm", QStringLiteral("1900"));
+            // Today's irrigation has not ended yet.
+            if (back > 0)
+                put("irrigation_end_time_hh_mm", QStringLiteral("1900"));
             put("solution_ec_average_mscm_cm", oneDecimal(seededValue(2.6, 0.3, index, phase + 3)));
             put("daily_yield_kg_per_m2", oneDecimal(std::max(0.0, seededValue(1.4, 0.6, index, phase))));
             if (day.dayOfWeek() == 1) {

@@ -34,6 +34,18 @@ bool dropsPartOfANumber(QStringView dropped)
     });
 }
 
+bool filterDropsPartOfANumber(const QString &oldText, const QString &newText, bool (*keeps)(QChar))
+{
+    if (!std::all_of(oldText.begin(), oldText.end(), keeps))
+        return false;
+    QString dropped;
+    for (const QChar c : newText) {
+        if (!keeps(c))
+            dropped.append(c);
+    }
+    return dropsPartOfANumber(dropped);
+}
+
 TextEditingValue TextEditingValue::withCaret(const QString &text, int caret)
 {
     const int at = caret < 0 ? int(text.size()) : caret;
@@ -75,24 +87,20 @@ TextEditingValue DecimalTextInputFormatter::formatEditUpdate(const TextEditingVa
 TextEditingValue CharacterFilterFormatter::formatEditUpdate(const TextEditingValue &oldValue,
                                                             const TextEditingValue &newValue) const
 {
-    const bool oldIsClean = std::all_of(oldValue.text.begin(), oldValue.text.end(), _allowed);
+    if (std::all_of(newValue.text.begin(), newValue.text.end(), _allowed))
+        return newValue;
+    if (filterDropsPartOfANumber(oldValue.text, newValue.text, _allowed))
+        return oldValue;
     QString kept;
-    QString dropped;
     int caret = 0;
     for (qsizetype i = 0; i < newValue.text.size(); ++i) {
         const QChar c = newValue.text.at(i);
-        if (!_allowed(c)) {
-            dropped.append(c);
+        if (!_allowed(c))
             continue;
-        }
         kept.append(c);
         if (i < newValue.caret())
             ++caret;
     }
-    if (dropped.isEmpty())
-        return newValue;
-    if (oldIsClean && dropsPartOfANumber(dropped))
-        return oldValue;
     return TextEditingValue::withCaret(kept, caret);
 }
 
@@ -148,8 +156,7 @@ TextEditingValue TimeInputFormatter::formatEditUpdate(const TextEditingValue &ol
     // Pasted "06:30 PM", "-01:00" or "٠٦:٣٠" would be another time, or none, without what the
     // field drops: such an edit is refused while the field holds a time (typed alone, a letter
     // leaves the field as it was, as if dropped).
-    const QString dropped = QString(newValue.text).removeIf([](QChar c) { return isTimeCharacter(c); });
-    if (dropsPartOfANumber(dropped) && std::all_of(oldValue.text.begin(), oldValue.text.end(), isTimeCharacter))
+    if (filterDropsPartOfANumber(oldValue.text, newValue.text, isTimeCharacter))
         return oldValue;
     const QString cleaned = _sanitize(newValue.text);
     const QString digits = QString(cleaned).remove(u':');

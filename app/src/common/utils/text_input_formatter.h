@@ -41,6 +41,12 @@ public:
 // field the screen filled with something else still filters, so it can be emptied.
 bool dropsPartOfANumber(QStringView dropped);
 
+// Whether a filter that keeps only the characters `keeps` takes would, on the edit from
+// `oldText` to `newText`, drop part of a number (dropsPartOfANumber) from a field that holds
+// only such characters: the filters refuse that edit. A field the screen filled with
+// something else still filters, so it can be emptied.
+bool filterDropsPartOfANumber(const QString &oldText, const QString &newText, bool (*keeps)(QChar));
+
 // Keeps the leading part of the text made of digits, at most one point and digits; decimal
 // fields run it after CommaTextInputFormatter, so "1,5" becomes "1.5". An edit of a field
 // that holds such a number is refused instead when the part it would cut holds a letter or a

@@ -113,12 +113,12 @@ std::optional<QStringList> toRpn(const QStringList &tokens)
             QString op = token;
             if (op == u"-" && (previous.isEmpty() || previous == u"(" || isOperator(previous)))
                 op = unaryMinus;
-            // Binary operators associate to the left; unary minus to the right, so that a
-            // second sign waits for its operand instead of taking the first one's (--3 is 3).
-            const bool rightAssociative = op == unaryMinus;
-            while (!stack.isEmpty() && isOperator(stack.last())
-                   && (rightAssociative ? precedence(stack.last()) > precedence(op)
-                                        : precedence(stack.last()) >= precedence(op)))
+            // Two signs in a row are outside the language: "--3" is malformed, and "2 + --3"
+            // is not read as (-2) + (-3) ("-(-3)" is the way to write it).
+            if (op == unaryMinus && previous == unaryMinus)
+                return std::nullopt;
+            // Every operator associates to the left.
+            while (!stack.isEmpty() && isOperator(stack.last()) && precedence(stack.last()) >= precedence(op))
                 output.append(stack.takeLast());
             stack.append(op);
             previous = op;

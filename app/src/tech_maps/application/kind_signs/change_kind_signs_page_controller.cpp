@@ -139,9 +139,8 @@ QString ChangeKindSignsPageController::filterInput(const QString &previous, cons
     if (kept.count(u'.') > 1)
         return previous;
     // A letter or a sign dropped from a pasted "1e309" or "-2" would leave another number.
-    QString dropped = typed;
-    dropped.remove(QRegularExpression(QStringLiteral("[0-9.,]")));
-    if (keep(previous) == previous && dropsPartOfANumber(dropped))
+    const auto decimalCharacter = [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u','; };
+    if (filterDropsPartOfANumber(previous, typed, decimalCharacter))
         return previous;
     return kept;
 }

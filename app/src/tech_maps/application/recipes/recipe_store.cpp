@@ -152,16 +152,20 @@ bool RecipeStore::consumePendingRecipeReveal(const QString &recipeId, const QStr
     return true;
 }
 
-void RecipeStore::updateRecipeById(const QString &stageId, const QString &recipeId, const Transform &transform)
+bool RecipeStore::updateRecipeById(const QString &stageId, const QString &recipeId, const Transform &transform)
 {
     QList<SolutionModel> list = recipesForStage(stageId);
     for (SolutionModel &candidate : list) {
-        if (candidate.id == recipeId) {
-            transform(candidate);
-            _setRecipes(stageId, list);
-            return;
-        }
+        if (candidate.id != recipeId)
+            continue;
+        const SolutionModel before = candidate;
+        transform(candidate);
+        if (candidate == before)
+            return false;
+        _setRecipes(stageId, list);
+        return true;
     }
+    return false;
 }
 
 void RecipeStore::_edited(const QString &stageId, const QString &recipeId)
@@ -170,27 +174,34 @@ void RecipeStore::_edited(const QString &stageId, const QString &recipeId)
     _scheduleSave(stageId, recipeId);
 }
 
+bool RecipeStore::_edit(const QString &stageId, const QString &recipeId, const Transform &transform)
+{
+    if (!updateRecipeById(stageId, recipeId, transform))
+        return false;
+    _edited(stageId, recipeId);
+    return true;
+}
+
 void RecipeStore::updateRecipeMeta(const QString &stageId, const QString &recipeId, const QString &key, const QString &text)
 {
     const double value = RecipeRules::parseNumber(text).value_or(0.0);
-    updateRecipeById(stageId, recipeId, [&key, value](SolutionModel &r) {
+    _edit(stageId, recipeId, [&key, value](SolutionModel &r) {
         if (key == QLatin1String("solution_ec"))
             r.ec = value;
         else if (key == QLatin1String("solution_ph"))
             r.ph = value;
     });
-    _edited(stageId, recipeId);
 }
 
 void RecipeStore::updateHco3Total(const QString &stageId, const QString &recipeId, const QString &text)
 {
-    _manualHco3.insert(recipeKey(stageId, recipeId));
     const double value = RecipeRules::parseNumber(text).value_or(0.0);
-    updateRecipeById(stageId, recipeId, [value](SolutionModel &r) {
+    const bool changed = _edit(stageId, recipeId, [value](SolutionModel &r) {
         r.hco3Total = value;
         r.totalComponents.insert(QStringLiteral("hco3"), value);
     });
-    _edited(stageId, recipeId);
+    if (changed)
+        _manualHco3.insert(recipeKey(stageId, recipeId));
 }
 
 void RecipeStore::updateWaterValue(const QString &stageId, const QString &recipeId, const QString &elementKey,
@@ -198,27 +209,27 @@ void RecipeStore::updateWaterValue(const QString &stageId, const QString &recipe
 {
     if (!canEditWaterAnalysis())
         return;
-    _manualHco3.remove(recipeKey(stageId, recipeId));
     const double value = RecipeRules::parseNumber(text).value_or(0.0);
-    updateRecipeById(stageId, recipeId, [&elementKey, value](SolutionModel &r) {
+    const bool changed = _edit(stageId, recipeId, [&elementKey, value](SolutionModel &r) {
         r.waterAnalysis.insert(elementKey, value);
         r.waterAnalysis = SolutionKeys::normalize(r.waterAnalysis);
         updateTotals(r);
     });
-    _edited(stageId, recipeId);
+    if (changed)
+        _manualHco3.remove(recipeKey(stageId, recipeId));
 }
 
 void RecipeStore::updateSolutionValue(const QString &stageId, const QString &recipeId, const QString &elementKey,
                                       const QString &text)
 {
-    _manualHco3.remove(recipeKey(stageId, recipeId));
     const double value = RecipeRules::parseNumber(text).value_or(0.0);
-    updateRecipeById(stageId, recipeId, [&elementKey, value](SolutionModel &r) {
+    const bool changed = _edit(stageId, recipeId, [&elementKey, value](SolutionModel &r) {
         r.components.insert(elementKey, value);
         r.components = SolutionKeys::normalize(r.components);
         updateTotals(r);
     });
-    _edited(stageId, recipeId);
+    if (changed)
+        _manualHco3.remove(recipeKey(stageId, recipeId));
 }
 
 void RecipeStore::_deleteLocally(const QString &stageId, const QString &recipeId)
@@ -274,9 +285,11 @@ void RecipeStore::_updateTank(const QString &stageId, const QString &recipeId, c
     if (!changed)
         return;
     tanks.removeIf([](const SolutionTankModel &t) { return t.items.isEmpty(); });
-    updateRecipeById(stageId, recipeId, [&tanks](SolutionModel &r) { r.tanks = RecipeRules::renumberTanks(tanks); });
+    const Transform replaceTanks = [&tanks](SolutionModel &r) { r.tanks = RecipeRules::renumberTanks(tanks); };
     if (scheduleSave)
-        _edited(stageId, recipeId);
+        _edit(stageId, recipeId, replaceTanks);
+    else
+        updateRecipeById(stageId, recipeId, replaceTanks);
 }
 
 void RecipeStore::addTankItem(const QString &stageId, const QString &recipeId, const QString &tankId)
@@ -320,16 +333,15 @@ void RecipeStore::updateTankItemName(const QString &stageId, const QString &reci
 void RecipeStore::updateDilution(const QString &stageId, const QString &recipeId, const QString &text)
 {
     const QString trimmed = text.trimmed();
-    updateRecipeById(stageId, recipeId, [&trimmed](SolutionModel &r) { r.dilution = trimmed; });
-    if (trimmed.isEmpty() || RecipeRules::isValidDilution(trimmed))
+    const bool changed = updateRecipeById(stageId, recipeId, [&trimmed](SolutionModel &r) { r.dilution = trimmed; });
+    if (changed && (trimmed.isEmpty() || RecipeRules::isValidDilution(trimmed)))
         _edited(stageId, recipeId);
 }
 
 void RecipeStore::updateStockLiters(const QString &stageId, const QString &recipeId, const QString &text)
 {
     const double litres = RecipeRules::parseNumber(text).value_or(0.0);
-    updateRecipeById(stageId, recipeId, [litres](SolutionModel &r) { r.volume = litres; });
-    _edited(stageId, recipeId);
+    _edit(stageId, recipeId, [litres](SolutionModel &r) { r.volume = litres; });
 }
 
 // --- backend ---

@@ -66,7 +66,9 @@ public:
     void addRecipeAndReveal(const QString &stageId);
     // True once for the recipe just added by addRecipeAndReveal.
     bool consumePendingRecipeReveal(const QString &recipeId, const QString &stageId);
-    void updateRecipeById(const QString &stageId, const QString &recipeId, const Transform &transform);
+    // Replaces the recipe by the changed copy; false, with nothing replaced, when the change
+    // leaves the recipe as it was.
+    bool updateRecipeById(const QString &stageId, const QString &recipeId, const Transform &transform);
     // "solution_ec" or "solution_ph".
     void updateRecipeMeta(const QString &stageId, const QString &recipeId, const QString &key, const QString &text);
     void updateHco3Total(const QString &stageId, const QString &recipeId, const QString &text);
@@ -118,6 +120,10 @@ private:
     bool _alive() const { return !_closed; }
     void _setRecipes(const QString &stageId, const QList<SolutionModel> &list);
     void _edited(const QString &stageId, const QString &recipeId);
+    // A grower's edit: the recipe changed by it is saved after the pause; one it leaves as it
+    // was (a refused paste, "1." typed over 1, a cell left unchanged) sends nothing. True when
+    // the recipe changed.
+    bool _edit(const QString &stageId, const QString &recipeId, const Transform &transform);
     void _scheduleSave(const QString &stageId, const QString &recipeId);
     void _saveNow(const QString &stageId, const QString &recipeId);
     QCoro::Task<> _save(QString stageId, QString recipeId);

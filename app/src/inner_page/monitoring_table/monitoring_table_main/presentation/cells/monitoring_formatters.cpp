@@ -45,6 +45,16 @@ QString keepTimeChars(const QString &text, QStringView allowed)
     return result;
 }
 
+bool isTimeCharacter(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == u':';
+}
+
+bool isTimeRangeCharacter(QChar c)
+{
+    return isTimeCharacter(c) || c == u'-';
+}
+
 QString timeDigitsOf(const QString &text)
 {
     return keepTimeChars(text, u"");
@@ -295,8 +305,13 @@ const MonitoringTimeInputFormatter &MonitoringTimeInputFormatter::timeRange()
 TextEditingValue MonitoringTimeInputFormatter::formatEditUpdate(const TextEditingValue &oldValue,
                                                                 const TextEditingValue &newValue) const
 {
-    return _kind == MonitoringTimeInputKind::timeRange ? formatRangeEdit(oldValue, newValue)
-                                                       : formatSingleTimeEdit(oldValue, newValue);
+    // "06:30 PM", "-01:00" or "٠٦:٣٠" pasted would be another time, or none, without what the
+    // cell drops: such an edit is refused (typed alone, a letter leaves the cell as it was,
+    // as if dropped).
+    const bool range = _kind == MonitoringTimeInputKind::timeRange;
+    if (filterDropsPartOfANumber(oldValue.text, newValue.text, range ? isTimeRangeCharacter : isTimeCharacter))
+        return oldValue;
+    return range ? formatRangeEdit(oldValue, newValue) : formatSingleTimeEdit(oldValue, newValue);
 }
 
 bool MonitoringTimeInputFormatter::isSubmitReady(const QString &text) const

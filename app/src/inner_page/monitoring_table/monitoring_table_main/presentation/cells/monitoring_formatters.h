@@ -30,7 +30,8 @@ private:
 enum class MonitoringTimeInputKind { time, timeRange };
 
 // Turns typed digits into HH:MM (or HH:MM-HH:MM) as the user types, keeping the caret
-// where the user expects it.
+// where the user expects it. Blanks and points are dropped; an edit that would drop a letter,
+// a sign or a foreign digit is refused (see filterDropsPartOfANumber).
 class MonitoringTimeInputFormatter final : public TextInputFormatter {
 public:
     explicit MonitoringTimeInputFormatter(MonitoringTimeInputKind kind) : _kind(kind) {}
