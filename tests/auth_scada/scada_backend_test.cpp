@@ -272,7 +272,8 @@ void ScadaBackendTest::replies_data()
     addReplyRow(create, "403 once", {reply(403, "{}")}, "ForbiddenAccess", 1, 1);
     addReplyRow(create, "404 three times", {reply(404, "{}")}, "ServerError Не удалось создать блок управления", 3, 0, 24);
     addReplyRow(create, "a list", {reply(201, "[]")}, "InvalidResponse");
-    addReplyRow(create, "500 three times", {FakeReply::empty(500)}, "ServerError Не удалось создать блок управления", 3, 0, 24);
+    // A failing server may have registered the unit before it failed: not sent again.
+    addReplyRow(create, "500 once", {FakeReply::empty(500)}, "ServerError Не удалось создать блок управления", 1, 0, 0);
 
     const char *list = "listControlUnits";
     addReplyRow(list, "units", {reply(200, R"([{"mac": "m1"}, {"mac": "m2"}])")}, "Success m1,m2");
@@ -373,7 +374,8 @@ void ScadaBackendTest::replies_data()
     addReplyRow(input, "403", {reply(403, R"({"non_field_errors": ["not yours"]})")}, "IndicatorInputServerError not yours");
     addReplyRow(input, "404", {FakeReply::empty(404)}, "IndicatorInputServerError Ошибка сервера");
     addReplyRow(input, "502 once", {FakeReply::empty(502)}, "IndicatorInputServerError Exception: Invalid status code: 502");
-    addReplyRow(input, "503 three times", {FakeReply::empty(503)}, "IndicatorInputNetworkError Проблема с соединением", 3, 0, 12);
+    // A failing server may have stored the value before it failed: not sent again.
+    addReplyRow(input, "503 once", {FakeReply::empty(503)}, "IndicatorInputNetworkError Проблема с соединением", 1, 0, 0);
 
     // The daily forecast: every failure is repeated (waits of 4 s and 8 s).
     const char *days = "retrieveDailyForecast";

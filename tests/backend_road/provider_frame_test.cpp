@@ -176,17 +176,61 @@ private slots:
         QFETCH(QList<FakeReply>, replies);
         QFETCH(QString, expected);
         QFETCH(int, requests);
-        // An operation that reads its body from the bytes answers every case alike.
+        // An operation that reads its body from the bytes answers every case alike. A PUT may
+        // go again after any failure (a POST: postsGoAgainOnlyWhereNothingWasDone).
         for (const bool fromBytes : {false, true}) {
-            _fixture->backend.on("POST", path, replies);
-            const qsizetype sentBefore = _fixture->backend.requestsTo("POST", path).size();
-            const ProviderOperation operation{.name = "frame", .method = "POST", .rule = rule, .statusCheck = check,
+            _fixture->backend.on("PUT", path, replies);
+            const qsizetype sentBefore = _fixture->backend.requestsTo("PUT", path).size();
+            const ProviderOperation operation{.name = "frame", .method = "PUT", .rule = rule, .statusCheck = check,
                                               .body = body, .conversion = conversion, .bodyFromBytes = fromBytes};
 
             const ProviderReply reply = runTask(provider().perform(operation, frameRequest()));
             QCOMPARE(summary(reply), expected);
-            QCOMPARE(_fixture->backend.requestsTo("POST", path).size() - sentBefore, requests);
+            QCOMPARE(_fixture->backend.requestsTo("PUT", path).size() - sentBefore, requests);
         }
+    }
+
+    // A POST makes something each time the backend handles it, so the retrying conversions
+    // send it again only where the backend answered that it refused it: not after a reply
+    // that never came, a failing server or a status its own check refused, each of which may
+    // follow a request the backend carried out.
+    void postsGoAgainOnlyWhereNothingWasDone_data()
+    {
+        QTest::addColumn<StatusRule>("rule");
+        QTest::addColumn<ReplyConversion>("conversion");
+        QTest::addColumn<QList<FakeReply>>("replies");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("requests");
+
+        using R = StatusRule;
+        using C = ReplyConversion;
+        const FakeReply ok = FakeReply::json(201, object("id", 1));
+        const FakeReply late = FakeReply::json(201, object("late", 1)).delayed(5s);
+        auto status = [](int code) { return FakeReply::json(code, object("e", code)); };
+        QTest::newRow("no answer in time") << R::below500Except401 << C::retryTransport << QList{late, ok} << "500" << 1;
+        QTest::newRow("connection closed") << R::below500Except401 << C::retryTransport << QList{FakeReply::dropped(), ok}
+                                           << "500" << 1;
+        QTest::newRow("503") << R::below500Except401 << C::retryTransport << QList{status(503), ok} << "500" << 1;
+        QTest::newRow("500 refused by the own check")
+            << R::upTo500Except401 << C::retryAllButCancel << QList{status(500), ok} << "500" << 1;
+        QTest::newRow("401 still refused after the refresh")
+            << R::below500Except401 << C::retryTransport << QList{status(401), ok} << "201 {\"id\":1}" << 2;
+        QTest::newRow("400 refused by the rule") << R::upTo500Except400And401 << C::retryAllButCancel
+                                                 << QList{status(400), ok} << "201 {\"id\":1}" << 2;
+    }
+    void postsGoAgainOnlyWhereNothingWasDone()
+    {
+        QFETCH(StatusRule, rule);
+        QFETCH(ReplyConversion, conversion);
+        QFETCH(QList<FakeReply>, replies);
+        QFETCH(QString, expected);
+        QFETCH(int, requests);
+        _fixture->backend.on("POST", path, replies);
+        const ProviderOperation operation{.name = "frame", .method = "POST", .rule = rule, .conversion = conversion};
+
+        const ProviderReply reply = runTask(provider().perform(operation, frameRequest()));
+        QCOMPARE(summary(reply), expected);
+        QCOMPARE(_fixture->backend.requestsTo("POST", path).size(), requests);
     }
 
     // Which bodies come as the tape: those it takes with the shape checked for; every other
@@ -281,9 +325,9 @@ private slots:
     {
         ManualClock clock;
         const FakeReply late = FakeReply::json(200, object("late", 1)).delayed(5s);
-        _fixture->backend.on("POST", path, QList{late, late, FakeReply::json(200, object("id", 1))});
+        _fixture->backend.on("PUT", path, QList{late, late, FakeReply::json(200, object("id", 1))});
         const ProviderOperation operation{
-            .name = "frame", .method = "POST", .conversion = ReplyConversion::retryTransport, .retryLine = "Retrying frame due to: "};
+            .name = "frame", .method = "PUT", .conversion = ReplyConversion::retryTransport, .retryLine = "Retrying frame due to: "};
         const LogCapture log;
         Started<ProviderReply> running(
             provider(RetryOptions{.clock = &clock, .random = [] { return 0.5; }}).perform(operation, frameRequest()));

@@ -149,6 +149,9 @@ SaveRow mapTitleRow()
                     ChooseStepLargeLayout *layout = nullptr;
                     if (!waitUntil([&] { return (layout = shown<ChooseStepLargeLayout>(session.app.window)) && layout->header()->titleField()->isVisible(); }, slow))
                         return {};
+                    // The editor appends the cards out of view after its first frame.
+                    if (!waitUntilDrawn(*layout))
+                        return {};
                     TechmapBigHeader *header = layout->header();
                     Screen screen{layout, header->titleField(), nullptr, nullptr};
                     screen.changing.append(header);

@@ -324,8 +324,6 @@ SaveRow deadlinePostponedRow()
     row.showsFailure = showsOwnFailure;
     row.putsBack = true;
     row.retry = [](Session &, Screen &screen, const QString &value) { screen.enter(value); };
-    // A postponement is sent again after a lost connection or a status above 500.
-    row.resendsByItself = true;
     return row;
 }
 

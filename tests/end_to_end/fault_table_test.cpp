@@ -34,6 +34,7 @@
 #include "main_menu/presentation/role/pop_up/role_dialogs.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
+#include "platform/http/http_request.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "user_profile/user_form/presentation/user_data_page.h"
@@ -297,6 +298,7 @@ const QString herbGrowBox = QStringLiteral("Herb Grow Box");
 const QString rooftop = QStringLiteral("Rooftop City Farm");
 const QString northGreenhouse = QStringLiteral("North Greenhouse");
 const QString greenValleyFarm = QStringLiteral("Green Valley Farm");
+const QString newTaskText = QStringLiteral("Tie up the tomatoes");
 
 QList<SaveRow> saveRows()
 {
@@ -369,7 +371,8 @@ QList<SaveRow> saveRows()
          [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }, true,
          showsFailureOverlay, narrowWindow},
         // A new task from the journal's editor (a side sheet on the wide window); a saved task
-        // closes it.
+        // closes it, and the journal then shows its text. A reply held past the time-out comes
+        // for a task the backend made: the editor finds it and closes as after a reply in time.
         {QStringLiteral("task created, journal"), "POST", QStringLiteral("/farm/api/v1/tasks"), false,
          [](Session &session) -> Screen {
              if (!session.openInnerPage(northGreenhouse, InnerPageController::journal))
@@ -386,11 +389,27 @@ QList<SaveRow> saveRows()
                      return description && page->saveButton() && page->saveButton()->isVisible();
                  }, slow))
                  return {};
-             return Screen{page, description->findChild<QTextEdit *>(), nullptr, page->saveButton()};
+             Screen screen{page, description->findChild<QTextEdit *>(), nullptr, page->saveButton()};
+             screen.shows = [field = screen.field, journal = QPointer(journal)]() -> QString {
+                 if (field)
+                     return fieldText(field);
+                 QString listed;
+                 for (const Task &task : journal ? journal->tasks.value() : QList<Task>())
+                     if (task.description.startsWith(newTaskText))
+                         listed = task.description;
+                 return listed;
+             };
+             screen.failed = [page = screen.scope](const FaultKind &fault) {
+                 if (fault.delayMs > 0)
+                     return !page && failureOverlaysShown() == 0;
+                 return failureOverlaysShown() > 0 && page && page->isVisible();
+             };
+             return screen;
          },
-         [](int run) { return QStringLiteral("Tie up the tomatoes %1").arg(run + 11); },
-         [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(value); }, true,
-         showsFailureOverlay},
+         [](int run) { return newTaskText + QStringLiteral(" %1").arg(run + 11); },
+         // Made once: a creation sent again after its failure makes no second task.
+         [](const DemoBackendProcess &backend, const QString &value) { return backend.recordsHolding({asJsonText(value)}) == 1; },
+         true, showsOwnFailure},
     };
     rows.append(innerScreenRows());
     rows.append(taskRows());
@@ -511,6 +530,10 @@ private slots:
         // What is left of an order (a client that sends a dropped request again on its own) is
         // not the row's business: the next save must meet a backend that works.
         QVERIFY(_faults->cancelAll());
+        // A save that is not safe to repeat went out once (after its 401 under an expiring
+        // token): the backend may have carried it out before the failure.
+        if (!_kind->isRefusal() && !HttpRequest::isSafeToRepeat(save->method) && !save->resendsByItself)
+            QCOMPARE(_backend->requestsLogged(save->method, save->path) - sentBefore, expiring ? 2 : 1);
         // The edit is still on the screen, or (where the screen puts the value back on a
         // failure) what the screen showed before it.
         QCOMPARE(shownValue(screen), putsBack ? shownBefore : value);
@@ -523,8 +546,10 @@ private slots:
         }
         QCOMPARE(_noAccess->count(), popUpsExpected);
         closeNoAccessPopUps(*_noAccess);
-        const QStringList after = othersOnScreen();
-        QVERIFY2(after == before, qPrintable(differenceOf(before, after)));
+        if (screen.scope) { // a page that closed: its save went through after all
+            const QStringList after = othersOnScreen();
+            QVERIFY2(after == before, qPrintable(differenceOf(before, after)));
+        }
         if (expiring && triesAgain)
             QVERIFY(_backend->requestsLogged("POST", refreshPath) - refreshesBefore >= 1);
         else if (expiring)

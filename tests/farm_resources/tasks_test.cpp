@@ -242,8 +242,9 @@ private slots:
         checkStatusTableRow(*_farm, routeOf, [&](const QString &operation) { return runOperation(operation, repository()); });
     }
 
-    // Only the photo upload and the deadline move are repeated, after transport failures,
-    // with waits of 8 s and 16 s.
+    // Only the photo upload is repeated, after transport failures, with waits of 8 s and
+    // 16 s. The deadline move is not sent again after a failing server, which may have moved
+    // the deadline before it failed.
     void retries_data()
     {
         QTest::addColumn<QString>("operation");
@@ -256,11 +257,12 @@ private slots:
                                               << QByteArray(R"({"images":[]})") << "Success" << 2;
         QTest::newRow("photos always 500") << "updateTaskImages" << QList<int>{500} << QByteArray("{}")
                                            << "TaskServerError Ошибка при обновлении фото (код 500)" << 2;
-        QTest::newRow("reschedule always 503")
-            << "rescheduleTaskDeadline" << QList<int>{503} << QByteArray()
-            << "TaskServerError Ошибка при переносе дедлайна (код 500)" << 2;
-        QTest::newRow("reschedule 502 then 201") << "rescheduleTaskDeadline" << QList<int>{502, 201} << taskJson()
-                                                 << "Success" << 1;
+        QTest::newRow("reschedule 503, not sent again")
+            << "rescheduleTaskDeadline" << QList<int>{503, 201} << taskJson()
+            << "TaskServerError Ошибка при переносе дедлайна (код 500)" << 0;
+        QTest::newRow("reschedule dropped, not sent again")
+            << "rescheduleTaskDeadline" << QList<int>{0, 201} << taskJson()
+            << "TaskServerError Ошибка при переносе дедлайна (код 500)" << 0;
     }
 
     void retries()

@@ -680,6 +680,49 @@ private slots:
         QVERIFY(!error->response().has_value());
     }
 
+    // A kept-alive connection that closes after the request went out and before any answer
+    // came: the network layer sends a GET or a PUT again on a fresh connection by itself, but
+    // never a POST, which the peer may have carried out already (a task made twice); the POST
+    // fails as a lost connection with its request sent, and bodies go whole as before.
+    void closedKeptAliveConnection_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("POST, once") << QByteArray("POST") << 1;
+        QTest::newRow("PUT, sent again") << QByteArray("PUT") << 2;
+        QTest::newRow("GET, sent again") << QByteArray("GET") << 2;
+    }
+
+    void closedKeptAliveConnection()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(int, sent);
+        FakeBackend backend;
+        backend.on("GET", "/warm", FakeReply::json(200, QJsonObject{}));
+        backend.on(method, "/drop", QList{FakeReply::dropped(), FakeReply::json(200, QJsonObject{{"again", true}})});
+        HttpClient client(HttpClientOptions{.baseUrl = backend.baseUrl()});
+        QVERIFY(std::holds_alternative<HttpResponse>(sendNow(client, HttpRequest{.url = "/warm"})));
+
+        const QJsonObject body{{"description", QStringLiteral("Tie up the tomatoes")}};
+        HttpRequest request{.method = method, .url = "/drop"};
+        if (method != "GET")
+            request.body = body;
+        const Outcome outcome = sendNow(client, request);
+        const QList<RecordedRequest> received = backend.requestsTo(method, "/drop");
+        QCOMPARE(received.size(), sent);
+        if (method != "GET")
+            QCOMPARE(received.first().json().toObject(), body);
+        if (sent == 1) {
+            const auto *error = std::get_if<HttpError>(&outcome);
+            QVERIFY2(error, qPrintable(describe(outcome)));
+            QCOMPARE(error->kind(), HttpError::Kind::Connection);
+            QVERIFY(error->requestSent());
+            QVERIFY(error->mayHaveBeenCarriedOut());
+        } else {
+            QVERIFY2(std::holds_alternative<HttpResponse>(outcome), qPrintable(describe(outcome)));
+        }
+    }
+
     void pinnedRoot_data()
     {
         QTest::addColumn<QString>("trustedRoot");

@@ -6,6 +6,7 @@
 #include "test_main.h"
 
 #include "common/domain/support/no_access_popup.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 
 namespace day_task_detail_controller_test {
 
@@ -257,6 +258,48 @@ private slots:
         QVERIFY(!detail->dayTask().closedAt().value());
         QCOMPARE(detail->dayTask().assigneeId(), std::optional<QString>("u4"));
         QVERIFY(_f->waitUntil([&] { return _f->resultOverlays() == 1; }));
+    }
+
+    // An open task detail of the same task follows what the backend stored of a tick or a
+    // postponement, also when the day-task detail closed while the change ran, and keeps the
+    // text being typed in it; left on the old schedule, its next save would undo the change.
+    void anOpenTaskDetailFollowsTheStoredChange_data()
+    {
+        QTest::addColumn<bool>("postpone");
+        QTest::addColumn<bool>("closedMeanwhile");
+        QTest::newRow("tick") << false << false;
+        QTest::newRow("postponement") << true << false;
+        QTest::newRow("tick, day-task detail closed meanwhile") << false << true;
+        QTest::newRow("postponement, day-task detail closed meanwhile") << true << true;
+    }
+    void anOpenTaskDetailFollowsTheStoredChange()
+    {
+        QFETCH(bool, postpone);
+        QFETCH(bool, closedMeanwhile);
+        const QString tuesday9 = QStringLiteral("2024-05-07T09:00:00Z");
+        const QJsonObject stored = postpone ? dayTaskJson("t1", {{tuesday9, "u1"}}) : dayTaskJson("t1", {{monday9, "u1", true}});
+        _f->backend.backend.on(postpone ? "POST" : "PATCH", schedulePath("t1", postpone ? QString() : QStringLiteral("close")),
+                               reply(postpone ? 201 : 200, stored).delayed(200ms));
+        const Task shown = dayTask("t1", {{monday9, "u1"}});
+        // Opened first: the day-task detail's page takes what is registered on it when it goes.
+        ControllerRegistry &controllers = ControllerRegistry::instance();
+        auto *taskDetail = controllers.put(std::make_unique<TaskDetailPageController>(TaskDetailArguments{.task = shown, .sideSheet = true}));
+        const auto removeTaskDetail = qScopeGuard([&controllers] { controllers.remove<TaskDetailPageController>({}, Removal::Forced); });
+        auto *detail = _f->openDetail({shown});
+        taskDetail->descriptionFocused = true;
+        taskDetail->description = QStringLiteral("Being typed");
+
+        Running running(postpone ? detail->moveToNextDay() : detail->toggleDone());
+        if (closedMeanwhile)
+            controllers.remove<DayTaskDetailPageController>();
+        QVERIFY(running.wait());
+
+        const TaskDeadline entry = taskDetail->task.value().schedule.first();
+        QCOMPARE(entry.deadline->date(), postpone ? QDate(2024, 5, 7) : QDate(2024, 5, 6));
+        QCOMPARE(entry.closedAt.has_value(), !postpone);
+        QCOMPARE(taskDetail->schedule.value().first().deadline->date(), entry.deadline->date());
+        QCOMPARE(taskDetail->schedule.value().first().closedAt.has_value(), !postpone);
+        QCOMPARE(taskDetail->description.value(), QStringLiteral("Being typed"));
     }
 
     // A task that no longer has the shown day sends nothing and frees the busy flag.

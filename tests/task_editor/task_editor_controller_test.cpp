@@ -180,6 +180,43 @@ private slots:
         QTRY_COMPARE(_f->resultOverlays(), 1);
     }
 
+    // A creation whose answer was lost may have been made all the same: the area's tasks are
+    // read, and the one task of the sent text and author that the journal did not list is
+    // taken as made (the editor closes as after a success, and Save is not needed again);
+    // without such a task the failure stands and the editor stays.
+    void failedCreationFindsTheTaskItMade_data()
+    {
+        QTest::addColumn<QString>("foundAuthor");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("made all the same") << "me-1" << true;
+        QTest::newRow("another's task of that text") << "someone-else" << false;
+    }
+    void failedCreationFindsTheTaskItMade()
+    {
+        QFETCH(QString, foundAuthor);
+        QFETCH(bool, taken);
+        const QString text = QStringLiteral("Water the beds");
+        QJsonObject earlier = taskJson("t1", {}, {}, {}, text);
+        earlier.insert("author_id", "me-1");
+        QJsonObject found = taskJson("t9", {}, {}, {}, text);
+        found.insert("author_id", foundAuthor);
+        backend().on("POST", tasksRoot, reply(500, QJsonObject{}));
+        backend().on("GET", "/farm/api/v1/growing-areas/a1/tasks", reply(200, QJsonObject{{"tasks", QJsonArray{earlier, found}}}));
+        auto *journal = _f->openJournal(twoSections());
+        journal->addTask(Task::fromJson(earlier)); // the same text, made before
+        auto *editor = _f->open({.source = AddTaskSource::create, .sections = twoSections(), .journal = journal});
+        editor->description = text;
+        QSignalSpy closed(editor, &AddTaskPageController::closeRequested);
+        runTask(editor->submit());
+        QCOMPARE(countOf(backend(), "POST", tasksRoot), 1);
+        QCOMPARE(ids(journal->tasks.value()).contains(QStringLiteral("t9")), taken);
+        QCOMPARE(closed.size(), taken ? 1 : 0);
+        if (!taken) {
+            QCOMPARE(editor->description.value(), text);
+            QTRY_COMPARE(_f->resultOverlays(), 1);
+        }
+    }
+
     void failedPhotosFollowTheSuccess()
     {
         backend().on("POST", tasksRoot, reply(201, taskJson("t9")));

@@ -19,8 +19,14 @@ class InvalidStatusError : public std::runtime_error {
 public:
     explicit InvalidStatusError(int status)
         : std::runtime_error("Invalid status code: " + std::to_string(status))
+        , _status(status)
     {
     }
+
+    int status() const { return _status; }
+
+private:
+    int _status;
 };
 
 // The body has another shape than the operation needs.
@@ -259,12 +265,15 @@ QCoro::Task<ProviderReply> backendAttempt(HttpClient *client, const ProviderOper
     co_return convertFailure(*operation, failure);
 }
 
-RetryCondition retryConditionOf(ReplyConversion conversion)
+RetryCondition retryConditionOf(const ProviderOperation &operation)
 {
-    return [conversion](const std::exception &failure) {
+    const bool safe = operation.safeToRepeat.value_or(HttpRequest::isSafeToRepeat(operation.method));
+    return [conversion = operation.conversion, safe](const std::exception &failure) {
         if (isTransportFailure(failure))
-            return true;
-        return conversion == ReplyConversion::retryAllButCancel && dynamic_cast<const InvalidStatusError *>(&failure);
+            return safe || !static_cast<const HttpError &>(failure).mayHaveBeenCarriedOut();
+        const auto *refused = dynamic_cast<const InvalidStatusError *>(&failure);
+        return conversion == ReplyConversion::retryAllButCancel && refused
+            && (safe || HttpError::isRefusal(refused->status()));
     };
 }
 
@@ -278,7 +287,7 @@ QCoro::Task<ProviderReply> backendRun(HttpClient *client, RetryOptions options, 
     };
     std::exception_ptr failure;
     try {
-        auto running = retry(std::move(step), std::move(options), retryConditionOf(operation->conversion),
+        auto running = retry(std::move(step), std::move(options), retryConditionOf(*operation),
                              std::move(onRetry));
         ProviderReply reply = co_await std::move(running);
         co_return reply;

@@ -16,7 +16,10 @@ class HttpClient;
 //   check and its body check, and completes with a reply;
 // - a failure of the step goes to the operation's conversion: most conversions turn every
 //   failure into a reply at once (so one request goes out), the retrying ones raise
-//   transport failures (and failed status checks) so the wrapper repeats the step;
+//   transport failures (and failed status checks) so the wrapper repeats the step; a POST
+//   (unless the operation says it is safe to repeat) only after a refusal or when it never
+//   went out whole, since the backend may have made what it asks for before the answer was
+//   lost (HttpError::mayHaveBeenCarriedOut);
 // - when the wrapper gives up, the reply is 500 (a passed-on cancellation is raised).
 //
 // The provider object may go away while an operation runs: the running operation keeps

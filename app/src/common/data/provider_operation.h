@@ -62,6 +62,11 @@ struct ProviderOperation {
     // another shape, is decoded and checked as in any operation, so the same bodies pass and
     // fail; logResponse and answerFirst read it with decodedData().
     bool bodyFromBytes = false;
+    // Whether a retrying conversion may send the request again after the backend may have
+    // carried it out (a dropped connection after sending, a failing server, no answer in
+    // time). Unset: every method but POST (HttpRequest::isSafeToRepeat). Otherwise it goes
+    // again only after a refusal or when it never went out whole.
+    std::optional<bool> safeToRepeat{};
     // The prefix of the line logged before a repeated attempt.
     const char *retryLine = "Retrying due to: ";
     // The operation's own log lines, called when a response arrives, before any check.

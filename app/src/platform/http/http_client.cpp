@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QSslConfiguration>
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -75,6 +77,40 @@ std::unique_ptr<QSslConfiguration> trustingOnly(const QString &path, QString *fa
     configuration->setPeerVerifyMode(QSslSocket::VerifyPeer);
     return configuration;
 }
+
+// The body of a request that is not safe to repeat, read once only. When a kept-alive
+// connection closes before any answer came, the network layer sends the request again by
+// itself, and the backend may have acted on the first one already (a task made twice). A
+// body it cannot read again makes it report ContentReSendError instead, and the caller
+// decides.
+class BodyReadOnce final : public QIODevice {
+public:
+    BodyReadOnce(QByteArray data, QObject *parent)
+        : QIODevice(parent)
+        , _data(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return _data.size() - _read + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return _read >= _data.size() && QIODevice::bytesAvailable() == 0; }
+
+protected:
+    qint64 readData(char *out, qint64 most) override
+    {
+        const qint64 count = std::min<qint64>(most, _data.size() - _read);
+        std::memcpy(out, _data.constData() + _read, size_t(count));
+        _read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray _data;
+    qint64 _read = 0;
+};
 
 } // namespace
 
@@ -243,22 +279,32 @@ QCoro::Task<ResponseStep> HttpClient::transfer(HttpRequest request)
         co_return HttpError(HttpError::Kind::Timeout,
                             QStringLiteral("No connection within %1 ms").arg(_options.connectTimeout.count()),
                             std::move(request));
-    case ReplyWatch::Stop::ReceiveTimeout:
-        co_return HttpError(HttpError::Kind::Timeout,
-                            QStringLiteral("Nothing received for %1 ms").arg(_options.receiveTimeout.count()),
-                            std::move(request));
+    case ReplyWatch::Stop::ReceiveTimeout: {
+        HttpError silence(HttpError::Kind::Timeout,
+                          QStringLiteral("Nothing received for %1 ms").arg(_options.receiveTimeout.count()),
+                          std::move(request));
+        silence.setRequestSent(watch.requestSent());
+        co_return silence;
+    }
     case ReplyWatch::Stop::None:
         break;
     }
     ResponseStep outcome = outcomeOf(*reply, request);
     if (auto *error = std::get_if<HttpError>(&outcome); error && !error->response())
-        error->setRequestSent(watch.requestSent());
+        error->setRequestSent(error->requestSent() || watch.requestSent());
     co_return outcome;
 }
 
 ResponseStep HttpClient::outcomeOf(QNetworkReply &reply, const HttpRequest &request) const
 {
     const auto error = reply.error();
+    if (error == QNetworkReply::ContentReSendError) {
+        // The connection closed after the request went out and before any answer came; see
+        // BodyReadOnce.
+        HttpError failure(HttpError::Kind::Connection, reply.errorString(), request);
+        failure.setRequestSent(true);
+        return failure;
+    }
     // Qt reports a 400 response as a protocol error; it is a response all the same.
     const bool badRequest = error == QNetworkReply::ProtocolInvalidOperationError
         && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
@@ -344,8 +390,14 @@ QNetworkReply *HttpClient::start(const HttpRequest &request, QString *failure)
     const QByteArray data = std::holds_alternative<QJsonValue>(request.body)
         ? serialised(std::get<QJsonValue>(request.body))
         : std::holds_alternative<QByteArray>(request.body) ? std::get<QByteArray>(request.body) : QByteArray();
-    if (method == "POST")
-        return _network->post(networkRequest, data);
+    if (method == "POST") {
+        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, data.size());
+        networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *body = new BodyReadOnce(data, nullptr);
+        QNetworkReply *posted = _network->post(networkRequest, body);
+        body->setParent(posted);
+        return posted;
+    }
     if (method == "PUT")
         return _network->put(networkRequest, data);
     return _network->sendCustomRequest(networkRequest, method, data);

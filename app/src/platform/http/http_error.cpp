@@ -22,6 +22,13 @@ bool HttpError::isCancellation(const std::exception &failure)
     return error && error->kind() == Kind::Cancelled;
 }
 
+bool HttpError::mayHaveBeenCarriedOut() const
+{
+    if (_response)
+        return !isRefusal(_response->statusCode);
+    return _requestSent;
+}
+
 QString HttpError::kindName(Kind kind)
 {
     switch (kind) {

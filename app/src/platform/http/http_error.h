@@ -34,6 +34,13 @@ public:
     // this.
     bool requestSent() const { return _requestSent; }
     void setRequestSent(bool sent) { _requestSent = sent; }
+    // Whether the peer may have carried the request out although it failed: the request went
+    // out whole and no refusal came back (a connection dropped after sending, a failing
+    // server, an answer that never came). A refusal (a 401 whose refresh failed, say) or a
+    // request that never went out whole (no connection) was not carried out.
+    bool mayHaveBeenCarriedOut() const;
+    // A status by which the peer says it did not carry the request out.
+    static bool isRefusal(int status) { return status >= 400 && status <= 499; }
     // A Connection failure because the peer's certificate was refused (not a network fault
     // that may pass).
     bool certificateRefused() const { return _certificateRefused; }

@@ -50,4 +50,9 @@ struct HttpRequest {
     std::optional<CancelToken> cancelToken{};
 
     bool accepts(int status) const { return acceptStatus ? acceptStatus(status) : status >= 200 && status <= 299; }
+
+    // Whether a request of the method may go out again after the peer may have carried it
+    // out: a POST makes or does something each time it is handled; the other methods read,
+    // replace or remove.
+    static bool isSafeToRepeat(const QByteArray &method) { return method != "POST"; }
 };

@@ -144,10 +144,17 @@ QCoro::Task<ProviderReply> ClassifiedCall::run(HttpClient *client, RetryOptions 
     };
     // A cancelled call is not tried again: its token stays cancelled, and a cancellation by
     // the closing client means the client may be gone by the time the wait is over.
-    RetryCondition notCancelled = [](const std::exception &failure) { return !HttpError::isCancellation(failure); };
+    // A call that is not safe to repeat goes again only when the backend cannot have carried
+    // it out.
+    RetryCondition repeatable = [safe = HttpRequest::isSafeToRepeat(call.method)](const std::exception &failure) {
+        if (HttpError::isCancellation(failure))
+            return false;
+        const auto *error = dynamic_cast<const HttpError *>(&failure);
+        return safe || (error && !error->mayHaveBeenCarriedOut());
+    };
     std::exception_ptr failure;
     try {
-        auto running = retry(std::move(step), std::move(options), std::move(notCancelled), std::move(onRetry));
+        auto running = retry(std::move(step), std::move(options), std::move(repeatable), std::move(onRetry));
         ProviderReply reply = co_await std::move(running);
         co_return reply;
     } catch (...) {

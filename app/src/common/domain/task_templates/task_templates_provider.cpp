@@ -30,6 +30,8 @@ struct TaskTemplatesOperations {
         .method = "POST",
         .body = BodyCheck::unchanged,
         .conversion = ReplyConversion::retryTransport,
+        // The form names every picture the template keeps: sent again, it leaves the same ones.
+        .safeToRepeat = true,
         .retryLine = "Retrying updateTemplateImages due to: ",
         .logResponse = [](const HttpResponse &r) { FarmLog::response(lcTaskTemplates, "updateTemplateImages", r); },
     };

@@ -35,6 +35,8 @@ struct TasksOperations {
         .name = "updateTaskImages",
         .method = "POST",
         .conversion = ReplyConversion::retryTransport,
+        // The form names every photo the task keeps: sent again, it leaves the same photos.
+        .safeToRepeat = true,
         .retryLine = "Retrying updateTaskImages due to: ",
     };
     ProviderOperation deleteTask{

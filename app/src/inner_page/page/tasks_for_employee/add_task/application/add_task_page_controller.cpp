@@ -196,6 +196,35 @@ QCoro::Task<> flushTemplateChange(TaskTemplatesRepository templates, QString tem
     onResult(result);
 }
 
+// A creation whose answer was lost (a reply past the time-out, a lost connection, a failing
+// server) may have been made all the same, and Save again would make the task twice. So when
+// it fails, the area's tasks are read: a single one of the sent description and author that
+// the journal did not list before is the task it made. The backend offers no key to make a creation
+// idempotent. Without the journal's list nothing tells a new task apart, and the failure stands.
+QCoro::Task<Result<Task, TaskFailure>> createOnce(TasksRepository tasks, QJsonObject body, QString areaId,
+                                                  std::optional<QStringList> listedBefore)
+{
+    const QString description = body.value(QStringLiteral("description")).toString();
+    const QString author = body.value(QStringLiteral("author_id")).toString();
+    auto creating = tasks.createTask(std::move(body));
+    Result<Task, TaskFailure> created = co_await std::move(creating);
+    if (created.isSuccess() || !listedBefore || areaId.isEmpty()
+        || created.failure().kind() == TaskFailureKind::requestCancelled)
+        co_return created;
+    auto reading = tasks.getTasks(areaId);
+    const auto after = co_await std::move(reading);
+    if (after.isFailure())
+        co_return created;
+    QList<Task> made;
+    for (const Task &task : after.value())
+        if (task.description == description && task.authorId == author && !listedBefore->contains(task.id))
+            made.append(task);
+    if (made.size() != 1)
+        co_return created;
+    qCInfo(lcTaskEditor) << "the task whose creation failed was made:" << made.first().id;
+    co_return Result<Task, TaskFailure>(Success<Task>{made.first()});
+}
+
 } // namespace
 
 AddTaskPageController::AddTaskPageController(AddTaskArguments arguments)
@@ -583,7 +612,14 @@ QCoro::Task<> AddTaskPageController::addNewTask()
     isButtonLoading = true;
     const TaskCreate form = buildTaskCreate();
     QJsonObject body = form.toCreateJson();
-    auto created = co_await _tasks.createTask(std::move(body));
+    std::optional<QStringList> listed;
+    if (const JournalPageController *list = journal()) {
+        listed.emplace();
+        for (const Task &task : list->tasks.value())
+            listed->append(task.id);
+    }
+    auto creating = createOnce(_tasks, std::move(body), growingArea.id, std::move(listed));
+    auto created = co_await std::move(creating);
     if (!alive())
         co_return;
     if (created.isFailure()) {

@@ -12,6 +12,7 @@
 #include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_rules.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_dialogs.h"
 #include "inner_page/page/tasks_for_employee/task_detail/photo_viewer_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/day_task_rules.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/contact_employee_dialog.h"
@@ -136,6 +137,13 @@ void DayTaskDetailPageController::broadcastTaskUpdate(const Task &task)
         day->updateTask(task);
 }
 
+void DayTaskDetailPageController::spreadStoredTask(const Task &stored)
+{
+    broadcastTaskUpdate(stored);
+    if (registry().isRegistered<TaskDetailPageController>())
+        registry().find<TaskDetailPageController>()->applyUpdateResult({.task = stored, .copiedTask = std::nullopt});
+}
+
 void DayTaskDetailPageController::closeView()
 {
     if (_sideSheet) {
@@ -197,7 +205,10 @@ QCoro::Task<> DayTaskDetailPageController::toggleDone()
     if (!alive()) {
         // Closed meanwhile: the lists take the backend's answer, or go back to the task
         // they had before the optimistic change.
-        broadcastTaskUpdate(result.isSuccess() ? result.value() : before);
+        if (result.isSuccess())
+            spreadStoredTask(result.value());
+        else
+            broadcastTaskUpdate(before);
         co_return;
     }
     if (result.isSuccess()) {
@@ -205,7 +216,7 @@ QCoro::Task<> DayTaskDetailPageController::toggleDone()
         confirmed.task = result.value();
         confirmed.closedAt = closedAt;
         setTask(_task->copyWith(confirmed));
-        broadcastTaskUpdate(result.value());
+        spreadStoredTask(result.value());
         setButtonLoader(false);
         closeView();
         co_return;
@@ -253,7 +264,7 @@ QCoro::Task<> DayTaskDetailPageController::moveToNextDay()
     if (!alive()) {
         // Closed meanwhile: the lists still learn what the backend now holds.
         if (result.isSuccess())
-            broadcastTaskUpdate(result.value());
+            spreadStoredTask(result.value());
         co_return;
     }
     qCDebug(lcDayTaskDetail).noquote() << "moveToNextDay result"
@@ -270,7 +281,7 @@ QCoro::Task<> DayTaskDetailPageController::moveToNextDay()
     setTask(DayTask(saved.id, saved.description, savedEntry ? savedEntry->assigneeId : std::nullopt,
                     savedEntry && savedEntry->deadline ? *savedEntry->deadline : newDate,
                     savedEntry ? savedEntry->closedAt : std::nullopt, saved));
-    broadcastTaskUpdate(saved);
+    spreadStoredTask(saved);
     if (dialogOpen()) {
         _dialog->close();
         if (const bool slept = co_await sleepWhileOpen(50ms); !slept || !alive())
