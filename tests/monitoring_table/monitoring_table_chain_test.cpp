@@ -131,17 +131,18 @@ private slots:
         QTest::newRow("key date 422")
             << "keyDate" << 422 << QByteArray("{}") << "MonitoringTableServerError Ошибка при обновлении даты таблицы мониторинга" << 1;
         QTest::newRow("create 201") << "create" << 201 << table << "Success" << 1;
-        QTest::newRow("create 502 three times")
-            << "create" << 502 << QByteArray("{}") << "MonitoringTableServerError Ошибка при создании таблицы мониторинга" << 3;
+        // A failing server may have made the table or stored the entry: not sent again.
+        QTest::newRow("create 502 once")
+            << "create" << 502 << QByteArray("{}") << "MonitoringTableServerError Ошибка при создании таблицы мониторинга" << 1;
         QTest::newRow("create 400 not repeated")
             << "create" << 400 << QByteArray("{}") << "MonitoringTableServerError Ошибка при создании таблицы мониторинга" << 1;
         QTest::newRow("parameters 502 three times")
             << "parameters" << 502 << QByteArray("{}")
             << "MonitoringTableServerError Ошибка при обновлении параметров таблицы мониторинга" << 3;
         QTest::newRow("entry 200") << "entry" << 200 << table << "Success" << 1;
-        QTest::newRow("entry 503 three times")
+        QTest::newRow("entry 503 once")
             << "entry" << 503 << QByteArray("{}")
-            << "MonitoringTableServerError Ошибка при обновлении фотофиксации таблицы мониторинга" << 3;
+            << "MonitoringTableServerError Ошибка при обновлении фотофиксации таблицы мониторинга" << 1;
     }
 
     void statusTable()

@@ -185,7 +185,8 @@ private slots:
         QTest::newRow("availability fails") << FakeReply::empty(500) << 201 << false << true << 0;
         QTest::newRow("no flag in the reply") << FakeReply::json(201, QJsonObject()) << 201 << false << true << 0;
         QTest::newRow("code request refused") << FakeReply::json(201, taken) << 403 << false << true << 1;
-        QTest::newRow("code request fails") << FakeReply::json(201, taken) << 500 << false << true << 3;
+        // A failing server may have sent the code already: the request is not sent again.
+        QTest::newRow("code request fails") << FakeReply::json(201, taken) << 500 << false << true << 1;
     }
     void emailPageAnswers()
     {
