@@ -56,7 +56,6 @@ using namespace demo_harness;
 namespace {
 
 const QString email = QStringLiteral("grower@farm.test");
-const QString northGreenhouse = QStringLiteral("North Greenhouse");
 
 // Past every screen's autosave pause (at most 700 ms) and the reply of the save it sends.
 constexpr int pastTheAutosave = 2500;
@@ -329,7 +328,7 @@ FieldRow registryBatchRow()
 {
     return {QStringLiteral("registry: a vegetable batch cell"),
             [](Session &session) {
-                return session.registryCellEditor(session.app.window, QStringLiteral("North Greenhouse"),
+                return session.registryCellEditor(session.app.window, northGreenhouse,
                                                   QStringLiteral("vegetable_batch"));
             },
             {}, [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }};
@@ -350,7 +349,7 @@ FieldRow registryNumberRow()
 {
     return {QStringLiteral("registry: a vegetable plant count cell"),
             [](Session &session) {
-                return session.registryCellEditor(session.app.window, QStringLiteral("North Greenhouse"),
+                return session.registryCellEditor(session.app.window, northGreenhouse,
                                                   QStringLiteral("vegetable_plant_count"));
             },
             {}, [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }, false};

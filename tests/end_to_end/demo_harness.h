@@ -48,6 +48,8 @@ namespace demo_harness {
 inline constexpr int slow = 30000; // a sanitised build on a busy machine
 inline constexpr QSize wideWindow{1280, 800};
 inline constexpr QSize narrowWindow{550, 800}; // the host window's smallest size
+// The seeded area with a journal, a map, a monitoring table and a registry.
+inline const QString northGreenhouse = QStringLiteral("North Greenhouse");
 
 ControllerRegistry &registry();
 QString route();

@@ -38,7 +38,6 @@ namespace fault_table {
 
 namespace {
 
-const QString northGreenhouse = QStringLiteral("North Greenhouse");
 
 // How often the backend logged the save's request: a save that came back failed shows
 // nothing on some screens but the end of its saving.

@@ -31,7 +31,6 @@ namespace fault_table {
 namespace {
 
 // The areas of the rows (the file is compiled with the table's other files in one unit).
-const QString keyDateArea = QStringLiteral("North Greenhouse");
 const QString registrySettingsArea = QStringLiteral("Rooftop City Farm");
 
 template<typename T>
@@ -113,7 +112,7 @@ SaveRow keyDateRow()
     SaveRow row{QStringLiteral("monitoring key date"), "POST",
                 QStringLiteral("/farm/api/v1/monitoring-tables/{}/key-dates/{}"), false,
                 [](Session &session) -> Screen {
-                    QLineEdit *field = session.monitoringKeyDateField(session.app.window, keyDateArea, keyDateKey);
+                    QLineEdit *field = session.monitoringKeyDateField(session.app.window, northGreenhouse, keyDateKey);
                     auto *header = field ? ancestorOf<MonitoringHeader>(field) : nullptr;
                     if (!header)
                         return {};

@@ -35,7 +35,6 @@ namespace {
 // Its own namespace: the table's files are compiled in one batch.
 namespace people {
 
-const QString northGreenhouse = QStringLiteral("North Greenhouse");
 const QString profilePath = QStringLiteral("/auth/api/v1/companies/{}/staff/{}/profile");
 // Sam's messenger link, which no row changes: it finds Sam's membership in the backend.
 const QString samsLink = QStringLiteral("https://wa.me/15550102");

@@ -40,8 +40,6 @@ namespace fault_table {
 
 namespace {
 
-// The growing area whose journal and map the rows work in.
-const QString tasksArea = QStringLiteral("North Greenhouse");
 const QString phProbe = QStringLiteral("Calibrate the pH probe");
 const QString taskPath = QStringLiteral("/farm/api/v1/tasks/{}");
 const QString deadlinePath = QStringLiteral("/farm/api/v1/tasks/{}/schedule/{}");
@@ -173,7 +171,7 @@ SaveRow taskEditedRow()
 {
     SaveRow row{QStringLiteral("task edited, task detail"), "PUT", taskPath, true,
                 [](Session &session) -> Screen {
-                    TaskDetailPageLarge *page = session.openTaskDetail(session.app.window, tasksArea, phProbe);
+                    TaskDetailPageLarge *page = session.openTaskDetail(session.app.window, northGreenhouse, phProbe);
                     auto *header = page ? shown<StageRedactorAdditionalAppBar>(*page) : nullptr;
                     if (!header || !waitUntilDrawn(*page))
                         return {};
@@ -205,7 +203,7 @@ SaveRow deadlineTickedRow()
 {
     SaveRow row{QStringLiteral("task deadline ticked, day tasks"), "PATCH", deadlinePath + QStringLiteral("/close"), true,
                 [](Session &session) -> Screen {
-                    JournalPageController *journal = session.openJournal(tasksArea);
+                    JournalPageController *journal = session.openJournal(northGreenhouse);
                     const std::optional<Task> task = phProbeTask(journal);
                     if (!task || task->schedule.isEmpty() || !task->schedule.first().deadline)
                         return {};
@@ -255,7 +253,7 @@ SaveRow deadlinePostponedRow()
 {
     SaveRow row{QStringLiteral("task deadline postponed, day-task detail"), "POST", deadlinePath, true,
                 [](Session &session) -> Screen {
-                    JournalPageController *journal = session.openJournal(tasksArea);
+                    JournalPageController *journal = session.openJournal(northGreenhouse);
                     const std::optional<Task> task = phProbeTask(journal);
                     if (!task)
                         return {};
@@ -335,7 +333,7 @@ SaveRow taskTemplateRow()
 {
     SaveRow row{QStringLiteral("task template, map editor"), "PUT", QStringLiteral("/farm/api/v1/task-templates/{}"), false,
                 [](Session &session) -> Screen {
-                    AddTaskPageContent *page = session.openFirstTaskTemplate(session.app.window, tasksArea);
+                    AddTaskPageContent *page = session.openFirstTaskTemplate(session.app.window, northGreenhouse);
                     QTextEdit *field = page ? taskFormDescription(*page) : nullptr;
                     auto *header = page ? shown<StageRedactorAdditionalAppBar>(*page) : nullptr;
                     if (!field || !header || !waitUntilDrawn(*page))

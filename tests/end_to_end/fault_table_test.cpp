@@ -296,7 +296,6 @@ Screen settingsDialogScreen(Session &session, const QString &areaPrefix, Setting
 
 const QString herbGrowBox = QStringLiteral("Herb Grow Box");
 const QString rooftop = QStringLiteral("Rooftop City Farm");
-const QString northGreenhouse = QStringLiteral("North Greenhouse");
 const QString greenValleyFarm = QStringLiteral("Green Valley Farm");
 const QString newTaskText = QStringLiteral("Tie up the tomatoes");
 
