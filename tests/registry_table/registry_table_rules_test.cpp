@@ -266,7 +266,58 @@ private slots:
         QFETCH(QString, editing);
         QFETCH(QString, shown);
         QCOMPARE(RegistryValues::formatForEditing(value, percent), editing);
-        QCOMPARE(RegistryValues::addIntegerPartSpaces(editing), shown);
+        QCOMPARE(RegistryValues::formatForDisplay(value, percent, false), shown);
+    }
+
+    // Most numbers are written in integer arithmetic rather than by the exact conversion;
+    // both must give the digits "%.0f" and "%.1f" give the exact binary value, the quarters
+    // rounded away from zero. Values a hair either side of every half-tenth up to 10^5, and
+    // around the magnitudes where the integer forms give way.
+    void numberTextsAgreeWithTheExactConversion()
+    {
+        const auto expected = [](double value, bool percent) {
+            const double magnitude = std::fabs(value);
+            const double fraction = magnitude - std::floor(magnitude);
+            QString digits;
+            if (!percent && fraction == 0)
+                digits = QString::asprintf("%.0f", magnitude);
+            else if (fraction == 0.25 || fraction == 0.75)
+                digits = QString::asprintf("%.0f.%c", std::floor(magnitude), fraction == 0.25 ? '3' : '8');
+            else
+                digits = QString::asprintf("%.1f", magnitude);
+            const QString editing = value < 0 && digits != u"0.0" ? u'-' + digits : digits;
+            qsizetype integers = digits.indexOf(u'.');
+            if (integers < 0)
+                integers = digits.size();
+            if (integers >= 5)
+                for (qsizetype at = integers - 3; at > 0; at -= 3)
+                    digits.insert(at, u' ');
+            return std::pair(editing, value < 0 && digits != u"0.0" ? u'-' + digits : digits);
+        };
+        QList<double> values;
+        const auto around = [&](qint64 tenth) {
+            const double half = double(tenth) / 10 + 0.05;
+            values << half << std::nextafter(half, 0.0) << std::nextafter(half, 1e300) << double(tenth) / 10;
+        };
+        for (qint64 tenth = 0; tenth <= 20000; ++tenth) {
+            around(tenth);
+            around(tenth * 7919); // sparser, to about 1.6 * 10^7
+            around(tenth * 499999999); // to about 10^12
+        }
+        for (const double large : {1e12, 2e12, 9007199254740992.0, 1.8446744073709552e19, 1e21, 1e300})
+            values << large << std::nextafter(large, 0.0) << std::nextafter(large, 1e300) << large + 0.05;
+        values << 999999999999.95 << 999999999999.94 << 123456789012.35 << 5e-324 << 0.049999999999999996;
+        for (const double magnitude : std::as_const(values))
+            for (const double value : {magnitude, -magnitude})
+                for (const bool percent : {false, true}) {
+                    const auto [editing, shown] = expected(value, percent);
+                    const QString editingGot = RegistryValues::formatForEditing(value, percent);
+                    const QString shownGot = RegistryValues::formatForDisplay(value, percent, false);
+                    if (editingGot != editing || shownGot != shown)
+                        QFAIL(qPrintable(QStringLiteral("%1%2: \"%3\" and \"%4\", expected \"%5\" and \"%6\"")
+                                             .arg(QString::number(value, 'g', 17), percent ? QStringLiteral(" %") : QString(),
+                                                  editingGot, shownGot, editing, shown)));
+                }
     }
 
     void deviationSign()
@@ -590,6 +641,26 @@ private slots:
         QCOMPARE(rules.cellText(rowOf({{"tasks", QJsonArray{"t"}}}), "tasks"), QString());
         QCOMPARE(rules.cellEditText(rowOf({{"berry_planned_total_yield_kg", 1234567.0}}), "berry_planned_total_yield_kg"),
                  QStringLiteral("1234567"));
+    }
+
+    // A cell is read at the place its key last stood in a row; rows that hold other keys,
+    // or the key elsewhere, and keys beyond ASCII must still find their own cell.
+    void cellTextsOfRowsOfDifferentKeys()
+    {
+        const QString crop = QStringLiteral("урожай_кг");
+        const RegistryTableRules rules({QStringLiteral("sector_name"), crop, QStringLiteral("my_code")}, today);
+        const QList<SharedRegistryRow> rows{
+            rowOf({{crop, 12345.5}, {"my_code", "A1"}}),
+            rowOf({{"my_code", "B2"}}),
+            rowOf({{"a_first", 1}, {"b_second", 2}, {crop, "7,5"}, {"my_code", 3.0}}),
+            rowOf({{"урожай", 1}, {crop, 2.0}, {"урожай_кг2", 3}}),
+        };
+        const QList<QStringList> expected{{"12 345.5", "A1"}, {"", "B2"}, {"7,5", "3"}, {"2", ""}};
+        for (int pass = 0; pass < 2; ++pass)
+            for (qsizetype r = 0; r < rows.size(); ++r) {
+                QCOMPARE(rules.cellText(rows.at(r), crop), expected.at(r).at(0));
+                QCOMPARE(rules.cellText(rows.at(r), QStringLiteral("my_code")), expected.at(r).at(1));
+            }
     }
 
     // The computed cells, the texts and the footers of a varied table in every schema,

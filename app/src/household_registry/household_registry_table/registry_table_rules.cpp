@@ -9,6 +9,8 @@
 #include "common/models/registry/registry_consts/registry_schema.h"
 #include "common/models/registry/registry_row_adapter.h"
 
+#include <QCborMap>
+#include <QCborValue>
 #include <QJsonArray>
 #include <QSet>
 #include <QVarLengthArray>
@@ -101,16 +103,19 @@ public:
     RowKey() = default;
     explicit RowKey(QString key)
         : _key(std::move(key))
+        , _keyValue(_key)
     {
     }
     RowKey(const RowKey &other)
         : _key(other._key)
+        , _keyValue(other._keyValue)
         , _at(other._at.load(std::memory_order_relaxed))
     {
     }
     RowKey &operator=(const RowKey &other)
     {
         _key = other._key;
+        _keyValue = other._keyValue;
         _at.store(other._at.load(std::memory_order_relaxed), std::memory_order_relaxed);
         return *this;
     }
@@ -120,7 +125,7 @@ public:
     qsizetype find(const RegistryRow &row) const
     {
         const qsizetype at = _at.load(std::memory_order_relaxed);
-        if (at >= 0 && at < row.size() && (row.constBegin() + at).key() == _key)
+        if (at >= 0 && at < row.size() && holdsAt(row, at))
             return at;
         const auto found = row.constFind(_key);
         if (found == row.constEnd())
@@ -129,12 +134,22 @@ public:
         _at.store(place, std::memory_order_relaxed);
         return place;
     }
-    QJsonValue value(const RegistryRow &row) const
+    // The entry's value where it stands in the row: reading it there makes no copy of it.
+    std::optional<QJsonValueConstRef> ref(const RegistryRow &row) const
     {
         const qsizetype at = find(row);
-        return at < 0 ? QJsonValue(QJsonValue::Undefined) : QJsonValue((row.constBegin() + at).value());
+        return at < 0 ? std::nullopt : std::optional<QJsonValueConstRef>((row.constBegin() + at).value());
     }
-    std::optional<double> number(const RegistryRow &row) const { return RegistryRowAdapter::numberOf(value(row)); }
+    QJsonValue value(const RegistryRow &row) const
+    {
+        const std::optional<QJsonValueConstRef> found = ref(row);
+        return found ? QJsonValue(*found) : QJsonValue(QJsonValue::Undefined);
+    }
+    std::optional<double> number(const RegistryRow &row) const
+    {
+        const std::optional<QJsonValueConstRef> found = ref(row);
+        return found ? RegistryRowAdapter::numberOf(*found) : std::nullopt;
+    }
     std::optional<double> days(const RegistryRow &row) const
     {
         if (const std::optional<QDate> date = RegistryValues::parseDate(value(row)))
@@ -151,7 +166,17 @@ public:
     }
 
 private:
+    // Whether the row's entry at `at` is under the key. A JSON object's key read as a text
+    // is a copy made for the reader; the same entries seen as a CBOR map (the two share
+    // their storage) compare their key in place, at half the cost and with no allocation.
+    bool holdsAt(const RegistryRow &row, qsizetype at) const
+    {
+        const QCborMap entries = QCborMap::fromJsonObject(row);
+        return (entries.constBegin() + at).key() == _keyValue;
+    }
+
     QString _key;
+    QCborValue _keyValue; // the key as its CBOR text
     mutable std::atomic<qsizetype> _at{-1};
 };
 
@@ -214,7 +239,22 @@ struct RegistryTableRules::Plan {
     };
     std::vector<Computed> computed;
     std::vector<Operand> operands;
-    QHash<QString, TextPlan> texts;
+    // How each column's texts are made, found by the column's key: first by the address of
+    // the key's characters, since callers ask with the keys these rules handed out, which
+    // share their characters with the plan's; then by the characters.
+    std::vector<TextPlan> texts;
+    QHash<const QChar *, int> textAtAddress;
+    QHash<QString, int> textOfKey;
+    const TextPlan *textPlan(const QString &key) const
+    {
+        if (const auto same = textAtAddress.constFind(key.constData()); same != textAtAddress.constEnd()) {
+            const TextPlan &plan = texts[size_t(*same)];
+            if (plan.cell.key().size() == key.size())
+                return &plan;
+        }
+        const auto found = textOfKey.constFind(key);
+        return found != textOfKey.constEnd() ? &texts[size_t(*found)] : nullptr;
+    }
     RowKey productionArea; // the keys of the areas in m2, for the occupancy
     RowKey utilizedArea;
 };
@@ -267,7 +307,11 @@ RegistryTableRules::RegistryTableRules(QStringList schemaKeys, QDate today)
     }
     for (const QString &key : _schemaKeys + QStringList{RegistryKeys::sectorName, RegistryKeys::sectionIds,
                                                         RegistryKeys::staff, RegistryKeys::sensor, RegistryKeys::tasks})
-        plan->texts.insert(key, textPlanOf(key));
+        if (!plan->textOfKey.contains(key)) {
+            plan->textOfKey.insert(key, int(plan->texts.size()));
+            plan->textAtAddress.insert(key.constData(), int(plan->texts.size()));
+            plan->texts.push_back(textPlanOf(key));
+        }
     _plan = std::move(plan);
 }
 
@@ -408,9 +452,10 @@ QStringList RegistryTableRules::orderedColumnKeys(const QStringList &selected) c
         }
     };
     const QSet<QString> typeKeySet(typeKeys.begin(), typeKeys.end());
+    // The schema's own texts of the keys, which the plan's texts are found by at once.
     for (const QString &key : typeKeys)
         if (shownDynamically(key))
-            add(key);
+            add(*schemaSet.constFind(key));
     for (const QString &key : _schemaKeys)
         if (!typeKeySet.contains(key) && shownDynamically(key))
             add(key);
@@ -614,7 +659,7 @@ bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
         bool stored = false;
         std::optional<double> current;
         if (at >= 0) {
-            const QJsonValue old = (row->constBegin() + at).value();
+            const QJsonValueConstRef old = (row->constBegin() + at).value();
             stored = !old.isNull() && !old.isUndefined();
             if (value)
                 current = RegistryValues::toDouble(old);
@@ -662,29 +707,43 @@ RegistryTableRules::TextPlan RegistryTableRules::textPlanOf(const QString &key) 
 
 QString RegistryTableRules::formatted(const TextPlan &plan, double value) const
 {
-    QString text = RegistryValues::formatForEditing(value, plan.percent);
-    if (plan.deviation && value > 0)
-        text.prepend(u'+');
-    return RegistryValues::addIntegerPartSpaces(text);
+    return RegistryValues::formatForDisplay(value, plan.percent, plan.deviation);
 }
 
 QString RegistryTableRules::formatNumber(const QString &key, double value) const
 {
-    const auto found = _plan->texts.constFind(key);
-    return formatted(found != _plan->texts.constEnd() ? *found : textPlanOf(key), value);
+    const TextPlan *plan = _plan->textPlan(key);
+    return formatted(plan ? *plan : textPlanOf(key), value);
 }
 
 QString RegistryTableRules::cellText(const SharedRegistryRow &row, const QString &key) const
 {
-    const auto found = _plan->texts.constFind(key);
-    return found != _plan->texts.constEnd() ? cellText(*found, row) : cellText(textPlanOf(key), row);
+    const TextPlan *plan = _plan->textPlan(key);
+    return plan ? cellText(*plan, row) : cellText(textPlanOf(key), row);
 }
 
 QString RegistryTableRules::cellText(const TextPlan &plan, const SharedRegistryRow &row) const
 {
     if (plan.kind == TextPlan::Kind::none)
         return {};
-    const QJsonValue value = plan.cell.value(*row);
+    const std::optional<QJsonValueConstRef> stored = plan.cell.ref(*row);
+    if (plan.kind == TextPlan::Kind::value) {
+        // Most cells: a number or a text, read where it stands in the row.
+        if (!stored)
+            return {};
+        switch (stored->type()) {
+        case QJsonValue::Double:
+            return formatted(plan, stored->toDouble());
+        case QJsonValue::String:
+            return stored->toString();
+        case QJsonValue::Null:
+        case QJsonValue::Undefined:
+            return {};
+        default:
+            break;
+        }
+    }
+    const QJsonValue value = stored ? QJsonValue(*stored) : QJsonValue(QJsonValue::Undefined);
     const bool absent = value.isNull() || value.isUndefined();
     switch (plan.kind) {
     case TextPlan::Kind::list:
@@ -710,9 +769,7 @@ QString RegistryTableRules::cellText(const TextPlan &plan, const SharedRegistryR
             return date->toString(QStringLiteral("dd.MM.yyyy"));
         return JsonRead::textForm(value);
     }
-    if (!value.isDouble())
-        return JsonRead::textForm(value);
-    return formatted(plan, value.toDouble());
+    return JsonRead::textForm(value); // a value cell holding a truth value, a list or an object
 }
 
 QString RegistryTableRules::cellEditText(const SharedRegistryRow &row, const QString &key) const

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace RegistryValues {
@@ -40,13 +41,28 @@ std::optional<double> parseInput(const QString &text)
     return validNumber(value);
 }
 
-std::optional<double> toDouble(const QJsonValue &value)
+namespace {
+
+template <typename Value>
+std::optional<double> toDoubleOf(const Value &value)
 {
     if (value.isDouble())
         return validNumber(value.toDouble());
     if (value.isString())
         return parseInput(value.toString());
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> toDouble(const QJsonValue &value)
+{
+    return toDoubleOf(value);
+}
+
+std::optional<double> toDouble(QJsonValueConstRef value)
+{
+    return toDoubleOf(value);
 }
 
 namespace {
@@ -112,75 +128,111 @@ std::optional<QString> normalizeDateInput(const QString &text)
         .arg(date->day(), 2, 10, QLatin1Char('0'));
 }
 
-QString formatForEditing(double value, bool percent)
+namespace {
+
+// The finite doubles have at most 309 integer digits; with a sign, a point and a decimal.
+constexpr qsizetype editingTextCapacity = 328;
+
+// A whole number's digits. Below 2^64 in integer arithmetic, which gives the same digits as
+// the fixed-point conversion of the double and costs a tenth of it.
+char *wholeDigits(char *out, char *end, double whole)
 {
-    if (!std::isfinite(value))
-        return QString::number(value);
+    if (whole < 18446744073709551616.0)
+        return std::to_chars(out, end, std::uint64_t(whole)).ptr;
+    return std::to_chars(out, end, whole, std::chars_format::fixed, 0).ptr;
+}
+
+// The value rounded to tenths, as the tenths it counts, where floating point can tell: below
+// 10^12 the product with 10 is off the exact one by less than 1/512, so a product whose
+// fraction is farther than 1/64 from a half rounds as the exact value does. Absent near a
+// half, where only the exact conversion can tell.
+std::optional<std::uint64_t> tenthsOf(double magnitude)
+{
+    if (magnitude >= 1e12)
+        return std::nullopt;
+    const double scaled = magnitude * 10;
+    const double floor = std::floor(scaled);
+    const double fraction = scaled - floor;
+    if (std::fabs(fraction - 0.5) <= 1.0 / 64)
+        return std::nullopt;
+    return std::uint64_t(floor) + (fraction > 0.5 ? 1 : 0);
+}
+
+// formatForEditing's text of a finite value, written to `buffer` (editingTextCapacity
+// characters); answers its end.
+char *writeEditingText(char *buffer, double value, bool percent)
+{
     const double magnitude = std::fabs(value);
     const double whole = std::floor(magnitude);
-    // The finite doubles have at most 309 integer digits. The fixed-point conversions give
-    // the digits of the exact binary value, as "%.0f" and "%.1f" do.
-    char buffer[328];
-    char *const end = buffer + sizeof(buffer);
+    char *const end = buffer + editingTextCapacity;
     char *out = buffer;
     if (value < 0)
         *out++ = '-';
     char *const digits = out;
     if (!percent && magnitude == whole)
-        return QString::fromLatin1(buffer, std::to_chars(out, end, whole, std::chars_format::fixed, 0).ptr - buffer);
+        return wholeDigits(out, end, whole);
     // The binary values that lie exactly halfway between two tenths are the quarters
     // (x.25, x.75); every other value rounds the same way under any rule, and the
-    // conversion rounds the exact binary value. Only the quarters need rounding away from
-    // zero by hand.
+    // fixed-point conversion ("%.1f") rounds the exact binary value. Only the quarters need
+    // rounding away from zero by hand.
     const double fraction = magnitude - whole;
     if (fraction == 0.25 || fraction == 0.75) {
-        out = std::to_chars(out, end - 2, whole, std::chars_format::fixed, 0).ptr;
+        out = wholeDigits(out, end - 2, whole);
         *out++ = '.';
         *out++ = fraction == 0.25 ? '3' : '8';
+    } else if (const std::optional<std::uint64_t> tenths = tenthsOf(magnitude)) {
+        out = std::to_chars(out, end - 2, *tenths / 10).ptr;
+        *out++ = '.';
+        *out++ = char('0' + *tenths % 10);
     } else {
         out = std::to_chars(out, end, magnitude, std::chars_format::fixed, 1).ptr;
     }
     // A negative value that rounds to zero is shown without its sign.
-    if (out - digits == 3 && std::memcmp(digits, "0.0", 3) == 0)
-        return QStringLiteral("0.0");
-    return QString::fromLatin1(buffer, out - buffer);
+    if (out - digits == 3 && std::memcmp(digits, "0.0", 3) == 0) {
+        std::memcpy(buffer, "0.0", 3);
+        return buffer + 3;
+    }
+    return out;
 }
 
-QString addIntegerPartSpaces(const QString &text)
+} // namespace
+
+QString formatForEditing(double value, bool percent)
 {
-    // A plain number: an optional sign, digits, and optionally a point or comma and digits.
-    const QString trimmed = text.trimmed();
-    const qsizetype size = trimmed.size();
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    qsizetype i = 0;
-    if (i < size && (trimmed[i] == u'+' || trimmed[i] == u'-'))
-        ++i;
-    const qsizetype head = i;
-    while (i < size && isDigit(trimmed[i]))
-        ++i;
-    const qsizetype tail = i;
-    if (tail - head < 5)
-        return trimmed;
-    if (i < size) {
-        if (trimmed[i] != u'.' && trimmed[i] != u',')
-            return trimmed;
-        const qsizetype fraction = ++i;
-        while (i < size && isDigit(trimmed[i]))
-            ++i;
-        if (i == fraction || i != size)
-            return trimmed;
+    if (!std::isfinite(value))
+        return QString::number(value);
+    char buffer[editingTextCapacity];
+    return QString::fromLatin1(buffer, writeEditingText(buffer, value, percent) - buffer);
+}
+
+QString formatForDisplay(double value, bool percent, bool plusWhenPositive)
+{
+    if (!std::isfinite(value)) {
+        const QString text = QString::number(value);
+        return plusWhenPositive && value > 0 ? u'+' + text : text;
     }
-    QString grouped;
-    grouped.reserve(size + (tail - head) / 3);
-    grouped.append(QStringView(trimmed).first(head));
-    const qsizetype lead = (tail - head) % 3;
-    for (qsizetype d = head; d < tail; ++d) {
-        if (d > head && (d - head - lead) % 3 == 0)
-            grouped.append(u' ');
-        grouped.append(trimmed[d]);
+    char buffer[editingTextCapacity];
+    const char *const end = writeEditingText(buffer, value, percent);
+    const char *digit = buffer;
+    // A sign, the integer digits grouped by three when there are five or more, a space
+    // between groups, then the point and the decimal.
+    char16_t shown[editingTextCapacity + 1 + editingTextCapacity / 3];
+    char16_t *out = shown;
+    if (plusWhenPositive && value > 0)
+        *out++ = u'+';
+    if (*digit == '-')
+        *out++ = char16_t(*digit++);
+    const char *point = std::find(digit, end, '.');
+    const qsizetype integerDigits = point - digit;
+    const qsizetype lead = integerDigits % 3;
+    for (qsizetype d = 0; d < integerDigits; ++d) {
+        if (integerDigits >= 5 && d > 0 && (d - lead) % 3 == 0)
+            *out++ = u' ';
+        *out++ = char16_t(digit[d]);
     }
-    grouped.append(QStringView(trimmed).sliced(tail));
-    return grouped;
+    for (const char *c = point; c < end; ++c)
+        *out++ = char16_t(*c);
+    return QString(reinterpret_cast<const QChar *>(shown), out - shown);
 }
 
 namespace {

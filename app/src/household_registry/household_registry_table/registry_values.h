@@ -27,6 +27,7 @@ std::optional<double> validNumber(double value);
 // A stored cell as a registry number: numbers as they are; texts trimmed, inner spaces
 // removed, "," read as "."; anything else absent.
 std::optional<double> toDouble(const QJsonValue &value);
+std::optional<double> toDouble(QJsonValueConstRef value);
 // Typed input as a registry number (the same rule as toDouble for a text).
 std::optional<double> parseInput(const QString &text);
 
@@ -42,9 +43,10 @@ std::optional<QString> normalizeDateInput(const QString &text);
 // on the exact binary value and takes an exact half away from zero: 12.25 gives 12.3 while
 // 0.15 (a little below 0.15 in binary) gives 0.1.
 QString formatForEditing(double value, bool percent);
-// A plain number text with an integer part of five or more digits grouped by three with
-// spaces ("12345.7" → "12 345.7"); any other text trimmed.
-QString addIntegerPartSpaces(const QString &text);
+// A number as a cell shows it: formatForEditing's text, "+" before a value above zero when
+// asked, and an integer part of five or more digits grouped by three with spaces
+// (12345.678 → "12 345.7").
+QString formatForDisplay(double value, bool percent, bool plusWhenPositive);
 
 // The ids of a staff cell: a text (a JSON text decoded first, else split at ","), an object's
 // "id" or "user_id", or a list of either; trimmed, empties dropped.

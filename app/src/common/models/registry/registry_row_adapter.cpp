@@ -119,11 +119,26 @@ std::optional<double> RegistryRowAdapter::plainDecimal(QStringView text)
     return value;
 }
 
-std::optional<double> RegistryRowAdapter::numberOf(const QJsonValue &value)
+namespace {
+
+template <typename Value>
+std::optional<double> numberOfValue(const Value &value)
 {
     if (value.isDouble())
         return value.toDouble();
     if (value.isString())
         return parseNumberText(value.toString());
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> RegistryRowAdapter::numberOf(const QJsonValue &value)
+{
+    return numberOfValue(value);
+}
+
+std::optional<double> RegistryRowAdapter::numberOf(QJsonValueConstRef value)
+{
+    return numberOfValue(value);
 }

@@ -27,8 +27,9 @@ public:
     // at either end ignored, in plain or exponent notation. Any other text or value gives
     // absent. No range check: negative, infinite and not-a-number values pass.
     std::optional<double> getDouble(const QString &key) const;
-    // The same reading of a cell's value.
+    // The same reading of a cell's value, also of one read in place in its row.
     static std::optional<double> numberOf(const QJsonValue &value);
+    static std::optional<double> numberOf(QJsonValueConstRef value);
     // A text of ASCII digits, optionally with one point between digits ("12", "0.5"), as the
     // locale-free conversions read it, at a fraction of their cost; absent for any other
     // text (and for one too long to be worth it).
