@@ -138,6 +138,10 @@ struct SaveRow {
     // client gives up. Its waits outlive an access token of seconds, so under such a token
     // each try meets its own 401 and refresh.
     bool resendsByItself = false;
+    // A creation the backend made although its reply came past the time-out is found and shown
+    // as saved, as after a reply in time: the screen then shows the record under the id the
+    // backend gave it, not the failure and what it showed before.
+    bool findsWhatWasMade = false;
 };
 
 // The rows of the farm's inner screens (tables, climate, the map editor).

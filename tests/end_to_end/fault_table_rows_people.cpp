@@ -190,6 +190,7 @@ SaveRow recipeCreatedRow()
                          },
                          2);
     row.showsFailure = showsOwnFailure;
+    row.findsWhatWasMade = true;
     row.stored = [](const DemoBackendProcess &backend, const QString &value) {
         return backend.recordsHolding({recipeEcText(value)}) == 1;
     };

@@ -549,7 +549,8 @@ private slots:
         }
         QCOMPARE(_noAccess->count(), popUpsExpected);
         closeNoAccessPopUps(*_noAccess);
-        if (screen.scope) { // a page that closed: its save went through after all
+        // A page that closed, or a creation found made: the save went through after all.
+        if (screen.scope && !(save->findsWhatWasMade && _kind->delayMs > 0)) {
             const QStringList after = othersOnScreen();
             QVERIFY2(after == before, qPrintable(differenceOf(before, after)));
         }
