@@ -93,6 +93,13 @@ bool showsFailureOverlay(const Screen &screen);
 bool showsOwnFailure(const Screen &screen);
 // How many failure overlays showed since the save.
 int failureOverlaysShown();
+// A side-sheet editor that closes once its creation is saved (a new task, a new template),
+// reached with its field and its Save button: the screen shows the field's text while the
+// editor is there and then what the list holds of the value (`listed`). A failed creation
+// shows the failure overlay over the editor, which stays; under a reply past the time-out the
+// backend made the record, and the editor finds it and closes as after a reply in time, with
+// no failure overlay.
+Screen creationEditorScreen(QWidget *editor, QWidget *field, QWidget *saveButton, std::function<QString()> listed);
 
 // One kind of save: the request it sends, how a person reaches and performs it, what the
 // screen shows when it failed, how the person tries again, and what the backend then holds.
@@ -131,6 +138,10 @@ struct SaveRow {
     // client gives up. Its waits outlive an access token of seconds, so under such a token
     // each try meets its own 401 and refresh.
     bool resendsByItself = false;
+    // A creation the backend made although its reply came past the time-out is found and shown
+    // as saved, as after a reply in time: the screen then shows the record under the id the
+    // backend gave it, not the failure and what it showed before.
+    bool findsWhatWasMade = false;
 };
 
 // The rows of the farm's inner screens (tables, climate, the map editor).

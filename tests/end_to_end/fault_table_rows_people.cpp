@@ -106,9 +106,15 @@ QString recipeEc(int run, int row)
     return QStringLiteral("%1.%2").arg(row).arg((run + 11) * 10 + 3);
 }
 
+// A recipe's EC as the backend's record holds it.
+QString recipeEcText(const QString &value)
+{
+    return QStringLiteral("\"ec\":") + value + u',';
+}
+
 bool holdsRecipeEc(const DemoBackendProcess &backend, const QString &value)
 {
-    return backend.holds(QStringLiteral("\"ec\":") + value + u',');
+    return backend.holds(recipeEcText(value));
 }
 
 // A recipe's saves: 2 s after the last edit; a failure shows the overlay and the recipe keeps
@@ -138,9 +144,12 @@ SaveRow recipeRow()
 
 // A recipe the backend does not know yet: the last stage's recipe deleted, the stage has a new
 // one in its place, which its first save creates; a failed create is created by the next save.
+// A reply held past the time-out comes for a recipe the backend made: the store finds it among
+// the stage's recipes and takes it as saved, with no overlay, and the next edit updates it. The
+// backend holds the recipe once.
 SaveRow recipeCreatedRow()
 {
-    return recipeSaveRow(QStringLiteral("recipe created, map editor"), "POST", QStringLiteral("/farm/api/v1/solutions"),
+    SaveRow row = recipeSaveRow(QStringLiteral("recipe created, map editor"), "POST", QStringLiteral("/farm/api/v1/solutions"),
                          [](Session &session) -> Screen {
                              RecipeBlock *first = session.openFirstRecipe(session.app.window, northGreenhouse);
                              if (!first)
@@ -167,9 +176,25 @@ SaveRow recipeCreatedRow()
                                  return block && block->ecField()->isVisible();
                              }, slow);
                              widget_helpers::settle();
-                             return block ? recipeScreen(session, block) : Screen{};
+                             if (!block)
+                                 return {};
+                             Screen screen = recipeScreen(session, block);
+                             screen.failed = [stageId, scope = screen.scope](const FaultKind &fault) {
+                                 if (fault.delayMs == 0)
+                                     return failureOverlaysShown() > 0 && scope && scope->isVisible();
+                                 const RecipeStore &recipes = registry().find<ChooseStepController>()->recipes();
+                                 const QList<SolutionModel> shown = recipes.recipesForStage(stageId);
+                                 return failureOverlaysShown() == 0 && shown.size() == 1 && recipes.isSynced(stageId, shown.first().id);
+                             };
+                             return screen;
                          },
                          2);
+    row.showsFailure = showsOwnFailure;
+    row.findsWhatWasMade = true;
+    row.stored = [](const DemoBackendProcess &backend, const QString &value) {
+        return backend.recordsHolding({recipeEcText(value)}) == 1;
+    };
+    return row;
 }
 
 // The page saves when neither field has the focus any more; a failure shows the overlay and

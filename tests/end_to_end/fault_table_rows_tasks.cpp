@@ -1,7 +1,7 @@
 // The fault table's rows of the task journal: a task's text edited in its detail, a deadline
 // ticked off in the tasks of its day, a deadline postponed to the next day from its day-task
-// detail, and a task template edited in the map editor. Each reaches its screen as a person
-// does and says how that screen shows a failed save and how it is tried again.
+// detail, and a task template edited and one made in the map editor. Each reaches its screen
+// as a person does and says how that screen shows a failed save and how it is tried again.
 //
 // The three task rows work on one seeded task of North Greenhouse, the pH probe's calibration
 // (a task of the whole area with an overdue deadline and one to come): the first row gives it
@@ -26,6 +26,7 @@
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "platform/controllers/controller_registry.h"
+#include "tech_maps/application/choose_step_controller.h"
 
 #include <QJsonArray>
 #include <QPlainTextEdit>
@@ -352,11 +353,57 @@ SaveRow taskTemplateRow()
     return row;
 }
 
+const QString newTemplateText = QStringLiteral("Stake the young plants");
+
+// A new template of the first map's first ordinary stage, made in the template editor (its
+// side sheet on the wide window: the description, the Save button; a saved template closes the
+// sheet and the stage lists it): Save again. A reply held past the time-out comes for a
+// template the backend made: the editor finds it among the stage's templates and closes as
+// after a reply in time. The backend holds the template once.
+SaveRow taskTemplateCreatedRow()
+{
+    SaveRow row{QStringLiteral("task template created, map editor"), "POST", QStringLiteral("/farm/api/v1/task-templates"), false,
+                [](Session &session) -> Screen {
+                    ChooseStepController *editor = session.openFirstMap(session.app.window, northGreenhouse);
+                    if (!editor)
+                        return {};
+                    const QList<StageModel> stages = *editor->techmap.value()->stages;
+                    const auto stage = std::find_if(stages.cbegin(), stages.cend(),
+                                                    [](const StageModel &each) { return each.type != StageType::initial; });
+                    if (stage == stages.cend())
+                        return {};
+                    editor->toAddTaskPage(*stage);
+                    AddTaskPageContent *page = nullptr;
+                    QTextEdit *description = nullptr;
+                    if (!waitUntil([&] {
+                            page = shown<AddTaskPageContent>(session.app.window);
+                            description = page ? taskFormDescription(*page) : nullptr;
+                            return description && page->saveButton() && page->saveButton()->isVisible();
+                        }, slow))
+                        return {};
+                    return creationEditorScreen(page, description, page->saveButton(),
+                                                [editor = QPointer(editor), stageId = stage->id] {
+                                                    QString listed;
+                                                    for (const TaskTemplateModel &each :
+                                                         editor ? editor->tasksForStage(stageId) : QList<TaskTemplateModel>())
+                                                        if (each.description.startsWith(newTemplateText))
+                                                            listed = each.description;
+                                                    return listed;
+                                                });
+                },
+                [](int run) { return newTemplateText + QStringLiteral(" %1").arg(run + 11); },
+                // Made once: a creation sent again after its failure makes no second template.
+                [](const DemoBackendProcess &backend, const QString &value) { return backend.recordsHolding({asJsonText(value)}) == 1; },
+                true};
+    row.showsFailure = showsOwnFailure;
+    return row;
+}
+
 } // namespace
 
 QList<SaveRow> taskRows()
 {
-    return {taskEditedRow(), deadlineTickedRow(), deadlinePostponedRow(), taskTemplateRow()};
+    return {taskEditedRow(), deadlineTickedRow(), deadlinePostponedRow(), taskTemplateRow(), taskTemplateCreatedRow()};
 }
 
 } // namespace fault_table

@@ -258,6 +258,18 @@ int failureOverlaysShown()
     return failureOverlays ? failureOverlays->count() : 0;
 }
 
+Screen creationEditorScreen(QWidget *editor, QWidget *field, QWidget *saveButton, std::function<QString()> listed)
+{
+    Screen screen{editor, field, nullptr, saveButton};
+    screen.shows = [field = screen.field, listed = std::move(listed)]() -> QString { return field ? fieldText(field) : listed(); };
+    screen.failed = [page = screen.scope](const FaultKind &fault) {
+        if (fault.delayMs > 0)
+            return !page && failureOverlaysShown() == 0;
+        return failureOverlaysShown() > 0 && page && page->isVisible();
+    };
+    return screen;
+}
+
 } // namespace fault_table
 
 namespace {
@@ -388,22 +400,14 @@ QList<SaveRow> saveRows()
                      return description && page->saveButton() && page->saveButton()->isVisible();
                  }, slow))
                  return {};
-             Screen screen{page, description->findChild<QTextEdit *>(), nullptr, page->saveButton()};
-             screen.shows = [field = screen.field, journal = QPointer(journal)]() -> QString {
-                 if (field)
-                     return fieldText(field);
-                 QString listed;
-                 for (const Task &task : journal ? journal->tasks.value() : QList<Task>())
-                     if (task.description.startsWith(newTaskText))
-                         listed = task.description;
-                 return listed;
-             };
-             screen.failed = [page = screen.scope](const FaultKind &fault) {
-                 if (fault.delayMs > 0)
-                     return !page && failureOverlaysShown() == 0;
-                 return failureOverlaysShown() > 0 && page && page->isVisible();
-             };
-             return screen;
+             return creationEditorScreen(page, description->findChild<QTextEdit *>(), page->saveButton(),
+                                         [journal = QPointer(journal)] {
+                                             QString listed;
+                                             for (const Task &task : journal ? journal->tasks.value() : QList<Task>())
+                                                 if (task.description.startsWith(newTaskText))
+                                                     listed = task.description;
+                                             return listed;
+                                         });
          },
          [](int run) { return newTaskText + QStringLiteral(" %1").arg(run + 11); },
          // Made once: a creation sent again after its failure makes no second task.
@@ -545,7 +549,8 @@ private slots:
         }
         QCOMPARE(_noAccess->count(), popUpsExpected);
         closeNoAccessPopUps(*_noAccess);
-        if (screen.scope) { // a page that closed: its save went through after all
+        // A page that closed, or a creation found made: the save went through after all.
+        if (screen.scope && !(save->findsWhatWasMade && _kind->delayMs > 0)) {
             const QStringList after = othersOnScreen();
             QVERIFY2(after == before, qPrintable(differenceOf(before, after)));
         }

@@ -616,6 +616,53 @@ private slots:
         QCOMPARE(requestsOf(backend(), "POST", templatesRoot).first().value("stage_id").toString(), QStringLiteral("st1"));
     }
 
+    // A new template whose answer was lost may have been made all the same: the stage's
+    // templates are read from the map, and the one of the sent texts that the stage did not
+    // list before is taken as made (reported as created, and the editor closes as after a
+    // success, so Save is not needed again). One of those texts listed before is not it;
+    // without a new one the failure stands and the editor stays.
+    void failedTemplateCreationFindsTheTemplateItMade_data()
+    {
+        QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<bool>("makes");
+        QTest::newRow("made, then 500") << reply(500, QJsonObject{}) << true;
+        QTest::newRow("made, then dropped") << FakeReply::dropped() << true;
+        QTest::newRow("not made") << reply(500, QJsonObject{}) << false;
+    }
+    void failedTemplateCreationFindsTheTemplateItMade()
+    {
+        QFETCH(FakeReply, answer);
+        QFETCH(bool, makes);
+        const QJsonObject listed = templateJson("tp1", "st1", "Stake", "Soft string");
+        auto made = std::make_shared<QList<QJsonObject>>();
+        backend().on("POST", templatesRoot, [made, answer, makes](const RecordedRequest &request) {
+            if (makes)
+                made->append(templateJson(QStringLiteral("tp%1").arg(made->size() + 9), "st1",
+                                          request.json()["description"].toString(), request.json()["instruction"].toString()));
+            return answer;
+        });
+        backend().on("GET", "/farm/api/v1/techmaps/m1", [made, listed](const RecordedRequest &) {
+            return reply(200, techmapJson("m1", false, {stageJson("st1", "Growth", QList<QJsonObject>{listed} + *made)}));
+        });
+        const TechmapModel map = techmap("m1", false, {stageJson("st1", "Growth", {listed})});
+        QList<QVariantMap> results;
+        auto *editor = _f->open({.source = AddTaskSource::createFromTechmapPage, .techmap = map, .stage = map.stages->first(),
+                                 .sideSheet = true, .onResult = [&results](const QVariantMap &r) { results.append(r); }});
+        editor->description = QStringLiteral("Stake");
+        editor->instruction = QStringLiteral("Soft string");
+        runTask(editor->submit());
+        QCOMPARE(countOf(backend(), "POST", templatesRoot), 1);
+        QCOMPARE(editor->isClosing(), makes);
+        QCOMPARE(results.size(), makes ? 1 : 0);
+        if (makes) {
+            QCOMPARE(results.first().value("action").toString(), QStringLiteral("create"));
+            QCOMPARE(results.first().value("taskTemplate").value<TaskTemplateModel>().id, QStringLiteral("tp9"));
+        } else {
+            QCOMPARE(editor->description.value(), QStringLiteral("Stake"));
+            QTRY_COMPARE(_f->resultOverlays(), 1);
+        }
+    }
+
     void deleteReportsAndAFailureStaysOpen_data()
     {
         QTest::addColumn<int>("status");

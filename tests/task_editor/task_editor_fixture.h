@@ -39,7 +39,7 @@ inline QJsonObject stageJson(const QString &id, const QString &name, const QList
     return {{"id", id}, {"name", name}, {"type", type}, {"task_templates", list}};
 }
 
-inline TechmapModel techmap(const QString &id, bool published, const QList<QJsonObject> &stages)
+inline QJsonObject techmapJson(const QString &id, bool published, const QList<QJsonObject> &stages)
 {
     QJsonArray list;
     for (const QJsonObject &stage : stages)
@@ -48,7 +48,12 @@ inline TechmapModel techmap(const QString &id, bool published, const QList<QJson
     json.insert("id", id);
     json.insert("is_published", published);
     json.insert("stages", list);
-    return TechmapModel::fromJson(json);
+    return json;
+}
+
+inline TechmapModel techmap(const QString &id, bool published, const QList<QJsonObject> &stages)
+{
+    return TechmapModel::fromJson(techmapJson(id, published, stages));
 }
 
 // A deadline due at the end of an area wall-clock day.

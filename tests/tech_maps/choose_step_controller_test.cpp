@@ -518,6 +518,13 @@ private slots:
         // A late result after the sheet has gone still lands.
         requests.at(0).onResult(QVariantMap{{"action", "create"}, {"stageId", "st2"}, {"taskTemplate", QVariant::fromValue(task("t7"))}});
         QCOMPARE(editor->tasksForStage(QStringLiteral("st2")).size(), 1);
+        // The next editor is given the templates listed now, not those the map was read with:
+        // a creation that fails takes a template it did not list as the one made.
+        editor->toAddTaskPage(stageOf(*editor, 1));
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(requests.at(2).stage.id, QStringLiteral("st2"));
+        QCOMPARE(requests.at(2).stage.taskTemplates.value(0).id, QStringLiteral("t7"));
+        QCOMPARE(requests.at(2).techmap.stages->at(1).taskTemplates.value(0).id, QStringLiteral("t7"));
     }
 
     // An expert looks at the map and changes nothing: every editing action answers with the

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 namespace recipes_test {
 
 using namespace techmap_json;
@@ -427,6 +429,66 @@ private slots:
         QVERIFY(_fx->waitFor([&] { return _fx->resultOverlays() == 1; }));
         QCOMPARE(recipes.recipe(QStringLiteral("st2"), local)->ec, 1.7);
         QVERIFY(!recipes.isSynced(QStringLiteral("st2"), local));
+    }
+
+    // A create whose answer was lost may have been made: the stage's recipes are read from the
+    // map, and the one the stage did not list, of the values sent, is the recipe made. The
+    // recipe is saved (no overlay) and the next edit updates it, so the backend holds it once.
+    // A new recipe of other values (someone else's) is not taken: the failure stands and the
+    // next edit creates the recipe.
+    void failedCreateFindsTheRecipeItMade_data()
+    {
+        QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<double>("madeEc"); // of the recipe the backend made
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("made, then 500") << reply(500, QJsonObject{}) << 1.7 << true;
+        QTest::newRow("made, then dropped") << FakeReply::dropped() << 1.7 << true;
+        QTest::newRow("another recipe made") << reply(500, QJsonObject{}) << 2.0 << false;
+    }
+    void failedCreateFindsTheRecipeItMade()
+    {
+        QFETCH(FakeReply, answer);
+        QFETCH(double, madeEc);
+        QFETCH(bool, taken);
+        // Of the values the new recipe sends (the stage's pH, the EC typed), listed before.
+        const QJsonObject listed = withValue(solutionJson(QStringLiteral("r1"), 1.7), QStringLiteral("ph"), 5.5);
+        ChooseStepController *editor = openUnpublished(QJsonArray{listed});
+        RecipeStore &recipes = store(editor);
+        const QString local = recipes.addRecipe(QStringLiteral("st2"));
+        // The backend as a store: the first create is made and its answer lost, later ones answered.
+        auto made = std::make_shared<QJsonArray>();
+        backend().on("POST", solutionsPath, [made, answer, madeEc](const RecordedRequest &request) {
+            QJsonObject body = request.json().toObject();
+            body.insert(QStringLiteral("id"), QStringLiteral("b%1").arg(made->size() + 1));
+            if (made->isEmpty())
+                body.insert(QStringLiteral("ec"), madeEc);
+            made->append(body);
+            return made->size() == 1 ? answer : reply(201, body);
+        });
+        backend().on("GET", mapPath(QStringLiteral("m1")), [made, listed](const RecordedRequest &) {
+            QJsonArray all{listed};
+            for (const QJsonValue &recipe : *made)
+                all.append(recipe);
+            return reply(200, map(QStringLiteral("m1"), false, recipeStages(all)));
+        });
+        backend().on("PUT", solutionPath(QStringLiteral("b1")), echoWithId(QStringLiteral("b1"), 200));
+        recipes.updateRecipeMeta(QStringLiteral("st2"), local, QStringLiteral("solution_ec"), QStringLiteral("1.7"));
+        _fx->advance(2100ms);
+        const QString id = taken ? QStringLiteral("b1") : local;
+        QVERIFY(_fx->waitFor([&] { return taken ? recipes.isSynced(QStringLiteral("st2"), id) : _fx->resultOverlays() == 1; }));
+        QTest::qWait(200);
+        QCOMPARE(_fx->resultOverlays(), taken ? 0 : 1);
+        QVERIFY(recipes.recipe(QStringLiteral("st2"), id));
+        QVERIFY(recipes.isSynced(QStringLiteral("st2"), QStringLiteral("r1")));
+        // The next edit updates the recipe made, or creates it.
+        recipes.updateRecipeMeta(QStringLiteral("st2"), id, QStringLiteral("solution_ec"), QStringLiteral("1.8"));
+        _fx->advance(2100ms);
+        QVERIFY(_fx->waitFor([&] {
+            return taken ? backend().requestsTo("PUT", solutionPath(id)).size() == 1 : recipes.isSynced(QStringLiteral("st2"), QStringLiteral("b2"));
+        }));
+        QCOMPARE(backend().requestsTo("POST", solutionsPath).size(), taken ? 1 : 2);
+        QCOMPARE(made->size(), taken ? 1 : 2);
+        QCOMPARE(recipes.recipesForStage(QStringLiteral("st2")).size(), 2);
     }
 
     // Several recipes edited on a published map: one copy, requests to the copy's ids, and

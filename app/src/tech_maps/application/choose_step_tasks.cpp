@@ -100,9 +100,19 @@ void ChooseStepController::_openTaskEditor(const StageModel &stage, const std::o
     const TechMapHooks &hooks = TechMapHooks::installed();
     if (!hooks.openTaskEditor || !techmap.value() || !_mayEditOrTellWhyNot())
         return;
+    // The editor gets the templates as this editor lists them, those made since the map was
+    // read among them: a creation that failed looks for its template among the ones not listed.
+    TechmapModel map = *techmap.value();
+    if (map.stages)
+        for (StageModel &each : *map.stages)
+            if (tasksByStage.value().contains(each.id))
+                each.taskTemplates = tasksForStage(each.id);
+    StageModel shown = stage;
+    if (tasksByStage.value().contains(stage.id))
+        shown.taskTemplates = tasksForStage(stage.id);
     // The task editor may report again after its sheet has gone (photos still uploading).
     QPointer<ChooseStepController> self(this);
-    hooks.openTaskEditor({.growingArea = growingArea(), .techmap = *techmap.value(), .stage = stage,
+    hooks.openTaskEditor({.growingArea = growingArea(), .techmap = map, .stage = shown,
                           .taskTemplate = task, .wide = CustomSizeSelection::isMoreThen550(),
                           .fullScreen = sectionNavigation() == SectionNavigation::create,
                           .onResult = [self](const QVariant &result) {

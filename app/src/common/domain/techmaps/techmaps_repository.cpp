@@ -45,6 +45,20 @@ QCoro::Task<Result<TechmapModel, TechmapFailure>> mapResult(QCoro::Task<Provider
     });
 }
 
+// The recipes or the task templates of one stage of the map read.
+template<typename Entry>
+QCoro::Task<Result<QList<Entry>, TechmapFailure>> stageEntries(QCoro::Task<Result<TechmapModel, TechmapFailure>> reading,
+                                                               QString stageId, QList<Entry> StageModel::*entries)
+{
+    const Result<TechmapModel, TechmapFailure> map = co_await std::move(reading);
+    if (map.isFailure())
+        co_return Failure<TechmapFailure>{map.failure()};
+    for (const StageModel &stage : map.value().stages.value_or(QList<StageModel>()))
+        if (stage.id == stageId)
+            co_return Success<QList<Entry>>{stage.*entries};
+    co_return Success<QList<Entry>>{QList<Entry>()};
+}
+
 // The list under "techmaps"; a missing or null list is no answer at all (nullopt).
 std::optional<QList<SimpleTechmapModel>> readSelection(const QJsonValue &body)
 {
@@ -76,6 +90,16 @@ auto TechmapsRepository::copyTechmap(QString techmapId, QString companyId, std::
 auto TechmapsRepository::getTechmapDetails(QString techmapId) const -> Outcome<TechmapModel>
 {
     return mapResult(_provider.getTechmapDetails(techmapId), mapMapping(200, TechmapFailure::getFailed));
+}
+
+auto TechmapsRepository::getStageSolutions(QString techmapId, QString stageId) const -> Outcome<QList<SolutionModel>>
+{
+    return stageEntries(getTechmapDetails(std::move(techmapId)), std::move(stageId), &StageModel::solutions);
+}
+
+auto TechmapsRepository::getStageTaskTemplates(QString techmapId, QString stageId) const -> Outcome<QList<TaskTemplateModel>>
+{
+    return stageEntries(getTechmapDetails(std::move(techmapId)), std::move(stageId), &StageModel::taskTemplates);
 }
 
 auto TechmapsRepository::patchTechmapDetails(QString techmapId, std::optional<CancelToken> cancelToken,

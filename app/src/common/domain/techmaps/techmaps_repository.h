@@ -25,6 +25,10 @@ public:
     Outcome<TechmapModel> copyTechmap(QString techmapId, QString companyId,
                                       std::optional<CancelToken> cancelToken = {}) const;
     Outcome<TechmapModel> getTechmapDetails(QString techmapId) const;
+    // One stage's recipes or task templates as the backend holds them now (the map is read
+    // whole); none for a stage the map does not have.
+    Outcome<QList<SolutionModel>> getStageSolutions(QString techmapId, QString stageId) const;
+    Outcome<QList<TaskTemplateModel>> getStageTaskTemplates(QString techmapId, QString stageId) const;
     Outcome<TechmapModel> patchTechmapDetails(QString techmapId, std::optional<CancelToken> cancelToken,
                                               TechmapPatchModel patch) const;
     // The maps that fit a crop and variety (soil technology only).

@@ -1,6 +1,7 @@
 #include "tech_maps/application/day_night/day_night_page_controller.h"
 
 #include "common/data/api_client.h"
+#include "common/data/made_once.h"
 #include "common/domain/growing_areas/growing_areas_repository.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/custom_size_selection.h"
@@ -67,9 +68,9 @@ QCoro::Task<Result<GrowingAreaModel, GrowingAreaFailure>> updateArea(QString id,
     co_return co_await std::move(updating);
 }
 
-// A creation whose reply never came (a time-out, a lost connection) may have been made all the
-// same, and sent again it would make the area twice. So when it fails, the company's areas are
-// read: one of the draft's name that the main menu did not list before is the area it made.
+// A failed creation may have been made all the same (see findTheOneMade): the company's areas
+// are read, and one of the draft's name that the main menu did not list before is the area it
+// made.
 QCoro::Task<Result<GrowingAreaModel, GrowingAreaFailure>> createOnce(GrowingAreaDraftModel draft)
 {
     const auto &listed = TechMapHooks::installed().listedGrowingAreaIds;
@@ -80,17 +81,13 @@ QCoro::Task<Result<GrowingAreaModel, GrowingAreaFailure>> createOnce(GrowingArea
     if (created.isSuccess() || !listed || !draft.companyId)
         co_return created;
     auto reading = areas.getGrowingAreasByCompany(*draft.companyId);
-    const auto after = co_await std::move(reading);
-    if (after.isFailure())
+    auto finding = findTheOneMade(std::move(reading), before,
+                                  [name = draft.name](const SimpleGrowingAreaModel &area) { return area.name == name; });
+    const std::optional<SimpleGrowingAreaModel> made = co_await std::move(finding);
+    if (!made)
         co_return created;
-    QStringList made;
-    for (const SimpleGrowingAreaModel &area : after.value())
-        if (area.name == draft.name && !before.contains(area.id))
-            made.append(area.id);
-    if (made.size() != 1)
-        co_return created;
-    qCInfo(lcTechMaps).noquote() << dayNightTag << "the area whose creation failed was made:" << made.first();
-    auto fetching = areas.getGrowingArea(made.first());
+    qCInfo(lcTechMaps).noquote() << dayNightTag << "the area whose creation failed was made:" << made->id;
+    auto fetching = areas.getGrowingArea(made->id);
     Result<GrowingAreaModel, GrowingAreaFailure> fetched = co_await std::move(fetching);
     co_return fetched.isSuccess() ? fetched : created;
 }

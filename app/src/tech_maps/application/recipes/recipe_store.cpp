@@ -1,6 +1,7 @@
 #include "tech_maps/application/recipes/recipe_store.h"
 
 #include "common/data/api_client.h"
+#include "common/data/made_once.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "platform/async/clock.h"
 #include "platform/async/launch.h"
@@ -72,6 +73,32 @@ QCoro::Task<> sendUnsentRecipes(SolutionsRepository repository, TechmapCopyConte
             co_await std::move(creating);
         }
     }
+}
+
+// A failed creation may have been made all the same (see findTheOneMade): the stage's recipes
+// are read from the map, and a single one that the stage did not list before and that holds
+// every value sent is the recipe it made. Recipes have no name of their own (every one is sent
+// with the same), so their values are what tells them apart.
+QCoro::Task<Result<SolutionModel, SolutionFailure>> createOnce(SolutionsRepository recipes, TechmapsRepository maps,
+                                                               QString techmapId, CreateSolutionModel body,
+                                                               QStringList listedBefore)
+{
+    const QJsonObject sent = body.toJson();
+    const QString stageId = body.stageId;
+    const bool sentHco3Total = body.hasHco3Total;
+    auto creating = recipes.createSolution(std::move(body));
+    Result<SolutionModel, SolutionFailure> created = co_await std::move(creating);
+    if (created.isSuccess() || techmapId.isEmpty())
+        co_return created;
+    auto reading = maps.getStageSolutions(techmapId, stageId);
+    auto finding = findTheOneMade(std::move(reading), listedBefore, [sent, stageId, sentHco3Total](const SolutionModel &recipe) {
+        return RecipeRules::toCreateModel(stageId, recipe, sentHco3Total).toJson() == sent;
+    });
+    const std::optional<SolutionModel> made = co_await std::move(finding);
+    if (!made)
+        co_return created;
+    qCInfo(lcTechMaps).noquote() << recipeTag << "the recipe whose creation failed was made:" << made->id;
+    co_return Result<SolutionModel, SolutionFailure>(Success<SolutionModel>{*made});
 }
 
 } // namespace
@@ -478,7 +505,12 @@ QCoro::Task<std::optional<QString>> RecipeStore::_create(QString stageId, QStrin
                                                          quint64 revision)
 {
     const QPointer<RecipeStore> self(this);
-    auto creating = _repository.createSolution(std::move(body));
+    QStringList listed;
+    for (const SolutionModel &each : recipesForStage(stageId))
+        listed.append(each.id);
+    const std::optional<TechmapModel> map = _editor.techmap.value();
+    auto creating = createOnce(_repository, _editor.techmapsRepository(), map ? map->id : QString(), std::move(body),
+                               std::move(listed));
     const auto created = co_await std::move(creating);
     const std::optional<QString> createdId = created.isSuccess() ? std::optional(created.value().id) : std::nullopt;
     if (!self || self->_closed)

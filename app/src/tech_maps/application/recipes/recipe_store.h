@@ -32,6 +32,9 @@ class ClockTimer;
 // What keeps an edit from getting lost or doubled:
 // - a save while the recipe's create still runs waits for that create and then updates the
 //   id it made; a delete then deletes that id;
+// - a create that failed is looked for among the stage's recipes on the backend (its answer
+//   may have been lost after it was made): one found is the recipe's id, and the next save
+//   updates it instead of making the recipe again;
 // - a reply never replaces values typed after its request left: the recipe keeps them, takes
 //   the reply's id, and its pending save sends them;
 // - a newer update cancels the older one, whose reply is then dropped;

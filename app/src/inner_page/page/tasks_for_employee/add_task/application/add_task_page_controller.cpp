@@ -1,6 +1,7 @@
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 
 #include "common/data/api_client.h"
+#include "common/data/made_once.h"
 #include "common/domain/techmaps/techmaps_repository.h"
 #include "common/pop_ups/savings/close_page_data_did_not_save.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
@@ -196,11 +197,10 @@ QCoro::Task<> flushTemplateChange(TaskTemplatesRepository templates, QString tem
     onResult(result);
 }
 
-// A creation whose answer was lost (a reply past the time-out, a lost connection, a failing
-// server) may have been made all the same, and Save again would make the task twice. So when
-// it fails, the area's tasks are read: a single one of the sent description and author that
-// the journal did not list before is the task it made. The backend offers no key to make a creation
-// idempotent. Without the journal's list nothing tells a new task apart, and the failure stands.
+// A failed creation may have been made all the same (see findTheOneMade): the area's tasks are
+// read, and a single one of the sent description and author that the journal did not list
+// before is the task it made. Without the journal's list nothing tells a new task apart, and
+// the failure stands.
 QCoro::Task<Result<Task, TaskFailure>> createOnce(TasksRepository tasks, QJsonObject body, QString areaId,
                                                   std::optional<QStringList> listedBefore)
 {
@@ -212,17 +212,39 @@ QCoro::Task<Result<Task, TaskFailure>> createOnce(TasksRepository tasks, QJsonOb
         || created.failure().kind() == TaskFailureKind::requestCancelled)
         co_return created;
     auto reading = tasks.getTasks(areaId);
-    const auto after = co_await std::move(reading);
-    if (after.isFailure())
+    auto finding = findTheOneMade(std::move(reading), *listedBefore, [description, author](const Task &task) {
+        return task.description == description && task.authorId == author;
+    });
+    const std::optional<Task> made = co_await std::move(finding);
+    if (!made)
         co_return created;
-    QList<Task> made;
-    for (const Task &task : after.value())
-        if (task.description == description && task.authorId == author && !listedBefore->contains(task.id))
-            made.append(task);
-    if (made.size() != 1)
+    qCInfo(lcTaskEditor) << "the task whose creation failed was made:" << made->id;
+    co_return Result<Task, TaskFailure>(Success<Task>{*made});
+}
+
+// The same for a new template: a single template of the sent texts that the stage did not
+// list before, among the stage's templates as the backend holds them now.
+QCoro::Task<Result<TaskTemplateModel, TaskTemplateFailure>> createTemplateOnce(TaskTemplatesRepository templates,
+                                                                              TaskTemplateUpsert body, QString techmapId,
+                                                                              QStringList listedBefore)
+{
+    const QString stageId = body.stageId;
+    const QString description = body.description;
+    const QString instruction = body.instruction;
+    auto creating = templates.createTemplate(std::move(body));
+    Result<TaskTemplateModel, TaskTemplateFailure> created = co_await std::move(creating);
+    if (created.isSuccess() || techmapId.isEmpty())
         co_return created;
-    qCInfo(lcTaskEditor) << "the task whose creation failed was made:" << made.first().id;
-    co_return Result<Task, TaskFailure>(Success<Task>{made.first()});
+    const TechmapsRepository maps(TechmapsProvider(ApiClient::instance().httpClient()));
+    auto reading = maps.getStageTaskTemplates(techmapId, stageId);
+    auto finding = findTheOneMade(std::move(reading), listedBefore, [description, instruction](const TaskTemplateModel &made) {
+        return made.description == description && made.instruction == instruction;
+    });
+    const std::optional<TaskTemplateModel> made = co_await std::move(finding);
+    if (!made)
+        co_return created;
+    qCInfo(lcTaskEditor) << "the template whose creation failed was made:" << made->id;
+    co_return Result<TaskTemplateModel, TaskTemplateFailure>(Success<TaskTemplateModel>{*made});
 }
 
 } // namespace
@@ -805,6 +827,22 @@ void AddTaskPageController::syncAfterTechmapCopy(const TechmapModel &copy, const
     }
 }
 
+QStringList AddTaskPageController::listedTemplateIds(const QString &stageId) const
+{
+    QStringList ids;
+    const auto addListed = [&ids, &stageId](const StageModel &listed) {
+        if (listed.id == stageId)
+            for (const TaskTemplateModel &each : listed.taskTemplates)
+                ids.append(each.id);
+    };
+    if (stage)
+        addListed(*stage);
+    if (techmap)
+        for (const StageModel &each : techmap->stages.value_or(QList<StageModel>()))
+            addListed(each);
+    return ids;
+}
+
 QCoro::Task<std::optional<QList<TaskTemplateImageModel>>> AddTaskPageController::uploadTemplatePhotos(TaskTemplateModel model, bool showEditedToast)
 {
     const auto alive = aliveGuard();
@@ -851,7 +889,8 @@ QCoro::Task<> AddTaskPageController::addNewTaskFromTechmap()
         co_return;
     }
     TaskTemplateUpsert body = buildTaskTemplateUpsert(*stageId);
-    auto created = co_await _templates.createTemplate(std::move(body));
+    auto creating = createTemplateOnce(_templates, std::move(body), techmap ? techmap->id : QString(), listedTemplateIds(*stageId));
+    auto created = co_await std::move(creating);
     if (!alive())
         co_return;
     if (created.isFailure()) {

@@ -173,6 +173,8 @@ private:
 
     QCoro::Task<bool> ensurePrivateTechmap();
     void syncAfterTechmapCopy(const TechmapModel &copy, const TechmapModel &old);
+    // The templates of the stage as the map editor listed them (or the map copy holds them).
+    QStringList listedTemplateIds(const QString &stageId) const;
     void emitResult(const QVariantMap &result) const;
 
     void setupAutosave();
