@@ -27,6 +27,9 @@ std::optional<double> validNumber(double value)
 
 std::optional<double> parseInput(const QString &text)
 {
+    // Most input is a plain decimal, read without a cleaned copy.
+    if (const std::optional<double> plain = RegistryRowAdapter::plainDecimalInput(text, true))
+        return validNumber(*plain);
     QString cleaned = text.trimmed();
     cleaned.remove(u' ');
     if (cleaned.isEmpty())

@@ -45,6 +45,9 @@ bool isDecimalText(QStringView text)
 // uses for the values beyond the finite range.
 std::optional<double> parseNumberText(QString text)
 {
+    // Most number texts are plain decimals, read without a cleaned copy.
+    if (const std::optional<double> plain = RegistryRowAdapter::plainDecimalInput(text, false))
+        return plain;
     text.replace(u',', u'.');
     text = text.trimmed();
     if (isDecimalText(text)) {
@@ -93,30 +96,53 @@ std::optional<double> RegistryRowAdapter::getDouble(const QString &key) const
     return numberOf(_row->value(key));
 }
 
-std::optional<double> RegistryRowAdapter::plainDecimal(QStringView text)
+namespace {
+
+// The plain decimal of `text` as plainDecimal reads it, after "," is read as "." and, when
+// asked, the blanks are left out: the number the cleaned copy of the text would give,
+// without making that copy.
+std::optional<double> plainDecimalOf(QStringView text, bool commaAsPoint, bool dropBlanks)
 {
     char digits[64];
-    const qsizetype size = text.size();
-    if (size == 0 || size > qsizetype(sizeof(digits)))
-        return std::nullopt;
-    bool point = false;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            digits[i] = char(c);
-        } else if (c == u'.' && !point && i > 0 && i < size - 1) {
-            point = true;
-            digits[i] = '.';
-        } else {
+    qsizetype size = 0;
+    qsizetype point = -1;
+    for (const QChar c : text) {
+        char16_t u = c.unicode();
+        if (dropBlanks && u == u' ')
+            continue;
+        if (commaAsPoint && u == u',')
+            u = u'.';
+        if (size == qsizetype(sizeof(digits)))
+            return std::nullopt;
+        if (u == u'.') {
+            if (point >= 0)
+                return std::nullopt;
+            point = size;
+        } else if (u < u'0' || u > u'9') {
             return std::nullopt;
         }
+        digits[size++] = char(u);
     }
+    if (size == 0 || point == 0 || point == size - 1)
+        return std::nullopt;
     // Correctly rounded, as the other conversions are; out of range it gives up.
     double value = 0;
     const std::from_chars_result read = std::from_chars(digits, digits + size, value, std::chars_format::fixed);
     if (read.ec != std::errc() || read.ptr != digits + size)
         return std::nullopt;
     return value;
+}
+
+} // namespace
+
+std::optional<double> RegistryRowAdapter::plainDecimal(QStringView text)
+{
+    return plainDecimalOf(text, false, false);
+}
+
+std::optional<double> RegistryRowAdapter::plainDecimalInput(QStringView text, bool dropBlanks)
+{
+    return plainDecimalOf(text.trimmed(), true, dropBlanks);
 }
 
 namespace {

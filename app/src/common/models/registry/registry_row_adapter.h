@@ -34,6 +34,9 @@ public:
     // locale-free conversions read it, at a fraction of their cost; absent for any other
     // text (and for one too long to be worth it).
     static std::optional<double> plainDecimal(QStringView text);
+    // The same of a text as typed or stored: white space at either end cut, "," read as "."
+    // and, when asked, the blanks inside left out ("1 234,5" is 1234.5).
+    static std::optional<double> plainDecimalInput(QStringView text, bool dropBlanks);
 
     // The cell's list, or an empty list when it holds no array. Elements are taken as T
     // (QJsonValue, QString, double or QJsonObject); an element of another type raises
