@@ -17,8 +17,8 @@
 // awaited only once; this is how many awaiters share one.
 //
 // The operation must not itself await the same SharedResult: it would wait for itself.
-// Pass the operation as a named local or a lambda that captures nothing or only `this` (see
-// the coroutine notes in docs/decisions.md).
+// Pass the operation as a named local or a lambda without non-trivial captures (see the
+// coroutine notes in docs/decisions.md).
 template<typename T>
     requires std::is_void_v<T> || std::copy_constructible<T>
 class SharedResult {
