@@ -250,6 +250,34 @@ private slots:
         QCOMPARE(puts(QStringLiteral("r2")).size(), 0);
     }
 
+    // The table is gone when the reply to an edit sent at close comes: a refusal or a fault
+    // is told by the sender, an accepted save says nothing. The body is the one the closing
+    // table built, whole until the reply.
+    void editSentAtCloseIsReportedOnlyWhenNotSaved_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("saved") << 200;
+        QTest::newRow("refused") << 400;
+        QTest::newRow("server fault") << 500;
+    }
+
+    void editSentAtCloseIsReportedOnlyWhenNotSaved()
+    {
+        QFETCH(int, status);
+        backend().on("PUT", rowPath("r1", 4), FakeReply::json(status, registryJson("r1", 8)).delayed(milliseconds(50)));
+        HouseholdRegistryTablePageController *table = bound();
+        table->setCellValue(QStringLiteral("berry_batch"), QStringLiteral("late"), 4);
+        const QLatin1String notSaved("a row edit sent at close was not saved; row 4");
+        if (status == 200)
+            QTest::failOnWarning(notSaved.data());
+        else
+            QTest::ignoreMessage(QtWarningMsg, notSaved.data());
+        registry().clear();
+        QVERIFY(waitUntil([] { return HouseholdRegistryTablePageController::rowSavesInFlight() == 0; }));
+        QCOMPARE(puts().size(), 1);
+        QCOMPARE(puts().first().json()["row"]["berry_batch"].toString(), QStringLiteral("late"));
+    }
+
     void deletionShiftsEditsAndWaitsForTheRenumberedRows()
     {
         const QString registryPath = QStringLiteral("/farm/api/v1/growing-areas/%1/registry").arg(areaId);

@@ -66,6 +66,7 @@ QCoro::Task<bool> NetworkStatusProbe::hasUsableInternet(std::chrono::millisecond
     const auto timer = Clock::instance().startSingleShot(timeout, [race] { race->settle(false); });
     // Not awaited: a late answer is simply dropped.
     launch(runCheck(&monitor, race), QStringLiteral("network probe"));
-    const bool reachable = co_await RaceSettled{race.get()};
+    RaceSettled settled{race.get()};
+    const bool reachable = co_await settled;
     co_return reachable;
 }

@@ -459,7 +459,7 @@ QCoro::Task<bool> HouseholdRegistryTablePageController::renumberRows()
         co_return false;
     }
     RegistryModel fresh = *result.value();
-    co_await bindRegistry(std::move(fresh), {});
+    co_await bindRegistry(std::move(fresh));
     co_return alive();
 }
 

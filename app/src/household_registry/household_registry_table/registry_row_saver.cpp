@@ -29,7 +29,11 @@ struct ClosingSave {
 QCoro::Task<> sendAtClose(RegistryRepository repository, QString registryId, int number, QJsonObject body)
 {
     const RowSaveInFlight counted;
-    const auto result = co_await repository.updateRow(std::move(registryId), number, UpdateRegistryRowModel{std::move(body)});
+    // Named, not braced into the awaited call: g++ 12 destroys the members of an aggregate
+    // built there twice (docs/decisions.md), and a second release of the row's shared JSON
+    // frees it under the request still sending it.
+    UpdateRegistryRowModel model{std::move(body)};
+    const auto result = co_await repository.updateRow(std::move(registryId), number, std::move(model));
     if (result.isFailure()) {
         qCWarning(lcRegistry) << "a row edit sent at close was not saved; row" << number;
         showAnimatedContainer(false);

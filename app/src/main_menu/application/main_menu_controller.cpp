@@ -274,7 +274,8 @@ QCoro::Task<> MainMenuController::ensureMainMenuDataLoaded(bool force, bool forc
     const auto load = std::make_shared<SharedResult<void>>();
     _mainMenuLoad = load;
     try {
-        co_await load->run([this, forceOnlineAfterSuccess] { return _loadMainMenuData(forceOnlineAfterSuccess); });
+        auto loadData = [this, forceOnlineAfterSuccess] { return _loadMainMenuData(forceOnlineAfterSuccess); };
+        co_await load->run(std::move(loadData));
     } catch (...) {
         if (alive() && _mainMenuLoad == load)
             _mainMenuLoad.reset();
