@@ -35,8 +35,6 @@ std::optional<double> parseInput(const QString &text)
     if (cleaned.isEmpty())
         return std::nullopt;
     cleaned.replace(u',', u'.');
-    if (const std::optional<double> plain = RegistryRowAdapter::plainDecimal(cleaned))
-        return validNumber(*plain);
     bool ok = false;
     const double value = QLocale::c().toDouble(cleaned, &ok);
     if (!ok)

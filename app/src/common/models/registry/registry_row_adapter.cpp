@@ -45,17 +45,14 @@ bool isDecimalText(QStringView text)
 // uses for the values beyond the finite range.
 std::optional<double> parseNumberText(QString text)
 {
-    // Most number texts are plain decimals, read without a cleaned copy.
+    // Most number texts are plain decimals, read without a cleaned copy; the rest (a sign, an
+    // exponent, a value beyond the range) go to the locale-free conversion.
     if (const std::optional<double> plain = RegistryRowAdapter::plainDecimalInput(text, false))
         return plain;
     text.replace(u',', u'.');
     text = text.trimmed();
-    if (isDecimalText(text)) {
-        if (const std::optional<double> plain = RegistryRowAdapter::plainDecimal(text))
-            return plain;
-        // Out of range the conversion reports failure but still gives ±infinity or 0.
+    if (isDecimalText(text)) // out of range the conversion reports failure but still gives ±infinity or 0
         return text.toDouble();
-    }
     QStringView word(text);
     bool negative = false;
     if (!word.isEmpty() && (word.front() == u'+' || word.front() == u'-')) {
@@ -96,21 +93,16 @@ std::optional<double> RegistryRowAdapter::getDouble(const QString &key) const
     return numberOf(_row->value(key));
 }
 
-namespace {
-
-// The plain decimal of `text` as plainDecimal reads it, after "," is read as "." and, when
-// asked, the blanks are left out: the number the cleaned copy of the text would give,
-// without making that copy.
-std::optional<double> plainDecimalOf(QStringView text, bool commaAsPoint, bool dropBlanks)
+std::optional<double> RegistryRowAdapter::plainDecimalInput(QStringView text, bool dropBlanks)
 {
     char digits[64];
     qsizetype size = 0;
     qsizetype point = -1;
-    for (const QChar c : text) {
+    for (const QChar c : text.trimmed()) {
         char16_t u = c.unicode();
         if (dropBlanks && u == u' ')
             continue;
-        if (commaAsPoint && u == u',')
+        if (u == u',')
             u = u'.';
         if (size == qsizetype(sizeof(digits)))
             return std::nullopt;
@@ -131,18 +123,6 @@ std::optional<double> plainDecimalOf(QStringView text, bool commaAsPoint, bool d
     if (read.ec != std::errc() || read.ptr != digits + size)
         return std::nullopt;
     return value;
-}
-
-} // namespace
-
-std::optional<double> RegistryRowAdapter::plainDecimal(QStringView text)
-{
-    return plainDecimalOf(text, false, false);
-}
-
-std::optional<double> RegistryRowAdapter::plainDecimalInput(QStringView text, bool dropBlanks)
-{
-    return plainDecimalOf(text.trimmed(), true, dropBlanks);
 }
 
 namespace {

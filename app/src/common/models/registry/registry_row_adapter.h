@@ -30,12 +30,10 @@ public:
     // The same reading of a cell's value, also of one read in place in its row.
     static std::optional<double> numberOf(const QJsonValue &value);
     static std::optional<double> numberOf(QJsonValueConstRef value);
-    // A text of ASCII digits, optionally with one point between digits ("12", "0.5"), as the
-    // locale-free conversions read it, at a fraction of their cost; absent for any other
-    // text (and for one too long to be worth it).
-    static std::optional<double> plainDecimal(QStringView text);
-    // The same of a text as typed or stored: white space at either end cut, "," read as "."
-    // and, when asked, the blanks inside left out ("1 234,5" is 1234.5).
+    // A plain decimal as typed or stored, read without a cleaned copy: white space at either
+    // end cut, "," read as ".", when asked the blanks inside left out, and then ASCII digits
+    // with at most one point between them ("12", "0,5", "1 234,5"), as the locale-free
+    // conversions read it; absent for any other text (and for one too long to be worth it).
     static std::optional<double> plainDecimalInput(QStringView text, bool dropBlanks);
 
     // The cell's list, or an empty list when it holds no array. Elements are taken as T
