@@ -279,14 +279,24 @@ private slots:
         // The computed density follows after the recalculation delay.
         _session->clock().advance(HouseholdRegistryTablePageController::recalcDelay);
         QCOMPARE(table->cellDisplayText(0, columnOf(*_controller, "berry_planting_density_per_m2")), QStringLiteral("5"));
-        // A date is stored once complete and left; letters never reach a number cell.
+        // A stored date opens as it is shown, a corrected year is stored once the cell is left,
+        // and a date typed afresh is stored the same way; letters never reach a number cell.
         const int planted = columnOf(*_controller, "berry_planting_date");
         QVERIFY(table->focusCell(1, planted));
+        QCOMPARE(table->editor()->text(), QStringLiteral("02.04.2021"));
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(table->editor(), Qt::Key_Backspace);
+        QTest::keyClicks(table->editor(), "2022");
+        QCOMPARE(table->editor()->text(), QStringLiteral("02.04.2022"));
+        QTest::keyClick(table->editor(), Qt::Key_Return);
+        QCOMPARE(_controller->rows().at(1)->value("berry_planting_date").toString(), QStringLiteral("2022-04-02"));
+        QCOMPARE(_controller->dirtyRows(), (QList<int>{0, 1}));
+        QVERIFY(table->focusCell(2, planted));
         table->editor()->clear();
         QTest::keyClicks(table->editor(), "05032022");
         QCOMPARE(table->editor()->text(), QStringLiteral("05.03.2022"));
         QTest::keyClick(table->editor(), Qt::Key_Return);
-        QCOMPARE(_controller->rows().at(1)->value("berry_planting_date").toString(), QStringLiteral("2022-03-05"));
+        QCOMPARE(_controller->rows().at(2)->value("berry_planting_date").toString(), QStringLiteral("2022-03-05"));
         QVERIFY(table->focusCell(3, plants));
         QTest::keyClicks(table->editor(), "ab");
         QCOMPARE(table->editor()->text(), QStringLiteral("809"));

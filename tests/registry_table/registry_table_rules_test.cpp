@@ -6,6 +6,7 @@
 #include "household_registry/household_registry_table/registry_formula_engine.h"
 #include "household_registry/household_registry_table/registry_table_rules.h"
 #include "household_registry/household_registry_table/registry_values.h"
+#include "platform/async/manual_clock.h"
 
 #include "common/models/registry/registry_consts/registry_column_x.h"
 #include "common/models/registry/registry_consts/registry_object_type.h"
@@ -519,6 +520,23 @@ private slots:
         const SharedRegistryRow twin = rowOf({{"index", 0}, {"berry_planting_year", 2020}});
         QCOMPARE(rules.resolve(twin, "berry_planting_date_year"), std::optional<double>(2020));
         QCOMPARE(rules.resolve(twin, "current_year"), std::optional<double>(2024));
+    }
+
+    // A table left open past midnight on New Year's Eve counts from the new day and year.
+    void todayAndTheYearFollowTheClock()
+    {
+        ManualClock clock(QDateTime(QDate(2024, 12, 31), QTime(23, 30)).toUTC());
+        Clock::setInstance(&clock);
+        const RegistryTableRules flowers({"flower_planting_date", "flower_plant_age_days"});
+        const SharedRegistryRow row = rowOf({{"index", 0}, {"flower_planting_date", "01.12.2024"}});
+        flowers.recalculate(row);
+        QCOMPARE(row->value("flower_plant_age_days").toDouble(), 30.0);
+        QCOMPARE(flowers.resolve(row, "current_year"), std::optional<double>(2024));
+        clock.advance(std::chrono::hours(1));
+        QVERIFY(flowers.recalculate(row));
+        QCOMPARE(row->value("flower_plant_age_days").toDouble(), 31.0);
+        QCOMPARE(flowers.resolve(row, "current_year"), std::optional<double>(2025));
+        Clock::setInstance(nullptr);
     }
 
     void recalculation()

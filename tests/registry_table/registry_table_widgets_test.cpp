@@ -173,6 +173,109 @@ private slots:
         QCOMPARE(geometry.offsetForPress(102), 450.0);
     }
 
+    // The table's own geometry: when the sideways bar shows, where the bars end, the delete
+    // slot, the add-column button, the body's floor and the room a focused column gets.
+    void geometry_data()
+    {
+        QTest::addColumn<QString>("check");
+        QTest::newRow("columns that fit show no sideways bar") << "fit";
+        QTest::newRow("the bars end where the trailing area begins") << "ends";
+        QTest::newRow("the delete button shows over its slot only") << "slot";
+        QTest::newRow("the add-column button at the area's top left") << "button";
+        QTest::newRow("the body is at least 180 high") << "floor";
+        QTest::newRow("a column to the right ends 96 px before the edge") << "room";
+    }
+
+    void geometry()
+    {
+        QFETCH(QString, check);
+        std::unique_ptr<ResizableEditableTable> table(fiveByFive());
+        if (check == "fit") {
+            // Four scrolled columns of 100 (S 400) in a view of 450: the trailing area's 96 px
+            // are no reason for a bar.
+            QList<ResizableEditableTable::Column> columns = table->columns();
+            for (int c = 1; c < columns.size(); ++c)
+                columns[c].width = 100;
+            table->setColumns(columns);
+            QVERIFY(widget_helpers::showOffscreen(*table, QSize(20 + 70 + 450, 500)));
+            QVERIFY(!table->horizontalBar()->isVisible());
+            QVERIFY(table->maxHorizontalOffset() > 0); // the trailing area can still be scrolled to
+        } else if (check == "ends") {
+            table->setRowCount(60);
+            QVERIFY(widget_helpers::showOffscreen(*table, QSize(500, 500)));
+            QVERIFY(table->horizontalBar()->isVisible() && table->verticalBar()->isVisible());
+            QCOMPARE(table->verticalBar()->QWidget::geometry().right() + 1, 500);
+            QCOMPARE(table->horizontalBar()->QWidget::geometry().bottom() + 1, 500 - ResizableEditableTable::footerHeight);
+            QCOMPARE(table->horizontalBar()->QWidget::geometry().right() + 1, 500 - 12);
+            table->setOffsets(table->maxHorizontalOffset(), 0);
+            QCOMPARE(table->verticalBar()->QWidget::geometry().right() + 1, 500 - ResizableEditableTable::trailingWidth);
+            QCOMPARE(table->horizontalBar()->QWidget::geometry().right() + 1, 500 - ResizableEditableTable::trailingWidth - 12);
+        } else if (check == "slot") {
+            QVERIFY(widget_helpers::showOffscreen(*table, QSize(900, 500)));
+            const double rowMiddle = table->cellRect(1, 0).center().y();
+            sendMouse(table.get(), QEvent::MouseMove, QPointF(200, rowMiddle), Qt::NoButton);
+            QCOMPARE(table->deleteButtonRow(), std::optional<int>());
+            sendMouse(table.get(), QEvent::MouseMove, QPointF(10, rowMiddle), Qt::NoButton);
+            QCOMPARE(table->deleteButtonRow(), std::optional<int>(1));
+        } else if (check == "button") {
+            QVERIFY(widget_helpers::showOffscreen(*table, QSize(900, 500)));
+            const double areaLeft = table->cellRect(0, 4).right();
+            QCOMPARE(table->addColumnButtonRect().topLeft(), QPointF(areaLeft + 12, 0));
+        } else if (check == "floor") {
+            table->setRowCount(60);
+            table->resize(900, 200);
+            QCOMPARE(table->minimumHeight(), 60 + 180 + 40);
+            table->setOffsets(0, 1e9);
+            QCOMPARE(table->maxVerticalOffset(), 60 * 36.0 - 180);
+        } else if (check == "room") {
+            // A view of 410 leaves 314 for cells; column 3 ends at 480 of the scrolled columns.
+            QVERIFY(widget_helpers::showOffscreen(*table, QSize(500, 500)));
+            QVERIFY(table->focusCell(0, 3));
+            QCOMPARE(table->horizontalOffset(), 480.0 - (410 - 96));
+        }
+    }
+
+    // A held Tab or Enter moves once; Enter's repeats go to the text field, Tab's do nothing.
+    void heldKeysMoveOnce()
+    {
+        std::unique_ptr<ResizableEditableTable> table(fiveByFive());
+        QVERIFY(widget_helpers::showOffscreen(*table, QSize(900, 500)));
+        QVERIFY(table->focusCell(0, 0));
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+            const std::optional<Cell> before = table->focusedCell();
+            QKeyEvent repeated(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(table->editor(), &repeated);
+            QCOMPARE(table->focusedCell(), before);
+            QVERIFY(table->editor()->hasFocus());
+        }
+    }
+
+    // A press anywhere on the track, the thumb included, puts the thumb's centre under the
+    // pointer; a drag from there moves it one for one.
+    void scrollbarPressesAndDragsFromAnywhere()
+    {
+        TableScrollbar bar(Qt::Horizontal);
+        bar.setExtents(100, 1000, 0);
+        QVERIFY(widget_helpers::showOffscreen(bar, QSize(204 + 2 * TableScrollbar::arrowLength, TableScrollbar::thickness)));
+        QList<double> asked;
+        connect(&bar, &TableScrollbar::offsetRequested, &bar, [&](double offset) {
+            asked << offset;
+            bar.setExtents(100, 1000, offset);
+        });
+        const double arrow = TableScrollbar::arrowLength;
+        sendMouse(&bar, QEvent::MouseButtonPress, QPointF(arrow + 5, 4), Qt::LeftButton); // on the thumb
+        QCOMPARE(asked.last(), 0.0);
+        sendMouse(&bar, QEvent::MouseButtonRelease, QPointF(arrow + 5, 4), Qt::NoButton);
+        sendMouse(&bar, QEvent::MouseButtonPress, QPointF(arrow + 102, 4), Qt::LeftButton); // the track
+        QCOMPARE(asked.last(), 450.0);
+        sendMouse(&bar, QEvent::MouseMove, QPointF(arrow + 112, 4), Qt::LeftButton);
+        QCOMPARE(asked.last(), 500.0);
+        sendMouse(&bar, QEvent::MouseButtonRelease, QPointF(arrow + 112, 4), Qt::NoButton);
+        const double thumbCentre = arrow + bar.geometry().thumbStart() + 24 / 2.0;
+        sendMouse(&bar, QEvent::MouseButtonPress, QPointF(thumbCentre + 9, 4), Qt::LeftButton); // off the thumb's centre
+        QCOMPARE(asked.last(), 545.0); // the thumb's start at 121 - 12 of a free 180
+    }
+
     void resizeClampsAndReportsTheWidth()
     {
         std::unique_ptr<ResizableEditableTable> table(fiveByFive());

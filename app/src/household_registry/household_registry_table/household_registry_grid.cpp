@@ -374,7 +374,7 @@ bool HouseholdRegistryGrid::paintCell(QPainter &painter, const QRectF &cell, int
     }
     if (RegistryTableRules::isAutoField(key)) {
         const QString text = _controller->cellText(row, key);
-        KitText::drawLine(painter, cell.adjusted(14, 0, -24, 0), KitText::style(KitColors::secondaryText, 14, 300), text,
+        KitText::drawLine(painter, cell.adjusted(14, 0, -24, 0), KitText::style(KitColors::black, 14, 300), text,
                           Qt::AlignLeft | Qt::AlignVCenter);
         const QPixmap mark = KitIcon{KitIcons::generating, KitColors::secondaryText}.pixmap(QSize(15, 15), ratio);
         painter.drawPixmap(autoIconBox(cell), mark, mark.rect());

@@ -77,7 +77,14 @@ QString HouseholdRegistryTablePageController::registryAreaId() const
 
 void HouseholdRegistryTablePageController::refresh()
 {
+    forgetRowSummaries();
     rowsRevision = rowsRevision.value() + 1;
+}
+
+void HouseholdRegistryTablePageController::forgetRowSummaries()
+{
+    _firstEmptyRow.reset();
+    _footerTexts.clear();
 }
 
 int HouseholdRegistryTablePageController::indexOf(const SharedRegistryRow &row) const
@@ -100,8 +107,7 @@ QCoro::Task<> HouseholdRegistryTablePageController::bindRegistry(RegistryModel m
     QStringList schemaKeys;
     for (const RegistryFieldModel &field : model.table.schema.fields)
         schemaKeys.append(field.name);
-    const QDate today = Clock::instance().now().toLocalTime().date();
-    _rules = RegistryTableRules(schemaKeys, today);
+    _rules = RegistryTableRules(schemaKeys);
     registry = model;
     columns = buildColumns(selectedCustomKeys);
 
@@ -126,6 +132,7 @@ QCoro::Task<> HouseholdRegistryTablePageController::bindRegistry(RegistryModel m
         }
     }
     _rows = rows;
+    forgetRowSummaries();
     _recalcTimers.clear();
     _saver.clear();
     _saver.setRowNumbersStale(false); // the rows carry the backend's numbers now
@@ -230,7 +237,10 @@ QString HouseholdRegistryTablePageController::cellEditText(int row, const QStrin
 
 QString HouseholdRegistryTablePageController::footerText(const QString &key) const
 {
-    return _rules.footerText(_rows, key);
+    const auto known = _footerTexts.constFind(key);
+    if (known != _footerTexts.constEnd())
+        return *known;
+    return *_footerTexts.insert(key, _rules.footerText(_rows, key));
 }
 
 bool HouseholdRegistryTablePageController::isRowEmpty(int row) const
@@ -243,10 +253,15 @@ bool HouseholdRegistryTablePageController::isRowEmpty(int row) const
 
 int HouseholdRegistryTablePageController::firstEmptyRowIndex() const
 {
-    for (int i = 0; i < _rows.size(); ++i)
-        if (isRowEmpty(i))
-            return i;
-    return -1;
+    if (!_firstEmptyRow) {
+        _firstEmptyRow = -1;
+        for (int i = 0; i < _rows.size(); ++i)
+            if (isRowEmpty(i)) {
+                _firstEmptyRow = i;
+                break;
+            }
+    }
+    return *_firstEmptyRow;
 }
 
 bool HouseholdRegistryTablePageController::canFocusCell(int row, int column) const

@@ -173,6 +173,10 @@ private:
     CompaniesRepository _companies;
     RegistryTableRules _rules;
     QList<SharedRegistryRow> _rows;
+    // What every paint asks of all rows, worked out once per change of the rows.
+    mutable std::optional<int> _firstEmptyRow;
+    mutable QHash<QString, QString> _footerTexts;
+    void forgetRowSummaries();
     std::map<SharedRegistryRow, std::unique_ptr<ClockTimer>> _recalcTimers;
     RegistryRowSaver _saver;
     bool _renumbering = false;

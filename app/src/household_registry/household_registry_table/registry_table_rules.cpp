@@ -8,6 +8,7 @@
 #include "common/models/registry/registry_consts/registry_object_type.h"
 #include "common/models/registry/registry_consts/registry_schema.h"
 #include "common/models/registry/registry_row_adapter.h"
+#include "platform/async/clock.h"
 
 #include <QCborMap>
 #include <QCborValue>
@@ -191,9 +192,8 @@ struct RegistryTableRules::Reading {
 
 // One formula variable (see resolve) with its keys looked up in the alias map.
 struct RegistryTableRules::Operand {
-    enum class Kind { constant, total, cell };
+    enum class Kind { today, currentYear, total, cell };
     Kind kind = Kind::cell;
-    double constant = 0;
     // A name ending with "_year": the key of the date whose year it is, and the number read
     // when that holds no date (for a "…_date_year" name).
     bool year = false;
@@ -260,14 +260,24 @@ struct RegistryTableRules::Plan {
 };
 
 RegistryTableRules::RegistryTableRules()
-    : RegistryTableRules({}, QDate())
+    : RegistryTableRules(QStringList())
 {
 }
 
 RegistryTableRules::RegistryTableRules(QStringList schemaKeys, QDate today)
+    : RegistryTableRules(std::move(schemaKeys))
+{
+    _fixedToday = today;
+}
+
+QDate RegistryTableRules::today() const
+{
+    return _fixedToday ? *_fixedToday : Clock::instance().now().toLocalTime().date();
+}
+
+RegistryTableRules::RegistryTableRules(QStringList schemaKeys)
     : _schemaKeys(std::move(schemaKeys))
     , _aliases(buildAliases(_schemaKeys))
-    , _today(today)
 {
     auto plan = std::make_shared<Plan>();
     plan->productionArea = RowKey(keyOf(QStringLiteral("production_area_m2")));
@@ -353,8 +363,7 @@ RegistryTableRules::Operand RegistryTableRules::operandOf(const QString &name) c
 {
     Operand operand;
     if (name == u"current_year" || name == u"today") {
-        operand.kind = Operand::Kind::constant;
-        operand.constant = name == u"today" ? double(RegistryValues::dayNumber(_today)) : double(_today.year());
+        operand.kind = name == u"today" ? Operand::Kind::today : Operand::Kind::currentYear;
         return operand;
     }
     if (name.endsWith(QStringLiteral("_year"))) {
@@ -535,8 +544,10 @@ std::optional<double> RegistryTableRules::resolve(const SharedRegistryRow &row, 
 std::optional<double> RegistryTableRules::value(const RegistryRow &row, const Operand &operand) const
 {
     switch (operand.kind) {
-    case Operand::Kind::constant:
-        return operand.constant;
+    case Operand::Kind::today:
+        return double(RegistryValues::dayNumber(today()));
+    case Operand::Kind::currentYear:
+        return double(today().year());
     case Operand::Kind::total:
         return base(row, operand.first, operand.sum);
     case Operand::Kind::cell:
@@ -777,6 +788,12 @@ QString RegistryTableRules::cellEditText(const SharedRegistryRow &row, const QSt
     const QJsonValue value = row->value(key);
     if (value.isNull() || value.isUndefined())
         return {};
+    // A date is edited as it is shown (DD.MM.YYYY): the stored form would come out of the date
+    // mask as no date at all, and a corrected year would then be dropped without a word.
+    if (isDateField(key)) {
+        if (const std::optional<QDate> date = RegistryValues::parseDate(value))
+            return date->toString(QStringLiteral("dd.MM.yyyy"));
+    }
     if (!value.isDouble())
         return JsonRead::textForm(value);
     const RegistryFieldMeta *meta = metaFor(key);

@@ -27,7 +27,10 @@
 class RegistryTableRules {
 public:
     RegistryTableRules();
-    // `today` is the local calendar day the age formulas count from.
+    // "today" and "current_year" are read from the app-wide clock each time a formula is
+    // evaluated, so a table left open past midnight counts ages from the new day.
+    explicit RegistryTableRules(QStringList schemaKeys);
+    // The same, counting from a fixed local calendar day.
     RegistryTableRules(QStringList schemaKeys, QDate today);
 
     const QStringList &schemaKeys() const { return _schemaKeys; }
@@ -95,6 +98,8 @@ private:
 
     QStringList _schemaKeys;
     QHash<QString, QString> _aliases;
-    QDate _today;
+    QDate today() const;
+
+    std::optional<QDate> _fixedToday;
     std::shared_ptr<const Plan> _plan;
 };

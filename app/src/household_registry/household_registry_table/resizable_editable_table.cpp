@@ -120,6 +120,7 @@ ResizableEditableTable::ResizableEditableTable(QWidget *parent)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
+    setMinimumHeight(int(headerHeight + minBodyHeight + footerHeight));
     setAttribute(Qt::WA_OpaquePaintEvent);
     _editor->hide();
     _editor->setFrame(false);
@@ -185,17 +186,31 @@ void ResizableEditableTable::refreshCells()
 
 // --- geometry ---
 
-double ResizableEditableTable::scrolledContentWidth() const
+// The scrolled columns alone (S), and with the trailing area after them.
+double ResizableEditableTable::scrolledColumnsWidth() const
 {
     double sum = 0;
     for (int c = 1; c < _columns.size(); ++c)
         sum += _columns.at(c).width;
-    return sum + trailingWidth;
+    return sum;
+}
+
+double ResizableEditableTable::scrolledContentWidth() const
+{
+    return scrolledColumnsWidth() + trailingWidth;
+}
+
+// How much of the trailing area is in view: the scrollbars end where it begins.
+double ResizableEditableTable::trailingWidthInView() const
+{
+    const double w0 = _columns.isEmpty() ? 0 : _columns.first().width;
+    const double view = std::max(0.0, std::max(0.0, double(width()) - deleteColumnWidth) - w0);
+    return std::clamp(_xOffset - std::max(0.0, scrolledColumnsWidth() - view), 0.0, double(trailingWidth));
 }
 
 double ResizableEditableTable::bodyHeight() const
 {
-    return std::max(0, height() - headerHeight - footerHeight);
+    return std::max(minBodyHeight, double(height() - headerHeight - footerHeight));
 }
 
 double ResizableEditableTable::columnLeft(int column) const
@@ -241,8 +256,9 @@ QRectF ResizableEditableTable::addColumnButtonRect() const
     if (_columns.isEmpty())
         return {};
     const double w0 = _columns.first().width;
+    // At the top left of the trailing area.
     const double left = deleteColumnWidth + w0 + columnLeft(int(_columns.size())) - _xOffset + 12;
-    return QRectF(left, (headerHeight - addColumnButtonSize) / 2.0, addColumnButtonSize, addColumnButtonSize);
+    return QRectF(left, 0, addColumnButtonSize, addColumnButtonSize);
 }
 
 QString ResizableEditableTable::cellDisplayText(int row, int column) const
@@ -290,18 +306,29 @@ std::optional<int> ResizableEditableTable::resizeHandleAt(const QPointF &point) 
     return std::nullopt;
 }
 
+// The sideways bar measures the columns against the part of the view they can use (the view
+// less the trailing area in view); both bars end where the trailing area begins, stand on the
+// footer and leave a 12 px corner between them.
 void ResizableEditableTable::layoutScrollbars()
 {
     const double w0 = _columns.isEmpty() ? 0 : _columns.first().width;
-    const double view = std::max(0.0, width() - deleteColumnWidth - w0);
+    const double view = std::max(0.0, std::max(0.0, double(width()) - deleteColumnWidth) - w0);
+    const double trailing = trailingWidthInView();
+    const double columnsView = std::max(0.0, view - trailing);
+    const double columns = scrolledColumnsWidth();
+    const double contentHeight = double(_rows) * rowHeight;
+    const bool sideways = columns - columnsView > 0.5;
+    const bool vertical = contentHeight - bodyHeight() > 0.5;
     const int t = TableScrollbar::thickness;
-    const bool verticalNeeded = maxVerticalOffset() > 0;
+    const int corner = 12;
     const int hLeft = int(deleteColumnWidth + w0);
-    _horizontal->setGeometry(hLeft, int(headerHeight + bodyHeight()) - t - 2,
-                             std::max(0, width() - hLeft - (verticalNeeded ? t + 4 : 2)), t);
-    _vertical->setGeometry(width() - t - 2, headerHeight, t, int(bodyHeight()));
-    _horizontal->setExtents(view, scrolledContentWidth(), _xOffset);
-    _vertical->setExtents(bodyHeight(), double(_rows) * rowHeight, _yOffset);
+    const int bottom = height() - footerHeight;
+    _horizontal->setGeometry(hLeft, bottom - t,
+                             std::max(0, int(width() - trailing) - (vertical ? corner : 0) - hLeft), t);
+    _vertical->setGeometry(int(width() - trailing) - t, headerHeight, t,
+                           std::max(0, bottom - (sideways ? corner : 0) - headerHeight));
+    _horizontal->setExtents(columnsView, columns, _xOffset);
+    _vertical->setExtents(bodyHeight(), contentHeight, _yOffset);
 }
 
 void ResizableEditableTable::resizeEvent(QResizeEvent *)
@@ -328,9 +355,9 @@ void ResizableEditableTable::paintEvent(QPaintEvent *)
     paintCells(painter, 0, 0, 0);
     painter.restore();
 
-    // The delete button of the hovered data row.
-    if (_hoveredRow && _source.rowHasData && _source.rowHasData(*_hoveredRow)) {
-        const QRectF cell = cellRect(*_hoveredRow, 0);
+    // The delete button of the data row whose slot the pointer is over.
+    if (_hoveredDeleteSlot && _source.rowHasData && _source.rowHasData(*_hoveredDeleteSlot)) {
+        const QRectF cell = cellRect(*_hoveredDeleteSlot, 0);
         const QRectF box(3, cell.center().y() - 7, 14, 14);
         painter.setClipRect(QRectF(0, headerHeight, deleteColumnWidth, bodyHeight()));
         painter.drawPixmap(box, _deleteIcon, _deleteIcon.rect());
@@ -552,13 +579,15 @@ void ResizableEditableTable::ensureVisible(int row, int column)
     else if (top + rowHeight > y + bodyHeight())
         y = top + rowHeight - bodyHeight();
     if (column >= 1) {
-        const double view = std::max(0.0, width() - deleteColumnWidth - _columns.first().width);
+        // The trailing area is no room for a cell: a column to the right ends 96 px before the
+        // view's right edge.
+        const double room = std::max(0.0, width() - deleteColumnWidth - _columns.first().width - trailingWidth);
         const double left = columnLeft(column);
         const double right = left + _columns.at(column).width;
-        if (left < x)
+        if (room > 0 && left < x)
             x = left;
-        else if (right > x + view)
-            x = right - view;
+        else if (room > 0 && right > x + room)
+            x = right - room;
     }
     if (std::fabs(x - _xOffset) > 0.5 || std::fabs(y - _yOffset) > 0.5)
         setOffsets(x, y);
@@ -598,9 +627,10 @@ bool ResizableEditableTable::handleNavigationKey(QKeyEvent *event)
     default:
         return false;
     }
-    // A held key does not run through the table.
+    // A held key moves once; its repeats go to the text field, but for Tab, which a text field
+    // would hand on to the next widget and so out of the table.
     if (event->isAutoRepeat())
-        return alwaysHandled;
+        return event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     const std::optional<TableNavigation::Cell> next =
         TableNavigation::target(*_focused, *move, _rows, int(_columns.size()), _source.canFocus);
     if (next)
@@ -696,9 +726,7 @@ void ResizableEditableTable::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     setCursor(resizeHandleAt(at) ? Qt::SizeHorCursor : Qt::ArrowCursor);
-    const std::optional<int> row = rowAt(at.y());
-    if (row != _hoveredRow)
-        _hoveredRow = row;
+    _hoveredDeleteSlot = at.x() < deleteColumnWidth ? rowAt(at.y()) : std::nullopt;
     _pointer = at;
     update();
     updateHint(at);
@@ -763,7 +791,7 @@ void ResizableEditableTable::mouseReleaseEvent(QMouseEvent *)
 
 void ResizableEditableTable::leaveEvent(QEvent *)
 {
-    _hoveredRow.reset();
+    _hoveredDeleteSlot.reset();
     _pointer.reset();
     _hint.hide();
     update();

@@ -35,6 +35,7 @@ public:
     static constexpr double firstColumnWidth = 70;
     static constexpr double defaultColumnWidth = 140;
     static constexpr int addColumnButtonSize = 44;
+    static constexpr double minBodyHeight = 180;
 
     // What an editor takes: any text; digits, commas, points and minus signs; digits and
     // points only; a date typed as DD.MM.YYYY.
@@ -106,6 +107,10 @@ public:
     QString footerShownText(int column) const;
     // The hint shown now, if any.
     QString shownHint() const { return _hint.message(); }
+    // The row whose delete button shows: the pointer is over that row's delete slot.
+    std::optional<int> deleteButtonRow() const { return _hoveredDeleteSlot; }
+    TableScrollbar *horizontalBar() const { return _horizontal; }
+    TableScrollbar *verticalBar() const { return _vertical; }
 
 signals:
     void cellEdited(int row, int column, const QString &text);    // every keystroke
@@ -131,6 +136,8 @@ protected:
 private:
     double scrolledContentWidth() const;
     double bodyHeight() const;
+    double scrolledColumnsWidth() const;
+    double trailingWidthInView() const;
     double columnLeft(int column) const; // in content coordinates of the scrolled part
     std::optional<int> columnAt(double x) const;
     std::optional<int> rowAt(double y) const;
@@ -158,7 +165,7 @@ private:
     QLineEdit *_editor = nullptr;
     TableScrollbar *_horizontal = nullptr;
     TableScrollbar *_vertical = nullptr;
-    std::optional<int> _hoveredRow;
+    std::optional<int> _hoveredDeleteSlot; // the data row whose delete slot the pointer is over
     std::optional<int> _resizing;
     double _resizeStartX = 0;
     double _resizeStartWidth = 0;

@@ -94,9 +94,9 @@ void TableScrollbar::paintEvent(QPaintEvent *)
     painter.setBrush(QColor(0xF1, 0xF1, 0xF1));
     painter.drawRoundedRect(thumb, 3, 3);
 
-    // Small triangles as the step arrows.
+    // Small triangles as the step arrows, in the bar's border colour.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x82, 0x82, 0x82));
+    painter.setBrush(QColor(0xDC, 0xDC, 0xDC));
     const double t = horizontal ? height() : width();
     const auto triangle = [&](double at, bool forward) {
         QPainterPath path;
@@ -131,14 +131,13 @@ void TableScrollbar::mousePressEvent(QMouseEvent *event)
         request(_geometry.offset + arrowStep);
         return;
     }
-    const double start = _geometry.thumbStart();
-    if (position >= start && position <= start + _geometry.thumbLength()) {
-        _dragging = true;
-        _dragStartPosition = position;
-        _dragStartOffset = _geometry.offset;
-        return;
-    }
-    request(_geometry.offsetForPress(position));
+    // Anywhere on the track, the thumb included: its centre comes under the pointer, and a drag
+    // from there moves it one for one.
+    const double offset = std::clamp(_geometry.offsetForPress(position), 0.0, _geometry.maxOffset());
+    _dragging = true;
+    _dragStartPosition = position;
+    _dragStartOffset = offset;
+    request(offset);
 }
 
 void TableScrollbar::mouseMoveEvent(QMouseEvent *event)

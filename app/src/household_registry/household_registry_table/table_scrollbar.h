@@ -15,7 +15,7 @@ struct ScrollbarGeometry {
     double offset = 0;    // scrolled distance
 
     double maxOffset() const;
-    bool isNeeded() const { return maxOffset() > 0; }
+    bool isNeeded() const { return maxOffset() > 0.5; }
     double thumbLength() const;
     double thumbStart() const;
     // The offset that centres the thumb on a press at `position` along the track.
