@@ -315,29 +315,38 @@ private slots:
     {
         QTest::addColumn<int>("year");
         QTest::addColumn<int>("month");
-        QTest::addColumn<int>("cells");
         QTest::addColumn<DateTime>("firstCell");
-        QTest::newRow("31 days from a Saturday: six rows") << 2026 << 8 << 42 << DateTime::wallClock(2026, 7, 27);
-        QTest::newRow("30 days from a Sunday: six rows") << 2026 << 11 << 42 << DateTime::wallClock(2026, 10, 26);
-        QTest::newRow("February from a Sunday: five") << 2026 << 2 << 35 << DateTime::wallClock(2026, 1, 26);
-        QTest::newRow("from a Monday: five") << 2024 << 4 << 35 << DateTime::wallClock(2024, 4, 1);
-        QTest::newRow("a month with a clock change") << 2024 << 3 << 35 << DateTime::wallClock(2024, 2, 26);
+        QTest::addColumn<int>("daysInTheNextGrid");
+        QTest::newRow("31 days from a Saturday") << 2025 << 3 << DateTime::wallClock(2025, 2, 24) << 1;
+        QTest::newRow("31 days from a Sunday") << 2026 << 3 << DateTime::wallClock(2026, 2, 23) << 2;
+        QTest::newRow("30 days from a Sunday") << 2026 << 11 << DateTime::wallClock(2026, 10, 26) << 1;
+        QTest::newRow("February from a Sunday") << 2026 << 2 << DateTime::wallClock(2026, 1, 26) << 0;
+        QTest::newRow("from a Monday") << 2024 << 4 << DateTime::wallClock(2024, 4, 1) << 0;
+        QTest::newRow("a month with a clock change") << 2024 << 3 << DateTime::wallClock(2024, 2, 26) << 0;
     }
 
-    // Every day of the month has a cell of its own; the cells are consecutive dates.
+    // Five weeks of consecutive dates; a day of the month that does not fit is one of the
+    // leading days of the next month's grid, so it can still be picked.
     void calendarRows()
     {
         QFETCH(int, year);
         QFETCH(int, month);
-        QFETCH(int, cells);
         QFETCH(DateTime, firstCell);
+        QFETCH(int, daysInTheNextGrid);
         const QList<DateTime> days = RangeCalendar::visibleCalendarDays(DateTime::wallClock(year, month, 15, 13));
-        QCOMPARE(days.size(), cells);
+        QCOMPARE(days.size(), 35);
         QCOMPARE(days.first(), firstCell);
         for (int i = 1; i < days.size(); ++i)
             QCOMPARE(days[i], days[i - 1].addDays(1));
+        const QList<DateTime> next = RangeCalendar::visibleCalendarDays(DateTime::wallClock(year, month + 1, 15, 13));
         const DateTime last = DateTime::wallClock(year, month + 1, 0);
-        QVERIFY(days.contains(last));
+        for (int back = 0; back < 3; ++back) {
+            const DateTime day = last.addDays(-back);
+            const bool inNextGrid = back < daysInTheNextGrid;
+            QCOMPARE(days.contains(day), !inNextGrid);
+            if (inNextGrid)
+                QVERIFY(next.contains(day));
+        }
     }
 
     void calendarSelections_data()

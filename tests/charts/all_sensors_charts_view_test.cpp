@@ -324,6 +324,21 @@ private slots:
             QVERIFY(fadingIn(bar->content()));
             QTRY_VERIFY(!bar->content()->graphicsEffect());
         }
+        // Moving from one selected value to another shows the new stage and time in place.
+        state.selectedStageLabel = QStringLiteral("Rooting");
+        state.selectedTime = DateTime::wallClock(2024, 5, 10, 9, 0);
+        state.isValueSelected = true;
+        widget_helpers::settle();
+        auto *information = qobject_cast<CurrentIndexInformation *>(bar->content());
+        QVERIFY(information);
+        const QString nineOClock = information->timeText();
+        state.selectedStageLabel = QStringLiteral("Flowering");
+        state.selectedTime = DateTime::wallClock(2024, 5, 10, 11, 0);
+        widget_helpers::settle();
+        QCOMPARE(bar->content(), information);
+        QVERIFY(information->stageText().endsWith(QStringLiteral("Flowering")));
+        QVERIFY(information->timeText() != nineOClock);
+        QVERIFY(information->timeText().contains(QStringLiteral("11:00")));
     }
 
     // Nothing to show says so; a failed request says that instead.

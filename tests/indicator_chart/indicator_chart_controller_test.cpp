@@ -399,15 +399,18 @@ private slots:
         QCOMPARE(controller->mark, QStringLiteral("co2_concentration"));
     }
 
-    // The values of every series at a slot: the nearest point, an error wins a tie; a
-    // one-sensor chart leaves them alone; manual mode snaps to the nearest manual value.
+    // The values of every series at a slot: the nearest point; at a tie an error beats an
+    // earlier normal value and a later normal value beats an error; a one-sensor chart leaves
+    // them alone; manual mode snaps to the nearest manual value.
     void selectionAtASlot()
     {
         _reply = [](const RecordedRequest &) {
             return reply(200, items("air_temperature",
                                     {point("sensor", 20, DateTime::wallClock(2024, 5, 10, 11, 0), "s1", "A"),
                                      point("sensor", 21, DateTime::wallClock(2024, 5, 10, 11, 2), "s1", "A", "error"),
-                                     point("sensor", 30, DateTime::wallClock(2024, 5, 10, 11, 1), "s2", "B")}));
+                                     point("sensor", 30, DateTime::wallClock(2024, 5, 10, 11, 1), "s2", "B"),
+                                     point("sensor", 40, DateTime::wallClock(2024, 5, 10, 11, 0), "s3", "C", "error"),
+                                     point("sensor", 41, DateTime::wallClock(2024, 5, 10, 11, 2), "s3", "C")}));
         };
         SpecificMarkChartPageController *controller = open();
         load(controller, args());
@@ -417,6 +420,7 @@ private slots:
         const QMap<int, MeasurementPlotPoint> chosen = controller->selectedPoints.value();
         QCOMPARE(chosen.value(1000000).value, 21.0); // 11:00 and 11:02 are as near; the error wins
         QCOMPARE(chosen.value(1000001).value, 30.0);
+        QCOMPARE(chosen.value(1000002).value, 41.0); // the later normal value beats the earlier error
         const int revision = controller->revision.value();
         controller->closeSelectedValue();
         QVERIFY(!controller->isValueSelected.value());

@@ -17,15 +17,30 @@ CurrentIndexInformation::CurrentIndexInformation(const QString &stageLabel, cons
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    const TextStyle style = KitText::style(KitColors::black, 14, 300);
-    _stage = new StyledLabel(translate(QStringLiteral("step")) + u' ' + stageLabel, style, this);
+    _stage = new StyledLabel(QString(), textStyle(), this);
     _stage->setWordWrap(true);
-    const int lines = isExpanded ? 4 : 2;
-    _stage->setMaximumHeight(int(std::ceil(KitText::lineHeight(style) * lines)));
     _stage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(_stage);
-    _time = new StyledLabel(DateTimeToStringConverter::formatDateTime(time), style, this);
+    _time = new StyledLabel(QString(), textStyle(), this);
     column->addWidget(_time);
+    setValues(stageLabel, time, isExpanded);
+}
+
+TextStyle CurrentIndexInformation::textStyle()
+{
+    return KitText::style(KitColors::black, 14, 300);
+}
+
+void CurrentIndexInformation::setValues(const QString &stageLabel, const DateTime &time, bool isExpanded)
+{
+    const QString stage = translate(QStringLiteral("step")) + u' ' + stageLabel;
+    if (_stage->text() != stage)
+        _stage->setText(stage);
+    const int lines = isExpanded ? 4 : 2;
+    _stage->setMaximumHeight(int(std::ceil(KitText::lineHeight(textStyle()) * lines)));
+    const QString shownTime = DateTimeToStringConverter::formatDateTime(time);
+    if (_time->text() != shownTime)
+        _time->setText(shownTime);
 }
 
 QString CurrentIndexInformation::stageText() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/converters/date_time.h"
+#include "common/styles/text_style.h"
 
 #include <QWidget>
 
@@ -12,10 +13,15 @@ class CurrentIndexInformation : public QWidget {
 public:
     CurrentIndexInformation(const QString &stageLabel, const DateTime &time, bool isExpanded, QWidget *parent = nullptr);
 
+    // Shows another selected value in place, as the pointer moves between slots.
+    void setValues(const QString &stageLabel, const DateTime &time, bool isExpanded);
+
     QString stageText() const;
     QString timeText() const;
 
 private:
+    static TextStyle textStyle();
+
     class QLabel *_stage;
     class QLabel *_time;
 };

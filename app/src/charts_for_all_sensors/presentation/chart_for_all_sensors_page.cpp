@@ -416,6 +416,14 @@ RangeBar::RangeBar(ChartForAllSensorsPageController &controller, const QString &
         (void)_controller.mark(_mark).isValueSelected.value();
         _rebuild.schedule();
     });
+    _valuesEffect = std::make_unique<Effect>(this, [this] {
+        const MarkState &state = _controller.mark(_mark);
+        const QString stage = state.selectedStageLabel.value();
+        const DateTime time = state.selectedTime.value();
+        const bool transition = state.isSelectedAtTransition.value();
+        if (auto *information = qobject_cast<CurrentIndexInformation *>(_content.data()))
+            information->setValues(stage, time, transition);
+    });
 }
 
 void RangeBar::show(bool selected)

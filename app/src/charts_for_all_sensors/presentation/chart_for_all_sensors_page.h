@@ -81,6 +81,8 @@ private:
     int _shown = -1;
     DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
+    // Feeds the shown stage and time every selected value, not only the first.
+    std::unique_ptr<Effect> _valuesEffect;
 };
 
 // One indicator of the list: title, range control (and, on wide cards, the sensors field),

@@ -734,8 +734,9 @@ void SpecificMarkChartPageController::updateSensorValuesAtIndex(int slot)
                 continue;
             const bool candidateError = isErrorStatus(candidate.status);
             const bool bestError = isErrorStatus(best->status);
-            // An error wins a tie; between equals the later value does.
-            if (candidateError != bestError ? candidateError : best->measuredAt < candidate.measuredAt)
+            // At a tie an error beats a normal value; otherwise the later value wins (so a later
+            // normal value beats an earlier error).
+            if ((candidateError && !bestError) || best->measuredAt < candidate.measuredAt)
                 best = &candidate;
         }
         if (best) {

@@ -2,6 +2,7 @@
 
 #include "charts/data/range_model.h"
 #include "charts/widgets/current_index_information.h"
+#include "common/utils/custom_size_selection.h"
 #include "common/data/url.h"
 #include "common/models/indicator.h"
 #include "common/pop_ups/confirmation_dialogs.h"
@@ -199,6 +200,11 @@ GroupSensorChartPage::GroupSensorChartPage(SpecificMarkChartPageController &cont
         refreshSlot();
         rebuildCards();
     });
+    // While a value is selected the slot follows the pointer from slot to slot in place.
+    const auto selectedValue = [this] { refreshSelectedValue(); };
+    _selectedStage = controller.selectedStageLabel.addNotifier(selectedValue);
+    _selectedTime = controller.selectedTime.addNotifier(selectedValue);
+    _selectedTransition = controller.isStageTransitionSelected.addNotifier(selectedValue);
     rebuild();
 }
 
@@ -325,6 +331,15 @@ QWidget *GroupSensorChartPage::buildMobileHeader(QWidget *parent)
     return header;
 }
 
+void GroupSensorChartPage::refreshSelectedValue()
+{
+    if (!_slot || !_controller.isValueSelected.value())
+        return;
+    if (_selectedInformation)
+        _selectedInformation->setValues(_controller.selectedStageLabel.value(), _controller.selectedTime.value(),
+                               _controller.isStageTransitionSelected.value());
+}
+
 void GroupSensorChartPage::refreshSlot()
 {
     // Only the slot follows the selection: the chart under the pointer stays as it is.
@@ -332,10 +347,11 @@ void GroupSensorChartPage::refreshSlot()
         return;
     KitLayout::clear(_slot->layout());
     auto *row = static_cast<QHBoxLayout *>(_slot->layout());
-    if (_controller.isValueSelected.value())
-        row->addWidget(new CurrentIndexInformation(_controller.selectedStageLabel.value(), _controller.selectedTime.value(),
-                                                   _controller.isStageTransitionSelected.value(), _slot));
-    else
+    if (_controller.isValueSelected.value()) {
+        _selectedInformation = new CurrentIndexInformation(_controller.selectedStageLabel.value(), _controller.selectedTime.value(),
+                                                           _controller.isStageTransitionSelected.value(), _slot);
+        row->addWidget(_selectedInformation);
+    } else
         row->addWidget(buildRangeField(_slot), 0, Qt::AlignRight);
 }
 
@@ -723,7 +739,9 @@ void GroupSensorChartPage::openSensorSettingsDialog()
                 },
                 KitIcon{QStringLiteral(":/assets/icons/scissors.svg"), KitColors::black}, {.size = 36, .iconSize = 20}, list);
             detach->setObjectName(QStringLiteral("detachSensorButton"));
-            detach->setToolTip(translate(QStringLiteral("detach_sensor")));
+            // Only where a pointer hovers; a narrow window is a touch screen's.
+            if (CustomSizeSelection::isMoreThen550())
+                detach->setToolTip(translate(QStringLiteral("detach_sensor")));
             row->addWidget(detach);
             column->addLayout(row);
             if (i + 1 < sensors.size()) {

@@ -61,6 +61,7 @@ private:
     void rebuild();
     void rebuildCards();
     void refreshSlot();
+    void refreshSelectedValue();
     QWidget *buildHeader(QWidget *parent);
     QWidget *buildMobileHeader(QWidget *parent);
     QWidget *buildRangeField(QWidget *parent);
@@ -88,4 +89,8 @@ private:
     QPropertyNotifier _title;
     QPropertyNotifier _range;
     QPropertyNotifier _selected;
+    QPropertyNotifier _selectedStage;
+    QPropertyNotifier _selectedTime;
+    QPropertyNotifier _selectedTransition;
+    QPointer<class CurrentIndexInformation> _selectedInformation;
 };

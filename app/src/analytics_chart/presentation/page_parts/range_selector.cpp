@@ -51,13 +51,13 @@ RangeCalendar::RangeCalendar(DateTime visibleMonth, std::optional<DateTime> pend
 QList<DateTime> RangeCalendar::visibleCalendarDays(const DateTime &month)
 {
     const DateTime first = firstDayOfMonth(month);
+    // Always five weeks: in a month whose days reach into a sixth week the last one or two
+    // days show as the leading days of the next month's grid, where they can be picked.
     const DateTime gridStart = first.addDays(-(first.weekday() - 1));
-    const DateTime last = DateTime::wallClock(first.year(), first.month() + 1, 0);
-    const int leading = first.weekday() - 1;
-    const int rows = (leading + last.day() + 6) / 7 > 5 ? 6 : 5;
+    constexpr int shownDays = 5 * 7;
     QList<DateTime> days;
-    days.reserve(rows * 7);
-    for (int i = 0; i < rows * 7; ++i)
+    days.reserve(shownDays);
+    for (int i = 0; i < shownDays; ++i)
         days.append(gridStart.addDays(i));
     return days;
 }
