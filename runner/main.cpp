@@ -13,6 +13,10 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Zelvane"));
     QApplication::setOrganizationDomain(QStringLiteral("zelvane.app"));
     QApplication::setApplicationName(QStringLiteral("Zelvane"));
+    // The installed desktop entry is zelvane.desktop: naming it lets the desktop give the
+    // window that entry's name and icon (without it the window would say it is
+    // "app.zelvane.Zelvane", which names no entry).
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelvane"));
     // Closing the main window quits the program.
     QApplication::setQuitOnLastWindowClosed(true);
 

@@ -42,3 +42,7 @@ case "$output" in
     *"first page painted"*) echo "$output" ;;
     *) cat "$work/program.log" >&2; fail "the installed program painted no first page: $output" ;;
 esac
+# The window names the installed desktop entry, so the desktop shows that entry's name and icon.
+entry=$(printf '%s\n' "$output" | sed -n 's/^desktop file name: //p')
+[ -n "$entry" ] || fail "the program names no desktop entry"
+[ -f "$prefix/share/applications/$entry.desktop" ] || fail "the program names the desktop entry '$entry', which is not installed"

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -59,6 +60,8 @@ void FirstPageProbe::report()
     StartUpTrace::mark("first page painted");
     std::printf("first page painted after %lld ms; resident memory %lld kB\n",
                 static_cast<long long>(_sinceEntry.elapsed()), static_cast<long long>(memoryKb("VmRSS")));
+    // The desktop entry the window says it belongs to (its name and icon come from there).
+    std::printf("desktop file name: %s\n", qPrintable(QGuiApplication::desktopFileName()));
     std::fflush(stdout);
     emit firstPagePainted();
     QCoreApplication::exit(0);
