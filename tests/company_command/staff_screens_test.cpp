@@ -152,9 +152,12 @@ private slots:
         }, true, KitColors::dimmedBarrier);
         widget_helpers::settle();
         widget_helpers::grabPng(screen.host(), "invitation-dialog");
+        // A wide window gives the long labels from the first frame on.
+        QCOMPARE(invite->copyButton()->label(), QStringLiteral("Copy invitation link"));
         invite->selectRole("admin");
         invite->createInviteAndCopyLink();
         QVERIFY(screen.waitUntil([&] { return invite->showsCopied(); }));
+        QCOMPARE(invite->copyButton()->label(), QStringLiteral("Copy invitation link again"));
         QTest::qWait(400);
         widget_helpers::grabPng(screen.host(), "invitation-dialog-copied");
         inviting->close();

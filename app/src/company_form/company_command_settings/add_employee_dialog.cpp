@@ -190,6 +190,14 @@ void AddEmployeeDialog::finishCopy()
     render();
 }
 
+// The texts depend on the window's width, which the dialog knows only once it is shown
+// inside the window (it is built before it has a parent).
+void AddEmployeeDialog::showEvent(QShowEvent *event)
+{
+    DialogFrame::showEvent(event);
+    render();
+}
+
 void AddEmployeeDialog::render()
 {
     const bool wide = CustomSizeSelection::isMoreThen550(this);

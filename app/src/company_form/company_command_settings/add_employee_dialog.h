@@ -47,6 +47,7 @@ private:
         RetryOptions retryOptions;
     };
     static QCoro::Task<> run(QPointer<AddEmployeeDialog> self, Request request);
+    void showEvent(QShowEvent *event) override;
     void render();
     void finishCopy();
 
