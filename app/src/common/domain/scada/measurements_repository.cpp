@@ -130,7 +130,7 @@ auto MeasurementsRepository::getMeasurementsPlot(MeasurementsPlotRequest request
         co_return Failure<IndicatorInputFailure>{IndicatorInputFailure(IndicatorInputFailureKind::serverError, IndicatorInputFailure::cancelled)};
     Result<QList<MeasurementPlotItem>, IndicatorInputFailure> result =
         listOf<MeasurementPlotItem>(reply, &MeasurementPlotItem::fromJson);
-    if (result.isSuccess())
+    if (result.isSuccess() && lcScada().isDebugEnabled())
         ResponseLog::line(lcScada(), QStringLiteral("getMeasurementsPlot ") + ResponseLog::body(*reply.result));
     co_return result;
 }

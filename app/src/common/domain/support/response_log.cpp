@@ -20,13 +20,18 @@ void ResponseLog::status(const QLoggingCategory &category, const char *prefix, c
     line(category, QString::fromUtf8(prefix) + QString::number(response.statusCode));
 }
 
+// A body can be large (a chart's reply of tens of thousands of points): its text is made only
+// when the line will be written.
 void ResponseLog::data(const QLoggingCategory &category, const char *prefix, const HttpResponse &response)
 {
-    line(category, QString::fromUtf8(prefix) + body(response));
+    if (category.isDebugEnabled())
+        line(category, QString::fromUtf8(prefix) + body(response));
 }
 
 void ResponseLog::statusAndData(const QLoggingCategory &category, const char *name, const HttpResponse &response)
 {
+    if (!category.isDebugEnabled())
+        return;
     const QString operation = QString::fromUtf8(name);
     line(category, operation + QStringLiteral(" statusCode ") + QString::number(response.statusCode));
     line(category, operation + QStringLiteral(" data ") + body(response));
