@@ -32,6 +32,7 @@
 #include "inner_page/monitoring_table/dialogs/register_data_tab.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_hooks.h"
 #include "inner_page/inner_page_hooks.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "main.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/application/main_menu_hooks.h"
@@ -280,6 +281,29 @@ private slots:
         QCOMPARE(company.userEmail(), QStringLiteral("grower@example.com"));
         const AddCompanyHooks &adding = AddCompanyHooks::installed();
         QVERIFY(adding.userEmail && adding.reloadRoles && adding.addRole && adding.selectCompany);
+    }
+
+    // The narrow "Tasks" chip of a card opens the day tasks of that card's area, also when an
+    // inner-page controller of another area is still registered.
+    void theTasksChipOpensTheTappedAreaOverAnOpenOne()
+    {
+        const QString tapped = QStringLiteral("a-tapped");
+        _backend->on("GET", QStringLiteral("/farm/api/v1/growing-areas/") + tapped, FakeReply::json(404, QJsonObject{}));
+        const bool wasRegistered = registry().isRegistered<InnerGrowingAreaPageController>();
+        auto *open = wasRegistered ? registry().find<InnerGrowingAreaPageController>()
+                                   : registry().put(std::make_unique<InnerGrowingAreaPageController>());
+        open->growingAreaId = QStringLiteral("a-open");
+        open->initialSectionId = QStringLiteral("s-open");
+
+        MainMenuHooks::installed().prepareDayTasksPage(tapped);
+
+        QCOMPARE(open->growingAreaId, tapped);
+        QVERIFY(!open->initialSectionId);
+        QVERIFY(QTest::qWaitFor([&] { return requestsTo("GET", QStringLiteral("/farm/api/v1/growing-areas/") + tapped) > 0; }, 5000));
+        TaskForDayHooks::installed().releaseMainMenuOpening();
+        if (!wasRegistered && registry().isRegistered<InnerGrowingAreaPageController>())
+            registry().remove<InnerGrowingAreaPageController>();
+        widget_helpers::settle();
     }
 
     // The analytics tab reads the inner page's tab and selection through the hooks the

@@ -6,6 +6,8 @@
 #include "test_main.h"
 
 #include "common/utils/translation_lookup.h"
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
 
@@ -347,18 +349,39 @@ private slots:
         QCOMPARE(_f->resultOverlays(), 1);
     }
 
-    void failedSectionDeletionShowsTheFailure()
+    // A failed deletion closes the settings (the narrow page, the wide dialog) and shows the
+    // failure; the section stays in both lists.
+    void failedSectionDeletionClosesTheSettings_data()
     {
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("narrow page") << false;
+        QTest::newRow("wide dialog") << true;
+    }
+    void failedSectionDeletionClosesTheSettings()
+    {
+        QFETCH(bool, wide);
         openInnerPage();
         backend().on("DELETE", QStringLiteral("/farm/api/v1/sections/s1"), reply(500, QJsonObject{}));
-        QList<SectionModel> list{SectionModel::fromJson(section("s1", "a1", "Bed s1"))};
-        auto *settings = openSettings({{"meteoIndicators", QStringList{}}}, {.sections = list});
-        runTask(settings->deleteSection(list.first()));
+        const QStringList before = stack();
+        QPointer<RadavivuvUettingsPageController> settings;
+        if (wide) {
+            showGrowingAreaSettingsDialog(*_inner->currentGrowingAreaModel.value(), _inner->sections.value(), {}, false, false);
+            widget_helpers::settle();
+            auto *dialog = _f->host.findChild<GrowingAreaSettingsDialog *>();
+            QVERIFY(dialog);
+            settings = dialog->controller();
+        } else {
+            settings = openSettings({{"meteoIndicators", QStringList{}}}, {.sections = _inner->sections.value()});
+        }
+        QVERIFY(stack() != before);
+        const SectionModel target = settings->sections.value().first();
+        runTask(settings->deleteSection(target));
         widget_helpers::settle();
-        QCOMPARE(settings->sections.value().size(), 1);
+        QCOMPARE(stack(), before);
+        QVERIFY(!_f->host.findChild<GrowingAreaSettingsDialog *>());
         QCOMPARE(_inner->sections.value().size(), 2);
+        QVERIFY(!settings || settings->sections.value().size() == 2);
         QCOMPARE(_f->resultOverlays(), 1);
-        QVERIFY(!settings->isDeleting.value());
     }
 
     void dialogSizes_data()
@@ -558,6 +581,79 @@ private slots:
         QTest::mouseClick(header->retryButton(), Qt::LeftButton);
         QVERIFY(InnerPageFixture::waitUntil([&] { return header->saveLine() == AdditionalAppBarWithLoading::SaveLine::Saved; }));
         QCOMPARE(header->saveText(), translate("changes_saved"));
+    }
+
+    // The left panel: its header's height and the gap under it by the window's width, a back
+    // button in the parameter screens and the delete action with its icon.
+    void leftPanel_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("headerHeight");
+        QTest::addColumn<int>("gap");
+        QTest::newRow("up to 1024") << 1000 << 84 << 20;
+        QTest::newRow("up to 1440") << 1200 << 72 << 24;
+        QTest::newRow("wider") << 1500 << 72 << 28;
+    }
+    void leftPanel()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, headerHeight);
+        QFETCH(int, gap);
+        _f->host.resize(windowWidth, 850);
+        openInnerPage();
+        GrowingAreaSettingsDialog *dialog = showOwnersDialog();
+        QVERIFY(dialog);
+        const auto headerAndFirstEntry = [dialog] {
+            auto *header = dialog->findChild<QWidget *>(QStringLiteral("settingsHeader"));
+            QWidget *first = nullptr;
+            for (QWidget *entry : dialog->findChildren<QWidget *>(QStringLiteral("settingsMenu")))
+                if (entry->isVisible() && (!first || entry->y() < first->y()))
+                    first = entry;
+            return std::make_pair(header, first);
+        };
+        auto [header, first] = headerAndFirstEntry();
+        QVERIFY(header && first);
+        QCOMPARE(header->height() - header->layout()->contentsMargins().bottom(), headerHeight);
+        QCOMPARE(first->y() - header->y() - headerHeight, gap);
+        auto *remove = dialog->findChild<QWidget *>(QStringLiteral("deleteWarmhouse"));
+        QVERIFY(remove);
+        auto *icon = remove->findChild<IconBoxButton *>();
+        QVERIFY(icon && icon->icon().path == KitIcons::trash);
+
+        dialog->controller()->openObjectParams();
+        widget_helpers::settle();
+        auto *back = dialog->findChild<IconBoxButton *>(QStringLiteral("settingsBack"));
+        QVERIFY(back && back->isVisible());
+        QVERIFY(dialog->controller()->isObjectParamsMode());
+        QTest::mouseClick(back, Qt::LeftButton);
+        widget_helpers::settle();
+        QVERIFY(!dialog->controller()->isObjectParamsMode());
+    }
+
+    // Leaving the day/night screen for another screen of the dialog takes its controller away
+    // and sends the change still waiting in its pause.
+    void leavingTheDayNightScreenRemovesItsController()
+    {
+        _f->host.resize(1280, 800);
+        openInnerPage();
+        storeAreaChanges();
+        GrowingAreaSettingsDialog *dialog = showOwnersDialog(&RadavivuvUettingsPageController::openObjectDaytime);
+        QVERIFY(dialog);
+        ControllerRegistry &registry = InnerPageFixture::registry();
+        const QString tag = DayNightPageController::settingsDialogTag;
+        QVERIFY(registry.isRegistered<DayNightPageController>(tag));
+        registry.find<DayNightPageController>(tag)->toggleReverse();
+        const auto changes = [&] {
+            int count = 0;
+            for (const RecordedRequest &request : backend().requests())
+                count += request.path == areaPath("a1") && request.method != "GET" ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(changes(), 0); // still in its pause
+        dialog->controller()->openObjectParams();
+        widget_helpers::settle();
+        QVERIFY(!registry.isRegistered<DayNightPageController>(tag));
+        QVERIFY(InnerPageFixture::waitUntil([&] { return changes() == 1; }));
     }
 
     // The weather screen: no title, the save state without a retry (the next switch sends the

@@ -8,6 +8,7 @@
 #include "log_capture.h"
 
 #include "common/connectivity/network_status_getter.h"
+#include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/containers/tinted_container.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
@@ -18,6 +19,7 @@
 #include "inner_page/page/warmhouse/indicators/indicator_cards.h"
 #include "inner_page/page/warmhouse/indicators/indicator_rows.h"
 #include "inner_page/page/warmhouse/indicators/placeholder_bars.h"
+#include "inner_page/page/warmhouse/indicators/warmhouse_layout.h"
 #include "inner_page/page/warmhouse/section_sensors/section_sensors_pages.h"
 #include "localisation/language.h"
 #include "platform/overlay/overlay_layer.h"
@@ -286,6 +288,29 @@ private slots:
         QCOMPARE(accessChecks, 1);
     }
 
+    // Each layout of the tab records its opening once when it is made: the narrow one as the
+    // inner page's, the wide one as the control-unit flow's.
+    void layoutsRecordTheirOpening_data()
+    {
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<QString>("provider");
+        QTest::newRow("narrow") << false << "AnalyticsInnerWarmhouseProvider";
+        QTest::newRow("wide") << true << "AnalyticsAddBoxProvider";
+    }
+    void layoutsRecordTheirOpening()
+    {
+        QFETCH(bool, wide);
+        QFETCH(QString, provider);
+        openPage(QSize(1280, 800));
+        const LogCapture log({.category = "zelvane.analytics", .allZelvaneLines = true});
+        std::unique_ptr<QWidget> layout(wide ? static_cast<QWidget *>(new WarmhouseLayoutWeb(*_controller))
+                                             : new WarmhouseLayout(*_controller));
+        widget_helpers::settle();
+        const QStringList events = log.linesAfter(QStringLiteral("AnalyticsRepository event "));
+        QCOMPARE(events, QStringList{QStringLiteral("Экран: Внутренняя страница теплицы")});
+        QCOMPARE(log.linesAfter(provider + u' ').size(), 1);
+    }
+
     // Asking for the sensors of the current indicator with nothing to ask for ends the wait
     // the caller raised.
     void sensorsWithoutASectionStopLoading()
@@ -352,6 +377,15 @@ private slots:
             auto *step = shown<ControlUnitZoneStep>();
             return step && step->showsNoZones();
         }));
+        // The wide dialog turns into a 560-wide box with the message and its close button only.
+        auto *dialog = shown<ControlUnitZoneSelectionDialog>();
+        QVERIFY(dialog);
+        widget_helpers::settle();
+        QCOMPARE(dialog->options().width, 560.0);
+        QCOMPARE(dialog->card()->maximumHeight(), QWIDGETSIZE_MAX);
+        for (KitButton *button : dialog->findChildren<KitButton *>())
+            QVERIFY2(!button->isVisible(), qPrintable(button->label()));
+        QVERIFY(dialog->closeButton()->isVisible());
         picture(QStringLiteral("control-unit-no-free-zones-1280x800"));
     }
 };

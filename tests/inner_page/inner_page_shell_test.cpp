@@ -8,6 +8,7 @@
 #include "app/analytics_chart_wiring.h"
 #include "common/models/indicator.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/text/middle_ellipsis_text.h"
 #include "household_registry/application/household_registry_page_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/page/inner_page.h"
@@ -22,6 +23,8 @@
 #include "platform/overlay/overlay_layer.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 #include <functional>
@@ -39,12 +42,13 @@ class InnerPageShellTest : public QObject {
     QPointer<InnerPage> _page;
 
     // The page of a loaded growing area, filling a window of the size.
-    void openPage(QSize window, bool employee = false, const std::function<void()> &beforePage = {})
+    void openPage(QSize window, bool employee = false, const std::function<void()> &beforePage = {},
+                  const QStringList &sections = {"s1", "s2", "s3"})
     {
         _f = std::make_unique<InnerPageFixture>(window);
         if (employee)
             InnerPageHooks::installed().isEmployee = [] { return true; };
-        _f->serveArea("a1", {"s1", "s2", "s3"}, {"air_temperature_outside"});
+        _f->serveArea("a1", sections, {"air_temperature_outside"});
         _tabs = InnerPageFixture::registry().put(std::make_unique<InnerPageController>());
         _controller = _f->open("a1");
         QVERIFY(InnerPageFixture::loaded(*_controller));
@@ -215,6 +219,66 @@ private slots:
         QVERIFY(InnerPageFixture::waitUntil([&] { return _controller->selectedSection.value()->id == u"s2"; }));
         QVERIFY(InnerPageFixture::loaded(*_controller));
         QVERIFY(chips->chips()[1]->isSelected());
+    }
+
+    // More chips than the width holds scroll sideways, each showing its whole name; a change
+    // of the selection keeps the row where it was scrolled to.
+    void manySectionChipsScrollSideways_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("two fit") << 2 << false;
+        QTest::newRow("ten scroll") << 10 << true;
+    }
+    void manySectionChipsScrollSideways()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, scrolls);
+        QStringList ids;
+        for (int i = 1; i <= count; ++i)
+            ids << QStringLiteral("s%1").arg(i);
+        openPage(QSize(500, 850), false, {}, ids);
+        auto *chips = _page->findChild<SectionChips *>();
+        QVERIFY(chips);
+        QCOMPARE(chips->chips().size(), count);
+        for (HousekindSelectorElement *chip : chips->chips()) {
+            auto *name = chip->findChild<MiddleEllipsisText *>();
+            QVERIFY(name);
+            QVERIFY2(!name->shownText().contains(QStringLiteral("...")), qPrintable(name->shownText()));
+        }
+        QScrollBar *bar = chips->scrollArea()->horizontalScrollBar();
+        QCOMPARE(bar->maximum() > 0, scrolls);
+        if (!scrolls)
+            return;
+        bar->setValue(bar->maximum());
+        tap(chips->chips().last());
+        QVERIFY(InnerPageFixture::waitUntil([&] { return _controller->selectedSection.value()->id == ids.last(); }));
+        QVERIFY(chips->chips().last()->isSelected());
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    // The header's settings button is square exactly while the wide layout's side menu is
+    // compact, and follows the window across that width.
+    void settingsButtonSquareWithACompactSideMenu_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("square");
+        QTest::newRow("compact side menu") << 1000 << true;
+        QTest::newRow("at the compact limit") << 1080 << true;
+        QTest::newRow("full side menu") << 1300 << false;
+    }
+    void settingsButtonSquareWithACompactSideMenu()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, square);
+        openPage(QSize(width, 850));
+        auto *button = new GrowingAreaSettingsButton(*_controller, false, 34, _page, true);
+        button->show();
+        widget_helpers::settle();
+        QCOMPARE(button->showsIconOnly(), square);
+        QCOMPARE(button->sizeHint().width() == 34, square);
+        resizeWindow(QSize(square ? 1300 : 1000, 850));
+        QCOMPARE(button->showsIconOnly(), !square);
     }
 
     void switcherClosesBeforeTheSwitch()

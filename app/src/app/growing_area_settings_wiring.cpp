@@ -80,6 +80,12 @@ QWidget *dayNightScreen(ControllerRegistry &registry, const GrowingAreaModel &gr
     content->addWidget(new DayNightBody(*controller, false, scroll->widget()));
     content->addStretch(1);
     column->addWidget(scroll, 1);
+    // The controller goes with its screen (its close still sends a change that waits): leaving
+    // for another screen of the dialog leaves nothing registered under the tag.
+    QObject::connect(screen, &QObject::destroyed, [&registry, owner, tag] {
+        if (owner && registry.isRegistered<DayNightPageController>(tag) && registry.find<DayNightPageController>(tag) == owner)
+            registry.remove<DayNightPageController>(tag, Removal::Forced);
+    });
     return screen;
 }
 

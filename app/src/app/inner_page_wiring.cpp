@@ -423,9 +423,11 @@ void installDayTasks(ControllerRegistry &registry)
             area = registry.find<InnerGrowingAreaPageController>();
         } else {
             area = registry.put(std::make_unique<InnerGrowingAreaPageController>());
-            area->growingAreaId = growingAreaId;
             made->area = area;
         }
+        // Also a controller left from an earlier visit: the day page shows the tapped area.
+        area->growingAreaId = growingAreaId;
+        area->initialSectionId.reset();
         JournalPageController *journal = journalController(registry);
         if (!journal) {
             journal = registry.put(std::make_unique<JournalPageController>());

@@ -4,6 +4,7 @@
 #include "common/pop_ups/dialog_card.h"
 #include "common/widgets/wrappers/pop_up_web_wrapper.h"
 #include "platform/navigation/navigator.h"
+#include "platform/overlay/overlay_layer.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -40,6 +41,14 @@ void DialogFrame::close()
         return;
     }
     closeTopmostRoute();
+}
+
+void DialogFrame::setBoxWidth(double width)
+{
+    _options.width = width;
+    updateGeometry();
+    if (Navigator *navigator = Navigator::instance())
+        navigator->overlay().relayout();
 }
 
 void DialogFrame::closeTopmostRoute()

@@ -35,6 +35,9 @@ public:
     QWidget *closeButton() const { return _close; }
     const Options &options() const { return _options; }
 
+    // Gives the box another width on wide windows (a dialog whose content turned into
+    // something else) and places it again.
+    void setBoxWidth(double width);
     // Runs the close action.
     void close();
     // Where the column goes inside the overlay area of the window.

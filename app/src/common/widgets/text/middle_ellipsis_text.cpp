@@ -22,6 +22,13 @@ MiddleEllipsisText::MiddleEllipsisText(const QString &text, const TextStyle &sty
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+void MiddleEllipsisText::setTextStyle(const TextStyle &style)
+{
+    _style = style;
+    updateGeometry();
+    update();
+}
+
 void MiddleEllipsisText::setText(const QString &text)
 {
     _text = text;

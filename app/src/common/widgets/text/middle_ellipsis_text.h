@@ -17,6 +17,7 @@ public:
                        QWidget *parent = nullptr);
 
     void setText(const QString &text);
+    void setTextStyle(const TextStyle &style);
     // What is shown at the current width.
     QString shownText() const;
     // What is shown at an offered width; absent (or not above 0) means unbounded: the whole

@@ -9,7 +9,7 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/monitoring_table/dialogs/register_data_tab.h"
-#include "inner_page/page/equipment/flow_layout.h"
+#include "common/widgets/flow_layout.h"
 #include "platform/async/launch.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/translations/translations.h"

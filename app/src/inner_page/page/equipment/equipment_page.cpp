@@ -13,7 +13,7 @@
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/equipment/equipment_rules.h"
-#include "inner_page/page/equipment/flow_layout.h"
+#include "common/widgets/flow_layout.h"
 #include "inner_page/page/page_scroll_area.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/control_units/control_unit_views.h"

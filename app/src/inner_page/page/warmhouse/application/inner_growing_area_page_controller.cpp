@@ -455,7 +455,9 @@ void InnerGrowingAreaPageController::buildSectionDropdownDialog(QWidget *anchor)
 void InnerGrowingAreaPageController::openSettings()
 {
     Navigator *navigator = Navigator::instance();
-    const auto area = currentGrowingAreaOrNull();
+    // The area as it stands now: a rename or a change stored from the settings replaces the
+    // open model, while the last full load still holds what was loaded before it.
+    const auto area = hasCurrentGrowingAreaModel() ? currentGrowingAreaModel.value() : currentGrowingAreaOrNull();
     if (!navigator || !area)
         return;
     const bool employee = areaPageHookFlag(areaPageHooks().isEmployee);

@@ -489,10 +489,13 @@ ControlUnitZoneSelectionDialog::ControlUnitZoneSelectionDialog(InnerGrowingAreaP
         buttons->addWidget(button, 1);
     }
     body->addWidget(_buttons);
-    // Without free zones the dialog is the message alone, sized to it.
+    // Without free zones the dialog is the message alone: a 560-wide box sized to it, with
+    // only its close button.
     connect(step, &ControlUnitZoneStep::noZonesChanged, this, [this](bool noZones) {
         _buttons->setVisible(!noZones);
         card()->setMinimumHeight(noZones ? 0 : 280);
+        card()->setMaximumHeight(noZones ? QWIDGETSIZE_MAX : 520);
+        setBoxWidth(noZones ? 560 : 640);
     });
     _effect = std::make_unique<Effect>(this, [this, &controller] {
         _finish->setActive(controller.controlUnits().canCompleteControlUnitAttach());

@@ -1,6 +1,7 @@
 #include "inner_page/page/warmhouse/indicators/indicator_cards.h"
 
 #include "common/connectivity/network_status_getter.h"
+#include "common/widgets/flow_layout.h"
 #include "common/models/indicator.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/containers/tinted_container.h"
@@ -287,19 +288,18 @@ GrowingAreaBoxAndChartsBlockWeb::GrowingAreaBoxAndChartsBlockWeb(InnerGrowingAre
     _showsUnit = IndicatorCardRules::showsControlUnitPart(NetworkStatusGetter::isOnline().value(), unit.has_value(),
                                                           cardsForEmployee());
     _width = IndicatorCardRules::blockWidth(_showsUnit, int(CustomSizeSelection::getWidth(parent)), available);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
+    // The control-unit part and the charts button side by side, the second under the first
+    // when the width is short.
+    auto *flow = new FlowLayout(16, 16, this);
     if (_showsUnit) {
         if (unit)
-            row->addWidget(new BoxInWarmhouseElementWeb(controller, _width, this));
+            flow->addWidget(new BoxInWarmhouseElementWeb(controller, _width, this));
         else
-            row->addWidget(new NoBoxInWarmhouseElement(controller, _width, this));
+            flow->addWidget(new NoBoxInWarmhouseElement(controller, _width, this));
     }
     auto *charts = new ChartAllSensorsRouteButton(controller, _width, this);
     charts->setMinimumWidth(_width);
-    row->addWidget(charts);
-    row->addStretch(1);
+    flow->addWidget(charts);
 }
 
 IndicatorsListWeb::IndicatorsListWeb(InnerGrowingAreaPageController &controller, QWidget *parent)

@@ -1,5 +1,6 @@
 #include "inner_page/page/warmhouse/indicators/warmhouse_layout.h"
 
+#include "analytics/analytics_events.h"
 #include "common/connectivity/network_status_getter.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
@@ -103,6 +104,7 @@ WarmhouseLayout::WarmhouseLayout(InnerGrowingAreaPageController &controller, QWi
     , _column(singleColumn(this))
 {
     setObjectName(QStringLiteral("WarmhouseLayout"));
+    AnalyticsInnerWarmhouseRepository::send(AnalyticsInnerWarmhouseRepository::innerPageOpen);
     connect(&controller, &InnerGrowingAreaPageController::subPageUpdated, this, [this] { showSubPage(); });
     showSubPage();
 }
@@ -167,6 +169,7 @@ WarmhouseLayoutWeb::WarmhouseLayoutWeb(InnerGrowingAreaPageController &controlle
     , _column(singleColumn(this))
 {
     setObjectName(QStringLiteral("WarmhouseLayoutWeb"));
+    AnalyticsAddBoxRepository::send(AnalyticsAddBoxRepository::innerPageOpen);
     connect(&controller, &InnerGrowingAreaPageController::subPageUpdated, this, [this] { showSubPage(); });
     showSubPage();
 }

@@ -14,6 +14,7 @@
 #include "platform/async/launch.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -153,14 +154,27 @@ HousekindSelectorElement::HousekindSelectorElement(InnerGrowingAreaPageControlle
     , _selected(selected)
 {
     setCursor(Qt::PointingHandCursor);
+    // A chip keeps its width (its name cut at 200 px); a row too long for the page scrolls.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
-    auto *name = new MiddleEllipsisText(section.displayName(),
-                                        selected ? TextStyleSelector::getDescriptionStyle()
-                                                 : TextStyleSelector::getDescriptionNotSelectedStyle(),
-                                        Qt::AlignLeft, this);
-    name->setMaximumWidth(200);
-    row->addWidget(name);
+    _name = new MiddleEllipsisText(section.displayName(),
+                                   selected ? TextStyleSelector::getDescriptionStyle()
+                                            : TextStyleSelector::getDescriptionNotSelectedStyle(),
+                                   Qt::AlignLeft, this);
+    _name->setMaximumWidth(200);
+    row->addWidget(_name);
+}
+
+void HousekindSelectorElement::show(const SectionModel &section, bool selected)
+{
+    _name->setText(section.displayName());
+    if (selected != _selected) {
+        _selected = selected;
+        _name->setTextStyle(selected ? TextStyleSelector::getDescriptionStyle()
+                                     : TextStyleSelector::getDescriptionNotSelectedStyle());
+        update();
+    }
 }
 
 void HousekindSelectorElement::paintEvent(QPaintEvent *)
@@ -186,34 +200,71 @@ void HousekindSelectorElement::mouseReleaseEvent(QMouseEvent *event)
 SectionChips::SectionChips(InnerGrowingAreaPageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
+    , _scroll(new QScrollArea(this))
 {
-    _row = new QHBoxLayout(this);
+    // A row of its own that scrolls sideways; the page around it keeps scrolling vertically.
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setWidgetResizable(true);
+    _scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    _row = new QHBoxLayout(content);
     const int side = int(ScreenPadding::getInnerPageScreenPadding(parent));
     _row->setContentsMargins(side, 0, side, 0);
     _row->setSpacing(6);
+    _row->addStretch(1);
+    _scroll->setWidget(content);
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(_scroll);
+    _chips = std::make_unique<KeyedRows<SectionModel>>(
+        _row, KeyedRows<SectionModel>::Hooks{
+                  .keyOf = [](const SectionModel &section) { return section.id; },
+                  .make = [this](const SectionModel &section) -> QWidget * {
+                      const auto selected = _controller.selectedSection.value();
+                      return new HousekindSelectorElement(_controller, section, selected && selected->id == section.id);
+                  },
+                  .update = [this](QWidget *chip, const SectionModel &section) {
+                      const auto selected = _controller.selectedSection.value();
+                      static_cast<HousekindSelectorElement *>(chip)->show(section, selected && selected->id == section.id);
+                  },
+              });
     _effect = std::make_unique<Effect>(this, [this] { render(); });
 }
 
+SectionChips::~SectionChips() = default;
+
 QList<HousekindSelectorElement *> SectionChips::chips() const
 {
-    return findChildren<HousekindSelectorElement *>(Qt::FindDirectChildrenOnly);
+    QList<HousekindSelectorElement *> shown;
+    for (QWidget *chip : _chips->rows())
+        shown.append(static_cast<HousekindSelectorElement *>(chip));
+    return shown;
 }
 
 void SectionChips::render()
 {
-    KitLayout::clear(_row);
     const bool pageLoading = _controller.isPageLoading.value();
     const QList<SectionModel> sections = _controller.sections.value();
-    const auto selected = _controller.selectedSection.value();
+    (void)_controller.selectedSection.value();
     (void)_controller.isIndicatorsLoading.value();
     if (pageLoading) {
-        auto *bar = new QWidget;
-        bar->setFixedSize(160, 30);
-        _row->addWidget(new SkeletonShimmer(bar, std::chrono::milliseconds(1500), this));
-        _row->addStretch(1);
-        return;
+        _chips->clear();
+        if (!_skeleton) {
+            auto *bar = new QWidget;
+            bar->setFixedSize(160, 30);
+            _skeleton = new SkeletonShimmer(bar, std::chrono::milliseconds(1500));
+            _row->insertWidget(0, _skeleton);
+        }
+    } else {
+        if (_skeleton) {
+            _row->removeWidget(_skeleton);
+            _skeleton->hide();
+            _skeleton->deleteLater();
+        }
+        _chips->apply(sections);
     }
-    for (const SectionModel &section : sections)
-        _row->addWidget(new HousekindSelectorElement(_controller, section, selected && selected->id == section.id, this));
-    _row->addStretch(1);
+    _scroll->setFixedHeight(_scroll->widget()->sizeHint().height());
 }

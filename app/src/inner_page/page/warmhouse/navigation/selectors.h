@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/keyed_rows.h"
+
 #include "platform/state/effect.h"
 
 #include <QMargins>
@@ -82,6 +84,8 @@ public:
 
     bool isSelected() const { return _selected; }
     const QString &sectionId() const { return _sectionId; }
+    // The chip of the same section after a change of its name or of the selection.
+    void show(const SectionModel &section, bool selected);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -91,22 +95,29 @@ private:
     InnerGrowingAreaPageController &_controller;
     QString _sectionId;
     bool _selected;
+    class MiddleEllipsisText *_name;
 };
 
-// The row of section chips (a skeleton while the page switches growing area). A chip is
-// selected when it is the selected section, compared by id: the list and the selection
-// are separate copies.
+// The row of section chips (a skeleton while the page switches growing area), scrolling
+// sideways on its own when the chips are wider than the page. A chip is selected when it is
+// the selected section, compared by id: the list and the selection are separate copies. The
+// chips follow the sections in place, so the row keeps its scroll position.
 class SectionChips : public QWidget {
     Q_OBJECT
 public:
     explicit SectionChips(InnerGrowingAreaPageController &controller, QWidget *parent = nullptr);
+    ~SectionChips() override;
 
     QList<HousekindSelectorElement *> chips() const;
+    class QScrollArea *scrollArea() const { return _scroll; }
 
 private:
     void render();
 
     InnerGrowingAreaPageController &_controller;
+    class QScrollArea *_scroll;
     QHBoxLayout *_row;
+    QPointer<QWidget> _skeleton;
+    std::unique_ptr<KeyedRows<SectionModel>> _chips;
     std::unique_ptr<Effect> _effect;
 };

@@ -93,10 +93,11 @@ private:
 } // namespace
 
 GrowingAreaSettingsButton::GrowingAreaSettingsButton(InnerGrowingAreaPageController &controller, bool iconOnly, int size,
-                                                     QWidget *parent)
+                                                     QWidget *parent, bool iconOnlyWhenCompact)
     : QWidget(parent)
     , _controller(controller)
     , _iconOnly(iconOnly)
+    , _iconOnlyWhenCompact(iconOnlyWhenCompact)
     , _size(size)
 {
     setCursor(Qt::PointingHandCursor);
@@ -104,9 +105,36 @@ GrowingAreaSettingsButton::GrowingAreaSettingsButton(InnerGrowingAreaPageControl
     setToolTip(translate(QStringLiteral("settings")));
 }
 
+bool GrowingAreaSettingsButton::showsIconOnly() const
+{
+    return _iconOnly || (_iconOnlyWhenCompact && InnerPageWebBreakpoints::isCompactSidebar(window()->width()));
+}
+
+// The compact side menu comes and goes with the window's width.
+void GrowingAreaSettingsButton::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (_iconOnlyWhenCompact && window() != _watchedWindow) {
+        if (_watchedWindow)
+            _watchedWindow->removeEventFilter(this);
+        _watchedWindow = window();
+        _watchedWindow->installEventFilter(this);
+        updateGeometry();
+    }
+}
+
+bool GrowingAreaSettingsButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _watchedWindow && event->type() == QEvent::Resize) {
+        updateGeometry();
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 QSize GrowingAreaSettingsButton::sizeHint() const
 {
-    if (_iconOnly)
+    if (showsIconOnly())
         return {_size, _size};
     const TextStyle style = KitText::style(KitColors::black, 14, 400);
     return {int(std::ceil(12 + 18 + 8 + KitText::width(style, translate(QStringLiteral("settings"))) + 16)), _size};
@@ -119,9 +147,10 @@ void GrowingAreaSettingsButton::paintEvent(QPaintEvent *)
     painter.setPen(QPen(KitColors::border, 1));
     painter.setBrush(KitColors::page);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    const QRectF iconBox(_iconOnly ? (width() - 18) / 2.0 : 12, (height() - 18) / 2.0, 18, 18);
+    const bool iconOnly = showsIconOnly();
+    const QRectF iconBox(iconOnly ? (width() - 18) / 2.0 : 12, (height() - 18) / 2.0, 18, 18);
     KitIcon{settingsIconPath, KitColors::black}.paint(painter, iconBox);
-    if (!_iconOnly)
+    if (!iconOnly)
         KitText::drawLine(painter, QRectF(iconBox.right() + 8, 0, width() - iconBox.right() - 8, height()),
                           KitText::style(KitColors::black, 14, 400), translate(QStringLiteral("settings")),
                           Qt::AlignVCenter | Qt::AlignLeft);
@@ -224,7 +253,7 @@ GrowingAreaSelection::GrowingAreaSelection(InnerGrowingAreaPageController &contr
     row->addWidget(new GrowingAreaSwitcherButton(controller, this));
     if (CustomSizeSelection::isMoreThen550(parent)) {
         row->addStretch(0);
-        row->addWidget(new GrowingAreaSettingsButton(controller, false, 34, this));
+        row->addWidget(new GrowingAreaSettingsButton(controller, false, 34, this, true));
     }
     _effect = std::make_unique<Effect>(this, [this] { render(); });
 }

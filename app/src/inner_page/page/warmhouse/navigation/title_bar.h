@@ -16,22 +16,29 @@ class OverlayEntry;
 class QLabel;
 
 // The settings button of the headers: bordered, with the settings icon and "settings", or a
-// square icon button of `size` when icon-only. A tap runs openSettings.
+// square icon button of `size` when icon-only, or when icon-only-when-compact and the wide
+// layout's side menu is compact (a window of 1080 px or less). A tap runs openSettings.
 class GrowingAreaSettingsButton : public QWidget {
     Q_OBJECT
 public:
     GrowingAreaSettingsButton(InnerGrowingAreaPageController &controller, bool iconOnly, int size = 34,
-                              QWidget *parent = nullptr);
+                              QWidget *parent = nullptr, bool iconOnlyWhenCompact = false);
+
+    bool showsIconOnly() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     QSize sizeHint() const override;
 
 private:
     InnerGrowingAreaPageController &_controller;
     bool _iconOnly;
+    bool _iconOnlyWhenCompact;
     int _size;
+    QPointer<QWidget> _watchedWindow;
 };
 
 // The bordered square that opens the growing-area switcher over the page.

@@ -10,6 +10,7 @@
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/inner_page_log.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse_settings_page/views/growing_area_settings_dialog.h"
 #include "inner_page/page/warmhouse_settings_page/views/settings_dialogs.h"
 #include "platform/async/clock.h"
 #include "platform/async/launch.h"
@@ -46,6 +47,22 @@ void backToMainMenu()
 {
     if (Navigator *nav = Navigator::instance())
         nav->until([](const QString &name) { return name == RouteName::mainMenuPage || name == RouteName::root; });
+}
+
+// Closes the growing-area settings (the dialog on a wide window, the page on a narrow one)
+// together with whatever lies above them.
+void closeSettings()
+{
+    Navigator *nav = Navigator::instance();
+    if (!nav)
+        return;
+    const QStringList names = nav->stack();
+    const qsizetype at = std::max(names.lastIndexOf(growingAreaSettingsDialogName),
+                                  names.lastIndexOf(RouteName::radavivuvUettingsPage));
+    if (at < 0)
+        return;
+    while (nav->stack().size() > at && nav->back()) {
+    }
 }
 
 } // namespace
@@ -345,11 +362,13 @@ QCoro::Task<> RadavivuvUettingsPageController::deleteSection(SectionModel sectio
     if (deleted.isSuccess()) {
         _sectionDeleteSuccess(section);
     } else {
-        // Only the confirmation may go, never the settings page under it: the grower stays
-        // where the deletion failed and is told so.
+        // The settings close with the confirmation; the section stays in both lists.
         if (_deleteDialog && !_deleteDialog->isClosed())
             _deleteDialog->close();
+        isDeleting = false;
+        closeSettings();
         showAnimatedContainer(false);
+        co_return;
     }
     if (alive())
         isDeleting = false;

@@ -6,6 +6,8 @@
 #include "common/widgets/containers/hover_tap_area.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/layout_clear.h"
 #include "common/widgets/placeholder_page.h"
@@ -68,6 +70,35 @@ protected:
 
 private:
     bool _selected;
+};
+
+// The delete action at the foot of the menu: a red delete icon in a small square and the label.
+class DeleteRowAction : public HoverTapArea {
+public:
+    DeleteRowAction(const QString &label, std::function<void()> action, QWidget *parent)
+        : HoverTapArea(std::move(action), parent)
+    {
+        setObjectName(QStringLiteral("deleteWarmhouse"));
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 10, 12, 10);
+        row->setSpacing(8);
+        row->addWidget(new IconBoxButton({}, KitIcon{KitIcons::trash, KitColors::destructiveRed},
+                                         {.size = 24, .fill = QColor(0xFFFAE9E9u), .radius = 6, .iconSize = 14}, this));
+        row->addWidget(new StyledLabel(label, KitText::style(KitColors::destructiveRed, 16, 300), this), 1);
+    }
+};
+
+// The left panel's header and the gap under it, by the window's width.
+struct LeftPanelHeader {
+    int height;
+    int gap;
+
+    static LeftPanelHeader forWidth(double windowWidth)
+    {
+        if (windowWidth <= 1024)
+            return {84, 20};
+        return {72, windowWidth <= 1440 ? 24 : 28};
+    }
 };
 
 // A white rounded panel; taps on it never close the dialog.
@@ -155,8 +186,8 @@ GrowingAreaSettingsDialog::GrowingAreaSettingsDialog(const GrowingAreaModel &gro
     row->setSpacing(12);
     _left = new SettingsPanel(this);
     _leftColumn = new QVBoxLayout(_left);
-    _leftColumn->setContentsMargins(16, 24, 16, 16);
-    _leftColumn->setSpacing(4);
+    _leftColumn->setContentsMargins(16, 0, 16, 16);
+    _leftColumn->setSpacing(12);
     _right = new SettingsPanel(this);
     _rightColumn = new QVBoxLayout(_right);
     _rightColumn->setContentsMargins(24, 16, 24, 16);
@@ -240,21 +271,39 @@ void GrowingAreaSettingsDialog::_buildLeft()
     };
     const SettingsScreen screen = controller->activeScreen.value();
     using C = RadavivuvUettingsPageController;
+    const LeftPanelHeader sizes = LeftPanelHeader::forWidth(window() && window() != this ? window()->width() : 1280);
+    // The header, then its gap (the column's own spacing is part of it) before the menu.
+    const int extraGap = std::max(0, sizes.gap - _leftColumn->spacing());
+    auto *header = new QWidget(_left);
+    header->setObjectName(QStringLiteral("settingsHeader"));
+    header->setFixedHeight(sizes.height + extraGap);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, extraGap);
+    _leftColumn->addWidget(header);
     if (controller->isObjectParamsMode()) {
-        entry("back", false, &C::back);
+        auto *back = new IconBoxButton(
+            [owner] {
+                if (owner)
+                    owner->back();
+            },
+            KitIcon{KitIcons::arrowLeft, KitColors::black}, {.size = 34, .border = KitColors::border, .radius = 8, .iconSize = 16},
+            header);
+        back->setObjectName(QStringLiteral("settingsBack"));
+        back->setAccessibleName(translate(QStringLiteral("back")));
+        headerRow->addWidget(back, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        headerRow->addStretch(1);
         entry("name_of_object_header", screen == SettingsScreen::objectName, &C::openObjectName);
         entry("location_of_object_header", screen == SettingsScreen::objectLocation, &C::openObjectLocation);
         entry("size_of_object", screen == SettingsScreen::objectType, &C::openObjectType);
         _leftColumn->addStretch(1);
         return;
     }
-    auto *title = new StyledLabel(_leftTitleText(), KitText::style(KitColors::black, 20, 500), _left);
+    auto *title = new StyledLabel(_leftTitleText(), KitText::style(KitColors::black, 20, 500), header);
     title->setObjectName(QStringLiteral("settingsTitle"));
     title->setWordWrap(true);
     _leftTitle = title;
     title->setMaximumHeight(int(2 * KitText::lineHeight(title->textStyle())) + 4);
-    _leftColumn->addWidget(title);
-    _leftColumn->addSpacing(16);
+    headerRow->addWidget(title, 1, Qt::AlignVCenter);
     const bool indicatorsSelected = screen == SettingsScreen::indicators || screen == SettingsScreen::root;
     entry("indicator_settings_title", indicatorsSelected, &C::openIndicators);
     if (controller->employeeIndicatorsOnly()) {
@@ -268,14 +317,12 @@ void GrowingAreaSettingsDialog::_buildLeft()
     }
     entry("weather_service_settings", screen == SettingsScreen::weatherServiceSettings, &C::openWeatherServiceSettings);
     _leftColumn->addStretch(1);
-    auto *remove = new MenuButton(translate(QStringLiteral("delete_warmhouse")), false,
-                                  [owner] {
-                                      if (owner)
-                                          owner->openDeleteWarmhouseDialog();
-                                  },
-                                  _left);
-    remove->setObjectName(QStringLiteral("deleteWarmhouse"));
-    _leftColumn->addWidget(remove);
+    _leftColumn->addWidget(new DeleteRowAction(translate(QStringLiteral("delete_warmhouse")),
+                                               [owner] {
+                                                   if (owner)
+                                                       owner->openDeleteWarmhouseDialog();
+                                               },
+                                               _left));
 }
 
 void GrowingAreaSettingsDialog::_buildRight()

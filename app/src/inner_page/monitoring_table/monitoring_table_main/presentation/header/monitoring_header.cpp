@@ -19,7 +19,7 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/cells/monitoring_formatters.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
-#include "inner_page/page/equipment/flow_layout.h"
+#include "common/widgets/flow_layout.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "platform/async/launch.h"
 #include "platform/state/effect.h"

@@ -12,7 +12,7 @@
 #include "common/widgets/text_fields/underline_text_field.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/header/monitoring_header.h"
-#include "inner_page/page/equipment/flow_layout.h"
+#include "common/widgets/flow_layout.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "platform/async/launch.h"
 #include "platform/state/effect.h"
