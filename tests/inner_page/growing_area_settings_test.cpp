@@ -2,6 +2,7 @@
 // screen by role, the weather-service indicators (load, debounced save, overlapping saves,
 // closing) and the deletions of sections and of the growing area.
 
+#include "common/utils/routes/route_names.h"
 #include "inner_page_fixture.h"
 #include "test_main.h"
 
@@ -377,7 +378,10 @@ private slots:
         const SectionModel target = settings->sections.value().first();
         runTask(settings->deleteSection(target));
         widget_helpers::settle();
-        QCOMPARE(stack(), before);
+        // Back on the inner page, under the failure's overlay.
+        QCOMPARE(stack().mid(0, before.size()), before);
+        QVERIFY2(!stack().contains(growingAreaSettingsDialogName) && !stack().contains(RouteName::radavivuvUettingsPage),
+                 qPrintable(stack().join(", ")));
         QVERIFY(!_f->host.findChild<GrowingAreaSettingsDialog *>());
         QCOMPARE(_inner->sections.value().size(), 2);
         QVERIFY(!settings || settings->sections.value().size() == 2);

@@ -7,6 +7,7 @@
 
 #include "log_capture.h"
 
+#include "common/pop_ups/dialog_card.h"
 #include "common/connectivity/network_status_getter.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/containers/tap_area.h"
@@ -384,7 +385,8 @@ private slots:
         QCOMPARE(dialog->options().width, 560.0);
         QCOMPARE(dialog->card()->maximumHeight(), QWIDGETSIZE_MAX);
         for (KitButton *button : dialog->findChildren<KitButton *>())
-            QVERIFY2(!button->isVisible(), qPrintable(button->label()));
+            if (button != static_cast<QWidget *>(dialog->closeButton()))
+                QVERIFY2(!button->isVisible(), qPrintable(button->label()));
         QVERIFY(dialog->closeButton()->isVisible());
         picture(QStringLiteral("control-unit-no-free-zones-1280x800"));
     }

@@ -164,7 +164,8 @@ private slots:
     }
 };
 
+ZELVANE_TEST_MAIN(KeyedRowsTest)
+
 } // namespace keyed_rows_test
 
-ZELVANE_TEST_MAIN(keyed_rows_test::KeyedRowsTest)
 #include "keyed_rows_test.moc"
