@@ -48,6 +48,17 @@ QJsonObject staff()
                                  item(user("u-lena", QJsonValue::Null, "lena@example.com"), "expert")}}};
 }
 
+QJsonObject staffOf(int count)
+{
+    QJsonArray items{item(user("u-me", "Alex Morgan", "alex@example.com"), "owner")};
+    for (int index = 1; index < count; ++index) {
+        const QString number = QString::number(index);
+        items.append(item(user("u-" + number, "Member " + number, "member" + number + "@example.com"),
+                          index % 7 == 0 ? "admin" : "employee"));
+    }
+    return {{"items", items}};
+}
+
 MeRoleEntry viewer(const QString &role)
 {
     CompanyShortBase company;

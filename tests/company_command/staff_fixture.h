@@ -20,6 +20,8 @@ namespace StaffData {
 inline const QString companyId = QStringLiteral("c-1");
 QJsonObject company();
 QJsonObject staff();
+// A staff of `count`: the owner, then members "Member 1" … with every seventh an admin.
+QJsonObject staffOf(int count);
 MeRoleEntry viewer(const QString &role);
 RoleCompanyEntry employee();
 RetryOptions once();

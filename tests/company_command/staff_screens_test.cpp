@@ -13,12 +13,15 @@
 #include "company_form/company_command_settings/employee_profile_mobile_page.h"
 #include "company_form/company_command_settings/employee_profile_mobile_page_controller.h"
 #include "company_form/company_command_settings/employee_search_field.h"
+#include "company_form/company_command_settings/member_rows.h"
 #include "platform/async/launch.h"
 #include "platform/overlay/overlay_entry.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QElapsedTimer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace staff_screens_test {
@@ -175,6 +178,105 @@ private slots:
         role->close();
         widget_helpers::settle();
         QVERIFY(screen.waitUntil([&] { return !staff->roleDialogUserId.value().has_value(); }));
+    }
+
+    // The member's row stays while its dialog opens and closes: its chevron turns half a turn
+    // over 160 ms each way instead of jumping.
+    void roleChevronTurnsWithTheDialog_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("table") << 1280;
+        QTest::newRow("narrow-list") << 500;
+    }
+    void roleChevronTurnsWithTheDialog()
+    {
+        QFETCH(int, width);
+        StaffScreen screen(_fixture->backend, "owner", QSize(width, 800), true);
+        QVERIFY(screen.waitUntil([&] { return screen.controller().company.value().has_value(); }));
+        widget_helpers::settle();
+        const auto chevronOfMaria = [&]() -> RoleChevron * {
+            for (EmployeeRow *row : screen.page()->findChildren<EmployeeRow *>())
+                if (row->isVisible() && row->y() == 40 + 50) // the second member, under the header
+                    return row->chevron();
+            for (MobileEmployeeRow *row : screen.page()->findChildren<MobileEmployeeRow *>())
+                if (row->isVisible() && row->y() == MobileEmployeeRow::rowHeight())
+                    return row->chevron();
+            return nullptr;
+        };
+        QPointer<RoleChevron> chevron = chevronOfMaria();
+        QVERIFY(chevron);
+        QCOMPARE(chevron->angle(), 0.0);
+        const RoleCompanyEntry maria = screen.controller().company.value()->roles.at(1);
+        QElapsedTimer turning;
+        turning.start();
+        launch(showChangeEmployeeRoleDialog(screen.controller(), "c-1", maria), "role dialog");
+        QVERIFY(screen.waitUntil([&] { return chevron && chevron->isOpen(); }));
+        QVERIFY(chevron->angle() < 180);
+        QVERIFY(screen.waitUntil([&] { return chevron && chevron->angle() == 180; }));
+        QVERIFY(turning.elapsed() >= 150);
+        QCOMPARE(chevronOfMaria(), chevron.data());
+        screen.host().findChild<ChangeEmployeeRoleDialog *>()->close();
+        QVERIFY(screen.waitUntil([&] { return chevron && chevron->angle() == 0; }));
+    }
+
+    // A staff of thousands: only the rows in view (and a few beyond) exist, a search key feeds
+    // the rows that stay in place, and scrolling to the end shows the last member.
+    void aLargeStaffMakesOnlyTheRowsInView_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("table") << 1280;
+        QTest::newRow("narrow-list") << 500;
+    }
+    void aLargeStaffMakesOnlyTheRowsInView()
+    {
+        QFETCH(int, width);
+        StaffScreen screen(_fixture->backend, "owner", QSize(width, 800), true, FakeReply::json(200, StaffData::staffOf(2000)));
+        QVERIFY(screen.waitUntil([&] { return screen.controller().company.value().has_value(); }));
+        widget_helpers::settle();
+        auto &page = *static_cast<CompanyCommandPage *>(screen.page());
+        const auto rows = [&] {
+            QList<QWidget *> shown;
+            for (QWidget *row : page.findChildren<QWidget *>())
+                if ((qobject_cast<EmployeeRow *>(row) || qobject_cast<MobileEmployeeRow *>(row)) && row->isVisible())
+                    shown.append(row);
+            return shown;
+        };
+        const auto textsOf = [](const QList<QWidget *> &shown) {
+            QStringList texts;
+            for (QWidget *row : shown)
+                for (QWidget *line : row->findChildren<QWidget *>())
+                    if (line->accessibleName().startsWith("Member "))
+                        texts.append(line->accessibleName());
+            return texts;
+        };
+        QVERIFY(!rows().isEmpty());
+        QVERIFY2(rows().size() < 40, qPrintable(QString::number(rows().size())));
+        QVERIFY(textsOf(rows()).contains("Member 1"));
+
+        // "Member 1" keeps its row through the key that narrows the list to it and its tens,
+        // hundreds and thousands.
+        QPointer<QWidget> kept;
+        for (QWidget *row : rows())
+            if (textsOf({row}) == QStringList{"Member 1"})
+                kept = row;
+        QVERIFY(kept);
+        QTest::keyClicks(page.searchField()->editor(), "Member 1");
+        widget_helpers::settle();
+        QVERIFY(kept && kept->isVisible());
+        QCOMPARE(textsOf({kept.data()}), QStringList{"Member 1"});
+        QVERIFY(textsOf(rows()).contains("Member 10"));
+        QVERIFY(!textsOf(rows()).contains("Member 2"));
+
+        page.searchField()->editor()->clear();
+        widget_helpers::settle();
+        QScrollArea *scroll = page.isWideLayout() ? qobject_cast<QScrollArea *>(page.listContent()) : page.mobileList();
+        QVERIFY(scroll);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        widget_helpers::settle();
+        QVERIFY(textsOf(rows()).contains("Member 1999"));
+        QVERIFY(!textsOf(rows()).contains("Member 1"));
+        QVERIFY(rows().size() < 40);
+        widget_helpers::grabPng(screen.host(), QString("staff-2000-end-%1").arg(width));
     }
 };
 

@@ -31,6 +31,7 @@
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "common/widgets/layout_clear.h"
+#include "common/widgets/windowed_rows.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -38,6 +39,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <utility>
 #include <QWheelEvent>
 
 using namespace std::chrono_literals;
@@ -181,6 +184,9 @@ void CompanyCommandPage::resizeEvent(QResizeEvent *event)
         return (w >= 1200 ? 4 : w >= 1024 ? 3 : w >= 900 ? 2 : w > 770 ? 1 : 0) * 2 + (w >= 550 ? 1 : 0);
     };
     if (wide != _wide || _builtForWidth < 0 || band(width) != band(_builtForWidth)) {
+        // The role boxes of the new table grow or shrink from the width they had.
+        if (wide && _wide && _builtForWidth >= 0)
+            _roleCellFrom = int(CompanyCommandLayout::of(_builtForWidth).roleCellWidth());
         buildFrame();
         render();
     }
@@ -207,6 +213,8 @@ void CompanyCommandPage::buildFrame()
     _mobileScroll = nullptr;
     _indicator = nullptr;
     _listContent = nullptr;
+    _rows.reset();
+    _listKind = ListContent::None;
     _pull = PullToRefreshState();
     _dragStartY.reset();
     _wheelEnd.reset();
@@ -383,17 +391,22 @@ MemberRowActions CompanyCommandPage::rowActions() const
     };
 }
 
-MemberRowData CompanyCommandPage::rowData(const CompanyBase &company, const QList<RoleCompanyEntry> &members,
-                                          qsizetype index) const
+std::vector<MemberRowData> CompanyCommandPage::rowsOf(const CompanyBase &company) const
 {
-    const RoleCompanyEntry &entry = members.at(index);
-    return {.companyId = company.id,
-            .companyName = company.name,
-            .entry = entry,
-            .mayEditRole = _controller.canEditMemberRole(entry),
-            .mayDelete = _controller.canDeleteMember(entry),
-            .roleDialogOpen = _controller.isRoleDialogOpenFor(StaffRules::userIdOf(entry)),
-            .divider = index + 1 < members.size()};
+    const QList<RoleCompanyEntry> members = _controller.filteredRoles();
+    std::vector<MemberRowData> rows;
+    rows.reserve(members.size());
+    for (qsizetype index = 0; index < members.size(); ++index) {
+        const RoleCompanyEntry &entry = members.at(index);
+        rows.push_back({.companyId = company.id,
+                        .companyName = company.name,
+                        .entry = entry,
+                        .mayEditRole = _controller.canEditMemberRole(entry),
+                        .mayDelete = _controller.canDeleteMember(entry),
+                        .roleDialogOpen = _controller.isRoleDialogOpenFor(StaffRules::userIdOf(entry)),
+                        .divider = index + 1 < members.size()});
+    }
+    return rows;
 }
 
 void CompanyCommandPage::render()
@@ -428,75 +441,98 @@ void CompanyCommandPage::render()
         renderNarrowList();
 }
 
+void CompanyCommandPage::showListContent(ListContent kind, QWidget *content)
+{
+    KitLayout::clear(_listHost);
+    _rows.reset();
+    if (qobject_cast<QScrollArea *>(content)) {
+        _listHost->addWidget(content, 1);
+    } else if (content && _wide) {
+        _listHost->addWidget(content, 0, Qt::AlignTop | Qt::AlignLeft);
+        _listHost->addStretch(1);
+    } else if (content) {
+        _listHost->addWidget(content);
+    } else if (_wide) {
+        _listHost->addStretch(1);
+    }
+    _listContent = content;
+    _listKind = kind;
+}
+
 void CompanyCommandPage::renderWideList()
 {
     if (!_listHost)
         return;
-    KitLayout::clear(_listHost);
     const std::optional<CompanyBase> company = _controller.company.value();
     const CompanyCommandLayout table = CompanyCommandLayout::of(_builtForWidth);
-    QWidget *content = nullptr;
     if (_controller.isLoading.value()) {
-        content = makeStaffSkeleton(_builtForWidth, _frame);
-    } else if (company && !company->roles.isEmpty()) {
+        if (_listKind != ListContent::Skeleton)
+            showListContent(ListContent::Skeleton, makeStaffSkeleton(_builtForWidth, _frame));
+        return;
+    }
+    if (!company || company->roles.isEmpty()) {
+        if (_listKind != ListContent::Nothing)
+            showListContent(ListContent::Nothing, nullptr);
+        return;
+    }
+    if (_listKind != ListContent::Rows) {
         auto *scroll = new QScrollArea(_frame);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(false);
         showThePageThrough(scroll);
-        auto *rows = new QWidget(scroll);
-        rows->setAutoFillBackground(false);
-        auto *column = new QVBoxLayout(rows);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        column->addWidget(new EmployeesTableHeader(table, rows));
-        const QList<RoleCompanyEntry> members = _controller.filteredRoles();
-        const MemberRowActions actions = rowActions();
-        for (qsizetype i = 0; i < members.size(); ++i) {
-            column->addWidget(new EmployeeRow(rowData(*company, members, i), table, actions, rows));
-        }
-        rows->setFixedSize(int(table.tableWidth()), 40 + int(members.size()) * 50);
-        scroll->setWidget(rows);
-        content = scroll;
+        auto *host = new QWidget(scroll);
+        host->setAutoFillBackground(false);
+        host->setFixedWidth(int(table.tableWidth()));
+        (new EmployeesTableHeader(table, host))->move(0, 0);
+        scroll->setWidget(host);
+        showListContent(ListContent::Rows, scroll);
+        const std::optional<int> roleCellFrom = std::exchange(_roleCellFrom, std::nullopt);
+        _rows = std::make_unique<WindowedRows<MemberRowData>>(host, scroll, 50, WindowedRows<MemberRowData>::Hooks{
+            .keyOf = &shapeKeyOf,
+            .make = [this, table, roleCellFrom](const MemberRowData &data, QWidget *parent) -> QWidget * {
+                return new EmployeeRow(data, table, rowActions(), parent, roleCellFrom);
+            },
+            .update = [](QWidget *row, const MemberRowData &data) { static_cast<EmployeeRow *>(row)->setData(data); },
+        }, 40);
     }
-    if (qobject_cast<QScrollArea *>(content)) {
-        _listHost->addWidget(content, 1);
-    } else if (content) {
-        _listHost->addWidget(content, 0, Qt::AlignTop | Qt::AlignLeft);
-        _listHost->addStretch(1);
-    } else {
-        _listHost->addStretch(1);
-    }
-    _listContent = content;
+    _rows->apply(rowsOf(*company));
 }
 
 void CompanyCommandPage::renderNarrowList()
 {
     if (!_listHost)
         return;
-    KitLayout::clear(_listHost);
     const std::optional<CompanyBase> company = _controller.company.value();
     const bool loading = _controller.isLoading.value();
-    QWidget *content = nullptr;
     // The table (630 wide) does not fit the narrow page, even at 550: the compact rows do.
     if (loading && !company) {
-        content = new SkeletonShimmer(makeMobileSkeletonRows(), 1500ms, _frame);
-    } else if (loading) {
-        content = makeMobileSkeletonRows(_frame);
-    } else if (company) {
-        auto *rows = new QWidget(_frame);
-        auto *column = new QVBoxLayout(rows);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        const QList<RoleCompanyEntry> members = _controller.filteredRoles();
-        const MemberRowActions actions = rowActions();
-        for (qsizetype i = 0; i < members.size(); ++i) {
-            column->addWidget(new MobileEmployeeRow(rowData(*company, members, i), actions, rows));
-        }
-        content = rows;
+        if (_listKind != ListContent::FirstSkeleton)
+            showListContent(ListContent::FirstSkeleton, new SkeletonShimmer(makeMobileSkeletonRows(), 1500ms, _frame));
+        return;
     }
-    if (content)
-        _listHost->addWidget(content);
-    _listContent = content;
+    if (loading) {
+        if (_listKind != ListContent::Skeleton)
+            showListContent(ListContent::Skeleton, makeMobileSkeletonRows(_frame));
+        return;
+    }
+    if (!company) {
+        if (_listKind != ListContent::Nothing)
+            showListContent(ListContent::Nothing, nullptr);
+        return;
+    }
+    if (_listKind != ListContent::Rows) {
+        auto *host = new QWidget(_frame);
+        showListContent(ListContent::Rows, host);
+        _rows = std::make_unique<WindowedRows<MemberRowData>>(host, _mobileScroll, MobileEmployeeRow::rowHeight(),
+                                                              WindowedRows<MemberRowData>::Hooks{
+            .keyOf = &shapeKeyOf,
+            .make = [this](const MemberRowData &data, QWidget *parent) -> QWidget * {
+                return new MobileEmployeeRow(data, rowActions(), parent);
+            },
+            .update = [](QWidget *row, const MemberRowData &data) { static_cast<MobileEmployeeRow *>(row)->setData(data); },
+        });
+    }
+    _rows->apply(rowsOf(*company));
 }
 
 bool CompanyCommandPage::eventFilter(QObject *watched, QEvent *event)

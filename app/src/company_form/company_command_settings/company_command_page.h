@@ -1,12 +1,15 @@
 #pragma once
 
 #include "company_form/company_command_settings/pull_to_refresh.h"
+#include "common/widgets/windowed_rows.h"
 #include "platform/state/effect.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CompanyCommandPageController;
 class EmployeeSearchField;
@@ -49,8 +52,11 @@ private:
     void render();
     void renderWideList();
     void renderNarrowList();
+    // What the list area shows; a new list of the same kind is fed to the rows in place.
+    enum class ListContent { None, FirstSkeleton, Skeleton, Nothing, Rows };
+    void showListContent(ListContent kind, QWidget *content);
     MemberRowActions rowActions() const;
-    MemberRowData rowData(const CompanyBase &company, const QList<RoleCompanyEntry> &members, qsizetype index) const;
+    std::vector<MemberRowData> rowsOf(const CompanyBase &company) const;
     void applyPull(bool changed);
     void releasePull();
     void refreshFromPull();
@@ -69,6 +75,10 @@ private:
     QWidget *_appBarLine = nullptr;
     QVBoxLayout *_listHost = nullptr;
     QPointer<QWidget> _listContent;
+    ListContent _listKind = ListContent::None;
+    // Only the member rows in view exist; they follow each new list by member.
+    std::unique_ptr<WindowedRows<MemberRowData>> _rows;
+    std::optional<int> _roleCellFrom;
     QScrollArea *_mobileScroll = nullptr;
     MobileRefreshIndicator *_indicator = nullptr;
     PullToRefreshState _pull;

@@ -14,6 +14,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 namespace {
 
@@ -27,71 +30,14 @@ TextStyle greyText()
     return KitText::style(KitColors::secondaryText, 14, 400);
 }
 
-// A label of one line, cut with an ellipsis at the width it gets.
-class ElidedLabel final : public QWidget {
-public:
-    ElidedLabel(QString text, TextStyle style, QWidget *parent)
-        : QWidget(parent)
-        , _text(std::move(text))
-        , _style(std::move(style))
-    {
-        setMinimumWidth(20);
-        setFixedHeight(int(std::ceil(KitText::lineHeight(_style))));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAccessibleName(_text);
-    }
-    QString text() const { return _text; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        KitText::drawLine(painter, QRectF(rect()), _style, _text, Qt::AlignLeft | Qt::AlignVCenter);
-    }
-
-private:
-    QString _text;
-    TextStyle _style;
-};
-
-// The chevron of an editable role, turned while its dialog is open.
-class RoleChevron final : public QWidget {
-public:
-    RoleChevron(bool open, QWidget *parent)
-        : QWidget(parent)
-        , _open(open)
-    {
-        setFixedSize(14, 14);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (_open) {
-            painter.translate(7, 7);
-            painter.rotate(180);
-            painter.translate(-7, -7);
-        }
-        KitIcon{KitIcons::chevronDown, KitColors::black}.paint(painter, QRectF(rect()));
-    }
-
-private:
-    bool _open;
-};
-
-QWidget *nameBlock(const RoleCompanyEntry &entry, QWidget *parent)
+QString nameOf(const RoleCompanyEntry &entry)
 {
-    auto *block = new QWidget(parent);
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    const QString name = entry.user ? entry.user->name.value_or(QString()) : QString();
-    const QString email = entry.user ? entry.user->email : QString();
-    column->addWidget(new ElidedLabel(name, blackText(), block));
-    column->addWidget(new ElidedLabel(email, greyText(), block));
-    return block;
+    return entry.user ? entry.user->name.value_or(QString()) : QString();
+}
+
+QString emailOf(const RoleCompanyEntry &entry)
+{
+    return entry.user ? entry.user->email : QString();
 }
 
 IconBoxButton *makeProfileButton(const std::function<void()> &onTap, QWidget *parent)
@@ -131,6 +77,42 @@ void paintDivider(QWidget &widget)
 
 } // namespace
 
+// A label of one line, cut with an ellipsis at the width it gets.
+class MemberTextLine final : public QWidget {
+public:
+    MemberTextLine(QString text, TextStyle style, QWidget *parent)
+        : QWidget(parent)
+        , _text(std::move(text))
+        , _style(std::move(style))
+    {
+        setMinimumWidth(20);
+        setFixedHeight(int(std::ceil(KitText::lineHeight(_style))));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setAccessibleName(_text);
+    }
+    QString text() const { return _text; }
+    void setText(const QString &text)
+    {
+        if (text == _text)
+            return;
+        _text = text;
+        setAccessibleName(_text);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        KitText::drawLine(painter, QRectF(rect()), _style, _text, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+private:
+    QString _text;
+    TextStyle _style;
+};
+
+
 EmployeesTableHeader::EmployeesTableHeader(CompanyCommandLayout layout, QWidget *parent)
     : QWidget(parent)
 {
@@ -154,10 +136,57 @@ void EmployeesTableHeader::paintEvent(QPaintEvent *)
     paintDivider(*this);
 }
 
-EmployeeRow::EmployeeRow(const MemberRowData &data, CompanyCommandLayout layout, const MemberRowActions &actions,
-                         QWidget *parent)
+QString shapeKeyOf(const MemberRowData &data)
+{
+    return StaffRules::userIdOf(data.entry) + u'|' + QString::number(int(data.entry.type == RolesConst::owner))
+           + QString::number(int(data.mayEditRole)) + QString::number(int(data.mayDelete)) + u'|'
+           + StaffRules::displayNameOf(data.entry) + u'|'
+           + (data.entry.user ? data.entry.user->avatarUrl.value_or(QString()) : QString());
+}
+
+RoleChevron::RoleChevron(bool open, QWidget *parent)
     : QWidget(parent)
-    , _divider(data.divider)
+    , _open(open)
+    , _angle(open ? 180 : 0)
+    , _turn(new QVariantAnimation(this))
+{
+    setFixedSize(14, 14);
+    _turn->setDuration(160);
+    connect(_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        _angle = value.toDouble();
+        update();
+    });
+}
+
+void RoleChevron::setOpen(bool open)
+{
+    if (open == _open)
+        return;
+    _open = open;
+    // From where the turn stands now, so a second change within the turn goes back smoothly.
+    _turn->stop();
+    _turn->setStartValue(_angle);
+    _turn->setEndValue(open ? 180.0 : 0.0);
+    _turn->start();
+}
+
+void RoleChevron::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (_angle != 0) {
+        painter.translate(7, 7);
+        painter.rotate(_angle);
+        painter.translate(-7, -7);
+    }
+    KitIcon{KitIcons::chevronDown, KitColors::black}.paint(painter, QRectF(rect()));
+}
+
+EmployeeRow::EmployeeRow(const MemberRowData &data, CompanyCommandLayout layout, const MemberRowActions &actions,
+                         QWidget *parent, std::optional<int> roleCellFrom)
+    : QWidget(parent)
+    , _data(data)
+    , _actions(actions)
 {
     setFixedSize(int(layout.tableWidth()), 50);
     auto *row = new QHBoxLayout(this);
@@ -170,9 +199,17 @@ EmployeeRow::EmployeeRow(const MemberRowData &data, CompanyCommandLayout layout,
     nameRow->setContentsMargins(10, 0, 20, 0);
     nameRow->setSpacing(12);
     nameRow->addWidget(avatarOf(data.entry, name));
-    nameRow->addWidget(nameBlock(data.entry, name), 1);
+    auto *nameBlock = new QWidget(name);
+    auto *nameColumn = new QVBoxLayout(nameBlock);
+    nameColumn->setContentsMargins(0, 0, 0, 0);
+    nameColumn->setSpacing(2);
+    _name = new MemberTextLine(nameOf(data.entry), blackText(), nameBlock);
+    _email = new MemberTextLine(emailOf(data.entry), greyText(), nameBlock);
+    nameColumn->addWidget(_name);
+    nameColumn->addWidget(_email);
+    nameRow->addWidget(nameBlock, 1);
     if (data.entry.type != RolesConst::owner) {
-        _profile = makeProfileButton([actions, data] { actions.openProfile(data); }, name);
+        _profile = makeProfileButton([this] { _actions.openProfile(_data); }, name);
         nameRow->addWidget(_profile);
     }
     row->addWidget(name);
@@ -181,16 +218,28 @@ EmployeeRow::EmployeeRow(const MemberRowData &data, CompanyCommandLayout layout,
     roleColumn->setFixedWidth(int(layout.roleColumnWidth));
     auto *roleRow = new QHBoxLayout(roleColumn);
     roleRow->setContentsMargins(10, 0, 0, 0);
-    auto *cell = new TapArea(data.mayEditRole ? std::function<void()>([actions, data] { actions.changeRole(data); })
+    auto *cell = new TapArea(data.mayEditRole ? std::function<void()>([this] { _actions.changeRole(_data); })
                                               : std::function<void()>(),
                              roleColumn);
-    cell->setFixedSize(int(layout.roleCellWidth()), 40);
+    const int cellWidth = int(layout.roleCellWidth());
+    cell->setFixedSize(roleCellFrom.value_or(cellWidth), 40);
+    if (roleCellFrom && *roleCellFrom != cellWidth) {
+        _roleCellSize = new QVariantAnimation(this);
+        _roleCellSize->setDuration(160);
+        _roleCellSize->setStartValue(*roleCellFrom);
+        _roleCellSize->setEndValue(cellWidth);
+        connect(_roleCellSize, &QVariantAnimation::valueChanged, cell,
+                [cell](const QVariant &value) { cell->setFixedWidth(value.toInt()); });
+        _roleCellSize->start(QAbstractAnimation::DeleteWhenStopped);
+    }
     auto *cellRow = new QHBoxLayout(cell);
     cellRow->setContentsMargins(0, 0, 0, 0);
     cellRow->setSpacing(16);
-    cellRow->addWidget(new ElidedLabel(RolesConst::getRoleTitle(data.entry.type), blackText(), cell), 1);
+    _role = new MemberTextLine(RolesConst::getRoleTitle(data.entry.type), blackText(), cell);
+    cellRow->addWidget(_role, 1);
     if (data.mayEditRole) {
-        cellRow->addWidget(new RoleChevron(data.roleDialogOpen, cell));
+        _chevron = new RoleChevron(data.roleDialogOpen, cell);
+        cellRow->addWidget(_chevron);
         cell->setCursor(Qt::PointingHandCursor);
     }
     cellRow->addStretch(0);
@@ -204,7 +253,7 @@ EmployeeRow::EmployeeRow(const MemberRowData &data, CompanyCommandLayout layout,
     auto *actionRow = new QHBoxLayout(action);
     actionRow->setContentsMargins(0, 0, 0, 0);
     if (data.mayDelete) {
-        _delete = makeDeleteButton([actions, data] { actions.deleteOrLeave(data); }, action);
+        _delete = makeDeleteButton([this] { _actions.deleteOrLeave(_data); }, action);
         actionRow->addWidget(_delete, 0, Qt::AlignCenter);
     } else {
         actionRow->addWidget(emptyBox(action), 0, Qt::AlignCenter);
@@ -212,22 +261,35 @@ EmployeeRow::EmployeeRow(const MemberRowData &data, CompanyCommandLayout layout,
     row->addWidget(action);
 }
 
+void EmployeeRow::setData(const MemberRowData &data)
+{
+    _data = data;
+    _name->setText(nameOf(data.entry));
+    _email->setText(emailOf(data.entry));
+    _role->setText(RolesConst::getRoleTitle(data.entry.type));
+    if (_chevron)
+        _chevron->setOpen(data.roleDialogOpen);
+    layout()->setContentsMargins(0, 0, 0, data.divider ? 1 : 0);
+    update();
+}
+
 void EmployeeRow::paintEvent(QPaintEvent *)
 {
-    if (_divider)
+    if (_data.divider)
         paintDivider(*this);
 }
 
 MobileEmployeeRow::MobileEmployeeRow(const MemberRowData &data, const MemberRowActions &actions, QWidget *parent)
     : QWidget(parent)
-    , _divider(data.divider)
+    , _data(data)
+    , _actions(actions)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 8, 0, 8 + (data.divider ? 1 : 0));
     row->setSpacing(12);
     row->addWidget(avatarOf(data.entry, this), 0, Qt::AlignVCenter);
 
-    auto *area = new TapArea(data.mayEditRole ? std::function<void()>([actions, data] { actions.changeRole(data); })
+    auto *area = new TapArea(data.mayEditRole ? std::function<void()>([this] { _actions.changeRole(_data); })
                                               : std::function<void()>(),
                              this);
     auto *areaRow = new QHBoxLayout(area);
@@ -237,15 +299,19 @@ MobileEmployeeRow::MobileEmployeeRow(const MemberRowData &data, const MemberRowA
     auto *infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(0, 0, 0, 0);
     infoColumn->setSpacing(2);
-    const QString name = data.entry.user ? data.entry.user->name.value_or(QString()) : QString();
-    infoColumn->addWidget(new ElidedLabel(name, blackText(), info));
-    infoColumn->addWidget(new ElidedLabel(data.entry.user ? data.entry.user->email : QString(), greyText(), info));
-    infoColumn->addWidget(new ElidedLabel(RolesConst::getRoleTitle(data.entry.type), greyText(), info));
+    _name = new MemberTextLine(nameOf(data.entry), blackText(), info);
+    _email = new MemberTextLine(emailOf(data.entry), greyText(), info);
+    _role = new MemberTextLine(RolesConst::getRoleTitle(data.entry.type), greyText(), info);
+    infoColumn->addWidget(_name);
+    infoColumn->addWidget(_email);
+    infoColumn->addWidget(_role);
     areaRow->addWidget(info, 1);
-    if (data.mayEditRole)
-        areaRow->addWidget(new RoleChevron(data.roleDialogOpen, area), 0, Qt::AlignVCenter);
-    else
+    if (data.mayEditRole) {
+        _chevron = new RoleChevron(data.roleDialogOpen, area);
+        areaRow->addWidget(_chevron, 0, Qt::AlignVCenter);
+    } else {
         areaRow->addSpacing(14);
+    }
     _roleArea = area;
     row->addWidget(area, 1);
 
@@ -255,13 +321,13 @@ MobileEmployeeRow::MobileEmployeeRow(const MemberRowData &data, const MemberRowA
     buttonRow->setContentsMargins(12, 0, 0, 0);
     buttonRow->setSpacing(6);
     if (data.entry.type != RolesConst::owner) {
-        _profile = makeProfileButton([actions, data] { actions.openProfile(data); }, buttons);
+        _profile = makeProfileButton([this] { _actions.openProfile(_data); }, buttons);
         buttonRow->addWidget(_profile);
     } else {
         buttonRow->addWidget(emptyBox(buttons));
     }
     if (data.mayDelete) {
-        _delete = makeDeleteButton([actions, data] { actions.deleteOrLeave(data); }, buttons);
+        _delete = makeDeleteButton([this] { _actions.deleteOrLeave(_data); }, buttons);
         buttonRow->addWidget(_delete);
     } else {
         buttonRow->addWidget(emptyBox(buttons));
@@ -270,8 +336,27 @@ MobileEmployeeRow::MobileEmployeeRow(const MemberRowData &data, const MemberRowA
     row->addWidget(buttons, 0, Qt::AlignVCenter);
 }
 
+int MobileEmployeeRow::rowHeight()
+{
+    // Three lines of 14-point text two apart, 8 above and below, and the divider.
+    const int lines = 2 * int(std::ceil(KitText::lineHeight(blackText()))) + int(std::ceil(KitText::lineHeight(greyText())));
+    return 8 + std::max(lines + 2 * 2, 34) + 8 + 1;
+}
+
+void MobileEmployeeRow::setData(const MemberRowData &data)
+{
+    _data = data;
+    _name->setText(nameOf(data.entry));
+    _email->setText(emailOf(data.entry));
+    _role->setText(RolesConst::getRoleTitle(data.entry.type));
+    if (_chevron)
+        _chevron->setOpen(data.roleDialogOpen);
+    layout()->setContentsMargins(0, 8, 0, 8 + (data.divider ? 1 : 0));
+    update();
+}
+
 void MobileEmployeeRow::paintEvent(QPaintEvent *)
 {
-    if (_divider)
+    if (_data.divider)
         paintDivider(*this);
 }

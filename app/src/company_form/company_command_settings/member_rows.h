@@ -5,10 +5,13 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class CompanyCommandPageController;
 
 // What a row of the member list needs: the member, the viewer's rights for it and whether
-// its role dialog is open. Rows keep no state; the list builds them again on every change.
+// its role dialog is open. A row is made for one member and the rights it shows (what
+// `shapeKeyOf` names) and fed each later state of them in place.
 struct MemberRowData {
     QString companyId;
     QString companyName;
@@ -19,6 +22,9 @@ struct MemberRowData {
     bool divider = false;
 };
 
+// The member and the controls its row holds: a row is kept while this stays the same.
+QString shapeKeyOf(const MemberRowData &data);
+
 // The actions a row sends; the list fills them from the controller and the dialogs.
 struct MemberRowActions {
     std::function<void(const MemberRowData &)> openProfile;
@@ -27,6 +33,31 @@ struct MemberRowActions {
 };
 
 // The header of the wide table: "your_name", "employee_role_label" and an empty action cell.
+class MemberAvatar;
+class MemberTextLine;
+class QVariantAnimation;
+class TapArea;
+
+// The chevron of an editable role, turned half a turn while its dialog is open; the turn
+// takes 160 ms.
+class RoleChevron : public QWidget {
+    Q_OBJECT
+public:
+    RoleChevron(bool open, QWidget *parent = nullptr);
+    void setOpen(bool open);
+    bool isOpen() const { return _open; }
+    // The turn drawn now, in degrees: 0 closed, 180 open.
+    double angle() const { return _angle; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool _open;
+    double _angle;
+    QVariantAnimation *_turn;
+};
+
 class EmployeesTableHeader : public QWidget {
     Q_OBJECT
 public:
@@ -42,9 +73,13 @@ protected:
 class EmployeeRow : public QWidget {
     Q_OBJECT
 public:
+    // `roleCellFrom`: the role box's width to grow or shrink from (the width it had before the
+    // table changed its columns); the box reaches its own width over 160 ms.
     EmployeeRow(const MemberRowData &data, CompanyCommandLayout layout, const MemberRowActions &actions,
-                QWidget *parent = nullptr);
+                QWidget *parent = nullptr, std::optional<int> roleCellFrom = std::nullopt);
+    void setData(const MemberRowData &data);
     QWidget *roleCell() const { return _roleCell; }
+    RoleChevron *chevron() const { return _chevron; }
     QWidget *profileButton() const { return _profile; }
     QWidget *deleteButton() const { return _delete; }
 
@@ -52,8 +87,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    bool _divider;
-    QWidget *_roleCell;
+    MemberRowData _data;
+    MemberRowActions _actions;
+    MemberTextLine *_name = nullptr;
+    MemberTextLine *_email = nullptr;
+    MemberTextLine *_role = nullptr;
+    MemberAvatar *_avatar = nullptr;
+    QWidget *_roleCell = nullptr;
+    QVariantAnimation *_roleCellSize = nullptr;
+    RoleChevron *_chevron = nullptr;
     QWidget *_profile = nullptr;
     QWidget *_delete = nullptr;
 };
@@ -64,7 +106,11 @@ class MobileEmployeeRow : public QWidget {
     Q_OBJECT
 public:
     MobileEmployeeRow(const MemberRowData &data, const MemberRowActions &actions, QWidget *parent = nullptr);
+    // Every row is this tall: the list places them by it.
+    static int rowHeight();
+    void setData(const MemberRowData &data);
     QWidget *roleArea() const { return _roleArea; }
+    RoleChevron *chevron() const { return _chevron; }
     QWidget *profileButton() const { return _profile; }
     QWidget *deleteButton() const { return _delete; }
 
@@ -72,8 +118,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    bool _divider;
-    QWidget *_roleArea;
+    MemberRowData _data;
+    MemberRowActions _actions;
+    MemberTextLine *_name = nullptr;
+    MemberTextLine *_email = nullptr;
+    MemberTextLine *_role = nullptr;
+    MemberAvatar *_avatar = nullptr;
+    QWidget *_roleArea = nullptr;
+    RoleChevron *_chevron = nullptr;
     QWidget *_profile = nullptr;
     QWidget *_delete = nullptr;
 };
