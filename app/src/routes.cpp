@@ -42,6 +42,7 @@
 #include "add_control_device/add_device/add_device_pages.h"
 #include "add_control_device/device_automatization_settings/device_automatization_pages.h"
 #include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
+#include "inner_page/page/tasks_for_employee/application/journal_page_calendar_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/fast_note_page_controller.h"
@@ -142,7 +143,7 @@ QList<AppRoute> buildRoutes()
     const auto mainMenuFirst = QList{mainMenuController(Mode::Lazy)};
     // The inner page's tabs that are not built yet stand for views that use their
     // controllers, so the page creates them as those views will.
-    const QList<ControllerRegistration> innerPageBinding{
+    const QList<ControllerRegistration> innerPageControllers{
         innerGrowingAreaPageController(Mode::Lazy),      ControllerRegistration::of<InnerHousekindPageController>(Mode::Lazy),
         ControllerRegistration::of<JournalPageController>(Mode::Lazy),
         controlPageController(Mode::Lazy),               ControllerRegistration::of<HouseholdRegistryPageController>(Mode::Lazy),
@@ -150,7 +151,11 @@ QList<AppRoute> buildRoutes()
         ControllerRegistration::of<HouseholdRegistrySettingsPageController>(Mode::Lazy),
         monitoringTableController(Mode::Lazy)};
     PageSpec innerPage = innerPageSpec();
-    innerPage.lookUpFirst = innerPageBinding;
+    innerPage.lookUpFirst = innerPageControllers;
+    // The journal's day-by-day calendar controller is registered with them, but no view looks
+    // it up, so the page does not create it.
+    QList<ControllerRegistration> innerPageBinding = innerPageControllers;
+    innerPageBinding.insert(3, ControllerRegistration::of<JournalPageCalendarController>(Mode::Lazy));
     // The wide profile is the whole profile: its language, region and log-out parts start
     // with the page.
     PageSpec wideProfile = userDataPage();
@@ -204,7 +209,7 @@ QList<AppRoute> buildRoutes()
         route(RouteName::addCompanyPage, companyPage<AddCompanyPage, AddCompanyPageController>("AddCompanyPage", mainMenuFirst),
               {ControllerRegistration::of<AddCompanyPageController>(Mode::Lazy)}),
         route(RouteName::innerPage, innerPage, innerPageBinding),
-        route(RouteName::warmhousePage, warmhousePageSpec(), {innerGrowingAreaPageController(Mode::Lazy)}),
+        route(RouteName::warmhousePage, warmhousePageSpec()),
         route(RouteName::sensorsPage, SensorsRoutes::sensorsPage(), {SensorsRoutes::sensorPageController()}),
         route(RouteName::addSensorPage, SensorsRoutes::addSensorPage()),
         route(RouteName::connectionPage, SensorsRoutes::connectionPage()),
@@ -232,10 +237,8 @@ QList<AppRoute> buildRoutes()
         route(RouteName::radavivuvUettingsPage,
               pageOn<RadavivuvUettingsPage, RadavivuvUettingsPageController>("RadavivuvUettingsPage"),
               {ControllerRegistration::of<RadavivuvUettingsPageController>(Mode::Lazy)}),
-        route(RouteName::controlUnitSettingsPage, controlUnitSettingsPageSpec(),
-              {innerGrowingAreaPageController(Mode::Lazy)}),
-        route(RouteName::sectionSensorsSettingsPage, sectionSensorsSettingsPageSpec(),
-              {innerGrowingAreaPageController(Mode::Lazy)}),
+        route(RouteName::controlUnitSettingsPage, controlUnitSettingsPageSpec()),
+        route(RouteName::sectionSensorsSettingsPage, sectionSensorsSettingsPageSpec()),
         route(RouteName::weatherServiceSettingsPage,
               pageOn<WeatherServiceSettingsPage, RadavivuvUettingsPageController>("WeatherServiceSettingsPage"),
               {ControllerRegistration::of<RadavivuvUettingsPageController>(Mode::Lazy)}),

@@ -118,7 +118,7 @@ private slots:
         shell.startSignedIn();
         const auto atStart = instancesOf(shell.registry);
         for (const char *route : {"/loginPage", "/mainMenuPage", "/addSensorPage", "/connectionPage", "/addSensorPage",
-                                  "/innerPage", "/warmhousePage"}) {
+                                  "/innerPage"}) {
             shell.navigator().toNamed(QString::fromLatin1(route));
             shell.navigator().back();
             settle();

@@ -5,10 +5,23 @@
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "inner_page/page/tasks_for_employee/application/task_page_arguments.h"
+#include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page_controller.h"
+#include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
+#include "platform/controllers/controller_registry.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QSet>
+
+// The arguments that open a route on the record with this id, and the id of the record a
+// controller of that route shows.
+using RecordArguments = std::function<QVariantMap(const QString &id)>;
+using ShownRecord = std::function<QString(Controller &)>;
+Q_DECLARE_METATYPE(RecordArguments)
+Q_DECLARE_METATYPE(ShownRecord)
 
 namespace routes_test {
 
@@ -36,6 +49,35 @@ void openPlaceholder(ShellFixture &shell)
     shell.navigator().toPage({.name = placeholderRoute, .page = [] {
         return static_cast<QWidget *>(new PlaceholderPage(QStringLiteral("NotBuiltYetPage"), placeholderRoute));
     }});
+}
+
+// The pages that bring no binding and show the inner page's controller: they open over it.
+bool opensOverTheInnerPage(const QString &name)
+{
+    return name == RouteName::warmhousePage || name == RouteName::controlUnitSettingsPage
+        || name == RouteName::sectionSensorsSettingsPage;
+}
+
+// Registered with the inner page's controllers, but no view looks it up.
+bool neverLookedUp(const ControllerRegistration &registration)
+{
+    return registration.controllerName() == QStringLiteral("JournalPageCalendarController");
+}
+
+Task taskWithId(const QString &id)
+{
+    Task task;
+    task.id = id;
+    task.description = QStringLiteral("Task ") + id;
+    return task;
+}
+
+TaskCreate taskCreateWithId(const QString &id)
+{
+    TaskCreate task;
+    task.id = id;
+    task.description = QStringLiteral("Task ") + id;
+    return task;
 }
 
 } // namespace
@@ -70,6 +112,9 @@ private slots:
         QFETCH(QString, name);
         ShellFixture shell;
         shell.startSignedIn();
+        const QString under = opensOverTheInnerPage(name) ? RouteName::innerPage : RouteName::root;
+        if (under != RouteName::root)
+            shell.navigator().toNamed(under);
         const AppRoute &route = routeNamed(name);
         // What exists before the route opens (the app-wide controllers) stays after it.
         QList<QPointer<Controller>> before;
@@ -91,13 +136,19 @@ private slots:
         QCOMPARE(page->pos().x() == 0, route.transition == RouteTransition::None);
         QList<QPointer<Controller>> opened;
         for (const auto &registration : route.binding) {
+            if (neverLookedUp(registration)) {
+                QVERIFY(registration.isRegistered(shell.registry));
+                QVERIFY(!registration.isCreated(shell.registry));
+                opened << nullptr;
+                continue;
+            }
             QVERIFY2(registration.isCreated(shell.registry), qPrintable(registration.controllerName()));
             opened << registration.find(shell.registry);
         }
 
         QVERIFY(shell.navigator().back());
         settle();
-        QCOMPARE(shell.navigator().currentRoute(), QStringLiteral("/"));
+        QCOMPARE(shell.navigator().currentRoute(), under);
         for (qsizetype i = 0; i < route.binding.size(); ++i) {
             const auto &registration = route.binding[i];
             const QString controller = registration.controllerName();
@@ -141,6 +192,96 @@ private slots:
         QVERIFY(second);
         QCOMPARE(first == second, !newController);
         QCOMPARE(first.isNull(), newController);
+    }
+
+    // The task pages read their record from the route when their controller starts. A
+    // controller kept from the first opening would show the first record on the second page,
+    // so each opening deletes the earlier one and the second page shows its own record.
+    void aSecondOpeningShowsItsOwnRecord_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<RecordArguments>("arguments");
+        QTest::addColumn<ShownRecord>("shown");
+        QTest::newRow("/taskDetail") << RouteName::taskDetail
+                                     << RecordArguments([](const QString &id) { return TaskPageArguments::forTask(taskWithId(id)); })
+                                     << ShownRecord([](Controller &page) {
+                                            return static_cast<TaskDetailPageController &>(page).task.value().id;
+                                        });
+        QTest::newRow("/dayTaskDetail")
+            << RouteName::dayTaskDetail << RecordArguments([](const QString &id) {
+                   return TaskPageArguments::forDayTask(
+                       DayTask(id, QStringLiteral("Task ") + id, {}, DateTime::wallClock(2024, 5, 1), {}, taskWithId(id)));
+               })
+            << ShownRecord([](Controller &page) { return static_cast<DayTaskDetailPageController &>(page).dayTask().id(); });
+        QTest::newRow("/addTaskPage") << RouteName::addTaskPage << RecordArguments([](const QString &id) {
+            return TaskPageArguments::forNewDayTask(std::nullopt, {}, taskCreateWithId(id));
+        }) << ShownRecord([](Controller &page) {
+            const auto &task = static_cast<AddTaskPageController &>(page).taskCreate.value();
+            return task ? task->id.value_or(QString()) : QString();
+        });
+        QTest::newRow("/calendarDatePickerPage")
+            << RouteName::calendarDatePickerPage
+            << RecordArguments([](const QString &id) { return TaskPageArguments::forDatePicker(taskCreateWithId(id)); })
+            << ShownRecord([](Controller &page) {
+                   return static_cast<CalendarDatePickerPageController &>(page).task.value().id.value_or(QString());
+               });
+    }
+
+    void aSecondOpeningShowsItsOwnRecord()
+    {
+        QFETCH(QString, name);
+        QFETCH(RecordArguments, arguments);
+        QFETCH(ShownRecord, shown);
+        ShellFixture shell;
+        shell.startSignedIn();
+        const ControllerRegistration &registration = routeNamed(name).binding.first();
+        shell.navigator().toNamed(name, arguments(QStringLiteral("t1")));
+        settle();
+        QPointer<Controller> first = registration.find(shell.registry);
+        QCOMPARE(shown(*first), QStringLiteral("t1"));
+
+        shell.navigator().toNamed(name, arguments(QStringLiteral("t2")));
+        settle();
+        QCOMPARE(shell.navigator().stack(), QStringList({"/", name, name}));
+        QVERIFY(first.isNull());
+        Controller *second = registration.find(shell.registry);
+        QCOMPARE(shown(*second), QStringLiteral("t2"));
+    }
+
+    // The pages without a binding of their own open over the inner page and show its
+    // controller; without an inner page behind them there is nothing to show, and they do
+    // not open.
+    void innerPagesWithoutABindingUseTheInnerPagesController_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("/warmhousePage") << RouteName::warmhousePage;
+        QTest::newRow("/controlUnitSettingsPage") << RouteName::controlUnitSettingsPage;
+        QTest::newRow("/sectionSensorsSettingsPage") << RouteName::sectionSensorsSettingsPage;
+    }
+
+    void innerPagesWithoutABindingUseTheInnerPagesController()
+    {
+        QFETCH(QString, name);
+        ShellFixture shell;
+        shell.startSignedIn();
+        QVERIFY(routeNamed(name).binding.isEmpty());
+        const ControllerRegistration innerPageController = routeNamed(RouteName::innerPage).binding.first();
+        QCOMPARE(innerPageController.controllerName(), QStringLiteral("InnerGrowingAreaPageController"));
+
+        QVERIFY_THROWS_EXCEPTION(ControllerNotFound, shell.navigator().toNamed(name));
+        QCOMPARE(shell.navigator().stack(), QStringList({"/"}));
+
+        shell.navigator().toNamed(RouteName::innerPage);
+        QPointer<Controller> inner = innerPageController.find(shell.registry);
+        shell.navigator().toNamed(name);
+        settle();
+        QCOMPARE(shell.navigator().currentRoute(), name);
+        QVERIFY(shownPageOfClass(shell, routeNamed(name).page.pageName));
+        QCOMPARE(innerPageController.find(shell.registry), inner.data());
+        // Leaving the page leaves the inner page's controller to the inner page.
+        shell.navigator().back();
+        settle();
+        QVERIFY(inner);
     }
 
     void recreatableControllerComesBackNew()

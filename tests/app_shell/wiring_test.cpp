@@ -327,17 +327,25 @@ private slots:
         QVERIFY(!runTask(chart.openManualValueDialog(u"leaf_length_cm"_qs, DateTime::utc(2025, 3, 5, 0))));
     }
 
-    // The connection coming back after it was lost reloads the main menu.
-    void theMainMenuReloadsWhenTheConnectionReturns()
+    // Every change of the network reloads the main menu, a loss included, and the application
+    // stays online: a connected machine counts as online whatever the reachability check says.
+    void everyNetworkChangeReloadsTheMainMenu()
     {
-        const int before = requestsTo("GET", mePath);
-        _monitor.reachable = false;
-        emit _monitor.statusChanged();
-        QVERIFY(QTest::qWaitFor([] { return !NetworkStatusGetter::isOnline().value(); }, 5000));
-        _monitor.reachable = true;
-        emit _monitor.statusChanged();
-        QVERIFY(QTest::qWaitFor([&] { return requestsTo("GET", mePath) > before; }, 5000));
-        QVERIFY(QTest::qWaitFor([this] { return !mainMenu()->isLoading.value(); }, 5000));
+        const QList<std::pair<QList<ConnectionKind>, bool>> changes{
+            {{ConnectionKind::wifi}, false}, // connected, the check says unreachable
+            {{}, false},                     // disconnected
+            {{ConnectionKind::ethernet}, true},
+        };
+        for (const auto &[kinds, reachable] : changes) {
+            const int before = requestsTo("GET", mePath);
+            _monitor.kinds = kinds;
+            _monitor.reachable = reachable;
+            emit _monitor.statusChanged();
+            QVERIFY(QTest::qWaitFor([&] { return requestsTo("GET", mePath) > before; }, 5000));
+            QVERIFY(QTest::qWaitFor([this] { return !mainMenu()->isLoading.value(); }, 5000));
+            QVERIFY(NetworkStatusGetter::isOnline().value());
+        }
+        _monitor.kinds = {ConnectionKind::wifi};
     }
 
     // The platform's own services, the picture cache and the package version.

@@ -18,8 +18,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 namespace people_backend_test {
@@ -225,14 +227,29 @@ FakeReply body(int status, const QByteArray &text)
     return FakeReply::raw(status, text, "application/json");
 }
 
-// A picture file of the given size in a temporary directory.
-QString pictureFile(const QTemporaryDir &dir, qint64 size = 64)
+// A real picture in a temporary directory: "JPEG" or "PNG"; with noise it compresses badly,
+// so a large one stays over the 5 MiB upload limit.
+QString pictureFile(const QTemporaryDir &dir, const char *format = "JPEG", QSize size = {8, 8}, bool noise = false)
 {
-    const QString path = dir.filePath(QStringLiteral("face.jpg"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(QByteArray(size, 'x'));
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(Qt::darkGreen);
+    if (noise) {
+        for (int y = 0; y < image.height(); ++y) {
+            uchar *line = image.scanLine(y);
+            for (int x = 0; x < image.width() * 3; ++x)
+                line[x] = uchar(QRandomGenerator::global()->bounded(256));
+        }
+    }
+    const bool jpeg = qstrcmp(format, "JPEG") == 0;
+    const QString path = dir.filePath(jpeg ? QStringLiteral("face.jpg") : QStringLiteral("face.png"));
+    image.save(path, format, jpeg ? 90 : 0);
     return path;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -251,6 +268,8 @@ private slots:
     void readingTheUserWithoutTokensSendsNothing();
     void pictureUploads_data();
     void pictureUploads();
+    void aLogoGoesAsAvatarPng_data();
+    void aLogoGoesAsAvatarPng();
     void anUnreadablePictureIsTriedThreeTimes();
     void companyWithStaff();
     void cancellations();
@@ -529,12 +548,13 @@ void PeopleBackendTest::pictureUploads()
     ImageCacheRecorder cache;
     cache.state().fails = cacheFails;
     QTemporaryDir dir;
-    const UniversalFile picture = UniversalFile::fromMobile(pictureFile(dir));
+    const QString path = pictureFile(dir);
+    const UniversalFile picture = UniversalFile::fromMobile(path);
     BackendCase backend;
     const People people(backend);
-    const QString path = target == "avatar" ? QStringLiteral("/auth/api/v1/me/avatar")
-                                            : QStringLiteral("/auth/api/v1/companies/c1/logo");
-    backend.fixture.backend.on("PUT", path, answer);
+    const QString address = target == "avatar" ? QStringLiteral("/auth/api/v1/me/avatar")
+                                               : QStringLiteral("/auth/api/v1/companies/c1/logo");
+    backend.fixture.backend.on("PUT", address, answer);
 
     const QString result = target == "avatar"
         ? outcome(people.run(people.me().uploadAvatar(picture)), idOfMe)
@@ -542,16 +562,51 @@ void PeopleBackendTest::pictureUploads()
 
     QTEST(result, "expected");
     QTEST(cache.state().removed, "evicted");
-    const auto sent = backend.fixture.backend.requestsTo("PUT", path);
+    const auto sent = backend.fixture.backend.requestsTo("PUT", address);
     QCOMPARE(sent.size(), 1);
+    // A small JPEG goes as it is, under the one name and type the backend takes.
     const auto parts = sent.first().multipartParts();
     QCOMPARE(parts.size(), 1);
     QCOMPARE(parts.first().name, QByteArray("file"));
     QCOMPARE(parts.first().fileName, QByteArray("avatar.png"));
     QCOMPARE(parts.first().contentType, QByteArray("image/png"));
-    QCOMPARE(parts.first().body, QByteArray(64, 'x'));
+    QCOMPARE(parts.first().body, contentOf(path));
     if (target == "logo")
         QCOMPARE(sent.first().queryValue("company_id"), QString("c1"));
+}
+
+void PeopleBackendTest::aLogoGoesAsAvatarPng_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("overTheLimit");
+    QTest::newRow("small JPEG") << QByteArray("JPEG") << QSize(8, 8) << false;
+    QTest::newRow("small PNG") << QByteArray("PNG") << QSize(8, 8) << false;
+    QTest::newRow("PNG over 5 MiB") << QByteArray("PNG") << QSize(1600, 1200) << true;
+}
+
+// A logo is never reduced: every picture goes byte for byte, named and typed as the avatar.
+void PeopleBackendTest::aLogoGoesAsAvatarPng()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, size);
+    QFETCH(bool, overTheLimit);
+    QTemporaryDir dir;
+    const QString path = pictureFile(dir, format.constData(), size, overTheLimit);
+    QCOMPARE(contentOf(path).size() > UniversalFile::maxUploadBytes, overTheLimit);
+    BackendCase backend;
+    const People people(backend);
+    const QString address = QStringLiteral("/auth/api/v1/companies/c1/logo");
+    backend.fixture.backend.on("PUT", address, body(200, R"({"id": "c1", "name": "G", "email": "e", "logo_url": "https://cdn/l.png"})"));
+
+    QCOMPARE(outcome(people.run(people.companies().uploadCompanyLogo(UniversalFile::fromMobile(path), "c1")), idOfCompany),
+             QString("Success c1"));
+    const auto parts = backend.fixture.backend.requestsTo("PUT", address).first().multipartParts();
+    QCOMPARE(parts.size(), 1);
+    QCOMPARE(parts.first().name, QByteArray("file"));
+    QCOMPARE(parts.first().fileName, QByteArray("avatar.png"));
+    QCOMPARE(parts.first().contentType, QByteArray("image/png"));
+    QCOMPARE(parts.first().body, contentOf(path));
 }
 
 void PeopleBackendTest::anUnreadablePictureIsTriedThreeTimes()

@@ -5,6 +5,7 @@
 #include "journal_fixture.h"
 #include "test_main.h"
 
+#include "inner_page/page/tasks_for_employee/application/journal_page_calendar_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_rules.h"
 #include "inner_page/page/tasks_for_employee/application/localized_month_name.h"
 #include "localisation/language.h"
@@ -96,6 +97,31 @@ private slots:
                                 task("b", {}, {}, {{"2024-05-02", {}, true}, {"2024-05-08"}, {"2024-05-06"}})};
         const std::optional<QColor> found = JournalRules::dayColour(tasks, journal_rules_test::day(day), journal_rules_test::day("2024-05-06"));
         QCOMPARE(found.value_or(QColor()), colour);
+    }
+
+    // One deadline stands for each day: the later one of a day, unless the one held is closed.
+    void oneDeadlinePerDay_data()
+    {
+        QTest::addColumn<QList<Due>>("deadlines");
+        QTest::addColumn<QStringList>("kept"); // "day assignee" per day, in date order
+        QTest::newRow("the later one of a day") << QList<Due>{{"2024-05-01", "u1"}, {"2024-05-01", "u2"}}
+                                                << QStringList{"2024-05-01 u2"};
+        QTest::newRow("a closed one stays") << QList<Due>{{"2024-05-01", "u1", true}, {"2024-05-01", "u2"}}
+                                            << QStringList{"2024-05-01 u1"};
+        QTest::newRow("days apart") << QList<Due>{{"2024-05-02", "u1"}, {"2024-05-01", "u2"}}
+                                    << QStringList{"2024-05-01 u2", "2024-05-02 u1"};
+        QTest::newRow("none") << QList<Due>{} << QStringList{};
+    }
+    void oneDeadlinePerDay()
+    {
+        QFETCH(QList<Due>, deadlines);
+        QFETCH(QStringList, kept);
+        const QList<TaskDeadline> schedule = task("t", {}, {}, deadlines).schedule;
+        QStringList shown;
+        const QMap<QDate, TaskDeadline> byDate = JournalPageCalendarController::taskMapByDateOf(schedule);
+        for (auto it = byDate.begin(); it != byDate.end(); ++it)
+            shown << it.key().toString(Qt::ISODate) + u' ' + it->assigneeId.value_or(QString());
+        QCOMPARE(shown, kept);
     }
 
     void monthTitles_data()

@@ -286,12 +286,12 @@ void MainMenuControllerTest::serverUnavailableProbeEvery15Seconds()
     QCOMPARE(_fixture->resultOverlays(), 0);
 
     // No connection: the probe asks nothing.
-    _fixture->monitor.reachable = false;
+    _fixture->monitor.kinds = {};
     _fixture->advance(15s);
     QCOMPARE(_fixture->requestsTo("GET", mePath), 2);
 
     // The backend is back: the first probe in which both requests succeed ends the mode.
-    _fixture->monitor.reachable = true;
+    _fixture->monitor.kinds = {ConnectionKind::wifi};
     NetworkStatusGetter::setOnlineStatus(false);
     server.on("GET", mePath, FakeReply::json(200, meJson({roleJson("owner", "a")})));
     server.on("GET", areasPath("a"), FakeReply::json(200, areasJson({"a1"})));

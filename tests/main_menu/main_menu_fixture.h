@@ -26,12 +26,13 @@
 #include <chrono>
 #include <memory>
 
-// A connection that is always up and reaches the internet unless told otherwise.
+// A Wi-Fi connection that reaches the internet unless told otherwise.
 class FakeMonitor final : public ConnectivityMonitor {
     Q_OBJECT
 public:
     bool reachable = true;
-    QList<ConnectionKind> connectionKinds() const override { return {ConnectionKind::wifi}; }
+    QList<ConnectionKind> kinds{ConnectionKind::wifi};
+    QList<ConnectionKind> connectionKinds() const override { return kinds; }
     QCoro::Task<bool> isInternetReachable() override { co_return reachable; }
 };
 

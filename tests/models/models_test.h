@@ -77,6 +77,8 @@ private slots:
     void sectionRoundTrip();
     void sectionRefusedFields_data();
     void sectionRefusedFields();
+    void sectionStageOverdue_data();
+    void sectionStageOverdue();
     void sectionStageNavigation();
     void sectionStageLabels();
     void sectionBodiesAndSelections();

@@ -79,6 +79,33 @@ void ModelsTest::sectionRefusedFields()
     QVERIFY(!readError([&] { SectionModel::fromJson(fixture); }).isNull());
 }
 
+// The planned end 2024-05-01T23:00Z against days of the area's calendar: at +0000 overdue from
+// 2 May on (dates only); at +0300 the end falls on 2 May 02:00 in the area, so overdue from 3 May.
+void ModelsTest::sectionStageOverdue_data()
+{
+    QTest::addColumn<QString>("offset");
+    QTest::addColumn<DateTime>("day");
+    QTest::addColumn<bool>("overdue");
+    QTest::newRow("+0000, 1 May 23:59") << "+0000" << DateTime::wallClock(2024, 5, 1, 23, 59) << false;
+    QTest::newRow("+0000, 2 May") << "+0000" << DateTime::wallClock(2024, 5, 2) << true;
+    QTest::newRow("+0300, 2 May 10:00") << "+0300" << DateTime::wallClock(2024, 5, 2, 10) << false;
+    QTest::newRow("+0300, 2 May 23:59") << "+0300" << DateTime::wallClock(2024, 5, 2, 23, 59) << false;
+    QTest::newRow("+0300, 3 May") << "+0300" << DateTime::wallClock(2024, 5, 3) << true;
+}
+
+void ModelsTest::sectionStageOverdue()
+{
+    QFETCH(QString, offset);
+    QFETCH(DateTime, day);
+    QFETCH(bool, overdue);
+    const SectionModel section = SectionModel::fromJson(sectionFixture());
+    QCOMPARE(section.currentStageInterval()->end, DateTime::utc(2024, 5, 1, 23));
+    GrowingAreaTimeConverter::configureOffset(offset);
+    const bool result = section.isStageTransitionOverdue(day);
+    GrowingAreaTimeConverter::configureOffset(std::nullopt);
+    QCOMPARE(result, overdue);
+}
+
 void ModelsTest::sectionStageNavigation()
 {
     const SectionModel section = SectionModel::fromJson(sectionFixture());
@@ -87,15 +114,6 @@ void ModelsTest::sectionStageNavigation()
     QVERIFY(section.isInitialStageId("st1"));
     QVERIFY(!section.isInitialStageId("st2"));
     QCOMPARE(section.currentStageInterval()->end, DateTime::utc(2024, 5, 1, 23));
-
-    // End 2024-05-01T23:00Z: overdue from 2 May on, dates only.
-    QVERIFY(section.isStageTransitionOverdue(DateTime::wallClock(2024, 5, 2)));
-    QVERIFY(!section.isStageTransitionOverdue(DateTime::wallClock(2024, 5, 1, 23, 59)));
-    // With the area three hours ahead the planned end is 2 May 02:00 area time.
-    GrowingAreaTimeConverter::configureOffset(QString("+0300"));
-    QVERIFY(!section.isStageTransitionOverdue(DateTime::wallClock(2024, 5, 2, 10)));
-    QVERIFY(section.isStageTransitionOverdue(DateTime::wallClock(2024, 5, 3)));
-    GrowingAreaTimeConverter::configureOffset(std::nullopt);
 
     const SectionModel last = section.copyWith({.daytimeInterval = {}, .hasGeneratedTasks = {},
                                                 .stage = section.techmap.stages.at(2), .techmap = {}});

@@ -14,7 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QJsonArray>
-#include <QFileInfo>
+#include <QFile>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -37,7 +37,9 @@ QJsonObject meReply(const QString &name, const QString &phone, const QString &av
 
 const SignedInUser anna{"u1", "Anna", "anna@example.org", "+100", "https://cdn.example/old.png"};
 
-QString writePng(const QTemporaryDir &dir, QSize size, bool noise)
+// A picture in the given format ("PNG" or "JPEG"); with noise it compresses badly, so a
+// large one stays over the upload limit.
+QString writePicture(const QTemporaryDir &dir, QSize size, bool noise, const char *format = "PNG")
 {
     QImage image(size, QImage::Format_RGB888);
     image.fill(Qt::darkGreen);
@@ -49,8 +51,8 @@ QString writePng(const QTemporaryDir &dir, QSize size, bool noise)
                 line[x] = uchar(random->bounded(256));
         }
     }
-    const QString path = dir.filePath("face.png");
-    image.save(path, "PNG", 0);
+    const QString path = dir.filePath(qstrcmp(format, "JPEG") == 0 ? "face.jpg" : "face.png");
+    image.save(path, format, qstrcmp(format, "JPEG") == 0 ? 90 : 0);
     return path;
 }
 
@@ -149,7 +151,7 @@ private slots:
         controller.nameController.setText(name);
         controller.phoneController.setText(phone);
         if (QTest::currentDataTag() == QByteArray("a picture"))
-            pickAvatar(controller, writePng(_dir, {8, 8}, false));
+            pickAvatar(controller, writePicture(_dir, {8, 8}, false));
         QTEST(controller.hasUnsavedChanges(), "unsaved");
     }
 
@@ -160,7 +162,7 @@ private slots:
         _backend->backend().on("PUT", avatarPath, FakeReply::json(200, meReply("Anna", "+100", "https://cdn.example/new.png")));
         _backend->backend().on("PUT", mePath, FakeReply::json(200, meReply("Anna ", "", "https://cdn.example/new.png")));
         auto &controller = openPage();
-        pickAvatar(controller, writePng(_dir, {8, 8}, false));
+        pickAvatar(controller, writePicture(_dir, {8, 8}, false));
         controller.onUsernameChanged("Anna ");
         controller.onPhoneChanged("");
 
@@ -180,7 +182,7 @@ private slots:
     {
         _backend->backend().on("PUT", avatarPath, FakeReply::empty(500));
         auto &controller = openPage();
-        pickAvatar(controller, writePng(_dir, {8, 8}, false));
+        pickAvatar(controller, writePicture(_dir, {8, 8}, false));
         controller.onUsernameChanged("Anne");
 
         controller.trySubmit();
@@ -198,7 +200,7 @@ private slots:
         _backend->backend().on("PUT", avatarPath, FakeReply::json(201, meReply("Anna", "+100", "https://cdn.example/new.png")));
         _backend->backend().on("PUT", mePath, FakeReply::empty(500));
         auto &controller = openPage();
-        pickAvatar(controller, writePng(_dir, {8, 8}, false));
+        pickAvatar(controller, writePicture(_dir, {8, 8}, false));
         controller.onUsernameChanged("Anne");
 
         controller.trySubmit();
@@ -284,33 +286,44 @@ private slots:
         QVERIFY(_backend->backend().requests().isEmpty());
     }
 
-    // A picture over 5 MiB is re-encoded as JPEG, and then it is named and typed as one.
-    void aReencodedAvatarIsSentAsJpeg()
+    // Every avatar goes under the one name and type the backend takes, whatever its format;
+    // a picture over 5 MiB goes reduced, under that name still.
+    void theAvatarGoesAsAvatarPng_data()
     {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("noise");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("small JPEG") << QSize(8, 8) << false << QByteArray("JPEG") << false;
+        QTest::newRow("small PNG") << QSize(8, 8) << false << QByteArray("PNG") << false;
+        QTest::newRow("PNG over 5 MiB") << QSize(1600, 1200) << true << QByteArray("PNG") << true;
+    }
+
+    void theAvatarGoesAsAvatarPng()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, noise);
+        QFETCH(QByteArray, format);
+        QFETCH(bool, reduced);
         _backend->backend().on("PUT", avatarPath, FakeReply::json(200, meReply("Anna", "+100", "https://cdn.example/new.png")));
-        const QString big = writePng(_dir, {1600, 1200}, true);
-        QVERIFY(QFileInfo(big).size() > UniversalFile::maxUploadBytes);
+        const QString picture = writePicture(_dir, size, noise, format.constData());
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray picked = file.readAll();
+        QCOMPARE(picked.size() > UniversalFile::maxUploadBytes, reduced);
         MeRepository repository(MeProvider(_backend->client(), ProfileBackend::once()));
-        const auto result = runTask(repository.uploadAvatar(UniversalFile::fromMobile(big)), 60000);
+        const auto result = runTask(repository.uploadAvatar(UniversalFile::fromMobile(picture)), 60000);
         QVERIFY(result.isSuccess());
 
         const auto parts = _backend->backend().requestsTo("PUT", avatarPath).first().multipartParts();
         QCOMPARE(parts.size(), 1);
-        QCOMPARE(parts.first().fileName, QByteArray("avatar.jpg"));
-        QCOMPARE(parts.first().contentType, QByteArray("image/jpeg"));
-        QVERIFY(parts.first().body.startsWith("\xFF\xD8\xFF"));
-        QVERIFY(parts.first().body.size() <= UniversalFile::maxUploadBytes);
-    }
-
-    void aSmallPngStaysPng()
-    {
-        _backend->backend().on("PUT", avatarPath, FakeReply::json(200, meReply("Anna", "+100", "https://cdn.example/new.png")));
-        MeRepository repository(MeProvider(_backend->client(), ProfileBackend::once()));
-        const auto result = runTask(repository.uploadAvatar(UniversalFile::fromMobile(writePng(_dir, {8, 8}, false))));
-        QVERIFY(result.isSuccess());
-        const auto parts = _backend->backend().requestsTo("PUT", avatarPath).first().multipartParts();
+        QCOMPARE(parts.first().name, QByteArray("file"));
         QCOMPARE(parts.first().fileName, QByteArray("avatar.png"));
         QCOMPARE(parts.first().contentType, QByteArray("image/png"));
+        if (reduced)
+            QVERIFY(parts.first().body.size() <= UniversalFile::maxUploadBytes);
+        else
+            QCOMPARE(parts.first().body, picked);
     }
 };
 

@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(registry.table.schema.fields.size(), 10);
         QCOMPARE(registry.table.schema.fields.at(4).name, u"berry_production_area_m2");
         QCOMPARE(registry.table.schema.fields.at(4).type, u"number");
-        QCOMPARE(registry.table.schema.primaryKey, QStringList{"index"});
+        QCOMPARE(registry.table.schema.primaryKey, QJsonArray{"index"});
         QCOMPARE(registry.table.data.size(), 2);
         QCOMPARE(registry.table.data.at(0)->value("berries_Поливщик").toString(), u"Иван");
     }
@@ -109,7 +109,7 @@ private slots:
         QTest::newRow("primary key is a text")
             << registryWithTable(R"({"schema": {"primaryKey": "index"}})") << false << 0 << 0 << 0;
         QTest::newRow("primary key holds a number")
-            << registryWithTable(R"({"schema": {"primaryKey": [1]}})") << false << 0 << 0 << 0;
+            << registryWithTable(R"({"schema": {"primaryKey": [1, "index"]}})") << true << 0 << 2 << 0;
         QTest::newRow("sector type null")
             << parseObject(R"({"id": "r1", "growing_area_id": "g1", "sector_type": null})") << false << 0 << 0 << 0;
         QTest::newRow("id is a number")
@@ -130,6 +130,10 @@ private slots:
         QTEST(int(registry.table.schema.fields.size()), "fields");
         QTEST(int(registry.table.schema.primaryKey.size()), "primaryKeys");
         QTEST(int(registry.table.data.size()), "rows");
+        // The key list is kept as it came, odd elements included.
+        const QJsonValue givenKey = json.value("table").toObject().value("schema").toObject().value("primaryKey");
+        if (givenKey.isArray())
+            QCOMPARE(registry.table.schema.toJson().value("primaryKey"), givenKey);
     }
 
     void fieldNamesAndTypesReadAsText_data()

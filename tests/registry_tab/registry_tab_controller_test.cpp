@@ -104,6 +104,10 @@ private slots:
         const QJsonObject registry = RegistryTabSession::registryJson("r1", 3);
         QTest::newRow("registry") << FakeReply::json(200, RegistryTabSession::wrapped(registry)) << RegistryUiState::ready
                                   << QString() << true;
+        // The key names are not read, so an odd one costs nothing.
+        QTest::newRow("a number among the key names")
+            << FakeReply::json(200, RegistryTabSession::wrapped(RegistryTabSession::withPrimaryKey(registry, {1, "index"})))
+            << RegistryUiState::ready << QString() << true;
         QTest::newRow("none") << FakeReply::json(200, QJsonObject{{"registry", QJsonValue::Null}})
                               << RegistryUiState::empty << QString() << false;
         QTest::newRow("404") << FakeReply::json(404, QJsonObject{{"detail", "missing"}}) << RegistryUiState::empty

@@ -79,6 +79,17 @@ public:
 
     static QJsonObject wrapped(const QJsonObject &registry) { return QJsonObject{{"registry", registry}}; }
 
+    // The registry with this list under the schema's "primaryKey".
+    static QJsonObject withPrimaryKey(QJsonObject registry, const QJsonArray &primaryKey)
+    {
+        QJsonObject table = registry.value("table").toObject();
+        QJsonObject schema = table.value("schema").toObject();
+        schema.insert("primaryKey", primaryKey);
+        table.insert("schema", schema);
+        registry.insert("table", table);
+        return registry;
+    }
+
     int requestsTo(const QByteArray &method, const QString &path) const
     {
         return int(backend.backend.requestsTo(method, path).size());

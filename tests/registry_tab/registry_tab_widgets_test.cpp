@@ -247,6 +247,39 @@ private slots:
         }
     }
 
+    // A registry whose key list holds a number comes from the backend and shows its rows.
+    void aNumberAmongTheKeyNamesShowsTheRegistry_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 500;
+    }
+
+    void aNumberAmongTheKeyNamesShowsTheRegistry()
+    {
+        QFETCH(int, width);
+        const QJsonObject registry =
+            RegistryTabSession::withPrimaryKey(RegistryTabSession::registryJson("r1", 10), {1, "index"});
+        _session->backend.backend.on("GET", RegistryTabSession::registryPath("area-1"),
+                                     FakeReply::json(200, RegistryTabSession::wrapped(registry)));
+        _session->indicatorsLoading = false;
+        auto *table = _session->put<HouseholdRegistryTablePageController>();
+        HouseholdRegistryPageController *tab = _session->putTab();
+        QVERIFY(waitUntil([tab, table] {
+            return tab->uiState.value() != RegistryUiState::loading && table->registryId() == QStringLiteral("r1")
+                && !table->isPageLoading.value();
+        }));
+        QCOMPARE(tab->uiState.value(), RegistryUiState::ready);
+        QCOMPARE(table->rows().size(), 10);
+
+        HouseholdRegistryLayoutWithLoading layout(*tab, *table);
+        QVERIFY(widget_helpers::showOffscreen(layout, QSize(width, 800)));
+        widget_helpers::settle();
+        QVERIFY(!layout.showsPlaceholder());
+        if (pictures())
+            widget_helpers::grabPng(layout, QStringLiteral("registry-numeric-key-%1x800").arg(width));
+    }
+
     void areaPickerName_data()
     {
         QTest::addColumn<QString>("name");

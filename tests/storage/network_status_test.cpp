@@ -110,6 +110,8 @@ private slots:
         _clock.reset();
     }
 
+    // No connection answers false at once; a connected machine counts as online whatever the
+    // check says, and by the timeout at the latest.
     void probe_data()
     {
         QTest::addColumn<QList<ConnectionKind>>("kinds");
@@ -120,8 +122,10 @@ private slots:
                                             << false;
         QTest::newRow("reachable") << QList<ConnectionKind>{ConnectionKind::wifi} << Answer::reachable << true;
         QTest::newRow("connected, internet unreachable")
-            << QList<ConnectionKind>{ConnectionKind::ethernet} << Answer::unreachable << false;
-        QTest::newRow("check fails") << QList<ConnectionKind>{ConnectionKind::wifi} << Answer::fails << false;
+            << QList<ConnectionKind>{ConnectionKind::ethernet} << Answer::unreachable << true;
+        QTest::newRow("check fails") << QList<ConnectionKind>{ConnectionKind::wifi} << Answer::fails << true;
+        QTest::newRow("check not answered by the timeout")
+            << QList<ConnectionKind>{ConnectionKind::vpn} << Answer::held << true;
     }
 
     void probe()
@@ -132,27 +136,28 @@ private slots:
         _monitor.kinds = kinds;
         _monitor.script = {check};
 
-        QCOMPARE(runTask(NetworkStatusProbe::hasUsableInternet()), expected);
-    }
-
-    void probeGivesUpAtTheTimeout()
-    {
-        _monitor.script = {Answer::held};
         auto probe = NetworkStatusProbe::hasUsableInternet(5s);
-        _clock->advance(4999ms);
-        QVERIFY(!probe.isReady());
-        _clock->advance(1ms);
-        QVERIFY(probe.isReady());
-        QCOMPARE(runTask(std::move(probe)), false);
-        release(true); // a late answer changes nothing
+        if (!expected || check != Answer::held) {
+            QVERIFY(probe.isReady()); // no waiting for an answer that has come
+        } else {
+            _clock->advance(4999ms);
+            QVERIFY(!probe.isReady());
+            _clock->advance(1ms);
+            QVERIFY(probe.isReady());
+        }
+        QCOMPARE(runTask(std::move(probe)), expected);
+        if (check == Answer::held)
+            release(false); // a late answer changes nothing
+        QCOMPARE(_clock->pendingTimerCount(), 0);
     }
 
-    void probeTakesAnAnswerBeforeTheTimeout()
+    void probeEndsWithALateAnswerBeforeTheTimeout()
     {
         _monitor.script = {Answer::held};
         auto probe = NetworkStatusProbe::hasUsableInternet();
         _clock->advance(3s);
-        release(true);
+        QVERIFY(!probe.isReady());
+        release(false);
         QCOMPARE(runTask(std::move(probe)), true);
         QCOMPARE(_clock->pendingTimerCount(), 0);
     }
@@ -168,85 +173,108 @@ private slots:
         QCOMPARE(NetworkStatusGetter::syncMessage().value(), QString());
     }
 
+    // The start and every change reload once each, whatever the probe answers; the flag turns
+    // online once and is never turned offline by the watcher.
     void transitions_data()
     {
         QTest::addColumn<QList<Answer>>("answers"); // the first is the start-up check
+        QTest::addColumn<QList<ConnectionKind>>("kinds");
         QTest::addColumn<bool>("registrationFinished");
-        QTest::addColumn<bool>("online");
-        QTest::addColumn<QList<bool>>("emitted");
         QTest::addColumn<int>("reloads");
 
         const Answer up = Answer::reachable;
         const Answer down = Answer::unreachable;
-        QTest::newRow("online at start") << QList<Answer>{up} << true << true << QList<bool>{true} << 0;
-        QTest::newRow("offline at start") << QList<Answer>{down} << true << false << QList<bool>{} << 0;
-        QTest::newRow("offline at start, then online") << QList<Answer>{down, up} << true << true << QList<bool>{true}
-                                                       << 1;
-        QTest::newRow("change to disconnected is offline")
-            << QList<Answer>{up, down} << true << false << QList<bool>{true, false} << 0;
-        QTest::newRow("lost and back") << QList<Answer>{up, down, up} << true << true
-                                       << QList<bool>{true, false, true} << 1;
-        QTest::newRow("changes while online") << QList<Answer>{up, up, up} << true << true << QList<bool>{true} << 0;
-        QTest::newRow("lost twice, back twice") << QList<Answer>{up, down, down, up, down, up} << true << true
-                                                << QList<bool>{true, false, true, false, true} << 2;
-        QTest::newRow("back before registration is finished")
-            << QList<Answer>{down, up} << false << true << QList<bool>{true} << 0;
+        const QList<ConnectionKind> wifi{ConnectionKind::wifi};
+        QTest::newRow("online at start") << QList<Answer>{up} << wifi << true << 1;
+        QTest::newRow("check says unreachable at start") << QList<Answer>{down} << wifi << true << 1;
+        QTest::newRow("no connection at start") << QList<Answer>{up} << QList<ConnectionKind>{} << true << 1;
+        QTest::newRow("changes while online") << QList<Answer>{up, up, up} << wifi << true << 3;
+        QTest::newRow("lost and back") << QList<Answer>{up, down, up} << wifi << true << 3;
+        QTest::newRow("before registration is finished") << QList<Answer>{up, down, up} << wifi << false << 0;
     }
 
     void transitions()
     {
         QFETCH(QList<Answer>, answers);
+        QFETCH(QList<ConnectionKind>, kinds);
         QFETCH(bool, registrationFinished);
-        QFETCH(bool, online);
-        QFETCH(QList<bool>, emitted);
         QFETCH(int, reloads);
         ReloadCounts counts;
         countReloads(&counts, registrationFinished);
+        _monitor.kinds = kinds;
         _monitor.script = {answers.takeFirst()};
+        NetworkStatusGetter::setOnlineStatus(false);
 
         NetworkStatusNotifier notifier;
-        QList<bool> seen = {notifier.isOnline().value()};
-        if (!seen.first())
-            seen.clear();
-        connect(&notifier, &NetworkStatusNotifier::statusChanged, this, [&seen](bool value) { seen.append(value); });
-        for (Answer answer : answers)
+        QSignalSpy stream(&notifier, &NetworkStatusNotifier::statusChanged);
+        QCoreApplication::processEvents();
+        QVERIFY(notifier.isOnline());
+        QVERIFY(NetworkStatusGetter::isOnline().value());
+        for (Answer answer : answers) {
             _monitor.change(answer);
+            QVERIFY(NetworkStatusGetter::isOnline().value());
+        }
+        // The last change is to no connection at all: still online, still a reload.
+        _monitor.kinds = {};
+        _monitor.change(Answer::unreachable);
 
-        QCOMPARE(NetworkStatusGetter::isOnline().value(), online);
-        QCOMPARE(notifier.isOnline().value(), online);
-        QCOMPARE(seen, emitted);
-        QCOMPARE(counts.mainMenu, reloads);
-        QCOMPARE(counts.innerPage, reloads);
+        QVERIFY(NetworkStatusGetter::isOnline().value());
+        QVERIFY(notifier.isOnline());
+        const int expected = registrationFinished ? reloads + 1 : 0;
+        QCOMPARE(counts.mainMenu, expected);
+        QCOMPARE(counts.innerPage, expected);
+        QCOMPARE(stream.count(), 0); // it turned online at its first report, before the spy
     }
 
-    void overtakenProbeIsDropped()
+    // The stream carries true once, at the first report.
+    void theStreamTurnsOnlineOnce()
+    {
+        ReloadCounts counts;
+        countReloads(&counts, true);
+        _monitor.script = {Answer::held};
+        NetworkStatusNotifier notifier;
+        QSignalSpy stream(&notifier, &NetworkStatusNotifier::statusChanged);
+        QVERIFY(!notifier.isOnline());
+        QCOMPARE(counts.mainMenu, 0);
+        _clock->advance(4s); // the check never answers: the probe's timeout ends it
+        QCoreApplication::processEvents();
+        _monitor.change(Answer::unreachable);
+
+        QCOMPARE(stream.count(), 1);
+        QCOMPARE(stream.first().first().toBool(), true);
+        QCOMPARE(counts.mainMenu, 2);
+        release(false);
+    }
+
+    // A change while an earlier probe still waits is followed too; each runs its own probe.
+    void aChangeDuringAProbeIsFollowed()
     {
         ReloadCounts counts;
         countReloads(&counts, true);
         NetworkStatusNotifier notifier;
-        QVERIFY(notifier.isOnline());
+        QCoreApplication::processEvents();
+        QCOMPARE(counts.mainMenu, 1);
 
         _monitor.change(Answer::held); // still checking ...
-        _monitor.change(Answer::unreachable); // ... when the next change answers offline
-        QCOMPARE(NetworkStatusGetter::isOnline().value(), false);
+        _monitor.change(Answer::unreachable); // ... when the next change ends its own check
+        QCOMPARE(counts.mainMenu, 2);
         release(true); // the first check answers late
-
-        QCOMPARE(NetworkStatusGetter::isOnline().value(), false);
-        QCOMPARE(counts.mainMenu, 0);
+        QCOMPARE(counts.mainMenu, 3);
+        QVERIFY(NetworkStatusGetter::isOnline().value());
     }
 
     void disposedWatcherIgnoresChanges()
     {
         ReloadCounts counts;
         countReloads(&counts, true);
-        _monitor.script = {Answer::unreachable};
         NetworkStatusNotifier notifier;
+        QCoreApplication::processEvents();
         notifier.dispose();
+        const int atStart = counts.mainMenu;
 
         _monitor.change(Answer::reachable);
 
-        QCOMPARE(NetworkStatusGetter::isOnline().value(), false);
-        QCOMPARE(counts.mainMenu, 0);
+        QCOMPARE(counts.mainMenu, atStart);
     }
 
     void wifiCheck_data()

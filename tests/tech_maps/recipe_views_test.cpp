@@ -402,6 +402,27 @@ private slots:
         QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", QStringLiteral("/farm/api/v1/solutions/r1")).size() == 1; }));
     }
 
+    // The tank page reads its tank from the route when its controller starts: opened again
+    // over itself on another tank, it gets a new controller that shows that tank, not the
+    // first one.
+    void aSecondTankPageShowsItsOwnTank()
+    {
+        ChooseStepController *editor = _fx->openEditorOn(mapWithTanks());
+        const StageModel stage = editor->techmap.value()->stages->at(1);
+        const QList<SolutionTankModel> tanks = editor->recipes().recipe(QStringLiteral("st2"), QStringLiteral("r1"))->tanks;
+        openTankDetailedPage(stage, QStringLiteral("r1"), tanks.at(0));
+        widget_helpers::settle();
+        QPointer<TankDetailedPageController> first = ControllerRegistry::instance().find<TankDetailedPageController>();
+        QCOMPARE(first->tank.value()->id, tanks.at(0).id);
+
+        openTankDetailedPage(stage, QStringLiteral("r1"), tanks.at(1));
+        widget_helpers::settle();
+        const QStringList stack = _fx->navigator->stack();
+        QCOMPARE(stack.count(RouteName::tankDetailedPage), 2);
+        QVERIFY(first.isNull());
+        QCOMPARE(ControllerRegistry::instance().find<TankDetailedPageController>()->tank.value()->id, tanks.at(1).id);
+    }
+
     // The pictures of docs/screenshots/tech-maps: the recipes tab at both widths, the tank page.
     void screenshots_data()
     {

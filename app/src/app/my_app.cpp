@@ -9,6 +9,7 @@
 #include "localisation/language.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
+#include "platform/input/drag_scroll.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "routes.h"
@@ -85,6 +86,9 @@ void MyApp::firstBuild(Engine &engine)
     AppFonts::load();
     StartUpTrace::mark("fonts");
     QApplication::setPalette(AppTheme::_buildThemeMobile().palette());
+    // Dragging scrolls as the wheel does, with every pointer kind; controls that take drags
+    // keep them.
+    _dragScroll = std::make_unique<DragScroll>();
 
     Translations &translations = Translations::instance();
     translations.setLocale(_appLocale.toQLocale());

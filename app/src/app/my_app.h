@@ -12,6 +12,7 @@
 #include <optional>
 
 class ControllerRegistry;
+class DragScroll;
 class Engine;
 class Navigator;
 class ToolkitTranslations;
@@ -58,5 +59,6 @@ private:
     AppLocale _fallbackLocale;
     RouteDefinition _unknownRoute;
     std::unique_ptr<ToolkitTranslations> _toolkitTranslations;
+    std::unique_ptr<DragScroll> _dragScroll;
     std::unique_ptr<Navigator> _navigator;
 };

@@ -6,8 +6,8 @@
 PageSpec innerPageSpec();
 ControllerRegistration innerGrowingAreaPageController(ControllerRegistration::Mode mode);
 // The pages that show the open growing area's controller: the narrow indicators tab as a
-// page, the control-unit settings and the section sensors' settings. Their routes register
-// the controller lazily, so an open inner page's controller stays theirs.
+// page, the control-unit settings and the section sensors' settings. Their routes bring no
+// binding: they open over the inner page and use the controller its route registered.
 PageSpec warmhousePageSpec();
 PageSpec controlUnitSettingsPageSpec();
 PageSpec sectionSensorsSettingsPageSpec();

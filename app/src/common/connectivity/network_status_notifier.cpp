@@ -54,44 +54,40 @@ QCoro::Task<> NetworkStatusNotifier::_init()
 
 QCoro::Task<> NetworkStatusNotifier::_checkInitialStatus()
 {
-    co_await _probeAndUpdate(true);
+    QPointer guard(this);
+    bool hasInternet = false;
+    try {
+        hasInternet = co_await NetworkStatusProbe::hasUsableInternet();
+    } catch (const std::exception &error) {
+        qCWarning(lcNetworkStatus).noquote() << "Error checking initial status: " + QString::fromUtf8(error.what());
+    }
+    if (!guard || _disposed)
+        co_return;
+    // Not awaited: the watcher follows the monitor while the first reload still runs.
+    launch(_updateNetworkStatus(hasInternet, true), QStringLiteral("network status at start"));
 }
 
+// Each change runs its own probe and reload; overlapping reloads are the pages' to guard.
 QCoro::Task<> NetworkStatusNotifier::_onMonitorStatusChanged()
 {
-    co_await _probeAndUpdate(false);
-}
-
-QCoro::Task<> NetworkStatusNotifier::_probeAndUpdate(bool isInitial)
-{
     QPointer guard(this);
-    const quint64 probe = ++_probesStarted;
-    bool online = false;
-    try {
-        online = co_await NetworkStatusProbe::hasUsableInternet();
-    } catch (const std::exception &error) {
-        if (isInitial)
-            qCWarning(lcNetworkStatus).noquote() << "Error checking initial status: " + QString::fromUtf8(error.what());
-        online = false;
-    }
-    // A probe that a later one has overtaken would publish an outdated answer.
-    if (!guard || _disposed || probe < _probeApplied)
+    const bool hasInternet = co_await NetworkStatusProbe::hasUsableInternet();
+    if (!guard || _disposed)
         co_return;
-    _probeApplied = probe;
-    co_await _updateNetworkStatus(online);
+    co_await _updateNetworkStatus(hasInternet);
 }
 
-QCoro::Task<> NetworkStatusNotifier::_updateNetworkStatus(bool online)
+QCoro::Task<> NetworkStatusNotifier::_updateNetworkStatus(bool hasInternet, bool isInitial)
 {
-    const bool cameBack = _published.has_value() && !*_published && online;
-    _published = online;
-    NetworkStatusGetter::setOnlineStatus(online);
-    if (_isOnline != online) {
-        _isOnline = online;
-        emit statusChanged(online);
+    // Neither the answer nor the start changes what follows: the application works online.
+    Q_UNUSED(hasInternet)
+    Q_UNUSED(isInitial)
+    if (!_isOnline) {
+        _isOnline = true;
+        NetworkStatusGetter::setOnlineStatus(true);
+        emit statusChanged(true);
     }
-    if (cameBack)
-        co_await reloadPageData();
+    co_await reloadPageData();
 }
 
 QCoro::Task<> NetworkStatusNotifier::reloadPageData()

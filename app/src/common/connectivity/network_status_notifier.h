@@ -5,7 +5,6 @@
 #include <QProperty>
 
 #include <functional>
-#include <optional>
 
 // The pages that follow the network: the open growing area's page (reloaded without
 // waiting, and only while it is visible) and the main menu, and whether registration
@@ -16,9 +15,11 @@ struct NetworkReloadTargets {
     std::function<QCoro::Task<>()> reloadMainMenu;
 };
 
-// Watches the internet connection while the main menu lives: publishes what each probe
-// answered to NetworkStatusGetter and reloads the visible pages when the connection
-// comes back after having been lost.
+// Watches the internet connection while the main menu lives. Its first report turns the
+// application online (once; it never turns it offline again), and the start and every
+// change the monitor reports, a loss included, reload the visible pages: a network that
+// changes under a loaded page (Wi-Fi to Ethernet, a VPN coming up, a short loss) may have
+// left it with stale or failed data. The probe's answer changes neither.
 class NetworkStatusNotifier : public QObject {
     Q_OBJECT
 
@@ -35,20 +36,16 @@ public:
     const QProperty<bool> &isOnline() const { return _isOnline; }
 
 signals:
-    // Each change of the watcher's online flag.
+    // The watcher's status stream: true, once, when it turns online.
     void statusChanged(bool online);
 
 private:
     QCoro::Task<> _init();
     QCoro::Task<> _checkInitialStatus();
     QCoro::Task<> _onMonitorStatusChanged();
-    QCoro::Task<> _probeAndUpdate(bool isInitial);
-    QCoro::Task<> _updateNetworkStatus(bool online);
+    QCoro::Task<> _updateNetworkStatus(bool hasInternet, bool isInitial = false);
 
     QProperty<bool> _isOnline{false};
-    std::optional<bool> _published;
     QMetaObject::Connection _subscription;
-    quint64 _probesStarted = 0;
-    quint64 _probeApplied = 0;
     bool _disposed = false;
 };

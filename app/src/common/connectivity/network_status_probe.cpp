@@ -6,22 +6,21 @@
 
 #include <coroutine>
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace {
 
-// The first of the check's answer and the timeout. The check may outlive the probe that
-// stopped waiting for it, so both hold the race.
+// The check's end or the timeout, whichever comes first. The check may outlive the probe
+// that stopped waiting for it, so both hold the race.
 struct ProbeRace {
-    std::optional<bool> answer;
+    bool settled = false;
     std::coroutine_handle<> waiter;
 
-    void settle(bool reachable)
+    void settle()
     {
-        if (answer)
+        if (settled)
             return;
-        answer = reachable;
+        settled = true;
         if (waiter)
             std::exchange(waiter, {}).resume();
     }
@@ -29,20 +28,19 @@ struct ProbeRace {
 
 struct RaceSettled {
     ProbeRace *race;
-    bool await_ready() const noexcept { return race->answer.has_value(); }
+    bool await_ready() const noexcept { return race->settled; }
     void await_suspend(std::coroutine_handle<> waiter) noexcept { race->waiter = waiter; }
-    bool await_resume() const noexcept { return *race->answer; }
+    void await_resume() const noexcept {}
 };
 
+// What the check answers does not matter, nor whether it fails: only that it has ended.
 QCoro::Task<> runCheck(ConnectivityMonitor *monitor, std::shared_ptr<ProbeRace> race)
 {
-    bool reachable = false;
     try {
-        reachable = co_await monitor->isInternetReachable();
+        (void)co_await monitor->isInternetReachable();
     } catch (...) {
-        reachable = false;
     }
-    race->settle(reachable);
+    race->settle();
 }
 
 bool hasAnyConnection(const QList<ConnectionKind> &kinds)
@@ -63,10 +61,10 @@ QCoro::Task<bool> NetworkStatusProbe::hasUsableInternet(std::chrono::millisecond
         co_return false;
 
     auto race = std::make_shared<ProbeRace>();
-    const auto timer = Clock::instance().startSingleShot(timeout, [race] { race->settle(false); });
-    // Not awaited: a late answer is simply dropped.
+    const auto timer = Clock::instance().startSingleShot(timeout, [race] { race->settle(); });
+    // Not awaited: a late end is simply dropped.
     launch(runCheck(&monitor, race), QStringLiteral("network probe"));
     RaceSettled settled{race.get()};
-    const bool reachable = co_await settled;
-    co_return reachable;
+    co_await settled;
+    co_return true;
 }

@@ -1,6 +1,7 @@
 #include "main_menu/application/main_menu_controller.h"
 
 #include "analytics/analytics_events.h"
+#include "common/domain/offline_sync/offline_sync_orchestrator.h"
 #include "common/session/preferences.h"
 #include "common/connectivity/network_status_getter.h"
 #include "common/connectivity/network_status_notifier.h"
@@ -76,6 +77,9 @@ MainMenuController::MainMenuController(RetryOptions retryOptions)
     , _retryOptions(std::move(retryOptions))
     , _userIntake(std::make_unique<MainMenuUserIntake>(*this))
 {
+    // The process-wide holder of offline synchronisation comes into being with the first
+    // main menu, as the offline store it holds does.
+    (void)OfflineSyncOrchestrator::instance();
 }
 
 MainMenuController::~MainMenuController() = default;

@@ -4,7 +4,6 @@
 #include "common/domain/support/domain_log.h"
 
 #include <QFile>
-#include <QMimeDatabase>
 
 #include <stdexcept>
 
@@ -15,14 +14,8 @@ QCoro::Task<FormData> readableForm(QString path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
-    // A picture recompressed to fit the upload limit is a JPEG: it must not be announced
-    // as a PNG. Everything else keeps the name and type the backend has always received.
-    const bool jpeg = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent).inherits(QStringLiteral("image/jpeg"));
     FormData form;
-    if (jpeg)
-        form.addFile(QStringLiteral("file"), path, QStringLiteral("avatar.jpg"), "image/jpeg");
-    else
-        form.addFile(QStringLiteral("file"), path, QStringLiteral("avatar.png"), "image/png");
+    form.addFile(QStringLiteral("file"), path, QStringLiteral("avatar.png"), "image/png");
     co_return form;
 }
 

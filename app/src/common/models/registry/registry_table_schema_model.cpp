@@ -16,16 +16,12 @@ RegistryTableSchemaModel RegistryTableSchemaModel::fromJson(const QJsonObject &j
     const QJsonValue fields = json.value(fieldsKey);
     for (const QJsonValue &field : fields.isArray() ? fields.toArray() : QJsonArray())
         schema.fields.append(RegistryFieldModel::fromJson(JsonRead::objectElement(field, fieldsKey)));
-    for (const QJsonValue &name : JsonRead::arrayOrEmpty(json, primaryKeyKey)) {
-        if (!name.isString())
-            JsonRead::fail(primaryKeyKey, QStringLiteral("a list of texts"));
-        schema.primaryKey.append(name.toString());
-    }
+    schema.primaryKey = JsonRead::arrayOrEmpty(json, primaryKeyKey);
     return schema;
 }
 
 QJsonObject RegistryTableSchemaModel::toJson() const
 {
     return {{fieldsKey, jsonArrayOf(fields, [](const RegistryFieldModel &field) { return field.toJson(); })},
-            {primaryKeyKey, jsonTextArray(primaryKey)}};
+            {primaryKeyKey, primaryKey}};
 }
