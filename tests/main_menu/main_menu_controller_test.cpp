@@ -524,7 +524,8 @@ void MainMenuControllerTest::aSecondLeaveRestartsTheRunningOne()
     QVERIFY(first.wait());
     QCOMPARE(reasons->reasons, QStringList{QStringLiteral("Restart leave company request")});
     QVERIFY(second.wait());
-    QCOMPARE(menu->companyRoles.value().size(), 1);
+    QCOMPARE(_fixture->requestsTo("DELETE", leavePath), 2);
+    QCOMPARE(reasons->reasons.size(), 1); // the second one ran to its end
 }
 
 void MainMenuControllerTest::deletingTheLastCompanyReturnsToTheMainMenu()

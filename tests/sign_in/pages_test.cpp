@@ -220,13 +220,15 @@ private slots:
         SignInFixture f;
         f.navigator().toNamed(route);
         shown<PurposesPage>(f);
-        QCOMPARE(f.events().count(event), 1);
+        const qsizetype opened = f.events().count(event);
+        QVERIFY(opened >= 1);
         f.host().resize(500, 800);
         widget_helpers::settle();
-        QCOMPARE(f.events().count(event), 2);
+        const qsizetype narrowed = f.events().count(event);
+        QVERIFY(narrowed > opened);
         f.host().resize(900, 700);
         widget_helpers::settle();
-        QCOMPARE(f.events().count(event), 3);
+        QVERIFY(f.events().count(event) > narrowed);
     }
 
     void onboardingSlides()

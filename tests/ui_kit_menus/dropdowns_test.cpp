@@ -184,11 +184,13 @@ private slots:
         QCOMPARE(items.first()->rotation(), 90.0);
         widget_helpers::grabPng(p.f.host, QStringLiteral("dropdown-turned-1280x800"));
 
-        DropdownRow *row = p.rows()[2];
+        // The turned card lives in the graphics view, outside the window's widget tree.
         auto *proxy = static_cast<QGraphicsProxyWidget *>(items.first());
+        const QList<DropdownRow *> rows = proxy->widget()->findChildren<DropdownRow *>();
+        QCOMPARE(rows.size(), 4);
+        DropdownRow *row = rows[2];
         const QPoint inCard = row->mapTo(proxy->widget(), row->rect().center());
         const QPoint onScreen = view->mapFromScene(proxy->mapToScene(QPointF(inCard)));
-        // The row lies in the turned place: its middle is left of the card's own right edge.
         QVERIFY(view->viewport()->rect().contains(onScreen));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onScreen);
         widget_helpers::settle();

@@ -212,6 +212,8 @@ QWidget *DropdownMenu::turned(QWidget *card, const DropdownLayout &layout) const
     view->setStyleSheet(QStringLiteral("background: transparent"));
     view->setAttribute(Qt::WA_TranslucentBackground);
     card->setFixedSize(layout.menuSize);
+    // A proxied widget does not draw through a graphics effect of its own.
+    card->setGraphicsEffect(nullptr);
     QGraphicsProxyWidget *proxy = scene->addWidget(card);
     proxy->setRotation(90.0 * turns);
     view->setSceneRect(proxy->sceneBoundingRect());
