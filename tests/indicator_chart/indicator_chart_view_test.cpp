@@ -22,6 +22,9 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
 #include <QPointingDevice>
@@ -316,6 +319,42 @@ private slots:
         widget_helpers::settle();
         QVERIFY(!page->settingsDialog());
         QVERIFY(kit.find<MessengerShowDialog>());
+        while (kit.overlay().closeTopmost()) {
+        }
+        delete page;
+    }
+
+    // The page drawn a quarter turn round (a portrait window) opens its range menu turned
+    // as well, beside the range field where the field shows.
+    void turnedPageTurnsItsRangeMenu()
+    {
+        KitFixture kit(QSize(500, 800));
+        auto controller = filled({at(20, now.addHours(-1)), at(21, now.addHours(-2))});
+        auto *page = new GroupSensorChartPage(*controller, kit.page);
+        page->resize(kit.page->size());
+        page->show();
+        widget_helpers::settle();
+        QVERIFY(page->isTurned());
+        auto *turnedView = page->findChild<QGraphicsView *>(QStringLiteral("turnedChartView"));
+        QVERIFY(turnedView);
+        auto *content = static_cast<QGraphicsProxyWidget *>(turnedView->scene()->items().last())->widget();
+        QVERIFY(content);
+        auto *field = content->findChild<QWidget *>(QStringLiteral("rangeField"));
+        QVERIFY(field);
+        page->openRangeMenu(field);
+        widget_helpers::settle();
+        QGraphicsView *menu = nullptr;
+        for (auto *view : kit.host.findChildren<QGraphicsView *>())
+            if (view != turnedView && view->isVisibleTo(&kit.host))
+                menu = view;
+        QVERIFY(menu);
+        QCOMPARE(menu->scene()->items().first()->rotation(), 90.0);
+        // Upright it would be 220 wide; turned, it is 220 high and inside the window.
+        const QRect shown(menu->mapTo(&kit.host, QPoint(0, 0)), menu->size());
+        QCOMPARE(shown.height(), 220);
+        QVERIFY2(QRect(QPoint(0, 0), kit.host.size()).contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+            .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        widget_helpers::grabPng(kit.host, QStringLiteral("indicator_chart_turned_range_menu_500x800"));
         while (kit.overlay().closeTopmost()) {
         }
         delete page;

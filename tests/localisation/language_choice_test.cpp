@@ -19,6 +19,9 @@
 #include "language_and_region/region/application/region_page_controller.h"
 #include "language_and_region/region/presentation/region_page.h"
 #include "localisation/language.h"
+#include "login/presentation/login_page.h"
+#include "login/presentation/widgets/start_text.h"
+#include "common/widgets/buttons/labelled_buttons.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
 #include "platform/navigation/navigator.h"
@@ -211,13 +214,21 @@ private slots:
     // A first start under a language outside the six, with nothing stored: the language
     // page is the home; a choice opens the login page in its place, stores the pair and
     // switches the interface.
+    void theFirstStartUnderAnotherLanguage_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(500, 800);
+    }
+
     void theFirstStartUnderAnotherLanguage()
     {
+        QFETCH(QSize, window);
         AppLocale::setComputerLocaleForTesting(locale("it", "IT"));
         // The application's own registry: the choice opens the login page there.
         ControllerRegistry &registry = ControllerRegistry::instance();
         Engine engine;
-        widget_helpers::showOffscreen(*engine.view(), QSize(1024, 768));
+        widget_helpers::showOffscreen(*engine.view(), window);
         {
             engine.holdFirstFrame();
             MyApp app(std::nullopt, std::nullopt, false);
@@ -244,6 +255,16 @@ private slots:
             QCOMPARE(Preferences::getString("selected_language"), std::optional<QString>("pt"));
             QCOMPARE(Preferences::getString("selected_country"), std::optional<QString>("BR"));
             QCOMPARE(Translations::localeKey(Translations::instance().locale()), QString("pt_BR"));
+            // The page opened before the switch, and shows the chosen language.
+            auto *login = engine.view()->findChild<LoginPage *>();
+            QVERIFY(login);
+            QCOMPARE(login->registerButton()->label(), QString("Cadastrar-se"));
+            QCOMPARE(login->loginButton()->label(), QString("Entrar"));
+            QVERIFY(login->findChild<StartText *>()->text().contains(QString::fromUtf8("Sistema acessível")));
+            QVERIFY(navigator.overlay().closeTopmost());
+            widget_helpers::settle();
+            widget_helpers::grabPng(*engine.view(), QStringLiteral("login-after-first-language-pt_BR-%1x%2")
+                                                        .arg(window.width()).arg(window.height()));
         }
         registry.clear();
         widget_helpers::settle();

@@ -1,6 +1,7 @@
 #include "main_menu_fixture.h"
 #include "test_main.h"
 
+#include "common/data/api_client.h"
 #include "common/session/preferences.h"
 #include "common/connectivity/network_status_getter.h"
 #include "common/pop_ups/popup_manager.h"
@@ -8,10 +9,14 @@
 #include "main_menu/application/main_menu_user_intake.h"
 #include "main_menu/application/registered_main_menu_access.h"
 #include "main_menu/presentation/role/pop_up/role_dialogs.h"
+#include "platform/http/http_client.h"
+#include "platform/http/http_error.h"
+#include "platform/http/http_interceptor.h"
 #include "wizard/growing_area_changes.h"
 
 #include <QApplication>
 #include <QJsonDocument>
+#include <QUrl>
 
 namespace main_menu_controller_test {
 
@@ -28,6 +33,26 @@ QString selectedId(const MainMenuController &controller)
 {
     return controller.selectedCompanyId();
 }
+
+// The reasons of the cancelled requests to one path, as the client reports them.
+class CancelReasons final : public HttpInterceptor {
+public:
+    explicit CancelReasons(QString path)
+        : _path(std::move(path))
+    {
+    }
+    QStringList reasons;
+
+    QCoro::Task<ErrorStep> onError(HttpError error) override
+    {
+        if (error.kind() == HttpError::Kind::Cancelled && QUrl(error.request().url).path() == _path)
+            reasons << error.message();
+        co_return ErrorStep(std::move(error));
+    }
+
+private:
+    QString _path;
+};
 
 } // namespace
 
@@ -56,6 +81,7 @@ private slots:
     void leaveCompany_data();
     void leaveCompany();
     void cancelledLeaveShowsNothing();
+    void aSecondLeaveRestartsTheRunningOne();
     void deletingTheLastCompanyReturnsToTheMainMenu();
     void companyEditsAndListEdits();
     void accessChecks_data();
@@ -472,6 +498,34 @@ void MainMenuControllerTest::cancelledLeaveShowsNothing()
     QCOMPARE(menu->companyRoles.value().size(), 2);
     QCOMPARE(_fixture->resultOverlays(), 0);
     QCOMPARE(_fixture->navigator.stack().size(), 1);
+}
+
+void MainMenuControllerTest::aSecondLeaveRestartsTheRunningOne()
+{
+    const QString leavePath = QStringLiteral("/auth/api/v1/me/companies/x/");
+    auto &server = _fixture->backend.backend;
+    server.on("GET", mePath, FakeReply::json(200, meJson({roleJson("owner", "o"), roleJson("expert", "x")})));
+    server.on("GET", areasPath("o"), FakeReply::json(200, areasJson({"o1"})));
+    server.on("DELETE", leavePath, FakeReply::empty(204).delayed(2s));
+    auto reasons = std::make_shared<CancelReasons>(leavePath);
+    _fixture->backend.api().httpClient().addInterceptor(reasons);
+    auto *menu = _fixture->startMainMenu();
+    const MeRoleEntry leaving = menu->companyRoles.value().at(1);
+
+    Started<bool> first([](MainMenuController *m, MeRoleEntry entry) -> QCoro::Task<bool> {
+        co_await m->leaveCompanyRequest(entry);
+        co_return true;
+    }(menu, leaving));
+    QVERIFY(MainMenuFixture::waitUntil([&] { return _fixture->requestsTo("DELETE", leavePath) == 1; }));
+    Started<bool> second([](MainMenuController *m, MeRoleEntry entry) -> QCoro::Task<bool> {
+        co_await m->leaveCompanyRequest(entry);
+        co_return true;
+    }(menu, leaving));
+    QVERIFY(first.wait());
+    QCOMPARE(reasons->reasons, QStringList{QStringLiteral("Restart leave company request")});
+    QVERIFY(second.wait());
+    QCOMPARE(_fixture->requestsTo("DELETE", leavePath), 2);
+    QCOMPARE(reasons->reasons.size(), 1); // the second one ran to its end
 }
 
 void MainMenuControllerTest::deletingTheLastCompanyReturnsToTheMainMenu()

@@ -14,6 +14,7 @@
 #include "language_and_region/language/application/language_page_controller.h"
 #include "language_and_region/language/data/regions.h"
 #include "language_and_region/region/application/region_page_controller.h"
+#include "language_and_region/widgets/flag_picture.h"
 #include "user_profile/main_page/application/main_profile_page_controller.h"
 #include "platform/overlay/overlay_layer.h"
 #include "common/widgets/text_fields/field_frame.h"
@@ -31,6 +32,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <cstdlib>
 
 #include "common/widgets/buttons/kit_button.h"
 
@@ -119,6 +122,7 @@ private slots:
         _window.reset();
         widget_helpers::settle();
         _backend.reset();
+        Translations::instance().setLocale(QLocale("en_US"));
     }
 
     void userDataPageAtBothWidths()
@@ -213,17 +217,45 @@ private slots:
         QCOMPARE(int(_backend->backend().requestsTo("PUT", mePath).size()), 1);
     }
 
+    // The country row draws the region's flag (a red stripe for Russia, the black globe for
+    // Global), not an empty square.
+    void profileMenu_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QColor>("flagColour");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("Russia") << "ru_RU" << QColor(0xFE, 0x01, 0x01) << QSize(500, 800);
+        QTest::newRow("Global") << "en_US" << QColor(Qt::black) << QSize(500, 800);
+        QTest::newRow("Russia, the wide card") << "ru_RU" << QColor(0xFE, 0x01, 0x01) << QSize(1280, 800);
+    }
     void profileMenu()
     {
-        openWindow(QSize(500, 800));
+        QFETCH(QString, locale);
+        QFETCH(QColor, flagColour);
+        QFETCH(QSize, window);
+        Translations::instance().setLocale(QLocale(locale));
+        openWindow(window);
         auto *controller = _window->registry.put(std::make_unique<MainProfilePageController>());
         auto *page = openPage<MainProfilePage>("/mainProfilePage", *controller);
         QVERIFY(page);
         widget_helpers::settle();
         QCOMPARE(page->content()->shortCode()->text(), controller->shortCode());
+        FlagPicture *flag = page->content()->flag();
+        QVERIFY(flag->isVisibleTo(page));
+        const QImage drawn = flag->grab().toImage();
+        int near = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                if (std::abs(pixel.red() - flagColour.red()) + std::abs(pixel.green() - flagColour.green())
+                        + std::abs(pixel.blue() - flagColour.blue()) < 90)
+                    ++near;
+            }
+        QVERIFY2(near >= 10, qPrintable(QString::number(near)));
+        widget_helpers::grabPng(_window->host,
+                                QStringLiteral("profile-menu-%1-%2x%3").arg(locale).arg(window.width()).arg(window.height()));
         controller->selectedLanguage = languages().at(4);
         QCOMPARE(page->content()->shortCode()->text(), QString("ID"));
-        widget_helpers::grabPng(_window->host, "profile-menu-500x800");
     }
 
     void feedPageWithMarkdown()

@@ -202,6 +202,35 @@ private slots:
         QTEST(page->hasDividers(), "dividers");
     }
 
+    // Each questionnaire page records its opening at every build: the first showing and
+    // each resize of the window.
+    void questionnaireOpensAtEveryBuild_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("reasons") << "/purposesForRegistrationReasonsPage"
+                                 << QString::fromUtf8("Экран цель регистрации: Переход на страницу");
+        QTest::newRow("features") << "/purposesForRegistrationFunctionalityPage"
+                                  << QString::fromUtf8("Экран выбора нужных функций: Переход на страницу");
+    }
+    void questionnaireOpensAtEveryBuild()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, event);
+        SignInFixture f;
+        f.navigator().toNamed(route);
+        shown<PurposesPage>(f);
+        const qsizetype opened = f.events().count(event);
+        QVERIFY(opened >= 1);
+        f.host().resize(500, 800);
+        widget_helpers::settle();
+        const qsizetype narrowed = f.events().count(event);
+        QVERIFY(narrowed > opened);
+        f.host().resize(900, 700);
+        widget_helpers::settle();
+        QVERIFY(f.events().count(event) > narrowed);
+    }
+
     void onboardingSlides()
     {
         SignInFixture f;

@@ -14,6 +14,7 @@
 #include "registration/application/company_controller.h"
 #include "registration/application/registration_controller.h"
 #include "registration/data/code_page_arguments.h"
+#include "registration/purposes_for_registration/purposes_arguments.h"
 #include "registration/purposes_for_registration/purposes_for_registration_functionality_page_controller.h"
 #include "registration/purposes_for_registration/purposes_for_registration_reasons_page_controller.h"
 
@@ -250,6 +251,32 @@ private slots:
         QCOMPARE(reasons->selectedItems().size(), 1);
         QCOMPARE(reasons->selectedItem()->id, 5);
         QVERIFY(reasons->hasSelection.value());
+    }
+
+    // The second page takes the first one's answer as one option or as a list of them.
+    void secondQuestionnaireReadsTheAnswer_data()
+    {
+        QTest::addColumn<QVariant>("aboutMe");
+        QTest::addColumn<QString>("sent");
+        const SelectableItem farm{.id = 2, .title = QStringLiteral("Small farm"), .isSelected = true};
+        const SelectableItem hobby{.id = 7, .title = QStringLiteral("Hobby grower"), .isSelected = true};
+        QTest::newRow("one option") << QVariant::fromValue(farm) << "Small farm";
+        QTest::newRow("a list") << QVariant::fromValue(QList<SelectableItem>{farm, hobby}) << "Small farm, Hobby grower";
+        QTest::newRow("an empty list") << QVariant::fromValue(QList<SelectableItem>{}) << "";
+        QTest::newRow("none") << QVariant() << "";
+    }
+    void secondQuestionnaireReadsTheAnswer()
+    {
+        QFETCH(QVariant, aboutMe);
+        QFETCH(QString, sent);
+        SignInFixture f(QStringLiteral("/loginPage"));
+        QVariantMap arguments = userArguments(QStringLiteral("a@b.co"));
+        if (aboutMe.isValid())
+            arguments.insert(PurposesArguments::aboutMeKey, aboutMe);
+        f.navigator().toNamed(QStringLiteral("/purposesForRegistrationFunctionalityPage"), arguments);
+        auto *features = f.controller<PurposesForRegistrationFunctionalityPageController>();
+        QCOMPARE(features->aboutMe, sent);
+        QCOMPARE(features->toJson().value(QStringLiteral("about_me")).toString(), sent);
     }
 
     void refusedGoalsKeepTheTicks()

@@ -101,35 +101,57 @@ struct Scene {
 class EnterScopeTest : public QObject {
     Q_OBJECT
 private slots:
-    // One press goes to the topmost layer only and, inside it, to one scope.
-    void enterGoesToOneScopeOfTheTopmostLayer_data()
+    // One press goes to the topmost layer only and, inside it, to every enabled scope in
+    // the order they were made, wherever the focus is.
+    void enterGoesToEveryScopeOfTheTopmostLayer_data()
     {
         QTest::addColumn<QStringList>("layers"); // opened bottom to top
         QTest::addColumn<QString>("focus");       // set before the layers open
-        QTest::addColumn<QString>("submitted");
-        QTest::newRow("page, focus in the first form") << QStringList{} << "first" << "first";
-        QTest::newRow("page, focus in the second form, not the nested one") << QStringList{} << "second" << "second";
-        QTest::newRow("page, focus in the nested form") << QStringList{} << "inner" << "inner";
-        QTest::newRow("page, no focus: the innermost form") << QStringList{} << "none" << "inner";
-        QTest::newRow("dialog over the page") << QStringList{"dialog"} << "first" << "dialog";
-        QTest::newRow("a dialog showing a running operation takes the key and submits nothing")
-            << QStringList{"disabled dialog"} << "first" << "";
-        QTest::newRow("overlay entry over the page, whose route stays current") << QStringList{"entry"} << "first"
-                                                                               << "entry";
-        QTest::newRow("drop-down over a dialog") << QStringList{"dialog", "drop-down"} << "first" << "drop-down";
+        QTest::addColumn<QString>("disabled");    // a form of the page that shows a running operation
+        QTest::addColumn<QStringList>("submitted");
+        const QStringList page{"first", "second", "inner"};
+        QTest::newRow("page, focus in the first form") << QStringList{} << "first" << "" << page;
+        QTest::newRow("page, focus in the nested form") << QStringList{} << "inner" << "" << page;
+        QTest::newRow("page, no focus") << QStringList{} << "none" << "" << page;
+        QTest::newRow("a busy focused form lets the others submit")
+            << QStringList{} << "first" << "first" << QStringList{"second", "inner"};
+        QTest::newRow("a busy nested form") << QStringList{} << "inner" << "inner" << QStringList{"first", "second"};
+        QTest::newRow("dialog over the page") << QStringList{"dialog"} << "first" << "" << QStringList{"dialog"};
+        QTest::newRow("a dialog showing a running operation submits nothing, nor does the page")
+            << QStringList{"disabled dialog"} << "first" << "" << QStringList{};
+        QTest::newRow("overlay entry over the page, whose route stays current")
+            << QStringList{"entry"} << "first" << "" << QStringList{"entry"};
+        QTest::newRow("drop-down over a dialog")
+            << QStringList{"dialog", "drop-down"} << "first" << "" << QStringList{"drop-down"};
     }
 
-    void enterGoesToOneScopeOfTheTopmostLayer()
+    void enterGoesToEveryScopeOfTheTopmostLayer()
     {
         QFETCH(QStringList, layers);
         QFETCH(QString, focus);
-        QFETCH(QString, submitted);
+        QFETCH(QString, disabled);
+        QFETCH(QStringList, submitted);
         Scene scene;
+        for (Form *form : {scene.first, scene.second, scene.inner})
+            form->scope->setEnabled(form->objectName() != disabled);
         scene.focus(focus);
         for (const QString &layer : layers)
             scene.open(layer);
         scene.pressEnter();
-        QCOMPARE(scene.log, submitted.isEmpty() ? QStringList{} : QStringList{submitted});
+        QCOMPARE(scene.log, submitted);
+    }
+
+    // A submit that closes the page's forms: the scopes it removed do not submit.
+    void aSubmitThatRemovesTheOtherFormsEndsThePress()
+    {
+        Scene scene;
+        scene.first->scope->setOnSubmit([&scene] {
+            scene.log << "first";
+            delete scene.second; // the nested form goes with it
+        });
+        scene.focus("none");
+        scene.pressEnter();
+        QCOMPARE(scene.log, QStringList{"first"});
     }
 
     void onlyPlainEnterPressesSubmit_data()
@@ -154,7 +176,7 @@ private slots:
         Scene scene;
         scene.focus("first");
         scene.pressEnter(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(scene.log, submits ? QStringList{"first"} : QStringList{});
+        QCOMPARE(scene.log, submits ? (QStringList{"first", "second", "inner"}) : QStringList{});
     }
 
     void holdingEnterSubmitsOnce()
@@ -168,7 +190,7 @@ private slots:
         }
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(field, &release);
-        QCOMPARE(scene.log, QStringList{"first"});
+        QCOMPARE(scene.log, (QStringList{"first", "second", "inner"}));
     }
 
     void afterTheDialogClosesEnterSubmitsThePageAgain()
@@ -181,7 +203,7 @@ private slots:
         widget_helpers::settle();
         scene.first->field->setFocus();
         scene.pressEnter();
-        QCOMPARE(scene.log, (QStringList{"dialog", "first"}));
+        QCOMPARE(scene.log, (QStringList{"dialog", "first", "second", "inner"}));
     }
 
     void aScopeFollowsItsEnabledFlagAndEndsWithItsWidget()
@@ -189,9 +211,10 @@ private slots:
         Scene scene;
         scene.focus("first");
         scene.first->scope->setEnabled(false);
-        scene.pressEnter(); // the focused form is busy: no other form submits in its place
-        scene.first->scope->setEnabled(true);
         scene.pressEnter();
+        QCOMPARE(scene.log, (QStringList{"second", "inner"}));
+        scene.log.clear();
+        scene.first->scope->setEnabled(true);
         delete scene.inner;
         scene.focus("none");
         scene.pressEnter();

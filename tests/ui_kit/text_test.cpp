@@ -7,7 +7,11 @@
 #include "common/widgets/text/middle_ellipsis_text.h"
 #include "common/widgets/text/overflow_tooltip_text.h"
 #include "common/widgets/text/text_bounds.h"
+#include "common/widgets/sensor_issues/sensor_issue_label.h"
 #include "common/widgets/tooltip/registry_styled_tooltip.h"
+#include "common/widgets/tooltip/tooltip_bubble.h"
+#include "localisation/language.h"
+#include "platform/translations/translations.h"
 
 #include <QFontInfo>
 #include <QResource>
@@ -187,6 +191,97 @@ private slots:
         QFETCH(QSize, window);
         QFETCH(QRect, placed);
         QCOMPARE(RegistryStyledTooltip::cursorTooltipRect(pointer, window, QSizeF(84, 14), 0), placed);
+    }
+
+    // A child's tooltip stands centred below it when it fits, else above, and 8 px inside
+    // the window either way.
+    void tooltipBesideItsChild_data()
+    {
+        QTest::addColumn<QRect>("child");
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<QRect>("placed");
+        const QSize bubble(145, 77);
+        const QSize window(600, 400);
+        QTest::newRow("below, centred") << QRect(100, 100, 80, 20) << window << 0 << QRect(QPoint(68, 120), bubble);
+        QTest::newRow("below, with a gap") << QRect(100, 100, 80, 20) << window << 4 << QRect(QPoint(68, 124), bubble);
+        QTest::newRow("at the bottom edge: above") << QRect(100, 376, 80, 20) << window << 0
+                                                   << QRect(QPoint(68, 299), bubble);
+        QTest::newRow("at the bottom edge with a gap: above it by the gap") << QRect(100, 376, 80, 20) << window << 4
+                                                                             << QRect(QPoint(68, 295), bubble);
+        QTest::newRow("at the right edge") << QRect(540, 100, 60, 20) << window << 0 << QRect(QPoint(447, 120), bubble);
+        QTest::newRow("at the left edge") << QRect(0, 100, 20, 20) << window << 0 << QRect(QPoint(8, 120), bubble);
+        QTest::newRow("bottom-right corner") << QRect(540, 376, 60, 20) << window << 0 << QRect(QPoint(447, 299), bubble);
+        QTest::newRow("a window lower than the bubble") << QRect(100, 10, 80, 20) << QSize(600, 60) << 0
+                                                        << QRect(QPoint(68, 8), bubble);
+    }
+
+    void tooltipBesideItsChild()
+    {
+        QFETCH(QRect, child);
+        QFETCH(QSize, area);
+        QFETCH(int, gap);
+        QFETCH(QRect, placed);
+        QCOMPARE(tooltipRectBeside(child, QSize(145, 77), QRect(QPoint(0, 0), area), gap), placed);
+    }
+
+    // Every component with a tooltip beside it uses that rule: a child at the window's
+    // bottom or right edge shows its whole tooltip, not covering the child.
+    void tooltipUsersStayInsideTheWindow_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QPoint>("corner"); // 1: against that edge
+        QTest::addColumn<QSize>("window");
+        for (const char *user : {"registry tooltip", "overflow text", "sensor issue label"})
+            for (const QPoint corner : {QPoint(0, 1), QPoint(1, 0), QPoint(1, 1)})
+                QTest::addRow("%s at %s", user,
+                              corner == QPoint(1, 1) ? "the bottom-right corner" : corner.x() ? "the right edge" : "the bottom")
+                    << QString::fromLatin1(user) << corner << QSize(1280, 800);
+        // The overflowing text has no tooltip on narrow windows.
+        for (const char *user : {"registry tooltip", "sensor issue label"})
+            QTest::addRow("%s at the bottom-right corner, narrow", user) << QString::fromLatin1(user) << QPoint(1, 1)
+                                                                         << QSize(500, 800);
+    }
+
+    void tooltipUsersStayInsideTheWindow()
+    {
+        QFETCH(QString, user);
+        QFETCH(QPoint, corner);
+        QFETCH(QSize, window);
+        KitFixture f(window);
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+        const QString longText = QStringLiteral("Water the seedlings in section four before noon and check the drip "
+                                                "lines of every bench");
+        QWidget *child = nullptr;
+        if (user == "registry tooltip") {
+            auto *icon = new QWidget;
+            icon->setFixedSize(24, 24);
+            child = new RegistryStyledTooltip(icon, {.message = longText, .triggerMode = TooltipTrigger::Tap}, f.page);
+            child->resize(24, 24);
+        } else if (user == "overflow text") {
+            child = new OverflowTooltipText(longText, style(), 1, f.page);
+            child->resize(120, 20);
+        } else {
+            child = new SensorIssueLabel(*sensorIssueFromStatus(QStringLiteral("invalid_value")), f.page);
+            child->resize(child->sizeHint());
+        }
+        child->move(corner.x() ? window.width() - child->width() : 300, corner.y() ? window.height() - child->height() : 300);
+        child->show();
+        widget_helpers::settle();
+        QWidget *target = user == "registry tooltip" ? static_cast<RegistryStyledTooltip *>(child)->child() : child;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        widget_helpers::settle();
+        auto *bubble = f.find<TooltipBubble>();
+        QVERIFY(bubble);
+        const QRect shown(bubble->mapTo(&f.host, QPoint(0, 0)), bubble->size());
+        QCOMPARE(shown.size(), bubble->sizeHint());
+        QVERIFY2(QRect(8, 8, window.width() - 16, window.height() - 16).contains(shown),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        QVERIFY(!shown.intersects(child->geometry()));
+        if (user == "sensor issue label" && corner == QPoint(1, 1))
+            widget_helpers::grabPng(f.host, QStringLiteral("tooltip-bottom-right-%1x%2").arg(window.width()).arg(window.height()));
+        Translations::instance().clearLocale();
     }
 
     void aBlankMessageOffersNoTooltip()

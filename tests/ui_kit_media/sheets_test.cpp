@@ -102,8 +102,66 @@ private slots:
     {
         LanguageScope english("en_US");
         const auto issue = sensorIssueFromStatus("invalid_value");
-        QCOMPARE(issue->tooltip, QStringLiteral("The sensor sends values in a format the system cannot read.\n"
+        QCOMPARE(issue->tooltip, QStringLiteral("The sensor sends values in a format the system cannot read. \n"
                                                 "Contact support so we can check the sensor."));
+    }
+
+    // The description and its link stand in one sentence flow: a space before the link, and
+    // before a link that starts in lower case a lead-in rather than the end of a sentence.
+    void descriptionReadsOnIntoItsLink_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("status");
+        for (const char *locale : {"en_US", "es_ES", "fr_FR", "id_ID", "pt_BR", "ru_RU"})
+            for (const char *status : {"warning", "invalid_value", "error"})
+                QTest::addRow("%s %s", locale, status) << QString::fromLatin1(locale) << QString::fromLatin1(status);
+    }
+
+    void descriptionReadsOnIntoItsLink()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, status);
+        LanguageScope language(locale);
+        const SensorIssueData issue = *sensorIssueFromStatus(status);
+        const QString link = normalizedIssueSupportText(issue);
+        const QString shown = plainTextOf(SensorIssueDescription(issue, 300).text());
+        QVERIFY2(shown.endsWith(link), qPrintable(shown));
+        const QString before = shown.chopped(link.size());
+        QVERIFY2(before.endsWith(u' ') && !before.endsWith(QStringLiteral("  ")), qPrintable(shown));
+        if (link.at(0).isLower())
+            QVERIFY2(!before.trimmed().endsWith(u'.'), qPrintable(shown));
+        else
+            QVERIFY2(before.trimmed().endsWith(u'.'), qPrintable(shown));
+    }
+
+    // The three issues as a sensor list shows them: the title in the issue's colour, the
+    // description running on into its link.
+    void issuesPicture_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("en wide") << "en_US" << QSize(1280, 800);
+        QTest::newRow("en narrow") << "en_US" << QSize(500, 800);
+        QTest::newRow("ru narrow") << "ru_RU" << QSize(500, 800);
+    }
+    void issuesPicture()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, window);
+        KitFixture kit(window);
+        LanguageScope language(locale);
+        auto *column = new QVBoxLayout(kit.page);
+        column->setContentsMargins(20, 20, 20, 20);
+        column->setSpacing(6);
+        for (const char *status : {"warning", "invalid_value", "error"}) {
+            const SensorIssueData issue = *sensorIssueFromStatus(QString::fromLatin1(status));
+            column->addWidget(new StyledLabel(issue.title, issue.style));
+            column->addWidget(new SensorIssueDescription(issue, 300), 0, Qt::AlignLeft);
+            column->addSpacing(16);
+        }
+        column->addStretch(1);
+        widget_helpers::settle();
+        widget_helpers::grabPng(kit.host, QStringLiteral("sensor-issues-%1-%2x%3").arg(locale).arg(window.width()).arg(window.height()));
     }
 
     void descriptionTextIsNotMarkup()

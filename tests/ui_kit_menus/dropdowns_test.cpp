@@ -12,6 +12,10 @@
 #include "common/widgets/wrappers/enter_submit_scope.h"
 
 #include <QApplication>
+#include <QGraphicsItem>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollArea>
@@ -161,6 +165,36 @@ private slots:
         p.f.host.resize(1000, 700);
         widget_helpers::settle();
         QCOMPARE(entry->content()->geometry(), QRect(620, 156, 300, 210));
+    }
+
+    // A turned menu covers the turned size at the upright menu's corner, and its rows take
+    // taps where they show.
+    void turnedMenuShowsTurnedAndTakesTaps()
+    {
+        MenuPage p;
+        DropdownOptions options;
+        options.menuQuarterTurns = 1;
+        OverlayEntry *entry = p.openSingle(4, 1, options);
+        QVERIFY(entry);
+        QCOMPARE(entry->content()->geometry(), QRect(620, 156, 156, 300));
+        auto *view = entry->content()->findChild<QGraphicsView *>();
+        QVERIFY(view);
+        const QList<QGraphicsItem *> items = view->scene()->items();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first()->rotation(), 90.0);
+        widget_helpers::grabPng(p.f.host, QStringLiteral("dropdown-turned-1280x800"));
+
+        // The turned card lives in the graphics view, outside the window's widget tree.
+        auto *proxy = static_cast<QGraphicsProxyWidget *>(items.first());
+        const QList<DropdownRow *> rows = proxy->widget()->findChildren<DropdownRow *>();
+        QCOMPARE(rows.size(), 4);
+        DropdownRow *row = rows[2];
+        const QPoint inCard = row->mapTo(proxy->widget(), row->rect().center());
+        const QPoint onScreen = view->mapFromScene(proxy->mapToScene(QPointF(inCard)));
+        QVERIFY(view->viewport()->rect().contains(onScreen));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onScreen);
+        widget_helpers::settle();
+        QCOMPARE(p.log, QStringList({"dismissed", "selected 2"}));
     }
 
     void rowTapClosesThenSelects()

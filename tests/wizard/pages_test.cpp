@@ -1,6 +1,7 @@
 #include "wizard_fixture.h"
 #include "widget_helpers.h"
 
+#include "analytics/analytics_events.h"
 #include "analytics/registration_last_action_text.h"
 #include "common/styles/app_theme.h"
 #include "common/widgets/buttons/kit_button.h"
@@ -12,6 +13,7 @@
 #include "map/tile_consts.h"
 #include "map/tile_provider.h"
 #include "map/web_mercator.h"
+#include "common/widgets/video/qt_video_player_controller.h"
 #include "common/widgets/video/video_player_controller.h"
 #include "platform/overlay/overlay_entry.h"
 #include "platform/overlay/overlay_layer.h"
@@ -24,12 +26,14 @@
 #include "wizard/pages/shelving_page.h"
 #include "wizard/pages/warmhouse_location_page.h"
 #include "wizard/pages/warmhouse_name_page.h"
+#include "wizard/settings_screens/settings_step_layouts.h"
 #include "wizard/shelving_controller.h"
 #include "wizard/size_fill_controller.h"
 #include "wizard/warmhouse_location_controller.h"
 #include "wizard/warmhouse_name_controller.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -126,13 +130,29 @@ private slots:
         widget_helpers::grabPng(page, u"wizard-name-1280x800"_qs);
     }
 
-    // The page, not the field, sends the event each time the name reaches its limit, and
-    // the over-long input is the last action until the name is shorter again.
+    // Every name field (the wizard's page and the settings' object name alike) sends the
+    // event each time the name reaches its limit, and the over-long input is the last
+    // action until the name is shorter again.
+    void nameAtItsLimitSendsTheEvent_data()
+    {
+        QTest::addColumn<bool>("inSettings");
+        QTest::newRow("wizard page") << false;
+        QTest::newRow("settings' object name") << true;
+    }
+
     void nameAtItsLimitSendsTheEvent()
     {
+        QFETCH(bool, inSettings);
         _fixture = std::make_unique<WizardFixture>(QSize(1280, 800));
+        // As the application installs it at start.
+        LimitedInputField::installLimitReport(&AnalyticsRegistrationRepository::inputLimitChanged);
         auto *step = ControllerRegistry::instance().put(std::make_unique<WarmhouseNameController>());
-        WarmhouseNamePage page(*step);
+        std::unique_ptr<QWidget> shown;
+        if (inSettings)
+            shown = std::make_unique<ObjectNameLayout>(*step, [] {});
+        else
+            shown = std::make_unique<WarmhouseNamePage>(*step);
+        QWidget &page = *shown;
         QVERIFY(widget_helpers::showOffscreen(page, QSize(1280, 800)));
         auto *editor = page.findChild<QLineEdit *>();
         page.activateWindow();
@@ -152,6 +172,7 @@ private slots:
         QCOMPARE(lastAtTheLimit, u"Действие: Превышение количества символов"_qs);
         QCOMPARE(analyticsLines, atTheLimit);
         QVERIFY(registrationLastActionText.isEmpty());
+        LimitedInputField::installLimitReport({});
     }
 
     // A step's bottom button stands exactly under its field, on wide and narrow windows.
@@ -362,6 +383,41 @@ private slots:
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(10, 10)); // beside the card
         widget_helpers::settle();
         QVERIFY(!entry);
+        VideoPlayerFactory::install({});
+    }
+
+    // The guide's video ships with the application and plays in the dialog with the
+    // platform's own player.
+    void guideVideoShipsAndPlays_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(500, 800);
+    }
+    void guideVideoShipsAndPlays()
+    {
+        QFETCH(QSize, window);
+        const QString asset = QString::fromLatin1(WarmhouseLocationController::videoGuideAsset);
+        QVERIFY(QFile::exists(u":/"_qs + asset));
+        _fixture = std::make_unique<WizardFixture>(window);
+        QPointer<VideoPlayerController> video;
+        VideoPlayerFactory::install([&video](const QString &address) {
+            auto player = std::make_unique<QtVideoPlayerController>(address);
+            video = player.get();
+            return player;
+        });
+        QVERIFY(widget_helpers::showOffscreen(_fixture->host, window));
+        QPointer<OverlayEntry> entry = LocationVideoGuideDialog::show(asset);
+        QVERIFY(entry);
+        auto *dialog = _fixture->host.findChild<LocationVideoGuideDialog *>();
+        QVERIFY(dialog && video);
+        QVERIFY(QTest::qWaitFor([&] { return video->value().isPlaying && video->value().position > 2s; }, 15000));
+        QVERIFY(video->value().duration >= 15s);
+        QVERIFY(std::abs(video->value().aspectRatio - 16.0 / 9.0) < 0.01);
+        QVERIFY(dialog->controls().controlsVisible.value());
+        widget_helpers::grabPng(_fixture->host, u"wizard-location-guide-%1x%2"_qs.arg(window.width()).arg(window.height()));
+        entry->close();
+        widget_helpers::settle();
         VideoPlayerFactory::install({});
     }
 

@@ -2,6 +2,7 @@
 
 #include "common/widgets/text/text_editing_controller.h"
 #include "wizard/size_fill_controller.h"
+#include "wizard/wizard_hooks.h"
 
 #include <QJsonObject>
 #include <QPropertyNotifier>
@@ -17,7 +18,11 @@ class SizesStepTest : public QObject {
 
 private slots:
     void init() { _fixture = std::make_unique<WizardFixture>(); }
-    void cleanup() { _fixture.reset(); }
+    void cleanup()
+    {
+        WizardHooks::installed() = {};
+        _fixture.reset();
+    }
 
     void areaFollowsLengthAndWidth_data()
     {
@@ -98,6 +103,57 @@ private slots:
         QCOMPARE(_fixture->navigator->currentRoute(), u"/fillSizes"_qs);
         QCOMPARE(step->textController(Field::height).text(), u"5"_qs);
         QVERIFY(step->isChange());
+    }
+
+    // Opened without a draft, the step edits the growing area on screen: the settings
+    // page's first, else the inner page's open one, else a new empty draft.
+    void withoutADraftEditsTheAreaOnScreen_data()
+    {
+        QTest::addColumn<bool>("onSettings");
+        QTest::addColumn<bool>("onInnerPage");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("sentName");
+        QTest::newRow("settings page") << true << true << WizardFixture::areaId << u"12.0"_qs << u"Settings"_qs;
+        QTest::newRow("inner page with an area") << false << true << WizardFixture::areaId << u"12.0"_qs << u"Inner"_qs;
+        QTest::newRow("neither") << false << false << QString() << QString() << QString();
+    }
+
+    void withoutADraftEditsTheAreaOnScreen()
+    {
+        QFETCH(bool, onSettings);
+        QFETCH(bool, onInnerPage);
+        QFETCH(QString, id);
+        QFETCH(QString, length);
+        QFETCH(QString, sentName);
+        _fixture->echoUpdates();
+        WizardHooks &hooks = WizardHooks::installed();
+        hooks.settingsGrowingArea = [onSettings]() -> std::optional<GrowingAreaModel> {
+            return onSettings ? std::optional(GrowingAreaModel::fromJson(WizardFixture::storedArea(u"Settings"_qs)))
+                              : std::nullopt;
+        };
+        hooks.openGrowingArea = [onInnerPage]() -> std::optional<GrowingAreaModel> {
+            return onInnerPage ? std::optional(GrowingAreaModel::fromJson(WizardFixture::storedArea(u"Inner"_qs)))
+                               : std::nullopt;
+        };
+        _fixture->navigator->toNamed(u"/radavivuvUettingsPage"_qs);
+        _fixture->navigator->toNamed(u"/fillSizes"_qs);
+        auto *step = ControllerRegistry::instance().find<SizeFillController>(QString::fromLatin1(SizeFillController::routeTag));
+        QCOMPARE(step->draft.value().id.value_or(QString()), id);
+        QCOMPARE(step->textController(Field::length).text(), length);
+        step->onHeightChanged(u"3.5"_qs);
+        step->trySubmit();
+        if (id.isEmpty()) {
+            QVERIFY(_fixture->waitFor([&] { return !step->isSaving.value(); }));
+            QCOMPARE(_fixture->puts().size(), 0);
+            return;
+        }
+        QVERIFY(_fixture->waitFor([&] { return _fixture->navigator->currentRoute() == u"/radavivuvUettingsPage"_qs; }));
+        QCOMPARE(_fixture->puts().size(), 1);
+        const QJsonObject sent = _fixture->puts().first().json().toObject();
+        QCOMPARE(sent.value(u"name"_qs).toString(), sentName);
+        QCOMPARE(sent.value(u"length"_qs).toDouble(), 12.0);
+        QCOMPARE(sent.value(u"height"_qs).toDouble(), 3.5);
     }
 
     void changeWithoutIdSendsNothingAndStays()

@@ -11,6 +11,7 @@
 #include "app/session_end_steps.h"
 #include "app/tech_map_wiring.h"
 #include "app/crop_wiring.h"
+#include "analytics/analytics_events.h"
 #include "common/session/app_session.h"
 #include "common/pop_ups/location_permission.h"
 #include "common/pop_ups/popup_manager.h"
@@ -26,6 +27,7 @@
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/links/url_launcher.h"
 #include "common/utils/translation_lookup.h"
+#include "common/widgets/text_fields/limited_input_field.h"
 #include "common/widgets/video/qt_video_player_controller.h"
 #include "company_form/application/logout/log_out.h"
 #include "company_form/company_command_settings/add_employee_dialog.h"
@@ -150,6 +152,9 @@ void installAppServices(Engine &engine, ControllerRegistry &registry)
                                  .showNoLocationDialog = &showNoLocationDialog,
                                  .isLocationServiceEnabled = {},
                                  .controlUnitRoadNeedsLocation = false});
+
+    // Every name field with a limit records reaching it, whichever screen holds the field.
+    LimitedInputField::installLimitReport(&AnalyticsRegistrationRepository::inputLimitChanged);
 
     // The platform's own services.
     Permissions::install(std::make_unique<DesktopPermissions>());

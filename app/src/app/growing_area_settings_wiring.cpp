@@ -4,6 +4,7 @@
 #include "common/widgets/app_bars/additional_app_bar_with_loading.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/page_scroll_area.h"
+#include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
@@ -12,6 +13,7 @@
 #include "wizard/size_fill_controller.h"
 #include "wizard/warmhouse_location_controller.h"
 #include "wizard/warmhouse_name_controller.h"
+#include "wizard/wizard_hooks.h"
 #include "tech_maps/application/day_night/day_night_page_controller.h"
 #include "tech_maps/presentation/day_night/day_night_page.h"
 
@@ -99,6 +101,20 @@ void closeDialog()
 
 void installGrowingAreaSettingsScreens(ControllerRegistry &registry)
 {
+    // Read only from controllers that exist: a lazily registered one would be built for the
+    // step's own route.
+    WizardHooks &wizard = WizardHooks::installed();
+    wizard.settingsGrowingArea = [&registry]() -> std::optional<GrowingAreaModel> {
+        if (!registry.isCreated<RadavivuvUettingsPageController>())
+            return std::nullopt;
+        return registry.find<RadavivuvUettingsPageController>()->growingArea.value();
+    };
+    wizard.openGrowingArea = [&registry]() -> std::optional<GrowingAreaModel> {
+        if (!registry.isCreated<InnerGrowingAreaPageController>())
+            return std::nullopt;
+        return registry.find<InnerGrowingAreaPageController>()->currentGrowingAreaModel.value();
+    };
+
     InnerPageHooks &inner = InnerPageHooks::installed();
     inner.buildGrowingAreaStepScreen = [&registry](SettingsScreen screen, const GrowingAreaModel &growingArea,
                                                    int availableHeight, QWidget *parent) -> QWidget * {

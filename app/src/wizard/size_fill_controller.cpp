@@ -7,6 +7,7 @@
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "wizard/growing_area_changes.h"
+#include "wizard/wizard_hooks.h"
 
 #include <QLocale>
 
@@ -34,6 +35,17 @@ const char *focusMovedText(SizeFillController::Field field)
     case SizeFillController::Field::area: return "Действие: Механический переход на площадь";
     }
     return "";
+}
+
+// Opened without a draft, the step edits the growing area on screen: the settings page's,
+// else the one open on the inner page.
+std::optional<GrowingAreaModel> editedGrowingArea()
+{
+    const WizardHooks &hooks = WizardHooks::installed();
+    if (hooks.settingsGrowingArea)
+        if (std::optional<GrowingAreaModel> area = hooks.settingsGrowingArea())
+            return area;
+    return hooks.openGrowingArea ? hooks.openGrowingArea() : std::nullopt;
 }
 
 } // namespace
@@ -80,6 +92,8 @@ void SizeFillController::onInit()
         draft = GrowingAreaDraftModel::fromModel(*arguments.draftModel);
     else if (arguments.growingArea)
         draft = GrowingAreaDraftModel::fromModel(*arguments.growingArea);
+    else if (const std::optional<GrowingAreaModel> edited = editedGrowingArea())
+        draft = GrowingAreaDraftModel::fromModel(*edited);
     navigationType = arguments.navigationType;
     GrowingAreaChanges::instance().rememberIfUnknown(draft.value());
     if (navigationType == WarmhouseNavigation::fromInnerPage) {

@@ -55,7 +55,7 @@ LoginPage::LoginPage(LoginPageController &controller, QWidget *parent)
                                          launch(_controller.registerButtonClick(),
                                                 QStringLiteral("registration click"));
                                      },
-                                 .label = translate(QStringLiteral("registration"))});
+                                 .label = {}});
     _register->setObjectName(buttonKey);
     column->addWidget(_register);
     column->addWidget(new OrPanel);
@@ -66,7 +66,7 @@ LoginPage::LoginPage(LoginPageController &controller, QWidget *parent)
                                                   launch(_controller.loginButtonClick(),
                                                          QStringLiteral("login click"));
                                               },
-                                          .label = translate(QStringLiteral("login"))});
+                                          .label = {}});
     _login->setObjectName(buttonKey);
     // It keeps the screen's side margin itself.
     outer->addWidget(_login);
@@ -75,6 +75,10 @@ LoginPage::LoginPage(LoginPageController &controller, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new PageWrapper(content, {.showBackButton = false, .height = 640}));
 
+    _texts = std::make_unique<Effect>(this, [this] {
+        _register->setLabel(translate(QStringLiteral("registration")));
+        _login->setLabel(translate(QStringLiteral("login")));
+    });
     _effect = std::make_unique<Effect>(this, [this] {
         const bool registering = _controller.isLoading.value();
         const bool signingIn = _controller.isLoadingWhite.value();

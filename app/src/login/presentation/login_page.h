@@ -10,7 +10,9 @@ class Effect;
 class LoginPageController;
 class WhiteButtonConstrainted;
 
-// Where a signed-out user starts: the logo, the slogan, "Register" and "Log in".
+// Where a signed-out user starts: the logo, the slogan, "Register" and "Log in". Its texts
+// follow the interface language, so the first start's choice, made after the page opened,
+// shows in it.
 class LoginPage : public SignInPage {
     Q_OBJECT
 public:
@@ -24,6 +26,7 @@ private:
     LoginPageController &_controller;
     BlackButton *_register;
     WhiteButtonConstrainted *_login;
+    std::unique_ptr<Effect> _texts;
     std::unique_ptr<Effect> _effect; // last
 };
 

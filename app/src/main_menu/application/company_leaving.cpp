@@ -46,7 +46,7 @@ void CompanyLeaving::_failed()
 QCoro::Task<> CompanyLeaving::request(MeRoleEntry entry)
 {
     const auto alive = _owner.aliveGuard(); // the owner holds this object
-    cancel();
+    cancel(QStringLiteral("Restart leave company request"));
     const CancelToken token;
     _cancelToken = token;
     isPopUpRequest = true;

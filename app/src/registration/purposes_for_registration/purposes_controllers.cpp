@@ -75,7 +75,7 @@ void PurposesForRegistrationReasonsPageController::moveNext()
     PurposesAnalyticsRepository::purposesSelectedEvent(chosen->title);
     if (Navigator *navigator = Navigator::instance())
         navigator->toNamed(RouteName::purposesForRegistrationFunctionalityPage,
-                           PurposesArguments{.user = registrationUser, .aboutMe = *chosen}.toMap());
+                           PurposesArguments{.user = registrationUser, .aboutMe = {*chosen}}.toMap());
 }
 
 PurposesForRegistrationFunctionalityPageController::PurposesForRegistrationFunctionalityPageController()
@@ -91,8 +91,7 @@ void PurposesForRegistrationFunctionalityPageController::onInit()
         return;
     }
     registrationUser = arguments->user;
-    if (arguments->aboutMe)
-        aboutMe = arguments->aboutMe->title;
+    aboutMe = arguments->aboutMeText();
 }
 
 QJsonObject PurposesForRegistrationFunctionalityPageController::toJson() const

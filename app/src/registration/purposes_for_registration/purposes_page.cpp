@@ -202,6 +202,8 @@ void PurposesPage::resizeEvent(QResizeEvent *event)
 {
     SignInPage::resizeEvent(event);
     _buildList();
+    if (_setup.onBuilt)
+        _setup.onBuilt();
 }
 
 PurposesForRegistrationReasonsPage::PurposesForRegistrationReasonsPage(
@@ -210,10 +212,11 @@ PurposesForRegistrationReasonsPage::PurposesForRegistrationReasonsPage(
                    {.headerKey = QStringLiteral("registration_purpose_title"),
                     .leftColumnCount = int((controller.items.value().size() + 1) / 2),
                     .showBack = false,
-                    .onNext = [&controller] { controller.moveNext(); }},
+                    .onNext = [&controller] { controller.moveNext(); },
+                    .onBuilt =
+                        [] { PurposesAnalyticsRepository::send(PurposesAnalyticsRepository::registrationPurposesPageOpen); }},
                    parent)
 {
-    PurposesAnalyticsRepository::send(PurposesAnalyticsRepository::registrationPurposesPageOpen);
 }
 
 PurposesForRegistrationFunctionalityPage::PurposesForRegistrationFunctionalityPage(
@@ -224,8 +227,12 @@ PurposesForRegistrationFunctionalityPage::PurposesForRegistrationFunctionalityPa
                     .showBack = true,
                     .onNext =
                         [&controller] { launch(controller.moveNext(), QStringLiteral("send the chosen features")); },
-                    .isLoading = [&controller] { return controller.isLoading.value(); }},
+                    .isLoading = [&controller] { return controller.isLoading.value(); },
+                    .onBuilt =
+                        [] {
+                            PurposesAnalyticsRepository::send(
+                                PurposesAnalyticsRepository::registrationFunctionalityPageOpen);
+                        }},
                    parent)
 {
-    PurposesAnalyticsRepository::send(PurposesAnalyticsRepository::registrationFunctionalityPageOpen);
 }

@@ -44,6 +44,8 @@ public:
         std::function<void()> onNext;
         // The button shows its dots (the second page's request).
         std::function<bool()> isLoading = [] { return false; };
+        // Runs at every build of the page: its first showing and each resize.
+        std::function<void()> onBuilt = {};
     };
 
     PurposesPage(PurposesSelection &selection, Setup setup, QWidget *parent = nullptr);

@@ -611,6 +611,8 @@ void GroupSensorChartPage::openRangeMenu(QWidget *anchor)
     DropdownOptions options;
     options.dialogWidth = 220;
     if (_turned) {
+        // The page is drawn a quarter turn round: so is its menu.
+        options.menuQuarterTurns = 1;
         options.menuOffsetDx = -48;
         options.menuOffsetDy = -72;
     }

@@ -1,6 +1,5 @@
 #include "wizard/pages/warmhouse_name_page.h"
 
-#include "analytics/analytics_events.h"
 #include "common/utils/text_input_formatter.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/containers/header_with_description_text.h"
@@ -39,7 +38,6 @@ WarmhouseNamePage::WarmhouseNamePage(WarmhouseNameController &controller, QWidge
         .inputFormatters = {std::make_shared<FirstLetterUpperCaseFormatter>()},
         .controller = &_controller.nameTextController(),
         .maxLength = WarmhouseNameController::maxNameLength});
-    connect(name, &LimitedInputField::overLimitChanged, this, &AnalyticsRegistrationRepository::inputLimitChanged);
     layout->addWidget(withPageSidePadding(name));
     layout->addStretch(1);
 

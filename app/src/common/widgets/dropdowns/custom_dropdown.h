@@ -24,6 +24,8 @@ struct DropdownOptions {
     std::optional<qreal> maxDropdownHeight = std::nullopt;
     qreal menuOffsetDx = 0;
     qreal menuOffsetDy = 0;
+    // The menu is turned clockwise by this many quarter turns (a page drawn turned passes 1).
+    int menuQuarterTurns = 0;
     std::function<void()> onDismissed = {};
 };
 
@@ -50,6 +52,7 @@ OverlayEntry *buildCustomDropdownDialogBuilder(QWidget *anchor, std::function<bo
                       .maxHeight = options.maxDropdownHeight,
                       .offsetDx = options.menuOffsetDx,
                       .offsetDy = options.menuOffsetDy,
+                      .quarterTurns = options.menuQuarterTurns,
                       .isSelectedAt = [isSelected, itemAt](int i) { return isSelected(itemAt(i)); },
                       .rowContent = [labelAt](int i) { return dropdown_detail::rowLabel(labelAt(i)); },
                       .onTap = [itemAt, onSelected](int i) { onSelected(itemAt(i)); },

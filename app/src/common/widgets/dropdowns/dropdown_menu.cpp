@@ -9,6 +9,9 @@
 #include "platform/overlay/overlay_layer.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -104,9 +107,24 @@ DropdownLayout DropdownMenu::layoutFor(const QRect &anchor, const QSize &window,
         const int selected = _resolveSelectedIndex(spec.isSelectedAt, spec.itemCount);
         layout.initialScroll = std::max(0, selected * rowHeight - (layout.heightLimit - rowHeight) / 2);
     }
-    layout.rect = QRect(clampedOrLow(left, 8, window.width() - 16 - width), clampedOrLow(top, 8, window.height() - 8),
-                        width, std::min(needed, layout.heightLimit));
+    layout.menuSize = QSize(width, std::min(needed, layout.heightLimit));
+    const QSize covered = spec.quarterTurns % 2 == 0 ? layout.menuSize : layout.menuSize.transposed();
+    layout.rect = QRect(QPoint(clampedOrLow(left, 8, window.width() - 16 - width), clampedOrLow(top, 8, window.height() - 8)),
+                        covered);
     return layout;
+}
+
+QPoint DropdownMenu::pointIn(const QWidget *area, const QWidget *widget, QPoint local)
+{
+    const QWidget *top = widget->window();
+    const QGraphicsProxyWidget *proxy = top->graphicsProxyWidget();
+    if (!proxy || !proxy->scene() || proxy->scene()->views().isEmpty())
+        return area->mapFromGlobal(widget->mapToGlobal(local));
+    // An embedded widget's own window is not on screen: go through the proxy's transform
+    // and the view that shows it.
+    const QGraphicsView *view = proxy->scene()->views().first();
+    const QPointF inScene = proxy->mapToScene(QPointF(widget->mapTo(top, local)));
+    return pointIn(area, view->viewport(), view->mapFromScene(inScene));
 }
 
 OverlayEntry *DropdownMenu::open(QWidget *anchor, DropdownSpec spec)
@@ -118,7 +136,7 @@ OverlayEntry *DropdownMenu::open(QWidget *anchor, DropdownSpec spec)
     if (!overlay || !navigator || !navigator->view())
         return nullptr;
     QWidget *area = navigator->view();
-    const QRect anchorRect(area->mapFromGlobal(anchor->mapToGlobal(QPoint(0, 0))), anchor->size());
+    const QRect anchorRect(pointIn(area, anchor, QPoint(0, 0)), anchor->size());
     const DropdownLayout layout = layoutFor(anchorRect, area->size(), spec);
 
     auto *menu = new DropdownMenu(std::move(spec), nullptr);
@@ -172,10 +190,35 @@ QWidget *DropdownMenu::build(const DropdownLayout &layout)
         // The range is known before the first layout pass, so the first frame already
         // shows the selected row.
         QScrollBar *bar = scroll->verticalScrollBar();
-        bar->setRange(0, std::max(0, list->height() - (layout.rect.height() - 2)));
+        bar->setRange(0, std::max(0, list->height() - (layout.menuSize.height() - 2)));
         bar->setValue(layout.initialScroll);
     }
-    return new DropdownKeyboardScope(card, [this] { close(); });
+    return new DropdownKeyboardScope(turned(card, layout), [this] { close(); });
+}
+
+QWidget *DropdownMenu::turned(QWidget *card, const DropdownLayout &layout) const
+{
+    const int turns = ((_spec.quarterTurns % 4) + 4) % 4;
+    if (turns == 0)
+        return card;
+    // Widgets do not turn: the card is shown turned by a graphics view, which still hands
+    // it the pointer.
+    auto *scene = new QGraphicsScene;
+    auto *view = new QGraphicsView(scene);
+    scene->setParent(view);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setStyleSheet(QStringLiteral("background: transparent"));
+    view->setAttribute(Qt::WA_TranslucentBackground);
+    card->setFixedSize(layout.menuSize);
+    // A proxied widget does not draw through a graphics effect of its own.
+    card->setGraphicsEffect(nullptr);
+    QGraphicsProxyWidget *proxy = scene->addWidget(card);
+    proxy->setRotation(90.0 * turns);
+    view->setSceneRect(proxy->sceneBoundingRect());
+    view->setFixedSize(layout.rect.size());
+    return view;
 }
 
 void DropdownMenu::close()

@@ -20,6 +20,9 @@ struct DropdownSpec {
     std::optional<qreal> maxHeight = std::nullopt;
     qreal offsetDx = 0;
     qreal offsetDy = 0;
+    // Clockwise quarter turns of the whole menu; the turned menu takes the place of the
+    // upright one's top-left corner.
+    int quarterTurns = 0;
     // Rows whose item is selected carry the selected mark; the first of them is scrolled
     // to the middle when the list scrolls. Absent: nothing is marked, the list starts at
     // the top.
@@ -35,7 +38,8 @@ struct DropdownSpec {
 
 // How a menu is laid out, computed once when it opens.
 struct DropdownLayout {
-    QRect rect;
+    QRect rect; // what the menu covers in the window, turned when it is turned
+    QSize menuSize; // the upright menu
     bool scrollable = false;
     int heightLimit = 0;
     int initialScroll = 0;
@@ -63,8 +67,13 @@ public:
     static OverlayLayer *_resolveOverlay(const QWidget *context);
     static OverlayLayer *_rootOverlayOf(const QWidget *context);
     // Under the anchor, right edges aligned, kept 8 px from the left, top and bottom window
-    // edges and 16 px from the right one; never flipped above the anchor.
+    // edges and 16 px from the right one; never flipped above the anchor. `anchor` is the
+    // anchor's own size at the window position of its top-left corner (inside a turned
+    // view, where that corner lands).
     static DropdownLayout layoutFor(const QRect &anchor, const QSize &window, const DropdownSpec &spec);
+    // Where a point of a widget lies in `area`, also for a widget shown turned or moved in
+    // a graphics view.
+    static QPoint pointIn(const QWidget *area, const QWidget *widget, QPoint local);
 
     // Removes the layer (harmless when already gone), then runs onDismissed.
     void close();
@@ -72,6 +81,8 @@ public:
 private:
     DropdownMenu(DropdownSpec spec, QObject *parent);
     QWidget *build(const DropdownLayout &layout);
+    // The card as it shows: turned by the spec's quarter turns.
+    QWidget *turned(QWidget *card, const DropdownLayout &layout) const;
 
     DropdownSpec _spec;
     QPointer<OverlayEntry> _entry;

@@ -58,7 +58,7 @@ void SensorIssueLabel::showTooltip()
 {
     if (!hasTooltip())
         return;
-    _tooltip.show(_issue.tooltip, tooltipStyle(), mapTo(window(), QPoint(0, height() + 4)));
+    _tooltip.showBeside(_issue.tooltip, tooltipStyle(), *this, 4);
 }
 
 void SensorIssueLabel::enterEvent(QEnterEvent *)

@@ -39,8 +39,7 @@ void OverflowTooltipText::showTooltip()
 {
     if (!hasTooltip())
         return;
-    const QPoint below = mapTo(window(), QPoint(0, height()));
-    _shown.show(_formatTooltipMessage(text()), lightBlack(12, 1.2), below);
+    _shown.showBeside(_formatTooltipMessage(text()), lightBlack(12, 1.2), *this);
 }
 
 void OverflowTooltipText::enterEvent(QEnterEvent *event)

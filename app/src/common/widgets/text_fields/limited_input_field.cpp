@@ -10,6 +10,21 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+namespace {
+
+LimitedInputField::LimitReport &limitReport()
+{
+    static LimitedInputField::LimitReport report;
+    return report;
+}
+
+} // namespace
+
+void LimitedInputField::installLimitReport(LimitReport report)
+{
+    limitReport() = std::move(report);
+}
+
 LimitedInputField::LimitedInputField(LimitedInputFieldOptions options, QWidget *parent)
     : QWidget(parent)
     , _options(std::move(options))
@@ -66,14 +81,12 @@ void LimitedInputField::_updateCounter()
     const int limit = *_options.maxLength;
     const bool focused = _editor->hasFocus();
     const auto length = _editor->text().size();
-    if (focused && length >= limit) {
-        if (!_isOverLimit.value()) {
-            _isOverLimit = true;
-            emit overLimitChanged(true);
-        }
-    } else if (_isOverLimit.value()) {
-        _isOverLimit = false;
-        emit overLimitChanged(false);
+    const bool over = focused && length >= limit;
+    if (over != _isOverLimit.value()) {
+        _isOverLimit = over;
+        if (const LimitReport &report = limitReport())
+            report(over);
+        emit overLimitChanged(over);
     }
     _counter->setText(focused ? QStringLiteral("%1/%2").arg(length).arg(limit) : QString());
     _counter->setVisible(focused);

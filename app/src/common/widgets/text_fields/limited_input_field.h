@@ -27,11 +27,17 @@ struct LimitedInputFieldOptions {
 // The name field of the creation wizards: a live counter of length against the limit
 // while focused. overLimitChanged(true) each time the focused field reaches the limit
 // after having been below it (or unfocused), overLimitChanged(false) when it leaves it;
-// the page that holds the field sends the analytics event.
+// every field reports both to the installed limit report (the analytics event), so no
+// page that holds one can forget it.
 class LimitedInputField : public QWidget {
     Q_OBJECT
 public:
+    using LimitReport = std::function<void(bool overLimit)>;
+
     explicit LimitedInputField(LimitedInputFieldOptions options, QWidget *parent = nullptr);
+
+    // Installed once at start; an empty function reports nothing.
+    static void installLimitReport(LimitReport report);
 
     QLineEdit *editor() const { return _editor; }
     FieldFrame *frame() const { return _frame; }

@@ -32,7 +32,7 @@ void PaintedHint::show(const QWidget &view, const QRect &anchor, const QString &
     _message = trimmed;
     _anchor = anchor;
     const QWidget *area = view.window();
-    _shown.show(trimmed, RegistryHintTooltip::textStyle(), view.mapTo(area, anchor.bottomLeft() + QPoint(0, 1)));
+    _shown.showBeside(trimmed, RegistryHintTooltip::textStyle(), QRect(view.mapTo(area, anchor.topLeft()), anchor.size()));
 }
 
 void PaintedHint::showAtPointer(const QWidget &view, QPoint pointer, const QString &message)

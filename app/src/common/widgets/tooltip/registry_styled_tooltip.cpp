@@ -74,13 +74,6 @@ QRect RegistryStyledTooltip::cursorTooltipRect(QPoint pointer, QSize window, QSi
     return QRectF(left, top, w, h).toRect();
 }
 
-QPoint RegistryStyledTooltip::belowChild() const
-{
-    const QWidget *area = window();
-    const QPoint bottomLeft = _child->mapTo(area, QPoint(0, _child->height()));
-    return bottomLeft + QPoint(0, qRound(_options.verticalOffset));
-}
-
 void RegistryStyledTooltip::showTooltipAt(QPoint windowPosition)
 {
     if (!hasTooltip())
@@ -93,7 +86,7 @@ void RegistryStyledTooltip::showTooltipAt(QPoint windowPosition)
         _shown.show(text, _options.textStyle, place.topLeft());
         return;
     }
-    _shown.show(text, _options.textStyle, belowChild());
+    _shown.showBeside(text, _options.textStyle, *_child, _options.verticalOffset, _options.preferBelow);
 }
 
 void RegistryStyledTooltip::hideTooltip()

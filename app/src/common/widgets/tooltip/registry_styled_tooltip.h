@@ -54,8 +54,6 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    QPoint belowChild() const;
-
     QWidget *_child;
     RegistryTooltipOptions _options;
     QString _message; // trimmed

@@ -10,11 +10,36 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qreal padding = 8;
+// The space a bubble keeps from the window's edges.
+constexpr int edgeMargin = 8;
+
+int clampedOrLow(int value, int low, int high)
+{
+    // An area too small for the bubble keeps it at the low edge.
+    return high < low ? low : std::clamp(value, low, high);
+}
 
 } // namespace
+
+QRect tooltipRectBeside(const QRect &child, QSize bubble, const QRect &area, qreal gap, bool preferBelow)
+{
+    const int offset = qRound(gap);
+    const int below = child.y() + child.height() + offset;
+    const int above = child.y() - offset - bubble.height();
+    const bool fitsBelow = below + bubble.height() <= area.y() + area.height() - edgeMargin;
+    const bool fitsAbove = above >= area.y() + edgeMargin;
+    const bool placeBelow = preferBelow ? fitsBelow || !fitsAbove : !fitsAbove && fitsBelow;
+    const int top = clampedOrLow(placeBelow ? below : above, area.y() + edgeMargin,
+                                 area.y() + area.height() - edgeMargin - bubble.height());
+    const int left = clampedOrLow(child.x() + (child.width() - bubble.width()) / 2, area.x() + edgeMargin,
+                                  area.x() + area.width() - edgeMargin - bubble.width());
+    return QRect(QPoint(left, top), bubble);
+}
 
 TooltipBubble::TooltipBubble(const QString &message, const TextStyle &style, QWidget *parent)
     : QWidget(parent)
@@ -61,10 +86,34 @@ ShownTooltip::~ShownTooltip()
 
 void ShownTooltip::show(const QString &message, const TextStyle &style, QPoint topLeft)
 {
-    _topLeft = topLeft;
+    showPlaced(message, style, [topLeft](const QRect &area, QSize bubble) {
+        return QRect(topLeft, bubble.boundedTo(area.size()));
+    });
+}
+
+void ShownTooltip::showBeside(const QString &message, const TextStyle &style, const QRect &child, qreal gap,
+                              bool preferBelow)
+{
+    showPlaced(message, style, [child, gap, preferBelow](const QRect &area, QSize bubble) {
+        return tooltipRectBeside(child, bubble.boundedTo(area.size()), area, gap, preferBelow);
+    });
+}
+
+void ShownTooltip::showBeside(const QString &message, const TextStyle &style, const QWidget &child, qreal gap,
+                              bool preferBelow)
+{
+    const QWidget *window = child.window();
+    showBeside(message, style, QRect(child.mapTo(window, QPoint(0, 0)), child.size()), gap, preferBelow);
+}
+
+void ShownTooltip::showPlaced(const QString &message, const TextStyle &style, Placement place)
+{
+    _place = std::move(place);
     if (_entry) {
         if (auto *bubble = this->bubble(); bubble && bubble->message() == message) {
-            _entry->content()->parentWidget()->move(topLeft);
+            QWidget *frame = bubble->parentWidget();
+            if (frame && frame->parentWidget())
+                frame->setGeometry(_place(frame->parentWidget()->rect(), bubble->sizeHint()));
             return;
         }
         hide();
@@ -73,9 +122,7 @@ void ShownTooltip::show(const QString &message, const TextStyle &style, QPoint t
     if (!navigator)
         return;
     OverlayOptions options{.kind = OverlayKind::Entry, .modal = false};
-    options.placement = [this](const QRect &area, const QWidget &content) {
-        return QRect(_topLeft, content.sizeHint().boundedTo(area.size()));
-    };
+    options.placement = [this](const QRect &area, const QWidget &content) { return _place(area, content.sizeHint()); };
     _entry = navigator->overlay().show([&] { return new TooltipBubble(message, style); }, std::move(options));
     if (_entry && _entry->content() && _entry->content()->parentWidget())
         _entry->content()->parentWidget()->setAttribute(Qt::WA_TransparentForMouseEvents);

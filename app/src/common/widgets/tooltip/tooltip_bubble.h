@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class OverlayEntry;
 
 // The kit's one tooltip look: a pale grey box with a thin border, corners of 6 and 8 px of
@@ -28,6 +30,12 @@ private:
     TextStyle _style;
 };
 
+// Where a tooltip's bubble goes beside its child (the child's box in the overlay's
+// coordinates, `area` the overlay's): centred on the child, `gap` below it when it fits
+// there, else above it (above first without preferBelow), and kept 8 px inside the area
+// either way, so no edge of the window cuts it.
+QRect tooltipRectBeside(const QRect &child, QSize bubble, const QRect &area, qreal gap, bool preferBelow = true);
+
 // A bubble shown in the application's overlay above everything, at a place the owner
 // decides; it goes away when the owner hides it or is destroyed.
 class ShownTooltip {
@@ -40,11 +48,21 @@ public:
     // Shows the bubble (or moves the one shown) with its top-left corner at `topLeft` in
     // the overlay's coordinates.
     void show(const QString &message, const TextStyle &style, QPoint topLeft);
+    // Shows the bubble (or moves the one shown) beside `child`, its box in the window's
+    // coordinates, by tooltipRectBeside.
+    void showBeside(const QString &message, const TextStyle &style, const QRect &child, qreal gap = 0,
+                    bool preferBelow = true);
+    // The same for a widget: its own box.
+    void showBeside(const QString &message, const TextStyle &style, const QWidget &child, qreal gap = 0,
+                    bool preferBelow = true);
     void hide();
     bool isShown() const;
     TooltipBubble *bubble() const;
 
 private:
+    using Placement = std::function<QRect(const QRect &area, QSize bubble)>;
+    void showPlaced(const QString &message, const TextStyle &style, Placement place);
+
     QPointer<OverlayEntry> _entry;
-    QPoint _topLeft;
+    Placement _place;
 };

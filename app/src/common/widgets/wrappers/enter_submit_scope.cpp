@@ -2,14 +2,13 @@
 
 #include "platform/navigation/navigator.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
 #include <vector>
 
 // Hears every key the navigator delivers to its topmost layer and hands an Enter press to
-// the one scope that should take it.
+// every scope inside that layer.
 class EnterSubmitDispatcher : public QObject {
 public:
     explicit EnterSubmitDispatcher(Navigator *navigator)
@@ -33,64 +32,40 @@ public:
     void remove(EnterSubmitScope *scope) { std::erase(_scopes, scope); }
 
 private:
-    static int depth(const QWidget *widget)
+    static bool liesIn(const EnterSubmitScope &scope, const QWidget *layer)
     {
-        int levels = 0;
-        for (; widget; widget = widget->parentWidget())
-            ++levels;
-        return levels;
+        const QWidget *widget = scope._scope;
+        return widget && scope._onSubmit && (widget == layer || (layer->isAncestorOf(widget) && widget->isVisibleTo(layer)));
     }
 
     void deliver(QWidget *layer, QKeyEvent *event)
     {
         if (!layer || !event || event->type() != QEvent::KeyPress || !EnterSubmitScope::isSubmitKey(*event))
             return;
-        const QWidget *focus = QApplication::focusWidget();
-        EnterSubmitScope *chosen = nullptr;
-        bool chosenHasFocus = false;
-        for (EnterSubmitScope *scope : _scopes) {
-            QWidget *widget = scope->_scope;
-            if (!widget || !scope->_onSubmit)
+        // Scopes do not stop one another: each enabled one of the layer submits, in the
+        // order they were made. Only the topmost layer hears the key, so a dialog's Enter
+        // never reaches the page below it.
+        std::vector<QPointer<EnterSubmitScope>> inLayer;
+        for (EnterSubmitScope *scope : _scopes)
+            if (liesIn(*scope, layer))
+                inLayer.emplace_back(scope);
+        const QPointer<QWidget> target(layer);
+        for (const QPointer<EnterSubmitScope> &scope : inLayer) {
+            // An earlier submit may have closed the layer or a later scope with it.
+            if (!target || !scope || !liesIn(*scope, target))
                 continue;
-            if (widget != layer && !(layer->isAncestorOf(widget) && widget->isVisibleTo(layer)))
-                continue;
-            const bool hasFocus = focus && (focus == widget || widget->isAncestorOf(focus));
-            if (chosen) {
-                if (chosenHasFocus && !hasFocus)
-                    continue;
-                const bool deeper = depth(widget) > depth(chosen->_scope) ||
-                                    (depth(widget) == depth(chosen->_scope) && scope->_order > chosen->_order);
-                if (chosenHasFocus == hasFocus && !deeper)
-                    continue;
-            }
-            chosen = scope;
-            chosenHasFocus = hasFocus;
+            scope->_handleGlobalKey(target, event);
         }
-        // A disabled choice (a form showing a running operation) takes the key and does
-        // nothing: Enter never jumps to another form.
-        if (chosen)
-            chosen->_handleGlobalKey(layer, event);
     }
 
     std::vector<EnterSubmitScope *> _scopes;
 };
-
-namespace {
-
-quint64 nextOrder()
-{
-    static quint64 order = 0;
-    return ++order;
-}
-
-} // namespace
 
 EnterSubmitScope::EnterSubmitScope(QWidget *scope, std::function<void()> onSubmit, bool enabled)
     : QObject(scope)
     , _scope(scope)
     , _onSubmit(std::move(onSubmit))
     , _enabled(enabled)
-    , _order(nextOrder())
 {
     if (auto *dispatcher = EnterSubmitDispatcher::of(Navigator::instance())) {
         dispatcher->add(this);

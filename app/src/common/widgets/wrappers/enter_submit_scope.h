@@ -10,10 +10,10 @@ class QWidget;
 
 // Runs a submit action when Enter or Numpad Enter is pressed without Alt, Control, Meta or
 // Shift while the scope is enabled. The key goes to the topmost layer only (a drop-down,
-// else an overlay dialog, else the current route), and inside that layer to one scope:
-// the innermost scope holding the focus, else the innermost scope of the layer (the newest
-// of equally deep ones); when that scope is disabled the press submits nothing. So one
-// press never submits two forms, and a dialog's Enter never reaches the page below it. Key repeats and releases are ignored.
+// else an overlay dialog, else the current route), and there to every scope of the layer:
+// scopes do not stop one another, so each enabled one submits on the same press and a
+// disabled one lets the others submit. A dialog's Enter never reaches the page below it.
+// Key repeats and releases are ignored.
 //
 // The scope covers `scope` and everything inside it and ends with it.
 class EnterSubmitScope : public QObject {
@@ -40,5 +40,4 @@ private:
     QPointer<QWidget> _scope;
     std::function<void()> _onSubmit;
     bool _enabled;
-    quint64 _order;
 };

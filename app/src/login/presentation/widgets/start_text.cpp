@@ -4,6 +4,7 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
+#include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 
 #include <QFrame>
@@ -31,10 +32,14 @@ QString HighlightedText::html(const QList<Span> &spans)
 }
 
 StartText::StartText(QWidget *parent)
-    : HighlightedText(spans(), 22, parent)
+    : HighlightedText({}, 22, parent)
 {
     setObjectName(QStringLiteral("startPageText"));
+    // A language chosen while the page shows (the first start's choice) reaches it here.
+    _effect = std::make_unique<Effect>(this, [this] { setText(html(spans())); });
 }
+
+StartText::~StartText() = default;
 
 QList<HighlightedText::Span> StartText::spans()
 {
@@ -55,6 +60,10 @@ OrPanel::OrPanel(QWidget *parent)
     row->setContentsMargins(0, 12, 0, 0);
     row->setSpacing(12);
     row->addWidget(new CustomDivider(0, 1, KitColors::border), 1, Qt::AlignVCenter);
-    row->addWidget(new StyledLabel(translate(QStringLiteral("just_or")), KitText::style(KitColors::secondaryText, 14, 300)));
+    auto *word = new StyledLabel(QString(), KitText::style(KitColors::secondaryText, 14, 300));
+    row->addWidget(word);
     row->addWidget(new CustomDivider(0, 1, KitColors::border), 1, Qt::AlignVCenter);
+    _effect = std::make_unique<Effect>(this, [word] { word->setText(translate(QStringLiteral("just_or"))); });
 }
+
+OrPanel::~OrPanel() = default;

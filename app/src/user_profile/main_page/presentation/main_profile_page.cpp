@@ -9,6 +9,7 @@
 #include "common/widgets/page_frames/inner_app_bar_wrapper.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/styled_label.h"
+#include "language_and_region/widgets/flag_picture.h"
 #include "platform/translations/translations.h"
 #include "user_profile/main_page/application/main_profile_page_controller.h"
 #include "user_profile/main_page/presentation/profile_buttons.h"
@@ -16,7 +17,6 @@
 #include "user_profile/presentation/vertical_scroll_area.h"
 
 #include <QApplication>
-#include <QPixmap>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -41,11 +41,9 @@ MainProfileLayout::MainProfileLayout(MainProfilePageController &controller, QWid
     : QWidget(parent)
     , _controller(&controller)
     , _shortCode(new StyledLabel(QString(), KitText::style(KitColors::secondaryText, 14, 300)))
-    , _flag(new QLabel)
+    , _flag(new FlagPicture(QString()))
     , _effect(this, [this] { _render(); })
 {
-    _flag->setFixedSize(20, 20);
-    _flag->setScaledContents(true);
     QPointer<MainProfilePageController> target(&controller);
     auto call = [target](void (MainProfilePageController::*operation)()) {
         return [target, operation] {
@@ -82,7 +80,7 @@ void MainProfileLayout::_render()
         return;
     _shortCode->setText(_controller->shortCode());
     const auto flag = _controller->flagAsset();
-    _flag->setPixmap(flag ? QPixmap(QStringLiteral(":/") + *flag) : QPixmap());
+    _flag->setPath(flag.value_or(QString()));
     _flag->setVisible(flag.has_value());
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class FlagPicture;
 class MainProfilePageController;
 class PageWrapper;
 class QLabel;
@@ -18,14 +19,14 @@ public:
     explicit MainProfileLayout(MainProfilePageController &controller, QWidget *parent = nullptr);
 
     QLabel *shortCode() const { return _shortCode; }
-    QLabel *flag() const { return _flag; }
+    FlagPicture *flag() const { return _flag; }
 
 private:
     void _render();
 
     QPointer<MainProfilePageController> _controller;
     QLabel *_shortCode;
-    QLabel *_flag;
+    FlagPicture *_flag;
     Effect _effect;
 };
 

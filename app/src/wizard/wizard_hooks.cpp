@@ -1,0 +1,7 @@
+#include "wizard/wizard_hooks.h"
+
+WizardHooks &WizardHooks::installed()
+{
+    static WizardHooks hooks;
+    return hooks;
+}
