@@ -102,7 +102,8 @@ void SensorSettingsPageController::afterReconnectDialogClosed()
 {
     if (isReconnectRequested.value()) {
         _waitingShown = true;
-        showLoadingContainer();
+        // A tap outside takes it away: nothing ends the wait but the grower.
+        showDismissibleLoadingContainer();
     }
 }
 
