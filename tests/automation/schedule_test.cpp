@@ -16,12 +16,14 @@
 #include "common/connectivity/my_connectivity.h"
 #include "common/utils/routes/control_device_arguments.h"
 #include "common/utils/routes/route_names.h"
+#include "common/pop_ups/two_button_dialog.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "platform/async/launch.h"
 #include "platform/async/manual_clock.h"
 #include "platform/translations/translations.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -381,6 +383,70 @@ private slots:
         done = sheet->findChild<BlackButton *>("sheetDone");
         QVERIFY(done && done->takesTaps());
         QCOMPARE(sheet->fieldTexts().last(), TimeSelectionBottomSheet::durationFieldText(5, "watering"));
+    }
+
+    // With a device named by the schedule, the sheet offers the slot's deletion: "Delete time
+    // 2 watering?" keeps it or deletes it.
+    void theSheetDeletesASlotAfterAsking()
+    {
+        ManualClock clock(QDateTime(QDate(2026, 5, 4), QTime(7, 3), QTimeZone::systemTimeZone()).toUTC());
+        Clock::setInstance(&clock);
+        AutomationWindow window;
+        window.open(RouteName::scheduledBasedSettingsPage, ControlDeviceArguments::device(valve));
+        auto *schedule = ControllerRegistry::instance().find<Schedule>();
+        schedule->scheduleItems = QList<Slot>{at("06:00"), std::nullopt, std::nullopt};
+        schedule->entryCount = 3;
+        schedule->editSlot(1);
+        widget_helpers::settle();
+        auto *time = ControllerRegistry::instance().find<TimePage>();
+        QVERIFY(time->canDelete());
+        launch(time->openBottomSheet(WateringAutomatizationType::schedule), "open");
+        widget_helpers::settle();
+        auto *sheet = window.host.findChild<TimeSelectionBottomSheet *>();
+        QVERIFY(sheet);
+        for (const bool confirm : {false, true}) {
+            auto *remove = sheet->findChild<RedButton *>("sheetDelete");
+            QVERIFY(remove);
+            AutomationWindow::tap(remove);
+            auto *dialog = window.host.findChild<TwoButtonDialog *>("deleteScheduleDialog");
+            QVERIFY(dialog);
+            const auto labels = dialog->findChildren<QLabel *>();
+            QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
+                                [](const QLabel *label) { return label->text() == QStringLiteral("Delete time 2 watering?"); }));
+            AutomationWindow::tap(confirm ? dialog->confirmButton() : dialog->cancelButton());
+            widget_helpers::settle();
+            QTRY_VERIFY(!window.host.findChild<TwoButtonDialog *>("deleteScheduleDialog"));
+            QCOMPARE(schedule->scheduleItems.value().size(), confirm ? 2 : 3);
+        }
+        QCOMPARE(times(schedule->scheduleItems.value()), QStringList({"06:00", "-"}));
+        QCOMPARE(schedule->entryCount.value(), 2);
+    }
+
+    // The hours of a row carry an info icon whose tap shows where the norm comes from; a tap
+    // beside the note closes it.
+    void theLightingNormNoteOpensAndCloses()
+    {
+        SectionModel tomatoes;
+        tomatoes.id = "s1";
+        tomatoes.name = "Tomatoes";
+        DeviceAutomatizationHooks::installed().sections = [tomatoes] { return QList{tomatoes}; };
+        DeviceAutomatizationHooks::installed().hourWord = [](int) { return QStringLiteral("hours"); };
+        AutomationWindow window;
+        window.open(RouteName::lightingPage, ControlDeviceArguments::device({.id = "l1", .name = "Grow lights", .kind = "lighting"}));
+        auto *icon = window.host.findChild<QWidget *>("hoursInfoIcon");
+        QVERIFY(icon);
+        QCOMPARE(icon->size(), QSize(14, 14));
+        AutomationWindow::tap(icon);
+        auto *note = window.host.findChild<NormPopover *>();
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), translate("settings_lighting_mode_norm_description"));
+        QCOMPARE(note->width(), 220);
+        QVERIFY(note->mapTo(&window.host, QPoint()).y() >= icon->mapTo(&window.host, QPoint()).y() + icon->height());
+        QWidget *barrier = window.host.childAt(QPoint(2, 2));
+        QVERIFY(barrier && barrier != note);
+        QTest::mouseClick(barrier, Qt::LeftButton, {}, barrier->mapFrom(&window.host, QPoint(2, 2)));
+        widget_helpers::settle();
+        QTRY_VERIFY(!window.host.findChild<NormPopover *>());
     }
 
     void theLightingPagePicture_data()

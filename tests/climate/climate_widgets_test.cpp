@@ -618,6 +618,62 @@ private slots:
         QCOMPARE(editor->text(), QStringLiteral("7"));
     }
 
+    void aRefusedValueGoesBackAsTheFocusLeaves_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("day target") << "day" << indicatorPath("z1") << "24";
+        QTest::newRow("night target") << "night" << indicatorPath("z1") << "18";
+        QTest::newRow("increase rate") << "increase" << indicatorPath("z1") << "1.5";
+        QTest::newRow("pulse duration") << "pulse" << airPath << "10";
+    }
+
+    // As a new grower would: the stored value typed over, the save refused, then a click on
+    // empty space. While the field has the focus it keeps the typing; once the focus left,
+    // it shows what the zone holds, and nothing more is sent.
+    void aRefusedValueGoesBackAsTheFocusLeaves()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, path);
+        QFETCH(QString, stored);
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+        _kit = std::make_unique<KitFixture>(QSize(1280, 800));
+        _fixture->backend.on("PUT", path, FakeReply::json(500, QJsonObject{}));
+        start(typingZones());
+        ClimatePage *page = pageInKit();
+        const auto editorOf = [&]() -> QLineEdit * {
+            if (field == u"night")
+                return page->indicatorCards().at(0)->nightField()->editor();
+            if (field == u"increase")
+                return _kit->find<ClimateTargetsContent>()->increaseField()->editor();
+            return fieldToType(page, field);
+        };
+        QLineEdit *editor = field == u"increase" ? fieldToType(page, field) : editorOf();
+        QVERIFY(editor);
+        _kit->tap(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, "26");
+        _kit->advance(std::chrono::milliseconds(750));
+        QVERIFY(QTest::qWaitFor([&] { return _fixture->backend.requestsTo("PUT", path).size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return _climate->savingTargetKeys.value().isEmpty() && _climate->savingRateKeys.value().isEmpty()
+                                             && _climate->savingAirCirculationKeys.value().isEmpty(); },
+                                5000));
+        QTest::qWait(50); // the failure is applied
+        widget_helpers::settle();
+        QCOMPARE(editorOf()->text(), QStringLiteral("26"));
+
+        QWidget *empty = field == u"increase" ? static_cast<QWidget *>(_kit->find<ClimateTargetsContent>()) : page;
+        QTest::mouseClick(empty, Qt::LeftButton, {}, QPoint(2, 2));
+        widget_helpers::settle();
+        QVERIFY(!editorOf()->hasFocus());
+        QCOMPARE(editorOf()->text(), stored);
+        _kit->advance(std::chrono::milliseconds(750));
+        widget_helpers::settle();
+        QCOMPARE(_fixture->backend.requestsTo("PUT", path).size(), 1);
+    }
+
     // Pictures of the tab for looking at (written only with ZELVANE_SCREENSHOT_DIR set): two
     // zones at three widths, the change-plan dialog and page, and the load failure.
     void pictures()

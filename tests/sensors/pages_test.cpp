@@ -12,12 +12,22 @@
 #include "common/pop_ups/dialog_frame.h"
 #include "common/pop_ups/support/messenger_show_dialog.h"
 #include "common/pop_ups/two_button_dialog.h"
+#include "log_capture.h"
+#include "common/widgets/kit_text.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/app_bars/custom_app_bar.h"
+#include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/pop_ups/support/support_titles.h"
 #include "common/session/preferences.h"
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "common/widgets/text/span_paragraph.h"
+#include "inner_page/page/warmhouse/indicators/indicator_rows.h"
+#include "common/widgets/text/text_editing_controller.h"
+#include "common/widgets/text_fields/input_field.h"
+#include "inner_page/inner_page_controller.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/sensors_in_warmhouse/add_sensor_page_controller.h"
 #include "inner_page/page/sensors_in_warmhouse/connection_with_data_page_controller.h"
@@ -30,10 +40,15 @@
 #include "platform/translations/translations.h"
 
 #include <QLabel>
+#include <QScrollBar>
+#include <QScrollArea>
+#include <QLineEdit>
+#include <QApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
+#include <functional>
 #include <stdexcept>
 
 namespace pages_test {
@@ -105,6 +120,16 @@ private:
         return *registry().find<SensorPageController>();
     }
 
+    // A press and release at a point of the window, on whatever is on top there.
+    void tapWindowAt(QPoint point)
+    {
+        QWidget *target = window().childAt(point);
+        if (!target)
+            target = &window();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window(), point));
+        widget_helpers::settle();
+    }
+
     SensorSettingsPageController &openSettingsFromSensorsPage()
     {
         openSensorsPage().toSettingsPage();
@@ -168,7 +193,7 @@ private slots:
         QFETCH(bool, red);
         Sensors row = sensor("x1", "Sensor", value, status, indicator);
         row.measurementStatus = measurementStatus;
-        SensorContainer container(row, true, [] {});
+        SensorContainer container(row, {}, [] {});
         QCOMPARE(container.showsNoDataBox(), text.isEmpty());
         QCOMPARE(container.valueText(), text);
         if (!text.isEmpty())
@@ -253,9 +278,75 @@ private slots:
         widget_helpers::settle();
         QTRY_VERIFY(!shown<TwoButtonDialog>(window(), QStringLiteral("reconnectSensorDialog")));
         QCOMPARE(visibleResultOverlays(window()), before + (confirm ? 1 : 0));
-        _window->navigator.back();
+        // The grower taps the back arrow: a waiting box takes the first tap and goes, the
+        // next one leaves the page.
+        auto *bar = shown<AppBarFrame>(window());
+        QVERIFY(bar);
+        const QPoint back = bar->backButton()->mapTo(&window(), bar->backButton()->rect().center());
+        if (confirm) {
+            tapWindowAt(back);
+            QCOMPARE(_window->navigator.currentRoute(), RouteName::sensorSettingsPage);
+            QTRY_COMPARE(visibleResultOverlays(window()), before);
+            QTRY_VERIFY(bar->backButton()->isAncestorOf(window().childAt(back))
+                        || window().childAt(back) == bar->backButton());
+        }
+        tapWindowAt(back);
+        QTRY_COMPARE(_window->navigator.currentRoute(), RouteName::sensorsPage);
+    }
+
+    // Once asked for, the reconnection stays awaited: a second dialog on the page opens in
+    // its loading state, its Cancel refused and its Reconnect sending no second event.
+    void aSecondReconnectDialogStartsLoading()
+    {
+        SensorSettingsPageController &settings = openSettingsFromSensorsPage();
+        LogCapture log({.allZelvaneLines = true});
+        const QString submitted = QStringLiteral("Нажатие на кнопку Связать заново");
+        const auto submits = [&] {
+            const QStringList lines = log.lines();
+            return std::count_if(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.contains(submitted); });
+        };
+        settings.reconnectControlDialog(twoSensors().first());
         widget_helpers::settle();
-        QCOMPARE(visibleResultOverlays(window()), before); // the page's close takes it away
+        auto *first = shown<TwoButtonDialog>(window(), QStringLiteral("reconnectSensorDialog"));
+        QVERIFY(first && first->cancelButton()->takesTaps());
+        _window->tap(first->confirmButton());
+        const auto once = submits(); // the lines one event writes
+        QVERIFY(once > 0);
+        _window->tap(first->closeButton());
+        QTRY_VERIFY(!shown<TwoButtonDialog>(window(), QStringLiteral("reconnectSensorDialog")));
+        tapWindowAt(QPoint(5, window().height() - 5)); // the waiting box goes
+
+        settings.reconnectControlDialog(twoSensors().first());
+        widget_helpers::settle();
+        auto *second = shown<TwoButtonDialog>(window(), QStringLiteral("reconnectSensorDialog"));
+        QVERIFY(second);
+        QVERIFY(!second->cancelButton()->takesTaps());
+        _window->tap(second->confirmButton());
+        QTest::keyClick(second, Qt::Key_Return);
+        widget_helpers::settle();
+        QCOMPARE(submits(), once);
+    }
+
+    // The settings page as drawn: the support pill in the bar, round buttons per row and the
+    // reconnect steps as "●" bullets.
+    void settingsPageShowsThePillTheRoundButtonsAndTheBullets()
+    {
+        SensorSettingsPageController &settings = openSettingsFromSensorsPage();
+        QVERIFY(shown<ReconnectionAppBarTitle>(window()));
+        auto *reconnect = shown<UpdateSmallButton>(window(), QStringLiteral("reconnectSensor"));
+        auto *remove = shown<DeleteSmallButton>(window(), QStringLiteral("deleteSensor"));
+        QVERIFY(reconnect && remove);
+        QCOMPARE(reconnect->size(), QSize(34, 34));
+        QCOMPARE(reconnect->look().fill, QColor(0xFFF4F4FDu));
+        QCOMPARE(remove->look().fill, QColor(0xFFFAE9E9u));
+        _window->tap(reconnect);
+        auto *dialog = shown<TwoButtonDialog>(window(), QStringLiteral("reconnectSensorDialog"));
+        QVERIFY(dialog);
+        const auto bullets = dialog->findChildren<QLabel *>(QStringLiteral("bullet"));
+        QCOMPARE(bullets.size(), 3);
+        QCOMPARE(bullets.first()->text(), QStringLiteral("●"));
+        QCOMPARE(bullets.first()->font().pointSizeF(), KitText::style(KitColors::black, 16, 300).font().pointSizeF());
+        Q_UNUSED(settings);
     }
 
     void roleChecksRefuseTheDialogs_data()
@@ -368,6 +459,198 @@ private slots:
         _fixture->backend.on("GET", QStringLiteral("/missing.gif"), FakeReply::empty(404));
         GifImageWithCustomLoader gif(QUrl(_fixture->backend.baseUrl() + QStringLiteral("/missing.gif")), QSize(237, 492));
         QTRY_COMPARE(gif.state(), GifImageWithCustomLoader::State::failed);
+    }
+
+    // The answer about moving a sensor warns that its data go before it lists the steps.
+    void moveAnswerWarnsBeforeTheSteps()
+    {
+        const QString base = _fixture->backend.baseUrl();
+        registry().put(std::make_unique<SensorProblemsGuidePageController>(
+            QStringList{base + QStringLiteral("/reconnect.gif"), base + QStringLiteral("/delete.gif")}));
+        _window->open(RouteName::sensorProblemsGuidePage);
+        registry().find<SensorProblemsGuidePageController>()->toggleExpanded(5);
+        QTest::qWait(250); // the answer unfolds
+        widget_helpers::settle();
+        auto *answer = shown<QWidget>(window(), QStringLiteral("guideItem_5"));
+        QVERIFY(answer);
+        auto *note = shown<QLabel>(*answer, QStringLiteral("moveSensorNote"));
+        QVERIFY(note);
+        QLabel *first = nullptr;
+        for (QLabel *label : answer->findChildren<QLabel *>())
+            if (label->text() == QStringLiteral("1."))
+                first = label;
+        QVERIFY(first);
+        QVERIFY(note->mapTo(answer, QPoint()).y() + note->height() <= first->mapTo(answer, QPoint()).y());
+    }
+
+    // The sensors page while things load, empty, and with sensors that sent nothing.
+    void sensorsPageStates_data()
+    {
+        QTest::addColumn<bool>("indicatorsLoading");
+        QTest::addColumn<bool>("pageLoading");
+        QTest::addColumn<QList<Sensors>>("shownSensors");
+        QTest::addColumn<QList<Sensors>>("innerSensors");
+        QTest::addColumn<QString>("expect");
+        const QList<Sensors> silent{sensor("x2", "Air temperature 2", std::nullopt)};
+        QTest::newRow("indicators loading: skeletons") << true << false << twoSensors() << QList<Sensors>() << "skeletons";
+        QTest::newRow("no sensors: the add button only") << false << false << QList<Sensors>() << QList<Sensors>() << "empty";
+        QTest::newRow("no value while the area loads: a blank") << false << true << silent << QList<Sensors>() << "blank";
+        QTest::newRow("no value, device offline: no data") << false << false << silent << QList<Sensors>() << "noData";
+        QTest::newRow("no value, device sends: no network")
+            << false << false << silent << QList<Sensors>{sensor("x2", "Air temperature 2", 20.5)} << "noNetwork";
+    }
+
+    void sensorsPageStates()
+    {
+        QFETCH(bool, indicatorsLoading);
+        QFETCH(bool, pageLoading);
+        QFETCH(QList<Sensors>, shownSensors);
+        QFETCH(QList<Sensors>, innerSensors);
+        QFETCH(QString, expect);
+        auto *inner = registry().put(std::make_unique<InnerGrowingAreaPageController>());
+        inner->currentGrowingAreaNullable = area();
+        inner->isIndicatorsLoading = indicatorsLoading;
+        inner->isPageLoading = pageLoading;
+        inner->indicators().sensors = innerSensors;
+        _window->open(RouteName::sensorsPage, {{SensorPageController::markDisplayKey, QStringLiteral("air_temperature")},
+                                               {SensorPageController::sensorsKey, QVariant::fromValue(shownSensors)}});
+        widget_helpers::settle();
+        const bool skeletons = expect == u"skeletons";
+        QCOMPARE(bool(shown<SkeletonSensorsBody>(window())), skeletons);
+        QCOMPARE(bool(shown<SkeletonChartButtonElementElement>(window())), skeletons);
+        QCOMPARE(bool(shown<QWidget>(window(), QStringLiteral("sensorsChartsCard"))), !skeletons);
+        QCOMPARE(bool(shown<QWidget>(window(), QStringLiteral("addSensorSkeleton"))), skeletons);
+        QVERIFY(!shown<QWidget>(window(), QStringLiteral("noSensors")));
+        if (!skeletons) {
+            auto *add = shown<SensorsAddElementButton>(window());
+            QVERIFY(add);
+            QVERIFY(add->width() <= 181);
+        }
+        if (expect == u"empty")
+            QVERIFY(!shown<SensorContainer>(window()));
+        if (expect == u"blank" || expect == u"noData") {
+            auto *box = shown<NoDataErrorBox>(window());
+            QVERIFY(box);
+            QCOMPARE(box->showsPill(), expect == u"noData");
+            if (expect == u"blank")
+                QCOMPARE(box->width(), 4);
+            QVERIFY(!shown<NoNetworkErrorBox>(window()));
+        }
+        if (expect == u"noNetwork") {
+            QVERIFY(shown<NoNetworkErrorBox>(window()));
+            QVERIFY(!shown<NoDataErrorBox>(window()));
+        }
+    }
+
+    // The highlighted sensor's row is grey and has no divider; the others are plain.
+    void highlightedSensorRow()
+    {
+        SensorPageController &page = openSensorsPage();
+        page.highlightedSensorId = Sensors::idOf("x1");
+        page.isSensorHighlighted = true;
+        widget_helpers::settle();
+        QVERIFY(shown<SensorContainer>(window(), QStringLiteral("sensorContainer_") + QString::number(Sensors::idOf("x1")))
+                    ->isHighlighted());
+        QVERIFY(!shown<SensorContainer>(window(), QStringLiteral("sensorContainer_") + QString::number(Sensors::idOf("x2")))
+                     ->isHighlighted());
+    }
+
+    // The data-check form for illuminance: five found sensors, in a short window so the page
+    // scrolls; the open growing area has a short and a 21-character section.
+    ConnectionWithDataPageController &openIlluminanceForm(InnerGrowingAreaPageController *&inner)
+    {
+        _window.reset();
+        _window = std::make_unique<AutomationWindow>(QSize(500, 420));
+        inner = registry().put(std::make_unique<InnerGrowingAreaPageController>());
+        inner->currentGrowingAreaNullable = area();
+        inner->isIndicatorsLoading = false;
+        SectionModel longName = section();
+        longName.name = QStringLiteral("Cherry tomatoes, east");
+        SectionModel shortName = section();
+        shortName.id = QStringLiteral("s2");
+        shortName.name = QStringLiteral("Basil");
+        inner->sections = QList<SectionModel>{longName, shortName};
+        registry().put(std::make_unique<AddSensorPageController>())->displayName = QStringLiteral("illuminance");
+        auto *form = registry().put(std::make_unique<ConnectionWithDataPageController>());
+        form->setFoundSensors(QList<QStringList>(5, QStringList{QStringLiteral("illuminance")}),
+                              {"Light 1", "Light 2", "Light 3", "Light 4", "Light 5"});
+        form->generateSensorName(QStringLiteral("illuminance"));
+        _window->open(RouteName::connectionPage);
+        return *form;
+    }
+
+    void dataCheckNameSurvivesTheLightAndLampChoices()
+    {
+        InnerGrowingAreaPageController *inner = nullptr;
+        ConnectionWithDataPageController &form = openIlluminanceForm(inner);
+        auto *name = shown<InputField>(window(), QStringLiteral("sensorName_0"));
+        QVERIFY(name);
+        QPointer<QLineEdit> editor = name->editor();
+        QCOMPARE(editor->text(), QStringLiteral("Light 1"));
+        editor->activateWindow();
+        _window->tap(editor);
+        editor->setCursorPosition(5);
+        QTest::keyClicks(editor, "ing");
+        QVERIFY(!shown<QWidget>(window(), QStringLiteral("lampTypeField")));
+        for (const auto &choose : std::initializer_list<std::function<void()>>{
+                 [&] { form.pendingLightType = 1; form.applyLightType(); },
+                 [&] { form.pendingLampType = 2; form.applyLampType(); }}) {
+            choose();
+            widget_helpers::settle();
+            QVERIFY(editor);
+            QCOMPARE(editor->text(), QStringLiteral("Lighting 1"));
+            QCOMPARE(editor->cursorPosition(), 8);
+            QCOMPARE(QApplication::focusWidget(), editor.data());
+        }
+        QVERIFY(shown<QWidget>(window(), QStringLiteral("lampTypeField")));
+        QCOMPARE(form.sensorNameControllers.first()->text(), QStringLiteral("Lighting 1"));
+    }
+
+    void dataCheckPickersMoveThePageDown()
+    {
+        InnerGrowingAreaPageController *inner = nullptr;
+        ConnectionWithDataPageController &form = openIlluminanceForm(inner);
+        form.lightType = 1;
+        widget_helpers::settle();
+        auto *scroll = shown<QScrollArea>(window());
+        QVERIFY(scroll);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QVERIFY(bar->maximum() >= 110);
+        bar->setValue(0);
+        _window->tap(shown<QWidget>(window(), QStringLiteral("lightTypeField")));
+        QTRY_COMPARE(bar->value(), 30);
+        QVERIFY(shown<WheelPicker>(window()));
+        DialogFrame::closeTopmostRoute();
+        widget_helpers::settle();
+        _window->tap(shown<QWidget>(window(), QStringLiteral("lampTypeField")));
+        QTRY_COMPARE(bar->value(), 110);
+        DialogFrame::closeTopmostRoute();
+        widget_helpers::settle();
+        // At the end of the page it stays put.
+        bar->setValue(bar->maximum());
+        _window->tap(shown<QWidget>(window(), QStringLiteral("lampTypeField")));
+        QTest::qWait(200);
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    void dataCheckSectionFieldLoadsAndShrinksLongNames()
+    {
+        InnerGrowingAreaPageController *inner = nullptr;
+        openIlluminanceForm(inner);
+        auto *field = shown<SensorSelectionField>(window(), QStringLiteral("sectionField"));
+        QVERIFY(field);
+        QCOMPARE(field->value(), QStringLiteral("Cherry tomatoes, east"));
+        QVERIFY(!field->isLoading());
+        inner->isIndicatorsLoading = true;
+        widget_helpers::settle();
+        QVERIFY(field->isLoading());
+        inner->isIndicatorsLoading = false;
+        widget_helpers::settle();
+        _window->tap(field);
+        auto *wheel = shown<WheelPicker>(window());
+        QVERIFY(wheel);
+        QCOMPARE(wheel->rowScale(0), 0.7); // 21 characters
+        QCOMPARE(wheel->rowScale(1), 1.0);
     }
 
     void insertLineBreaks_data()
@@ -602,6 +885,12 @@ private slots:
             _window.reset();
             _window = std::make_unique<AutomationWindow>(size);
             const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+            registry().put(std::make_unique<InnerPageController>());
+            auto *inner = registry().put(std::make_unique<InnerGrowingAreaPageController>());
+            inner->currentGrowingAreaNullable = area();
+            inner->currentGrowingAreaModel = area();
+            inner->sections = QList<SectionModel>{section()};
+            inner->isIndicatorsLoading = false;
             openSensorsPage();
             QTest::qWait(400);
             widget_helpers::grabPng(window(), QStringLiteral("sensors-page") + suffix);
@@ -610,20 +899,36 @@ private slots:
             widget_helpers::settle();
             QTest::qWait(600);
             widget_helpers::grabPng(window(), QStringLiteral("sensor-settings-guide") + suffix);
+            _window->tap(shown<KitButton>(window(), QStringLiteral("guideOk")));
+            QTest::qWait(400);
+            auto &settings = *registry().find<SensorSettingsPageController>();
+            settings.reconnectControlDialog(twoSensors().first());
+            widget_helpers::settle();
+            QTest::qWait(300);
+            widget_helpers::grabPng(window(), QStringLiteral("sensor-reconnect-dialog") + suffix);
+            auto *dialog = shown<TwoButtonDialog>(window(), QStringLiteral("reconnectSensorDialog"));
+            _window->tap(dialog->confirmButton());
+            _window->tap(dialog->closeButton());
+            QTest::qWait(400);
+            widget_helpers::grabPng(window(), QStringLiteral("sensor-settings-waiting") + suffix);
             _window.reset();
             _window = std::make_unique<AutomationWindow>(size);
             registry().put(std::make_unique<SensorProblemsGuidePageController>(
                 QStringList{base + QStringLiteral("/reconnect.gif"), base + QStringLiteral("/delete.gif")}));
             _window->open(RouteName::sensorProblemsGuidePage);
-            registry().find<SensorProblemsGuidePageController>()->toggleExpanded(1);
-            registry().find<SensorProblemsGuidePageController>()->toggleExpanded(4);
+            registry().find<SensorProblemsGuidePageController>()->toggleExpanded(5);
             QTest::qWait(600);
             widget_helpers::grabPng(window(), QStringLiteral("sensor-problems-guide") + suffix);
             auto *form = registry().put(std::make_unique<ConnectionWithDataPageController>());
-            form->sensorTypeOptions = {{QStringLiteral("illuminance")}};
-            form->sensorNames = {QStringLiteral("Light sensor 1")};
+            auto *formArea = registry().put(std::make_unique<InnerGrowingAreaPageController>());
+            formArea->currentGrowingAreaNullable = area();
+            formArea->sections = QList<SectionModel>{section()};
+            formArea->isIndicatorsLoading = false;
+            registry().put(std::make_unique<AddSensorPageController>())->displayName = QStringLiteral("illuminance");
+            form->setFoundSensors({{QStringLiteral("illuminance")}}, {QStringLiteral("Light sensor 1")});
             form->generateSensorName(QStringLiteral("illuminance"));
             form->lightType = 1;
+            form->lampType = 2;
             _window->open(RouteName::connectionPage);
             QTest::qWait(400);
             widget_helpers::grabPng(window(), QStringLiteral("sensor-data-check") + suffix);

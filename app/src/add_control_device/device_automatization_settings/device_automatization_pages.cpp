@@ -12,25 +12,35 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/containers/header_with_description_text.h"
+#include "common/widgets/containers/tap_area.h"
 #include "common/widgets/containers/tinted_container.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/bottom_container.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
+#include "platform/overlay/overlay_entry.h"
+#include "platform/overlay/overlay_layer.h"
 #include "platform/translations/translations.h"
-#include "common/widgets/layout_clear.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayoutItem>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -290,9 +300,8 @@ void LightingPage::render()
         right->setSpacing(2);
         auto *hours = new StyledLabel(LightingPageController::hoursText(section), KitText::style(KitColors::black, 18, QFont::Light),
                                       content);
-        hours->setToolTip(translate(QStringLiteral("settings_lighting_mode_norm_description")));
         hours->setAlignment(Qt::AlignRight);
-        right->addWidget(hours);
+        right->addWidget(new HoursInformationOverlay(hours, content), 0, Qt::AlignRight);
         auto *norm = new StyledLabel(LightingPageController::normText(), KitText::style(KitColors::black, 10, QFont::Light), content);
         norm->setAlignment(Qt::AlignRight);
         right->addWidget(norm);
@@ -301,6 +310,12 @@ void LightingPage::render()
         tappable->setObjectName(isSelected ? QStringLiteral("lightingRowSelected") : QStringLiteral("lightingRow"));
         _list->addWidget(tappable);
         if (isSelected) {
+            // BottomElementWidget: an empty grey line, then the link, both indented.
+            auto *blank = new StyledLabel(QString(), KitText::style(KitColors::secondaryText, 14, QFont::Light), holder);
+            blank->setObjectName(QStringLiteral("lightingEditBlankLine"));
+            blank->setContentsMargins(50, 0, 20, 0);
+            blank->setMinimumHeight(blank->fontMetrics().height());
+            _list->addWidget(blank);
             auto *edit = new StyledLabel(QStringLiteral("<u>") + translate(QStringLiteral("edit_step")).toHtmlEscaped()
                                              + QStringLiteral("</u>"),
                                          KitText::style(KitColors::purple, 14, QFont::Light));
@@ -315,6 +330,131 @@ void LightingPage::render()
         if (i + 1 < sections.size())
             _list->addWidget(new CustomDivider(20, 1, QColor(0xFFF1F1F1u), holder));
     }
+}
+
+// --- the norm note of the lighting rows ---
+
+namespace {
+
+constexpr int noteSideMargin = 20;
+constexpr int noteTopMargin = 10;
+constexpr int notePadding = 11;
+constexpr int noteShadowBlur = 32;
+
+TextStyle noteStyle()
+{
+    return KitText::style(KitColors::black, 12, 300);
+}
+
+// The note laid out in lines of `lineWidth`; its height when `painter` is null.
+qreal layoutNote(const QString &text, qreal lineWidth, QPainter *painter = nullptr, QPointF origin = {})
+{
+    QTextLayout layout(text, noteStyle().font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    if (painter)
+        layout.draw(painter, origin);
+    return height;
+}
+
+} // namespace
+
+HoursInformationOverlay::HoursInformationOverlay(QWidget *content, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("hoursInformationOverlay"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    content->setParent(this);
+    row->addWidget(content);
+    auto *icon = new TapArea([this] { showOverlay(this); }, this);
+    icon->setObjectName(QStringLiteral("hoursInfoIcon"));
+    icon->setCursor(Qt::PointingHandCursor);
+    icon->setFixedSize(14, 14);
+    auto *picture = new QLabel(icon);
+    picture->setPixmap(KitIcon{QStringLiteral(":/assets/icons/info-circle.svg"), KitColors::secondaryText}.pixmap(
+        QSize(14, 14), devicePixelRatioF()));
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+    _icon = icon;
+}
+
+OverlayEntry *HoursInformationOverlay::showOverlay(QWidget *anchor)
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator || !navigator->view() || !anchor)
+        return nullptr;
+    const QPointer<QWidget> below(anchor);
+    OverlayOptions options{.kind = OverlayKind::Entry, .modal = true, .barrierDismissible = true};
+    options.placement = [below](const QRect &area, const QWidget &content) {
+        const QSize size = content.sizeHint();
+        QWidget *view = Navigator::instance() ? Navigator::instance()->view() : nullptr;
+        if (!below || !view)
+            return QRect(QPoint(area.right() - size.width(), area.top()), size);
+        // Under the element, its right edges lined up, kept inside the window.
+        const QPoint corner = view->mapFromGlobal(below->mapToGlobal(QPoint(below->width(), below->height())));
+        const int x = std::clamp(corner.x() - size.width() + noteSideMargin, area.left(), area.right() - size.width());
+        return QRect(QPoint(x, corner.y()), size);
+    };
+    return navigator->overlay().show(
+        [] { return new NormPopover(translate(QStringLiteral("settings_lighting_mode_norm_description"))); },
+        std::move(options));
+}
+
+NormPopover::NormPopover(QString text, QWidget *parent)
+    : QWidget(parent)
+    , _text(std::move(text))
+    , _fade(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("normPopover"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    _fade->setDuration(200);
+    _fade->setStartValue(0.0);
+    _fade->setEndValue(1.0);
+    connect(_fade, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    _fade->start();
+}
+
+QSize NormPopover::sizeHint() const
+{
+    const qreal textHeight = layoutNote(_text, popoverWidth - 2 * noteSideMargin - 2 * notePadding);
+    return QSize(popoverWidth, noteTopMargin + 2 * notePadding + int(std::ceil(textHeight)) + noteShadowBlur / 2);
+}
+
+QRectF NormPopover::boxRect() const
+{
+    const qreal textHeight = layoutNote(_text, popoverWidth - 2 * noteSideMargin - 2 * notePadding);
+    return QRectF(noteSideMargin, noteTopMargin, popoverWidth - 2 * noteSideMargin, textHeight + 2 * notePadding);
+}
+
+void NormPopover::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(_fade->currentValue().toReal());
+    const QRectF box = boxRect();
+    // The shadow: black at 12 % spread over the blur, in rings that fade outwards.
+    painter.setPen(Qt::NoPen);
+    constexpr int rings = 8;
+    for (int ring = rings; ring >= 1; --ring) {
+        const qreal spread = noteShadowBlur / 2.0 * ring / rings;
+        painter.setBrush(QColor(0, 0, 0, int(255 * 0.12 / rings)));
+        painter.drawRoundedRect(box.adjusted(-spread, -spread / 2, spread, spread), 6 + spread, 6 + spread);
+    }
+    painter.setBrush(KitColors::white);
+    painter.drawRoundedRect(box, 6, 6);
+    painter.setPen(noteStyle().color);
+    layoutNote(_text, box.width() - 2 * notePadding, &painter, box.topLeft() + QPointF(notePadding, notePadding));
 }
 
 // --- routes ---

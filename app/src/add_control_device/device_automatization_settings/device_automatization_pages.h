@@ -10,7 +10,9 @@
 #include <memory>
 
 class LightingPageController;
+class OverlayEntry;
 class QLabel;
+class QVariantAnimation;
 class QVBoxLayout;
 class ScheduledBasedAutomatizationSettingsPageController;
 class TimeAndDurationSelectionPageController;
@@ -42,6 +44,42 @@ class TimeAndDurationSelectionPage : public QWidget {
     Q_OBJECT
 public:
     explicit TimeAndDurationSelectionPage(TimeAndDurationSelectionPageController &controller, QWidget *parent = nullptr);
+};
+
+// A row's content followed by a 14 x 14 info icon; a tap on the icon opens the note on where
+// the norm comes from, below the row.
+class HoursInformationOverlay : public QWidget {
+    Q_OBJECT
+public:
+    explicit HoursInformationOverlay(QWidget *content, QWidget *parent = nullptr);
+
+    QWidget *infoIcon() const { return _icon; }
+    // The popover of the note below `anchor`, over a transparent barrier that closes it.
+    static OverlayEntry *showOverlay(QWidget *anchor);
+
+private:
+    QWidget *_icon;
+};
+
+// The popover itself: 220 wide, a white box (radius 6) with a soft shadow, fading in.
+class NormPopover : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int popoverWidth = 220;
+
+    explicit NormPopover(QString text, QWidget *parent = nullptr);
+
+    const QString &text() const { return _text; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRectF boxRect() const;
+
+    QString _text;
+    QVariantAnimation *_fade;
 };
 
 // "/lightingPage": the sections with their day length and norm, one to pick, and save.

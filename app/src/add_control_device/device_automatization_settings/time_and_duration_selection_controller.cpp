@@ -5,12 +5,16 @@
 #include "add_control_device/device_automatization_settings/time_selection_bottom_sheet.h"
 #include "common/connectivity/my_connectivity.h"
 #include "common/pop_ups/bottom_sheets/bottom_sheets.h"
+#include "common/pop_ups/confirmation_dialogs.h"
+#include "common/pop_ups/dialog_frame.h"
+#include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/pop_ups/location_permission.h"
 #include "common/utils/routes/control_device_arguments.h"
 #include "common/utils/routes/route_names.h"
 #include "platform/async/clock.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
+#include "platform/translations/translations.h"
 
 #include <QDateTime>
 
@@ -262,4 +266,35 @@ void TimeAndDurationSelectionPageController::deleteOneSchedule(int index)
     _schedule->scheduleItems = entries;
     closeTop();
     _schedule->elementIsDeleted();
+}
+
+bool TimeAndDurationSelectionPageController::canDelete() const
+{
+    if (!_schedule || _schedule->controlDevice.id.isEmpty())
+        return false;
+    const int index = _schedule->editingIndex.value().value_or(0);
+    return index >= 0 && index < _schedule->scheduleItems.value().size();
+}
+
+void TimeAndDurationSelectionPageController::showDeleteScheduleDialog(int slotIndex)
+{
+    const QPointer<TimeAndDurationSelectionPageController> owner(this);
+    const QString title = translate(QStringLiteral("delete_time"),
+                                    {{QStringLiteral("indexOf"), QString::number(slotIndex + 1)},
+                                     {QStringLiteral("automatization_title"),
+                                      ControlConsts::getControlDeviceTitleThirdStyle(deviceType)}})
+                        + u'?';
+    showKitDialog([owner, slotIndex, title]() -> DialogFrame * {
+        auto *dialog = new RedButtonCustomDialogNoBody({.onCancel = [] { DialogFrame::closeTopmostRoute(); },
+                                                        .onConfirm =
+                                                            [owner, slotIndex] {
+                                                                if (owner)
+                                                                    owner->deleteOneSchedule(slotIndex);
+                                                            },
+                                                        .cancelLabel = translate(QStringLiteral("keep")),
+                                                        .confirmLabel = translate(QStringLiteral("delete")),
+                                                        .title = title});
+        dialog->setObjectName(QStringLiteral("deleteScheduleDialog"));
+        return dialog;
+    });
 }

@@ -67,8 +67,11 @@ public:
     void showDurationPicker();
     // Closes the wheels; a duration wheel closed untouched leaves 5 minutes.
     void hidePickers();
-    // No rule says when a slot may go: the sheet offers no deletion.
-    bool canDelete() const { return false; }
+    // A slot of a known device may go: the schedule names its device (no screen names one
+    // yet, so in practice nothing may go) and the slot being edited exists.
+    bool canDelete() const;
+    // "Delete time 2 watering?": keep, or delete the slot.
+    void showDeleteScheduleDialog(int slotIndex);
 
     void updateExactTime(int hour, int minute);
     void updateSunrangeOffset(int minutes);

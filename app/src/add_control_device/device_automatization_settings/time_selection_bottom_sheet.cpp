@@ -210,6 +210,23 @@ void TimeSelectionBottomSheet::build()
                                   KitText::style(KitColors::black, 29, QFont::Normal), this);
     title->setWordWrap(true);
     _column->addWidget(title);
+    if (c.canDelete()) {
+        _column->addSpacing(12);
+        auto *remove = new RedButton({.onPressed =
+                                          [owner] {
+                                              if (owner && owner->scheduleController())
+                                                  owner->showDeleteScheduleDialog(
+                                                      owner->scheduleController()->editingIndex.value().value_or(0));
+                                          },
+                                      .label = translate(QStringLiteral("delete"))},
+                                     this);
+        remove->setObjectName(QStringLiteral("sheetDelete"));
+        remove->setMinimumSize(92, 36);
+        auto *row = new QHBoxLayout;
+        row->addWidget(remove);
+        row->addStretch(1);
+        _column->addLayout(row);
+    }
     _column->addSpacing(24);
     const bool exact = c.regime.value() == WateringAutomatizationType::schedule;
     if (exact) {

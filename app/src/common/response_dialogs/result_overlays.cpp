@@ -117,12 +117,12 @@ OverlayEntry *showTimed(const std::function<QWidget *()> &build)
     return navigator->overlay().show(build, {.kind = OverlayKind::Dialog, .barrierDismissible = true, .autoClose = 1s});
 }
 
-OverlayEntry *showUntilHidden(const std::function<QWidget *()> &build)
+OverlayEntry *showUntilHidden(const std::function<QWidget *()> &build, bool barrierDismissible = false)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator || navigator->overlay().isDialogOpen())
         return nullptr;
-    return navigator->overlay().show(build, {.kind = OverlayKind::Dialog, .barrierDismissible = false});
+    return navigator->overlay().show(build, {.kind = OverlayKind::Dialog, .barrierDismissible = barrierDismissible});
 }
 
 // Holds the confetti start until 40 ms after the overlay showed; the handle dies with the
@@ -278,17 +278,34 @@ void hideAnimatedContainerWithTextGenerating()
     openGenerating() = nullptr;
 }
 
-void showLoadingContainer()
+namespace {
+
+void showLoadingBox(bool barrierDismissible)
 {
-    OverlayEntry *entry = showUntilHidden([] {
-        auto *box = new ResultBox(successFill, 8);
-        box->setFixedSize(136, 136);
-        auto *layout = new QVBoxLayout(box);
-        layout->addWidget(new AnimatedDotsLarge, 0, Qt::AlignCenter);
-        return box;
-    });
+    OverlayEntry *entry = showUntilHidden(
+        [] {
+            auto *box = new ResultBox(successFill, 8);
+            box->setObjectName(QStringLiteral("loadingBox"));
+            box->setFixedSize(136, 136);
+            auto *layout = new QVBoxLayout(box);
+            layout->addWidget(new AnimatedDotsLarge, 0, Qt::AlignCenter);
+            return box;
+        },
+        barrierDismissible);
     if (entry)
         openLoading() = entry;
+}
+
+} // namespace
+
+void showLoadingContainer()
+{
+    showLoadingBox(false);
+}
+
+void showDismissibleLoadingContainer()
+{
+    showLoadingBox(true);
 }
 
 void hideLoadingDialog()

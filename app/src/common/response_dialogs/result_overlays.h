@@ -30,6 +30,9 @@ void hideAnimatedContainerWithTextGenerating();
 // A 136 x 136 box with purple dots, until hideLoadingDialog. Shows nothing while a dialog is
 // the current route.
 void showLoadingContainer();
+// The same box over a transparent barrier that a tap outside it takes away (also
+// hideLoadingDialog): a wait the user may stop watching.
+void showDismissibleLoadingContainer();
 // Closes the loading box this module opened; does nothing when it is not open.
 void hideLoadingDialog();
 // A snack bar at the top of the window with the message in purple, for 10 s; a swipe closes

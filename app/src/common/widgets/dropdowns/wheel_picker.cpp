@@ -72,6 +72,12 @@ int WheelPicker::_nearestIndex() const
     return std::clamp(int(std::lround(_offset / itemExtent)), 0, int(_items.size()) - 1);
 }
 
+void WheelPicker::setRowScales(QList<qreal> scales)
+{
+    _rowScales = std::move(scales);
+    update();
+}
+
 void WheelPicker::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -89,7 +95,7 @@ void WheelPicker::paintEvent(QPaintEvent *)
         const qreal distance = std::min(1.0, std::abs(centre - middle) / half);
         QColor color = KitColors::black;
         color.setAlphaF(float(1.0 - 0.7 * distance));
-        const TextStyle style = KitText::style(color, i == _selected ? 16 : 15, i == _selected ? 400 : 300);
+        const TextStyle style = KitText::style(color, (i == _selected ? 16 : 15) * rowScale(i), i == _selected ? 400 : 300);
         KitText::drawLine(painter, QRectF(16, centre - itemExtent / 2.0, width() - 32, itemExtent), style, _items[i],
                           _rowAlignment | Qt::AlignVCenter);
     }

@@ -27,6 +27,10 @@ public:
     // Qt::AlignLeft or Qt::AlignRight.
     void setRowAlignment(Qt::Alignment horizontal);
     Qt::Alignment rowAlignment() const { return _rowAlignment; }
+    // The share of the usual text size each row is drawn at (a long name shrunk to fit);
+    // rows beyond the list are drawn at full size.
+    void setRowScales(QList<qreal> scales);
+    qreal rowScale(int index) const { return _rowScales.value(index, 1.0); }
 
     QSize sizeHint() const override;
 
@@ -52,5 +56,6 @@ private:
     qreal _dragStartOffset = 0;
     bool _dragging = false;
     Qt::Alignment _rowAlignment = Qt::AlignHCenter;
+    QList<qreal> _rowScales;
     QVariantAnimation *_snap;
 };

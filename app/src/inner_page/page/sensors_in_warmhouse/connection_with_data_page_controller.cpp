@@ -1,6 +1,7 @@
 #include "inner_page/page/sensors_in_warmhouse/connection_with_data_page_controller.h"
 
 #include "common/models/device_kinds.h"
+#include "common/widgets/text/text_editing_controller.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/sensors_in_warmhouse/add_sensor_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
@@ -26,6 +27,18 @@ const QStringList &ConnectionWithDataPageController::lightTypeCodes()
     static const QStringList list{QStringLiteral("only_sun"), QStringLiteral("sun_and_lamp"),
                                   QStringLiteral("only_lamp")};
     return list;
+}
+
+void ConnectionWithDataPageController::setFoundSensors(const QList<QStringList> &typeOptions, const QStringList &names)
+{
+    qDeleteAll(sensorNameControllers);
+    sensorNameControllers.clear();
+    sensorTypeOptions = typeOptions;
+    for (qsizetype i = 0; i < typeOptions.size(); ++i) {
+        auto *name = new TextEditingController(this);
+        name->setText(names.value(i));
+        sensorNameControllers.append(name);
+    }
 }
 
 void ConnectionWithDataPageController::generateSensorName(const QString &indicatorCode)

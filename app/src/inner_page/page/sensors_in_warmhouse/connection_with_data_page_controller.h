@@ -2,6 +2,8 @@
 
 #include "platform/controllers/controller.h"
 
+class TextEditingController;
+
 #include <QList>
 #include <QProperty>
 #include <QString>
@@ -22,8 +24,11 @@ class ConnectionWithDataPageController : public Controller {
 public:
     static const QStringList &lightTypeCodes();
 
+    // Per found sensor: its candidate types and the text of its name input (owned here).
     QList<QStringList> sensorTypeOptions;
-    QStringList sensorNames;
+    QList<TextEditingController *> sensorNameControllers;
+    // Fills both lists, one entry per found sensor.
+    void setFoundSensors(const QList<QStringList> &typeOptions, const QStringList &names);
 
     QProperty<int> lightType{0};
     QProperty<int> lampType{0};

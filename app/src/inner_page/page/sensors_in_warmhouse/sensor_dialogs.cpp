@@ -9,6 +9,7 @@
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
+#include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
 #include "inner_page/page/sensors_in_warmhouse/sensor_settings_page_controller.h"
 #include "platform/async/launch.h"
 #include "platform/overlay/overlay_entry.h"
@@ -110,18 +111,10 @@ OverlayEntry *showDeleteDialog(SensorSettingsPageController &controller, const S
 OverlayEntry *showReconnectDialog(SensorSettingsPageController &controller, const Sensors &sensor)
 {
     const QPointer<SensorSettingsPageController> owner(&controller);
-    auto *steps = new QWidget;
-    auto *column = new QVBoxLayout(steps);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    for (int point = 1; point <= 3; ++point) {
-        auto *line = new StyledLabel(QStringLiteral("•  ")
-                                         + translate(QStringLiteral("reconnect_device_descriptionPoint_") + QString::number(point)),
-                                     KitText::style(KitColors::black, 14, 300), steps);
-        line->setWordWrap(true);
-        line->setContentsMargins(18, 0, 0, 0);
-        column->addWidget(line);
-    }
+    QStringList points;
+    for (int point = 1; point <= 3; ++point)
+        points.append(translate(QStringLiteral("reconnect_device_descriptionPoint_") + QString::number(point)));
+    auto *steps = new BulletPointList(points, 8, 27, 18);
     auto entryHolder = std::make_shared<QPointer<OverlayEntry>>();
     const auto close = [entryHolder] {
         if (*entryHolder)
@@ -139,7 +132,8 @@ OverlayEntry *showReconnectDialog(SensorSettingsPageController &controller, cons
         .confirmLabel = translate(QStringLiteral("reconnect_system_submit")),
         .title = translate(QStringLiteral("reconnect_system_submit")) + u' ' + sensor.title + u'?',
         .description = translate(QStringLiteral("reconnect_device_description")),
-        .isLoading = false,
+        // A reconnection asked for on this page is still awaited: a second dialog waits too.
+        .isLoading = controller.isReconnectRequested.value(),
         .onClose = close,
         .steps = steps,
     };

@@ -21,6 +21,14 @@ public:
     QProperty<QString> markDisplay;
     QProperty<bool> isSensorLoading{false};
     const SharedSensorsList sensors;
+    // A sensor shown apart from the others; nothing sets it yet.
+    QProperty<bool> isSensorHighlighted{false};
+    QProperty<int> highlightedSensorId{0};
+
+    bool isHighlighted(const Sensors &sensor) const
+    {
+        return isSensorHighlighted.value() && highlightedSensorId.value() == sensor.id;
+    }
 
     void updateSensorsByHousekind(const QList<Sensors> &list) { sensors->replace(list); }
     void toSettingsPage();

@@ -148,12 +148,15 @@ void GifImageWithCustomLoader::paintEvent(QPaintEvent *)
         return;
     }
     if (_state == State::failed) {
-        const QPixmap icon = KitIcon{KitIcons::exclamationCircle, KitColors::secondaryText}.pixmap(QSize(32, 32));
-        painter.drawPixmap(QPoint((width() - 32) / 2, (height() - 32) / 2), icon);
+        KitIcon{QStringLiteral(":/assets/images/add_sensors/broken_image_icon.svg"), KitColors::secondaryText}.paint(
+            painter, QRectF((width() - 32) / 2.0, (height() - 32) / 2.0, 32, 32));
         return;
     }
+    // A 24 x 24 grey ring on its light track.
     const QRectF ring(width() / 2.0 - 11, height() / 2.0 - 11, 22, 22);
-    painter.setPen(QPen(KitColors::purple, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(QColor(0xFFEEEEEEu), 2));
+    painter.drawEllipse(ring);
+    painter.setPen(QPen(KitColors::secondaryText, 2, Qt::SolidLine, Qt::FlatCap));
     if (_progress)
         painter.drawArc(ring, 90 * 16, int(-360 * 16 * *_progress));
     else

@@ -94,6 +94,9 @@ void SensorSettingsPageController::reconnectControlDialog(const Sensors &sensor)
 
 void SensorSettingsPageController::confirmReconnect()
 {
+    // Asked for once on this page: the waiting dialog takes no second request.
+    if (isReconnectRequested.value())
+        return;
     AnalyticsAddSensorsRepository::send(AnalyticsAddSensorsRepository::reconnectSubmitButtonEvent);
     isReconnectRequested = true;
 }
@@ -102,7 +105,8 @@ void SensorSettingsPageController::afterReconnectDialogClosed()
 {
     if (isReconnectRequested.value()) {
         _waitingShown = true;
-        showLoadingContainer();
+        // A tap outside takes it away: nothing ends the wait but the grower.
+        showDismissibleLoadingContainer();
     }
 }
 

@@ -37,7 +37,7 @@ public:
     void reconnectControlDialog(const Sensors &sensor);
     void confirmReconnect();
     // The reconnect dialog closed (in any way): a confirmed reconnection shows the waiting
-    // overlay, which stays until the page closes.
+    // box, which a tap outside it or the page's close takes away.
     void afterReconnectDialogClosed();
     // Deletes the sensor on the backend; success closes the dialog and drops the row.
     QCoro::Task<bool> deleteSensor(Sensors sensor);

@@ -1,11 +1,14 @@
 #include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
 
 #include "analytics/analytics_events.h"
-#include "common/utils/routes/leave_unopened.h"
 #include "common/models/device_kinds.h"
 #include "common/models/indicator.h"
 #include "common/pop_ups/support/link_openers.h"
 #include "common/pop_ups/support/sensor_issue_description.h"
+#include "common/pop_ups/support/support_titles.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/utils/routes/leave_unopened.h"
+#include "common/utils/routes/route_names.h"
 #include "common/utils/sensor_value_formatter.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/labelled_buttons.h"
@@ -18,13 +21,17 @@
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/layout_clear.h"
+#include "common/widgets/loaders/cupertino_loader.h"
 #include "common/widgets/loaders/loading_boxes.h"
+#include "common/widgets/loaders/skeleton_shimmer.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/sensor_issues/sensor_issue_data.h"
 #include "common/widgets/sensor_issues/sensor_issue_label.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/span_paragraph.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/text/text_editing_controller.h"
+#include "common/widgets/text_fields/input_field.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/page_scroll_area.h"
 #include "inner_page/page/sensors_in_warmhouse/add_sensor_page_controller.h"
@@ -37,18 +44,25 @@
 #include "inner_page/page/warmhouse/indicators/indicator_rows.h"
 #include "inner_page/page/warmhouse/indicators/tab_view_parts.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
-#include "common/utils/routes/route_names.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_layer.h"
 #include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -64,7 +78,7 @@ StyledLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *pa
 }
 
 
-QWidget *scrollingBody(QWidget *page, QVBoxLayout **column)
+QScrollArea *scrollingBody(QWidget *page, QVBoxLayout **column)
 {
     QScrollArea *scroll = pageScrollArea(page, column);
     (*column)->setContentsMargins(0, 8, 0, 24);
@@ -204,20 +218,295 @@ void AddSensorPage::rebuild()
     }
 }
 
-// --- sensor rows ---------------------------------------------------------------------------
+// --- sensor pieces ---------------------------------------------------------------------
 
-NoDataErrorBox::NoDataErrorBox(QWidget *parent)
+namespace {
+
+constexpr std::chrono::milliseconds shimmerPeriod(1500);
+
+class PlaceholderShape : public QWidget {
+public:
+    PlaceholderShape(int height, QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(height);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(KitColors::inactive);
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+};
+
+QWidget *skeletonColumn(QWidget *owner, int height, int bottomGap)
+{
+    auto *column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, 0, 0, bottomGap);
+    column->setSpacing(0);
+    auto *line = new SkeletonLine(height, owner);
+    column->addWidget(line);
+    return line;
+}
+
+} // namespace
+
+// --- round buttons ---
+
+RoundIconButton::RoundIconButton(Look look, std::function<void()> onTap, QWidget *parent)
     : QWidget(parent)
+    , _look(std::move(look))
+    , _onTap(std::move(onTap))
+{
+    setFixedSize(_look.diameter, _look.diameter);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void RoundIconButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(_look.border.alpha() ? QPen(_look.border, 1) : QPen(Qt::NoPen));
+    painter.setBrush(_look.fill);
+    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    const qreal inset = (width() - _look.iconSize) / 2.0;
+    KitIcon{_look.icon, QColor()}.paint(painter, QRectF(inset, inset, _look.iconSize, _look.iconSize));
+}
+
+void RoundIconButton::mousePressEvent(QMouseEvent *event)
+{
+    _pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void RoundIconButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool tap = _pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    _pressed = false;
+    event->accept();
+    if (tap && _onTap)
+        _onTap();
+}
+
+UpdateSmallButton::UpdateSmallButton(std::function<void()> onTap, QWidget *parent)
+    : RoundIconButton({.diameter = 34,
+                       .fill = KitColors::lavender,
+                       .icon = QStringLiteral(":/assets/images/add_sensors/update_icon_done.svg")},
+                      std::move(onTap), parent)
+{
+}
+
+DeleteSmallButton::DeleteSmallButton(std::function<void()> onTap, QWidget *parent)
+    : RoundIconButton({.diameter = 34,
+                       .fill = QColor(0xFFFAE9E9u),
+                       .icon = QStringLiteral(":/assets/images/add_sensors/delete_red_icon.svg")},
+                      std::move(onTap), parent)
+{
+}
+
+GuideIconWithInstruction::GuideIconWithInstruction(std::function<void()> onPressed, QWidget *parent)
+    : RoundIconButton({.diameter = CustomSizeSelection::isLessThen340() ? 30 : 34,
+                       .border = KitColors::border,
+                       .icon = QStringLiteral(":/assets/images/inner_app_bar/question_thin_icon.svg")},
+                      std::move(onPressed), parent)
+{
+}
+
+// --- error boxes ---
+
+SensorErrorPill::SensorErrorPill(const QString &icon, const QString &textKey, QColor fill, QWidget *parent)
+    : QWidget(parent)
+    , _fill(fill)
+{
+    setFixedHeight(CustomSizeSelection::isLessThen340() ? 28 : 38);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 0, 12, 0);
+    row->setSpacing(6);
+    auto *picture = new QLabel(this);
+    picture->setPixmap(KitIcon{icon, QColor()}.pixmap(QSize(16, 16), devicePixelRatioF()));
+    row->addWidget(picture, 0, Qt::AlignVCenter);
+    auto *text = new StyledLabel(translate(textKey), KitText::style(KitColors::black, 12, 300), this);
+    text->setTextFormat(Qt::PlainText);
+    row->addWidget(text, 0, Qt::AlignVCenter);
+}
+
+void SensorErrorPill::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(_fill);
+    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+}
+
+NoDataErrorBox::NoDataErrorBox(InnerGrowingAreaPageController *inner, QWidget *parent)
+    : QWidget(parent)
+    , _inner(inner)
+    , _stack(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("noDataErrorBox"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("NoDataErrorBox { background: rgba(221, 52, 52, 25); border-radius: 14px; }"));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->addWidget(plainLabel(translate(QStringLiteral("no_data_header")), KitText::style(KitColors::errorRed, 14, 400),
-                              this, false));
-    setFixedHeight(28);
+    auto *blank = new QWidget(this);
+    blank->setFixedWidth(4);
+    _stack->addWidget(blank);
+    auto *pill = new SensorErrorPill(QStringLiteral(":/assets/images/main_menu/message_error_icon.svg"),
+                                     QStringLiteral("no_data_header"), QColor::fromRgba(0x19DD3434u), this);
+    pill->setObjectName(QStringLiteral("noDataPill"));
+    _stack->addWidget(pill);
+    if (inner)
+        _loading = inner->isPageLoading.addNotifier([this] { render(); });
+    render();
 }
+
+bool NoDataErrorBox::showsPill() const
+{
+    return _stack->currentIndex() == 1;
+}
+
+void NoDataErrorBox::render()
+{
+    const bool loading = _inner && _inner->isPageLoading.value();
+    _stack->setCurrentIndex(loading ? 0 : 1);
+    setFixedSize(_stack->currentWidget()->sizeHint().expandedTo(QSize(4, 0)));
+}
+
+NoNetworkErrorBox::NoNetworkErrorBox(QWidget *parent)
+    : SensorErrorPill(QStringLiteral(":/assets/images/main_menu/message_warning_icon.svg"),
+                      QStringLiteral("no_network_header"), QColor::fromRgba(0x19EA9920u), parent)
+{
+    setObjectName(QStringLiteral("noNetworkErrorBox"));
+}
+
+ErrorBoxSelection::ErrorBoxSelection(const Sensors &sensor, InnerGrowingAreaPageController *inner, QWidget *parent)
+    : QWidget(parent)
+    , _noData(!inner || inner->indicators().isAllSensorInDeviceOffline(sensor))
+{
+    setObjectName(QStringLiteral("errorBoxSelection"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    if (_noData)
+        row->addWidget(new NoDataErrorBox(inner, this));
+    else
+        row->addWidget(new NoNetworkErrorBox(this));
+}
+
+// --- placeholders ---
+
+SkeletonLine::SkeletonLine(int height, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new SkeletonShimmer(new PlaceholderShape(height, nullptr), shimmerPeriod, this));
+    setFixedHeight(height);
+}
+
+SkeletonSensorsBody::SkeletonSensorsBody(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("skeletonSensorsBody"));
+    skeletonColumn(this, 72, 0);
+}
+
+SkeletonChartButtonElementElement::SkeletonChartButtonElementElement(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("skeletonChartButton"));
+    skeletonColumn(this, 58, 5);
+}
+
+// --- bullets ---
+
+BulletPointList::BulletPointList(const QStringList &items, int bottomGap, int leftInset, int rightInset, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("bulletPointList"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const TextStyle style = KitText::style(KitColors::black, 16, 300);
+    for (const QString &item : items) {
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(leftInset, 0, rightInset, bottomGap);
+        row->setSpacing(6);
+        auto *bullet = new StyledLabel(QStringLiteral("●"), style, this);
+        bullet->setObjectName(QStringLiteral("bullet"));
+        row->addWidget(bullet, 0, Qt::AlignTop);
+        auto *text = new StyledLabel(item, style, this);
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        row->addWidget(text, 1, Qt::AlignTop);
+        column->addLayout(row);
+    }
+}
+
+// --- selection fields ---
+
+SensorSelectionField::SensorSelectionField(std::function<void()> onTap, QWidget *parent)
+    : TapArea(std::move(onTap), parent)
+    , _text(new QLabel(this))
+    , _icon(new QLabel(this))
+    , _spinner(new CupertinoLoader(7, this))
+{
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("SensorSelectionField { border: 1px solid #DCDCDC; border-radius: 8px; }"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    _text->setTextFormat(Qt::PlainText);
+    _text->setMinimumWidth(0);
+    _text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(_text, 1);
+    _icon->setPixmap(KitIcon{KitIcons::chevronDown, KitColors::black}.pixmap(QSize(16, 16)));
+    row->addWidget(_icon);
+    row->addWidget(_spinner);
+    _spinner->hide();
+}
+
+void SensorSelectionField::setValue(const QString &text, bool placeholder, bool elide)
+{
+    _value = text;
+    _elide = elide;
+    const TextStyle style = KitText::style(placeholder ? KitColors::secondaryText : KitColors::black, 14, 300);
+    _text->setFont(style.font());
+    QPalette palette = _text->palette();
+    palette.setColor(QPalette::WindowText, style.color);
+    _text->setPalette(palette);
+    showText();
+}
+
+QString SensorSelectionField::value() const
+{
+    return _value;
+}
+
+void SensorSelectionField::setLoading(bool loading)
+{
+    _icon->setVisible(!loading);
+    _spinner->setVisible(loading);
+}
+
+bool SensorSelectionField::isLoading() const
+{
+    return !_spinner->isHidden();
+}
+
+void SensorSelectionField::resizeEvent(QResizeEvent *event)
+{
+    TapArea::resizeEvent(event);
+    showText();
+}
+
+void SensorSelectionField::showText()
+{
+    _text->setText(_elide ? _text->fontMetrics().elidedText(_value, Qt::ElideRight, std::max(0, _text->width())) : _value);
+}
+
+// --- sensor rows ---------------------------------------------------------------------------
 
 bool SensorContainer::isMeasurementError(const std::optional<QString> &measurementStatus)
 {
@@ -225,10 +514,16 @@ bool SensorContainer::isMeasurementError(const std::optional<QString> &measureme
     return !status.isEmpty() && status != QStringLiteral("normal") && status != QStringLiteral("ok");
 }
 
-SensorContainer::SensorContainer(const Sensors &sensor, bool showDivider, std::function<void()> onTap, QWidget *parent)
+SensorContainer::SensorContainer(const Sensors &sensor, SensorContainerLook look, std::function<void()> onTap,
+                                 QWidget *parent)
     : QWidget(parent)
+    , _highlighted(look.highlighted)
 {
     setObjectName(QStringLiteral("sensorContainer_") + QString::number(sensor.id));
+    if (_highlighted) {
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("SensorContainer { background: #F6F6F6; }"));
+    }
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -251,9 +546,9 @@ SensorContainer::SensorContainer(const Sensors &sensor, bool showDivider, std::f
     row->addLayout(left);
     row->addStretch(1);
     const Qt::Alignment align = issue ? Qt::AlignVCenter : Qt::AlignTop;
-    _noData = showsErrorBox(sensor);
-    if (_noData) {
-        row->addWidget(new NoDataErrorBox(tap), 0, align);
+    if (showsErrorBox(sensor)) {
+        _errorBox = new ErrorBoxSelection(sensor, look.inner, tap);
+        row->addWidget(_errorBox, 0, align);
     } else {
         _valueText = SensorValueFormatter::formatNum(sensor.indicatorCode, *sensor.value);
         const QColor color = isMeasurementError(sensor.measurementStatus) ? KitColors::destructiveRed : KitColors::black;
@@ -262,11 +557,85 @@ SensorContainer::SensorContainer(const Sensors &sensor, bool showDivider, std::f
         row->addWidget(value, 0, align);
     }
     outer->addWidget(tap);
-    if (showDivider)
+    if (look.showDivider && !_highlighted)
         outer->addWidget(new CustomDivider(0, 1, KitColors::inactive, this));
 }
 
 // --- SensorsLayout -------------------------------------------------------------------------
+
+namespace {
+
+// A picture drawn at the width it is given and the height its ratio asks.
+class RatioPicture : public QWidget {
+public:
+    RatioPicture(const QString &path, qreal ratio, QWidget *parent)
+        : QWidget(parent)
+        , _image(path)
+        , _ratio(ratio)
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return qRound(width / _ratio); }
+    QSize sizeHint() const override { return QSize(299, heightForWidth(299)); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(rect()), _image);
+    }
+
+private:
+    QImage _image;
+    qreal _ratio;
+};
+
+// The dark card that opens the indicator's chart: the title with an arrow, the picture below.
+QWidget *chartsCard(std::function<void()> onTap, QWidget *parent)
+{
+    auto *card = new TapArea(std::move(onTap), parent);
+    card->setObjectName(QStringLiteral("sensorsChartsCard"));
+    card->setCursor(Qt::PointingHandCursor);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("TapArea { background: #1E1E1E; border-radius: 12px; }"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(plainLabel(translate(QStringLiteral("charts")), KitText::style(KitColors::white, 18, 400), card, false));
+    titleRow->addStretch(1);
+    auto *arrow = new QLabel(card);
+    arrow->setPixmap(KitIcon{KitIcons::arrowRight, KitColors::white}.pixmap(QSize(18, 18)));
+    titleRow->addWidget(arrow);
+    column->addLayout(titleRow);
+    auto *picture = new RatioPicture(QStringLiteral(":/assets/images/warmhouse/ChartDark.png"), 4.671875, card);
+    picture->setObjectName(QStringLiteral("sensorsChartPicture"));
+    column->addWidget(picture);
+    return card;
+}
+
+// One item of the bottom bar: its picture above its label, purple when selected.
+QWidget *bottomItem(const QString &icon, const QString &labelKey, bool selected, std::function<void()> onTap,
+                    QWidget *parent)
+{
+    auto *tap = new TapArea(std::move(onTap), parent);
+    tap->setCursor(Qt::PointingHandCursor);
+    const QColor colour = selected ? KitColors::purple : KitColors::black;
+    auto *column = new QVBoxLayout(tap);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(4);
+    auto *picture = new QLabel(tap);
+    picture->setPixmap(KitIcon{icon, colour}.pixmap(QSize(24, 24), tap->devicePixelRatioF()));
+    column->addWidget(picture, 0, Qt::AlignHCenter);
+    auto *text = plainLabel(translate(labelKey), KitText::style(colour, 10, 300), tap, false);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    return tap;
+}
+
+} // namespace
 
 SensorsLayout::SensorsLayout(SensorPageController &controller, InnerGrowingAreaPageController *inner,
                              InnerPageController *innerPage, QWidget *parent)
@@ -279,8 +648,7 @@ SensorsLayout::SensorsLayout(SensorPageController &controller, InnerGrowingAreaP
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     const QPointer<SensorPageController> owner(&controller);
-    auto *guide = new BorderedSquareIconButton(
-        KitIcon{QStringLiteral(":/assets/icons/info-circle.svg"), KitColors::black},
+    auto *guide = new GuideIconWithInstruction(
         [owner] {
             if (owner)
                 owner->toProblemsGuidePage();
@@ -316,25 +684,15 @@ SensorsLayout::SensorsLayout(SensorPageController &controller, InnerGrowingAreaP
     if (inner) {
         column->addLayout(padded(new SectionDropdownField(*inner, 36, content)));
         column->addSpacing(16);
-        auto *charts = new TapArea(
+        _chartsCard = chartsCard(
             [area, owner] {
                 if (area && owner)
                     area->navigation().getToGroupSensorChartPage(owner->markDisplay.value());
             },
             content);
-        charts->setObjectName(QStringLiteral("sensorsChartsCard"));
-        charts->setCursor(Qt::PointingHandCursor);
-        charts->setAttribute(Qt::WA_StyledBackground);
-        charts->setStyleSheet(QStringLiteral("TapArea { background: #1E1E1E; border-radius: 12px; }"));
-        auto *chartRow = new QHBoxLayout(charts);
-        chartRow->setContentsMargins(16, 16, 16, 16);
-        chartRow->addWidget(plainLabel(translate(QStringLiteral("charts")), KitText::style(KitColors::white, 18, 400),
-                                       charts, false));
-        chartRow->addStretch(1);
-        auto *arrow = new QLabel(charts);
-        arrow->setPixmap(KitIcon{KitIcons::arrowRight, KitColors::white}.pixmap(QSize(18, 18)));
-        chartRow->addWidget(arrow);
-        column->addLayout(padded(charts));
+        column->addLayout(padded(_chartsCard));
+        _chartsSkeleton = new SkeletonChartButtonElementElement(content);
+        column->addLayout(padded(_chartsSkeleton));
         column->addSpacing(8);
     }
     _list = new QVBoxLayout;
@@ -345,9 +703,15 @@ SensorsLayout::SensorsLayout(SensorPageController &controller, InnerGrowingAreaP
     if (inner) {
         auto *add = new QHBoxLayout;
         add->setContentsMargins(sidePadding, 0, sidePadding, 0);
-        add->addWidget(new SensorsAddElementButton(*inner, controller.markDisplay.value(),
-                                                   QStringLiteral("inner_sensor_page"),
-                                                   translate(QStringLiteral("add_sensor")), 220, content));
+        // The button is made for 326 and the page gives it at most 181.
+        _addButton = new SensorsAddElementButton(*inner, controller.markDisplay.value(), QStringLiteral("inner_sensor_page"),
+                                                 translate(QStringLiteral("add_sensor")), 326, content);
+        _addButton->setMaximumWidth(181);
+        add->addWidget(_addButton);
+        _addSkeleton = new SkeletonLine(36, content);
+        _addSkeleton->setObjectName(QStringLiteral("addSensorSkeleton"));
+        _addSkeleton->setFixedWidth(181);
+        add->addWidget(_addSkeleton);
         add->addStretch(1);
         column->addLayout(add);
     }
@@ -359,28 +723,23 @@ SensorsLayout::SensorsLayout(SensorPageController &controller, InnerGrowingAreaP
         bar->setObjectName(QStringLiteral("sensorsBottomBar"));
         auto *items = new QHBoxLayout(bar);
         items->setContentsMargins(8, 8, 8, 8);
-        const QStringList labels{QStringLiteral("indicators"), QStringLiteral("bottom_techmap"),
-                                 QStringLiteral("task_tracker"), QStringLiteral("results_header")};
+        const std::pair<const char *, const char *> entries[] = {{"indicators_icon_base.svg", "indicators"},
+                                                                 {"techmaps_icon_base.svg", "bottom_techmap"},
+                                                                 {"tracker_icon_base.svg", "task_tracker"},
+                                                                 {"analytics_icon.svg", "results_header"}};
         const int selected = SensorPageController::bottomItemForTab(innerPage->tabIndex.value());
         const QPointer<InnerPageController> tabs(innerPage);
-        for (int item = 0; item < labels.size(); ++item) {
-            auto *tap = new TapArea(
-                [tabs, item] {
-                    if (tabs)
-                        tabs->onTabClick(SensorPageController::tabForBottomItem(item));
-                    if (Navigator *navigator = Navigator::instance())
-                        navigator->back();
-                },
-                bar);
-            tap->setCursor(Qt::PointingHandCursor);
-            auto *label = new QVBoxLayout(tap);
-            label->setContentsMargins(0, 6, 0, 6);
-            auto *text = plainLabel(translate(labels[item]),
-                                    KitText::style(item == selected ? KitColors::purple : KitColors::secondaryText, 12, 400),
-                                    tap, false);
-            text->setAlignment(Qt::AlignCenter);
-            label->addWidget(text);
-            items->addWidget(tap, 1);
+        for (int item = 0; item < 4; ++item) {
+            items->addWidget(bottomItem(QStringLiteral(":/assets/images/bottom_navigation/") + QLatin1String(entries[item].first),
+                                        QLatin1String(entries[item].second), item == selected,
+                                        [tabs, item] {
+                                            if (tabs)
+                                                tabs->onTabClick(SensorPageController::tabForBottomItem(item));
+                                            if (Navigator *navigator = Navigator::instance())
+                                                navigator->back();
+                                        },
+                                        bar),
+                             1);
         }
         outer->addWidget(new CustomDivider(0, 1, KitColors::inactive, this));
         outer->addWidget(bar);
@@ -390,6 +749,8 @@ SensorsLayout::SensorsLayout(SensorPageController &controller, InnerGrowingAreaP
         (void)_controller.sensors->revision.value();
         (void)_controller.isSensorLoading.value();
         (void)_controller.markDisplay.value();
+        (void)_controller.isSensorHighlighted.value();
+        (void)_controller.highlightedSensorId.value();
         if (_inner) {
             (void)_inner->isIndicatorsLoading.value();
             (void)_inner->currentGrowingAreaModel.value();
@@ -402,25 +763,23 @@ void SensorsLayout::rebuild()
 {
     const QString area = _inner ? _inner->currentGrowingAreaNameOrEmpty() : QString();
     _title->setText(area + QStringLiteral(".\n") + IndicatorHelper::getTitle(_controller.markDisplay.value()));
+    const bool indicatorsLoading = _inner && _inner->isIndicatorsLoading.value();
+    if (_chartsCard) {
+        _chartsCard->setVisible(!indicatorsLoading);
+        _chartsSkeleton->setVisible(indicatorsLoading);
+        _addButton->setVisible(!indicatorsLoading);
+        _addSkeleton->setVisible(indicatorsLoading);
+    }
     KitLayout::clear(_list);
     QWidget *content = _title->parentWidget();
-    if ((_inner && _inner->isIndicatorsLoading.value()) || _controller.isSensorLoading.value()) {
-        _list->addWidget(new ThreeDotsLoadingContainer(content));
-        return;
-    }
-    const QList<Sensors> sensors = _controller.sensors->list.value();
-    if (sensors.isEmpty()) {
-        auto *empty = plainLabel(translate(QStringLiteral("no_sensors_for_indicator")),
-                                 KitText::style(KitColors::secondaryText, 14, 300), content);
-        empty->setObjectName(QStringLiteral("noSensors"));
-        _list->addSpacing(12);
-        _list->addWidget(empty);
+    if (indicatorsLoading || _controller.isSensorLoading.value()) {
+        _list->addWidget(new SkeletonSensorsBody(content));
         return;
     }
     const QPointer<InnerGrowingAreaPageController> area_(_inner);
-    for (const Sensors &sensor : sensors)
+    for (const Sensors &sensor : _controller.sensors->list.value())
         _list->addWidget(new SensorContainer(
-            sensor, true,
+            sensor, {.showDivider = true, .highlighted = _controller.isHighlighted(sensor), .inner = _inner.data()},
             [area_, sensor] {
                 if (area_)
                     area_->navigation().getToOneSensorChartPage(sensor);
@@ -441,7 +800,9 @@ SensorSettingsPage::SensorSettingsPage(SensorSettingsPageController &controller,
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(new CustomAppBar({}, {}, KitColors::page, std::nullopt, this));
+    auto *support = new ReconnectionAppBarTitle(this);
+    support->setObjectName(QStringLiteral("sensorSettingsSupport"));
+    outer->addWidget(new CustomAppBarWithTitle(support, false, {}, {}, std::nullopt, this));
     QVBoxLayout *column = nullptr;
     QWidget *scroll = scrollingBody(this, &column);
     QWidget *content = column->parentWidget();
@@ -500,23 +861,22 @@ void SensorSettingsPage::rebuild()
             row->addWidget(plainLabel(issue->label, bold, item, false));
         }
         row->addStretch(1);
-        auto *reconnect = new BorderedSquareIconButton(
-            KitIcon{KitIcons::arrowRepeat, KitColors::black},
+        auto *reconnect = new UpdateSmallButton(
             [owner, sensor] {
                 if (owner)
                     owner->reconnectControlDialog(sensor);
             },
             item);
         reconnect->setObjectName(QStringLiteral("reconnectSensor"));
-        row->addWidget(reconnect);
-        auto *remove = new RedCircleButton(
+        row->addWidget(reconnect, 0, Qt::AlignVCenter);
+        auto *remove = new DeleteSmallButton(
             [owner, sensor] {
                 if (owner)
                     owner->deleteSensorDialog(sensor);
             },
-            KitIcons::trash, item);
+            item);
         remove->setObjectName(QStringLiteral("deleteSensor"));
-        row->addWidget(remove);
+        row->addWidget(remove, 0, Qt::AlignVCenter);
         _list->addWidget(item);
         if (i + 1 < sensors.size())
             _list->addWidget(new CustomDivider(0, 1, KitColors::inactive, content));
@@ -582,7 +942,7 @@ ExpandableSection::ExpandableSection(const QString &title, QWidget *content, boo
     header->setCursor(Qt::PointingHandCursor);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 16, 0, 16);
-    row->addWidget(plainLabel(title, KitText::style(KitColors::black, 16, 400), header), 1);
+    row->addWidget(plainLabel(title, KitText::style(KitColors::black, 14, 400), header), 1);
     _chevron = new ChevronIcon(header);
     row->addWidget(_chevron, 0, Qt::AlignTop);
     column->addWidget(header);
@@ -735,8 +1095,13 @@ QWidget *answerFor(int index, const QStringList &animations)
         points->layout()->addWidget(
             numberedPoint(4, textWithSupportLink(QStringLiteral("sensor_move_to_other_greenhouse_list_element_4_part_1"),
                                                  QStringLiteral("sensor_move_to_other_greenhouse_list_element_4_part_2"))));
-        return answer({answerText(QStringLiteral("sensor_move_to_other_greenhouse_description")), points,
-                       answerText(QStringLiteral("sensor_move_to_other_greenhouse_sub_description"))});
+        // The warning that deleting loses the data comes before the steps that delete.
+        auto *note = plainLabel(translate(QStringLiteral("sensor_move_to_other_greenhouse_sub_description")),
+                                KitText::style(KitColors::black, 14, 300), nullptr);
+        note->setObjectName(QStringLiteral("moveSensorNote"));
+        note->setAttribute(Qt::WA_StyledBackground);
+        note->setStyleSheet(QStringLiteral("QLabel { background: #F4F4FD; border-radius: 8px; padding: 12px; }"));
+        return answer({answerText(QStringLiteral("sensor_move_to_other_greenhouse_description")), note, points});
     }
     }
 }
@@ -805,34 +1170,46 @@ SensorProblemsGuidePage::SensorProblemsGuidePage(SensorProblemsGuidePageControll
 
 namespace {
 
-// A bordered box with the current value and the selection icon; a tap opens the wheel.
-QWidget *selectionField(const QString &value, bool placeholder, std::function<void()> onTap, QWidget *parent)
-{
-    auto *field = new TapArea(std::move(onTap), parent);
-    field->setCursor(Qt::PointingHandCursor);
-    field->setAttribute(Qt::WA_StyledBackground);
-    field->setStyleSheet(QStringLiteral("TapArea { border: 1px solid #DCDCDC; border-radius: 8px; }"));
-    auto *row = new QHBoxLayout(field);
-    row->setContentsMargins(12, 10, 12, 10);
-    auto *text = plainLabel(value, KitText::style(placeholder ? KitColors::secondaryText : KitColors::black, 14, 300),
-                            field, false);
-    row->addWidget(text, 1);
-    auto *icon = new QLabel(field);
-    icon->setPixmap(KitIcon{KitIcons::chevronDown, KitColors::black}.pixmap(QSize(16, 16)));
-    row->addWidget(icon);
-    return field;
-}
-
-void openWheel(const QStringList &rows, int first, std::function<void(int)> onRow, std::function<void()> onSelect)
+WheelPicker *openWheel(const QStringList &rows, int first, std::function<void(int)> onRow, std::function<void()> onSelect)
 {
     auto *picker = new WheelPicker(rows, std::max(0, first), std::move(onRow));
     showCustomCupertinoPickerDialog(picker, std::move(onSelect));
+    return picker;
+}
+
+InnerGrowingAreaPageController *innerPageOrNull()
+{
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    return registry.isRegistered<InnerGrowingAreaPageController>() ? registry.find<InnerGrowingAreaPageController>()
+                                                                    : nullptr;
+}
+
+// A label above its field, shown and hidden together.
+QWidget *dataCheckBlock(const QString &key, QWidget *field, QWidget *parent)
+{
+    auto *block = new QWidget(parent);
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(plainLabel(translate(key), KitText::style(KitColors::secondaryText, 12, 300), block));
+    field->setParent(block);
+    column->addWidget(field);
+    return block;
 }
 
 } // namespace
 
+QList<qreal> ConnectionSensorWithDataPage::sectionRowScales(const QStringList &names)
+{
+    QList<qreal> scales;
+    for (const QString &name : names)
+        scales.append(name.size() > 20 ? 0.7 : 1.0);
+    return scales;
+}
+
 ConnectionSensorWithDataPage::ConnectionSensorWithDataPage(ConnectionWithDataPageController &controller, QWidget *parent)
     : ControllerView(controller, parent)
+    , _inner(innerPageOrNull())
 {
     setObjectName(QStringLiteral("ConnectionSensorWithDataPage"));
     auto *outer = new QVBoxLayout(this);
@@ -840,15 +1217,16 @@ ConnectionSensorWithDataPage::ConnectionSensorWithDataPage(ConnectionWithDataPag
     outer->setSpacing(0);
     outer->addWidget(new CustomAppBar({}, {}, KitColors::page, std::nullopt, this));
     QVBoxLayout *column = nullptr;
-    QWidget *scroll = scrollingBody(this, &column);
+    QScrollArea *scroll = scrollingBody(this, &column);
+    _scroll = scroll;
     QWidget *content = column->parentWidget();
     column->addWidget(new HeaderWithDescriptionText(translate(QStringLiteral("connect_sensor_header")),
                                                     translate(QStringLiteral("check_info_and_add_sensor")), content));
-    column->addSpacing(16);
-    _fields = new QVBoxLayout;
-    _fields->setContentsMargins(sidePadding, 0, sidePadding, 0);
-    _fields->setSpacing(8);
-    column->addLayout(_fields);
+    column->addSpacing(8);
+    auto *fields = new QVBoxLayout;
+    fields->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    fields->setSpacing(8);
+    column->addLayout(fields);
     column->addStretch(1);
     outer->addWidget(scroll, 1);
     outer->addWidget(new CustomDivider(0, 1, KitColors::inactive, this));
@@ -859,6 +1237,104 @@ ConnectionSensorWithDataPage::ConnectionSensorWithDataPage(ConnectionWithDataPag
     auto *bottom = padded(_connect);
     bottom->setContentsMargins(sidePadding, 16, sidePadding, 16);
     outer->addLayout(bottom);
+
+    // The fields are made once; a choice updates them in place, so a name being typed keeps
+    // its text, caret and focus.
+    const QPointer<ConnectionWithDataPageController> owner(&controller);
+    _areaField = new SensorSelectionField([owner] {
+        if (!owner)
+            return;
+        openWheel(
+            owner->growingAreaNames(), owner->growingAreaIndex.value(),
+            [owner](int row) {
+                if (owner)
+                    owner->growingAreaIndex = row;
+            },
+            [owner] {
+                if (owner)
+                    owner->applyGrowingArea();
+            });
+    });
+    _areaField->setObjectName(QStringLiteral("growingAreaField"));
+    fields->addWidget(dataCheckBlock(QStringLiteral("warmhouse"), _areaField, content));
+    const QPointer<InnerGrowingAreaPageController> inner(_inner);
+    _sectionField = new SensorSelectionField([inner] {
+        if (!inner)
+            return;
+        QStringList names;
+        for (const SectionModel &section : inner->sections.value())
+            names.append(section.displayName());
+        // Only a look: the wheel changes nothing of the inner page's selection.
+        openWheel(names, inner->selectedSectionIndex.value(), [](int) {}, [] {})->setRowScales(sectionRowScales(names));
+    });
+    _sectionField->setObjectName(QStringLiteral("sectionField"));
+    fields->addWidget(dataCheckBlock(QStringLiteral("crop_and_kind_editing_dialog"), _sectionField, content));
+    for (int entry : controller.shownSensorEntries()) {
+        if (TextEditingController *name = controller.sensorNameControllers.value(entry)) {
+            auto *input = new InputField({.controller = name}, content);
+            input->setObjectName(QStringLiteral("sensorName_") + QString::number(entry));
+            fields->addWidget(dataCheckBlock(QStringLiteral("name_of_sensor"), input, content));
+        }
+        QStringList titles;
+        for (const QString &code : controller.sensorTypeOptions.value(entry))
+            titles.append(IndicatorHelper::getTitle(code));
+        auto *type = new SensorSelectionField([owner, titles] {
+            openWheel(
+                titles, 0,
+                [owner](int row) {
+                    if (owner)
+                        owner->pendingSensorType = row;
+                },
+                [owner] {
+                    if (owner)
+                        owner->applySensorType();
+                });
+        });
+        type->setValue(titles.value(0));
+        fields->addWidget(dataCheckBlock(QStringLiteral("type_of_sensor"), type, content));
+    }
+    QStringList lights;
+    for (const QString &code : ConnectionWithDataPageController::lightTypeCodes())
+        lights.append(TypeOfLight::getTitle(code));
+    _lightField = new SensorSelectionField([this, owner, lights] {
+        if (!owner)
+            return;
+        moveDown(30);
+        openWheel(
+            lights, owner->lightType.value(),
+            [owner](int row) {
+                if (owner)
+                    owner->pendingLightType = row;
+            },
+            [owner] {
+                if (owner)
+                    owner->applyLightType();
+            });
+    });
+    _lightField->setObjectName(QStringLiteral("lightTypeField"));
+    _lightBlock = dataCheckBlock(QStringLiteral("type_of_light"), _lightField, content);
+    fields->addWidget(_lightBlock);
+    QStringList lamps;
+    for (const QString &code : TypeOfLamps::codes())
+        lamps.append(ConnectionWithDataPageController::insertLineBreaks(TypeOfLamps::getTitle(code)));
+    _lampField = new SensorSelectionField([this, owner, lamps] {
+        if (!owner)
+            return;
+        moveDown(80);
+        openWheel(
+            lamps, owner->lampType.value(),
+            [owner](int row) {
+                if (owner)
+                    owner->pendingLampType = row;
+            },
+            [owner] {
+                if (owner)
+                    owner->applyLampType();
+            });
+    });
+    _lampField->setObjectName(QStringLiteral("lampTypeField"));
+    _lampBlock = dataCheckBlock(QStringLiteral("type_of_lamps"), _lampField, content);
+    fields->addWidget(_lampBlock);
     _effect = std::make_unique<Effect>(this, [this] {
         (void)_controller.lightType.value();
         (void)_controller.lampType.value();
@@ -866,127 +1342,55 @@ ConnectionSensorWithDataPage::ConnectionSensorWithDataPage(ConnectionWithDataPag
         (void)_controller.isEnable.value();
         (void)_controller.isConnecting.value();
         (void)_controller.sensorDisplayName.value();
+        (void)_controller.growingAreaIndex.value();
+        if (_inner) {
+            (void)_inner->sections.value();
+            (void)_inner->selectedSectionIndex.value();
+            (void)_inner->isIndicatorsLoading.value();
+            (void)_inner->currentGrowingAreaModel.value();
+        }
         _rebuild.schedule();
     });
-    QTimer::singleShot(0, this, [] {
-        AnalyticsAddSensorsRepository::send(AnalyticsAddSensorsRepository::checkSensorDataPageOpen);
-    });
+}
+
+void ConnectionSensorWithDataPage::moveDown(int points)
+{
+    QScrollBar *bar = _scroll->verticalScrollBar();
+    if (bar->value() >= bar->maximum())
+        return;
+    auto *move = new QPropertyAnimation(bar, "value", this);
+    move->setDuration(100);
+    move->setEasingCurve(QEasingCurve::Linear);
+    move->setStartValue(bar->value());
+    move->setEndValue(std::min(bar->maximum(), bar->value() + points));
+    move->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ConnectionSensorWithDataPage::rebuild()
 {
-    KitLayout::clear(_fields);
-    QWidget *content = _connect->parentWidget();
+    // Each build counts as an opening of the page.
+    AnalyticsAddSensorsRepository::send(AnalyticsAddSensorsRepository::checkSensorDataPageOpen);
     _connect->setActive(_controller.isEnable.value());
     _connect->setLoading(_controller.isConnecting.value());
-    const auto label = [&](const QString &key) {
-        _fields->addSpacing(8);
-        _fields->addWidget(plainLabel(translate(key), KitText::style(KitColors::secondaryText, 12, 300), content));
-    };
-    const QPointer<ConnectionWithDataPageController> owner(&_controller);
-    label(QStringLiteral("warmhouse"));
-    QWidget *areaField = selectionField(
-        _controller.currentWarmhouseTitle(), false,
-        [owner] {
-            if (!owner)
-                return;
-            openWheel(
-                owner->growingAreaNames(), owner->growingAreaIndex.value(),
-                [owner](int row) {
-                    if (owner)
-                        owner->growingAreaIndex = row;
-                },
-                [owner] {
-                    if (owner)
-                        owner->applyGrowingArea();
-                });
-        },
-        content);
-    areaField->setObjectName(QStringLiteral("growingAreaField"));
-    _fields->addWidget(areaField);
-    ControllerRegistry &registry = ControllerRegistry::instance();
-    label(QStringLiteral("crop_and_kind_editing_dialog"));
-    const InnerGrowingAreaPageController *inner =
-        registry.isRegistered<InnerGrowingAreaPageController>() ? registry.find<InnerGrowingAreaPageController>() : nullptr;
-    QStringList sections;
-    if (inner)
-        for (const SectionModel &section : inner->sections.value())
-            sections.append(section.displayName());
-    const int sectionIndex = inner ? inner->selectedSectionIndex.value() : 0;
-    _fields->addWidget(selectionField(sections.value(sectionIndex), false,
-                                      [sections, sectionIndex] { openWheel(sections, sectionIndex, [](int) {}, [] {}); },
-                                      content));
-    for (int entry : _controller.shownSensorEntries()) {
-        label(QStringLiteral("name_of_sensor"));
-        _fields->addWidget(selectionField(_controller.sensorNames.value(entry), false, [] {}, content));
-        label(QStringLiteral("type_of_sensor"));
-        const QStringList codes = _controller.sensorTypeOptions.value(entry);
-        QStringList titles;
-        for (const QString &code : codes)
-            titles.append(IndicatorHelper::getTitle(code));
-        _fields->addWidget(selectionField(titles.value(0), false,
-                                          [owner, titles] {
-                                              openWheel(
-                                                  titles, 0,
-                                                  [owner](int row) {
-                                                      if (owner)
-                                                          owner->pendingSensorType = row;
-                                                  },
-                                                  [owner] {
-                                                      if (owner)
-                                                          owner->applySensorType();
-                                                  });
-                                          },
-                                          content));
+    _areaField->setValue(_controller.currentWarmhouseTitle());
+    QString section;
+    if (_inner) {
+        const QList<SectionModel> sections = _inner->sections.value();
+        const int index = _inner->selectedSectionIndex.value();
+        if (index >= 0 && index < sections.size())
+            section = sections[index].displayName();
     }
-    if (_controller.sensorDisplayName.value() != QStringLiteral("illuminance"))
-        return;
-    label(QStringLiteral("type_of_light"));
-    QStringList lights;
-    for (const QString &code : ConnectionWithDataPageController::lightTypeCodes())
-        lights.append(TypeOfLight::getTitle(code));
+    _sectionField->setValue(section);
+    _sectionField->setLoading(_inner && _inner->isIndicatorsLoading.value());
+    const bool illuminance = _controller.sensorDisplayName.value() == QStringLiteral("illuminance");
+    _lightBlock->setVisible(illuminance);
     const bool lightChosen = _controller.lightType.value() >= 0;
-    _fields->addWidget(selectionField(lightChosen ? _controller.lightTitle() : translate(QStringLiteral("choose_type_of_light")),
-                                      !lightChosen,
-                                      [owner, lights] {
-                                          if (!owner)
-                                              return;
-                                          openWheel(
-                                              lights, owner->lightType.value(),
-                                              [owner](int row) {
-                                                  if (owner)
-                                                      owner->pendingLightType = row;
-                                              },
-                                              [owner] {
-                                                  if (owner)
-                                                      owner->applyLightType();
-                                              });
-                                      },
-                                      content));
-    if (_controller.lightType.value() < 1)
-        return;
-    label(QStringLiteral("type_of_lamps"));
-    QStringList lamps;
-    for (const QString &code : TypeOfLamps::codes())
-        lamps.append(ConnectionWithDataPageController::insertLineBreaks(TypeOfLamps::getTitle(code)));
+    _lightField->setValue(lightChosen ? _controller.lightTitle() : translate(QStringLiteral("choose_type_of_light")),
+                          !lightChosen);
+    _lampBlock->setVisible(illuminance && _controller.lightType.value() >= 1);
     const bool lampChosen = _controller.lampType.value() >= 0;
-    _fields->addWidget(selectionField(lampChosen ? _controller.lampTitle() : translate(QStringLiteral("choose_type_of_lamps")),
-                                      !lampChosen,
-                                      [owner, lamps] {
-                                          if (!owner)
-                                              return;
-                                          openWheel(
-                                              lamps, owner->lampType.value(),
-                                              [owner](int row) {
-                                                  if (owner)
-                                                      owner->pendingLampType = row;
-                                              },
-                                              [owner] {
-                                                  if (owner)
-                                                      owner->applyLampType();
-                                              });
-                                      },
-                                      content));
+    _lampField->setValue(lampChosen ? _controller.lampTitle() : translate(QStringLiteral("choose_type_of_lamps")),
+                         !lampChosen, lampChosen);
 }
 
 // --- routes --------------------------------------------------------------------------------

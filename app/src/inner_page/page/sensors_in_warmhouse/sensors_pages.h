@@ -1,12 +1,17 @@
 #pragma once
 
 #include "common/models/sensors.h"
+#include "common/widgets/containers/tap_area.h"
 #include "common/widgets/controller_view.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "platform/navigation/page_on.h"
 #include "platform/state/effect.h"
 
+#include <QColor>
 #include <QPointer>
+#include <QPropertyNotifier>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -14,9 +19,11 @@
 
 class AddSensorPageController;
 class ConnectionWithDataPageController;
+class CupertinoLoader;
 class InnerGrowingAreaPageController;
 class InnerPageController;
 class QLabel;
+class QStackedLayout;
 class QVariantAnimation;
 class QVBoxLayout;
 class SensorPageController;
@@ -38,21 +45,177 @@ private:
     class BlackButton *_attach;
 };
 
-// The red pill in place of a value the sensor did not send.
+// A round button with one picture in the middle; a tap runs the action.
+class RoundIconButton : public QWidget {
+    Q_OBJECT
+public:
+    struct Look {
+        int diameter = 34;
+        QColor fill = Qt::transparent;
+        QColor border = Qt::transparent;
+        QString icon = {};
+        int iconSize = 24;
+    };
+
+    RoundIconButton(Look look, std::function<void()> onTap, QWidget *parent = nullptr);
+
+    const Look &look() const { return _look; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    Look _look;
+    std::function<void()> _onTap;
+    bool _pressed = false;
+};
+
+// The reconnect button of a settings row: a lilac circle with the purple arrows.
+class UpdateSmallButton : public RoundIconButton {
+    Q_OBJECT
+public:
+    explicit UpdateSmallButton(std::function<void()> onTap, QWidget *parent = nullptr);
+};
+
+// The delete button of a settings row: a pink circle with the red bin.
+class DeleteSmallButton : public RoundIconButton {
+    Q_OBJECT
+public:
+    explicit DeleteSmallButton(std::function<void()> onTap, QWidget *parent = nullptr);
+};
+
+// The question mark of the sensors page's bar: a bordered circle, smaller on tiny screens.
+class GuideIconWithInstruction : public RoundIconButton {
+    Q_OBJECT
+public:
+    explicit GuideIconWithInstruction(std::function<void()> onPressed, QWidget *parent = nullptr);
+};
+
+// One of the two pills in place of a sensor's value: an icon and a short text on a tinted
+// pill, 38 high (28 on screens under 340).
+class SensorErrorPill : public QWidget {
+    Q_OBJECT
+public:
+    SensorErrorPill(const QString &icon, const QString &textKey, QColor fill, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor _fill;
+};
+
+// The value the sensor did not send. While the growing area loads it is only a 4-wide blank.
 class NoDataErrorBox : public QWidget {
     Q_OBJECT
 public:
-    explicit NoDataErrorBox(QWidget *parent = nullptr);
+    explicit NoDataErrorBox(InnerGrowingAreaPageController *inner, QWidget *parent = nullptr);
+
+    bool showsPill() const;
+
+private:
+    void render();
+
+    QPointer<InnerGrowingAreaPageController> _inner;
+    QStackedLayout *_stack;
+    QPropertyNotifier _loading;
+};
+
+// The sensor's device has values, this sensor none: the connection to it failed.
+class NoNetworkErrorBox : public SensorErrorPill {
+    Q_OBJECT
+public:
+    explicit NoNetworkErrorBox(QWidget *parent = nullptr);
+};
+
+// The no-data box when the inner page finds every sensor of the device offline, else the
+// no-network box.
+class ErrorBoxSelection : public QWidget {
+    Q_OBJECT
+public:
+    ErrorBoxSelection(const Sensors &sensor, InnerGrowingAreaPageController *inner, QWidget *parent = nullptr);
+
+    bool showsNoData() const { return _noData; }
+
+private:
+    bool _noData;
+};
+
+// A shimmering grey line in place of something still loading.
+class SkeletonLine : public QWidget {
+    Q_OBJECT
+public:
+    SkeletonLine(int height, QWidget *parent = nullptr);
+};
+
+// The sensors list while it loads: one line 72 high.
+class SkeletonSensorsBody : public QWidget {
+    Q_OBJECT
+public:
+    explicit SkeletonSensorsBody(QWidget *parent = nullptr);
+};
+
+// The charts card while the indicators load: one line 58 high, 5 above what follows.
+class SkeletonChartButtonElementElement : public QWidget {
+    Q_OBJECT
+public:
+    explicit SkeletonChartButtonElementElement(QWidget *parent = nullptr);
+};
+
+// Rows of "●" and a wrapping text in 16-point light black, aligned to the top.
+class BulletPointList : public QWidget {
+    Q_OBJECT
+public:
+    BulletPointList(const QStringList &items, int bottomGap, int leftInset, int rightInset, QWidget *parent = nullptr);
+};
+
+// A selection field of the data-check form: a bordered box with the current value (grey for
+// a prompt) and the selection icon, or a small spinner in its place while its rows load. A
+// tap opens its wheel. The field is built once and follows its value.
+class SensorSelectionField : public TapArea {
+    Q_OBJECT
+public:
+    SensorSelectionField(std::function<void()> onTap, QWidget *parent = nullptr);
+
+    void setValue(const QString &text, bool placeholder = false, bool elide = false);
+    QString value() const;
+    void setLoading(bool loading);
+    bool isLoading() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showText();
+
+    QLabel *_text;
+    QLabel *_icon;
+    CupertinoLoader *_spinner;
+    QString _value;
+    bool _elide = false;
+};
+
+struct SensorContainerLook {
+    bool showDivider = true;
+    // The sensors page's highlighted sensor: a grey background and no divider.
+    bool highlighted = false;
+    // Asked whether the sensor's device is offline; without it the no-data box shows.
+    InnerGrowingAreaPageController *inner = nullptr;
 };
 
 // One sensor of the sensors page: its name, an issue when its status names one, and its
-// value (or the no-data pill); a tap opens its chart.
+// value (or the error box); a tap opens its chart.
 class SensorContainer : public QWidget {
     Q_OBJECT
 public:
-    SensorContainer(const Sensors &sensor, bool showDivider, std::function<void()> onTap, QWidget *parent = nullptr);
+    SensorContainer(const Sensors &sensor, SensorContainerLook look, std::function<void()> onTap,
+                    QWidget *parent = nullptr);
 
-    bool showsNoDataBox() const { return _noData; }
+    bool showsNoDataBox() const { return _errorBox && _errorBox->showsNoData(); }
+    bool showsNoNetworkBox() const { return _errorBox && !_errorBox->showsNoData(); }
+    bool isHighlighted() const { return _highlighted; }
     QString valueText() const { return _valueText; }
 
     // The rules of the right-hand side.
@@ -60,7 +223,8 @@ public:
     static bool isMeasurementError(const std::optional<QString> &measurementStatus);
 
 private:
-    bool _noData = false;
+    ErrorBoxSelection *_errorBox = nullptr;
+    bool _highlighted;
     QString _valueText;
 };
 
@@ -78,6 +242,11 @@ private:
     QPointer<InnerPageController> _innerPage;
     QLabel *_title;
     QVBoxLayout *_list;
+    // Without the inner page these stay null: no charts card and no add button.
+    QWidget *_chartsCard = nullptr;
+    QWidget *_chartsSkeleton = nullptr;
+    QWidget *_addButton = nullptr;
+    QWidget *_addSkeleton = nullptr;
 };
 
 // "/sensorSettingsPage": reconnect and delete per sensor, the guide on the first visit.
@@ -133,10 +302,22 @@ class ConnectionSensorWithDataPage : public ControllerView<ConnectionWithDataPag
 public:
     explicit ConnectionSensorWithDataPage(ConnectionWithDataPageController &controller, QWidget *parent = nullptr);
 
+    // The section wheel's rows: a name longer than 20 characters at 0.7 of the size.
+    static QList<qreal> sectionRowScales(const QStringList &names);
+
 private:
     void rebuild() override;
+    // Scrolls the page down by `points` in 100 ms, unless it is at its end already.
+    void moveDown(int points);
 
-    QVBoxLayout *_fields;
+    QPointer<InnerGrowingAreaPageController> _inner;
+    class QScrollArea *_scroll;
+    SensorSelectionField *_areaField;
+    SensorSelectionField *_sectionField;
+    SensorSelectionField *_lightField;
+    SensorSelectionField *_lampField;
+    QWidget *_lightBlock;
+    QWidget *_lampBlock;
     class BlackButton *_connect;
 };
 

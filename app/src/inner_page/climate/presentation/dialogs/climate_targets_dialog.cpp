@@ -364,6 +364,7 @@ ClimateTargetsContent::ClimateTargetsContent(ClimatePageController &controller, 
     for (ClimateNumberField *field : {_increase, _decrease}) {
         connect(field, &ClimateNumberField::edited, this, [this] { _scheduleRatesAutosave(); });
         connect(field, &ClimateNumberField::submitted, this, [this] { _scheduleRatesAutosave(); });
+        connect(field, &ClimateNumberField::modelTextShown, this, [this] { _lastSignature = _signature(); });
     }
     _effect = std::make_unique<Effect>(this, [this] { _render(); });
 }
@@ -413,11 +414,8 @@ void ClimateTargetsContent::_render()
     const AutomationZoneIndicatorModel model = current.value_or(_indicator);
     if (model.toJson() != _indicator.toJson()) {
         _isSyncing = true;
-        for (auto [field, rate] : {std::pair{_increase, model.increaseRate}, std::pair{_decrease, model.decreaseRate}}) {
-            const QString text = formatRate(rate);
-            if (field->text() != text && !field->isTypedIn())
-                field->setText(text);
-        }
+        for (auto [field, rate] : {std::pair{_increase, model.increaseRate}, std::pair{_decrease, model.decreaseRate}})
+            field->showModelText(formatRate(rate));
         _lastSignature = _signature();
         _isSyncing = false;
     }

@@ -32,6 +32,7 @@
 #include <QPropertyAnimation>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -344,6 +345,17 @@ bool ClimateAirCirculationCard::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         _refreshHints();
+    if (event->type() == QEvent::FocusOut && _modelPending) {
+        // The setting held back while the grower typed (a refused save put back the stored
+        // one) shows once no field of the card has the focus; the next turn, so the focus
+        // has settled and the editor of this event is not rebuilt under it.
+        QTimer::singleShot(0, this, [this] {
+            if (_modelPending && !_hasAnyInputFocus() && !_form.hasIncompleteSlots()) {
+                _modelPending = false;
+                _sync();
+            }
+        });
+    }
     return QWidget::eventFilter(watched, event);
 }
 

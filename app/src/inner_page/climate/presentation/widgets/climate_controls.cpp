@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -151,9 +152,27 @@ bool ClimateNumberField::isTypedIn() const
     return isBeingTypedIn(_editor);
 }
 
+void ClimateNumberField::showModelText(const QString &text)
+{
+    if (_editor->text() == text) {
+        _heldModelText.reset();
+        return;
+    }
+    if (isTypedIn()) {
+        _heldModelText = text;
+        return;
+    }
+    _heldModelText.reset();
+    setText(text);
+}
+
 bool ClimateNumberField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        if (event->type() == QEvent::FocusOut && _heldModelText && !isTypedIn()) {
+            setText(*std::exchange(_heldModelText, std::nullopt));
+            emit modelTextShown();
+        }
         update();
         emit focusChanged();
     }

@@ -58,12 +58,18 @@ public:
     void setText(const QString &text);
     // The grower is typing in it (also while the window is inactive).
     bool isTypedIn() const;
+    // The model's value: shown at once, or, while the grower types, as soon as the focus
+    // leaves the field (a save the backend refused then shows what it holds).
+    void showModelText(const QString &text);
+    bool holdsModelText() const { return _heldModelText.has_value(); }
 
 signals:
     // After each edit by the user, formatted and clamped.
     void edited();
     void focusChanged();
     void submitted();
+    // The held model value replaced the typing as the focus left; sent before focusChanged.
+    void modelTextShown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -72,6 +78,7 @@ protected:
 private:
     QLineEdit *_editor;
     std::optional<double> _maxValue;
+    std::optional<QString> _heldModelText;
 };
 
 // "change_plan_button" with a purple arrow; the filled form on a light purple box.

@@ -134,6 +134,8 @@ ClimateIndicatorPlaceholderCard::ClimateIndicatorPlaceholderCard(ClimatePageCont
 
     for (ClimateNumberField *field : {dayField(), nightField()}) {
         connect(field, &ClimateNumberField::edited, this, [this] { _onValidationStateChanged(); });
+        // The model's value is no edit to pass on.
+        connect(field, &ClimateNumberField::modelTextShown, this, [this] { _lastSignature = _currentSignature(); });
         connect(field, &ClimateNumberField::focusChanged, this, [this] { _onValidationStateChanged(); });
         connect(field, &ClimateNumberField::submitted, this, [this] { _scheduleTargetsAutosave(); });
     }
@@ -179,14 +181,10 @@ void ClimateIndicatorPlaceholderCard::setInputs(ClimateIndicatorCardInputs input
 void ClimateIndicatorPlaceholderCard::_syncControllers()
 {
     _isSyncing = true;
-    const auto sync = [](ClimateNumberField *field, const QString &text) {
-        // The user's typing is never overwritten.
-        if (field->text() == text || field->isTypedIn())
-            return;
-        field->setText(text);
-    };
-    sync(dayField(), _inputs.indicator ? ClimateFormat::fieldValue(_inputs.indicator->dayTarget) : QString());
-    sync(nightField(), _inputs.indicator ? ClimateFormat::fieldValue(_inputs.indicator->nightTarget) : QString());
+    // The user's typing is never overwritten: the field takes the model's value when the
+    // focus leaves it.
+    dayField()->showModelText(_inputs.indicator ? ClimateFormat::fieldValue(_inputs.indicator->dayTarget) : QString());
+    nightField()->showModelText(_inputs.indicator ? ClimateFormat::fieldValue(_inputs.indicator->nightTarget) : QString());
     _lastSignature = _currentSignature();
     _isSyncing = false;
 }

@@ -36,7 +36,8 @@ struct ClimateIndicatorCardInputs {
 // One indicator of one zone: its title, the change-plan button, the detection switch and
 // the day and night targets. Typed targets are passed on only as a valid pair (both filled
 // and parsable, or both cleared) that differs from the last pair passed on or loaded. A
-// refill from the model never overwrites the field the user is typing in. The arrangement
+// refill from the model never overwrites the field the user is typing in; that field shows
+// the model's value once the focus leaves it. The arrangement
 // (wide row or narrow column) is fixed by the compact flag it is made with.
 class ClimateIndicatorPlaceholderCard : public QWidget {
     Q_OBJECT

@@ -380,3 +380,13 @@ void InnerPageIndicators::upsertLastMeasurement(const MeasurementLastItem &item)
     lastMeasurementsByIndicator = all;
     lastMeasurementByIndicator = latest;
 }
+
+bool InnerPageIndicators::isAllSensorInDeviceOffline(const Sensors &sensor) const
+{
+    if (sensor.sensorId.isEmpty())
+        return true;
+    const QList<Sensors> legacy = sensors.value();
+    return std::none_of(legacy.cbegin(), legacy.cend(), [&](const Sensors &known) {
+        return known.sensorId == sensor.sensorId && known.value.has_value() && !known.isError;
+    });
+}

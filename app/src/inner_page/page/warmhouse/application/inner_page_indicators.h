@@ -74,6 +74,9 @@ public:
     QList<Sensors> getListOfSensorsByDisplayName(const QString &) const { return {}; }
     double getAverageSensorValue(const QString &) const { return 0; }
     bool areAllSensorsWithMarkOffline(const QString &) const { return true; }
+    // Whether the sensor's device sends nothing: true without a backend id, else unless the
+    // legacy list holds the sensor with a value and without an error.
+    bool isAllSensorInDeviceOffline(const Sensors &sensor) const;
 
     // --- marks and weather ---
     QCoro::Task<> loadMarksSettings(QString growingAreaId);
