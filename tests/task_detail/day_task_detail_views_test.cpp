@@ -8,6 +8,7 @@
 #include "test_main.h"
 
 #include "common/utils/translation_lookup.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_state_badges.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/application/day_task_detail_page_controller.h"
 #include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 #include "localisation/language.h"
@@ -134,6 +135,23 @@ private slots:
                                  .arg(wide ? "wide" : "narrow", employee ? "employee" : "owner", closed ? "closed" : "open");
         if ((wide && !employee) || (!wide && !employee && !closed))
             picture(name);
+    }
+
+    // Both widths show the priority in its own box: the priority's colour, icon and title.
+    void priorityBoxInBothWidths_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("narrow") << QSize(500, 800);
+        QTest::newRow("wide") << QSize(1280, 800);
+    }
+    void priorityBoxInBothWidths()
+    {
+        QFETCH(QSize, window);
+        open(window, false, sample(false));
+        auto *box = _content->findChild<PriorityContainer *>();
+        QVERIFY(box && box->isVisibleTo(_content));
+        QCOMPARE(box->priority(), TaskPriority::high);
+        QCOMPARE(box->title(), QStringLiteral("High"));
     }
 
     // The wide header draws its line only while the body is scrolled away from its top.

@@ -19,7 +19,12 @@
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page_controller.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/month_calendar.h"
+#include "common/widgets/containers/base_containers.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/task_form_fields.h"
+#include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_state_badges.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/date_picker/calendar_header.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
@@ -32,6 +37,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace task_detail_views_test {
 
@@ -402,6 +409,132 @@ private slots:
         settleViews();
         QCOMPARE(header->status(), StageRedactorAdditionalAppBar::Status::failed);
         picture(QStringLiteral("task-detail-sheet-error-1280x800"));
+    }
+
+    // The sheet's stage box: the chosen stage's name (the section's current one too), the
+    // placeholder without a stage, a long name cut at its end with the whole name as the
+    // tooltip. The section box keeps the middle cut.
+    void sheetStageBox_data()
+    {
+        QTest::addColumn<QString>("stageName"); // "-": no stage chosen
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("current stage") << "" << "Stage st1" << false;
+        QTest::newRow("no stage") << "-" << "Specify stage" << false;
+        QTest::newRow("unnamed stage") << "<empty>" << "Preparation for work" << false;
+        const QString longName = QStringLiteral("Flowering and the first fruit set under the north wall lamps");
+        QTest::newRow("long name") << longName << longName << true;
+    }
+    void sheetStageBox()
+    {
+        QFETCH(QString, stageName);
+        QFETCH(QString, shown);
+        QFETCH(bool, cut);
+        auto *detail = openDetail(QSize(1280, 800), sample(false, true), true);
+        if (stageName == u"-")
+            detail->selectedStage = std::nullopt;
+        else if (!stageName.isEmpty()) {
+            SimpleStage other;
+            other.id = QStringLiteral("st2");
+            other.name = stageName == u"<empty>" ? QString() : stageName;
+            detail->selectedStage = other;
+        }
+        place<TaskDetailPageLarge>(*detail, QSize(1280, 800), true);
+        auto *stage = _content->findChild<ChoiceBox *>(QStringLiteral("DetailStageBox"));
+        QVERIFY(stage);
+        QCOMPARE(stage->text(), shown);
+        QCOMPARE(stage->cut(), Qt::ElideRight);
+        QCOMPARE(stage->isCut(), cut);
+        QCOMPARE(stage->toolTip(), cut ? shown : QString());
+        QCOMPARE(_content->findChild<ChoiceBox *>(QStringLiteral("DetailSectionBox"))->cut(), Qt::ElideMiddle);
+        QCOMPARE(_content->findChild<ChoiceBox *>(QStringLiteral("DetailDatesBox"))->cut(), Qt::ElideRight);
+        bool labelled = false;
+        for (const QLabel *label : _content->findChildren<QLabel *>())
+            labelled = labelled || label->text() == translate(QStringLiteral("step"));
+        QVERIFY(labelled);
+    }
+
+    // The priority buttons of the editor, wide and narrow, and of the detail's sheet: the
+    // priority's icon and its title in its colour; the chosen one bordered in that colour;
+    // the others bordered light grey when wide, filled grey without a border when narrow.
+    void priorityButtons_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<int>("iconSize");
+        QTest::newRow("editor wide") << "editor" << QSize(1280, 800) << true << 14;
+        QTest::newRow("editor narrow") << "editor" << QSize(500, 800) << false << 14;
+        QTest::newRow("detail") << "detail" << QSize(1280, 800) << true << 18;
+    }
+    void priorityButtons()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QSize, window);
+        QFETCH(bool, wide);
+        QFETCH(int, iconSize);
+        if (screen == u"detail") {
+            auto *detail = openDetail(window, sample(false, true), true);
+            place<TaskDetailPageLarge>(*detail, window, true);
+        } else {
+            openDetail(window, sample(false, true), false); // the fixture only
+            auto *editor = _f->registry().put(std::make_unique<AddTaskPageController>(
+                AddTaskArguments{.source = AddTaskSource::create,
+                                 .growingArea = GrowingAreaModel::fromJson(inner_replies::area(QStringLiteral("a1"), QStringLiteral("North")))}));
+            _content = new AddTaskPageContent(*editor, &_f->host);
+            _content->setGeometry(_f->host.rect());
+            _content->show();
+            settleViews();
+        }
+        const QList<PriorityButton *> buttons = _content->findChildren<PriorityButton *>();
+        QCOMPARE(buttons.size(), 3);
+        const TaskPriority order[] = {TaskPriority::high, TaskPriority::medium, TaskPriority::low};
+        for (int i = 0; i < 3; ++i) {
+            const PriorityButton *button = buttons.at(i);
+            QCOMPARE(button->value(), order[i]);
+            QCOMPARE(button->titleColor(), TaskPriorityLook::color(order[i]));
+            QCOMPARE(button->iconSize(), iconSize);
+            QVERIFY(button->width() >= 100);
+            if (button->isChosen()) {
+                QCOMPARE(button->value(), TaskPriority::medium);
+                QCOMPARE(button->borderColor(), TaskPriorityLook::color(order[i]));
+                QCOMPARE(button->fillColor(), QColor(Qt::transparent));
+            } else if (wide) {
+                QCOMPARE(button->borderColor(), QColor(0xFFDCDCDCu));
+                QCOMPARE(button->fillColor(), QColor(Qt::transparent));
+            } else {
+                QVERIFY(!button->borderColor().isValid());
+                QCOMPARE(button->fillColor(), QColor(0xFFF1F1F1u));
+            }
+        }
+        QCOMPARE(std::count_if(buttons.cbegin(), buttons.cend(), [](const PriorityButton *b) { return b->isChosen(); }), 1);
+        if (screen == u"editor")
+            _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
+    }
+
+    // The read view: the priority in its own box, the grey bordered edit button with its
+    // icon, and "Copy" and "Delete" under the scrolled content; the sheet titles its photos
+    // "Add a photo".
+    void readViewPriorityEditAndActions()
+    {
+        auto *detail = openDetail(QSize(500, 800), sample(false, true), false);
+        place<TaskDetailPage>(*detail, QSize(500, 800), false);
+        auto *priority = _content->findChild<PriorityContainer *>();
+        QVERIFY(priority);
+        QCOMPARE(priority->priority(), detail->task.value().priority);
+        QCOMPARE(priority->title(), TaskPriorityX::title(detail->task.value().priority));
+        auto *edit = qobject_cast<BaseGrayBorderedContainer *>(_content->findChild<QWidget *>(QStringLiteral("EditButton")));
+        QVERIFY(edit);
+        QCOMPARE(edit->look().border, QColor(0xFFDCDCDCu));
+        QVERIFY(!qobject_cast<QLabel *>(edit->child())->pixmap().isNull());
+        QCOMPARE(_content->findChild<DeleteButton *>()->label(), QStringLiteral("Delete"));
+        QCOMPARE(_content->findChild<GreyActionButton *>(QStringLiteral("CopyTaskButton"))->label(), QStringLiteral("Copy"));
+
+        auto *sheetDetail = openDetail(QSize(1280, 800), sample(false, true), true);
+        place<TaskDetailPageLarge>(*sheetDetail, QSize(1280, 800), true);
+        QCOMPARE(_content->findChild<QLabel *>(QStringLiteral("DetailPhotosTitle"))->text(), QStringLiteral("Add a photo"));
+        QCOMPARE(_content->findChild<DeleteButton *>()->label(), QStringLiteral("Delete task"));
+        QCOMPARE(_content->findChild<GreyActionButton *>(QStringLiteral("CopyTaskButton"))->label(), QStringLiteral("Create copy"));
     }
 
     // Typing goes into the controller; a text pushed from outside reaches the field unless

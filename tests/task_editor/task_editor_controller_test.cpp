@@ -38,6 +38,29 @@ class TaskEditorControllerTest : public QObject {
         return Task::fromJson(json).toCreateObject();
     }
 
+    // A published map whose stage "Growth" holds the template tp1, and its copy, where the
+    // stage is c-st1 and the template c-tp1.
+    static TechmapModel publishedMap()
+    {
+        return techmap("m1", true, {stageJson("st1", "Growth", {templateJson("tp1", "st1", "Tie up", "Use soft string")})});
+    }
+    static QJsonObject copyOf(const TechmapModel &published)
+    {
+        QJsonObject copy = published.toJson();
+        copy.insert("id", "m1-copy");
+        copy.insert("is_published", false);
+        copy.insert("stages", QJsonArray{stageJson("c-st1", "Growth", {templateJson("c-tp1", "c-st1", "Tie up", "Use soft string")})});
+        return copy;
+    }
+    AddTaskPageController *openTemplateSheet(const TechmapModel &map, QList<QVariantMap> &results)
+    {
+        const StageModel stage = map.stages->first();
+        return _f->open({.source = AddTaskSource::editFromTechmapPage,
+                         .taskCreate = stage.taskTemplates.first().toTaskCreate(GrowingAreaTarget{"a1"}),
+                         .techmap = map, .stage = stage, .sideSheet = true,
+                         .onResult = [&results](const QVariantMap &r) { results.append(r); }});
+    }
+
 private slots:
     void init() { _f = std::make_unique<TaskEditorFixture>(); }
     void cleanup() { _f.reset(); }
@@ -596,6 +619,87 @@ private slots:
         _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
         QTRY_COMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), 1);
         QTRY_COMPARE(results.size(), 1);
+        Clock::setInstance(nullptr);
+    }
+
+    // A published map's template edited in the sheet, closed within the pause: the map is
+    // copied (through the map editor while it is open, else into the company) and the
+    // change goes to the copy's template under the copy's stage; the published template is
+    // never touched. A refused copy sends nothing and shows the failure box.
+    void closingOnAPublishedMapSendsToTheCopy_data()
+    {
+        QTest::addColumn<bool>("mapEditorOpen");
+        QTest::addColumn<bool>("copyRefused");
+        QTest::newRow("into the company") << false << false;
+        QTest::newRow("through the map editor") << true << false;
+        QTest::newRow("copy refused") << false << true;
+    }
+    void closingOnAPublishedMapSendsToTheCopy()
+    {
+        QFETCH(bool, mapEditorOpen);
+        QFETCH(bool, copyRefused);
+        const TechmapModel published = publishedMap();
+        backend().on("POST", "/farm/api/v1/techmaps/m1/copy", copyRefused ? reply(400, QJsonObject{}) : reply(201, copyOf(published)));
+        backend().on("PUT", templatesRoot + "/c-tp1", reply(200, templateJson("c-tp1", "c-st1", "Tie")));
+        int editorCopies = 0;
+        if (mapEditorOpen) {
+            AddTaskHooks::installed().isMapEditorOpen = [] { return true; };
+            AddTaskHooks::installed().copyTechmapIfPublished = [&editorCopies, published](TechmapModel) -> QCoro::Task<Result<TechmapModel, TechmapFailure>> {
+                ++editorCopies;
+                co_return Result<TechmapModel, TechmapFailure>(Success<TechmapModel>{TechmapModel::fromJson(copyOf(published))});
+            };
+        }
+        QList<QVariantMap> results;
+        ManualClock clock;
+        Clock::setInstance(&clock);
+        auto *editor = openTemplateSheet(published, results);
+        editor->description = QStringLiteral("Tie");
+        clock.advance(300ms);
+        _f->registry().remove<AddTaskPageController>({}, Removal::Forced);
+        if (copyRefused) {
+            QTRY_COMPARE(_f->resultOverlays(), 1);
+            QCOMPARE(countOf(backend(), "POST", "/farm/api/v1/techmaps/m1/copy"), 1);
+        } else {
+            QTRY_COMPARE(results.size(), 1);
+            QCOMPARE(results.first().value("stageId").toString(), QStringLiteral("c-st1"));
+            QCOMPARE(results.first().value("prevStageId").toString(), QStringLiteral("c-st1"));
+            QCOMPARE(results.first().value("taskTemplate").value<TaskTemplateModel>().id, QStringLiteral("c-tp1"));
+            QCOMPARE(requestsOf(backend(), "PUT", templatesRoot + "/c-tp1").first().value("stage_id").toString(), QStringLiteral("c-st1"));
+            QCOMPARE(countOf(backend(), "POST", "/farm/api/v1/techmaps/m1/copy") + editorCopies, 1);
+        }
+        QCOMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), 0);
+        if (copyRefused)
+            QCOMPARE(countOf(backend(), "PUT", templatesRoot + "/c-tp1"), 0);
+        Clock::setInstance(nullptr);
+    }
+
+    // The first autosave copies the map and moves the editor to the copy's stage; that move
+    // is no edit, so one pause with a change gives one copy, one PUT and one "update".
+    void oneAutosaveOnAPublishedMapIsOneSave()
+    {
+        const TechmapModel published = publishedMap();
+        backend().on("POST", "/farm/api/v1/techmaps/m1/copy", reply(201, copyOf(published)));
+        backend().on("PUT", templatesRoot + "/c-tp1", reply(200, templateJson("c-tp1", "c-st1", "Tie")));
+        QList<QVariantMap> results;
+        ManualClock clock;
+        Clock::setInstance(&clock);
+        auto *editor = openTemplateSheet(published, results);
+        editor->description = QStringLiteral("Tie");
+        clock.advance(800ms);
+        QTRY_COMPARE(results.size(), 1);
+        QTRY_VERIFY(!editor->isSaving.value());
+        for (int i = 0; i < 3; ++i) {
+            clock.advance(800ms);
+            widget_helpers::settle();
+        }
+        QCOMPARE(countOf(backend(), "POST", "/farm/api/v1/techmaps/m1/copy"), 1);
+        QCOMPARE(countOf(backend(), "PUT", templatesRoot + "/c-tp1"), 1);
+        QCOMPARE(countOf(backend(), "PUT", templatesRoot + "/tp1"), 0);
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first().value("stageId").toString(), QStringLiteral("c-st1"));
+        QVERIFY(!editor->isAutosavePending.value());
+        QVERIFY(editor->snapshotOfForm() == editor->committedSnapshot());
+        QCOMPARE(editor->committedSnapshot().stageId.value_or(QString()), QStringLiteral("c-st1"));
         Clock::setInstance(nullptr);
     }
 

@@ -10,6 +10,8 @@
 #include "common/widgets/text_fields/growing_text_edit.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/add_task_page.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/add_task_author_widget.h"
+#include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/task_form_fields.h"
+#include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/presentation/user_skeleton.h"
 #include "common/utils/translation_lookup.h"
@@ -106,6 +108,42 @@ private slots:
         QCOMPARE(content->deleteAction() != nullptr, templateEdit);
         // The wide template sheet saves by itself: no save button there.
         QCOMPARE(content->saveButton() == nullptr, templateEdit && content->isWideLayout());
+    }
+
+    // The wide footer of the template editor: the grey delete button with its red icon and
+    // "Delete task".
+    void templateFooterDeletesWithItsIcon()
+    {
+        _f = std::make_unique<TaskEditorFixture>(QSize(1280, 800));
+        auto *content = build(templateEditor(true));
+        auto *remove = qobject_cast<DeleteButton *>(content->deleteAction());
+        QVERIFY(remove);
+        QCOMPARE(remove->label(), QStringLiteral("Delete task"));
+    }
+
+    // The section box cuts a long name in the middle, the stage and dates boxes at the end;
+    // the narrow dates are a lavender chip in purple.
+    void boxesCutTheirTexts_data() { widths_data(); }
+    void boxesCutTheirTexts()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, wide);
+        _f = std::make_unique<TaskEditorFixture>(window);
+        auto *editor = _f->open({.source = AddTaskSource::create, .sections = sections()});
+        editor->schedule = {dueOn(5, 3), dueOn(5, 7)};
+        auto *content = build(editor);
+        QCOMPARE(content->findChild<ChoiceBox *>(QStringLiteral("sectionField"))->cut(), Qt::ElideMiddle);
+        QCOMPARE(content->findChild<ChoiceBox *>(QStringLiteral("stageField"))->cut(), Qt::ElideRight);
+        if (wide) {
+            QCOMPARE(content->findChild<ChoiceBox *>(QStringLiteral("datesField"))->cut(), Qt::ElideRight);
+            return;
+        }
+        auto *chip = content->findChild<DatesChip *>(QStringLiteral("datesField"));
+        QVERIFY(chip);
+        QCOMPARE(chip->text(), QStringLiteral("03.05, 07.05"));
+        QCOMPARE(DatesChip::background(), QColor(0xFFF4F4FDu));
+        QCOMPARE(DatesChip::textColor(), QColor(0xFF6865FFu));
+        QVERIFY(chip->width() < content->width() / 2); // as wide as its dates
     }
 
     // The wide form's author row shows who the save sends: the signed-in user for a new task,

@@ -11,9 +11,11 @@
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/app_bars/offline_titles.h"
 #include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
+#include "common/widgets/containers/base_containers.h"
 #include "common/widgets/dropdowns/cupertino_picker_dialog.h"
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/side_sheets/side_sheets.h"
@@ -39,6 +41,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -55,6 +58,14 @@ QWidget *detailBand(const QString &objectName)
     line->setFixedHeight(4);
     line->setStyleSheet(QStringLiteral("background: %1;").arg(detailBandGrey.name()));
     return line;
+}
+
+QWidget *detailDivider()
+{
+    auto *divider = new QWidget;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #DCDCDC;"));
+    return divider;
 }
 
 QWidget *detailScroll(QWidget *body, const QString &objectName)
@@ -131,37 +142,35 @@ QWidget *detailEditablePhotoRow(QPointer<TaskDetailPageController> owner)
     return row;
 }
 
-// Delete (red) and copy, side by side.
-QWidget *detailActionRow(QPointer<TaskDetailPageController> owner, const QString &deleteKey, const QString &copyKey)
+// Delete (red) and copy (black), side by side on light grey: sharing the width with 16 px
+// texts in the narrow read view, as wide as their content with 14 px texts in the sheet.
+QWidget *detailActionRow(QPointer<TaskDetailPageController> owner, bool narrow)
 {
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("ActionButtonsRow"));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(new DeleteButton(translate(deleteKey), [owner] {
+    auto *remove = new DeleteButton(translate(narrow ? QStringLiteral("delete") : QStringLiteral("delete_task")), [owner] {
         if (owner)
             owner->deleteTaskDialog();
-    }));
-    auto *copy = new JournalButton(JournalButton::Kind::lavender, JournalButton::Icon::none, translate(copyKey), [owner] {
-        if (owner)
-            owner->duplicateTask();
     });
+    auto *copy = new GreyActionButton(KitIcon{TaskIcons::copy, KitColors::black},
+                                      translate(narrow ? QStringLiteral("copy") : QStringLiteral("create_copy")), [owner] {
+                                          if (owner)
+                                              owner->duplicateTask();
+                                      });
     copy->setObjectName(QStringLiteral("CopyTaskButton"));
-    layout->addWidget(copy);
-    layout->addStretch(1);
+    for (GreyActionButton *button : {static_cast<GreyActionButton *>(remove), copy}) {
+        if (narrow) {
+            button->setTextSize(16);
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        }
+        layout->addWidget(button, narrow ? 1 : 0);
+    }
+    if (!narrow)
+        layout->addStretch(1);
     return row;
-}
-
-QString detailStageTitle(const TaskDetailPageController &controller)
-{
-    const std::optional<SimpleStage> &stage = controller.selectedStage.value();
-    const std::optional<SectionModel> &section = controller.selectedSection.value();
-    if (!stage)
-        return translate(QStringLiteral("stage"));
-    if (section && section->stage.id == stage->id)
-        return translate(QStringLiteral("current_stage"));
-    return TaskStageRows::stageName(stage->name);
 }
 
 void dropDetailFocus()
@@ -303,6 +312,8 @@ protected:
         sectionColumn->addWidget(detailCaption(QStringLiteral("culture")));
         auto *section = new ChoiceBox(44, 400, {});
         section->setObjectName(QStringLiteral("DetailSectionBox"));
+        section->setCut(Qt::ElideMiddle);
+        section->setTooltipWhenCut(true);
         section->setOnTap([owner, section] {
             if (owner)
                 openDetailSectionChooser(*owner, section);
@@ -313,14 +324,15 @@ protected:
         sectionColumn->addWidget(section);
         choices->addLayout(sectionColumn, 1);
         auto *stageColumn = new QVBoxLayout;
-        stageColumn->addWidget(detailCaption(QStringLiteral("stage")));
+        stageColumn->addWidget(detailCaption(QStringLiteral("step")));
         auto *stage = new ChoiceBox(44, 400, {});
         stage->setObjectName(QStringLiteral("DetailStageBox"));
+        stage->setTooltipWhenCut(true);
         stage->setOnTap([owner, stage] {
             if (owner)
                 openDetailStageChooser(*owner, stage);
         });
-        stage->showChoice(detailStageTitle(c), !c.selectedStage.value(), c.stagePickerOpen.value());
+        stage->showChoice(TaskFormFields::stageChoiceText(c.selectedStage.value()), !c.selectedStage.value(), c.stagePickerOpen.value());
         stageColumn->addWidget(stage);
         choices->addLayout(stageColumn, 1);
         layout->addLayout(choices);
@@ -340,19 +352,18 @@ protected:
         layout->addLayout(datesRow);
 
         auto *priorityRow = new QHBoxLayout;
-        priorityRow->setSpacing(8);
-        priorityRow->addWidget(detailCaption(QStringLiteral("priority")));
-        for (const TaskPriority value : {TaskPriority::high, TaskPriority::medium, TaskPriority::low}) {
-            const bool selected = c.priority.value() == value;
-            auto *choice = new JournalButton(selected ? JournalButton::Kind::lavender : JournalButton::Kind::lightGray,
-                                             JournalButton::Icon::none, TaskPriorityX::title(value), [owner, value] {
-                                                 if (owner)
-                                                     owner->setPriority(value);
-                                             });
-            choice->setObjectName(selected ? QStringLiteral("PrioritySelected") : QStringLiteral("PriorityChoice"));
-            priorityRow->addWidget(choice);
-        }
-        priorityRow->addStretch(1);
+        priorityRow->setSpacing(12);
+        auto *priorityLabel = detailCaption(QStringLiteral("priority"));
+        priorityLabel->setMinimumWidth(90);
+        priorityLabel->setFixedHeight(34);
+        priorityRow->addWidget(priorityLabel, 0, Qt::AlignTop);
+        auto *priorities = new PriorityButtonsRow(PriorityButton::Layout::wide, 18, [owner](TaskPriority value) {
+            if (owner)
+                owner->setPriority(value);
+        });
+        priorities->setObjectName(QStringLiteral("DetailPrioritySelector"));
+        priorities->setChosen(c.priority.value());
+        priorityRow->addWidget(priorities, 1);
         layout->addLayout(priorityRow);
     }
 
@@ -381,7 +392,9 @@ protected:
     {
         if (!_controller)
             return;
-        layout->addWidget(new StyledLabel(translate(QStringLiteral("your_photo")), KitText::style(KitColors::black, 14, 500)));
+        auto *title = new StyledLabel(translate(QStringLiteral("add_photo")), KitText::style(KitColors::black, 14, 500));
+        title->setObjectName(QStringLiteral("DetailPhotosTitle"));
+        layout->addWidget(title);
         layout->addWidget(detailEditablePhotoRow(_controller));
     }
 
@@ -496,8 +509,7 @@ void TaskDetailReadContent::build(QVBoxLayout *layout)
     column->setSpacing(14);
 
     auto *priorityRow = new QHBoxLayout;
-    priorityRow->addWidget(new PriorityIconBadge(task.priority, closed));
-    priorityRow->addWidget(new StyledLabel(TaskPriorityX::title(task.priority), KitText::style(KitColors::black, 14, 400)));
+    priorityRow->addWidget(new PriorityContainer(task.priority));
     priorityRow->addStretch(1);
     if (closed)
         priorityRow->addWidget(TaskStateBadges::doneContainer());
@@ -554,8 +566,13 @@ void TaskDetailReadContent::build(QVBoxLayout *layout)
             }));
     }
     column->addStretch(1);
-    column->addWidget(detailActionRow(owner, QStringLiteral("delete_task"), QStringLiteral("create_copy")));
     layout->addWidget(detailScroll(body, QStringLiteral("TaskDetailScroll")), 1);
+    layout->addWidget(detailDivider());
+    auto *actions = new QWidget;
+    auto *actionsLayout = new QHBoxLayout(actions);
+    actionsLayout->setContentsMargins(16, 12, 16, 16);
+    actionsLayout->addWidget(detailActionRow(owner, true));
+    layout->addWidget(actions);
 }
 
 TaskDetailPage::TaskDetailPage(TaskDetailPageController &controller, QWidget *parent)
@@ -570,11 +587,15 @@ TaskDetailPage::TaskDetailPage(TaskDetailPageController &controller, QWidget *pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     QPointer<TaskDetailPageController> owner(&controller);
-    auto *edit = new JournalButton(JournalButton::Kind::lavender, JournalButton::Icon::none, translate(QStringLiteral("change")), [owner] {
+    auto *editIcon = new QLabel;
+    editIcon->setPixmap(KitIcon{QStringLiteral(":/assets/images/dialog_icons/change.svg"), KitColors::black}.pixmap(QSize(18, 18), devicePixelRatioF()));
+    auto *edit = new BaseGrayBorderedContainer(editIcon, [owner] {
         if (owner)
             launch(owner->toEditTaskPage(), QStringLiteral("task detail edit"));
-    });
+    }, QMargins(8, 8, 8, 8));
     edit->setObjectName(QStringLiteral("EditButton"));
+    edit->setToolTip(translate(QStringLiteral("change")));
+    edit->setCursor(Qt::PointingHandCursor);
     auto *title = new OfflineAppBarTitle(translate(QStringLiteral("task")), KitText::style(KitColors::black, 16, 400));
     auto *appBar = new CustomAppBarWithTitle(title, true, [owner] {
         if (owner)
@@ -693,14 +714,11 @@ TaskDetailPageLarge::TaskDetailPageLarge(TaskDetailPageController &controller, Q
     column->addWidget(new DetailPhotos(controller));
     column->addStretch(1);
 
-    auto *divider = new QWidget;
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #DCDCDC;"));
-    layout->addWidget(divider);
+    layout->addWidget(detailDivider());
     auto *bottom = new QWidget;
     auto *bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(24, 12, 24, 16);
-    bottomLayout->addWidget(detailActionRow(owner, QStringLiteral("delete_task"), QStringLiteral("create_copy")));
+    bottomLayout->addWidget(detailActionRow(owner, false));
     layout->addWidget(bottom);
 }
 

@@ -10,6 +10,7 @@
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_hooks.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/template_change.h"
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/task_form_rules.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
@@ -26,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -74,6 +76,162 @@ AddTaskSource fromName(const QString &text)
 }
 
 } // namespace AddTaskSources
+
+// --- the way of a template change (template_change.h) ---
+
+namespace TemplateChange {
+
+namespace {
+
+const StageModel *stageWithId(const QList<StageModel> &stages, const QString &id)
+{
+    const auto found = std::find_if(stages.cbegin(), stages.cend(), [&id](const StageModel &s) { return s.id == id; });
+    return found == stages.cend() ? nullptr : &*found;
+}
+
+std::optional<TaskTemplateModel> templateInCopy(const StageModel *oldStage, const StageModel &copiedStage, const TaskCreate &edited)
+{
+    const QList<TaskTemplateModel> &found = copiedStage.taskTemplates;
+    const auto first = [&found](auto matches) -> std::optional<TaskTemplateModel> {
+        const auto at = std::find_if(found.cbegin(), found.cend(), matches);
+        return at == found.cend() ? std::nullopt : std::optional<TaskTemplateModel>(*at);
+    };
+    const auto sameId = [&edited](const TaskTemplateModel &t) { return edited.id && t.id == *edited.id; };
+    const auto sameTexts = [&edited](const TaskTemplateModel &t) {
+        return t.description == edited.description && t.instruction == edited.instruction;
+    };
+    if (auto byId = first(sameId))
+        return byId;
+    if (auto byTexts = first(sameTexts))
+        return byTexts;
+    if (auto byDescription = first([&edited](const TaskTemplateModel &t) { return t.description == edited.description; }))
+        return byDescription;
+    if (!oldStage)
+        return std::nullopt;
+    const QList<TaskTemplateModel> &before = oldStage->taskTemplates;
+    auto position = std::find_if(before.cbegin(), before.cend(), sameId);
+    if (position == before.cend())
+        position = std::find_if(before.cbegin(), before.cend(), sameTexts);
+    const qsizetype index = position - before.cbegin();
+    if (position != before.cend() && index < found.size())
+        return found.at(index);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<StageModel> stageInCopy(const TechmapModel &old, const TechmapModel &copy, const QString &stageId)
+{
+    const QList<StageModel> oldStages = old.stages.value_or(QList<StageModel>());
+    const QList<StageModel> newStages = copy.stages.value_or(QList<StageModel>());
+    if (stageId.isEmpty() || oldStages.isEmpty() || newStages.isEmpty())
+        return std::nullopt;
+    const StageModel *oldStage = stageWithId(oldStages, stageId);
+    if (!oldStage)
+        return std::nullopt;
+    const qsizetype index = oldStage - oldStages.constData();
+    if (index < newStages.size())
+        return newStages.at(index);
+    const auto byName = std::find_if(newStages.cbegin(), newStages.cend(), [oldStage](const StageModel &s) { return s.name == oldStage->name; });
+    return byName == newStages.cend() ? std::nullopt : std::optional<StageModel>(*byName);
+}
+
+InCopy findInCopy(const TechmapModel &old, const TechmapModel &copy, const QString &stageId,
+            const std::optional<QString> &prevStageId, const std::optional<TaskCreate> &edited)
+{
+    InCopy moved;
+    moved.stage = stageInCopy(old, copy, stageId);
+    if (!moved.stage)
+        return moved;
+    // The stage reported last lies in the copy too: a template moved to another stage before
+    // the first save is still taken out of the copy's counterpart of its old stage.
+    const std::optional<StageModel> previous = prevStageId ? stageInCopy(old, copy, *prevStageId) : std::nullopt;
+    moved.prevStageId = previous ? previous->id : moved.stage->id;
+    if (edited)
+        moved.taskTemplate = templateInCopy(stageWithId(old.stages.value_or(QList<StageModel>()), stageId), *moved.stage, *edited);
+    return moved;
+}
+
+QCoro::Task<std::optional<Result<TechmapModel, TechmapFailure>>> copyMap(TechmapModel map)
+{
+    const AddTaskHooks &hooks = AddTaskHooks::installed();
+    std::optional<Result<TechmapModel, TechmapFailure>> copied;
+    if (hooks.isMapEditorOpen && hooks.copyTechmapIfPublished && hooks.isMapEditorOpen()) {
+        copied = co_await hooks.copyTechmapIfPublished(std::move(map));
+    } else {
+        const std::optional<CompanyShortBase> company = JournalHooks::currentCompany();
+        if (!company || company->id.isEmpty())
+            co_return std::nullopt;
+        const TechmapsRepository repository(TechmapsProvider(ApiClient::instance().httpClient()));
+        QString mapId = map.id;
+        QString companyId = company->id;
+        copied = co_await repository.copyTechmap(std::move(mapId), std::move(companyId));
+    }
+    if (copied->isFailure())
+        qCWarning(lcTaskEditor).noquote() << "❌ copy techmap error: " + copied->failure().kindName() + QStringLiteral(": ")
+                                                 + copied->failure().message();
+    co_return copied;
+}
+
+QVariantMap Outcome::updateResult() const
+{
+    return {{QStringLiteral("action"), QStringLiteral("update")},
+            {QStringLiteral("stageId"), stageId},
+            {QStringLiteral("prevStageId"), prevStageId.value_or(QString())},
+            {QStringLiteral("taskTemplate"), QVariant::fromValue(saved.value_or(TaskTemplateModel()))}};
+}
+
+QCoro::Task<Outcome> send(TaskTemplatesRepository templates, Request request)
+{
+    Outcome outcome;
+    outcome.stageId = request.stageId;
+    outcome.prevStageId = request.prevStageId;
+    std::optional<QString> templateId = request.edited.id;
+    // Without its map nothing tells whether the template may be changed.
+    if (!request.techmap) {
+        outcome.kind = Outcome::Kind::copyRefused;
+        co_return outcome;
+    }
+    if (request.techmap->isPublished) {
+        const TechmapModel published = *request.techmap;
+        auto copying = copyMap(published);
+        const std::optional<Result<TechmapModel, TechmapFailure>> copied = co_await std::move(copying);
+        if (!copied || copied->isFailure()) {
+            outcome.kind = Outcome::Kind::copyRefused;
+            co_return outcome;
+        }
+        const TechmapModel copy = copied->value();
+        if (copy.id != published.id) {
+            outcome.copy = copy;
+            outcome.moved = findInCopy(published, copy, request.stageId, request.prevStageId, request.edited);
+            if (!outcome.moved.stage || !outcome.moved.taskTemplate) {
+                qCWarning(lcTaskEditor) << "the edited template is not in the copy of map" << published.id;
+                outcome.kind = Outcome::Kind::notFound;
+                co_return outcome;
+            }
+            outcome.stageId = outcome.moved.stage->id;
+            outcome.prevStageId = outcome.moved.prevStageId;
+            templateId = outcome.moved.taskTemplate->id;
+        }
+    }
+    if (!templateId || templateId->isEmpty() || outcome.stageId.isEmpty()) {
+        outcome.kind = Outcome::Kind::notFound;
+        co_return outcome;
+    }
+    TaskTemplateUpsert body = request.body;
+    body.stageId = outcome.stageId;
+    QString id = *templateId;
+    auto saved = co_await templates.updateTemplate(std::move(id), std::move(body));
+    if (saved.isFailure()) {
+        outcome.kind = Outcome::Kind::saveFailed;
+        co_return outcome;
+    }
+    outcome.kind = Outcome::Kind::saved;
+    outcome.saved = saved.value();
+    co_return outcome;
+}
+
+} // namespace TemplateChange
 
 namespace {
 
@@ -180,21 +338,19 @@ QCoro::Task<> finishTemplatePhotosInBackground(TaskTemplatesRepository templates
 }
 
 // A change still waiting for its debounce when the template editor closed: sent on its
-// own, since the editor that scheduled it is gone.
-QCoro::Task<> flushTemplateChange(TaskTemplatesRepository templates, QString templateId, TaskTemplateUpsert body,
-                                  std::optional<QString> prevStageId, std::function<void(const QVariantMap &)> onResult)
+// own, since the editor that scheduled it is gone, on the autosave's way (a published map
+// is copied first). A refused copy sends nothing.
+QCoro::Task<> flushTemplateChange(TaskTemplatesRepository templates, TemplateChange::Request request,
+                                  std::function<void(const QVariantMap &)> onResult)
 {
-    const QString stageId = body.stageId;
-    auto saved = co_await templates.updateTemplate(templateId, std::move(body));
-    if (saved.isFailure()) {
+    auto sending = TemplateChange::send(std::move(templates), std::move(request));
+    const TemplateChange::Outcome outcome = co_await std::move(sending);
+    if (outcome.kind != TemplateChange::Outcome::Kind::saved) {
         showAnimatedContainer(false);
         co_return;
     }
-    if (!onResult)
-        co_return;
-    QVariantMap result = templateResult(QStringLiteral("update"), stageId, saved.value());
-    result.insert(QStringLiteral("prevStageId"), prevStageId.value_or(QString()));
-    onResult(result);
+    if (onResult)
+        onResult(outcome.updateResult());
 }
 
 // A failed creation may have been made all the same (see findTheOneMade): the area's tasks are
@@ -340,11 +496,9 @@ void AddTaskPageController::onClose()
     _savedTimer.reset();
     _watchers.clear();
     // A template change still waiting for its pause is sent rather than dropped.
-    if (pendingChange && !_autosaveInFlight && taskCreate && taskCreate->id && !description.value().trimmed().isEmpty()
-        && snapshotOfForm() != _snapshot) {
-        if (const auto stageId = currentStageId(); stageId && !stageId->isEmpty())
-            launch(flushTemplateChange(_templates, *taskCreate->id, buildTaskTemplateUpsert(*stageId), prevStageId, _onResult),
-                   QStringLiteral("flush template change"));
+    if (pendingChange && !_autosaveInFlight && !description.value().trimmed().isEmpty() && snapshotOfForm() != _snapshot) {
+        if (std::optional<TemplateChange::Request> request = templateChangeRequest())
+            launch(flushTemplateChange(_templates, std::move(*request), _onResult), QStringLiteral("flush template change"));
     }
 }
 
@@ -738,92 +892,49 @@ QCoro::Task<bool> AddTaskPageController::ensurePrivateTechmap()
         co_return true;
     const auto alive = aliveGuard();
     const TechmapModel old = *techmap;
-    const AddTaskHooks &hooks = AddTaskHooks::installed();
-    std::optional<Result<TechmapModel, TechmapFailure>> copied;
-    if (hooks.isMapEditorOpen && hooks.copyTechmapIfPublished && hooks.isMapEditorOpen()) {
-        TechmapModel map = old;
-        copied = co_await hooks.copyTechmapIfPublished(std::move(map));
-    } else {
-        const std::optional<CompanyShortBase> company = JournalHooks::currentCompany();
-        if (!company || company->id.isEmpty())
-            co_return false;
-        const TechmapsRepository repository(TechmapsProvider(ApiClient::instance().httpClient()));
-        QString mapId = old.id;
-        QString companyId = company->id;
-        copied = co_await repository.copyTechmap(std::move(mapId), std::move(companyId));
-    }
-    if (!alive())
+    auto copying = TemplateChange::copyMap(old);
+    const auto copied = co_await std::move(copying);
+    if (!alive() || !copied || copied->isFailure())
         co_return false;
-    if (copied->isFailure()) {
-        qCWarning(lcTaskEditor).noquote() << "❌ copy techmap error: " + copied->failure().kindName() + QStringLiteral(": ") + copied->failure().message();
-        co_return false;
-    }
     const TechmapModel copy = copied->value();
-    if (copy.id != old.id) {
-        techmap = copy;
-        syncAfterTechmapCopy(copy, old);
-    }
-    co_return true;
+    if (copy.id == old.id)
+        co_return true;
+    const std::optional<QString> stageId = currentStageId();
+    const TemplateChange::InCopy moved = TemplateChange::findInCopy(old, copy, stageId.value_or(QString()), prevStageId, taskCreate);
+    followCopy(old, copy, moved);
+    // An edited template that the copy does not hold is not changed in the published map.
+    co_return !(taskCreate && taskCreate->id) || moved.taskTemplate.has_value();
 }
 
-void AddTaskPageController::syncAfterTechmapCopy(const TechmapModel &copy, const TechmapModel &old)
+std::optional<TemplateChange::Request> AddTaskPageController::templateChangeRequest() const
 {
-    const std::optional<QString> oldStageId = currentStageId();
-    const QList<StageModel> oldStages = old.stages.value_or(QList<StageModel>());
-    const QList<StageModel> newStages = copy.stages.value_or(QList<StageModel>());
-    if (!oldStageId || oldStageId->isEmpty() || oldStages.isEmpty() || newStages.isEmpty())
-        return;
-    const auto oldAt = std::find_if(oldStages.cbegin(), oldStages.cend(), [&](const StageModel &s) { return s.id == *oldStageId; });
-    std::optional<StageModel> copiedStage;
-    if (oldAt != oldStages.cend()) {
-        const qsizetype index = oldAt - oldStages.cbegin();
-        if (index < newStages.size()) {
-            copiedStage = newStages.at(index);
-        } else {
-            const auto byName = std::find_if(newStages.cbegin(), newStages.cend(), [&](const StageModel &s) { return s.name == oldAt->name; });
-            if (byName != newStages.cend())
-                copiedStage = *byName;
-        }
-    }
-    if (copiedStage) {
-        stage = *copiedStage;
-        selectedStage = SimpleStage::fromStageModel(*copiedStage);
-        prevStageId = copiedStage->id;
-    }
-    if (!taskCreate || !copiedStage)
-        return;
-    const QList<TaskTemplateModel> &found = copiedStage->taskTemplates;
-    const TaskCreate &edited = *taskCreate;
-    auto pick = [&]() -> std::optional<TaskTemplateModel> {
-        for (const TaskTemplateModel &t : found) {
-            if (edited.id && t.id == *edited.id)
-                return t;
-        }
-        for (const TaskTemplateModel &t : found) {
-            if (t.description == edited.description && t.instruction == edited.instruction)
-                return t;
-        }
-        for (const TaskTemplateModel &t : found) {
-            if (t.description == edited.description)
-                return t;
-        }
-        if (oldAt == oldStages.cend())
-            return std::nullopt;
-        const QList<TaskTemplateModel> &before = oldAt->taskTemplates;
-        auto position = std::find_if(before.cbegin(), before.cend(), [&](const TaskTemplateModel &t) { return edited.id && t.id == *edited.id; });
-        if (position == before.cend())
-            position = std::find_if(before.cbegin(), before.cend(), [&](const TaskTemplateModel &t) {
-                return t.description == edited.description && t.instruction == edited.instruction;
-            });
-        const qsizetype index = position - before.cbegin();
-        if (position != before.cend() && index < found.size())
-            return found.at(index);
+    const std::optional<QString> stageId = currentStageId();
+    if (!taskCreate || !taskCreate->id || !stageId || stageId->isEmpty())
         return std::nullopt;
-    };
-    if (const std::optional<TaskTemplateModel> copiedTemplate = pick()) {
-        taskCreate->id = copiedTemplate->id;
-        taskCreate->description = copiedTemplate->description;
-        taskCreate->instruction = copiedTemplate->instruction;
+    return TemplateChange::Request{.techmap = techmap,
+                                   .stageId = *stageId,
+                                   .prevStageId = prevStageId,
+                                   .edited = *taskCreate,
+                                   .body = buildTaskTemplateUpsert(*stageId)};
+}
+
+void AddTaskPageController::followCopy(const TechmapModel &old, const TechmapModel &copy, const TemplateChange::InCopy &moved)
+{
+    techmap = copy;
+    // Moving to the copy is no edit: it arms no autosave, and what was saved stays saved.
+    const QScopedValueRollback following(_followingCopy, true);
+    if (_snapshot.stageId)
+        if (const std::optional<StageModel> saved = TemplateChange::stageInCopy(old, copy, *_snapshot.stageId))
+            _snapshot.stageId = saved->id;
+    if (moved.stage) {
+        stage = *moved.stage;
+        selectedStage = SimpleStage::fromStageModel(*moved.stage);
+        prevStageId = moved.prevStageId;
+    }
+    if (taskCreate && moved.taskTemplate) {
+        taskCreate->id = moved.taskTemplate->id;
+        taskCreate->description = moved.taskTemplate->description;
+        taskCreate->instruction = moved.taskTemplate->instruction;
     }
 }
 
@@ -1004,7 +1115,7 @@ void AddTaskPageController::setupAutosave()
 
 void AddTaskPageController::onAnyFieldChanged()
 {
-    if (_isInitializing || !canTouchUi())
+    if (_isInitializing || _followingCopy || !canTouchUi())
         return;
     scheduleDebouncedUpdate();
 }
@@ -1036,58 +1147,55 @@ QCoro::Task<> AddTaskPageController::autoSaveDebounced()
     isSaving = true;
     // What is sent is what becomes saved: an edit made while the request runs stays unsaved
     // and is sent by the next round.
-    const TaskFormSnapshot sent = snapshotOfForm();
-    const bool succeeded = co_await performTechmapAutosave(sent);
+    const std::optional<TaskFormSnapshot> saved = co_await performTechmapAutosave(snapshotOfForm());
     if (!alive())
         co_return;
     const bool current = canTouchUi() && sequence == _autosaveSequence;
-    if (current && succeeded) {
-        _snapshot = sent;
+    if (current && saved) {
+        _snapshot = *saved;
         setSavedVisible();
     }
     if (current)
         isSaving = false;
     _autosaveInFlight = false;
-    if (current && succeeded && snapshotOfForm() != _snapshot && !description.value().trimmed().isEmpty())
+    if (current && saved && snapshotOfForm() != _snapshot && !description.value().trimmed().isEmpty())
         scheduleDebouncedUpdate();
 }
 
-QCoro::Task<bool> AddTaskPageController::performTechmapAutosave(TaskFormSnapshot sent)
+QCoro::Task<std::optional<TaskFormSnapshot>> AddTaskPageController::performTechmapAutosave(TaskFormSnapshot sent)
 {
-    if (source != AddTaskSource::editFromTechmapPage)
-        co_return false;
+    if (source != AddTaskSource::editFromTechmapPage || sent.description.isEmpty())
+        co_return std::nullopt;
+    std::optional<TemplateChange::Request> request = templateChangeRequest();
+    if (!request)
+        co_return std::nullopt;
     const auto alive = aliveGuard();
-    const bool editable = co_await ensurePrivateTechmap();
-    if (!alive() || !editable)
-        co_return false;
-    const std::optional<QString> stageId = currentStageId();
-    const std::optional<QString> templateId = taskCreate ? taskCreate->id : std::nullopt;
-    if (sent.description.isEmpty() || !stageId || stageId->isEmpty() || !templateId)
-        co_return false;
-    QString id = *templateId;
-    TaskTemplateUpsert body = buildTaskTemplateUpsert(*stageId);
-    auto saved = co_await _templates.updateTemplate(std::move(id), std::move(body));
+    const TechmapModel old = techmap.value_or(TechmapModel());
+    auto sending = TemplateChange::send(_templates, std::move(*request));
+    const TemplateChange::Outcome outcome = co_await std::move(sending);
     if (!alive())
-        co_return false;
-    if (saved.isFailure()) {
+        co_return std::nullopt;
+    if (outcome.copy)
+        followCopy(old, *outcome.copy, outcome.moved);
+    if (outcome.kind == TemplateChange::Outcome::Kind::saveFailed)
         hasSaveError = true;
-        co_return false;
-    }
+    if (outcome.kind != TemplateChange::Outcome::Kind::saved)
+        co_return std::nullopt;
     hasSaveError = false;
-    TaskTemplateModel model = saved.value();
+    // The template now lives under the stage it was sent to (the copy's, after a copy).
+    sent.stageId = outcome.stageId;
+    TaskTemplateModel model = *outcome.saved;
     // Only a change of the images tells the user by itself; the header shows the saved state.
     const auto images = co_await uploadTemplatePhotos(model, true);
     if (!alive())
-        co_return false;
+        co_return std::nullopt;
     if (images)
         model.images = *images;
-    if (!stageId->isEmpty()) {
-        QVariantMap result = templateResult(QStringLiteral("update"), *stageId, model);
-        result.insert(QStringLiteral("prevStageId"), prevStageId.value_or(QString()));
-        emitResult(result);
-        prevStageId = stageId;
-    }
-    co_return true;
+    TemplateChange::Outcome reported = outcome;
+    reported.saved = model;
+    emitResult(reported.updateResult());
+    prevStageId = outcome.stageId;
+    co_return sent;
 }
 
 void AddTaskPageController::setSavedVisible()

@@ -10,6 +10,7 @@
 #include "common/models/techmap_model.h"
 #include "platform/async/clock.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/task_form_controller.h"
+#include "inner_page/page/tasks_for_employee/add_task/application/template_change.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -171,8 +172,13 @@ private:
     // A save or delete that failed: the loader goes, the failure box shows, the form stays.
     void endWithFailure();
 
+    // False when the map is published and could not be copied, or its copy lacks the edited
+    // template; otherwise the editor works on the copy from then on.
     QCoro::Task<bool> ensurePrivateTechmap();
-    void syncAfterTechmapCopy(const TechmapModel &copy, const TechmapModel &old);
+    // The editor moves to its stage and template in a copy of the map.
+    void followCopy(const TechmapModel &old, const TechmapModel &copy, const TemplateChange::InCopy &moved);
+    // The form's change to the edited template; none without a template or a stage.
+    std::optional<TemplateChange::Request> templateChangeRequest() const;
     // The templates of the stage as the map editor listed them (or the map copy holds them).
     QStringList listedTemplateIds(const QString &stageId) const;
     void emitResult(const QVariantMap &result) const;
@@ -181,7 +187,8 @@ private:
     void onAnyFieldChanged();
     void scheduleDebouncedUpdate();
     QCoro::Task<> autoSaveDebounced();
-    QCoro::Task<bool> performTechmapAutosave(TaskFormSnapshot sent);
+    // The snapshot as saved (its stage the copy's after a copy), none when nothing was saved.
+    QCoro::Task<std::optional<TaskFormSnapshot>> performTechmapAutosave(TaskFormSnapshot sent);
     void setSavedVisible();
 
     TasksRepository _tasks;
@@ -194,6 +201,7 @@ private:
     TaskFormSnapshot _snapshot;
     bool _isClosing = false;
     bool _isInitializing = false;
+    bool _followingCopy = false;
     bool _autosave = false;
     std::vector<QPropertyNotifier> _watchers;
 

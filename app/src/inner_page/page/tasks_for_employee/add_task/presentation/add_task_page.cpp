@@ -7,7 +7,6 @@
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
 #include "common/widgets/buttons/labelled_buttons.h"
-#include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
@@ -17,6 +16,7 @@
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/add_task_author_widget.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/task_form_fields.h"
+#include "inner_page/page/tasks_for_employee/day_task_detail/presentation/day_task_detail_page.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
@@ -83,16 +83,7 @@ QWidget *AddTaskPageContent::makeDeleteAction(bool iconOnly)
     if (iconOnly) {
         action = new IconBoxButton(open, KitIcon{deleteIcon, KitColors::destructiveRed}, {.size = 34, .fill = KitColors::inactive}, this);
     } else {
-        auto *tap = new TapArea(open, this);
-        tap->setAutoFillBackground(true);
-        QPalette palette = tap->palette();
-        palette.setColor(QPalette::Window, KitColors::inactive);
-        tap->setPalette(palette);
-        tap->setCursor(Qt::PointingHandCursor);
-        auto *row = new QHBoxLayout(tap);
-        row->setContentsMargins(14, 8, 14, 8);
-        row->addWidget(new StyledLabel(translate(QStringLiteral("delete_task")), KitText::style(KitColors::destructiveRed, 14, 400), tap));
-        action = tap;
+        action = new DeleteButton(translate(QStringLiteral("delete_task")), open, this);
     }
     action->setObjectName(QStringLiteral("deleteTask"));
     return action;

@@ -9,6 +9,7 @@
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
@@ -32,6 +33,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -226,40 +228,49 @@ QWidget *postponeControl(QPointer<DayTaskDetailPageController> owner)
 
 } // namespace
 
-// --- DeleteButton ---
+// --- GreyActionButton, DeleteButton ---
 
-DeleteButton::DeleteButton(QString label, std::function<void()> onTap, QWidget *parent)
+GreyActionButton::GreyActionButton(KitIcon icon, QString label, std::function<void()> onTap, QWidget *parent)
     : TapArea(std::move(onTap), parent)
+    , _icon(std::move(icon))
     , _label(std::move(label))
 {
-    setObjectName(QStringLiteral("DeleteButton"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize DeleteButton::sizeHint() const
+void GreyActionButton::setTextSize(double size)
 {
-    const QFontMetrics metrics(KitText::style(KitColors::destructiveRed, 14, 500).font());
-    return {16 + 14 + 8 + metrics.horizontalAdvance(_label) + 16, 40};
+    _textSize = size;
+    updateGeometry();
+    update();
 }
 
-void DeleteButton::paintEvent(QPaintEvent *)
+QSize GreyActionButton::sizeHint() const
+{
+    const qreal label = KitText::width(KitText::style(_icon.color, _textSize, 500), _label);
+    return {16 + 14 + 8 + int(std::ceil(label)) + 16, 40};
+}
+
+void GreyActionButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(bandGrey);
     painter.drawRoundedRect(rect(), 8, 8);
-    // A small bin: lid and body.
-    painter.setPen(QPen(KitColors::destructiveRed, 1.5));
-    painter.setBrush(Qt::NoBrush);
-    const QRectF bin(16, height() / 2.0 - 5, 12, 12);
-    painter.drawLine(QPointF(bin.left() - 1, bin.top() - 2), QPointF(bin.right() + 1, bin.top() - 2));
-    painter.drawRoundedRect(bin.adjusted(1, 0, -1, 0), 2, 2);
-    const TextStyle style = KitText::style(KitColors::destructiveRed, 14, 500);
-    painter.setFont(style.font());
-    painter.setPen(KitColors::destructiveRed);
-    painter.drawText(QRectF(38, 0, width() - 38, height()), Qt::AlignVCenter | Qt::AlignLeft, _label);
+    // Icon and label stand together in the middle of a button wider than they need.
+    const qreal label = KitText::width(KitText::style(_icon.color, _textSize, 500), _label);
+    const qreal left = std::max<qreal>(16, (width() - (14 + 8 + label)) / 2.0);
+    _icon.paint(painter, QRectF(left, (height() - 14) / 2.0, 14, 14));
+    KitText::drawLine(painter, QRectF(left + 22, 0, std::max<qreal>(0, width() - left - 22 - 8), height()),
+                      KitText::style(_icon.color, _textSize, 500), _label, Qt::AlignVCenter | Qt::AlignLeft);
+}
+
+DeleteButton::DeleteButton(QString label, std::function<void()> onTap, QWidget *parent)
+    : GreyActionButton(KitIcon{KitIcons::trash, KitColors::destructiveRed}, std::move(label), std::move(onTap), parent)
+{
+    setObjectName(QStringLiteral("DeleteButton"));
 }
 
 // --- DayTaskDetailContent ---
@@ -342,8 +353,7 @@ QWidget *DayTaskDetailContent::buildBody() const
 
     if (!_wide) {
         auto *priorityRow = new QHBoxLayout;
-        priorityRow->addWidget(new PriorityIconBadge(task.priority, closed));
-        priorityRow->addWidget(new StyledLabel(TaskPriorityX::title(task.priority), KitText::style(KitColors::black, 14, 400)));
+        priorityRow->addWidget(new PriorityContainer(task.priority));
         priorityRow->addStretch(1);
         if (QWidget *state = stateBadge(shown))
             priorityRow->addWidget(state);
@@ -401,8 +411,7 @@ QWidget *DayTaskDetailContent::buildBody() const
         auto *priorityRow = new QHBoxLayout;
         priorityRow->setSpacing(8);
         priorityRow->addWidget(new StyledLabel(translate(QStringLiteral("priority")), KitText::style(KitColors::secondaryText, 13, 400)));
-        priorityRow->addWidget(new PriorityIconBadge(task.priority, closed));
-        priorityRow->addWidget(new StyledLabel(TaskPriorityX::title(task.priority), KitText::style(KitColors::black, 14, 400)));
+        priorityRow->addWidget(new PriorityContainer(task.priority));
         priorityRow->addStretch(1);
         column->addLayout(priorityRow);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/widgets/containers/tap_area.h"
+#include "common/widgets/kit_icons.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_controls.h"
 
 #include <QPointer>
@@ -11,20 +12,32 @@ class DayTaskDetailPageController;
 class QScrollArea;
 class QScrollBar;
 
-// A delete control: the red label after a bin mark on light grey. The label is the user's,
-// so other pages reuse it.
-class DeleteButton : public TapArea {
+// A light grey action button: an icon, then the label in the icon's colour. Its label
+// size is 14 px unless the row asks for another.
+class GreyActionButton : public TapArea {
     Q_OBJECT
 public:
-    DeleteButton(QString label, std::function<void()> onTap, QWidget *parent = nullptr);
+    GreyActionButton(KitIcon icon, QString label, std::function<void()> onTap, QWidget *parent = nullptr);
     QString label() const { return _label; }
+    const KitIcon &icon() const { return _icon; }
+    void setTextSize(double size);
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    KitIcon _icon;
     QString _label;
+    double _textSize = 14;
+};
+
+// A delete control: the red label after a red bin on light grey. The label is the user's,
+// so other pages reuse it.
+class DeleteButton : public GreyActionButton {
+    Q_OBJECT
+public:
+    DeleteButton(QString label, std::function<void()> onTap, QWidget *parent = nullptr);
 };
 
 // The detail of one day's deadline: the narrow column (priority and state, description,

@@ -6,7 +6,9 @@
 #include "common/widgets/dropdowns/cupertino_picker_dialog.h"
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/dropdowns/wheel_picker.h"
+#include "common/widgets/flow_layout.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
@@ -15,6 +17,7 @@
 #include "inner_page/page/tasks_for_employee/add_task/application/task_stage_rows.h"
 #include "inner_page/page/tasks_for_employee/task_detail/photo_viewer_page.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_photo_tile.h"
+#include "inner_page/page/tasks_for_employee/task_detail/task_state_badges.h"
 #include "platform/async/launch.h"
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
@@ -27,6 +30,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -57,19 +61,6 @@ QWidget *labelled(const QString &labelKey, QWidget *box, bool wide, QWidget *par
     layout->addWidget(box);
     layout->addStretch(1);
     return row;
-}
-
-QColor priorityColor(TaskPriority priority)
-{
-    switch (priority) {
-    case TaskPriority::high:
-        return QColor(0xFFFF5A5Au);
-    case TaskPriority::medium:
-        return QColor(0xFFEA9920u);
-    case TaskPriority::low:
-        break;
-    }
-    return QColor(0xFF6865FFu);
 }
 
 class AddPhotoTile : public QWidget {
@@ -107,53 +98,6 @@ private:
     std::function<void()> _onTap;
 };
 
-class PriorityButton : public QWidget {
-public:
-    PriorityButton(TaskPriority value, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , _value(value)
-        , _onTap(std::move(onTap))
-    {
-        setFixedHeight(34);
-        setMinimumWidth(96);
-        setCursor(Qt::PointingHandCursor);
-        setObjectName(QStringLiteral("priority_") + enumWire(value));
-    }
-    void setChosen(bool chosen)
-    {
-        _chosen = chosen;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor colour = priorityColor(_value);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(_chosen ? QPen(colour, 1) : Qt::NoPen);
-        painter.setBrush(_chosen ? QColor(Qt::transparent) : KitColors::inactive);
-        painter.drawRoundedRect(box, 8, 8);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawEllipse(QPointF(16, height() / 2.0), 4, 4);
-        painter.setPen(Qt::black);
-        painter.setFont(KitText::style(KitColors::black, 13, 400).font());
-        painter.drawText(box.adjusted(28, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, translate(enumWire(_value)));
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && _onTap)
-            _onTap();
-    }
-
-private:
-    TaskPriority _value;
-    std::function<void()> _onTap;
-    bool _chosen = false;
-};
-
 } // namespace
 
 ChoiceBox::ChoiceBox(int height, int maxWidth, std::function<void()> onTap, QWidget *parent)
@@ -168,13 +112,57 @@ ChoiceBox::ChoiceBox(int height, int maxWidth, std::function<void()> onTap, QWid
     setCursor(Qt::PointingHandCursor);
 }
 
+void ChoiceBox::setCut(Qt::TextElideMode cut)
+{
+    _cut = cut;
+    update();
+}
+
+void ChoiceBox::setTooltipWhenCut(bool on)
+{
+    _tooltipWhenCut = on;
+    updateTooltip();
+}
+
 void ChoiceBox::showChoice(const QString &text, bool placeholder, bool open)
 {
     _text = text;
     _placeholder = placeholder;
     _open = open;
-    setToolTip(QString());
+    updateTooltip();
     update();
+}
+
+QRect ChoiceBox::textRect() const
+{
+    return rect().adjusted(12, 0, -34, 0);
+}
+
+QFont ChoiceBox::textFont() const
+{
+    return KitText::style(KitColors::black, 14, 400).font();
+}
+
+bool ChoiceBox::isCut() const
+{
+    return QFontMetrics(textFont()).horizontalAdvance(_text) > textRect().width();
+}
+
+void ChoiceBox::updateTooltip()
+{
+    setToolTip(_tooltipWhenCut && isCut() ? _text : QString());
+}
+
+void ChoiceBox::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateTooltip();
+}
+
+QSize ChoiceBox::sizeHint() const
+{
+    // As wide as the text needs, within the box's bounds.
+    return {QFontMetrics(textFont()).horizontalAdvance(_text) + 46, height()};
 }
 
 void ChoiceBox::paintEvent(QPaintEvent *)
@@ -184,11 +172,10 @@ void ChoiceBox::paintEvent(QPaintEvent *)
     painter.setPen(QPen(_open ? KitColors::black : greyText, 1));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    const QRect textRect = rect().adjusted(12, 0, -34, 0);
-    painter.setFont(KitText::style(KitColors::black, 14, 400).font());
+    const QRect box = textRect();
+    painter.setFont(textFont());
     painter.setPen(_placeholder ? greyText : KitColors::black);
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(_text, Qt::ElideMiddle, textRect.width()));
+    painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, painter.fontMetrics().elidedText(_text, _cut, box.width()));
     // The arrow turns over while the chooser is open.
     painter.setPen(QPen(KitColors::black, 1.5));
     const QPointF c(width() - 20, height() / 2.0);
@@ -198,6 +185,46 @@ void ChoiceBox::paintEvent(QPaintEvent *)
 }
 
 void ChoiceBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
+        _onTap();
+}
+
+DatesChip::DatesChip(std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent)
+    , _onTap(std::move(onTap))
+{
+    setFixedHeight(36);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void DatesChip::setText(const QString &text)
+{
+    _text = text;
+    setToolTip(text);
+    updateGeometry();
+    update();
+}
+
+QSize DatesChip::sizeHint() const
+{
+    return {12 + 18 + 8 + int(std::ceil(KitText::width(KitText::style(textColor(), 14, 400), _text))) + 12, 36};
+}
+
+void DatesChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(background());
+    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    KitIcon{TaskIcons::calendar, textColor()}.paint(painter, QRectF(12, (height() - 18) / 2.0, 18, 18));
+    KitText::drawLine(painter, QRectF(38, 0, width() - 38 - 12, height()), KitText::style(textColor(), 14, 400), _text,
+                      Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void DatesChip::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
         _onTap();
@@ -253,6 +280,7 @@ QWidget *sectionField(TaskFormController &controller, bool wide, QWidget *parent
     QPointer<TaskFormController> owner(&controller);
     auto *box = new ChoiceBox(wide ? 34 : 44, wide ? 200 : 0, {}, nullptr);
     box->setObjectName(QStringLiteral("sectionField"));
+    box->setCut(Qt::ElideMiddle);
     auto *row = labelled(QStringLiteral("culture"), box, wide, parent);
     box->setOnTap([owner, box] {
         if (owner)
@@ -270,6 +298,11 @@ QWidget *sectionField(TaskFormController &controller, bool wide, QWidget *parent
     return row;
 }
 
+QString stageChoiceText(const std::optional<SimpleStage> &stage)
+{
+    return stage ? TaskStageRows::stageName(stage->name) : translate(QStringLiteral("select_stage_2"));
+}
+
 QWidget *stageField(AddTaskPageController &controller, bool wide, QWidget *parent)
 {
     QPointer<AddTaskPageController> owner(&controller);
@@ -284,8 +317,7 @@ QWidget *stageField(AddTaskPageController &controller, bool wide, QWidget *paren
         if (!owner)
             return;
         const auto &stage = owner->selectedStage.value();
-        box->showChoice(stage ? TaskStageRows::stageName(stage->name) : translate(QStringLiteral("select_stage_2")), !stage,
-                  owner->isStagePickerOpen.value());
+        box->showChoice(stageChoiceText(stage), !stage, owner->isStagePickerOpen.value());
     };
     renderWith(row, render);
     return row;
@@ -294,19 +326,33 @@ QWidget *stageField(AddTaskPageController &controller, bool wide, QWidget *paren
 QWidget *datesField(AddTaskPageController &controller, bool wide, QWidget *parent)
 {
     QPointer<AddTaskPageController> owner(&controller);
-    auto *box = new ChoiceBox(wide ? 34 : 44, wide ? 329 : 0, [owner, wide] {
+    const auto open = [owner, wide] {
         if (owner)
             launch(owner->openDates(wide), QStringLiteral("task dates"));
-    });
-    box->setObjectName(QStringLiteral("datesField"));
-    auto *row = labelled(QStringLiteral("dates"), box, wide, parent);
-    const auto render = [owner, box] {
-        if (!owner)
-            return;
-        const QString text = owner->datesText();
-        box->showChoice(text.isEmpty() ? translate(QStringLiteral("specify_dates")) : text, text.isEmpty(), false);
     };
-    renderWith(row, render);
+    const auto textOf = [owner] {
+        const QString text = owner->datesText();
+        return text.isEmpty() ? translate(QStringLiteral("specify_dates")) : text;
+    };
+    QWidget *row = nullptr;
+    if (wide) {
+        auto *box = new ChoiceBox(34, 329, open);
+        box->setObjectName(QStringLiteral("datesField"));
+        row = labelled(QStringLiteral("dates"), box, true, parent);
+        renderWith(row, [owner, box, textOf] {
+            if (owner)
+                box->showChoice(textOf(), owner->datesText().isEmpty(), false);
+        });
+    } else {
+        auto *chip = new DatesChip(open);
+        chip->setObjectName(QStringLiteral("datesField"));
+        row = labelled(QStringLiteral("dates"), chip, false, parent);
+        row->layout()->setAlignment(chip, Qt::AlignLeft); // as wide as its dates
+        renderWith(row, [owner, chip, textOf] {
+            if (owner)
+                chip->setText(textOf());
+        });
+    }
     row->setVisible(!controller.isTechmapNavigationMode());
     return row;
 }
@@ -317,40 +363,35 @@ QWidget *prioritySelector(AddTaskPageController &controller, bool wide, QWidget 
     auto *column = new QWidget(parent);
     column->setObjectName(QStringLiteral("prioritySelector"));
     auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, wide ? 6 : 18, 0, 0);
+    // 24 px below the wide row with the form's gap before the band; the narrow subtitle that
+    // follows keeps its own 18 px.
+    layout->setContentsMargins(0, wide ? 6 : 18, 0, wide ? 6 : 0);
     layout->setSpacing(12);
-    auto *buttons = new QWidget(column);
-    auto *row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    // The editor's buttons carry small icons.
+    auto *buttons = new PriorityButtonsRow(wide ? PriorityButton::Layout::wide : PriorityButton::Layout::narrow, 14,
+                                           [owner](TaskPriority value) {
+                                               if (owner)
+                                                   owner->priority = value;
+                                           },
+                                           column);
     if (wide) {
-        auto *label = new StyledLabel(translate(QStringLiteral("priority")), KitText::style(greyText, 14, 400), buttons);
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        auto *label = new StyledLabel(translate(QStringLiteral("priority")), KitText::style(greyText, 14, 400), column);
         label->setMinimumWidth(90);
-        row->addWidget(label);
-        row->addSpacing(4);
+        label->setFixedHeight(34); // level with the first row of buttons
+        row->addWidget(label, 0, Qt::AlignTop | Qt::AlignLeft);
+        row->addWidget(buttons, 1);
+        layout->addLayout(row);
     } else {
         layout->addWidget(new StyledLabel(translate(QStringLiteral("select_priority_for_task")),
                                           KitText::style(KitColors::black, 12, 400), column));
+        layout->addWidget(buttons);
     }
-    QList<PriorityButton *> all;
-    for (const TaskPriority value : {TaskPriority::high, TaskPriority::medium, TaskPriority::low}) {
-        auto *button = new PriorityButton(value, [owner, value] {
-            if (owner)
-                owner->priority = value;
-        }, buttons);
-        all.append(button);
-        row->addWidget(button, wide ? 0 : 1);
-    }
-    if (wide)
-        row->addStretch(1);
-    layout->addWidget(buttons);
-    const auto render = [owner, all] {
-        if (!owner)
-            return;
-        const TaskPriority chosen = owner->priority.value();
-        const TaskPriority values[] = {TaskPriority::high, TaskPriority::medium, TaskPriority::low};
-        for (int i = 0; i < all.size(); ++i)
-            all.at(i)->setChosen(values[i] == chosen);
+    const auto render = [owner, buttons] {
+        if (owner)
+            buttons->setChosen(owner->priority.value());
     };
     renderWith(column, render);
     column->setVisible(!controller.isTechmapNavigationMode());
@@ -542,3 +583,107 @@ void openRowChooser(RowChooser chooser)
 }
 
 } // namespace TaskFormFields
+
+namespace {
+
+constexpr int buttonPadding = 12;
+constexpr int buttonGap = 8;
+constexpr int buttonLeastWidth = 100;
+
+} // namespace
+
+PriorityButton::PriorityButton(TaskPriority value, Layout layout, int iconSize, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent)
+    , _value(value)
+    , _layout(layout)
+    , _iconSize(iconSize)
+    , _onTap(std::move(onTap))
+{
+    setFixedHeight(34);
+    setCursor(Qt::PointingHandCursor);
+    setObjectName(QStringLiteral("priority_") + enumWire(value));
+    setToolTip(TaskPriorityX::title(value));
+}
+
+void PriorityButton::setChosen(bool chosen)
+{
+    if (_chosen == chosen)
+        return;
+    _chosen = chosen;
+    update();
+}
+
+QColor PriorityButton::borderColor() const
+{
+    if (_chosen)
+        return TaskPriorityLook::color(_value);
+    return _layout == Layout::wide ? KitColors::border : QColor();
+}
+
+QColor PriorityButton::fillColor() const
+{
+    return !_chosen && _layout == Layout::narrow ? KitColors::inactive : QColor(Qt::transparent);
+}
+
+QColor PriorityButton::titleColor() const
+{
+    return TaskPriorityLook::color(_value);
+}
+
+QSize PriorityButton::sizeHint() const
+{
+    const qreal title = KitText::width(KitText::style(titleColor(), 14, 400), TaskPriorityX::title(_value));
+    return {std::max(buttonLeastWidth, buttonPadding + _iconSize + buttonGap + int(std::ceil(title)) + buttonPadding), 34};
+}
+
+QSize PriorityButton::minimumSizeHint() const
+{
+    return {buttonLeastWidth, 34};
+}
+
+void PriorityButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor border = borderColor();
+    painter.setPen(border.isValid() ? QPen(border, 1) : QPen(Qt::NoPen));
+    painter.setBrush(fillColor());
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const QString title = TaskPriorityX::title(_value);
+    const qreal titleWidth = KitText::width(KitText::style(titleColor(), 14, 400), title);
+    // Icon and title stand together in the middle; a narrow button cuts the title.
+    const qreal content = std::min<qreal>(_iconSize + buttonGap + titleWidth, width() - 2 * buttonPadding);
+    const qreal left = (width() - content) / 2.0;
+    TaskPriorityLook::icon(_value).paint(painter, QRectF(left, (height() - _iconSize) / 2.0, _iconSize, _iconSize));
+    const qreal textLeft = left + _iconSize + buttonGap;
+    KitText::drawLine(painter, QRectF(textLeft, 0, std::max<qreal>(0, left + content - textLeft), height()),
+                      KitText::style(titleColor(), 14, 400), title, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void PriorityButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
+        _onTap();
+}
+
+PriorityButtonsRow::PriorityButtonsRow(PriorityButton::Layout layout, int iconSize, std::function<void(TaskPriority)> choose,
+                                       QWidget *parent)
+    : QWidget(parent)
+{
+    auto *flow = new FlowLayout(8, 8, this);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const TaskPriority value : {TaskPriority::high, TaskPriority::medium, TaskPriority::low}) {
+        auto *button = new PriorityButton(value, layout, iconSize, [choose, value] {
+            if (choose)
+                choose(value);
+        }, this);
+        _buttons.append(button);
+        flow->addWidget(button);
+    }
+}
+
+void PriorityButtonsRow::setChosen(TaskPriority chosen)
+{
+    for (PriorityButton *button : _buttons)
+        button->setChosen(button->value() == chosen);
+}

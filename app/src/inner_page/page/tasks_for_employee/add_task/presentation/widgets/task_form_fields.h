@@ -1,7 +1,10 @@
 #pragma once
 
 #include "common/models/section_model.h"
+#include "common/models/task_model.h"
 
+#include <QColor>
+#include <QList>
 #include <QPointer>
 #include <QProperty>
 #include <QStringList>
@@ -32,6 +35,9 @@ QWidget *textField(QProperty<QString> &text, const QString &labelKey,
 // Hidden when the form has no sections.
 QWidget *sectionField(TaskFormController &controller, bool wide, QWidget *parent);
 QWidget *stageField(AddTaskPageController &controller, bool wide, QWidget *parent);
+// What a stage box shows: the stage's name ("Preparation for work" for a stage without
+// one), or "Specify stage" when none is chosen.
+QString stageChoiceText(const std::optional<SimpleStage> &stage);
 // Hidden for the map's templates (no dates, no priority there).
 QWidget *datesField(AddTaskPageController &controller, bool wide, QWidget *parent);
 QWidget *prioritySelector(AddTaskPageController &controller, bool wide, QWidget *parent);
@@ -68,7 +74,8 @@ RowChooser sectionRows(const QList<SectionModel> &sections, const std::optional<
 } // namespace TaskFormFields
 
 // A box that shows one choice and opens its chooser on a tap; its border darkens while
-// the chooser is open.
+// the chooser is open. A text too long for one line is cut at its end (a section's name,
+// `setCut`, in the middle), and with `setTooltipWhenCut` shows whole as the tooltip.
 class ChoiceBox : public QWidget {
     Q_OBJECT
 public:
@@ -76,7 +83,44 @@ public:
 
     void showChoice(const QString &text, bool placeholder, bool open);
     void setOnTap(std::function<void()> onTap) { _onTap = std::move(onTap); }
+    void setCut(Qt::TextElideMode cut);
+    void setTooltipWhenCut(bool on);
     QString text() const { return _text; }
+    Qt::TextElideMode cut() const { return _cut; }
+    // The text does not fit in the box's one line.
+    bool isCut() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QRect textRect() const;
+    QFont textFont() const;
+    void updateTooltip();
+
+    std::function<void()> _onTap;
+    QString _text;
+    bool _placeholder = true;
+    bool _open = false;
+    Qt::TextElideMode _cut = Qt::ElideRight;
+    bool _tooltipWhenCut = false;
+};
+
+// The dates of the narrow form: a lavender chip with a purple calendar and the dates in
+// purple on one line, cut at the end.
+class DatesChip : public QWidget {
+    Q_OBJECT
+public:
+    explicit DatesChip(std::function<void()> onTap, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const { return _text; }
+    static QColor background() { return QColor(0xFFF4F4FDu); }
+    static QColor textColor() { return QColor(0xFF6865FFu); }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -85,6 +129,56 @@ protected:
 private:
     std::function<void()> _onTap;
     QString _text;
-    bool _placeholder = true;
-    bool _open = false;
+};
+
+// One choice of a priority selector, in the task editor and in the task detail: the
+// priority's icon, an 8 px gap and its title in the priority's colour. The chosen one has a
+// border in that colour; the others a light grey border on a wide form, and on a narrow one
+// a grey fill without a border.
+class PriorityButton : public QWidget {
+    Q_OBJECT
+public:
+    enum class Layout { wide, narrow };
+
+    PriorityButton(TaskPriority value, Layout layout, int iconSize, std::function<void()> onTap, QWidget *parent = nullptr);
+
+    TaskPriority value() const { return _value; }
+    bool isChosen() const { return _chosen; }
+    void setChosen(bool chosen);
+
+    // What the button paints now; an invalid border colour means no border.
+    QColor borderColor() const;
+    QColor fillColor() const;
+    QColor titleColor() const;
+    int iconSize() const { return _iconSize; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    TaskPriority _value;
+    Layout _layout;
+    int _iconSize;
+    std::function<void()> _onTap;
+    bool _chosen = false;
+};
+
+// The three choices, high, medium and low, in a row that wraps with 8 px gaps. The editor's
+// selector and the detail's are this row; `choose` gets the tapped value (a tap on the chosen
+// one chooses it again).
+class PriorityButtonsRow : public QWidget {
+    Q_OBJECT
+public:
+    PriorityButtonsRow(PriorityButton::Layout layout, int iconSize, std::function<void(TaskPriority)> choose,
+                       QWidget *parent = nullptr);
+
+    void setChosen(TaskPriority chosen);
+    const QList<PriorityButton *> &buttons() const { return _buttons; }
+
+private:
+    QList<PriorityButton *> _buttons;
 };
