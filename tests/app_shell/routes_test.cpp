@@ -216,7 +216,7 @@ private slots:
         QTest::newRow("/addTaskPage") << RouteName::addTaskPage << RecordArguments([](const QString &id) {
             return TaskPageArguments::forNewDayTask(std::nullopt, {}, taskCreateWithId(id));
         }) << ShownRecord([](Controller &page) {
-            const auto &task = static_cast<AddTaskPageController &>(page).taskCreate.value();
+            const auto &task = static_cast<AddTaskPageController &>(page).taskCreate;
             return task ? task->id.value_or(QString()) : QString();
         });
         QTest::newRow("/calendarDatePickerPage")
