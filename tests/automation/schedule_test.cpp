@@ -478,6 +478,9 @@ private slots:
         QTest::qWait(600); // the page's slide-in
         AutomationWindow::tap(window.host.findChildren<QWidget *>("lightingRow").at(0));
         widget_helpers::grabPng(window.host, QStringLiteral("lighting-%1x800").arg(width));
+        AutomationWindow::tap(window.host.findChildren<QWidget *>("hoursInfoIcon").at(0));
+        QTest::qWait(300); // the note fades in
+        widget_helpers::grabPng(window.host, QStringLiteral("lighting-norm-note-%1x800").arg(width));
     }
 };
 

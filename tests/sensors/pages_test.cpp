@@ -890,6 +890,7 @@ private slots:
             inner->currentGrowingAreaNullable = area();
             inner->currentGrowingAreaModel = area();
             inner->sections = QList<SectionModel>{section()};
+            inner->selectedSection = section();
             inner->isIndicatorsLoading = false;
             openSensorsPage();
             QTest::qWait(400);

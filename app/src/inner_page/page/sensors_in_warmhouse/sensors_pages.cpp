@@ -371,7 +371,8 @@ void NoDataErrorBox::render()
 {
     const bool loading = _inner && _inner->isPageLoading.value();
     _stack->setCurrentIndex(loading ? 0 : 1);
-    setFixedSize(_stack->currentWidget()->sizeHint().expandedTo(QSize(4, 0)));
+    const QWidget *shown = _stack->currentWidget();
+    setFixedSize(shown->sizeHint().expandedTo(shown->minimumSize()).expandedTo(QSize(4, 0)));
 }
 
 NoNetworkErrorBox::NoNetworkErrorBox(QWidget *parent)
@@ -543,9 +544,9 @@ SensorContainer::SensorContainer(const Sensors &sensor, SensorContainerLook look
         auto *description = new SensorIssueDescription(*issue, 190, {}, tap);
         left->addWidget(description);
     }
-    row->addLayout(left);
-    row->addStretch(1);
-    const Qt::Alignment align = issue ? Qt::AlignVCenter : Qt::AlignTop;
+    // The left column takes the room the value leaves (its texts stop at their own widths).
+    row->addLayout(left, 1);
+    const Qt::Alignment align = (issue ? Qt::AlignVCenter : Qt::AlignTop) | Qt::AlignRight;
     if (showsErrorBox(sensor)) {
         _errorBox = new ErrorBoxSelection(sensor, look.inner, tap);
         row->addWidget(_errorBox, 0, align);
@@ -577,7 +578,9 @@ public:
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return qRound(width / _ratio); }
-    QSize sizeHint() const override { return QSize(299, heightForWidth(299)); }
+    // As wide as the card allows (480 less its margins); narrower windows shrink it.
+    QSize sizeHint() const override { return QSize(448, heightForWidth(448)); }
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -597,6 +600,8 @@ QWidget *chartsCard(std::function<void()> onTap, QWidget *parent)
 {
     auto *card = new TapArea(std::move(onTap), parent);
     card->setObjectName(QStringLiteral("sensorsChartsCard"));
+    // On a wide window the picture would grow to a wall; the card keeps a phone's width.
+    card->setMaximumWidth(480);
     card->setCursor(Qt::PointingHandCursor);
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("TapArea { background: #1E1E1E; border-radius: 12px; }"));
@@ -690,9 +695,14 @@ SensorsLayout::SensorsLayout(SensorPageController &controller, InnerGrowingAreaP
                     area->navigation().getToGroupSensorChartPage(owner->markDisplay.value());
             },
             content);
-        column->addLayout(padded(_chartsCard));
+        QHBoxLayout *chartsRow = padded(_chartsCard);
+        chartsRow->addStretch(1);
+        column->addLayout(chartsRow);
         _chartsSkeleton = new SkeletonChartButtonElementElement(content);
-        column->addLayout(padded(_chartsSkeleton));
+        _chartsSkeleton->setMaximumWidth(480);
+        QHBoxLayout *skeletonRow = padded(_chartsSkeleton);
+        skeletonRow->addStretch(1);
+        column->addLayout(skeletonRow);
         column->addSpacing(8);
     }
     _list = new QVBoxLayout;
