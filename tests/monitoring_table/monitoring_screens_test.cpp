@@ -779,6 +779,22 @@ private slots:
         QCOMPARE(picture.pixelColor(int(cell.left()), y), QColor(0xFFDCDCDCu));
     }
 
+    // Only a row's title highlights the row under the pointer; a day cell leaves it as it is.
+    void onlyTheTitleHighlightsTheRow()
+    {
+        startWithWeek({leafLength, leafWidth});
+        MonitoringGrid *grid = nullptr;
+        const auto window = showGrid(grid);
+        const int length = entryOf(*grid, leafLength);
+        const QRectF day = grid->cellRect({length, 2});
+        QTest::mouseMove(grid, day.center().toPoint());
+        widget_helpers::settle();
+        QCOMPARE(_monitoring->hoveredRowIndex.value(), -1);
+        QTest::mouseMove(grid, QPoint(20, int(day.center().y())));
+        widget_helpers::settle();
+        QCOMPARE(_monitoring->hoveredRowIndex.value(), grid->entries()[length].rowIndex);
+    }
+
     void scrollingMovesOnlyThePinnedTitle()
     {
         startWithWeek({u"bbch_code"_qs, leafLength, leafWidth, airTemperature, u"stem_diameter_mm"_qs});

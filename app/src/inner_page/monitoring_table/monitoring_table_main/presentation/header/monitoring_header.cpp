@@ -202,7 +202,8 @@ void MonitoringWeekSelector::openMenu()
     QPointer<MonitoringWeekSelector> self(this);
     DropdownSpec spec;
     spec.itemCount = int(weeks.size());
-    spec.width = std::max(220, _field->width());
+    // Room for the current week's dot beside the longest label and the check mark.
+    spec.width = std::max(244, _field->width());
     spec.isSelectedAt = [self, weeks](int i) {
         return self && self->_controller.selectedWeek.value() == weeks.value(i);
     };
