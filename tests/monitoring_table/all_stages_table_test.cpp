@@ -186,6 +186,18 @@ private:
         return QTest::qWaitFor([&] { return !_stages->isBusy.value(); }, 5000);
     }
 
+    // The stage dialog's registry tab for the first section, alone in a window.
+    RegisterDataTab *showRegisterDataTab(QWidget &window) const
+    {
+        auto *tab = new RegisterDataTab({.title = u"Registry"_qs,
+                                         .stageLabel = u"Flowering"_qs,
+                                         .section = section(),
+                                         .sector = std::nullopt,
+                                         .durationLabel = u"02.03-08.03"_qs},
+                                        &window);
+        return widget_helpers::showOffscreen(window, QSize(560, 420)) ? tab : nullptr;
+    }
+
 private slots:
     void cleanup()
     {
@@ -522,13 +534,8 @@ private slots:
         backend().on("PUT", rowPath, FakeReply::json(200, registryJson));
 
         QWidget window;
-        auto *tab = new RegisterDataTab({.title = u"Registry"_qs,
-                                         .stageLabel = u"Flowering"_qs,
-                                         .section = section(),
-                                         .sector = std::nullopt,
-                                         .durationLabel = u"02.03-08.03"_qs},
-                                        &window);
-        QVERIFY(widget_helpers::showOffscreen(window, QSize(560, 420)));
+        RegisterDataTab *tab = showRegisterDataTab(window);
+        QVERIFY(tab);
         widget_helpers::settle();
         QCOMPARE(tab->state(), RegisterDataTab::State::ready);
         QVERIFY(tab->metaShown());
@@ -585,13 +592,8 @@ private slots:
         access = {};
         access.phase = [] { return RegistryTabAccess::Phase::setup; };
         QWidget window;
-        auto *tab = new RegisterDataTab({.title = u"Registry"_qs,
-                                         .stageLabel = u"Flowering"_qs,
-                                         .section = section(),
-                                         .sector = std::nullopt,
-                                         .durationLabel = u"02.03-08.03"_qs},
-                                        &window);
-        QVERIFY(widget_helpers::showOffscreen(window, QSize(560, 420)));
+        RegisterDataTab *tab = showRegisterDataTab(window);
+        QVERIFY(tab);
         QCOMPARE(tab->state(), RegisterDataTab::State::setup);
         QVERIFY(!tab->metaShown());
         QVERIFY(!tab->saveButton()->isVisible());
@@ -661,13 +663,8 @@ private slots:
                      FakeReply::json(200, registryWith({row(0, section().id, 99), row(1, u"s8"_qs, 30)})));
 
         QWidget window;
-        auto *tab = new RegisterDataTab({.title = u"Registry"_qs,
-                                         .stageLabel = u"Flowering"_qs,
-                                         .section = section(),
-                                         .sector = std::nullopt,
-                                         .durationLabel = u"02.03-08.03"_qs},
-                                        &window);
-        QVERIFY(widget_helpers::showOffscreen(window, QSize(560, 420)));
+        RegisterDataTab *tab = showRegisterDataTab(window);
+        QVERIFY(tab);
         widget_helpers::settle();
         QCOMPARE(tab->state(), RegisterDataTab::State::ready);
         QLineEdit *area = tab->fieldEditor(u"mushroom_production_area_m2"_qs);

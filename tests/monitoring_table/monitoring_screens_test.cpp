@@ -185,6 +185,19 @@ private:
         return layout;
     }
 
+    // The tab as the page of a navigator, so that its overlays and menus open over it.
+    MonitoringTableLayout *showNavigatedTab(Navigator &navigator, QWidget &host, QSize size)
+    {
+        _inner->isIndicatorsLoading = false;
+        navigator.toPage({.name = "/",
+                          .page = [this] { return new MonitoringTableLayout(*_monitoring, *_inner); },
+                          .transition = RouteTransition::None});
+        widget_helpers::showOffscreen(host, size);
+        QApplication::setActiveWindow(&host);
+        widget_helpers::settle();
+        return host.findChild<MonitoringTableLayout *>();
+    }
+
     static int entryOf(const MonitoringGrid &grid, const QString &key)
     {
         const auto &entries = grid.entries();
@@ -557,16 +570,9 @@ private slots:
     {
         startWithWeek({leafLength}, {{leafLength, QJsonArray{entry("2025-03-03", "5")}}},
                       {{"sowing_date", "2025-01-20"}});
-        _inner->isIndicatorsLoading = false;
         QWidget host;
         Navigator navigator(&host, registry());
-        navigator.toPage({.name = "/",
-                          .page = [this] { return new MonitoringTableLayout(*_monitoring, *_inner); },
-                          .transition = RouteTransition::None});
-        widget_helpers::showOffscreen(host, QSize(1280, 800));
-        QApplication::setActiveWindow(&host);
-        widget_helpers::settle();
-        auto *layout = host.findChild<MonitoringTableLayout *>();
+        MonitoringTableLayout *layout = showNavigatedTab(navigator, host, QSize(1280, 800));
         QVERIFY(layout && layout->ready());
         MonitoringGrid *grid = layout->ready()->grid();
         const int length = entryOf(*grid, leafLength);
@@ -1441,16 +1447,9 @@ private slots:
         QFETCH(int, width);
         startWithWeek({leafLength, leafWidth}, {{leafLength, QJsonArray{entry("2025-03-03", "31.5")}}},
                       {{"sowing_date", "2025-01-20"}});
-        _inner->isIndicatorsLoading = false;
         QWidget host;
         Navigator navigator(&host, registry());
-        navigator.toPage({.name = "/",
-                          .page = [this] { return new MonitoringTableLayout(*_monitoring, *_inner); },
-                          .transition = RouteTransition::None});
-        widget_helpers::showOffscreen(host, QSize(width, 800));
-        QApplication::setActiveWindow(&host);
-        widget_helpers::settle();
-        auto *layout = host.findChild<MonitoringTableLayout *>();
+        MonitoringTableLayout *layout = showNavigatedTab(navigator, host, QSize(width, 800));
         QVERIFY(layout && layout->ready());
         // The week field: the widest tap area of the selector, between its two arrows.
         TapArea *field = nullptr;
