@@ -28,6 +28,7 @@
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/grid/monitoring_grid.h"
+#include "inner_page/monitoring_table/monitoring_table_main/presentation/settings/monitoring_settings_page.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
@@ -236,6 +237,8 @@ struct FieldRow {
     // What the backend's store holds when it keeps the value otherwise than typed (empty: the
     // whole text as typed).
     QString stored = {};
+    // What the person does between the two bursts without leaving the field (a tick beside it).
+    std::function<void(Session &)> between = {};
 };
 
 QList<FieldRow> fieldRows()
@@ -304,6 +307,37 @@ QList<FieldRow> fieldRows()
          },
          QStringLiteral("23"), QStringLiteral(".7"), true,
          [](Session &session) { QTest::keyClick(session.app.window.focusWidget(), Qt::Key_Tab); }},
+        {QStringLiteral("monitoring settings: custom parameter"), false,
+         [](Session &session) -> QWidget * {
+             MonitoringTableController *monitoring =
+                 session.openMonitoringTab(session.app.window, QStringLiteral("North Greenhouse"));
+             if (!monitoring)
+                 return nullptr;
+             monitoring->openSettingsDialog();
+             if (!waitUntil([&] { return shown<MonitoringSettingsPage>(session.app.window) != nullptr; }, slow))
+                 return nullptr;
+             monitoring->startCustomParameterDraft();
+             auto *page = shown<MonitoringSettingsPage>(session.app.window);
+             return waitUntil([page] { return page->customParameterField() && page->customParameterField()->isVisible(); }, slow)
+                 ? page->customParameterField()
+                 : nullptr;
+         },
+         QStringLiteral("Leaf col"), QStringLiteral("our"), true,
+         [](Session &session) {
+             // Committed by Enter, kept by Save.
+             auto *page = shown<MonitoringSettingsPage>(session.app.window);
+             QTest::keyClick(page->customParameterField(), Qt::Key_Return);
+             widget_helpers::settle();
+             QTest::mouseClick(page->submitButton(), Qt::LeftButton, {}, page->submitButton()->rect().center());
+         },
+         false, QStringLiteral("custom_parameters__Leaf colour"),
+         [](Session &session) {
+             // A catalogue row ticked while the name is half typed.
+             auto *page = shown<MonitoringSettingsPage>(session.app.window);
+             QWidget *row = page->findChild<QWidget *>(QStringLiteral("monitoringSettingRow-leaf_length_cm"));
+             if (row)
+                 QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(6, row->height() / 2));
+         }},
         {QStringLiteral("task editor: task text"), false,
          [](Session &session) -> QWidget * {
              if (!session.openTaskEditor())
@@ -461,6 +495,8 @@ private slots:
         // The keys go where the window's focus is, as a person's would. (The offscreen window
         // may lose its activation to the saved overlay: the window's own focus widget counts.)
         QTest::keyClicks(_app->window.focusWidget(), row->first);
+        if (row->between)
+            row->between(*_session);
         QTest::qWait(pastTheAutosave);
         QVERIFY2(_app->window.focusWidget(), "no widget has the focus after the autosave");
         QTest::keyClicks(_app->window.focusWidget(), row->second);

@@ -6,7 +6,11 @@
 #include "test_main.h"
 #include "widget_helpers.h"
 
+#include "app/inner_page_wiring.h"
 #include "common/pop_ups/confirmation_dialogs.h"
+#include "common/widgets/text/clamped_text.h"
+#include "household_registry/application/household_registry_page_controller.h"
+#include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/monitoring_table/all_stages_table/application/all_stages_table_controller.h"
@@ -180,6 +184,18 @@ private:
     bool idle()
     {
         return QTest::qWaitFor([&] { return !_stages->isBusy.value(); }, 5000);
+    }
+
+    // The stage dialog's registry tab for the first section, alone in a window.
+    RegisterDataTab *showRegisterDataTab(QWidget &window) const
+    {
+        auto *tab = new RegisterDataTab({.title = u"Registry"_qs,
+                                         .stageLabel = u"Flowering"_qs,
+                                         .section = section(),
+                                         .sector = std::nullopt,
+                                         .durationLabel = u"02.03-08.03"_qs},
+                                        &window);
+        return widget_helpers::showOffscreen(window, QSize(560, 420)) ? tab : nullptr;
     }
 
 private slots:
@@ -518,21 +534,20 @@ private slots:
         backend().on("PUT", rowPath, FakeReply::json(200, registryJson));
 
         QWidget window;
-        auto *tab = new RegisterDataTab({.title = u"Registry"_qs,
-                                         .stageLabel = u"Flowering"_qs,
-                                         .section = section(),
-                                         .sector = std::nullopt,
-                                         .durationLabel = u"02.03-08.03"_qs},
-                                        &window);
-        QVERIFY(widget_helpers::showOffscreen(window, QSize(560, 420)));
+        RegisterDataTab *tab = showRegisterDataTab(window);
+        QVERIFY(tab);
         widget_helpers::settle();
         QCOMPARE(tab->state(), RegisterDataTab::State::ready);
+        QVERIFY(tab->metaShown());
+        QCOMPARE(tab->findChild<ClampedText *>(u"registerDataCulture"_qs)->text(),
+                 RegisterDataTab::cultureAndRowLabel(section()));
         QLineEdit *area = tab->fieldEditor(u"mushroom_production_area_m2"_qs);
         QLineEdit *planted = tab->fieldEditor(u"berry_planting_date"_qs);
         QVERIFY(area && planted);
         QCOMPARE(area->text(), u"12"_qs);
         auto *save = tab->findChild<QWidget *>(u"registerDataSave"_qs);
         QVERIFY(save);
+        QVERIFY(tab->saveButton()->isActive());
 
         area->selectAll();
         QTest::keyClicks(area, u"1 234,5"_qs);
@@ -541,14 +556,131 @@ private slots:
         QTRY_COMPARE(visibleResultOverlays(*_host), 1);
         QCOMPARE(backend().requestsTo("PUT", rowPath).size(), 0);
 
+        // While the row is saved Cancel waits and both buttons show that it works.
+        backend().on("PUT", rowPath, FakeReply::json(200, registryJson).delayed(std::chrono::milliseconds(150)));
         planted->clear();
         QTest::keyClicks(planted, u"05.03.2025"_qs);
         QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        QVERIFY(!tab->cancelButton()->isActive());
+        QVERIFY(tab->cancelButton()->isLoading());
+        QVERIFY(tab->saveButton()->isLoading());
+        QVERIFY(!tab->saveButton()->isActive());
         QTRY_COMPARE(backend().requestsTo("PUT", rowPath).size(), 1);
+        QTRY_VERIFY(!tab->saveButton()->isLoading());
+        QVERIFY(tab->cancelButton()->isActive());
         const QJsonObject row = backend().requestsTo("PUT", rowPath).first().json()[u"row"].toObject();
         QCOMPARE(row.value(u"mushroom_production_area_m2"), QJsonValue(1234.5));
         QCOMPARE(row.value(u"berry_planting_date"), QJsonValue(u"2025-03-05"_qs));
         QTRY_COMPARE(applied, 1);
+
+        // The registry goes away while it is read again: the loading grid shows the titles of
+        // the fields last shown, not the defaults.
+        access.registry = [] { return std::optional<RegistryModel>(); };
+        access.phase = [] { return RegistryTabAccess::Phase::loading; };
+        QCOMPARE(tab->loadingTitles(), (QStringList{tab->fields()[0].title, tab->fields()[1].title}));
+    }
+
+    // Without a row for the section the tab offers the set-up alone: no meta lines, no buttons.
+    void registryTabWithoutARowOffersTheSetUp()
+    {
+        start(false);
+        auto *inner = ControllerRegistry::instance().put(std::make_unique<InnerGrowingAreaPageController>(once()));
+        inner->currentGrowingAreaModel = GrowingAreaModel::fromJson(jsonOf(growingAreaReply));
+        RegistryTabAccess &access = RegistryTabAccess::installed();
+        const RegistryTabAccess kept = access;
+        const auto restore = qScopeGuard([&] { access = kept; });
+        access = {};
+        access.phase = [] { return RegistryTabAccess::Phase::setup; };
+        QWidget window;
+        RegisterDataTab *tab = showRegisterDataTab(window);
+        QVERIFY(tab);
+        QCOMPARE(tab->state(), RegisterDataTab::State::setup);
+        QVERIFY(!tab->metaShown());
+        QVERIFY(!tab->saveButton()->isVisible());
+        QCOMPARE(tab->loadingTitles().size(), 6); // nothing shown yet: the defaults
+    }
+
+    void cultureAndRowLabel_data()
+    {
+        QTest::addColumn<QString>("variety");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("variety alone") << u"Tomato"_qs << u""_qs << u"Tomato"_qs;
+        QTest::newRow("name alone") << u""_qs << u" Bed 4 "_qs << u"Bed 4"_qs;
+        QTest::newRow("both") << u"Tomato"_qs << u"Bed 4"_qs << u"Tomato Bed 4"_qs;
+        QTest::newRow("name is the variety") << u"Tomato"_qs << u"Tomato"_qs << u"Tomato"_qs;
+    }
+
+    void cultureAndRowLabel()
+    {
+        QFETCH(QString, variety);
+        QFETCH(QString, name);
+        QFETCH(QString, label);
+        SectionModel section;
+        section.variety.title = variety;
+        section.name = name;
+        QCOMPARE(RegisterDataTab::cultureAndRowLabel(section), label);
+    }
+
+    // The registry's owner is the registry table's controller: a row deleted on the registry
+    // tab renumbers the rows there, while the registry tab's own copy keeps the old numbers.
+    // The stage dialog edits the section's row by its new number; the row that took the old
+    // number keeps its values.
+    void registryTabEditsTheTablesRowAfterADeletion()
+    {
+        start(false);
+        installInnerPageHooks(ControllerRegistry::instance());
+        auto *inner = ControllerRegistry::instance().put(std::make_unique<InnerGrowingAreaPageController>(once()));
+        inner->currentGrowingAreaModel = GrowingAreaModel::fromJson(jsonOf(growingAreaReply));
+        const QString areaId = inner->currentGrowingAreaModel.value()->id;
+        const auto field = [](const char *name) { return QJsonObject{{"name", name}, {"type", "string"}}; };
+        const auto registryWith = [&](const QJsonArray &rows) {
+            return QJsonObject{
+                {"id", "r1"},
+                {"growing_area_id", areaId},
+                {"sector_type", "rows"},
+                {"table", QJsonObject{{"schema", QJsonObject{{"fields", QJsonArray{field("index"), field("section_ids"),
+                                                                                  field("mushroom_production_area_m2")}}}},
+                                      {"data", rows}}}};
+        };
+        const auto row = [](int index, const QString &sectionId, double area) {
+            return QJsonObject{{"index", index}, {"section_ids", QJsonArray{sectionId}}, {"mushroom_production_area_m2", area}};
+        };
+        const QJsonObject before = registryWith({row(0, u"s9"_qs, 5), row(1, section().id, 12), row(2, u"s8"_qs, 30)});
+        const QJsonObject after = registryWith({row(0, section().id, 12), row(1, u"s8"_qs, 30)});
+        // The registry tab loads the registry as it was.
+        const QString registryPath = u"/farm/api/v1/growing-areas/%1/registry"_qs.arg(areaId);
+        backend().on("GET", registryPath, FakeReply::json(200, QJsonObject{{"registry", before}}));
+        auto *page = ControllerRegistry::instance().put(std::make_unique<HouseholdRegistryPageController>());
+        QTRY_VERIFY(page->registry.value() && page->registry.value()->table.data.size() == 3);
+        auto *table = ControllerRegistry::instance().put(std::make_unique<HouseholdRegistryTablePageController>());
+        runTask(table->bindRegistry(RegistryModel::fromJson(before)));
+        backend().on("DELETE", u"/farm/api/v1/registries/r1/rows/"_qs, FakeReply::empty(204));
+        backend().on("GET", registryPath, FakeReply::json(200, QJsonObject{{"registry", after}}));
+        runTask(table->deleteRow(0));
+        QCOMPARE(page->registry.value()->table.data.size(), 3); // the tab's copy is the old one
+        backend().on("PUT", u"/farm/api/v1/registries/r1/rows/0"_qs,
+                     FakeReply::json(200, registryWith({row(0, section().id, 99), row(1, u"s8"_qs, 30)})));
+
+        QWidget window;
+        RegisterDataTab *tab = showRegisterDataTab(window);
+        QVERIFY(tab);
+        widget_helpers::settle();
+        QCOMPARE(tab->state(), RegisterDataTab::State::ready);
+        QLineEdit *area = tab->fieldEditor(u"mushroom_production_area_m2"_qs);
+        QVERIFY(area);
+        QCOMPARE(area->text(), u"12"_qs);
+        area->selectAll();
+        QTest::keyClicks(area, u"99"_qs);
+        launch(tab->save(), u"registry row"_qs);
+        QTRY_COMPARE(backend().requestsTo("PUT", u"/farm/api/v1/registries/r1/rows/0"_qs).size(), 1);
+        QCOMPARE(backend().requestsTo("PUT", u"/farm/api/v1/registries/r1/rows/1"_qs).size(), 0);
+        QCOMPARE(backend().requestsTo("PUT", u"/farm/api/v1/registries/r1/rows/0"_qs).first().json()["row"]
+                     ["mushroom_production_area_m2"].toDouble(),
+                 99.0);
+        // The saved registry reaches its owner.
+        QTRY_COMPARE(table->cellText(0, u"mushroom_production_area_m2"_qs), u"99"_qs);
+        QCOMPARE(table->cellText(1, u"mushroom_production_area_m2"_qs), u"30"_qs);
     }
 
     // --- changes against the backend ---

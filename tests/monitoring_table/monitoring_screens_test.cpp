@@ -3,6 +3,7 @@
 #include "async_test.h"
 #include "backend_fixture.h"
 #include "log_capture.h"
+#include "result_overlays.h"
 #include "monitoring_fixtures.h"
 #include "test_main.h"
 #include "widget_helpers.h"
@@ -10,6 +11,8 @@
 #include "app/inner_page_wiring.h"
 #include "common/utils/translation_lookup.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/containers/tap_area.h"
+#include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_table_controller.h"
@@ -22,7 +25,9 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_layout.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "localisation/language.h"
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
+#include "platform/navigation/navigator.h"
 #include "platform/host/engine.h"
 #include "platform/host/method_channel.h"
 #include "platform/translations/translations.h"
@@ -180,6 +185,19 @@ private:
         return layout;
     }
 
+    // The tab as the page of a navigator, so that its overlays and menus open over it.
+    MonitoringTableLayout *showNavigatedTab(Navigator &navigator, QWidget &host, QSize size)
+    {
+        _inner->isIndicatorsLoading = false;
+        navigator.toPage({.name = "/",
+                          .page = [this] { return new MonitoringTableLayout(*_monitoring, *_inner); },
+                          .transition = RouteTransition::None});
+        widget_helpers::showOffscreen(host, size);
+        QApplication::setActiveWindow(&host);
+        widget_helpers::settle();
+        return host.findChild<MonitoringTableLayout *>();
+    }
+
     static int entryOf(const MonitoringGrid &grid, const QString &key)
     {
         const auto &entries = grid.entries();
@@ -324,7 +342,17 @@ private slots:
         QCOMPARE(temperatureText(12), u"12°"_qs);
         QCOMPARE(temperatureText(-3), u"-3°"_qs);
         QCOMPARE(temperatureText(12.5), u"12.5°"_qs);
-        QCOMPARE(temperatureText(-0.02), u"0°"_qs);
+        QCOMPARE(temperatureText(12.25), u"12.25°"_qs);
+        QCOMPARE(temperatureText(-0.02), u"-0.02°"_qs);
+        QCOMPARE(temperatureText(std::nullopt), QString());
+        // The stage row carries its three stages over the nine days.
+        const QList<MockStageSegment> stages = mockTableStageSegments(1);
+        QCOMPARE(mockTableRowTitle(1), u"Этап развития"_qs);
+        QCOMPARE(stages.size(), 3);
+        QCOMPARE(stages[1].label, u"Бутонизация"_qs);
+        QCOMPARE(stages[1].startDay, 3);
+        QCOMPARE(stages[2].startDay + stages[2].days, 9);
+        QVERIFY(mockTableStageSegments(2).isEmpty());
         QStringList bbch;
         for (int day = 0; day < 9; ++day)
             bbch.append(mockTableValue(2, day));
@@ -349,6 +377,12 @@ private slots:
         QTest::newRow("no such time") << int(MonitoringCellKind::time) << u"24:00"_qs << QString();
         QTest::newRow("range") << int(MonitoringCellKind::timeRange) << u"8:00-20:00"_qs << u"0800-2000"_qs;
         QTest::newRow("text as typed") << int(MonitoringCellKind::text) << u" green "_qs << u"green"_qs;
+        // A parameter without values yet is a text row: its first numbers are stored with one
+        // decimal as in a number row.
+        QTest::newRow("text row, comma number") << int(MonitoringCellKind::text) << u"12,34"_qs << u"12,3"_qs;
+        QTest::newRow("text row, long number") << int(MonitoringCellKind::text) << u"12.3456"_qs << u"12.3"_qs;
+        QTest::newRow("text row, words") << int(MonitoringCellKind::text) << u"abc"_qs << u"abc"_qs;
+        QTest::newRow("number row, long number") << int(MonitoringCellKind::number) << u"12.35"_qs << u"12.4"_qs;
     }
 
     void cellTexts()
@@ -412,6 +446,41 @@ private slots:
         pressKey(grid->editor(), Qt::Key_Up);
         pressKey(grid->editor(), Qt::Key_Left);
         QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({width, 0}));
+    }
+
+    // Every arrow leaves the cell, whatever modifier it carries: Shift, or the keypad's with
+    // NumLock off. None moves the caret or selects.
+    void everyArrowLeavesTheCell_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("plain") << int(Qt::NoModifier);
+        QTest::newRow("shift") << int(Qt::ShiftModifier);
+        QTest::newRow("keypad") << int(Qt::KeypadModifier);
+        QTest::newRow("shift on the keypad") << int(Qt::ShiftModifier | Qt::KeypadModifier);
+    }
+
+    void everyArrowLeavesTheCell()
+    {
+        QFETCH(int, modifiers);
+        startWithWeek({leafLength, leafWidth}, {{leafLength, QJsonArray{entry("2025-03-04", "52")}}});
+        MonitoringGrid *grid = nullptr;
+        const auto window = showGrid(grid);
+        const int length = entryOf(*grid, leafLength);
+        const auto press = [&](Qt::Key key) {
+            QTest::keyClick(grid->editor(), key, Qt::KeyboardModifiers(modifiers));
+            widget_helpers::settle();
+        };
+        QVERIFY(grid->focusCell({length, 1}));
+        press(Qt::Key_Right);
+        QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({length, 2}));
+        press(Qt::Key_Left);
+        QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({length, 1}));
+        QCOMPARE(grid->editor()->selectedText(), QString());
+        QCOMPARE(grid->editor()->cursorPosition(), 2);
+        press(Qt::Key_Down);
+        QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({entryOf(*grid, leafWidth), 1}));
+        press(Qt::Key_Up);
+        QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({length, 1}));
     }
 
     void refusedTextGoesBackAndTheArrowMovesOn()
@@ -492,6 +561,38 @@ private slots:
         QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(20, int(grid->cellRect({length, 0}).center().y())));
         widget_helpers::settle();
         QVERIFY(_monitoring->selectedRowIndex.value() >= 0);
+    }
+
+    // A value the backend refuses goes back to the stored one, and the cell opens again for it
+    // to be typed at once: the failure overlay takes the focus for its second and gives it back
+    // to the cell, never to the header's first key-date field.
+    void aRefusedCellKeepsTheFocus()
+    {
+        startWithWeek({leafLength}, {{leafLength, QJsonArray{entry("2025-03-03", "5")}}},
+                      {{"sowing_date", "2025-01-20"}});
+        QWidget host;
+        Navigator navigator(&host, registry());
+        MonitoringTableLayout *layout = showNavigatedTab(navigator, host, QSize(1280, 800));
+        QVERIFY(layout && layout->ready());
+        MonitoringGrid *grid = layout->ready()->grid();
+        const int length = entryOf(*grid, leafLength);
+        backend().on("POST", valuePath(leafLength, u"2025-03-03"_qs), FakeReply::json(500, QJsonObject{}));
+        QVERIFY(grid->focusCell({length, 0}));
+        grid->editor()->selectAll();
+        QTest::keyClicks(grid->editor(), u"7"_qs);
+        QTest::keyClick(grid->editor(), Qt::Key_Return);
+        QTRY_COMPARE(backend().requestsTo("POST", valuePath(leafLength, u"2025-03-03"_qs)).size(), 1);
+        QTRY_COMPARE(visibleResultOverlays(host), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleResultOverlays(host), 0, 3000);
+        widget_helpers::settle();
+        QWidget *sowing = host.findChild<QWidget *>(u"sowing_date"_qs);
+        QVERIFY(sowing);
+        QVERIFY(!sowing->hasFocus());
+        QVERIFY(grid->editor());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid->editor()));
+        QCOMPARE(grid->focusedCell(), std::optional<MonitoringGrid::Cell>({length, 0}));
+        QCOMPARE(grid->editor()->text(), u"5"_qs);
+        QCOMPARE(grid->editor()->selectedText(), QString());
     }
 
     // Passing through cells changes nothing: a stored 12.34 (shown 12.3) opens as typed, and
@@ -682,6 +783,22 @@ private slots:
         QCOMPARE(picture.pixelColor(int(cell.center().x()), y), QColor(0xFFF6F6F6u));
         QCOMPARE(picture.pixelColor(int(cell.right()), y), QColor(0xFFDCDCDCu));
         QCOMPARE(picture.pixelColor(int(cell.left()), y), QColor(0xFFDCDCDCu));
+    }
+
+    // Only a row's title highlights the row under the pointer; a day cell leaves it as it is.
+    void onlyTheTitleHighlightsTheRow()
+    {
+        startWithWeek({leafLength, leafWidth});
+        MonitoringGrid *grid = nullptr;
+        const auto window = showGrid(grid);
+        const int length = entryOf(*grid, leafLength);
+        const QRectF day = grid->cellRect({length, 2});
+        QTest::mouseMove(grid, day.center().toPoint());
+        widget_helpers::settle();
+        QCOMPARE(_monitoring->hoveredRowIndex.value(), -1);
+        QTest::mouseMove(grid, QPoint(20, int(day.center().y())));
+        widget_helpers::settle();
+        QCOMPARE(_monitoring->hoveredRowIndex.value(), grid->entries()[length].rowIndex);
     }
 
     void scrollingMovesOnlyThePinnedTitle()
@@ -916,13 +1033,29 @@ private slots:
         QCOMPARE(dialog.errorText(), translate(u"monitoring_manual_value_dialog_validation"_qs));
         QCOMPARE(backend().requestsTo("POST", path).size(), 0);
 
+        // While the save runs the field and Cancel take nothing.
         dialog.field()->setText(u"12,34"_qs);
-        runTask(dialog.save());
-        QCOMPARE(finished.size(), 1);
+        launch(dialog.save(), u"manual value"_qs);
+        QVERIFY(!dialog.field()->isEnabled());
+        QVERIFY(!dialog.cancelButton()->isActive());
+        QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toBool(), true);
         const QJsonObject body = backend().requestsTo("POST", path).last().json().toObject();
         QCOMPARE(body.value(u"value").toString(), u"12,3"_qs);
         QCOMPARE(body.value(u"source_type").toString(), u"manual"_qs);
+
+        // The same value again, now stored by hand: nothing is sent and the dialog stays open.
+        const QJsonObject manual = table(u"2025-03-03"_qs, u"2025-03-10"_qs, {airTemperature},
+                                         {{airTemperature, QJsonArray{entry("2025-03-05", "12,3", {{"source_type", "manual"}})}}});
+        _monitoring->applyMonitoringTable(MonitoringTableModel::fromJson(manual));
+        MonitoringManualValueContent again(*_monitoring, airTemperature, monday.addDays(2), false);
+        QSignalSpy closed(&again, &MonitoringManualValueContent::finished);
+        QCOMPARE(again.field()->text(), u"12,3"_qs);
+        runTask(again.save());
+        QCOMPARE(closed.size(), 0);
+        QCOMPARE(backend().requestsTo("POST", path).size(), 1);
+        QVERIFY(again.field()->isEnabled());
+        QVERIFY(again.cancelButton()->isActive());
 
         QVERIFY(MonitoringManualValueContent::check(MonitoringCellKind::number, u"-5"_qs).value);
         QCOMPARE(*MonitoringManualValueContent::check(MonitoringCellKind::number, u"-5"_qs).value, u"-5"_qs);
@@ -1148,6 +1281,12 @@ private slots:
         QCOMPARE(withComment.comment(), u"spots"_qs);
         MonitoringPhotoDialogContent blank(*_monitoring, leafLength, monday.addDays(2));
         QVERIFY(!blank.showsEditor());
+        // Clearing the comment of a cell without photos brings back the empty face; writing
+        // one opens the editor again.
+        withComment.commentField()->clear();
+        QVERIFY(!withComment.showsEditor());
+        withComment.commentField()->setText(u"rust"_qs);
+        QVERIFY(withComment.showsEditor());
     }
 
     // The app bar: one row with the settings button before the sector selector when wider
@@ -1203,6 +1342,142 @@ private slots:
     }
 
     // --- the tab ---
+
+    // At 1400 px the dates bar is as wide as the grid's content: the week selector ends where
+    // the grid does. With one field or none "View all dates" follows directly; the week
+    // selector keeps 12 from two fields or from the button.
+    void theDatesBarStandsOverTheGrid_data()
+    {
+        QTest::addColumn<int>("keyDates");
+        QTest::addColumn<int>("viewAllGap");
+        QTest::addColumn<int>("weekSelectorGap");
+        QTest::newRow("no key dates") << 0 << 0 << 0;
+        QTest::newRow("one field") << 1 << 0 << 12;
+        QTest::newRow("two fields") << 2 << 12 << 12;
+    }
+
+    void theDatesBarStandsOverTheGrid()
+    {
+        QFETCH(int, keyDates);
+        QFETCH(int, viewAllGap);
+        QFETCH(int, weekSelectorGap);
+        const QList<std::pair<const char *, const char *>> dates{{"sowing_date", "2025-01-20"},
+                                                                 {"transplant_date", "2025-02-14"}};
+        QJsonObject chosen;
+        for (int i = 0; i < keyDates; ++i)
+            chosen.insert(QString::fromLatin1(dates[i].first), QString::fromLatin1(dates[i].second));
+        startWithWeek({leafLength}, {}, chosen);
+        const auto layout = showTab(QSize(1400, 800));
+        MonitoringHeaderDatesBar *bar = layout->ready()->header()->datesBar();
+        QVERIFY(bar);
+        QCOMPARE(bar->dateColumns().size(), keyDates);
+        QCOMPARE(bar->viewAllButton()->isVisible(), keyDates > 0);
+        QCOMPARE(bar->viewAllGap(), viewAllGap);
+        QCOMPARE(bar->weekSelectorGap(), weekSelectorGap);
+        MonitoringGrid *grid = layout->ready()->grid();
+        QWidget *selector = bar->weekSelector();
+        QCOMPARE(selector->mapTo(layout.get(), QPoint(selector->width(), 0)).x(),
+                 grid->mapTo(layout.get(), QPoint(grid->width(), 0)).x());
+        QCOMPARE(bar->mapTo(layout.get(), QPoint(0, 0)).x(), grid->mapTo(layout.get(), QPoint(0, 0)).x());
+        for (MonitoringDateColumn *column : bar->dateColumns())
+            QVERIFY(column->width() <= MonitoringDateColumn::maxWidth);
+    }
+
+    // The loading and empty pictures hold the dates bar, blurred: the key dates and the week.
+    void theLoadingPicturesHoldTheDatesBar_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("width");
+        QTest::newRow("loading") << int(MonitoringUiState::loading) << 1400;
+        QTest::newRow("empty") << int(MonitoringUiState::empty) << 1400;
+        QTest::newRow("loading, 800") << int(MonitoringUiState::loading) << 800;
+        QTest::newRow("empty, 800") << int(MonitoringUiState::empty) << 800;
+    }
+
+    void theLoadingPicturesHoldTheDatesBar()
+    {
+        QFETCH(int, state);
+        QFETCH(int, width);
+        startWithWeek({leafLength}, {}, {{"sowing_date", "2025-01-20"}});
+        _monitoring->uiState = MonitoringUiState(state);
+        const auto layout = showTab(QSize(width, 800));
+        QCOMPARE(layout->shown(), state == int(MonitoringUiState::loading) ? MonitoringTableLayout::Shown::loading
+                                                                          : MonitoringTableLayout::Shown::empty);
+        auto *bar = layout->current()->findChild<MonitoringHeaderDatesBar *>();
+        QVERIFY(bar);
+        QCOMPARE(bar->dateColumns().size(), 1);
+        QCOMPARE(bar->weekSelector()->label(), _monitoring->selectedWeek.value()->label());
+        widget_helpers::grabPng(*layout, u"monitoring-%1-%2x800"_qs
+                                             .arg(state == int(MonitoringUiState::loading) ? u"loading"_qs
+                                                                                           : u"empty-with-dates"_qs)
+                                             .arg(width));
+        _monitoring->uiState = MonitoringUiState::ready;
+    }
+
+    // A press anywhere in the tab leaves the cell being edited and its bubble, on a control
+    // too (here the settings button, which opens the settings after).
+    void aPressOnAControlLeavesTheEditedCell()
+    {
+        startWithWeek({leafLength});
+        const auto layout = showTab();
+        MonitoringGrid *grid = layout->ready()->grid();
+        const int length = entryOf(*grid, leafLength);
+        QVERIFY(grid->focusCell({length, 1}));
+        widget_helpers::settle();
+        QVERIFY(_monitoring->isFocusedPhotoCell(leafLength, monday.addDays(1)));
+        QWidget *week = layout->ready()->header()->datesBar()->weekSelector();
+        QTest::mousePress(week, Qt::LeftButton, {}, QPoint(2, 2));
+        widget_helpers::settle();
+        QVERIFY(!grid->editor() || !grid->editor()->hasFocus());
+        QVERIFY(!_monitoring->isFocusedPhotoCell(leafLength, monday.addDays(1)));
+        QTest::mouseRelease(week, Qt::LeftButton, {}, QPoint(2, 2));
+    }
+
+    // The week menu leads the current week's row with the accent dot, and no other row.
+    // The pictures: the ready tab with the menu open.
+    void weekMenuMarksTheCurrentWeek_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1400") << 1400;
+        QTest::newRow("800") << 800;
+    }
+
+    void weekMenuMarksTheCurrentWeek()
+    {
+        QFETCH(int, width);
+        startWithWeek({leafLength, leafWidth}, {{leafLength, QJsonArray{entry("2025-03-03", "31.5")}}},
+                      {{"sowing_date", "2025-01-20"}});
+        QWidget host;
+        Navigator navigator(&host, registry());
+        MonitoringTableLayout *layout = showNavigatedTab(navigator, host, QSize(width, 800));
+        QVERIFY(layout && layout->ready());
+        // The week field: the widest tap area of the selector, between its two arrows.
+        TapArea *field = nullptr;
+        for (TapArea *tap : layout->ready()->header()->datesBar()->weekSelector()->findChildren<TapArea *>())
+            if (!field || tap->width() > field->width())
+                field = tap;
+        QVERIFY(field);
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+        QTRY_VERIFY(_monitoring->isWeekDropdownOpen.value());
+        QTRY_VERIFY(!host.findChildren<QWidget *>(u"weekMenuLabel"_qs).isEmpty());
+        QTest::qWait(250); // the menu's entrance
+        int dots = 0;
+        for (QWidget *label : host.findChildren<QWidget *>(u"weekMenuLabel"_qs)) {
+            const bool dotted = label->parentWidget()->findChild<QWidget *>(u"currentWeekDot"_qs) != nullptr;
+            const bool current = static_cast<ClampedText *>(label)->text() ==
+                                 [&] {
+                                     for (const MonitoringWeek &week : _monitoring->weeks())
+                                         if (week.containsDate(_monitoring->monitoringToday()))
+                                             return week.label();
+                                     return QString();
+                                 }();
+            QCOMPARE(dotted, current);
+            dots += dotted ? 1 : 0;
+        }
+        QVERIFY(dots <= 1);
+        widget_helpers::grabPng(host, u"monitoring-week-menu-%1x800"_qs.arg(width));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &host, Qt::Key_Escape);
+    }
 
     void tabStates()
     {

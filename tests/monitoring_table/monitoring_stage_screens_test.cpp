@@ -8,6 +8,7 @@
 #include "widget_helpers.h"
 
 #include "app/inner_page_wiring.h"
+#include "common/widgets/checkbox/custom_check_box.h"
 #include "common/utils/translation_lookup.h"
 #include "common/pop_ups/tabs_dialogs/dialog_tab_chip.h"
 #include "common/pop_ups/tabs_dialogs/two_tabs_custom_dialog.h"
@@ -160,6 +161,19 @@ private:
         page->setGeometry(0, 0, 1280, 800);
         if (!widget_helpers::showOffscreen(window, QSize(1280, 800)))
             return nullptr;
+        widget_helpers::settle();
+        return page;
+    }
+
+    // The settings page of a new table, alone in a window of 1280 x 800.
+    static MonitoringSettingsPage *showSettingsPage(MonitoringTableController &monitoring, QWidget &window)
+    {
+        monitoring.openCreateSettings();
+        auto *page = new MonitoringSettingsPage(monitoring, *registry().find<InnerGrowingAreaPageController>(), &window);
+        page->setGeometry(0, 0, 1280, 800);
+        if (!widget_helpers::showOffscreen(window, QSize(1280, 800)))
+            return nullptr;
+        QApplication::setActiveWindow(&window);
         widget_helpers::settle();
         return page;
     }
@@ -386,7 +400,7 @@ private slots:
         QWidget host;
         Navigator navigator(&host, registry());
         navigator.toPage({.name = "/", .page = [] { return new QWidget; }, .transition = RouteTransition::None});
-        for (const QSize size : {QSize(500, 800), QSize(1280, 800)}) {
+        for (const QSize size : {QSize(500, 800), QSize(800, 800), QSize(1280, 800), QSize(1400, 800)}) {
             QVERIFY(widget_helpers::showOffscreen(host, size));
             OverlayEntry *entry = openStageWithRegisterDialog(*stages, runningStageContext(*stages));
             QVERIFY(entry);
@@ -414,12 +428,9 @@ private slots:
     void settingsPage()
     {
         MonitoringTableController *monitoring = startMonitoring();
-        monitoring->openCreateSettings();
         QWidget window;
-        auto *page = new MonitoringSettingsPage(*monitoring, *registry().find<InnerGrowingAreaPageController>(), &window);
-        page->setGeometry(0, 0, 1280, 800);
-        QVERIFY(widget_helpers::showOffscreen(window, QSize(1280, 800)));
-        widget_helpers::settle();
+        MonitoringSettingsPage *page = showSettingsPage(*monitoring, window);
+        QVERIFY(page);
         QVERIFY(!page->submitButton()->isActive());
         // The header's pickers stand beside the titles; the sector selector only for a
         // section with sectors.
@@ -483,6 +494,53 @@ private slots:
         QTest::qWait(MonitoringSettingsPage::scrollDurationMs + 100);
         QVERIFY(page->list()->verticalScrollBar()->value() > scrolledTo);
         widget_helpers::grabPng(window, u"monitoring-settings-500x800"_qs);
+        for (const int width : {800, 1400}) {
+            window.resize(width, 800);
+            page->setGeometry(0, 0, width, 800);
+            widget_helpers::settle();
+            widget_helpers::grabPng(window, u"monitoring-settings-%1x800"_qs.arg(width));
+        }
+    }
+
+    // A half-typed own parameter stays in its field, uncommitted, while the grower ticks a
+    // catalogue row or unticks the draft's own box: the sections change in place, so the
+    // field keeps its focus, text and caret.
+    void aTickKeepsTheHalfTypedParameter_data()
+    {
+        QTest::addColumn<bool>("draftBox");
+        QTest::newRow("a catalogue row") << false;
+        QTest::newRow("the draft's own box") << true;
+    }
+
+    void aTickKeepsTheHalfTypedParameter()
+    {
+        QFETCH(bool, draftBox);
+        MonitoringTableController *monitoring = startMonitoring();
+        QWidget window;
+        MonitoringSettingsPage *page = showSettingsPage(*monitoring, window);
+        QVERIFY(page);
+        monitoring->startCustomParameterDraft();
+        widget_helpers::settle();
+        QPointer<UnderlineTextField> field = page->customParameterField();
+        QTRY_VERIFY(field && field->hasFocus());
+        QTest::keyClicks(field, u"Leaf col"_qs);
+
+        QWidget *tick = draftBox ? static_cast<QWidget *>(field->parentWidget()->findChild<CustomCheckBox *>())
+                                 : page->findChild<QWidget *>(u"monitoringSettingRow-leaf_length_cm"_qs);
+        QVERIFY(tick);
+        QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(6, tick->height() / 2));
+        widget_helpers::settle();
+        QCOMPARE(draftBox ? !monitoring->customParameterDraftSelected.value()
+                          : monitoring->isParameterSelected(u"leaf_length_cm"_qs),
+                 true);
+        QVERIFY2(field, "the draft's field was made again");
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->text(), u"Leaf col"_qs);
+        QCOMPARE(field->cursorPosition(), 8);
+        QVERIFY(monitoring->isCustomParameterDraftOpen.value());
+        QVERIFY(monitoring->customParameterKeys.value().isEmpty());
+        QTest::keyClicks(field, u"our"_qs);
+        QCOMPARE(field->text(), u"Leaf colour"_qs);
     }
 };
 

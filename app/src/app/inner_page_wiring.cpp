@@ -566,17 +566,36 @@ void installMonitoringTableAccessibility()
     QAccessible::installFactory(&monitoringTableAccessible);
 }
 
-// The monitoring stage dialog's registry tab reads and updates the registry tab's registry.
+// The monitoring stage dialog's registry tab reads the registry from its owner, the registry
+// table's controller (rows added or deleted on the registry tab are there first), else from
+// the registry tab's controller, and updates both.
 static void installRegistryTabAccess(ControllerRegistry &registry)
 {
     const auto tab = [&registry]() -> HouseholdRegistryPageController * {
         return registry.isCreated<HouseholdRegistryPageController>() ? registry.find<HouseholdRegistryPageController>()
                                                                       : nullptr;
     };
+    const auto table = [&registry]() -> HouseholdRegistryTablePageController * {
+        return registry.isCreated<HouseholdRegistryTablePageController>()
+            ? registry.find<HouseholdRegistryTablePageController>()
+            : nullptr;
+    };
     RegistryTabAccess &access = RegistryTabAccess::installed();
     access.registry = [tab]() -> std::optional<RegistryModel> {
         HouseholdRegistryPageController *page = tab();
         return page ? page->registry.value() : std::nullopt;
+    };
+    access.tableRegistry = [table]() -> std::optional<RegistryModel> {
+        HouseholdRegistryTablePageController *owner = table();
+        return owner ? owner->registry.value() : std::nullopt;
+    };
+    access.tableRowNumbers = [table] {
+        HouseholdRegistryTablePageController *owner = table();
+        if (!owner)
+            return RegistryTabAccess::RowNumbers::current;
+        if (owner->isDeletingRow.value())
+            return RegistryTabAccess::RowNumbers::reading;
+        return owner->rowNumbersStale() ? RegistryTabAccess::RowNumbers::stale : RegistryTabAccess::RowNumbers::current;
     };
     access.phase = [tab] {
         HouseholdRegistryPageController *page = tab();
@@ -596,11 +615,17 @@ static void installRegistryTabAccess(ControllerRegistry &registry)
         HouseholdRegistryPageController *page = tab();
         return page ? page->errorText.value() : QString();
     };
-    access.watch = [tab](std::function<void()> changed) {
+    access.watch = [tab, table](std::function<void()> changed) {
         std::vector<QPropertyNotifier> notifiers;
         if (HouseholdRegistryPageController *page = tab()) {
             notifiers.push_back(page->uiState.addNotifier(changed));
             notifiers.push_back(page->registry.addNotifier(changed));
+        }
+        if (HouseholdRegistryTablePageController *owner = table()) {
+            notifiers.push_back(owner->registry.addNotifier(changed));
+            // Row edits, additions and deletions between two bindings.
+            notifiers.push_back(owner->rowsRevision.addNotifier(changed));
+            notifiers.push_back(owner->isDeletingRow.addNotifier(changed));
         }
         return notifiers;
     };

@@ -102,6 +102,9 @@ public:
     // A row the backend refused, or whose number could not be read again after a deletion:
     // its text stays, marked as not saved, until the user edits it or tries again.
     bool isRowMarkedNotSaved(int row) const;
+    // After a deletion the rows' numbers are the backend's old ones until the registry is read
+    // again: a row must not be addressed by them meanwhile.
+    bool rowNumbersStale() const { return _saver.rowNumbersStale(); }
     void retryRowSave(int row);
     // Sends every edited row now (closing, switching the area).
     void flushDirtyRows();

@@ -2,6 +2,7 @@
 
 #include "platform/async/clock.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -58,6 +59,9 @@ public:
     {
         setObjectName(QStringLiteral("overlayLayer"));
     }
+
+    // What had the focus before a modal layer took it; it gets the focus back at the close.
+    QPointer<QWidget> focusBefore;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -149,8 +153,12 @@ void OverlayEntry::present()
     relayout();
     _widget->show();
     _widget->raise();
-    if (isModal() && _content)
+    if (isModal() && _content) {
+        QWidget *before = QApplication::focusWidget();
+        if (before && !_widget->isAncestorOf(before))
+            _widget->focusBefore = before;
         _content->setFocus(Qt::OtherFocusReason);
+    }
     // The time runs from the moment the layer shows (a waiting snack bar's has not begun).
     if (_options.autoClose)
         _timer = Clock::instance().startSingleShot(*_options.autoClose, [this] { close(); });
@@ -190,6 +198,16 @@ void OverlayEntry::finish(const QVariant &result)
     _closing = true;
     _timer.reset();
     if (_widget) {
+        // The focus goes back to where it was before the layer took it. Hidden with the focus
+        // in it, the layer would hand it to the page's next field instead (its text selected).
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && (focused == _widget || _widget->isAncestorOf(focused))) {
+            QWidget *before = _widget->focusBefore;
+            if (before && before->isVisible() && before->isEnabled())
+                before->setFocus(Qt::OtherFocusReason);
+            else
+                focused->clearFocus();
+        }
         _widget->hide();
         _widget->deleteLater();
     }

@@ -80,6 +80,12 @@ void RegistryBlurOverlay::_renderBlur()
         blurred(half, sigma / 2).scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
+void RegistryBlurOverlay::refresh()
+{
+    _renderBlur();
+    update();
+}
+
 void RegistryBlurOverlay::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

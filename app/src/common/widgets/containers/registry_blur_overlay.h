@@ -15,6 +15,8 @@ public:
     RegistryBlurOverlay(QWidget *background, QWidget *centred = nullptr, QWidget *parent = nullptr);
 
     QWidget *background() const { return _background; }
+    // Takes the blurred picture again, for a background whose content changed.
+    void refresh();
     QWidget *centred() const { return _centred; }
 
     // A copy of `image` blurred with a Gaussian of `sigma` pixels in both directions.

@@ -7,8 +7,11 @@
 #include "common/pop_ups/tabs_dialogs/two_tabs_custom_dialog.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/flow_layout.h"
+#include "common/widgets/layout_clear.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
@@ -214,7 +217,50 @@ std::variant<QJsonObject, QString> RegisterDataTab::buildRow(const QList<Registr
     return row;
 }
 
+QString RegisterDataTab::cultureAndRowLabel(const SectionModel &section)
+{
+    const QString variety = section.variety.title.trimmed();
+    const QString name = section.name.value_or(QString()).trimmed();
+    if (variety.isEmpty())
+        return name;
+    if (!name.isEmpty() && name != variety)
+        return variety + u' ' + name;
+    return variety;
+}
+
 // --- the tab ---
+
+namespace {
+
+const QStringList defaultLoadingTitleKeys{u"registry_production_area_m2"_qs,      u"registry_utilized_area_m2"_qs,
+                                          u"registry_planting_density_per_m2"_qs, u"registry_plant_count"_qs,
+                                          u"registry_germination_rate_percent"_qs, u"registry_planned_output_count"_qs};
+
+// One of the meta texts above the body: black 14 light, at most two lines and 249 wide.
+ClampedText *metaText(const QString &text, QWidget *parent)
+{
+    auto *label = new ClampedText(text, KitText::style(KitColors::black, 14, 300), 2, Qt::AlignLeft, parent);
+    label->setMaximumWidth(249);
+    return label;
+}
+
+QWidget *twoColumnGrid(QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(12);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    return box;
+}
+
+const QString fieldStyleSheet =
+    u"QLineEdit{background:#FDFDFD;border:1px solid #DCDCDC;border-radius:10px;padding:0 12px;}"
+    "QLineEdit:focus{border-color:#6865FF;}QLineEdit:disabled{background:#F1F1F1;}"_qs;
+
+} // namespace
 
 RegisterDataTab::RegisterDataTab(Params params, QWidget *parent)
     : QWidget(parent)
@@ -227,41 +273,91 @@ RegisterDataTab::RegisterDataTab(Params params, QWidget *parent)
     column->setContentsMargins(24, 16, 24, 24);
     column->setSpacing(12);
     column->addWidget(new StyledLabel(_params.title, KitText::style(KitColors::black, 20, 400), this));
-    const QString section = _params.section.displayName();
-    const QString area = areaPageController() && areaPageController()->currentGrowingAreaModel.value()
-        ? areaPageController()->currentGrowingAreaModel.value()->name.value_or(QString()).trimmed()
-        : QString();
-    QString second = (area.isEmpty() ? u"—"_qs : area);
-    if (_params.sector && !_params.sector->name.trimmed().isEmpty())
-        second += u", "_qs + _params.sector->name.trimmed();
-    second += u", "_qs + translate(u"stage_duration"_qs) + u' ' + _params.durationLabel;
-    auto *info = new StyledLabel(_params.stageLabel + u", "_qs + section + u'\n' + second,
-                                 KitText::style(KitColors::secondaryText, 12, 300), this);
-    info->setObjectName(u"registerDataInfo"_qs);
-    info->setWordWrap(true);
-    column->addWidget(info);
-    _body = new QWidget(this);
-    _bodyLayout = new QVBoxLayout(_body);
-    _bodyLayout->setContentsMargins(0, 0, 0, 0);
+
+    // The stage and the culture, then the area, the sector and the stage's days.
+    _meta = new QWidget(this);
+    _meta->setObjectName(u"registerDataInfo"_qs);
+    auto *metaColumn = new QVBoxLayout(_meta);
+    metaColumn->setContentsMargins(0, 0, 0, 0);
+    metaColumn->setSpacing(8);
+    auto *first = new FlowLayout(12, 4);
+    first->addWidget(metaText(_params.stageLabel, _meta));
+    _cultureLabel = metaText(QString(), _meta);
+    _cultureLabel->setObjectName(u"registerDataCulture"_qs);
+    first->addWidget(_cultureLabel);
+    metaColumn->addLayout(first);
+    auto *second = new FlowLayout(12, 4);
+    _areaLabel = metaText(QString(), _meta);
+    second->addWidget(_areaLabel);
+    _sectorLabel = metaText(QString(), _meta);
+    second->addWidget(_sectorLabel);
+    auto *duration = new QWidget(_meta);
+    auto *durationRow = new QHBoxLayout(duration);
+    durationRow->setContentsMargins(0, 0, 0, 0);
+    durationRow->setSpacing(4);
+    durationRow->addWidget(new StyledLabel(translate(u"stage_duration"_qs), KitText::style(KitColors::black, 14, 300), duration));
+    durationRow->addWidget(new StyledLabel(_params.durationLabel, KitText::style(KitColors::purple, 14, 300), duration));
+    second->addWidget(duration);
+    metaColumn->addLayout(second);
+    column->addWidget(_meta);
+
+    // The body: one of the loading grid, the set-up invitation, the error and the fields.
+    auto *body = new QWidget(this);
+    auto *bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    _loadingGrid = twoColumnGrid(body);
+    bodyColumn->addWidget(_loadingGrid);
+
+    _setup = new QWidget(body);
+    auto *setupColumn = new QVBoxLayout(_setup);
+    setupColumn->setContentsMargins(0, 0, 0, 0);
+    setupColumn->setSpacing(12);
+    auto *setupText = new StyledLabel(translate(u"register_data_setup_description"_qs),
+                                      KitText::style(KitColors::black, 14, 300), _setup);
+    setupText->setWordWrap(true);
+    setupColumn->addWidget(setupText);
+    auto *setupButton = new WhiteButton({.onPressed = [this] { openRegistrySetup(); },
+                                         .label = translate(u"register_data_setup_button"_qs) + u"  →"_qs},
+                                        _setup);
+    setupButton->setObjectName(u"registerDataSetup"_qs);
+    setupColumn->addWidget(setupButton, 0, Qt::AlignLeft);
+    bodyColumn->addWidget(_setup);
+
+    _error = new QWidget(body);
+    auto *errorColumn = new QVBoxLayout(_error);
+    errorColumn->setContentsMargins(0, 0, 0, 0);
+    _errorLabel = new StyledLabel(QString(), KitText::style(KitColors::secondaryText, 14, 300), _error);
+    _errorLabel->setWordWrap(true);
+    errorColumn->addWidget(_errorLabel);
+    errorColumn->addWidget(new WhiteButton({.onPressed = [this] { sync(); }, .label = translate(u"retry"_qs)}, _error), 0,
+                           Qt::AlignLeft);
+    bodyColumn->addWidget(_error);
+
+    _fieldsGrid = twoColumnGrid(body);
+    bodyColumn->addWidget(_fieldsGrid);
+    bodyColumn->addStretch(1);
+
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(_body);
+    scroll->setWidget(body);
     scroll->setMaximumHeight(400);
     column->addWidget(scroll, 1);
+
     _buttons = new QWidget(this);
     auto *buttons = new QHBoxLayout(_buttons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(12);
-    buttons->addWidget(new WhiteButton({.onPressed = [] { TwoTabsCustomDialog::closeDialog(); },
-                                        .label = translate(u"cancel_choose_step_dialog"_qs)},
-                                       _buttons),
-                       1);
-    auto *save = new PurpleButton({.onPressed = [this] { launch(this->save(), u"registry row save"_qs); },
-                                   .label = translate(u"save"_qs)},
-                                  _buttons);
-    save->setObjectName(u"registerDataSave"_qs);
-    buttons->addWidget(save, 1);
+    _cancel = new WhiteButton({.onPressed = [] { TwoTabsCustomDialog::closeDialog(); },
+                               .label = translate(u"cancel_choose_step_dialog"_qs)},
+                              _buttons);
+    _cancel->setObjectName(u"registerDataCancel"_qs);
+    buttons->addWidget(_cancel, 1);
+    _save = new PurpleButton({.onPressed = [this] { launch(this->save(), u"registry row save"_qs); },
+                              .label = translate(u"save"_qs)},
+                             _buttons);
+    _save->setObjectName(u"registerDataSave"_qs);
+    buttons->addWidget(_save, 1);
     column->addWidget(_buttons);
 
     if (registryTab().watch)
@@ -271,6 +367,7 @@ RegisterDataTab::RegisterDataTab(Params params, QWidget *parent)
 
 void RegisterDataTab::sync()
 {
+    updateMeta();
     InnerGrowingAreaPageController *inner = areaPageController();
     const QString areaId = inner && inner->currentGrowingAreaModel.value() ? inner->currentGrowingAreaModel.value()->id
                                                                            : QString();
@@ -278,19 +375,35 @@ void RegisterDataTab::sync()
         show(State::error, u"Не удалось определить объект выращивания."_qs);
         return;
     }
-    const std::optional<RegistryModel> registry = registryTab().registry ? registryTab().registry() : std::nullopt;
+    const RegistryTabAccess &access = registryTab();
+    // The table's registry first: it holds the rows added or deleted on the registry tab, and
+    // its numbers are the ones a row is saved by.
+    if (const std::optional<RegistryModel> table = access.tableRegistry ? access.tableRegistry() : std::nullopt;
+        table && table->growingAreaId == areaId) {
+        switch (access.tableRowNumbers ? access.tableRowNumbers() : RegistryTabAccess::RowNumbers::current) {
+        case RegistryTabAccess::RowNumbers::reading:
+            show(State::loading);
+            return;
+        case RegistryTabAccess::RowNumbers::stale:
+            show(State::error, translate(u"refresh_page_for_retry"_qs));
+            return;
+        case RegistryTabAccess::RowNumbers::current:
+            applyRegistry(*table);
+            return;
+        }
+    }
+    const std::optional<RegistryModel> registry = access.registry ? access.registry() : std::nullopt;
     if (registry && registry->growingAreaId == areaId) {
         applyRegistry(*registry);
         return;
     }
-    const RegistryTabAccess::Phase phase =
-        registryTab().phase ? registryTab().phase() : RegistryTabAccess::Phase::setup;
+    const RegistryTabAccess::Phase phase = access.phase ? access.phase() : RegistryTabAccess::Phase::setup;
     switch (phase) {
     case RegistryTabAccess::Phase::setup:
         show(State::setup);
         break;
     case RegistryTabAccess::Phase::error: {
-        const QString text = registryTab().errorText ? registryTab().errorText().trimmed() : QString();
+        const QString text = access.errorText ? access.errorText().trimmed() : QString();
         show(State::error, text.isEmpty() ? translate(u"refresh_page_for_retry"_qs) : text);
         break;
     }
@@ -300,6 +413,26 @@ void RegisterDataTab::sync()
     }
 }
 
+void RegisterDataTab::updateMeta()
+{
+    // The section and the area as their owners hold them now.
+    SectionModel section = _params.section;
+    InnerGrowingAreaPageController *inner = areaPageController();
+    if (inner) {
+        for (const SectionModel &held : inner->sections.value())
+            if (held.id == section.id)
+                section = held;
+    }
+    _cultureLabel->setText(cultureAndRowLabel(section));
+    const QString area = inner && inner->currentGrowingAreaModel.value()
+        ? inner->currentGrowingAreaModel.value()->name.value_or(QString()).trimmed()
+        : QString();
+    _areaLabel->setText(area.isEmpty() ? u"—"_qs : area);
+    const QString sector = _params.sector ? _params.sector->name.trimmed() : QString();
+    _sectorLabel->setText(sector);
+    _sectorLabel->setVisible(!sector.isEmpty());
+}
+
 void RegisterDataTab::applyRegistry(const RegistryModel &registry)
 {
     _registryId = registry.id;
@@ -307,116 +440,151 @@ void RegisterDataTab::applyRegistry(const RegistryModel &registry)
     const std::optional<RowMatch> match = findRegistryRow(registry, sectorId, _params.section.id);
     if (!match) {
         _rowIndex.reset();
-        _fields.clear();
+        showFields({});
         show(State::setup);
         return;
     }
     _rowIndex = match->index;
-    _fields = buildFields(registry, match->row);
+    showFields(buildFields(registry, match->row));
     show(State::ready);
+}
+
+void RegisterDataTab::showFields(const QList<RegistryEditableField> &fields)
+{
+    QHash<QString, FieldEditor> kept;
+    kept.swap(_editors);
+    _fields.clear();
+    auto *grid = static_cast<QGridLayout *>(_fieldsGrid->layout());
+    while (QLayoutItem *item = grid->takeAt(0))
+        delete item; // the cells stay: they are placed again below
+    for (const RegistryEditableField &field : fields) {
+        FieldEditor editor = kept.take(field.key);
+        if (!editor.edit) {
+            editor.cell = new QWidget(_fieldsGrid);
+            auto *column = new QVBoxLayout(editor.cell);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(8);
+            editor.title = new StyledLabel(QString(), KitText::style(KitColors::black, 14, 300), editor.cell);
+            editor.title->setWordWrap(true);
+            column->addWidget(editor.title);
+            editor.edit = new QLineEdit(editor.cell);
+            editor.edit->setObjectName(u"registerField-"_qs + field.key);
+            editor.edit->setFixedHeight(44);
+            editor.edit->setPlaceholderText(u"—"_qs);
+            editor.edit->setStyleSheet(fieldStyleSheet);
+            editor.edit->setText(field.text);
+            editor.registryText = field.text;
+            const QString key = field.key;
+            connect(editor.edit, &QLineEdit::textChanged, this, [this, key](const QString &text) {
+                for (RegistryEditableField &shown : _fields)
+                    if (shown.key == key)
+                        shown.text = text;
+            });
+            column->addWidget(editor.edit);
+        } else if (field.text != editor.registryText) {
+            // The registry's value changed: it replaces the text unless the field is being
+            // typed in. A value that stayed keeps what the user typed over it.
+            editor.registryText = field.text;
+            if (!editor.edit->hasFocus())
+                editor.edit->setText(field.text);
+        }
+        editor.title->setText(field.title);
+        editor.edit->setEnabled(field.isEditable);
+        RegistryEditableField shown = field;
+        shown.text = editor.edit->text();
+        const int at = int(_fields.size());
+        grid->addWidget(editor.cell, at / 2, at % 2);
+        _fields.append(shown);
+        _editors.insert(field.key, editor);
+    }
+    for (const FieldEditor &gone : std::as_const(kept)) {
+        gone.cell->hide();
+        gone.cell->deleteLater();
+    }
+    QStringList titles;
+    for (const RegistryEditableField &field : _fields)
+        if (!field.title.trimmed().isEmpty())
+            titles.append(field.title);
+    if (!titles.isEmpty())
+        _loadingTitles = titles;
+}
+
+QStringList RegisterDataTab::loadingTitles() const
+{
+    if (!_loadingTitles.isEmpty())
+        return _loadingTitles;
+    QStringList titles;
+    for (const QString &key : defaultLoadingTitleKeys)
+        titles.append(translate(key));
+    return titles;
+}
+
+void RegisterDataTab::showLoadingGrid()
+{
+    KitLayout::clear(_loadingGrid->layout());
+    auto *grid = static_cast<QGridLayout *>(_loadingGrid->layout());
+    const QStringList titles = loadingTitles();
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        auto *cell = new QWidget(_loadingGrid);
+        auto *column = new QVBoxLayout(cell);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        if (!titles[i].trimmed().isEmpty()) {
+            auto *label = new StyledLabel(titles[i], KitText::style(KitColors::black, 14, 300), cell);
+            label->setWordWrap(true);
+            column->addWidget(label);
+        }
+        auto *box = new QLineEdit(cell);
+        box->setFixedHeight(44);
+        box->setPlaceholderText(u"—"_qs);
+        box->setEnabled(false);
+        box->setStyleSheet(fieldStyleSheet);
+        column->addWidget(box);
+        grid->addWidget(cell, int(i / 2), int(i % 2));
+    }
 }
 
 void RegisterDataTab::show(State state, const QString &error)
 {
+    const bool wasLoading = _state == State::loading && _loadingGrid->layout()->count() > 0;
     _state = state;
     _errorText = error;
-    if (state != State::ready)
-        _fields = state == State::loading ? _fields : QList<RegistryEditableField>{};
-    rebuildBody();
+    if (state == State::setup || state == State::error)
+        showFields({});
+    if (state == State::loading && !wasLoading)
+        showLoadingGrid();
+    const bool setup = state == State::setup || (state == State::ready && _fields.isEmpty());
+    _loadingGrid->setVisible(state == State::loading);
+    _setup->setVisible(setup);
+    _error->setVisible(state == State::error);
+    _errorLabel->setText(error);
+    _fieldsGrid->setVisible(state == State::ready && !_fields.isEmpty());
+    _meta->setVisible(metaShown());
+    _buttons->setVisible(!setup);
+    updateButtons();
+}
+
+bool RegisterDataTab::metaShown() const
+{
+    return !(_state == State::setup || (_state == State::ready && _fields.isEmpty()));
+}
+
+void RegisterDataTab::updateButtons()
+{
+    _cancel->setActive(!_isSaving);
+    _cancel->setLoading(_isSaving);
+    _save->setActive(canSave());
+    _save->setLoading(_isSaving);
 }
 
 QLineEdit *RegisterDataTab::fieldEditor(const QString &key) const
 {
-    for (qsizetype i = 0; i < _fields.size() && i < _editors.size(); ++i) {
-        if (_fields[i].key == key)
-            return _editors[i];
-    }
-    return nullptr;
+    return _editors.value(key).edit;
 }
 
 bool RegisterDataTab::canSave() const
 {
     return _state == State::ready && !_isSaving && _registryId && _rowIndex && !_fields.isEmpty();
-}
-
-void RegisterDataTab::rebuildBody()
-{
-    while (QLayoutItem *item = _bodyLayout->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
-    _editors.clear();
-    auto *content = new QWidget(_body);
-    _bodyLayout->addWidget(content);
-    _bodyLayout->addStretch(1);
-    const bool setup = _state == State::setup || (_state == State::ready && _fields.isEmpty());
-    _buttons->setVisible(!setup);
-    if (setup) {
-        auto *column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto *text = new StyledLabel(translate(u"register_data_setup_description"_qs),
-                                     KitText::style(KitColors::black, 14, 300), content);
-        text->setWordWrap(true);
-        column->addWidget(text);
-        auto *button = new WhiteButton({.onPressed = [this] { openRegistrySetup(); },
-                                        .label = translate(u"register_data_setup_button"_qs) + u"  →"_qs},
-                                       content);
-        button->setObjectName(u"registerDataSetup"_qs);
-        column->addWidget(button, 0, Qt::AlignLeft);
-        return;
-    }
-    if (_state == State::error) {
-        auto *column = new QVBoxLayout(content);
-        column->addWidget(new StyledLabel(_errorText, KitText::style(KitColors::secondaryText, 14, 300), content));
-        column->addWidget(new WhiteButton({.onPressed = [this] { sync(); }, .label = translate(u"retry"_qs)}, content),
-                          0, Qt::AlignLeft);
-        return;
-    }
-    auto *grid = new QGridLayout(content);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(12);
-    QStringList titles;
-    if (_state == State::loading) {
-        for (const char *key : {"registry_production_area_m2", "registry_utilized_area_m2",
-                                "registry_planting_density_per_m2", "registry_plant_count",
-                                "registry_germination_rate_percent", "registry_planned_output_count"})
-            titles.append(translate(QString::fromLatin1(key)));
-    }
-    const qsizetype count = _state == State::loading ? titles.size() : _fields.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        auto *cell = new QWidget(content);
-        auto *column = new QVBoxLayout(cell);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
-        const QString title = _state == State::loading ? titles[i] : _fields[i].title;
-        auto *label = new StyledLabel(title, KitText::style(KitColors::black, 14, 300), cell);
-        label->setWordWrap(true);
-        column->addWidget(label);
-        auto *edit = new QLineEdit(cell);
-        edit->setFixedHeight(44);
-        edit->setPlaceholderText(u"—"_qs);
-        if (_state == State::loading) {
-            edit->setEnabled(false);
-        } else {
-            edit->setObjectName(u"registerField-"_qs + _fields[i].key);
-            edit->setText(_fields[i].text);
-            edit->setEnabled(_fields[i].isEditable);
-            const qsizetype at = i;
-            connect(edit, &QLineEdit::textChanged, this, [this, at](const QString &text) {
-                if (at < _fields.size())
-                    _fields[at].text = text;
-            });
-            _editors.append(edit);
-        }
-        edit->setStyleSheet(u"QLineEdit{background:#FDFDFD;border:1px solid #DCDCDC;border-radius:10px;padding:0 12px;}"
-                            "QLineEdit:focus{border-color:#6865FF;}QLineEdit:disabled{background:#F1F1F1;}"_qs);
-        column->addWidget(edit);
-        grid->addWidget(cell, int(i / 2), int(i % 2));
-    }
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
 }
 
 QCoro::Task<> RegisterDataTab::save()
@@ -430,6 +598,7 @@ QCoro::Task<> RegisterDataTab::save()
         co_return;
     }
     _isSaving = true;
+    updateButtons();
     QPointer<RegisterDataTab> self(this);
     const UpdateRegistryRowUseCase useCase;
     QString registryId = *_registryId;
@@ -439,6 +608,7 @@ QCoro::Task<> RegisterDataTab::save()
     if (!self)
         co_return;
     _isSaving = false;
+    updateButtons();
     if (!saved.isSuccess()) {
         showAnimatedContainer(false);
         co_return;

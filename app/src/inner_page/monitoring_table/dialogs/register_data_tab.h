@@ -5,6 +5,7 @@
 #include "common/models/section_model.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
@@ -17,7 +18,10 @@
 #include <variant>
 #include <vector>
 
+class ClampedText;
+class KitButton;
 class QLineEdit;
+class StyledLabel;
 class QVBoxLayout;
 
 // One editable value of a registry row.
@@ -34,12 +38,20 @@ struct RegistryEditableField
 // application installs it. Without it the tab offers to set a registry up.
 struct RegistryTabAccess {
     enum class Phase { setup, loading, error };
+    // Whether the registry table's row numbers can address a row now: they are read again
+    // after a deletion, and stay stale when that reading failed.
+    enum class RowNumbers { current, reading, stale };
+    // The registry the registry table holds, the registry's owner: rows added or deleted on
+    // the registry tab are there first. None while no table is open.
+    std::function<std::optional<RegistryModel>()> tableRegistry;
+    std::function<RowNumbers()> tableRowNumbers;
     // The registry the registry tab holds, none before its load.
     std::function<std::optional<RegistryModel>()> registry;
     // What the tab shows while the registry is not the open area's.
     std::function<Phase()> phase;
     std::function<QString()> errorText;
-    // Calls `changed` whenever the registry or the phase changes, while the notifiers live.
+    // Calls `changed` whenever either registry, the table's rows or the phase change, while
+    // the notifiers live.
     std::function<std::vector<QPropertyNotifier>(std::function<void()> changed)> watch;
     // A row saved here reaches the registry tab.
     std::function<QCoro::Task<>(RegistryModel saved)> applySavedRegistry;
@@ -80,17 +92,36 @@ public:
     // The row to send, or the key of the first field whose text cannot be read.
     static std::variant<QJsonObject, QString> buildRow(const QList<RegistryEditableField> &fields);
 
+    // The variety and the section's own name: the name alone without a variety, both when
+    // the name says more than the variety, else the variety.
+    static QString cultureAndRowLabel(const SectionModel &section);
+
     State state() const { return _state; }
     const QList<RegistryEditableField> &fields() const { return _fields; }
     QLineEdit *fieldEditor(const QString &key) const;
+    // The titles the loading grid shows: those of the fields last shown, else the defaults.
+    QStringList loadingTitles() const;
+    bool metaShown() const;
+    KitButton *cancelButton() const { return _cancel; }
+    KitButton *saveButton() const { return _save; }
     bool canSave() const;
     QCoro::Task<> save();
 
 private:
+    struct FieldEditor {
+        QWidget *cell = nullptr;
+        StyledLabel *title = nullptr;
+        QLineEdit *edit = nullptr;
+        QString registryText; // the registry's value as last shown
+    };
+
     void sync();
     void applyRegistry(const RegistryModel &registry);
     void show(State state, const QString &error = {});
-    void rebuildBody();
+    void showFields(const QList<RegistryEditableField> &fields);
+    void showLoadingGrid();
+    void updateMeta();
+    void updateButtons();
     void openRegistrySetup();
 
     Params _params;
@@ -100,9 +131,21 @@ private:
     std::optional<QString> _registryId;
     std::optional<int> _rowIndex;
     QList<RegistryEditableField> _fields;
-    QList<QPointer<QLineEdit>> _editors;
-    QWidget *_body = nullptr;
+    QStringList _loadingTitles;
+    // One editor per field key, kept while its field stays: a registry change never takes
+    // away the field being typed in.
+    QHash<QString, FieldEditor> _editors;
+    QWidget *_meta = nullptr;
+    ClampedText *_cultureLabel = nullptr;
+    ClampedText *_areaLabel = nullptr;
+    ClampedText *_sectorLabel = nullptr;
+    QWidget *_loadingGrid = nullptr;
+    QWidget *_setup = nullptr;
+    QWidget *_error = nullptr;
+    StyledLabel *_errorLabel = nullptr;
+    QWidget *_fieldsGrid = nullptr;
     QWidget *_buttons = nullptr;
-    QVBoxLayout *_bodyLayout = nullptr;
+    KitButton *_cancel = nullptr;
+    KitButton *_save = nullptr;
     std::vector<QPropertyNotifier> _registryWatchers;
 };

@@ -7,7 +7,9 @@
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/text_fields/selection_field_icons.h"
 #include "inner_page/monitoring_table/dialogs/register_data_tab.h"
 #include "common/widgets/flow_layout.h"
 #include "platform/async/launch.h"
@@ -28,11 +30,82 @@ QLabel *readOnlyField(const QString &text, QWidget *parent)
 {
     auto *field = new StyledLabel(text, KitText::style(KitColors::secondaryText, 14, 300), parent);
     field->setFixedSize(100, 44);
-    field->setAlignment(Qt::AlignCenter);
-    field->setStyleSheet(u"background:#F1F1F1;border:1px solid #DCDCDC;border-radius:10px;"_qs);
+    field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    field->setStyleSheet(u"background:#F6F6F6;border-radius:8px;padding:0 12px;"_qs);
     return field;
 }
 
+// The button to another stage: lavender with an accent label, grey while there is no stage
+// to go to; the accent dots while the move runs.
+class NextStageButton : public KitButton {
+public:
+    NextStageButton(ButtonOptions options, QWidget *parent = nullptr)
+        : KitButton(std::move(options), parent)
+    {
+        setCornerRadius(8);
+        refresh();
+    }
+    bool takesTaps() const override { return isActive() && !isLoading(); }
+
+protected:
+    Look look() const override
+    {
+        if (!isActive())
+            return {KitColors::inactive, {}, KitText::style(KitColors::secondaryText, 16, 300), KitColors::purple};
+        return {KitColors::lavender, {}, KitText::style(KitColors::purple, 16, 300), KitColors::purple};
+    }
+};
+
+} // namespace
+
+// The duration field: the chosen number of days and the chevron, framed black while its
+// list is open.
+class DurationDropdownField : public KitButton {
+public:
+    DurationDropdownField(std::function<void()> onTap, QWidget *parent)
+        : KitButton({.onPressed = std::move(onTap)}, parent)
+    {
+        auto *content = new QWidget;
+        auto *row = new QHBoxLayout(content);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        _text = new ClampedText(QString(), KitText::style(KitColors::black, 14, 300), 1, Qt::AlignLeft, content);
+        _text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(_text, 1, Qt::AlignVCenter);
+        _chevron = new CupertinoSelectionFieldIconUpDown(false, 18, std::nullopt, content);
+        row->addWidget(_chevron, 0, Qt::AlignVCenter);
+        setContent(content);
+        setPadding(QMarginsF(14, 0, 14, 0));
+        setCornerRadius(8);
+        setNominalHeight(44);
+        refresh();
+    }
+
+    void setText(const QString &text) { _text->setText(text); }
+    QString text() const { return _text->text(); }
+    void setOpen(bool open)
+    {
+        _open = open;
+        _chevron->setOpen(open);
+        refresh();
+    }
+    bool isOpen() const { return _open; }
+    bool takesTaps() const override { return true; }
+
+protected:
+    Look look() const override
+    {
+        return {QColor(0xFFFDFDFDu), _open ? KitColors::black : KitColors::border,
+                KitText::style(KitColors::black, 14, 300), KitColors::black};
+    }
+
+private:
+    ClampedText *_text;
+    CupertinoSelectionFieldIconUpDown *_chevron;
+    bool _open = false;
+};
+
+namespace {
 } // namespace
 
 StageDurationTab::StageDurationTab(AllStagesTableController &controller, StageDialogContext context, QWidget *parent)
@@ -71,7 +144,7 @@ StageDurationTab::StageDurationTab(AllStagesTableController &controller, StageDi
     auto *fields = new QWidget(this);
     auto *fieldRow = new FlowLayout(16, 12, fields);
     fieldRow->setContentsMargins(0, 0, 0, 0);
-    _durationField = new WhiteButton({.onPressed = [this] { openDurationDropdown(); }}, fields);
+    _durationField = new DurationDropdownField([this] { openDurationDropdown(); }, fields);
     _durationField->setObjectName(u"stageDurationField"_qs);
     _durationField->setFixedSize(232, 44);
     fieldRow->addWidget(_durationField);
@@ -112,7 +185,7 @@ StageDurationTab::StageDurationTab(AllStagesTableController &controller, StageDi
     column->addLayout(buttons);
 
     const std::optional<StageModel> target = targetStage(_context);
-    _transition = new PurpleButton(
+    _transition = new NextStageButton(
         {.onPressed =
              [this, target] {
                  if (_controller && target)
@@ -170,7 +243,7 @@ void StageDurationTab::refreshTexts()
 {
     _period->setText(dayMonth(_context.segment.fromDate) + u'-' + dayMonth(displayEndDate()));
     _to->setText(dayMonth(displayEndDate()));
-    _durationField->setLabel(StepDuration::getStepDurationName(QString::number(_selectedDays), _selectedDays) + u"  ▾"_qs);
+    _durationField->setText(StepDuration::getStepDurationName(QString::number(_selectedDays), _selectedDays));
 }
 
 void StageDurationTab::applyBusy()
@@ -181,9 +254,15 @@ void StageDurationTab::applyBusy()
     _transition->setLoading(busy);
 }
 
+void StageDurationTab::setDropdownOpen(bool open)
+{
+    _isDropdownOpen = open;
+    _durationField->setOpen(open);
+}
+
 void StageDurationTab::openDurationDropdown()
 {
-    _isDropdownOpen = true;
+    setDropdownOpen(true);
     QPointer<StageDurationTab> self(this);
     buildCustomDropdownDialogBuilder<int>(
         _durationField, [self](const int &value) { return self && value == self->_selectedDays; },
@@ -195,7 +274,7 @@ void StageDurationTab::openDurationDropdown()
         },
         {.dialogWidth = 232, .maxDropdownHeight = 238, .onDismissed = [self] {
              if (self)
-                 self->_isDropdownOpen = false;
+                 self->setDropdownOpen(false);
          }});
 }
 

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class DurationDropdownField;
 class KitButton;
 class OverlayEntry;
 class QLabel;
@@ -32,7 +33,8 @@ public:
     int selectedDurationDays() const { return _selectedDays; }
     void selectDuration(int days);
     QDate displayEndDate() const;
-    KitButton *durationField() const { return _durationField; }
+    DurationDropdownField *durationField() const { return _durationField; }
+    bool isDurationDropdownOpen() const { return _isDropdownOpen; }
     KitButton *saveButton() const { return _save; }
     KitButton *transitionButton() const { return _transition; }
     void openDurationDropdown();
@@ -40,6 +42,7 @@ public:
 private:
     void refreshTexts();
     void applyBusy();
+    void setDropdownOpen(bool open);
 
     QPointer<AllStagesTableController> _controller;
     StageDialogContext _context;
@@ -48,7 +51,7 @@ private:
     QLabel *_period = nullptr;
     QLabel *_from = nullptr;
     QLabel *_to = nullptr;
-    KitButton *_durationField = nullptr;
+    DurationDropdownField *_durationField = nullptr;
     KitButton *_cancel = nullptr;
     KitButton *_save = nullptr;
     KitButton *_transition = nullptr;

@@ -142,6 +142,7 @@ QCoro::Task<bool> MonitoringCellEdits::setValueFromRaw(QString parameterKey, QDa
         if (_owner.snapshot() == asked) {
             restoreLocalValue(key, previous, previousManual);
             _owner.updateView();
+            emit _owner.cellEditRefused(parameterKey, day);
         }
         _owner.showError(result.failure().message());
     }

@@ -246,6 +246,9 @@ signals:
     // A draft's field should take the keyboard focus (sent right after the current event).
     void customParameterFocusRequested();
     void customKeyDateFocusRequested();
+    // The backend refused a cell's value, which is back at the stored one; sent before the
+    // error shows, so that the grid can offer the cell for typing again.
+    void cellEditRefused(const QString &parameterKey, const QDate &day);
 
 protected:
     void onInit() override;

@@ -227,7 +227,8 @@ MonitoringPhotoDialogContent::MonitoringPhotoDialogContent(MonitoringTableContro
     // Enter (in the comment field too, which passes it on) runs the shown face's main action.
     setFocusPolicy(Qt::StrongFocus);
 
-    _editorShown = _hadInitialPhotos || !comment.trimmed().isEmpty();
+    // A comment written or cleared on a cell without photos switches the face.
+    connect(_comment, &QLineEdit::textChanged, this, [this] { showFace(); });
     rebuildTiles();
     showFace(false);
 }
@@ -284,8 +285,10 @@ bool MonitoringPhotoDialogContent::showsEditorFace() const
 
 void MonitoringPhotoDialogContent::showFace(bool animated)
 {
+    // Once a photo was there the editor stays, so that removing every photo can be saved.
     if (!_items.isEmpty())
-        _editorShown = true;
+        _hadInitialPhotos = true;
+    _editorShown = _hadInitialPhotos || !_comment->text().trimmed().isEmpty();
     const int shown = _editorShown ? 1 : 0;
     QWidget *outgoing = _faces->currentWidget();
     const bool changes = _faces->currentIndex() != shown;

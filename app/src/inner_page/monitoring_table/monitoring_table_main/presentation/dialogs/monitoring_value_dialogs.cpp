@@ -95,13 +95,13 @@ MonitoringManualValueContent::MonitoringManualValueContent(MonitoringTableContro
     column->addWidget(_error);
     column->addSpacing(18);
 
-    auto *cancel = new WhiteButton({.onPressed = [this] { emit finished(false); },
-                                    .label = translate(QStringLiteral("cancel_choose_step_dialog"))},
-                                   this);
+    _cancel = new WhiteButton({.onPressed = [this] { emit finished(false); },
+                               .label = translate(QStringLiteral("cancel_choose_step_dialog"))},
+                              this);
     _save = new PurpleButton({.onPressed = [this] { launch(save(), QStringLiteral("monitoring manual value")); },
                               .label = translate(QStringLiteral("save"))},
                              this);
-    column->addLayout(buttonRow(cancel, _save, CustomSizeSelection::isLessThen340(this)));
+    column->addLayout(buttonRow(_cancel, _save, CustomSizeSelection::isLessThen340(this)));
     connect(_field, &QLineEdit::returnPressed, this, [this] { launch(save(), QStringLiteral("monitoring manual value")); });
     connect(_field, &QLineEdit::textEdited, this, [this] { _error->hide(); });
     // The whole text is selected once the dialog shows, so typing replaces it.
@@ -161,21 +161,25 @@ QCoro::Task<> MonitoringManualValueContent::save()
     }
     QPointer<MonitoringManualValueContent> self(this);
     QPointer<MonitoringTableController> controller = _controller;
-    // A manual value that is already stored as typed: nothing to send, and nothing is wrong.
-    const std::optional<MonitoringValue> stored = controller->getValue(_parameterKey, _day);
-    if (controller->isManualValue(_parameterKey, _day) && stored && stored->rawValue.trimmed() == *checked.value) {
-        emit finished(true);
-        co_return;
-    }
-    _saving = true;
-    _save->setLoading(true);
+    // A value already stored by hand and saved unchanged sends nothing, and the dialog stays
+    // open: the controller answers false, as for a refused save.
+    setSaving(true);
     const bool saved = co_await controller->setValueFromRaw(_parameterKey, _day, *checked.value, true);
     if (!self)
         co_return;
-    _saving = false;
-    _save->setLoading(false);
+    setSaving(false);
     if (saved)
         emit finished(true);
+}
+
+void MonitoringManualValueContent::setSaving(bool saving)
+{
+    _saving = saving;
+    _field->setEnabled(!saving);
+    _cancel->setActive(!saving);
+    _save->setLoading(saving);
+    if (!saving)
+        _field->setFocus(Qt::OtherFocusReason);
 }
 
 // --- all key dates ---
@@ -214,13 +218,13 @@ MonitoringAllDatesContent::MonitoringAllDatesContent(MonitoringTableController &
         grid->setColumnStretch(c, 1);
     column->addLayout(grid);
     column->addSpacing(24);
-    auto *cancel = new WhiteButton({.onPressed = [this] { emit finished(false); },
-                                    .label = translate(QStringLiteral("cancel_choose_step_dialog"))},
-                                   this);
+    _cancel = new WhiteButton({.onPressed = [this] { emit finished(false); },
+                               .label = translate(QStringLiteral("cancel_choose_step_dialog"))},
+                              this);
     _save = new PurpleButton({.onPressed = [this] { launch(save(), QStringLiteral("monitoring key dates")); },
                               .label = translate(QStringLiteral("save"))},
                              this);
-    column->addLayout(buttonRow(cancel, _save, false));
+    column->addLayout(buttonRow(_cancel, _save, false));
 }
 
 MonitoringAllDatesContent::~MonitoringAllDatesContent() = default;
@@ -236,8 +240,7 @@ QCoro::Task<> MonitoringAllDatesContent::save()
 {
     if (_saving || !_controller)
         co_return;
-    _saving = true;
-    _save->setLoading(true);
+    setSaving(true);
     QList<std::pair<QString, QString>> texts;
     for (int i = 0; i < _keys.size(); ++i)
         texts.append({_keys[i], _fields[i]->text().trimmed()});
@@ -245,10 +248,18 @@ QCoro::Task<> MonitoringAllDatesContent::save()
     const bool saved = co_await _controller->saveKeyDateValues(std::move(texts));
     if (!self)
         co_return;
-    _saving = false;
-    _save->setLoading(false);
+    setSaving(false);
     if (saved)
         emit finished(true);
+}
+
+void MonitoringAllDatesContent::setSaving(bool saving)
+{
+    _saving = saving;
+    // Cancel waits for the save: it is disabled and busy like Save.
+    _cancel->setActive(!saving);
+    _cancel->setLoading(saving);
+    _save->setLoading(saving);
 }
 
 // --- opening ---

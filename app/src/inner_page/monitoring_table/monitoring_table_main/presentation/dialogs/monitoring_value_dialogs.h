@@ -26,6 +26,7 @@ public:
                                  bool openedFromChart, QWidget *parent = nullptr);
 
     QLineEdit *field() const { return _field; }
+    KitButton *cancelButton() const { return _cancel; }
     QString errorText() const;
     bool isSaving() const { return _saving; }
 
@@ -47,12 +48,16 @@ signals:
     void finished(bool saved);
 
 private:
+    // While a save runs the field and Cancel take nothing and Save shows that it works.
+    void setSaving(bool saving);
+
     QPointer<MonitoringTableController> _controller;
     QString _parameterKey;
     QDate _day;
     MonitoringCellKind _kind;
     QLineEdit *_field;
     QLabel *_error;
+    KitButton *_cancel;
     KitButton *_save;
     bool _saving = false;
 };
@@ -66,6 +71,7 @@ public:
     ~MonitoringAllDatesContent() override;
 
     QList<MonitoringDateTextField *> fields() const { return _fields; }
+    KitButton *cancelButton() const { return _cancel; }
     static int columnsFor(double windowWidth, double dialogWidth);
     QCoro::Task<> save();
 
@@ -73,10 +79,13 @@ signals:
     void finished(bool saved);
 
 private:
+    void setSaving(bool saving);
+
     QPointer<MonitoringTableController> _controller;
     QStringList _keys;
     QList<TextEditingController *> _copies;
     QList<MonitoringDateTextField *> _fields;
+    KitButton *_cancel;
     KitButton *_save;
     bool _saving = false;
 };

@@ -13,6 +13,8 @@
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -213,7 +215,9 @@ std::optional<QString> MonitoringEditableCell::submitText(MonitoringCellKind kin
         return formatter.normalizeSubmittedValue(trimmed);
     }
     default:
-        return trimmed;
+        // A text cell holds what a parameter without values yet is typed as: a number in it
+        // is stored with one decimal like in a number cell, any other text as typed.
+        return formatMonitoringValueText(trimmed);
     }
 }
 
@@ -250,8 +254,9 @@ bool MonitoringEditableCell::event(QEvent *event)
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress
         || event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (isArrow(key->key()) && key->modifiers() == Qt::NoModifier) {
-            // Every arrow leaves the cell, repeats included; none moves the caret.
+        if (isArrow(key->key())) {
+            // Every arrow leaves the cell, repeats included, whatever the modifiers (Shift,
+            // the keypad's); none moves the caret or selects.
             if (event->type() == QEvent::KeyPress)
                 emit navigate(directionOf(key->key()));
             event->accept();
@@ -427,6 +432,7 @@ MonitoringGrid::MonitoringGrid(MonitoringTableController &controller, QScrollBar
         else
             scheduleBubbleHide();
     });
+    connect(&_controller, &MonitoringTableController::cellEditRefused, this, &MonitoringGrid::offerRefusedCell);
     connect(_bubble, &MonitoringPhotoBubble::pressed, this, [this] {
         if (!_bubbleCell)
             return;
@@ -695,7 +701,9 @@ bool MonitoringGrid::focusCell(Cell cell, bool fromKeyboard)
         editor->clearFocus();
     });
     connect(editor, &MonitoringEditableCell::editingFinished, this, [this, editor] {
-        if (editor == _editor && !editor->hasFocus())
+        // A dialog or an overlay over the page takes the focus only for a while and gives it
+        // back when it closes: the cell stays open for it.
+        if (editor == _editor && !editor->hasFocus() && !focusIsInAnOverlay())
             closeEditor();
     });
     placeEditor();
@@ -717,6 +725,32 @@ bool MonitoringGrid::focusCell(Cell cell, bool fromKeyboard)
         _controller.clearFocusedChartCell();
     }
     return true;
+}
+
+bool MonitoringGrid::focusIsInAnOverlay()
+{
+    for (const QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
+        if (widget->objectName() == u"overlayLayer")
+            return true;
+    return false;
+}
+
+void MonitoringGrid::offerRefusedCell(const QString &parameterKey, const QDate &day)
+{
+    // The grower typing in another cell stays there; otherwise the refused cell opens again,
+    // its stored value in it, for the value to be typed again at once.
+    if (_editor && _editor->hasFocus())
+        return;
+    const int dayIndex = int(_days.indexOf(day));
+    if (dayIndex < 0)
+        return;
+    for (int e = 0; e < _entries.size(); ++e) {
+        const MonitoringRow *row = rowOf(e);
+        if (row && row->key == parameterKey) {
+            focusCell({e, dayIndex}, true);
+            return;
+        }
+    }
 }
 
 void MonitoringGrid::closeEditor()
@@ -827,8 +861,9 @@ void MonitoringGrid::scheduleBubbleHide()
 
 void MonitoringGrid::updateHover(QPointF point)
 {
+    // Only a row's title highlights the row; the day cells have hovers of their own.
     std::optional<int> entry;
-    if (point.y() >= bodyTop() && point.y() < bodyTop() + bodyHeight()) {
+    if (point.x() < rightLeft() && point.y() >= bodyTop() && point.y() < bodyTop() + bodyHeight()) {
         const int index = int(std::floor((point.y() - bodyTop() + _yOffset) / rowHeight));
         if (index >= 0 && index < _entries.size() && rowOf(index) && rowOf(index)->indicator)
             entry = index;
@@ -1071,6 +1106,32 @@ void MonitoringGrid::paintWeather(QPainter &painter, const QDate &day, const QRe
     const QColor grey(0xFF9E9E9Eu);
     const QColor sun(0xFFF5B400u);
     const QColor rain(0xFF4A90E2u);
+    const QColor ice(0xFF8FC7F0u);
+    // A six-armed flake (snow) or, small in the corner, the frost of freezing kinds.
+    const auto flake = [&](QPointF centre, double radius, const QColor &color) {
+        painter.setPen(QPen(color, 1.2, Qt::SolidLine, Qt::RoundCap));
+        for (int i = 0; i < 3; ++i) {
+            const double a = i * M_PI / 3;
+            const QPointF arm(std::cos(a) * radius, std::sin(a) * radius);
+            painter.drawLine(centre - arm, centre + arm);
+        }
+    };
+    const auto frost = [&] { flake(QPointF(icon.right() - 3, icon.top() + 3), 3, ice); };
+    const auto flakes = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            flake(QPointF(icon.left() + 5 + i * 6, icon.bottom() - 2.5), 2.5, ice);
+    };
+    const auto bolt = [&] {
+        QPainterPath path;
+        path.moveTo(icon.left() + 10, icon.top() + 12);
+        path.lineTo(icon.left() + 7, icon.bottom());
+        path.lineTo(icon.left() + 11, icon.top() + 16);
+        painter.setPen(QPen(sun, 1.6));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+    };
+    // One picture per condition: the amount of drops, streaks or flakes tells light from
+    // heavy, the frost sign the freezing kinds.
     switch (forecast->condition) {
     case WeatherCondition::clearSunny:
         painter.setPen(Qt::NoPen);
@@ -1090,7 +1151,10 @@ void MonitoringGrid::paintWeather(QPainter &painter, const QDate &day, const QRe
         cloud(grey);
         break;
     case WeatherCondition::overcast:
+        cloud(QColor(0xFFBDBDBDu));
+        painter.translate(2, 3);
         cloud(grey);
+        painter.translate(-2, -3);
         break;
     case WeatherCondition::fog:
     case WeatherCondition::rimeFog:
@@ -1098,54 +1162,75 @@ void MonitoringGrid::paintWeather(QPainter &painter, const QDate &day, const QRe
         for (int i = 0; i < 3; ++i)
             painter.drawLine(QPointF(icon.left() + 2 + i * 2, icon.top() + 6 + i * 5),
                              QPointF(icon.right() - 2, icon.top() + 6 + i * 5));
+        if (forecast->condition == WeatherCondition::rimeFog)
+            frost();
         break;
     case WeatherCondition::lightDrizzle:
     case WeatherCondition::drizzle:
     case WeatherCondition::heavyDrizzle:
+        cloud(grey);
+        drops(forecast->condition == WeatherCondition::lightDrizzle ? 1
+                  : forecast->condition == WeatherCondition::drizzle ? 2
+                                                                      : 3,
+              rain, true);
+        break;
     case WeatherCondition::lightFreezingDrizzle:
     case WeatherCondition::heavyFreezingDrizzle:
         cloud(grey);
-        drops(forecast->condition == WeatherCondition::heavyDrizzle ? 3 : 2, rain, true);
+        drops(forecast->condition == WeatherCondition::lightFreezingDrizzle ? 1 : 3, ice, true);
+        frost();
         break;
     case WeatherCondition::lightRain:
     case WeatherCondition::rain:
     case WeatherCondition::heavyRain:
+        cloud(grey);
+        drops(forecast->condition == WeatherCondition::lightRain ? 1 : forecast->condition == WeatherCondition::rain ? 2 : 3,
+              rain, false);
+        break;
     case WeatherCondition::lightFreezingRain:
     case WeatherCondition::heavyFreezingRain:
         cloud(grey);
-        drops(forecast->condition == WeatherCondition::lightRain ? 2 : 3, rain, false);
+        drops(forecast->condition == WeatherCondition::lightFreezingRain ? 1 : 3, ice, false);
+        frost();
         break;
     case WeatherCondition::lightSnow:
     case WeatherCondition::snow:
     case WeatherCondition::heavySnow:
+        cloud(grey);
+        flakes(forecast->condition == WeatherCondition::lightSnow ? 1 : forecast->condition == WeatherCondition::snow ? 2 : 3);
+        break;
     case WeatherCondition::snowGrains:
         cloud(grey);
-        drops(3, QColor(0xFF8FC7F0u), true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ice);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 2; ++j)
+                painter.drawEllipse(QPointF(icon.left() + 5 + i * 5 + j * 2.5, icon.bottom() - 4 + j * 3), 1.2, 1.2);
         break;
     case WeatherCondition::thunderstorm:
-    case WeatherCondition::hailThunderstorm: {
         cloud(QColor(0xFF707070u));
-        QPainterPath bolt;
-        bolt.moveTo(icon.left() + 10, icon.top() + 12);
-        bolt.lineTo(icon.left() + 7, icon.bottom());
-        bolt.lineTo(icon.left() + 11, icon.top() + 16);
-        painter.setPen(QPen(sun, 1.6));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(bolt);
+        bolt();
         break;
-    }
+    case WeatherCondition::hailThunderstorm:
+        cloud(QColor(0xFF707070u));
+        bolt();
+        painter.setPen(QPen(ice, 1.2));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPointF(icon.left() + 15, icon.bottom() - 3), 2, 2);
+        painter.drawEllipse(QPointF(icon.left() + 19, icon.bottom() - 1.5), 1.6, 1.6);
+        break;
     case WeatherCondition::unknown:
         drawGridLine(painter, icon, KitText::style(grey, 14, 400), QStringLiteral("?"));
         break;
     }
     painter.restore();
     const QRectF temps(icon.right() + 4, box.top() + 4, box.right() - icon.right() - 8, box.height() - 8);
-    const QString max = forecast->temperatureMax ? temperatureText(*forecast->temperatureMax) : u"–"_qs;
-    const QString min = forecast->temperatureMin ? temperatureText(*forecast->temperatureMin) : u"–"_qs;
+    const QString max = temperatureText(forecast->temperatureMax);
+    const QString min = temperatureText(forecast->temperatureMin);
     drawGridLine(painter, QRectF(temps.left(), temps.top(), temps.width(), temps.height() / 2),
-                      KitText::style(KitColors::black, 12, 400), max);
-    drawGridLine(painter, QRectF(temps.left(), temps.center().y(), temps.width(), temps.height() / 2),
-                      KitText::style(KitColors::secondaryText, 12, 300), min);
+                 KitText::style(KitColors::black, 14, 400), max, Qt::AlignLeft | Qt::AlignVCenter);
+    drawGridLine(painter, QRectF(temps.left(), temps.center().y() + 1, temps.width(), temps.height() / 2),
+                 KitText::style(KitColors::secondaryText, 14, 400), min, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void MonitoringGrid::paintCell(QPainter &painter, Cell cell, const QRectF &box, bool highlighted)
@@ -1212,19 +1297,20 @@ void MonitoringGrid::paintEvent(QPaintEvent *)
     painter.save();
     painter.setClipRect(QRectF(left, 0, width() - left, tableHeight));
     for (int d = firstDay; d <= lastDay; ++d) {
-        const QRectF head(left + d * dayColumnWidth - xOffset, 0, dayColumnWidth, headerHeight);
+        // The dates over the weekday row; today's in the accent colour.
+        const QRectF dates(left + d * dayColumnWidth - xOffset, 0, dayColumnWidth, headerHeight);
+        const QRectF weekday(dates.left(), headerHeight, dayColumnWidth, bodyTop() - headerHeight - 3);
         const bool today = _days[d] == _today;
-        drawGridLine(painter, QRectF(head.left(), 4, head.width(), 16),
-                          KitText::style(today ? accent : KitColors::black, 12, 400), translate(weekdayKey(_days[d])));
-        drawGridLine(painter, QRectF(head.left(), 20, head.width(), 16),
-                          KitText::style(today ? accent : KitColors::secondaryText, 12, 300),
-                          _days[d].toString(QStringLiteral("dd.MM")));
+        drawGridLine(painter, dates, KitText::style(today ? accent : KitColors::secondaryText, 14, 300),
+                     _days[d].toString(QStringLiteral("dd.MM")));
+        drawGridLine(painter, weekday, KitText::style(today ? accent : KitColors::black, 14, 300),
+                     translate(weekdayKey(_days[d])));
         painter.setPen(KitColors::border);
-        painter.drawLine(QPointF(head.right(), 0), QPointF(head.right(), tableHeight));
+        painter.drawLine(QPointF(dates.right(), 0), QPointF(dates.right(), tableHeight));
     }
     const double averageLeft = left + _days.size() * dayColumnWidth - xOffset;
-    drawGridLine(painter, QRectF(averageLeft, 0, _layout.averageColumnWidth, headerHeight),
-                      KitText::style(KitColors::black, 12, 400), translate(QStringLiteral("average")));
+    drawGridLine(painter, QRectF(averageLeft, headerHeight, _layout.averageColumnWidth, bodyTop() - headerHeight - 3),
+                 KitText::style(KitColors::black, 14, 300), translate(QStringLiteral("average")));
     painter.restore();
 
     // The pinned category title, between the day headers and the body.
@@ -1232,7 +1318,7 @@ void MonitoringGrid::paintEvent(QPaintEvent *)
     painter.fillRect(QRectF(1, bodyTop() - 3, std::max(left, right) - 2, 3), KitColors::border);
     drawGridLine(painter, QRectF(16, headerHeight + 1, left - 32, bodyTop() - headerHeight - 4),
                       KitText::style(KitColors::black, 14, 400),
-                      _entries.isEmpty() ? translate(QStringLiteral("monitoring_no_parameters")) : pinnedTitle.value(),
+                      pinnedTitle.value(),
                       Qt::AlignVCenter | Qt::AlignLeft);
 
     // The body rows that show.

@@ -187,6 +187,8 @@ private:
     QString parameterKeyOf(int entry) const;
     void ensureVisible(Cell cell);
     void placeEditor();
+    static bool focusIsInAnOverlay();
+    void offerRefusedCell(const QString &parameterKey, const QDate &day);
     void closeEditor();
     void onCommitted(const QString &parameterKey, const QDate &day, const QString &text);
     void onCellPressed(Cell cell, QPoint point);

@@ -20,6 +20,7 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/dialogs/monitoring_value_dialogs.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "common/widgets/flow_layout.h"
+#include "common/widgets/keyed_rows.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "platform/async/launch.h"
 #include "platform/state/effect.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -52,6 +54,27 @@ protected:
         painter.setPen(KitColors::border);
         painter.setBrush(KitColors::white);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+};
+
+// The 6 x 6 accent dot that marks the current week.
+class CurrentWeekDot : public QWidget {
+public:
+    explicit CurrentWeekDot(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("currentWeekDot"));
+        setFixedSize(6, 6);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(KitColors::purple);
+        painter.drawEllipse(QRectF(rect()));
     }
 };
 
@@ -111,14 +134,20 @@ void MonitoringDateTextField::keyPressEvent(QKeyEvent *event)
 MonitoringDateColumn::MonitoringDateColumn(const QString &label, TextEditingController *controller, QWidget *parent)
     : QWidget(parent)
 {
+    setMaximumWidth(maxWidth);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *title = new StyledLabel(label, KitText::style(KitColors::secondaryText, 12, 300), this);
-    title->setMinimumWidth(0);
-    column->addWidget(title);
+    column->setSpacing(8);
+    _label = new ClampedText(label, KitText::style(KitColors::secondaryText, 12, 300), 1, Qt::AlignLeft, this);
+    _label->setMinimumWidth(0);
+    column->addWidget(_label);
     _field = new MonitoringDateTextField(controller, this);
     column->addWidget(_field);
+}
+
+void MonitoringDateColumn::setLabel(const QString &label)
+{
+    _label->setText(label);
 }
 
 // --- week selector ---
@@ -139,8 +168,8 @@ MonitoringWeekSelector::MonitoringWeekSelector(MonitoringTableController &contro
     auto *fieldRow = new QHBoxLayout(_field);
     fieldRow->setContentsMargins(12, 0, 12, 0);
     fieldRow->setSpacing(8);
-    _dot = new StyledLabel(u"●"_qs, KitText::style(KitColors::purple, 8, 400), _field);
-    fieldRow->addWidget(_dot);
+    _dot = new CurrentWeekDot(_field);
+    fieldRow->addWidget(_dot, 0, Qt::AlignVCenter);
     _label = new ClampedText(QString(), KitText::style(KitColors::black, 14, 300), 1, Qt::AlignLeft, _field);
     _label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     fieldRow->addWidget(_label, 1, Qt::AlignVCenter);
@@ -173,12 +202,25 @@ void MonitoringWeekSelector::openMenu()
     QPointer<MonitoringWeekSelector> self(this);
     DropdownSpec spec;
     spec.itemCount = int(weeks.size());
-    spec.width = std::max(220, _field->width());
+    // Room for the current week's dot beside the longest label and the check mark.
+    spec.width = std::max(244, _field->width());
     spec.isSelectedAt = [self, weeks](int i) {
         return self && self->_controller.selectedWeek.value() == weeks.value(i);
     };
-    spec.rowContent = [weeks](int i) -> QWidget * {
-        return new StyledLabel(weeks.value(i).label(), KitText::style(KitColors::black, 14, 300));
+    const QDate today = _controller.monitoringToday();
+    spec.rowContent = [weeks, today](int i) -> QWidget * {
+        // The current week's row leads with the accent dot.
+        const MonitoringWeek week = weeks.value(i);
+        auto *row = new QWidget;
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        if (week.containsDate(today))
+            line->addWidget(new CurrentWeekDot(row), 0, Qt::AlignVCenter);
+        auto *label = new ClampedText(week.label(), KitText::style(KitColors::black, 14, 300), 1, Qt::AlignLeft, row);
+        label->setObjectName(QStringLiteral("weekMenuLabel"));
+        line->addWidget(label, 1, Qt::AlignVCenter);
+        return row;
     };
     spec.onTap = [self, weeks](int i) {
         if (self)
@@ -283,6 +325,168 @@ void MonitoringSectorSelector::openMenu()
         _controller.closeSectorMenu();
 }
 
+// --- dates bar ---
+
+namespace {
+
+// The calendar sign of "View all dates", in the accent colour.
+class CalendarGlyph : public QWidget {
+public:
+    explicit CalendarGlyph(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        setFixedSize(16, 16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(KitColors::purple, 1.4));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(1.5, 3, 13, 11.5), 2.5, 2.5);
+        painter.drawLine(QPointF(1.5, 6.8), QPointF(14.5, 6.8));
+        painter.drawLine(QPointF(5, 1.2), QPointF(5, 4.5));
+        painter.drawLine(QPointF(11, 1.2), QPointF(11, 4.5));
+    }
+};
+
+} // namespace
+
+MonitoringHeaderDatesBar::MonitoringHeaderDatesBar(MonitoringTableController &controller,
+                                                   MonitoringResponsiveLayout layout, QWidget *parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _layout(layout)
+{
+    setObjectName(QStringLiteral("monitoringDatesBar"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    // The date group takes the room left of the week selector and scrolls when it needs more.
+    _group = new QScrollArea(this);
+    _group->setObjectName(QStringLiteral("monitoringDatesGroup"));
+    _group->setFrameShape(QFrame::NoFrame);
+    _group->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _group->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _group->setWidgetResizable(true);
+    _group->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    _group->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget(_group);
+    content->setAutoFillBackground(false);
+    auto *groupRow = new QHBoxLayout(content);
+    groupRow->setContentsMargins(0, 0, 0, 0);
+    groupRow->setSpacing(0);
+    _fieldsRow = new QHBoxLayout;
+    _fieldsRow->setContentsMargins(0, 0, 0, 0);
+    _fieldsRow->setSpacing(12);
+    groupRow->addLayout(_fieldsRow);
+    _viewAllSpace = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    groupRow->addSpacerItem(_viewAllSpace);
+    auto *chip = new QWidget;
+    auto *chipRow = new QHBoxLayout(chip);
+    chipRow->setContentsMargins(12, 0, 12, 0);
+    chipRow->setSpacing(8);
+    chipRow->addWidget(new CalendarGlyph(chip));
+    chipRow->addWidget(new StyledLabel(translate(QStringLiteral("view_all_dates")),
+                                       KitText::style(KitColors::purple, 14, 400), chip));
+    auto *viewAll = new PurpleButtonLight({.onPressed = [this] { MonitoringDialogs::openAllDates(_controller); }}, chip,
+                                          content);
+    viewAll->setObjectName(QStringLiteral("monitoringViewAllDates"));
+    viewAll->setAccessibleName(translate(QStringLiteral("view_all_dates")));
+    viewAll->setFixedHeight(38);
+    viewAll->setCursor(Qt::PointingHandCursor);
+    _viewAll = viewAll;
+    groupRow->addWidget(_viewAll, 0, Qt::AlignBottom);
+    groupRow->addStretch(1);
+    _group->setWidget(content);
+    row->addWidget(_group, 1, Qt::AlignBottom);
+    _weekSpace = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row->addSpacerItem(_weekSpace);
+    _weekSelector = new MonitoringWeekSelector(controller, layout, this);
+    row->addWidget(_weekSelector, 0, Qt::AlignBottom);
+
+    _fields = std::make_unique<KeyedRows<MonitoringDateFieldData, QString>>(
+        _fieldsRow, KeyedRows<MonitoringDateFieldData, QString>::Hooks{
+                        .keyOf = [](const MonitoringDateFieldData &field) { return field.key; },
+                        .make = [this](const MonitoringDateFieldData &field) -> QWidget * {
+                            auto *date = new MonitoringDateColumn(field.label, field.controller, this);
+                            date->field()->setObjectName(field.key); // a key date's field is found by its key
+                            QPointer<MonitoringTableController> owner(&_controller);
+                            const QString key = field.key;
+                            connect(date->field(), &MonitoringDateTextField::submitted, date,
+                                    [owner, key](const QString &text) {
+                                        if (!owner)
+                                            return;
+                                        QList<std::pair<QString, QString>> texts{{key, text}};
+                                        launch(owner->saveKeyDateValues(std::move(texts)),
+                                               QStringLiteral("monitoring key date"));
+                                    });
+                            return date;
+                        },
+                        .update = [](QWidget *column, const MonitoringDateFieldData &field) {
+                            static_cast<MonitoringDateColumn *>(column)->setLabel(field.label);
+                        },
+                    });
+    _deferred = std::make_unique<DeferredRebuild>(this, [this] { render(); });
+    _effect = std::make_unique<Effect>(this, [this] {
+        (void)_controller.table.value();
+        (void)_controller.selectedKeyDateKeys.value();
+        (void)_controller.selectedWeek.value();
+        (void)_controller.isWeekDropdownOpen.value();
+        _deferred->schedule();
+    });
+    render();
+}
+
+MonitoringHeaderDatesBar::~MonitoringHeaderDatesBar() = default;
+
+double MonitoringHeaderDatesBar::barWidth(double availableWidth, double padding, const MonitoringResponsiveLayout &layout,
+                                          int shownDays)
+{
+    const double content = layout.leftColumnWidth + shownDays * layout.dayColumnWidth + layout.averageColumnWidth;
+    return MonitoringTableContentLayout::resolve(availableWidth, padding, content, true).width;
+}
+
+void MonitoringHeaderDatesBar::render()
+{
+    const QList<MonitoringDateFieldData> all = _controller.headerDateFields();
+    const int shown = std::min<int>(_layout.headerKeyDateCount, int(all.size()));
+    _fields->apply(all.mid(0, shown));
+    const bool anyKeyDates = _controller.hasAnyKeyDateFields();
+    // With one field or none "View all dates" follows directly; the week selector keeps its
+    // distance only from two fields or from the button.
+    _viewAllSpace->changeSize(shown >= 2 ? 12 : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    _viewAll->setVisible(anyKeyDates);
+    _weekSpace->changeSize(shown >= 2 || anyKeyDates ? 12 : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    if (QWidget *content = _group->widget()) {
+        content->layout()->invalidate();
+        content->adjustSize();
+        _group->setFixedHeight(content->sizeHint().height());
+    }
+    layout()->invalidate();
+    emit changed();
+}
+
+QList<MonitoringDateColumn *> MonitoringHeaderDatesBar::dateColumns() const
+{
+    QList<MonitoringDateColumn *> columns;
+    for (QWidget *row : _fields->rows())
+        columns.append(static_cast<MonitoringDateColumn *>(row));
+    return columns;
+}
+
+int MonitoringHeaderDatesBar::viewAllGap() const
+{
+    return _viewAllSpace->sizeHint().width();
+}
+
+int MonitoringHeaderDatesBar::weekSelectorGap() const
+{
+    return _weekSpace->sizeHint().width();
+}
+
 // --- the header ---
 
 MonitoringHeader::MonitoringHeader(MonitoringTableController &controller, InnerGrowingAreaPageController &inner,
@@ -336,21 +540,10 @@ MonitoringHeader::MonitoringHeader(MonitoringTableController &controller, InnerG
 
     if (showDatesBar) {
         column->addSpacing(24);
-        _datesBar = new QWidget(this);
-        _datesRow = new QHBoxLayout(_datesBar);
-        _datesRow->setContentsMargins(0, 0, 0, 0);
-        _datesRow->setSpacing(12);
-        column->addWidget(_datesBar);
+        _datesBar = new MonitoringHeaderDatesBar(controller, layout, this);
+        column->addWidget(_datesBar, 0, Qt::AlignLeft);
     }
     column->addStretch(1); // given more height than it needs, the header keeps to the top
-    _deferred = std::make_unique<DeferredRebuild>(this, [this] { rebuildDates(); });
-    _effect = std::make_unique<Effect>(this, [this] {
-        (void)_controller.table.value();
-        (void)_controller.selectedKeyDateKeys.value();
-        (void)_controller.selectedSector.value();
-        (void)_inner.selectedSection.value();
-        _deferred->schedule();
-    });
 }
 
 MonitoringHeader::~MonitoringHeader() = default;
@@ -405,6 +598,15 @@ void MonitoringHeader::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeAppBar();
+    placeDatesBar();
+}
+
+void MonitoringHeader::placeDatesBar()
+{
+    // As wide as the grid's content below it, which starts at the same padding.
+    if (_datesBar)
+        _datesBar->setFixedWidth(int(MonitoringHeaderDatesBar::barWidth(
+            width(), ScreenPadding::getInnerPageScreenPadding(this), _layout, int(_controller.days.value().size()))));
 }
 
 bool MonitoringHeader::isCompact(double windowWidth, const MonitoringResponsiveLayout &layout)
@@ -414,42 +616,5 @@ bool MonitoringHeader::isCompact(double windowWidth, const MonitoringResponsiveL
 
 QList<MonitoringDateColumn *> MonitoringHeader::dateColumns() const
 {
-    return _datesBar ? _datesBar->findChildren<MonitoringDateColumn *>(Qt::FindDirectChildrenOnly)
-                     : QList<MonitoringDateColumn *>();
-}
-
-void MonitoringHeader::rebuildDates()
-{
-    if (!_datesRow)
-        return;
-    while (QLayoutItem *item = _datesRow->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-    const QList<MonitoringDateFieldData> fields = _controller.headerDateFields();
-    const int shown = std::min<int>(_layout.headerKeyDateCount, int(fields.size()));
-    for (int i = 0; i < shown; ++i) {
-        auto *date = new MonitoringDateColumn(fields[i].label, fields[i].controller, _datesBar);
-        date->setFixedWidth(180);
-        const QString key = fields[i].key;
-        date->field()->setObjectName(key); // the field of a key date is found by its key
-        QPointer<MonitoringTableController> controller(&_controller);
-        connect(date->field(), &MonitoringDateTextField::submitted, this, [controller, key](const QString &text) {
-            if (!controller)
-                return;
-            QList<std::pair<QString, QString>> texts{{key, text}};
-            launch(controller->saveKeyDateValues(std::move(texts)), QStringLiteral("monitoring key date"));
-        });
-        _datesRow->addWidget(date, 0, Qt::AlignBottom);
-    }
-    if (_controller.hasAnyKeyDateFields()) {
-        auto *all = new WhiteButton({.onPressed = [this] { MonitoringDialogs::openAllDates(_controller); },
-                                     .label = translate(QStringLiteral("view_all_dates"))},
-                                    _datesBar);
-        all->setFixedHeight(38);
-        _datesRow->addWidget(all, 0, Qt::AlignBottom);
-    }
-    _datesRow->addStretch(1);
-    _datesRow->addWidget(new MonitoringWeekSelector(_controller, _layout, _datesBar), 0, Qt::AlignBottom);
+    return _datesBar ? _datesBar->dateColumns() : QList<MonitoringDateColumn *>();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_key_dates.h"
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/layout/monitoring_table_geometry.h"
 
 #include <QLineEdit>
@@ -16,8 +17,11 @@ class ClampedText;
 class CupertinoSelectionFieldIconUpDown;
 class QMouseEvent;
 class QPaintEvent;
+class QScrollArea;
+class QSpacerItem;
 class TextEditingController;
 class DeferredRebuild;
+template <typename Item, typename Key> class KeyedRows;
 
 // A key-date field: "dd.MM.yyyy" typed through the date mask, 38 high. It reports its text
 // when Enter is pressed or the field is left, only when the text differs from the last one
@@ -44,10 +48,14 @@ private:
 class MonitoringDateColumn : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int maxWidth = 170;
+
     MonitoringDateColumn(const QString &label, TextEditingController *controller, QWidget *parent = nullptr);
     MonitoringDateTextField *field() const { return _field; }
+    void setLabel(const QString &label);
 
 private:
+    ClampedText *_label;
     MonitoringDateTextField *_field;
 };
 
@@ -66,7 +74,7 @@ private:
 
     MonitoringTableController &_controller;
     // The current week's dot, the label (one line, cut with an ellipsis) and the chevron.
-    QLabel *_dot;
+    QWidget *_dot;
     ClampedText *_label;
     CupertinoSelectionFieldIconUpDown *_chevron;
     QWidget *_field;
@@ -102,6 +110,46 @@ private:
     std::unique_ptr<Effect> _effect;
 };
 
+// The dates bar: the first key dates of the table as fields, "View all dates" and the week
+// selector at the right end. Its fields are kept by key while the table changes, so a date
+// being typed keeps its field. In a large window the bar is as wide as the grid's content
+// (`barWidth`); the date group scrolls sideways when it does not fit.
+class MonitoringHeaderDatesBar : public QWidget {
+    Q_OBJECT
+public:
+    MonitoringHeaderDatesBar(MonitoringTableController &controller, MonitoringResponsiveLayout layout,
+                             QWidget *parent = nullptr);
+    ~MonitoringHeaderDatesBar() override;
+
+    static double barWidth(double availableWidth, double padding, const MonitoringResponsiveLayout &layout,
+                           int shownDays);
+    QList<MonitoringDateColumn *> dateColumns() const;
+    QWidget *viewAllButton() const { return _viewAll; }
+    MonitoringWeekSelector *weekSelector() const { return _weekSelector; }
+    // The gaps before "View all dates" and before the week selector, as laid out now.
+    int viewAllGap() const;
+    int weekSelectorGap() const;
+
+signals:
+    // The fields or the flags changed (the loading picture takes its blurred copy again).
+    void changed();
+
+private:
+    void render();
+
+    MonitoringTableController &_controller;
+    MonitoringResponsiveLayout _layout;
+    QScrollArea *_group = nullptr;
+    QHBoxLayout *_fieldsRow = nullptr;
+    QSpacerItem *_viewAllSpace = nullptr;
+    QWidget *_viewAll = nullptr;
+    QSpacerItem *_weekSpace = nullptr;
+    MonitoringWeekSelector *_weekSelector = nullptr;
+    std::unique_ptr<KeyedRows<MonitoringDateFieldData, QString>> _fields;
+    std::unique_ptr<DeferredRebuild> _deferred;
+    std::unique_ptr<Effect> _effect;
+};
+
 // The header of the tab: the app bar (title, growing-area picker, section selector,
 // settings, sector selector) and, when asked, the dates bar (the first key dates as fields,
 // "all dates", the week selector). The dates bar follows the key dates and the week.
@@ -113,7 +161,7 @@ public:
     ~MonitoringHeader() override;
 
     QList<MonitoringDateColumn *> dateColumns() const;
-    QWidget *datesBar() const { return _datesBar; }
+    MonitoringHeaderDatesBar *datesBar() const { return _datesBar; }
 
     static bool isCompact(double windowWidth, const MonitoringResponsiveLayout &layout);
     // Wider than this the app bar is one row; else the pickers go to a second row.
@@ -128,8 +176,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void rebuildDates();
     void placeAppBar();
+    void placeDatesBar();
 
     MonitoringTableController &_controller;
     InnerGrowingAreaPageController &_inner;
@@ -145,8 +193,5 @@ private:
     bool _compact = false;
     bool _appBarPlaced = false;
     bool _appBarOneRow = true;
-    QWidget *_datesBar = nullptr;
-    QHBoxLayout *_datesRow = nullptr;
-    std::unique_ptr<DeferredRebuild> _deferred;
-    std::unique_ptr<Effect> _effect;
+    MonitoringHeaderDatesBar *_datesBar = nullptr;
 };

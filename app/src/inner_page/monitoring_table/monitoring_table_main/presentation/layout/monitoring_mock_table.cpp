@@ -78,6 +78,23 @@ QImage MonitoringMockTable::render(QSize size) const
         for (int d = 0; d < 9; ++d)
             KitText::drawLine(painter, QRectF(right + d * day, top + mockRowHeight, day, mockRowHeight),
                               KitText::style(valueColor, 14, 300), monitoring_geometry::mockTableValue(r, d));
+        for (const monitoring_geometry::MockStageSegment &stage : monitoring_geometry::mockTableStageSegments(r)) {
+            // A rounded box per stage over its days, as the stage row draws its bars.
+            const QRectF bar(right + stage.startDay * day + 4, top + mockRowHeight + 5, stage.days * day - 8, 30);
+            QColor frame = KitColors::border;
+            frame.setAlphaF(0.6f);
+            QColor label = grey;
+            label.setAlphaF(0.62f);
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(frame);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(bar, 16, 16);
+            painter.restore();
+            KitText::drawLine(painter, bar.adjusted(16, 0, -16, 0), KitText::style(label, 12, 300), stage.label,
+                              Qt::AlignVCenter | Qt::AlignLeft);
+            painter.setPen(KitColors::border);
+        }
         painter.fillRect(QRectF(left, top + mockRowHeight - (category ? 3 : 1), width, category ? 3 : 1),
                          KitColors::border);
     }
@@ -85,21 +102,18 @@ QImage MonitoringMockTable::render(QSize size) const
     for (int d = 1; d <= 9; ++d)
         painter.drawLine(QPointF(right + d * day, 0), QPointF(right + d * day, size.height()));
     painter.end();
-    // A cheap, even blur: the picture is shrunk and scaled back up smoothly.
-    const QImage small = image.scaled(std::max(1, size.width() / 6), std::max(1, size.height() / 6),
-                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return small.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
 }
 
 void MonitoringMockTable::resizeEvent(QResizeEvent *)
 {
-    _blurred = QImage();
+    _picture = QImage();
 }
 
 void MonitoringMockTable::paintEvent(QPaintEvent *)
 {
-    if (_blurred.size() != size() && !size().isEmpty())
-        _blurred = render(size());
+    if (_picture.size() != size() && !size().isEmpty())
+        _picture = render(size());
     QPainter painter(this);
-    painter.drawImage(0, 0, _blurred);
+    painter.drawImage(0, 0, _picture);
 }

@@ -5,9 +5,9 @@
 #include <QList>
 #include <QWidget>
 
-// The blurred picture of a filled table behind the loader and the "configure" pop-up: fixed
-// mock rows over nine days from the first shown day. It is drawn once per size and blurred
-// as a picture; it takes no input.
+// The picture of a filled table behind the loader and the "configure" pop-up: fixed mock rows
+// over nine days from the first shown day, the stage row with its three stages. It is drawn
+// once per size; the loading picture shows it blurred. It takes no input.
 class MonitoringMockTable : public QWidget {
     Q_OBJECT
 public:
@@ -26,5 +26,5 @@ private:
     QList<QDate> _days;
     QDate _today;
     double _padding;
-    QImage _blurred;
+    QImage _picture;
 };

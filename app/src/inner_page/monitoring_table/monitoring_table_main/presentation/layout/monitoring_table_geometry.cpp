@@ -163,12 +163,15 @@ std::optional<double> ScrollToTodayOnce::next(const QString &page, const QList<Q
     return scrollToTodayOffset(days, today, visibleWidth, maxOffset);
 }
 
-QString temperatureText(double celsius)
+QString temperatureText(std::optional<double> celsius)
 {
-    const double rounded = std::round(celsius * 10) / 10;
-    const QString number = rounded == std::floor(rounded) ? QString::number(qint64(rounded))
-                                                          : QString::number(rounded, 'f', 1);
-    return (number == u"-0"_qs ? u"0"_qs : number) + u'°';
+    if (!celsius || !std::isfinite(*celsius))
+        return QString();
+    // A whole number without decimals (-0 as 0), any other in its shortest decimal form.
+    const double value = *celsius;
+    const QString number = value == std::floor(value) ? QString::number(qint64(value))
+                                                      : QString::number(value, 'f', QLocale::FloatingPointShortest);
+    return number + u'°';
 }
 
 namespace {
@@ -287,6 +290,14 @@ QString mockTableValue(int row, int dayIndex)
         return {};
     const double value = mock.base + dayIndex * mock.step + ((dayIndex % 4) - 1.5) * mock.amplitude;
     return QString::number(value, 'f', mock.digits);
+}
+
+QList<MockStageSegment> mockTableStageSegments(int row)
+{
+    // The development stage row: three stages that together cover the nine days.
+    if (mockRows().value(row).digits >= 0 || mockRows().value(row).category)
+        return {};
+    return {{QStringLiteral("Укоренение"), 0, 3}, {QStringLiteral("Бутонизация"), 3, 4}, {QStringLiteral("Цветение"), 7, 2}};
 }
 
 QList<QDate> mockTableDays(const QList<QDate> &shownDays, const QDate &today)

@@ -103,12 +103,22 @@ private:
     std::optional<QString> _last;
 };
 
-// The temperature of a weather cell: whole numbers without decimals ("12°", "-3°", "12.5°").
-QString temperatureText(double celsius);
+// The temperature of a weather cell: whole numbers without decimals ("12°", "-3°"), any other
+// number as it is ("12.25°"); "" when the forecast has none.
+QString temperatureText(std::optional<double> celsius);
 
 // The values of the blurred mock table behind the loading and empty states.
 QList<QDate> mockTableDays(const QList<QDate> &shownDays, const QDate &today);
 QString mockTableValue(int row, int dayIndex);
+// A stage of the mock table's stage row: its label, first day and number of days.
+struct MockStageSegment
+{
+    QString label;
+    int startDay = 0;
+    int days = 0;
+};
+// The stages of a row; none for any row but the stage row.
+QList<MockStageSegment> mockTableStageSegments(int row);
 int mockTableRowCount();
 QString mockTableRowTitle(int row);
 bool mockTableRowIsCategory(int row);

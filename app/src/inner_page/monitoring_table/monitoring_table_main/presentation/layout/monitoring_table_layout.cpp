@@ -2,6 +2,7 @@
 
 #include "common/utils/screen_padding.h"
 #include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/containers/registry_blur_overlay.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
@@ -22,6 +23,7 @@
 #include "platform/state/effect.h"
 #include "platform/translations/translations.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
@@ -69,6 +71,27 @@ QWidget *emptyPopup(std::function<void()> onConfigure, QWidget *parent)
     column->addWidget(button, 0, Qt::AlignHCenter);
     return panel;
 }
+
+// Runs a step when its widget is resized, before the widget's own handling of it.
+class BeforeResize : public QObject {
+public:
+    BeforeResize(QObject *owner, std::function<void()> step)
+        : QObject(owner)
+        , _step(std::move(step))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            _step();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> _step;
+};
 
 } // namespace
 
@@ -192,6 +215,7 @@ MonitoringTableLayout::MonitoringTableLayout(MonitoringTableController &controll
     , _column(new QVBoxLayout(this))
 {
     _column->setContentsMargins(0, 0, 0, 0);
+    qApp->installEventFilter(this);
     _layout = MonitoringResponsiveLayout::resolve(window()->size());
     _deferred = std::make_unique<DeferredRebuild>(this, [this] { rebuild(); });
     _effect = std::make_unique<Effect>(this, [this] {
@@ -286,35 +310,42 @@ QWidget *MonitoringTableLayout::buildLoading(bool withPopup)
     column->addWidget(new MonitoringHeader(_controller, _inner, _layout, false, page));
     const double padding = ScreenPadding::getInnerPageScreenPadding(this);
     column->addSpacing(padding >= 24 ? 24 : 16);
-    auto *area = new QWidget(page);
-    auto *stack = new QStackedLayout(area);
-    stack->setStackingMode(QStackedLayout::StackAll);
-    auto *mock = new MonitoringMockTable(monitoring_geometry::mockTableDays(_controller.days.value(),
-                                                                           _controller.monitoringToday()),
-                                         _controller.monitoringToday(), padding, area);
+
+    // Blurred and out of reach: the dates bar over the mock table. Only the pop-up (or the
+    // loader) over them is sharp.
+    auto *picture = new QWidget;
+    auto *pictureColumn = new QVBoxLayout(picture);
+    pictureColumn->setContentsMargins(0, 0, 0, 0);
+    pictureColumn->setSpacing(12);
+    auto *dates = new MonitoringHeaderDatesBar(_controller, _layout, picture);
+    auto *datesRow = new QHBoxLayout;
+    datesRow->setContentsMargins(int(padding), 0, 0, 0);
+    datesRow->addWidget(dates, 0, Qt::AlignLeft);
+    datesRow->addStretch(1);
+    pictureColumn->addLayout(datesRow);
+    pictureColumn->addWidget(new MonitoringMockTable(monitoring_geometry::mockTableDays(_controller.days.value(),
+                                                                                        _controller.monitoringToday()),
+                                                     _controller.monitoringToday(), padding, picture),
+                             1);
+    QWidget *sharp = nullptr;
     if (withPopup) {
-        auto *holder = new QWidget(area);
-        auto *centre = new QVBoxLayout(holder);
-        centre->addStretch(1);
         QPointer<MonitoringTableController> controller(&_controller);
-        centre->addWidget(emptyPopup(
-                              [controller] {
-                                  if (controller)
-                                      controller->openCreateSettings();
-                              },
-                              holder),
-                          0, Qt::AlignHCenter);
-        centre->addStretch(2);
-        stack->addWidget(holder);
+        sharp = emptyPopup(
+            [controller] {
+                if (controller)
+                    controller->openCreateSettings();
+            },
+            nullptr);
     } else {
-        auto *holder = new QWidget(area);
-        auto *centre = new QVBoxLayout(holder);
-        centre->addStretch(1);
-        centre->addWidget(new ThreeDotsLoadingContainer(holder), 0, Qt::AlignCenter);
-        centre->addStretch(1);
-        stack->addWidget(holder);
+        sharp = new ThreeDotsLoadingContainer;
     }
-    stack->addWidget(mock);
+    auto *area = new RegistryBlurOverlay(picture, sharp, page);
+    area->setObjectName(QStringLiteral("monitoringBlurredArea"));
+    // As wide as the mock table under it, which fills the area between the paddings.
+    const auto placeDates = [dates, area, padding] { dates->setFixedWidth(std::max(0, int(area->width() - 2 * padding))); };
+    connect(dates, &MonitoringHeaderDatesBar::changed, area, [area] { area->refresh(); });
+    // Before the area takes its picture at a new size.
+    area->installEventFilter(new BeforeResize(area, placeDates));
     column->addWidget(area, 1);
     return page;
 }
@@ -362,9 +393,25 @@ void MonitoringTableLayout::resizeEvent(QResizeEvent *)
     }
 }
 
-void MonitoringTableLayout::mousePressEvent(QMouseEvent *)
+bool MonitoringTableLayout::eventFilter(QObject *watched, QEvent *event)
 {
-    if (QWidget *focused = focusWidget())
+    // Every press in the tab, before the control under it handles it. (A press that control
+    // ignores reaches its parents too; the focus is on the control or a parent by then.)
+    // The settings page is left out: ticking a row there keeps a half-typed own parameter in
+    // its field, uncommitted.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && _shown != Shown::settings) {
+        auto *target = static_cast<QWidget *>(watched);
+        if (target == this || isAncestorOf(target))
+            leaveFocusFor(target);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MonitoringTableLayout::leaveFocusFor(QWidget *pressed)
+{
+    // A press into the field being typed in places its caret; any other press ends the typing.
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && focused != pressed && !focused->isAncestorOf(pressed))
         focused->clearFocus();
     _controller.clearFocusedPhotoCell();
     _controller.clearFocusedChartCell();

@@ -56,7 +56,8 @@ private:
 // The monitoring tab (tab 8 of the growing area's page): while the page loads its
 // indicators or the table loads, a blurred mock table with the loader; without a table, the
 // same picture with the invitation to configure one; the settings; the table; or the
-// error with a retry. A press on the tab's background leaves any cell being edited.
+// error with a retry. A press anywhere in the tab leaves the field being typed in (unless it
+// lands in that field) and clears the focused photo and chart cells.
 class MonitoringTableLayout : public QWidget {
     Q_OBJECT
 public:
@@ -74,9 +75,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void leaveFocusFor(QWidget *pressed);
     void rebuild();
     QWidget *buildLoading(bool withPopup);
     QWidget *buildError();

@@ -1,10 +1,12 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/settings/monitoring_settings_page.h"
 
+#include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/checkbox/custom_check_box.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/keyed_rows.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
@@ -34,13 +36,18 @@
 
 namespace {
 
-// A full-width row that toggles its check box on a tap anywhere.
+// The page's title: 24 in a large window, 18 otherwise (it follows the window).
+TextStyle setupTitleStyle(const QWidget *page)
+{
+    return KitText::style(KitColors::black, CustomSizeSelection::isMoreThen550(page) ? 24 : 18, 400);
+}
+
+// A full-width row that toggles its check box on a tap anywhere. It is kept while its key
+// stays in its section and fed the key's checked state.
 class SettingRow : public QWidget {
 public:
-    SettingRow(const QString &label, bool checked, bool last, std::function<void(bool)> onChanged, QWidget *parent)
+    SettingRow(const QString &label, std::function<void(bool)> onChanged, QWidget *parent)
         : QWidget(parent)
-        , _checked(checked)
-        , _last(last)
         , _onChanged(std::move(onChanged))
     {
         setFixedHeight(60);
@@ -48,9 +55,19 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
-        auto *box = new CustomCheckBox({.value = checked, .onChanged = [this](bool value) { _onChanged(value); }}, this);
-        row->addWidget(box);
+        _box = new CustomCheckBox({.value = false, .onChanged = [this](bool value) { _onChanged(value); }}, this);
+        row->addWidget(_box);
         row->addWidget(new StyledLabel(label, KitText::style(KitColors::black, 18, 300), this), 1);
+    }
+
+    void show(bool checked, bool last)
+    {
+        _checked = checked;
+        _box->setValue(checked);
+        if (last != _last) {
+            _last = last;
+            update();
+        }
     }
 
 protected:
@@ -68,8 +85,9 @@ protected:
     }
 
 private:
-    bool _checked;
-    bool _last;
+    CustomCheckBox *_box;
+    bool _checked = false;
+    bool _last = false;
     std::function<void(bool)> _onChanged;
 };
 
@@ -118,6 +136,71 @@ private:
     std::function<void()> _onTap;
 };
 
+// One category of the list: its title, a row per item key (kept by key, so a tick changes
+// only the row's box) and, in the key-date and own-parameter sections, the draft of a new
+// item, made once with the section.
+class SettingsSectionView : public QWidget {
+public:
+    SettingsSectionView(MonitoringTableController &controller, const MonitoringSettingsSection &section,
+                        QWidget *draft, QWidget *parent)
+        : QWidget(parent)
+        , _controller(controller)
+        , _isKeyDates(section.isKeyDates)
+    {
+        setObjectName(u"monitoringSettingsSection-"_qs + section.id);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 32);
+        column->setSpacing(0);
+        _title = new StyledLabel(section.title, KitText::style(KitColors::black, 18, 500), this);
+        column->addWidget(_title);
+        column->addSpacing(12);
+        auto *rows = new QVBoxLayout;
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        column->addLayout(rows);
+        if (draft) {
+            draft->setParent(this);
+            column->addWidget(draft);
+        }
+        _rows = std::make_unique<KeyedRows<QString>>(rows, KeyedRows<QString>::Hooks{
+            .keyOf = [](const QString &key) { return key; },
+            .make = [this](const QString &key) -> QWidget * {
+                const bool keyDate = _isKeyDates;
+                MonitoringTableController *owner = &_controller;
+                auto *row = new SettingRow(MonitoringTableController::resolveMonitoringLabel(key),
+                                           [owner, key, keyDate](bool value) {
+                                               if (keyDate)
+                                                   owner->toggleKeyDateSelection(key, value);
+                                               else
+                                                   owner->toggleParameterSelection(key, value);
+                                           },
+                                           this);
+                row->setObjectName(u"monitoringSettingRow-"_qs + key);
+                return row;
+            },
+        });
+        show(section);
+    }
+
+    void show(const MonitoringSettingsSection &section)
+    {
+        _title->setText(section.title);
+        _rows->apply(section.keys);
+        for (int k = 0; k < section.keys.size(); ++k) {
+            const QString &key = section.keys[k];
+            if (auto *row = _rows->rowAs<SettingRow>(key))
+                row->show(_isKeyDates ? _controller.isKeyDateSelected(key) : _controller.isParameterSelected(key),
+                          k + 1 == section.keys.size());
+        }
+    }
+
+private:
+    MonitoringTableController &_controller;
+    bool _isKeyDates;
+    StyledLabel *_title;
+    std::unique_ptr<KeyedRows<QString>> _rows;
+};
+
 } // namespace
 
 MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &controller,
@@ -148,8 +231,8 @@ MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &contro
     titleRow->addWidget(back, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(8);
-    titles->addWidget(new StyledLabel(translate(u"monitoring_setup_title"_qs),
-                                      KitText::style(KitColors::black, window()->width() > 1200 ? 24 : 18, 400), this));
+    _setupTitle = new StyledLabel(translate(u"monitoring_setup_title"_qs), setupTitleStyle(this), this);
+    titles->addWidget(_setupTitle);
     auto *subtitle = new StyledLabel(translate(u"monitoring_setup_subtitle"_qs),
                                      KitText::style(KitColors::secondaryText, 14, 300), this);
     subtitle->setWordWrap(true);
@@ -211,26 +294,52 @@ MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &contro
                                _panel);
     _submit->setObjectName(u"monitoringSettingsSubmit"_qs);
 
+    // The draft's row shows before its field takes the focus.
     connect(&_controller, &MonitoringTableController::customParameterFocusRequested, this, [this] {
+        syncDrafts();
         if (_parameterField)
             _parameterField->setFocus();
     });
     connect(&_controller, &MonitoringTableController::customKeyDateFocusRequested, this, [this] {
+        syncDrafts();
         if (_keyDateField)
             _keyDateField->setFocus();
     });
 
+    _parameterDraft = buildDraft(true);
+    _keyDateDraft = buildDraft(false);
+    _sectionRows = std::make_unique<KeyedRows<MonitoringSettingsSection>>(
+        _sectionsColumn, KeyedRows<MonitoringSettingsSection>::Hooks{
+                             .keyOf = [](const MonitoringSettingsSection &section) { return section.id; },
+                             .make = [this](const MonitoringSettingsSection &section) -> QWidget * {
+                                 QWidget *draft = section.isKeyDates ? _keyDateDraft.box
+                                     : section.id == u"custom_parameters" ? _parameterDraft.box
+                                                                            : nullptr;
+                                 return new SettingsSectionView(_controller, section, draft, _listContent);
+                             },
+                             .update =
+                                 [](QWidget *view, const MonitoringSettingsSection &section) {
+                                     static_cast<SettingsSectionView *>(view)->show(section);
+                                 },
+                         });
+    _sectionsColumn->addStretch(1);
+
+    // The sections are followed in place: a tick changes a check box, a new own item adds its
+    // row. Nothing is made again, so the draft being typed keeps its field and focus.
     _sectionsEffect = std::make_unique<Effect>(this, [this] {
         (void)_controller.selectedParameterKeys.value();
         (void)_controller.selectedKeyDateKeys.value();
         (void)_controller.customParameterKeys.value();
         (void)_controller.customKeyDateKeys.value();
+        (void)_controller.table.value();
+        QTimer::singleShot(0, this, [this] { applySections(); });
+    });
+    _draftEffect = std::make_unique<Effect>(this, [this] {
         (void)_controller.isCustomParameterDraftOpen.value();
         (void)_controller.isCustomKeyDateDraftOpen.value();
         (void)_controller.customParameterDraftSelected.value();
         (void)_controller.customKeyDateDraftSelected.value();
-        (void)_controller.table.value();
-        QTimer::singleShot(0, this, [this] { rebuildSections(); });
+        QTimer::singleShot(0, this, [this] { syncDrafts(); });
     });
     _panelEffect = std::make_unique<Effect>(this, [this] {
         (void)_controller.activeSettingsCategoryIndex.value();
@@ -240,107 +349,64 @@ MonitoringSettingsPage::MonitoringSettingsPage(MonitoringTableController &contro
         (void)_controller.table.value();
         QTimer::singleShot(0, this, [this] { rebuildPanel(); });
     });
-    rebuildSections();
+    syncDrafts();
+    applySections();
     rebuildPanel();
 }
 
 MonitoringSettingsPage::~MonitoringSettingsPage() = default;
 
-void MonitoringSettingsPage::rebuildSections()
+void MonitoringSettingsPage::applySections()
 {
-    const int scroll = _list->verticalScrollBar()->value();
-    while (QLayoutItem *item = _sectionsColumn->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    _sections.clear();
-    const QList<MonitoringSettingsSection> sections = _controller.settingsSections();
-    for (int i = 0; i < sections.size(); ++i) {
-        QWidget *section = buildSection(i);
-        _sections.append(section);
-        _sectionsColumn->addWidget(section);
-    }
-    _sectionsColumn->addStretch(1);
+    _sectionRows->apply(_controller.settingsSections());
     _listContent->adjustSize();
-    _list->verticalScrollBar()->setValue(scroll);
 }
 
-QWidget *MonitoringSettingsPage::buildSection(int index)
+QList<QWidget *> MonitoringSettingsPage::sectionViews() const
 {
-    const MonitoringSettingsSection section = _controller.settingsSections().value(index);
-    auto *box = new QWidget(_listContent);
-    box->setObjectName(u"monitoringSettingsSection-"_qs + section.id);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 32);
-    column->setSpacing(0);
-    column->addWidget(new StyledLabel(section.title, KitText::style(KitColors::black, 18, 500), box));
-    column->addSpacing(12);
-    for (int k = 0; k < section.keys.size(); ++k) {
-        const QString key = section.keys[k];
-        const bool keyDate = section.isKeyDates;
-        const bool checked = keyDate ? _controller.isKeyDateSelected(key) : _controller.isParameterSelected(key);
-        auto *row = new SettingRow(MonitoringTableController::resolveMonitoringLabel(key), checked,
-                                   k + 1 == section.keys.size(),
-                                   [this, key, keyDate](bool value) {
-                                       if (keyDate)
-                                           _controller.toggleKeyDateSelection(key, value);
-                                       else
-                                           _controller.toggleParameterSelection(key, value);
-                                   },
-                                   box);
-        row->setObjectName(u"monitoringSettingRow-"_qs + key);
-        column->addWidget(row);
-    }
-    if (section.isKeyDates)
-        column->addWidget(buildDraft(false, box));
-    else if (section.id == u"custom_parameters")
-        column->addWidget(buildDraft(true, box));
-    return box;
+    QList<QWidget *> views;
+    for (QWidget *view : _sectionRows->rows())
+        views.append(view);
+    return views;
 }
 
-QWidget *MonitoringSettingsPage::buildDraft(bool parameter, QWidget *parent)
+MonitoringSettingsPage::Draft MonitoringSettingsPage::buildDraft(bool parameter)
 {
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
+    Draft draft;
+    draft.box = new QWidget(_listContent);
+    auto *column = new QVBoxLayout(draft.box);
     column->setContentsMargins(0, 6, 0, 0);
-    const bool open = parameter ? _controller.isCustomParameterDraftOpen.value() : _controller.isCustomKeyDateDraftOpen.value();
-    if (open) {
-        auto *row = new QWidget(box);
-        row->setFixedHeight(60);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(12);
-        const bool selected = parameter ? _controller.customParameterDraftSelected.value()
-                                        : _controller.customKeyDateDraftSelected.value();
-        line->addWidget(new CustomCheckBox({.value = selected,
-                                            .onChanged =
-                                                [this, parameter](bool value) {
-                                                    if (parameter)
-                                                        _controller.customParameterDraftSelected = value;
-                                                    else
-                                                        _controller.customKeyDateDraftSelected = value;
-                                                }},
-                                           row));
-        auto *field = new UnderlineTextField(
-            {.controller = parameter ? &_controller.customParameterDraftText() : &_controller.customKeyDateDraftText(),
-             .hintText = translate(u"enter_custom_param_name"_qs),
-             .onSubmitted =
-                 [this, parameter](const QString &) {
-                     if (parameter)
-                         _controller.commitCustomParameterDraft();
-                     else
-                         _controller.commitCustomKeyDateDraft();
-                 }},
-            row);
-        field->setObjectName(parameter ? u"customParameterField"_qs : u"customKeyDateField"_qs);
-        field->installEventFilter(this);
-        line->addWidget(field, 1);
-        (parameter ? _parameterField : _keyDateField) = field;
-        column->addWidget(row);
-    }
+    draft.row = new QWidget(draft.box);
+    draft.row->setFixedHeight(60);
+    auto *line = new QHBoxLayout(draft.row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    draft.check = new CustomCheckBox({.value = true,
+                                      .onChanged =
+                                          [this, parameter](bool value) {
+                                              if (parameter)
+                                                  _controller.customParameterDraftSelected = value;
+                                              else
+                                                  _controller.customKeyDateDraftSelected = value;
+                                          }},
+                                     draft.row);
+    line->addWidget(draft.check);
+    draft.field = new UnderlineTextField(
+        {.controller = parameter ? &_controller.customParameterDraftText() : &_controller.customKeyDateDraftText(),
+         .hintText = translate(u"enter_custom_param_name"_qs),
+         .onSubmitted =
+             [this, parameter](const QString &) {
+                 if (parameter)
+                     _controller.commitCustomParameterDraft();
+                 else
+                     _controller.commitCustomKeyDateDraft();
+             }},
+        draft.row);
+    draft.field->setObjectName(parameter ? u"customParameterField"_qs : u"customKeyDateField"_qs);
+    draft.field->installEventFilter(this);
+    line->addWidget(draft.field, 1);
+    (parameter ? _parameterField : _keyDateField) = draft.field;
+    column->addWidget(draft.row);
     auto *add = new WhiteButton({.onPressed =
                                      [this, parameter] {
                                          if (parameter) {
@@ -356,10 +422,18 @@ QWidget *MonitoringSettingsPage::buildDraft(bool parameter, QWidget *parent)
                                      },
                                  .label = u"+  "_qs
                                      + translate(parameter ? u"add_custom_param"_qs : u"add_custom_date_param"_qs)},
-                                box);
+                                draft.box);
     add->setObjectName(parameter ? u"addCustomParameter"_qs : u"addCustomKeyDate"_qs);
     column->addWidget(add, 0, Qt::AlignLeft);
-    return box;
+    return draft;
+}
+
+void MonitoringSettingsPage::syncDrafts()
+{
+    _parameterDraft.row->setVisible(_controller.isCustomParameterDraftOpen.value());
+    _parameterDraft.check->setValue(_controller.customParameterDraftSelected.value());
+    _keyDateDraft.row->setVisible(_controller.isCustomKeyDateDraftOpen.value());
+    _keyDateDraft.check->setValue(_controller.customKeyDateDraftSelected.value());
 }
 
 void MonitoringSettingsPage::placeHeader()
@@ -440,6 +514,7 @@ void MonitoringSettingsPage::placeBody()
 void MonitoringSettingsPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    _setupTitle->setTextStyle(setupTitleStyle(this));
     placeHeader();
     placeBody();
 }
@@ -529,7 +604,8 @@ void MonitoringSettingsPage::rebuildPanel()
 
 void MonitoringSettingsPage::scrollToSettingsCategory(int index)
 {
-    if (index < 0 || index >= _sections.size() || !_sections[index])
+    const QList<QWidget *> sections = sectionViews();
+    if (index < 0 || index >= sections.size())
         return;
     _controller.activeSettingsCategoryIndex = index;
     if (_scroll)
@@ -539,7 +615,7 @@ void MonitoringSettingsPage::scrollToSettingsCategory(int index)
     animation->setDuration(scrollDurationMs);
     animation->setEasingCurve(QEasingCurve::OutCubic);
     animation->setStartValue(bar->value());
-    animation->setEndValue(std::min(_sections[index]->y(), bar->maximum()));
+    animation->setEndValue(std::min(sections[index]->y(), bar->maximum()));
     _isScrollingToCategory = true;
     connect(animation, &QPropertyAnimation::finished, this, [this] { _isScrollingToCategory = false; });
     _scroll = animation;
@@ -551,11 +627,10 @@ void MonitoringSettingsPage::reportPositions()
     const double viewport = std::max(1, _list->viewport()->height());
     const int offset = _list->verticalScrollBar()->value();
     QList<MonitoringSettingsItemPosition> positions;
-    for (int i = 0; i < _sections.size(); ++i) {
-        if (!_sections[i])
-            continue;
-        const double top = (_sections[i]->y() - offset) / viewport;
-        const double bottom = (_sections[i]->y() + _sections[i]->height() - offset) / viewport;
+    const QList<QWidget *> sections = sectionViews();
+    for (int i = 0; i < sections.size(); ++i) {
+        const double top = (sections[i]->y() - offset) / viewport;
+        const double bottom = (sections[i]->y() + sections[i]->height() - offset) / viewport;
         if (bottom > 0 && top < 1)
             positions.append({.index = i, .leadingEdge = top, .trailingEdge = bottom});
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/widgets/keyed_rows.h"
 #include "common/widgets/text_fields/underline_text_field.h"
+#include "inner_page/monitoring_table/monitoring_table_main/application/monitoring_configuration.h"
 
 #include <QList>
 #include <QPointer>
@@ -8,6 +10,7 @@
 
 #include <memory>
 
+class CustomCheckBox;
 class Effect;
 class InnerGrowingAreaPageController;
 class QBoxLayout;
@@ -18,6 +21,7 @@ class MonitoringTableController;
 class QPropertyAnimation;
 class QScrollArea;
 class QVBoxLayout;
+class StyledLabel;
 
 // What the grower records in a section's monitoring table: the catalogue parameters and key
 // dates by category, their own parameters and key dates, a panel of the categories that
@@ -62,14 +66,25 @@ protected:
 private:
     void placeHeader();
     void placeBody();
-    void rebuildSections();
+    // The draft of a new own item: its row (check box and name field, shown while the draft
+    // is open) above the add button.
+    struct Draft {
+        QWidget *box = nullptr;
+        QWidget *row = nullptr;
+        CustomCheckBox *check = nullptr;
+        UnderlineTextField *field = nullptr;
+    };
+
+    void applySections();
+    QList<QWidget *> sectionViews() const;
+    void syncDrafts();
     void rebuildPanel();
-    QWidget *buildSection(int index);
-    QWidget *buildDraft(bool parameter, QWidget *parent);
+    Draft buildDraft(bool parameter);
 
     MonitoringTableController &_controller;
     QVBoxLayout *_column = nullptr;
     QGridLayout *_header = nullptr;
+    StyledLabel *_setupTitle = nullptr; // 24 in a large window, 18 otherwise
     QWidget *_titleBlock = nullptr;
     QWidget *_pickers = nullptr;
     bool _pickersBesideTitle = true;
@@ -82,11 +97,14 @@ private:
     bool _panelBeside = true;
     QVBoxLayout *_panelColumn = nullptr;
     KitButton *_submit = nullptr;
-    QList<QPointer<QWidget>> _sections;
+    Draft _parameterDraft;
+    Draft _keyDateDraft;
+    std::unique_ptr<KeyedRows<MonitoringSettingsSection>> _sectionRows;
     QPointer<UnderlineTextField> _parameterField;
     QPointer<UnderlineTextField> _keyDateField;
     QPointer<QPropertyAnimation> _scroll;
     std::unique_ptr<Effect> _sectionsEffect;
+    std::unique_ptr<Effect> _draftEffect;
     std::unique_ptr<Effect> _panelEffect;
     bool _isScrollingToCategory = false;
 };
