@@ -99,6 +99,8 @@ LocationVideoGuideDialog::LocationVideoGuideDialog(QString asset, QWidget *paren
 
 LocationVideoGuideDialog::~LocationVideoGuideDialog()
 {
+    // A playing player still reports as it stops; nothing of the closing dialog may answer.
+    _player->disconnect();
     _effect.reset();
     _controls.reset();
 }

@@ -1,6 +1,8 @@
 #include "common/widgets/video/qt_video_player_controller.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
+#include <QDir>
 #include <QMediaPlayer>
 #include <QMediaTimeRange>
 #include <QPainter>
@@ -37,12 +39,35 @@ private:
     QPointer<QtVideoPlayerController> _controller;
 };
 
+bool ffmpegBackendInstalled()
+{
+    for (const QString &path : QCoreApplication::libraryPaths()) {
+        if (!QDir(path + QStringLiteral("/multimedia")).entryList({QStringLiteral("*ffmpegmediaplugin*")}, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// The FFmpeg backend decodes the shipped H.264 videos by itself; the GStreamer one needs the
+// system's codec plugins, which many machines lack, and then shows no video at all. Qt reads
+// the choice when the first player is made; a backend chosen in the environment stands.
+QMediaPlayer *newPlayer(QObject *parent)
+{
+    static const bool chosen = [] {
+        if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND") && ffmpegBackendInstalled())
+            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+        return true;
+    }();
+    Q_UNUSED(chosen);
+    return new QMediaPlayer(parent);
+}
+
 } // namespace
 
 QtVideoPlayerController::QtVideoPlayerController(const QString &address, QObject *parent)
     : VideoPlayerController(parent)
     , _address(address)
-    , _player(new QMediaPlayer(this))
+    , _player(newPlayer(this))
     , _audio(new QAudioOutput(this))
     , _sink(new QVideoSink(this))
 {
