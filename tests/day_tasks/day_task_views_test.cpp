@@ -10,6 +10,7 @@
 #include "common/utils/links/url_launcher.h"
 #include "common/utils/routes/route_names.h"
 #include "common/utils/translation_lookup.h"
+#include "common/widgets/checkbox/custom_check_box.h"
 #include "common/widgets/scrollbars/horizontal_viewport_scrollbar.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "common/widgets/swipe_pager.h"
@@ -24,6 +25,7 @@
 #include "platform/translations/translations.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
@@ -109,6 +111,59 @@ class DayTaskViewsTest : public QObject {
     DayCell *cell(const QDate &day) const
     {
         return _f->host.findChild<DayCell *>(QStringLiteral("dayCell-") + day.toString(Qt::ISODate));
+    }
+
+    // The day list on its own, over tasks already applied to a fresh controller.
+    void openContent(QSize window, const QList<Task> &tasks)
+    {
+        _f->inner->sections = {section("s1", "st1", {"st1"}, false, "Tomato bed")};
+        auto *day = _f->openDayTasks(tasks);
+        _content = new TaskForDayPageContent(*day);
+        _content->setParent(&_f->host);
+        _content->setGeometry(QRect(QPoint(0, 0), window));
+        _content->show();
+        settleViews();
+    }
+
+    // The shown row of a task on Monday 2024-05-06, its check box, and the day's scroll.
+    QWidget *rowNamed(const QString &taskId, bool wide) const
+    {
+        const QString prefix = (wide ? QStringLiteral("day-task-table-") : QStringLiteral("day-task-list-")) + taskId + u'|';
+        for (QWidget *row : _f->host.findChildren<QWidget *>())
+            if (row->objectName().startsWith(prefix) && row->objectName().contains(QStringLiteral("2024-05-06")) && row->isVisibleTo(&_f->host))
+                return row;
+        return nullptr;
+    }
+    CustomCheckBox *rowCheckBox(const QString &taskId, bool wide) const
+    {
+        QWidget *row = rowNamed(taskId, wide);
+        return row ? row->findChild<CustomCheckBox *>(QStringLiteral("dayTaskCheckbox")) : nullptr;
+    }
+    // The day's scroll on screen: the wide page has one; the narrow pager also holds the
+    // neighbouring days, off screen.
+    QScrollArea *shownScroll() const
+    {
+        QList<QScrollArea *> shown;
+        for (auto *scroll : _f->host.findChildren<QScrollArea *>(QStringLiteral("dayTasksScroll")))
+            if (scroll->isVisibleTo(&_f->host))
+                shown.append(scroll);
+        if (shown.size() == 1)
+            return shown.front();
+        for (auto *scroll : shown)
+            if (scroll->visibleRegion().boundingRect().width() > 0)
+                return scroll;
+        return nullptr;
+    }
+    QString scrollsSeen() const
+    {
+        QStringList seen;
+        for (auto *scroll : _f->host.findChildren<QScrollArea *>(QStringLiteral("dayTasksScroll")))
+            seen.append(QStringLiteral("%1 visible %2 region %3 max %4")
+                            .arg(QDebug::toString(scroll->geometry()))
+                            .arg(scroll->isVisibleTo(&_f->host))
+                            .arg(QDebug::toString(scroll->visibleRegion().boundingRect()))
+                            .arg(scroll->verticalScrollBar()->maximum()));
+        return seen.join(u"; ");
     }
 
     QString emptyText() const
@@ -293,9 +348,9 @@ private slots:
         QCOMPARE(_f->day->weekStart.value(), QDate(2024, 5, 13));
     }
 
-    // A tap on the executor's name opens the contact dialog for the roles that may contact
-    // people; an employee gets nothing from it, on either width.
-    void executorTapContactsOnlyForManagers_data()
+    // A tap on the executor's name opens the contact dialog for every role, on either width;
+    // only the roles that manage people see the support icon.
+    void executorTapContactsForEveryRole_data()
     {
         QTest::addColumn<bool>("employee");
         QTest::addColumn<QSize>("window");
@@ -304,12 +359,12 @@ private slots:
         QTest::newRow("employee, wide") << true << QSize(1280, 800);
         QTest::newRow("employee, narrow") << true << QSize(500, 800);
     }
-    void executorTapContactsOnlyForManagers()
+    void executorTapContactsForEveryRole()
     {
         QFETCH(bool, employee);
         QFETCH(QSize, window);
         open(window, employee);
-        // The narrow row opens the day task's page; any page stands for it here.
+        // A tap that wrongly went to the row would open the day task's page; any page stands for it.
         _f->navigator.setUnknownRoute({.name = RouteName::dayTaskDetail, .page = [] { return new QWidget; },
                                        .transition = RouteTransition::None});
         for (const char *user : {"u1", "u2", "me-1"})
@@ -324,14 +379,130 @@ private slots:
         QCOMPARE(_f->host.findChild<QWidget *>(QStringLiteral("contactSupportIcon")) != nullptr, !employee);
         QTest::mouseClick(identity, Qt::LeftButton, {}, QPoint(4, identity->height() / 2));
         settleViews();
-        QCOMPARE(_f->host.findChild<QWidget *>(QStringLiteral("ContactEmployeeDialog")) != nullptr, !employee);
-        // For an employee the name is part of the row: the tap opens the day task.
-        if (employee) {
-            if (window.width() > 550)
-                QVERIFY(openSideSheet(TaskSheets::detailDayTaskId));
-            else
-                QCOMPARE(_f->navigator.currentRoute(), RouteName::dayTaskDetail);
+        QTRY_VERIFY(_f->host.findChild<QWidget *>(QStringLiteral("ContactEmployeeDialog")));
+        // The tap was the executor's, not the row's: no day task opened.
+        QVERIFY(!openSideSheet(TaskSheets::detailDayTaskId));
+        QVERIFY(_f->navigator.currentRoute() != RouteName::dayTaskDetail);
+    }
+
+    // A refused tick is undone on screen while the failure overlay says so; a list closed while
+    // the request runs shows nothing. The row and its check box stay the same widgets.
+    void refusedTickIsUndoneOnScreen_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("closeList");
+        QTest::newRow("wide, refused") << QSize(1280, 800) << false;
+        QTest::newRow("narrow, refused") << QSize(500, 800) << false;
+        QTest::newRow("wide, list closed") << QSize(1280, 800) << true;
+        QTest::newRow("narrow, list closed") << QSize(500, 800) << true;
+    }
+    void refusedTickIsUndoneOnScreen()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, closeList);
+        open(window);
+        _f->backend.backend.on("PATCH", QStringLiteral("/farm/api/v1/tasks/drip/schedule/2024-05-06T08:00:00.000Z/close"),
+                               reply(500, QJsonObject{}).delayed(300ms));
+        const QPointer<CustomCheckBox> box = rowCheckBox(QStringLiteral("drip"), window.width() > 550);
+        QVERIFY(box);
+        QVERIFY(!box->value());
+        QTest::mouseClick(box, Qt::LeftButton);
+        settleViews();
+        QVERIFY(box && box->value());
+        if (closeList) {
+            delete _content;
+            _f->registry().remove<TaskForDayPageController>();
+            QTest::qWait(600);
+            QCOMPARE(_f->resultOverlays(), 0);
+            return;
         }
+        QTRY_COMPARE(_f->resultOverlays(), 1);
+        settleViews();
+        QVERIFY(box);
+        QVERIFY(!box->value());
+        QVERIFY(box->isVisibleTo(&_f->host));
+        QCOMPARE(_f->resultOverlays(), 1);
+    }
+
+    // A tick changes only its own row: the list keeps its scroll (and the wide date line stays
+    // faded), the other rows stay the same widgets, and each assignee is looked up once.
+    void tickKeepsTheScrollAndTheRows_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(500, 800);
+    }
+    void tickKeepsTheScrollAndTheRows()
+    {
+        QFETCH(QSize, window);
+        const bool wide = window.width() > 550;
+        QList<Task> tasks;
+        for (int i = 0; i < 30; ++i)
+            tasks.append(dayTask(QStringLiteral("t%1").arg(i), {{"2024-05-06T09:00:00Z", QStringLiteral("u%1").arg(i % 3)}}));
+        _f = std::make_unique<DayTasksFixture>(window);
+        RetryOptions once;
+        once.maxAttempts = 1;
+        _f->registry().put(std::make_unique<AdditionalUserDataCacheController>(once));
+        _f->backend.backend.on("GET", QStringLiteral("/auth/api/v1/users"), reply(200, QJsonObject{{"users", QJsonArray{}}}).delayed(200ms));
+        _f->backend.backend.on("PATCH", QStringLiteral("/farm/api/v1/tasks/t20/schedule/2024-05-06T09:00:00.000Z/close"),
+                               reply(200, dayTaskJson("t20", {{"2024-05-06T09:00:00Z", "u2", true}})).delayed(100ms));
+        openContent(window, tasks);
+        QScrollArea *scroll = shownScroll();
+        QVERIFY2(scroll, qPrintable(scrollsSeen()));
+        QVERIFY2(scroll->verticalScrollBar()->maximum() > 300, qPrintable(scrollsSeen()));
+        scroll->verticalScrollBar()->setValue(300);
+        settleViews();
+        QVERIFY2(scroll->verticalScrollBar()->value() == 300, qPrintable(scrollsSeen()));
+        QCOMPARE(_f->day->isBodyScrolled.value(), wide);
+        const QPointer<QWidget> otherRow = rowNamed(QStringLiteral("t3"), wide);
+        QVERIFY(otherRow);
+        const QPointer<CustomCheckBox> box = rowCheckBox(QStringLiteral("t20"), wide);
+        QVERIFY(box);
+        QTest::mouseClick(box, Qt::LeftButton);
+        settleViews();
+        QVERIFY(box->value());
+        QTRY_COMPARE(_f->day->runningToggles(), 0);
+        QTest::qWait(300);
+        settleViews();
+        QVERIFY(box && box->value());
+        QVERIFY(otherRow);
+        QCOMPARE(shownScroll(), scroll);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 300);
+        QCOMPARE(_f->day->isBodyScrolled.value(), wide);
+        // u0, u1 and u2, each asked for once however often the rows changed.
+        QStringList asked;
+        for (const RecordedRequest &request : _f->requestsTo(QStringLiteral("/auth/api/v1/users")))
+            for (const auto &[key, value] : request.query)
+                if (key == u"user_ids")
+                    asked.append(value);
+        asked.sort();
+        QCOMPARE(asked, (QStringList{"u0", "u1", "u2"}));
+    }
+
+    // The rows' check box: 20 px with a 16 px tick, light grey when ticked, white in a grey
+    // frame when not, centred in a 30 x 30 area; the wide strip holds the keyboard focus and
+    // acts on no key.
+    void checkBoxAndStripAsDrawn()
+    {
+        open(QSize(1280, 800));
+        const auto *open = rowCheckBox(QStringLiteral("drip"), true);
+        const auto *closed = rowCheckBox(QStringLiteral("vents"), true);
+        QVERIFY(open && closed);
+        QCOMPARE(open->sizeHint(), QSize(20, 20));
+        QCOMPARE(open->parentWidget()->size(), QSize(30, 30));
+        QCOMPARE(open->geometry().center(), QRect(0, 0, 30, 30).center());
+        QCOMPARE(open->fillColor(), QColor(Qt::white));
+        QCOMPARE(open->frameColor(), QColor(0xFF828282u));
+        QCOMPARE(closed->fillColor(), QColor(0xFFDCDCDCu));
+        QCOMPARE(closed->frameColor(), QColor(0xFFDCDCDCu));
+        auto *strip = _f->host.findChild<WeeklyScrollerLarge *>();
+        QVERIFY(strip);
+        QTRY_COMPARE(_f->host.focusWidget(), strip);
+        QTest::keyClick(strip, Qt::Key_Right);
+        QTest::keyClick(strip, Qt::Key_Space);
+        settleViews();
+        QCOMPARE(_f->day->selectedDate.value(), QDate(2024, 5, 6));
+        QCOMPARE(_f->day->weekStart.value(), QDate(2024, 5, 6));
     }
 
     // What the dialog shows for each profile, and what its taps open.

@@ -14,6 +14,7 @@
 #include "common/utils/routes/wizard_arguments.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/checkbox/custom_check_box.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text_fields/input_field.h"
 #include "company_form/company_settings/company_form_page.h"
@@ -31,6 +32,7 @@
 #include "inner_page/monitoring_table/monitoring_table_main/presentation/settings/monitoring_settings_page.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
 #include "inner_page/page/warmhouse_settings_page/application/radavivuv_uettings_page_controller.h"
@@ -52,6 +54,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -514,6 +518,61 @@ private slots:
         if (row->saved)
             QTRY_VERIFY2_WITH_TIMEOUT(_backend->holds(stored), qPrintable(stored), slow);
         _driven.append(QStringLiteral("%1 at %2 x %3").arg(field).arg(window.width()).arg(window.height()));
+    }
+
+    // A tick in the tasks of one day, made as a person makes it with the list scrolled: past the
+    // request and its reply the list stands where it stood, the ticked row and its box are the
+    // same widgets showing the tick, and the wide date line follows the scroll.
+    void tickInTheDayListKeepsThePlace()
+    {
+        _app->window.resize(wideWindow);
+        widget_helpers::settle();
+        JournalPageController *journal = _session->openJournal(QStringLiteral("North Greenhouse"));
+        QVERIFY(journal);
+        // The day with the most open deadlines.
+        QHash<QDate, int> open;
+        for (const Task &task : journal->tasks.value())
+            for (const TaskDeadline &deadline : task.schedule)
+                if (deadline.deadline && !deadline.closedAt)
+                    ++open[deadline.deadline->date()];
+        QVERIFY(!open.isEmpty());
+        QDate busiest = open.constBegin().key();
+        for (auto each = open.constBegin(); each != open.constEnd(); ++each)
+            if (each.value() > open.value(busiest))
+                busiest = each.key();
+        journal->jumpToPage(2);
+        QTRY_VERIFY_WITH_TIMEOUT(registry().isCreated<TaskForDayPageController>(), slow);
+        auto *day = registry().find<TaskForDayPageController>();
+        day->updateSelectedDate(busiest);
+        const auto shownBox = [this] {
+            CustomCheckBox *last = nullptr;
+            for (auto *box : _app->window.findChildren<CustomCheckBox *>(QStringLiteral("dayTaskCheckbox")))
+                if (box->isVisible() && !box->value())
+                    last = box;
+            return last;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownBox(), slow);
+        QScrollArea *scroll = nullptr;
+        for (auto *each : _app->window.findChildren<QScrollArea *>(QStringLiteral("dayTasksScroll")))
+            if (each->isVisible())
+                scroll = each;
+        QVERIFY(scroll);
+        const int place = scroll->verticalScrollBar()->maximum() / 2;
+        scroll->verticalScrollBar()->setValue(place);
+        widget_helpers::settle();
+        const QPointer<CustomCheckBox> box = shownBox();
+        const QPointer<QWidget> row = box->parentWidget()->parentWidget()->parentWidget();
+        QVERIFY(row && row->objectName().startsWith(u"day-task-table-"));
+        _app->window.activateWindow();
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QTest::qWait(pastTheAutosave);
+        QTRY_COMPARE_WITH_TIMEOUT(day->runningToggles(), 0, slow);
+        widget_helpers::settle();
+        QVERIFY2(box && row, "the ticked row was built again");
+        QVERIFY(box->value());
+        QCOMPARE(scroll->verticalScrollBar()->value(), place);
+        QCOMPARE(day->isBodyScrolled.value(), place > 0);
+        _driven.append(QStringLiteral("a tick in the tasks of one day at %1 x %2").arg(wideWindow.width()).arg(wideWindow.height()));
     }
 
     // Each tab of the inner page, opened wide and then narrowed: what the wide layout opened

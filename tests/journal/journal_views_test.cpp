@@ -6,16 +6,23 @@
 #include "test_main.h"
 
 #include "common/database/data_repository.h"
+#include "common/widgets/avatars/avatar_image.h"
+#include "common/widgets/avatars/avatar_with_name.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/swipe_pager.h"
 #include "common/utils/translation_lookup.h"
 #include "common/widgets/staff/select_executor_dialog_body.h"
+#include "common/widgets/side_sheets/side_sheets.h"
+#include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_controls.h"
+#include "inner_page/page/tasks_for_employee/presentation/journal_task_list.h"
+#include "inner_page/page/tasks_for_employee/presentation/journal_task_rows.h"
 #include "inner_page/page/tasks_for_employee/presentation/tasks_layout.h"
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +87,24 @@ class JournalViewsTest : public QObject {
         }
         return tabs;
     }
+
+    // The painted rows shown now, and the ids of their tasks in order.
+    JournalTaskList *taskList() const
+    {
+        for (auto *list : _f->host.findChildren<JournalTaskList *>())
+            if (list->isVisibleTo(&_f->host))
+                return list;
+        return nullptr;
+    }
+    QStringList shownTaskIds() const
+    {
+        QStringList shown;
+        if (const JournalTaskList *list = taskList())
+            for (int row = 0; row < list->rowCount(); ++row)
+                shown.append(list->taskAt(row).id);
+        return shown;
+    }
+    int rowOf(const QString &taskId) const { return int(shownTaskIds().indexOf(taskId)); }
 
     void picture(const QString &name)
     {
@@ -152,9 +177,132 @@ private slots:
         QCOMPARE(button("journalAddButton") != nullptr || button("TaskPageAppBarAction") != nullptr, !employee);
         QVERIFY(!employee || !_f->host.findChild<QWidget *>(QStringLiteral("AddTaskWidget")));
         if (!employee && window.width() < 550) {
-            QVERIFY(_f->host.findChild<QWidget *>(QStringLiteral("task-list-t2")));
+            QVERIFY(shownTaskIds().contains(u"t2"_qs));
             picture(QStringLiteral("journal-list-500x800"));
         }
+    }
+
+    // The pieces as they are drawn: each tab's icon beside its title, the narrow date line's
+    // grey calendar, the section title of an open task in black (grey once it is closed),
+    // and the note card's author with a 20 px avatar and the author id.
+    void piecesAsDrawn_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("piece");
+        QTest::newRow("wide tabs") << QSize(1280, 800) << "tabs";
+        QTest::newRow("narrow tabs") << QSize(500, 800) << "tabs";
+        QTest::newRow("narrow date line") << QSize(500, 800) << "date line";
+        QTest::newRow("narrow section title") << QSize(500, 800) << "section title";
+        QTest::newRow("note card") << QSize(1280, 800) << "note card";
+    }
+    void piecesAsDrawn()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QString, piece);
+        open(window);
+        if (piece == u"tabs") {
+            const QStringList icons{"main_task.svg", "calendar.svg", "day_task_icon.svg"};
+            for (int tab : visibleTabs()) {
+                auto *icon = _f->host.findChild<QWidget *>(QStringLiteral("journalTab") + QString::number(tab))
+                                 ->findChild<QLabel *>(QStringLiteral("journalTabIcon"));
+                QVERIFY(icon);
+                QVERIFY(icon->property("iconPath").toString().endsWith(icons.at(tab)));
+                QVERIFY(!icon->pixmap().isNull());
+            }
+        } else if (piece == u"date line") {
+            QWidget *row = taskList()->stampFor(rowOf(QStringLiteral("t2")));
+            QVERIFY(row);
+            auto *icon = row->findChild<QLabel *>(QStringLiteral("journalDatesIcon"));
+            QVERIFY(icon && icon->isVisibleTo(row));
+            QCOMPARE(icon->pixmap().deviceIndependentSize().toSize(), QSize(20, 20));
+            QCOMPARE(icon->mapTo(row, QPoint(0, 0)).x(), int(journalInnerPadding(row)));
+        } else if (piece == u"section title") {
+            const auto sectionColour = [this] {
+                const QWidget *row = taskList() ? taskList()->stampFor(rowOf(QStringLiteral("t2"))) : nullptr;
+                for (auto *label : row ? row->findChildren<QLabel *>() : QList<QLabel *>())
+                    if (label->text() == u"Tomato bed")
+                        return label->palette().color(QPalette::WindowText);
+                return QColor();
+            };
+            QCOMPARE(sectionColour(), QColor(Qt::black));
+            Task closed;
+            for (const Task &each : _f->journal->tasks.value())
+                if (each.id == u"t2")
+                    closed = each;
+            for (TaskDeadline &deadline : closed.schedule)
+                deadline.closedAt = DateTime::wallClock(2026, 12, 14, 9, 30);
+            _f->journal->updateTask(closed);
+            settleViews();
+            QCOMPARE(sectionColour(), QColor(0xFF828282u));
+        } else {
+            _f->journal->currentPage = JournalPageController::notesPage;
+            settleViews();
+            auto *author = _f->host.findChild<QWidget *>(QStringLiteral("NoteWidget"))->findChild<AvatarWithName *>(QStringLiteral("noteAuthor"));
+            QVERIFY(author);
+            QCOMPARE(author->shownName(), QStringLiteral("Alex"));
+            QCOMPARE(author->avatar()->options().size, 20.0);
+        }
+    }
+
+    // The painted rows take the taps the row widgets took: the row opens its task, its dates
+    // the schedule editor, the last narrow element's button the task editor; each row is read
+    // out with its texts and buttons, which press as the taps do.
+    void paintedRowsTapAndSpeak_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(500, 800);
+    }
+    void paintedRowsTapAndSpeak()
+    {
+        QFETCH(QSize, window);
+        const bool wide = window.width() > 550;
+        open(window);
+        // Narrow windows open pages: any page stands for them, told apart by their arguments.
+        _f->navigator.setUnknownRoute({.name = QStringLiteral("/opened"), .page = [] { return new QWidget; },
+                                       .transition = RouteTransition::None});
+        JournalTaskList *list = taskList();
+        QVERIFY(list);
+        QCOMPARE(list->rowCount(), 3);
+        const int row = rowOf(QStringLiteral("t2"));
+        const auto opened = [this, wide](const QString &sheet, const QString &argument) {
+            settleViews();
+            if (wide)
+                return openSideSheet(sheet) != nullptr;
+            return _f->navigator.currentRoute() == u"/opened" && _f->navigator.arguments().contains(argument);
+        };
+        const auto close = [this] {
+            _f->navigator.back();
+            settleViews();
+        };
+        QTest::mouseClick(list, Qt::LeftButton, {}, list->rowRect(row).topLeft() + QPoint(list->rowRect(row).width() / 3, 14));
+        QVERIFY(opened(TaskSheets::detailTaskId, QStringLiteral("task")));
+        close();
+        QTest::mouseClick(list, Qt::LeftButton, {}, list->targetRect(row, JournalTaskList::Target::dates).center());
+        QVERIFY(opened(TaskSheets::calendarId, QStringLiteral("taskCreate")));
+        close();
+        QCOMPARE(list->targetRect(row, JournalTaskList::Target::add).isEmpty(), true);
+        const int last = list->rowCount() - 1;
+        QCOMPARE(list->targetRect(last, JournalTaskList::Target::add).isEmpty(), wide);
+
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(face);
+        QCOMPARE(face->childCount(), 3);
+        QAccessibleInterface *line = face->child(row);
+        QVERIFY(line);
+        QCOMPARE(line->text(QAccessible::Name), QStringLiteral("Tie up the tomatoes"));
+        QStringList names;
+        QAccessibleInterface *dates = nullptr;
+        for (int i = 0; i < line->childCount(); ++i) {
+            names.append(line->child(i)->text(QAccessible::Name));
+            if (line->child(i)->role() == QAccessible::Button)
+                dates = line->child(i);
+        }
+        QVERIFY2(names.contains(u"Tomato bed"_qs), qPrintable(names.join(u", ")));
+        QVERIFY(names.contains(u"Tie up the tomatoes"_qs));
+        QVERIFY(dates && dates->actionInterface());
+        dates->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(opened(TaskSheets::calendarId, QStringLiteral("taskCreate")));
     }
 
     void narrowTabsMoveThePager()
@@ -204,20 +352,12 @@ private slots:
         }
         QCOMPARE(_f->journal->taskSearchText.value(), QStringLiteral("tie u"));
         QCOMPARE(ids(_f->journal->filteredTasks.value()), QStringList{"t2"});
-        const auto shownRows = [this] {
-            QStringList rows;
-            for (QWidget *row : _f->host.findChildren<QWidget *>()) {
-                if (row->objectName().startsWith(u"task-table-") && row->isVisibleTo(&_f->host))
-                    rows.append(row->objectName());
-            }
-            return rows;
-        };
-        QCOMPARE(shownRows(), QStringList{"task-table-t2"});
+        QCOMPARE(shownTaskIds(), QStringList{"t2"});
         picture(QStringLiteral("journal-search-1280x800"));
         runTask(_f->journal->applyRefreshedTasksFromServer(_f->journal->tasks.value()));
         settleViews();
         QCOMPARE(search->text(), QString());
-        QCOMPARE(shownRows().size(), 3);
+        QCOMPARE(shownTaskIds().size(), 3);
     }
 
     // The narrow title: the area's name, then 12 px and the button that switches the area.

@@ -19,6 +19,7 @@
 #include "inner_page/page/tasks_for_employee/application/additional_user_data_cache_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
+#include "inner_page/page/tasks_for_employee/presentation/journal_task_list.h"
 #include "inner_page/page/tasks_for_employee/presentation/tasks_layout.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_hooks.h"
 #include "inner_page/page/tasks_for_employee/task_for_day/application/task_for_day_page_controller.h"
@@ -80,6 +81,8 @@ bool signedInAsExpert(ControllerRegistry &registry)
 // The journal's session answers and the inner page's hooks into the journal and the user cache.
 void installJournalHooks(ControllerRegistry &registry)
 {
+    // The painted task list's accessible face (Qt keeps a factory once however often it is given).
+    QAccessible::installFactory(&journalTaskListAccessible);
     JournalHooks &session = JournalHooks::installed();
     session.userId = [&registry] {
         const MainMenuController *menu = openMainMenu(registry);

@@ -65,11 +65,25 @@ AdditionalUserDataCacheController::fetchUser(std::optional<QString> userId)
     const auto cached = usersById.value();
     if (const auto found = cached.constFind(*userId); found != cached.cend())
         co_return std::optional(*found);
+    auto &slot = _lookups[*userId];
+    if (!slot)
+        slot = std::make_shared<SharedResult<std::optional<AdditionalUserDataShort>>>();
+    const std::shared_ptr<SharedResult<std::optional<AdditionalUserDataShort>>> shared = slot;
+    auto operation = [this, id = *userId] { return lookUp(id); };
+    std::optional<AdditionalUserDataShort> user = co_await shared->run(std::move(operation));
+    co_return user;
+}
+
+QCoro::Task<std::optional<AdditionalUserDataShort>> AdditionalUserDataCacheController::lookUp(QString userId)
+{
     const auto alive = aliveGuard();
-    const QList<QString> ids{*userId};
+    const QList<QString> ids{userId};
     auto pending = _repository().getUsersByIds(ids);
     const auto result = co_await std::move(pending);
-    if (!alive() || result.isFailure() || result.value().isEmpty())
+    if (!alive())
+        co_return std::nullopt;
+    _lookups.remove(userId);
+    if (result.isFailure() || result.value().isEmpty())
         co_return std::nullopt;
     const AdditionalUserDataShort first = result.value().first();
     store({first});

@@ -3,6 +3,7 @@
 #include "common/models/company_user_model.h"
 #include "common/models/task_model.h"
 #include "platform/async/retry.h"
+#include "platform/async/shared_result.h"
 #include "platform/controllers/controller.h"
 
 #include <QCoroTask>
@@ -11,6 +12,7 @@
 #include <QProperty>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class AdditionalUsersRepository;
@@ -33,6 +35,7 @@ public:
     QCoro::Task<> preloadUsersFromTasks(QList<Task> tasks);
     QCoro::Task<> preloadUsers(QList<QString> userIds);
     // From the cache, else one request for that id; none for no id or a failed or empty reply.
+    // Callers asking for an id whose request runs join it instead of sending another.
     QCoro::Task<std::optional<AdditionalUserDataShort>> fetchUser(std::optional<QString> userId);
     void clearCache();
 
@@ -43,6 +46,9 @@ private:
     // Built per request on the backend client of the moment.
     AdditionalUsersRepository _repository() const;
     void store(const QList<AdditionalUserDataShort> &users);
+    QCoro::Task<std::optional<AdditionalUserDataShort>> lookUp(QString userId);
 
     RetryOptions _retryOptions;
+    // The request running for each id not cached yet.
+    QHash<QString, std::shared_ptr<SharedResult<std::optional<AdditionalUserDataShort>>>> _lookups;
 };

@@ -212,9 +212,10 @@ QWidget *buildJournalTableCell(QWidget *content, int width)
 
 // --- JournalPart ---
 
-JournalPart::JournalPart(QWidget *parent)
+JournalPart::JournalPart(QWidget *parent, Rebuild mode)
     : QWidget(parent)
     , _layout(new QVBoxLayout(this))
+    , _mode(mode)
     , _rebuild(this, [this] { rebuild(); })
 {
     _layout->setContentsMargins(0, 0, 0, 0);
@@ -231,7 +232,8 @@ void JournalPart::start()
 
 void JournalPart::rebuild()
 {
-    KitLayout::clear(_layout);
+    if (_mode == Rebuild::fresh)
+        KitLayout::clear(_layout);
     build(_layout);
 }
 

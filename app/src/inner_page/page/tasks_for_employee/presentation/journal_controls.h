@@ -22,11 +22,13 @@ class QVBoxLayout;
 // A part of the journal that builds its widgets from the controllers' observables: read()
 // runs in the watching effect and names what the part depends on; build() makes the widgets
 // one turn later, outside the effect (several changes in one turn build once). Only this
-// part's own layout is emptied and built again.
+// part's own layout is emptied and built again; a part made `inPlace` keeps its widgets and
+// its build() follows the new values itself (rows kept by key).
 class JournalPart : public QWidget {
     Q_OBJECT
 public:
-    explicit JournalPart(QWidget *parent = nullptr);
+    enum class Rebuild { fresh, inPlace };
+    explicit JournalPart(QWidget *parent = nullptr, Rebuild mode = Rebuild::fresh);
     // Starts watching; the subclass calls it at the end of its constructor.
     void start();
     // Builds again on the next turn (for what the effect cannot see, as the window's width).
@@ -41,6 +43,7 @@ private:
     void rebuild();
 
     QVBoxLayout *_layout;
+    Rebuild _mode;
     DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };

@@ -2,6 +2,7 @@
 
 #include "common/utils/custom_size_selection.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
@@ -10,6 +11,7 @@
 #include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 JournalPageViewHeader::JournalPageViewHeader(JournalPageController &journal, QWidget *parent)
@@ -35,14 +37,15 @@ void JournalPageViewHeader::build(QVBoxLayout *layout)
     struct Tab {
         int index;
         const char *key;
+        QString icon;
     };
     QList<Tab> tabs;
     if (!wide || !employee) {
-        tabs.append({0, "bottom_tasks"});
-        tabs.append({1, "calendar"});
+        tabs.append({0, "bottom_tasks", QStringLiteral(":/assets/images/inner_task_page/main_task.svg")});
+        tabs.append({1, "calendar", QStringLiteral(":/assets/images/inner_task_page/calendar.svg")});
     }
     if (wide)
-        tabs.append({2, "tasks_for_day"});
+        tabs.append({2, "tasks_for_day", QStringLiteral(":/assets/images/inner_task_page/day_task_icon.svg")});
     auto *row = journalInsetRow(this, 24);
     row->setContentsMargins(row->contentsMargins().left(), 0, row->contentsMargins().right(), 0);
     QPointer<JournalPageController> owner = _journal;
@@ -58,9 +61,17 @@ void JournalPageViewHeader::build(QVBoxLayout *layout)
         auto *inner = new QVBoxLayout(button);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->setSpacing(6);
-        auto *label = new StyledLabel(translate(QString::fromLatin1(tab.key)),
-                                      KitText::style(selected ? KitColors::black : KitColors::secondaryText, 15, 400));
-        inner->addWidget(label);
+        const QColor colour = selected ? KitColors::black : KitColors::secondaryText;
+        auto *title = new QHBoxLayout;
+        title->setContentsMargins(0, 0, 0, 0);
+        title->setSpacing(6);
+        auto *icon = new QLabel;
+        icon->setObjectName(QStringLiteral("journalTabIcon"));
+        icon->setProperty("iconPath", tab.icon);
+        icon->setPixmap(KitIcon{tab.icon, colour}.pixmap(QSize(20, 20), icon->devicePixelRatioF()));
+        title->addWidget(icon);
+        title->addWidget(new StyledLabel(translate(QString::fromLatin1(tab.key)), KitText::style(colour, 15, 400)));
+        inner->addLayout(title);
         auto *underline = new QWidget;
         underline->setFixedHeight(2);
         underline->setStyleSheet(selected ? QStringLiteral("background: black;") : QStringLiteral("background: transparent;"));

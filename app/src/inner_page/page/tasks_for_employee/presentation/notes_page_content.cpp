@@ -1,5 +1,6 @@
 #include "inner_page/page/tasks_for_employee/presentation/notes_page_content.h"
 
+#include "common/widgets/avatars/avatar_with_name.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
@@ -29,7 +30,14 @@ QWidget *journalNoteWidget(JournalPageController &journal, const NoteModel &note
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(8);
     auto *header = new QHBoxLayout;
-    header->addWidget(journalText(note.authorId, 13, false, 1, true), 1);
+    // The author by id: notes carry no user data, and none is looked up for them.
+    AvatarWithName::Options author;
+    author.name = note.authorId;
+    author.size = 20;
+    author.textStyle = KitText::style(KitColors::black, 13, 300);
+    auto *authorLine = new AvatarWithName(author);
+    authorLine->setObjectName(QStringLiteral("noteAuthor"));
+    header->addWidget(authorLine, 1);
     header->addWidget(journalText(note.updatedAt.format(QStringLiteral("dd.MM.yyyy HH:mm")), 12, false, 1, true));
     layout->addLayout(header);
     layout->addWidget(journalText(note.description, 15, false, 6));

@@ -35,7 +35,7 @@ TableScrollStrip::TableScrollStrip(QScrollArea *table, QScrollArea *page, QVBoxL
 
 bool TableScrollStrip::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide)
         relayout();
     return QWidget::eventFilter(watched, event);
 }
@@ -56,7 +56,8 @@ void TableScrollStrip::relayout()
         return;
     const double viewport = _table->viewport()->width();
     const double content = _table->widget()->width();
-    const bool overflowing = content - viewport > 0.5;
+    // A table hidden with its rows (an empty day, a list loading) overflows nothing.
+    const bool overflowing = _table->isVisibleTo(_page) && content - viewport > 0.5;
     _bar->setWidths(viewport, content);
     if (overflowing != _overflowing) {
         _overflowing = overflowing;

@@ -9,6 +9,7 @@
 #include "inner_page/page/tasks_for_employee/application/journal_rules.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_controls.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_dialogs.h"
+#include "inner_page/page/tasks_for_employee/presentation/journal_task_list.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_task_rows.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_variety_chips.h"
 #include "inner_page/page/tasks_for_employee/presentation/table_scroll_strip.h"
@@ -135,11 +136,14 @@ private:
 };
 
 // The rows of the filtered tasks: the placeholder while they load, the empty state, the
-// wide table with its sideways strip over the page, or the narrow list.
+// wide table with its sideways strip over the page, or the narrow list. The rows are painted
+// (`JournalTaskList`), so a key in the search, a filter and clearing it make no widget; the
+// frame of the rows is made once per width.
 class TaskRows : public JournalPart {
 public:
     TaskRows(JournalPageController &journal, QScrollArea *page, QVBoxLayout *pageColumn)
-        : _journal(&journal)
+        : JournalPart(nullptr, Rebuild::inPlace)
+        , _journal(&journal)
         , _page(page)
         , _pageColumn(pageColumn)
     {
@@ -163,46 +167,82 @@ protected:
         if (!_journal)
             return;
         JournalPageController &journal = *_journal;
-        if (_strip)
-            _strip->deleteLater();
-        QMargins margins = _pageColumn->contentsMargins();
-        margins.setBottom(TableScrollStrip::bottomSpace);
-        _pageColumn->setContentsMargins(margins);
         const bool wide = CustomSizeSelection::isMoreThen550(this);
-        const QList<Task> tasks = journal.filteredTasks.value();
-        if (journal.isTasksLoading.value()) {
-            layout->addWidget(buildSkeletonTasks(this));
-        } else if (tasks.isEmpty()) {
-            layout->addWidget(JournalTaskRows::emptyTasks(journal, (wide ? 0.5 : 0.4) * window()->height()));
-        } else if (wide) {
-            auto *table = new QScrollArea;
-            table->setObjectName(QStringLiteral("tasksTable"));
-            table->setFrameShape(QFrame::NoFrame);
-            table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            auto *rows = new QWidget;
-            auto *rowsLayout = new QVBoxLayout(rows);
-            const int p = int(journalInnerPadding(this));
-            rowsLayout->setContentsMargins(p, 0, p, 0);
-            rowsLayout->setSpacing(0);
-            rowsLayout->addWidget(JournalTaskRows::tableHeader());
-            for (const Task &task : tasks)
-                rowsLayout->addWidget(JournalTaskRows::tableRow(journal, task));
-            rows->setFixedWidth(JournalTaskRows::tableWidth + 2 * p);
-            table->setWidget(rows);
-            table->setFixedHeight(rows->sizeHint().height());
-            layout->addWidget(table);
-            _strip = new TableScrollStrip(table, _page, _pageColumn, p);
-        } else {
-            layout->setSpacing(12);
-            for (qsizetype i = 0; i < tasks.size(); ++i)
-                layout->addWidget(JournalTaskRows::listElement(journal, tasks[i], i == tasks.size() - 1, this));
+        if (!_list || wide != _wide)
+            makeForm(layout, wide);
+        if (_placeholder) {
+            _placeholder->hide();
+            _placeholder->deleteLater();
+            _placeholder = nullptr;
         }
+        const bool loading = journal.isTasksLoading.value();
+        const QList<Task> shown = loading ? QList<Task>() : journal.filteredTasks.value();
+        if (loading)
+            _placeholder = buildSkeletonTasks(this);
+        else if (shown.isEmpty())
+            _placeholder = JournalTaskRows::emptyTasks(journal, (wide ? 0.5 : 0.4) * window()->height());
+        if (_placeholder)
+            layout->insertWidget(0, _placeholder);
+        _holder->setVisible(!_placeholder);
+        _list->setTasks(shown);
+        if (_table)
+            _table->setFixedHeight(_rowsBody->sizeHint().height());
     }
 
 private:
+    // The rows' frame of one width: the table under its header in a sideways scroll with the
+    // strip over the page, or the list's column.
+    void makeForm(QVBoxLayout *layout, bool wide)
+    {
+        if (_strip)
+            _strip->deleteLater();
+        if (_holder) {
+            _holder->hide();
+            _holder->deleteLater();
+        }
+        _wide = wide;
+        _table = nullptr;
+        QMargins margins = _pageColumn->contentsMargins();
+        margins.setBottom(TableScrollStrip::bottomSpace);
+        _pageColumn->setContentsMargins(margins);
+        _holder = new QWidget;
+        auto *holderLayout = new QVBoxLayout(_holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        holderLayout->setSpacing(0);
+        layout->addWidget(_holder);
+        const int p = int(journalInnerPadding(this));
+        _list = new JournalTaskList(*_journal, wide, p);
+        if (!wide) {
+            holderLayout->addWidget(_list);
+            return;
+        }
+        _table = new QScrollArea;
+        _table->setObjectName(QStringLiteral("tasksTable"));
+        _table->setFrameShape(QFrame::NoFrame);
+        _table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        _table->setWidgetResizable(true);
+        _rowsBody = new QWidget;
+        auto *tableLayout = new QVBoxLayout(_rowsBody);
+        tableLayout->setContentsMargins(p, 0, p, 0);
+        tableLayout->setSpacing(0);
+        tableLayout->addWidget(JournalTaskRows::tableHeader());
+        tableLayout->addWidget(_list);
+        tableLayout->addStretch(1);
+        _rowsBody->setFixedWidth(JournalTaskRows::tableWidth + 2 * p);
+        _table->setWidget(_rowsBody);
+        holderLayout->addWidget(_table);
+        _strip = new TableScrollStrip(_table, _page, _pageColumn, p);
+    }
+
     QPointer<JournalPageController> _journal;
     QPointer<QScrollArea> _page;
     QVBoxLayout *_pageColumn;
+    bool _wide = false;
+    QPointer<QWidget> _holder;
+    QPointer<JournalTaskList> _list;
+    QScrollArea *_table = nullptr;
+    QWidget *_rowsBody = nullptr;
+    QPointer<QWidget> _placeholder;
     QPointer<TableScrollStrip> _strip;
 };
 

@@ -11,6 +11,7 @@
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/keyed_rows.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/swipe_pager.h"
@@ -46,9 +47,8 @@ constexpr int dateLineFadeMs = 120;
 namespace dayListIcons {
 inline const QString weekBack = QStringLiteral(":/assets/images/inner_task_page/left_arrow.svg");
 inline const QString weekForward = QStringLiteral(":/assets/images/inner_task_page/right_arrow.svg");
-// The kit's pictures closest to what the rows show: a clock for the overdue mark and a chat
-// bubble for getting in touch with the executor.
-inline const QString overdue = QStringLiteral(":/assets/icons/clock.svg");
+// The overdue mark's calendar, and the kit's chat bubble for getting in touch with the executor.
+inline const QString overdue = QStringLiteral(":/assets/images/inner_task_page/calendar_v2.svg");
 inline const QString contact = QStringLiteral(":/assets/icons/main_menu/chat-dots.svg");
 } // namespace dayListIcons
 
@@ -107,25 +107,49 @@ QString priorityTooltip(TaskPriority priority)
     return translate(QStringLiteral("medium_task_priority"));
 }
 
-QWidget *priorityMark(const DayTask &row)
+QWidget *priorityMark(TaskPriority priority, bool closed)
 {
-    auto *badge = new PriorityIconBadge(row.task().priority, row.closedAt().value().has_value());
-    badge->setToolTip(priorityTooltip(row.task().priority));
+    auto *badge = new PriorityIconBadge(priority, closed);
+    badge->setToolTip(priorityTooltip(priority));
     return badge;
 }
 
-CustomCheckBox *dayCheckBox(TaskForDayPageController &controller, const DayTask &row)
+// The day rows' check box: a 20 px box with a 16 px tick, light grey when ticked, white in a
+// grey frame when not, centred in a 30 x 30 area. It shows what the list holds: a tap only
+// asks the controller, and the row sets the box from the list that follows.
+CustomCheckBox *dayCheckBox(bool value, std::function<void(bool)> onChanged)
 {
-    QPointer<TaskForDayPageController> owner(&controller);
     CheckBoxOptions options;
-    options.value = row.closedAt().value().has_value();
-    options.onChanged = [owner, row](bool value) {
-        if (owner)
-            launch(owner->onCheckboxChanged(value, row), QStringLiteral("onCheckboxChanged"));
-    };
+    options.value = value;
+    options.onChanged = std::move(onChanged);
+    options.size = 20;
+    options.iconSize = 16;
+    options.checkedFillColor = KitColors::border;
+    options.checkedBorderColor = KitColors::border;
+    options.uncheckedFillColor = KitColors::white;
+    options.uncheckedBorderColor = KitColors::secondaryText;
     auto *box = new CustomCheckBox(options);
     box->setObjectName(QStringLiteral("dayTaskCheckbox"));
     return box;
+}
+
+QWidget *dayCheckArea(CustomCheckBox *box)
+{
+    auto *area = new QWidget;
+    area->setObjectName(QStringLiteral("TaskCheckboxNoExpanded"));
+    area->setFixedSize(30, 30);
+    auto *layout = new QHBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(box, 0, Qt::AlignCenter);
+    return area;
+}
+
+// Puts `content` (or nothing) into a slot of a kept row.
+void fillSlot(QBoxLayout *slot, QWidget *content)
+{
+    KitLayout::clear(slot);
+    if (content)
+        slot->addWidget(content);
 }
 
 // "Task overdue" after the red calendar mark.
@@ -479,6 +503,13 @@ int WeeklyScrollerLarge::weeksShown(const QWidget *context)
     return width > 1200 ? 2 : 1;
 }
 
+void WeeklyScrollerLarge::showEvent(QShowEvent *event)
+{
+    JournalPart::showEvent(event);
+    // The strip holds the keyboard focus while shown; it acts on no key.
+    setFocus(Qt::OtherFocusReason);
+}
+
 void WeeklyScrollerLarge::resizeEvent(QResizeEvent *event)
 {
     JournalPart::resizeEvent(event);
@@ -532,99 +563,232 @@ void WeeklyScrollerLarge::build(QVBoxLayout *layout)
 
 // --- TaskForDayContent ---
 
-TaskForDayContent::TaskForDayContent(TaskForDayPageController &controller, std::optional<QDate> day, bool wide, QWidget *parent)
-    : JournalPart(parent)
-    , _controller(&controller)
-    , _day(day)
-    , _wide(wide)
-{
-    setObjectName(QStringLiteral("TaskForDayContent"));
-    start();
-}
+namespace {
 
-void TaskForDayContent::read()
-{
-    if (!_controller)
-        return;
-    (void)_controller->isTasksLoading.value();
-    (void)_controller->filterVersion.value();
-    (void)_controller->filteredTasks.value();
-    (void)_controller->executorPicker.isExecutorPickerOpen.value();
-    (void)_controller->isVarietyPickerOpen.value();
-    (void)_controller->executorPicker.executorSearchText.value();
-    if (!_day)
-        (void)_controller->selectedDate.value();
-}
+// One row of the day as the rows are kept: the day task and whether it ends the list.
+struct DayRowItem {
+    DayTask row;
+    bool isLast = false;
+};
 
-void TaskForDayContent::build(QVBoxLayout *layout)
-{
-    if (!_controller)
-        return;
-    TaskForDayPageController &controller = *_controller;
-    const QDate day = _day.value_or(controller.selectedDate.value());
-    const QList<DayTask> rows = controller.getFilteredTasksForDate(day);
-    const bool loading = controller.isTasksLoading.value();
-    const bool employee = JournalHooks::currentIsEmployee();
-    const int p = dayPadding(this);
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("dayTasksScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *column = new QWidget;
-    auto *body = new QVBoxLayout(column);
-    body->setContentsMargins(0, 8, 0, 130);
-    body->setSpacing(12);
-    QPointer<TaskForDayPageController> owner(&controller);
-    if (_wide) {
-        body->addWidget(filterRow(controller, true, this));
-    } else {
-        if (loading)
-            body->addWidget(buildJournalSkeletonFilters(this));
+// The filters above the rows: the wide filter row, or the narrow section chips (a placeholder
+// while loading) and, for everybody but an employee, the filter row.
+class DayTaskFilters : public JournalPart {
+public:
+    DayTaskFilters(TaskForDayPageController &controller, bool wide)
+        : _controller(&controller)
+        , _wide(wide)
+    {
+        start();
+    }
+
+protected:
+    void read() override
+    {
+        if (!_controller)
+            return;
+        (void)_controller->isTasksLoading.value();
+        (void)_controller->filterVersion.value();
+        (void)_controller->executorPicker.isExecutorPickerOpen.value();
+        (void)_controller->isVarietyPickerOpen.value();
+        (void)_controller->sections();
+    }
+
+    void build(QVBoxLayout *layout) override
+    {
+        if (!_controller)
+            return;
+        TaskForDayPageController &controller = *_controller;
+        layout->setSpacing(12);
+        if (_wide) {
+            layout->addWidget(filterRow(controller, true, this));
+            return;
+        }
+        QPointer<TaskForDayPageController> owner(&controller);
+        if (controller.isTasksLoading.value())
+            layout->addWidget(buildJournalSkeletonFilters(this));
         else
-            body->addWidget(buildVarietyFilterChips(controller.taskFilter, controller.sections(), [owner](const SectionModel &section) {
+            layout->addWidget(buildVarietyFilterChips(controller.taskFilter, controller.sections(), [owner](const SectionModel &section) {
                 if (owner)
                     owner->toggleVariety(section);
             }, this));
-        if (!employee)
-            body->addWidget(filterRow(controller, false, this));
+        if (!JournalHooks::currentIsEmployee())
+            layout->addWidget(filterRow(controller, false, this));
     }
-    const double screenHeight = window() ? window()->height() : 800;
-    if (loading) {
-        body->addWidget(daySkeleton(this));
-    } else if (rows.isEmpty()) {
-        body->addWidget(emptyDay(controller, day, screenHeight * (_wide ? 0.5 : 0.4)));
-    } else if (_wide) {
-        auto *table = new QScrollArea;
-        table->setObjectName(QStringLiteral("dayTasksTable"));
-        table->setFrameShape(QFrame::NoFrame);
-        table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        table->setWidgetResizable(true);
-        auto *tableBody = new QWidget;
-        auto *tableLayout = new QVBoxLayout(tableBody);
-        tableLayout->setContentsMargins(p, 0, p, 0);
-        tableLayout->setSpacing(0);
-        tableLayout->addWidget(buildDayTasksTableHeader());
-        for (const DayTask &row : rows)
-            tableLayout->addWidget(buildDayTaskTableRow(controller, row));
-        tableBody->setMinimumWidth(dayTableWidth + 2 * p);
-        table->setWidget(tableBody);
-        table->setFixedHeight(tableBody->sizeHint().height());
-        body->addWidget(table);
-        new TableScrollStrip(table, scroll, body, p);
-    } else {
+
+private:
+    QPointer<TaskForDayPageController> _controller;
+    bool _wide;
+};
+
+// The rows of the day, kept by identity: a skeleton while loading, the empty state, or the
+// list (narrow) or the table under its header (wide). A change feeds the kept rows their day
+// tasks and makes rows only for new ones.
+class DayTaskRows : public JournalPart {
+public:
+    DayTaskRows(TaskForDayPageController &controller, std::optional<QDate> day, bool wide, QScrollArea *page,
+                QVBoxLayout *pageColumn)
+        : JournalPart(nullptr, Rebuild::inPlace)
+        , _controller(&controller)
+        , _day(day)
+        , _wide(wide)
+        , _page(page)
+    {
+        setObjectName(QStringLiteral("dayTaskRows"));
+        _holder = new QWidget;
+        partLayout()->addWidget(_holder);
+        auto *holderLayout = new QVBoxLayout(_holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        holderLayout->setSpacing(0);
+        const int p = dayPadding(page);
+        QBoxLayout *rowsLayout = nullptr;
+        int firstRow = 0;
+        if (wide) {
+            _table = new QScrollArea;
+            _table->setObjectName(QStringLiteral("dayTasksTable"));
+            _table->setFrameShape(QFrame::NoFrame);
+            _table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            _table->setWidgetResizable(true);
+            _tableBody = new QWidget;
+            auto *tableLayout = new QVBoxLayout(_tableBody);
+            tableLayout->setContentsMargins(p, 0, p, 0);
+            tableLayout->setSpacing(0);
+            tableLayout->addWidget(buildDayTasksTableHeader());
+            tableLayout->addStretch(1);
+            _tableBody->setMinimumWidth(dayTableWidth + 2 * p);
+            // The table scrolls sideways only, so it is as tall as its rows; rows added in
+            // place are shown a turn later, and the height follows them then.
+            _tableBody->installEventFilter(this);
+            _table->setWidget(_tableBody);
+            holderLayout->addWidget(_table);
+            new TableScrollStrip(_table, page, pageColumn, p);
+            rowsLayout = tableLayout;
+            firstRow = 1;
+        } else {
+            holderLayout->setSpacing(12);
+            rowsLayout = holderLayout;
+        }
+        QPointer<TaskForDayPageController> owner(&controller);
+        _rows = std::make_unique<KeyedRows<DayRowItem>>(rowsLayout, KeyedRows<DayRowItem>::Hooks{
+            .keyOf = [](const DayRowItem &item) { return DayTaskRules::dayTaskIdentity(item.row); },
+            .make = [this, owner](const DayRowItem &item) -> QWidget * {
+                if (!owner)
+                    return nullptr;
+                if (_wide)
+                    return new DayTaskTableRow(*owner, item.row);
+                return new DayTaskListElement(*owner, item.row, item.isLast, dayPadding(_page));
+            },
+            .update = [this](QWidget *row, const DayRowItem &item) {
+                if (_wide)
+                    static_cast<DayTaskTableRow *>(row)->setRow(item.row);
+                else
+                    static_cast<DayTaskListElement *>(row)->setRow(item.row, item.isLast);
+            },
+        }, firstRow);
+        start();
+    }
+
+protected:
+    void read() override
+    {
+        if (!_controller)
+            return;
+        (void)_controller->isTasksLoading.value();
+        (void)_controller->filterVersion.value();
+        (void)_controller->filteredTasks.value();
+        (void)_controller->executorPicker.executorSearchText.value();
+        if (!_day)
+            (void)_controller->selectedDate.value();
+    }
+
+    void build(QVBoxLayout *layout) override
+    {
+        if (!_controller)
+            return;
+        TaskForDayPageController &controller = *_controller;
+        const QDate day = _day.value_or(controller.selectedDate.value());
+        // Another day starts at its top; the same day keeps where the person was.
+        if (_shownDay && *_shownDay != day && _page)
+            _page->verticalScrollBar()->setValue(0);
+        _shownDay = day;
+        if (_placeholder) {
+            _placeholder->hide();
+            _placeholder->deleteLater();
+            _placeholder = nullptr;
+        }
+        const QList<DayTask> rows = controller.isTasksLoading.value() ? QList<DayTask>() : controller.getFilteredTasksForDate(day);
+        const double screenHeight = window() ? window()->height() : 800;
+        if (controller.isTasksLoading.value())
+            _placeholder = daySkeleton(_page);
+        else if (rows.isEmpty())
+            _placeholder = emptyDay(controller, day, screenHeight * (_wide ? 0.5 : 0.4));
+        if (_placeholder)
+            layout->insertWidget(0, _placeholder);
+        _holder->setVisible(!_placeholder);
+        const bool employee = JournalHooks::currentIsEmployee();
+        std::vector<DayRowItem> items;
+        items.reserve(size_t(rows.size()));
         for (qsizetype i = 0; i < rows.size(); ++i)
-            body->addWidget(buildDayTaskListElement(controller, rows.at(i), !employee && i == rows.size() - 1, this));
+            items.push_back(DayRowItem{rows.at(i), !_wide && !employee && i == rows.size() - 1});
+        _rows->apply(items);
+        fitTable();
     }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == _tableBody && event->type() == QEvent::LayoutRequest)
+            fitTable();
+        return JournalPart::eventFilter(watched, event);
+    }
+
+private:
+    void fitTable()
+    {
+        if (_table)
+            _table->setFixedHeight(_tableBody->sizeHint().height());
+    }
+
+    QPointer<TaskForDayPageController> _controller;
+    std::optional<QDate> _day;
+    bool _wide;
+    QPointer<QScrollArea> _page;
+    QWidget *_holder = nullptr;
+    QScrollArea *_table = nullptr;
+    QWidget *_tableBody = nullptr;
+    QPointer<QWidget> _placeholder;
+    std::optional<QDate> _shownDay;
+    std::unique_ptr<KeyedRows<DayRowItem>> _rows;
+};
+
+} // namespace
+
+TaskForDayContent::TaskForDayContent(TaskForDayPageController &controller, std::optional<QDate> day, bool wide, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TaskForDayContent"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    _scroll = new QScrollArea;
+    _scroll->setObjectName(QStringLiteral("dayTasksScroll"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *column = new QWidget;
+    auto *body = new QVBoxLayout(column);
+    body->setContentsMargins(0, 8, 0, TableScrollStrip::bottomSpace);
+    body->setSpacing(12);
+    body->addWidget(new DayTaskFilters(controller, wide));
+    body->addWidget(new DayTaskRows(controller, day, wide, _scroll, body));
     body->addStretch(1);
-    scroll->setWidget(column);
-    if (_wide) {
-        connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [owner](int value) {
+    _scroll->setWidget(column);
+    if (wide) {
+        QPointer<TaskForDayPageController> owner(&controller);
+        connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [owner](int value) {
             if (owner && owner->isBodyScrolled.value() != (value > 0))
                 owner->isBodyScrolled = value > 0;
         });
     }
-    layout->addWidget(scroll);
+    outer->addWidget(_scroll);
 }
 
 // --- CircularPageView ---
@@ -679,29 +843,33 @@ void CircularPageView::fill()
 // --- ExecutorContainer ---
 
 ExecutorContainer::ExecutorContainer(TaskForDayPageController &controller, std::optional<QString> assigneeId,
-                                     std::optional<QString> subtitle, bool expand, QWidget *parent)
+                                     std::optional<QString> subtitle, Look look, QWidget *parent)
     : QWidget(parent)
     , _controller(&controller)
     , _assigneeId(std::move(assigneeId))
     , _subtitle(std::move(subtitle))
-    , _expand(expand)
+    , _look(look)
 {
     setObjectName(QStringLiteral("ExecutorContainer"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    layout->setSpacing(0);
     // The placeholder while the user is looked up.
     layout->addWidget(new UserSkeleton);
     layout->addStretch(1);
     if (_assigneeId && !_assigneeId->isEmpty() && ControllerRegistry::instance().isRegistered<AdditionalUserDataCacheController>()) {
         const auto *cache = ControllerRegistry::instance().find<AdditionalUserDataCacheController>();
         const auto cached = cache->usersById.value().constFind(*_assigneeId);
-        if (cached != cache->usersById.value().cend())
-            showIdentity(*cached);
-        else
+        if (cached != cache->usersById.value().cend()) {
+            _user = *cached;
+            _loaded = true;
+            showIdentity();
+        } else {
             launch(load(), QStringLiteral("ExecutorContainer.load"));
+        }
     } else {
-        showIdentity(std::nullopt);
+        _loaded = true;
+        showIdentity();
     }
 }
 
@@ -711,23 +879,35 @@ QCoro::Task<> ExecutorContainer::load()
     auto *cache = ControllerRegistry::instance().find<AdditionalUserDataCacheController>();
     auto pending = cache->fetchUser(_assigneeId);
     const std::optional<AdditionalUserDataShort> user = co_await std::move(pending);
-    if (guard)
-        guard->showIdentity(user);
+    if (!guard)
+        co_return;
+    guard->_user = user;
+    guard->_loaded = true;
+    guard->showIdentity();
 }
 
-void ExecutorContainer::showIdentity(const std::optional<AdditionalUserDataShort> &user)
+void ExecutorContainer::setSubtitle(const std::optional<QString> &subtitle)
+{
+    if (subtitle == _subtitle)
+        return;
+    _subtitle = subtitle;
+    if (_loaded)
+        showIdentity();
+}
+
+void ExecutorContainer::showIdentity()
 {
     QLayout *old = layout();
     KitLayout::clear(old);
     auto *layout = static_cast<QHBoxLayout *>(old);
+    const std::optional<AdditionalUserDataShort> &user = _user;
     _name = user && user->name && !user->name->isEmpty() ? *user->name : QStringLiteral("—");
-    // For an employee the name is no control: a tap on it is a tap on the row.
-    const bool mayContact = !JournalHooks::currentIsEmployee();
-    QWidget *identity = mayContact ? new TapArea([this] { openContact(); }) : new QWidget;
+    // Avatar and name are one tap target for every role; without an assignee it opens nothing.
+    auto *identity = new TapArea([this] { openContact(); });
     identity->setObjectName(QStringLiteral("executorIdentity"));
     auto *identityLayout = new QHBoxLayout(identity);
     identityLayout->setContentsMargins(0, 0, 0, 0);
-    identityLayout->setSpacing(_expand ? 8 : 4);
+    identityLayout->setSpacing(_look.gap);
     AvatarImage::Options avatar;
     avatar.imageUrl = user ? user->avatarUrl : std::nullopt;
     avatar.name = _name;
@@ -740,74 +920,123 @@ void ExecutorContainer::showIdentity(const std::optional<AdditionalUserDataShort
     if (_subtitle)
         texts->addWidget(journalText(*_subtitle, 12, false, 1, true));
     identityLayout->addLayout(texts, 1);
-    layout->addWidget(identity, _expand ? 1 : 0);
+    layout->addWidget(identity, _look.expand ? 1 : 0);
     _support = nullptr;
-    if (mayContact && _assigneeId && !_assigneeId->isEmpty()) {
+    // The support icon is for the roles that manage people.
+    if (!JournalHooks::currentIsEmployee() && _assigneeId && !_assigneeId->isEmpty()) {
         auto *icon = new HoverableTrailingIcon(dayListIcons::contact, [this] { openContact(); });
         icon->setObjectName(QStringLiteral("contactSupportIcon"));
         icon->setToolTip(translate(QStringLiteral("contact_employee")));
-        layout->addSpacing(_expand ? 16 : 4);
+        layout->addSpacing(_look.supportLeft);
         layout->addWidget(icon);
-        if (_expand)
-            layout->addSpacing(12);
+        if (_look.supportRight > 0)
+            layout->addSpacing(_look.supportRight);
         _support = icon;
     }
-    if (!_expand)
+    if (!_look.expand)
         layout->addStretch(1);
 }
 
 void ExecutorContainer::openContact()
 {
-    // An employee is not offered contacting the executor, by the icon or by the name.
-    if (!_controller || !_assigneeId || _assigneeId->isEmpty() || JournalHooks::currentIsEmployee())
+    if (!_controller || !_assigneeId || _assigneeId->isEmpty())
         return;
     showContactEmployeeDialog(_controller->contactCompanyId(), *_assigneeId, _name);
 }
 
 // --- rows ---
 
-QWidget *buildDayTaskListElement(TaskForDayPageController &controller, const DayTask &row, bool isLast, QWidget *context)
+namespace {
+
+std::optional<QString> closingSubtitle(const DayRowLook &look)
 {
-    QPointer<TaskForDayPageController> owner(&controller);
-    auto *element = new TapArea([owner, row] {
-        if (owner)
-            owner->toDetailsPage(row);
-    });
-    element->setObjectName(QStringLiteral("day-task-list-") + DayTaskRules::dayTaskIdentity(row));
-    const bool closed = row.closedAt().value().has_value();
-    const bool overdue = DayTaskRules::isOverdue(row, GrowingAreaTimeConverter::now());
-    auto *layout = new QVBoxLayout(element);
-    const int p = dayPadding(context);
-    layout->setContentsMargins(p, 6, p, 0);
+    return look.closed ? std::optional(look.closing) : std::nullopt;
+}
+
+DayRowLook dayRowLook(const DayTask &row, QString section, bool isLast)
+{
+    DayRowLook look;
+    look.section = std::move(section);
+    look.description = row.description();
+    look.priority = row.task().priority;
+    look.closed = row.closedAt().value().has_value();
+    look.overdue = DayTaskRules::isOverdue(row, GrowingAreaTimeConverter::now());
+    look.closing = closingText(row);
+    look.isLast = isLast;
+    look.offersAdd = isLast && row.deadline().date() >= dayListToday();
+    return look;
+}
+
+} // namespace
+
+DayTaskListElement::DayTaskListElement(TaskForDayPageController &controller, const DayTask &row, bool isLast, int padding,
+                                       QWidget *parent)
+    : TapArea([this] {
+        if (_controller)
+            _controller->toDetailsPage(_row);
+    }, parent)
+    , _controller(&controller)
+    , _row(row)
+    , _padding(padding)
+{
+    setObjectName(QStringLiteral("day-task-list-") + DayTaskRules::dayTaskIdentity(row));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(padding, 6, padding, 0);
     layout->setSpacing(6);
-    const QString section = controller.getSectionTitle(row.task().target);
-    if (!section.isEmpty()) {
-        QWidget *title = journalText(section, 14, closed);
-        title->setContentsMargins(36, 0, 0, 0);
-        layout->addWidget(title);
-    }
+    _sectionSlot = new QVBoxLayout;
+    // Indented to line up with the description: the 30 px check area and its 6 px gap.
+    _sectionSlot->setContentsMargins(36, 0, 0, 0);
+    layout->addLayout(_sectionSlot);
     auto *line = new QHBoxLayout;
-    line->setSpacing(18);
-    line->addWidget(dayCheckBox(controller, row), 0, Qt::AlignTop);
+    line->setSpacing(6);
+    _check = dayCheckBox(row.closedAt().value().has_value(), [this](bool value) {
+        if (_controller)
+            launch(_controller->onCheckboxChanged(value, _row), QStringLiteral("onCheckboxChanged"));
+    });
+    line->addWidget(dayCheckArea(_check), 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(6);
-    column->addWidget(journalText(row.description(), 16, closed, 4));
+    _descriptionSlot = new QVBoxLayout;
+    column->addLayout(_descriptionSlot);
     auto *executorLine = new QHBoxLayout;
-    executorLine->addWidget(new ExecutorContainer(controller, row.assigneeId(), std::nullopt, false), 1);
-    if (closed)
-        executorLine->addWidget(journalText(closingText(row), 14, false, 1, true));
-    else
-        executorLine->addWidget(priorityMark(row));
+    _executor = new ExecutorContainer(controller, row.assigneeId(), std::nullopt, {.gap = 4, .supportLeft = 4, .supportRight = 0, .expand = false});
+    executorLine->addWidget(_executor, 1);
+    _trailingSlot = new QHBoxLayout;
+    executorLine->addLayout(_trailingSlot);
     column->addLayout(executorLine);
-    if (overdue)
-        column->addWidget(overdueIndicator());
+    _overdueSlot = new QVBoxLayout;
+    column->addLayout(_overdueSlot);
     line->addLayout(column, 1);
     layout->addLayout(line);
-    if (!isLast)
-        layout->addWidget(dayRowDivider(p));
-    else if (row.deadline().date() >= dayListToday())
-        layout->addWidget(addTaskChip(controller, row.deadline().date(), "AddTaskWidget"), 0, Qt::AlignLeft);
-    return element;
+    _footerSlot = new QVBoxLayout;
+    layout->addLayout(_footerSlot);
+    setRow(row, isLast);
+}
+
+void DayTaskListElement::setRow(const DayTask &row, bool isLast)
+{
+    _row = row;
+    const DayRowLook look = _controller ? dayRowLook(row, _controller->getSectionTitle(row.task().target), isLast) : DayRowLook{};
+    _check->setValue(look.closed);
+    if (look != _look)
+        showLook(look);
+}
+
+void DayTaskListElement::showLook(const DayRowLook &look)
+{
+    _look = look;
+    fillSlot(_sectionSlot, look.section.isEmpty() ? nullptr : journalText(look.section, 14, look.closed));
+    fillSlot(_descriptionSlot, journalText(look.description, 16, look.closed, 4));
+    fillSlot(_trailingSlot, look.closed ? journalText(look.closing, 14, false, 1, true) : priorityMark(look.priority, false));
+    fillSlot(_overdueSlot, look.overdue ? overdueIndicator() : nullptr);
+    QWidget *footer = nullptr;
+    if (!look.isLast)
+        footer = dayRowDivider(_padding);
+    else if (look.offersAdd && _controller)
+        footer = addTaskChip(*_controller, _row.deadline().date(), "AddTaskWidget");
+    KitLayout::clear(_footerSlot);
+    if (footer)
+        _footerSlot->addWidget(footer, 0, look.isLast ? Qt::AlignLeft : Qt::Alignment());
 }
 
 QWidget *buildDayTasksTableHeader()
@@ -829,31 +1058,59 @@ QWidget *buildDayTasksTableHeader()
     return header;
 }
 
-QWidget *buildDayTaskTableRow(TaskForDayPageController &controller, const DayTask &row)
+DayTaskTableRow::DayTaskTableRow(TaskForDayPageController &controller, const DayTask &row, QWidget *parent)
+    : TapArea([this] {
+        if (_controller)
+            _controller->toDetailsPage(_row);
+    }, parent)
+    , _controller(&controller)
+    , _row(row)
 {
-    QPointer<TaskForDayPageController> owner(&controller);
-    auto *line = new TapArea([owner, row] {
-        if (owner)
-            owner->toDetailsPage(row);
-    });
-    line->setObjectName(QStringLiteral("day-task-table-") + DayTaskRules::dayTaskIdentity(row));
-    line->setMinimumHeight(50);
-    auto *layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    const bool closed = row.closedAt().value().has_value();
+    setObjectName(QStringLiteral("day-task-table-") + DayTaskRules::dayTaskIdentity(row));
+    setMinimumHeight(50);
+    _cells = new QHBoxLayout(this);
+    _cells->setContentsMargins(0, 0, 0, 0);
+    _cells->setSpacing(0);
     auto *check = new QWidget;
     check->setFixedSize(dayColumnWidths[0], 50);
     auto *checkLayout = new QHBoxLayout(check);
-    checkLayout->setContentsMargins(8, 0, 0, 0);
-    checkLayout->addWidget(dayCheckBox(controller, row));
-    layout->addWidget(check);
+    checkLayout->setContentsMargins(0, 0, 0, 0);
+    _check = dayCheckBox(row.closedAt().value().has_value(), [this](bool value) {
+        if (_controller)
+            launch(_controller->onCheckboxChanged(value, _row), QStringLiteral("onCheckboxChanged"));
+    });
+    checkLayout->addWidget(dayCheckArea(_check), 0, Qt::AlignCenter);
+    _cells->addWidget(check);
+    _texts = {new QWidget, new QWidget, new QWidget};
+    _cells->addWidget(_texts[0]);
+    _cells->addWidget(_texts[1]);
+    _executor = new ExecutorContainer(controller, row.assigneeId(), std::nullopt, {.gap = 8, .supportLeft = 16, .supportRight = 40, .expand = true});
+    _cells->addWidget(buildJournalTableCell(_executor, dayColumnWidths[3]));
+    _cells->addWidget(_texts[2]);
+    _cells->addStretch(1);
+    setRow(row);
+}
+
+void DayTaskTableRow::setRow(const DayTask &row)
+{
+    _row = row;
+    const DayRowLook look = _controller ? dayRowLook(row, _controller->getSectionTitleByTargetWithNullText(row.task().target), false)
+                                        : DayRowLook{};
+    _check->setValue(look.closed);
+    if (look != _look)
+        showLook(look);
+}
+
+void DayTaskTableRow::showLook(const DayRowLook &look)
+{
+    _look = look;
+    _executor->setSubtitle(closingSubtitle(look));
     auto *section = new QWidget;
     auto *sectionLayout = new QHBoxLayout(section);
     sectionLayout->setContentsMargins(0, 0, 0, 0);
     sectionLayout->setSpacing(6);
-    sectionLayout->addWidget(journalText(controller.getSectionTitleByTargetWithNullText(row.task().target), 14, closed), 1);
-    if (DayTaskRules::isOverdue(row, GrowingAreaTimeConverter::now())) {
+    sectionLayout->addWidget(journalText(look.section, 14, look.closed), 1);
+    if (look.overdue) {
         auto *dot = new QWidget;
         dot->setObjectName(QStringLiteral("unclosedDot"));
         dot->setFixedSize(8, 8);
@@ -861,11 +1118,12 @@ QWidget *buildDayTaskTableRow(TaskForDayPageController &controller, const DayTas
         dot->setToolTip(translate(QStringLiteral("unclosed_task")));
         sectionLayout->addWidget(dot);
     }
-    layout->addWidget(buildJournalTableCell(section, dayColumnWidths[1]));
-    layout->addWidget(buildJournalTableCell(priorityMark(row), dayColumnWidths[2]));
-    const std::optional<QString> subtitle = closed ? std::optional(closingText(row)) : std::nullopt;
-    layout->addWidget(buildJournalTableCell(new ExecutorContainer(controller, row.assigneeId(), subtitle, true), dayColumnWidths[3]));
-    layout->addWidget(buildJournalTableCell(journalText(row.description(), 14, closed, 2), dayColumnWidths[4]));
-    layout->addStretch(1);
-    return line;
+    const std::array<QWidget *, 3> cells{buildJournalTableCell(section, dayColumnWidths[1]),
+                                         buildJournalTableCell(priorityMark(look.priority, look.closed), dayColumnWidths[2]),
+                                         buildJournalTableCell(journalText(look.description, 14, look.closed, 2), dayColumnWidths[4])};
+    for (size_t i = 0; i < cells.size(); ++i) {
+        delete _cells->replaceWidget(_texts[int(i)], cells[i]);
+        delete _texts[int(i)];
+        _texts[int(i)] = cells[i];
+    }
 }

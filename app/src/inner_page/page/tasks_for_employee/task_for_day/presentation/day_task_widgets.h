@@ -14,6 +14,10 @@
 #include <QPropertyNotifier>
 #include <QWidget>
 
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+
 #include <optional>
 
 class TaskForDayPageController;
@@ -84,6 +88,7 @@ protected:
     void read() override;
     void build(QVBoxLayout *layout) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Fades the date line out (or back in) and sets the bottom border, without a rebuild.
@@ -96,21 +101,18 @@ private:
     QPropertyNotifier _scrolledWatch;
 };
 
-// The rows of one day (the selected one without a date): filters, then a skeleton while
-// loading, the empty state, or the rows as a list (narrow) or a table (wide).
-class TaskForDayContent : public JournalPart {
+// The rows of one day (the selected one without a date) in one vertical scroll made once:
+// the filters, then a skeleton while loading, the empty state, or the rows as a list (narrow)
+// or a table (wide). The rows are kept by their identity, so a tick or a saved task changes
+// only its own row and the scroll stays where it was.
+class TaskForDayContent : public QWidget {
     Q_OBJECT
 public:
     TaskForDayContent(TaskForDayPageController &controller, std::optional<QDate> day, bool wide, QWidget *parent = nullptr);
-
-protected:
-    void read() override;
-    void build(QVBoxLayout *layout) override;
+    QScrollArea *scroll() const { return _scroll; }
 
 private:
-    QPointer<TaskForDayPageController> _controller;
-    std::optional<QDate> _day;
-    bool _wide;
+    QScrollArea *_scroll;
 };
 
 // The narrow day pager: the day before, the day, the day after; a swipe selects the
@@ -130,30 +132,100 @@ private:
 };
 
 // The executor of a row: the avatar and name from the user cache (a placeholder while it
-// looks the user up, once per assignee) and, for everybody but an employee, the support
-// icon. Both open the contact dialog.
+// looks the user up, once per container) and, for everybody but an employee, the support
+// icon. The name, the avatar and the icon open the contact dialog, for every role.
 class ExecutorContainer : public QWidget {
     Q_OBJECT
 public:
+    struct Look {
+        int gap = 4;                // avatar to name
+        int supportLeft = 4;        // support icon insets
+        int supportRight = 0;
+        bool expand = false;        // the name takes the free width
+    };
     ExecutorContainer(TaskForDayPageController &controller, std::optional<QString> assigneeId,
-                      std::optional<QString> subtitle, bool expand, QWidget *parent = nullptr);
+                      std::optional<QString> subtitle, Look look, QWidget *parent = nullptr);
 
     QString shownName() const { return _name; }
     bool showsSupportIcon() const { return _support != nullptr; }
+    void setSubtitle(const std::optional<QString> &subtitle);
     void openContact();
 
 private:
     QCoro::Task<> load();
-    void showIdentity(const std::optional<AdditionalUserDataShort> &user);
+    void showIdentity();
 
     QPointer<TaskForDayPageController> _controller;
     std::optional<QString> _assigneeId;
     std::optional<QString> _subtitle;
-    bool _expand;
+    Look _look;
+    bool _loaded = false;
+    std::optional<AdditionalUserDataShort> _user;
     QString _name = QStringLiteral("—");
     QWidget *_support = nullptr;
 };
 
-QWidget *buildDayTaskListElement(TaskForDayPageController &controller, const DayTask &row, bool isLast, QWidget *context);
+class CustomCheckBox;
+
+// What a day row shows besides its check box and executor; a kept row builds its texts again
+// only when this changed.
+struct DayRowLook {
+    QString section;
+    QString description;
+    TaskPriority priority = TaskPriority::medium;
+    bool closed = false;
+    bool overdue = false;
+    QString closing;
+    bool isLast = false;
+    bool offersAdd = false;
+    friend bool operator==(const DayRowLook &, const DayRowLook &) = default;
+};
+
+// A row of the wide day table: check box, section with the overdue dot, priority, executor,
+// description. A tap opens the day task; setRow() feeds a kept row its day task as it is now.
+class DayTaskTableRow : public TapArea {
+    Q_OBJECT
+public:
+    DayTaskTableRow(TaskForDayPageController &controller, const DayTask &row, QWidget *parent = nullptr);
+    void setRow(const DayTask &row);
+    const DayTask &dayTask() const { return _row; }
+
+private:
+    void showLook(const DayRowLook &look);
+
+    QPointer<TaskForDayPageController> _controller;
+    DayTask _row;
+    CustomCheckBox *_check;
+    ExecutorContainer *_executor;
+    QHBoxLayout *_cells;
+    QList<QWidget *> _texts; // the section, priority and description cells
+    std::optional<DayRowLook> _look;
+};
+
+// An element of the narrow day list: the section title, the check box beside the description,
+// the executor with the closing time or the priority, the overdue mark, then the rule or the
+// add chip of the last element.
+class DayTaskListElement : public TapArea {
+    Q_OBJECT
+public:
+    DayTaskListElement(TaskForDayPageController &controller, const DayTask &row, bool isLast, int padding, QWidget *parent = nullptr);
+    void setRow(const DayTask &row, bool isLast);
+    const DayTask &dayTask() const { return _row; }
+
+private:
+    void showLook(const DayRowLook &look);
+
+    QPointer<TaskForDayPageController> _controller;
+    DayTask _row;
+    CustomCheckBox *_check;
+    ExecutorContainer *_executor;
+    QVBoxLayout *_sectionSlot;
+    QVBoxLayout *_descriptionSlot;
+    QHBoxLayout *_trailingSlot;
+    QVBoxLayout *_overdueSlot;
+    QVBoxLayout *_footerSlot;
+    int _padding;
+    std::optional<DayRowLook> _look;
+};
+
 QWidget *buildDayTasksTableHeader();
-QWidget *buildDayTaskTableRow(TaskForDayPageController &controller, const DayTask &row);
