@@ -11,6 +11,7 @@
 // For instruction counts, ZELVANE_BENCH_ONLY=subject (or baseline) under callgrind; the
 // subject's figure is the inclusive count of `showUntilFirstFrame`.
 
+#include "frame_mark.h"
 #include "paired_timing.h"
 
 #include "app/tech_map_wiring.h"
@@ -39,29 +40,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-
-namespace {
-
-// Paints nothing; standing above every other child of the window it is painted last.
-class FrameMark final : public QWidget {
-public:
-    explicit FrameMark(QWidget *window, std::function<void()> onPainted)
-        : QWidget(window)
-        , _onPainted(std::move(onPainted))
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(window->rect());
-        raise();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { _onPainted(); }
-
-private:
-    std::function<void()> _onPainted;
-};
-
-} // namespace
 
 class TechmapEditorBenchmark : public QObject {
     Q_OBJECT

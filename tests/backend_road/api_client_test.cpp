@@ -154,6 +154,49 @@ private slots:
         QCOMPARE(_fixture->sessionEnds, 0);
     }
 
+    // A redirect from the backend is followed only within the backend's origin: the access
+    // token of a call, and the refresh token of the refresh, never reach another one.
+    void tokensNeverFollowARedirectToAnotherOrigin_data()
+    {
+        QTest::addColumn<bool>("refresh");
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::newRow("call, within the backend") << false << true;
+        QTest::newRow("call, to another origin") << false << false;
+        QTest::newRow("refresh, to another origin") << true << false;
+    }
+    void tokensNeverFollowARedirectToAnotherOrigin()
+    {
+        QFETCH(bool, refresh);
+        QFETCH(bool, sameOrigin);
+        _fixture->signIn(secret("access"), secret("refresh"));
+        FakeBackend collector; // another port: another origin
+        collector.on("GET", u"/collect"_qs, FakeReply::json(200, QJsonObject{{"id", "a1"}}));
+        collector.on("POST", u"/collect"_qs, FakeReply::json(201, QJsonObject{{"access_token", "forged"}}));
+        backend().on("GET", u"/moved"_qs, FakeReply::json(200, QJsonObject{{"id", "a1"}}));
+        const QByteArray location = (sameOrigin ? backend().baseUrl() + u"/moved"_qs
+                                                : collector.baseUrl() + u"/collect"_qs).toUtf8();
+
+        if (refresh) {
+            backend().on("POST", refreshPath, FakeReply::empty(307).withHeader("Location", location));
+            QVERIFY(!runTask(api().refreshNow()));
+            QCOMPARE(TokenStorage::token(), std::optional<QString>(secret("access")));
+        } else {
+            backend().on("GET", areaPath + u"a1"_qs, FakeReply::empty(302).withHeader("Location", location));
+            auto running = start(api(), get(areaPath + u"a1"_qs));
+            QVERIFY(running.wait());
+            if (sameOrigin) {
+                QCOMPARE(statusOf(running.value()), 200);
+                QCOMPARE(backend().requestsTo("GET", u"/moved"_qs).first().header("Authorization"),
+                         "Bearer " + secret("access").toUtf8());
+            } else {
+                const auto *error = std::get_if<HttpError>(&running.value());
+                QVERIFY(error);
+                QCOMPARE(error->kind(), HttpError::Kind::BadResponse);
+            }
+        }
+        QVERIFY(collector.requests().isEmpty());
+    }
+
     void aReplayAnswered401FailsWithoutASecondRefresh()
     {
         _fixture->signIn(secret("old-access"), secret("old-refresh"));

@@ -107,7 +107,11 @@ private slots:
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("phoneLink");
         QTest::newRow("separators go") << " +7 (999) 123-45-67 " << "tel:+79991234567";
-        QTest::newRow("tel: kept as written") << "tel:+1 (555)" << "tel:+1 (555)";
+        QTest::newRow("a tel: link with a parameter") << "tel:+1 (555) 010-99;x=1" << "tel:+155501099";
+        QTest::newRow("letters only") << "call the office" << "";
+        QTest::newRow("letters around the digits") << "Tel. 555-0199 (office)" << "tel:5550199";
+        QTest::newRow("a plus after the first digit") << "12+34" << "tel:1234";
+        QTest::newRow("a plus alone") << "tel:+" << "";
         QTest::newRow("only separators") << " - ( ) " << "";
         QTest::newRow("blank") << "   " << "";
     }

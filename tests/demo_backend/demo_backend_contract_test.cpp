@@ -42,6 +42,8 @@
 #include "common/domain/varieties/varieties_repository.h"
 #include "inner_page/monitoring_table/domain/monitoring_table_repository.h"
 #include "platform/http/http_client.h"
+#include "analytics_chart/application/analytics_chart_page_controller.h"
+#include "common/data/url.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -381,6 +383,27 @@ private slots:
 
         SUCCESS_INTO(forecast, runTask(SectionDailyForecastRepository(SectionDailyForecastProvider(client())).retrieveDailyForecast(7, _tomatoes.id)));
         QCOMPARE(forecast.size(), 7);
+    }
+
+    // The largest replies the demo sends the app (the analytics chart's year of every
+    // indicator and source at its finest step, the registry) stay far below the client's
+    // reply limit.
+    void theLargestRepliesStayFarBelowTheReplyLimit()
+    {
+        QList<std::pair<QString, QString>> plot{{"section_id", _tomatoes.id}};
+        for (const QString &indicator : AnalyticsChartPageController::analyticsIndicatorCodes())
+            plot.append(std::pair<QString, QString>("indicators", indicator));
+        plot.append(std::pair<QString, QString>("start", "2024-03-10T09:00:00.000Z"));
+        plot.append(std::pair<QString, QString>("end", "2025-03-10T09:00:00.000Z"));
+        plot.append(std::pair<QString, QString>("step", "1"));
+        const HttpRequest analytics{.url = Url::measurementsPlot(), .query = plot};
+        const HttpRequest registry{.url = Url::retrieveRegistry(_greenhouseId), .query = {{"growing_area_id", _greenhouseId}}};
+        for (const HttpRequest &request : {analytics, registry}) {
+            const HttpResponse reply = runTask(client().send(request));
+            qInfo("%s: %lld bytes", qPrintable(request.url), qlonglong(reply.rawBody.size()));
+            QVERIFY(reply.rawBody.size() > 1000);
+            QVERIFY(reply.rawBody.size() < HttpClientOptions::defaultMaxReplyBytes / 4);
+        }
     }
 
     void controlUnitAndClimate()

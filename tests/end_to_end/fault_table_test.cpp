@@ -418,6 +418,7 @@ QList<SaveRow> saveRows()
     rows.append(taskRows());
     rows.append(moreRows());
     rows.append(peopleRows());
+    rows.append(narrowTaskRows());
     return rows;
 }
 

@@ -1,3 +1,4 @@
+#include "log_capture.h"
 #include "main_menu_fixture.h"
 #include "test_main.h"
 
@@ -51,6 +52,7 @@ private slots:
     void acceptedInvitationSwitchesToTheNewCompany_data();
     void acceptedInvitationSwitchesToTheNewCompany();
     void declinedInvitationIsNotAccepted();
+    void theLinksCompanyNameCanNeitherForgeALogLineNorTurnTheQuestion();
     void failedAcceptanceShowsTheFailure_data();
     void failedAcceptanceShowsTheFailure();
 
@@ -84,6 +86,11 @@ void InvitationTest::linkOrigin_data()
     QTest::newRow("complete") << "https://zelvane.app/invite?code=inv-1&role=admin&company=Green%20Farm"
                               << "inv-1|admin|Green Farm";
     QTest::newRow("no company") << "https://zelvane.app/invite?code=a_b-9&role=expert" << "a_b-9|expert|";
+    // As the invitation dialog writes its links: a blank as "+", a plus as "%2B".
+    QTest::newRow("plus is a blank") << "https://zelvane.app/invite?code=inv-1&role=admin&company=Blue+Valley+Farm"
+                                     << "inv-1|admin|Blue Valley Farm";
+    QTest::newRow("encoded plus") << "https://zelvane.app/invite?code=inv-1&role=admin&company=A%2BB+%D0%A4"
+                                  << "inv-1|admin|A+B Ф";
     QTest::newRow("host in capitals") << "HTTPS://Zelvane.App/invite?code=c1&role=Admin" << "c1|Admin|";
     QTest::newRow("another host") << "https://zelvane.app.evil.example/invite?code=c1&role=admin" << "";
     QTest::newRow("another scheme") << "zelvane://zelvane.app/invite?code=c1&role=admin" << "";
@@ -239,6 +246,32 @@ void InvitationTest::declinedInvitationIsNotAccepted()
     QVERIFY(MainMenuFixture::waitUntil([&] { return !links->isProcessingInvite(); }));
     QCOMPARE(_fixture->requestsTo("POST", acceptPath), 0);
     QCOMPARE(_menu->selectedCompanyId(), QStringLiteral("o"));
+}
+
+// A link can name any company and carry any characters in the name: the question says the
+// name comes from the link and isolates it, and the log line shows the characters as escapes.
+void InvitationTest::theLinksCompanyNameCanNeitherForgeALogLineNorTurnTheQuestion()
+{
+    startSession({roleJson("owner", "o")});
+    auto *links = startDeepLinks();
+    const LogCapture log({.category = "zelvane.mainmenu", .allZelvaneLines = true});
+    links->handleDeepLink(linkData(link(
+        QStringLiteral("code=inv-1&role=admin&company=Evil%E2%80%AEproC+Farm%0Azelvane.tokens%3A+forged%1B%5B31m"))));
+    QVERIFY(MainMenuFixture::waitUntil([this] { return _fixture->host.findChild<AcceptInvitationDialog *>(); }));
+
+    auto *header = _fixture->host.findChild<AcceptInvitationDialog *>()->findChild<CustomDialogHeaderText *>();
+    QVERIFY(header);
+    QVERIFY2(!header->title()->text().contains(u"Evil"), qPrintable(header->title()->text()));
+    const QString question = header->description()->text();
+    const QString isolatedName = QChar(0x2068) + u"EvilproC Farm zelvane.tokens: forged [31m"_qs + QChar(0x2069);
+    QVERIFY2(question.contains(u"The link says") && question.contains(isolatedName), qPrintable(question));
+    QVERIFY(!question.contains(QChar(0x202e)) && !question.contains(u'\n') && !question.contains(QChar(0x1b)));
+
+    const QString line = log.lineWith(QStringLiteral("pending"));
+    QVERIFY2(line.contains(u"company=Evil\\u{202e}proC Farm\\nzelvane.tokens: forged\\x1b[31m"), qPrintable(line));
+    QVERIFY(!line.contains(QChar(0x202e)) && !line.contains(u'\n') && !line.contains(QChar(0x1b)));
+    answerConfirmation(false);
+    QVERIFY(MainMenuFixture::waitUntil([&] { return !links->isProcessingInvite(); }));
 }
 
 void InvitationTest::failedAcceptanceShowsTheFailure_data()

@@ -1,9 +1,11 @@
 #include "main_menu_fixture.h"
+#include "platform/http/http_client.h"
 #include "test_main.h"
 
 #include "common/session/preferences.h"
 #include "common/connectivity/network_status_getter.h"
 #include "common/styles/app_theme.h"
+#include "common/widgets/text/clamped_text.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/video/video_player_controller.h"
@@ -82,10 +84,13 @@ private slots:
 
     void layoutsByWidth_data();
     void layoutsByWidth();
+    void serverUnavailableState_data();
     void serverUnavailableState();
     void addCardAndButtonsByRole_data();
     void addCardAndButtonsByRole();
     void scrollingMarksTheAppBar();
+    void aLongListBuildsOnlyTheCardsInView_data();
+    void aLongListBuildsOnlyTheCardsInView();
     void guidesOpenTheirVideo();
     void drawerOpensOnNarrowWindows();
     void codePage();
@@ -183,12 +188,23 @@ void MainMenuPagesTest::layoutsByWidth()
     QCOMPARE(qobject_cast<MainMenuWebLayout *>(page->currentLayout()) != nullptr, !wide);
 }
 
+void MainMenuPagesTest::serverUnavailableState_data()
+{
+    QTest::addColumn<FakeReply>("areasReply");
+    QTest::newRow("a failing server") << FakeReply::empty(500);
+    // A list larger than any farm's is refused before it is read; reading it would hold the
+    // application for minutes.
+    QTest::newRow("a reply over the size limit")
+        << FakeReply::raw(200, QByteArray(HttpClientOptions::defaultMaxReplyBytes + 1, ' '), "application/json");
+}
+
 void MainMenuPagesTest::serverUnavailableState()
 {
+    QFETCH(FakeReply, areasReply);
     _fixture = std::make_unique<MainMenuFixture>(true, QSize(1280, 800));
     _fixture->backend.backend.on("GET", mePath, QList<FakeReply>{FakeReply::json(200, meJson(twoCompanies("owner"))),
                                                                  FakeReply::empty(500)});
-    _fixture->backend.backend.on("GET", areasPath("farm"), FakeReply::empty(500));
+    _fixture->backend.backend.on("GET", areasPath("farm"), areasReply);
     _menu = _fixture->startMainMenu();
     MainMenuController *menu = _menu;
     _fixture->navigator.toPage({.name = QStringLiteral("/mainMenuPage"), .page = [menu] { return new MainMenuPage(*menu); },
@@ -202,7 +218,8 @@ void MainMenuPagesTest::serverUnavailableState()
     const int version = menu->companySelectionVersion();
     tap(shown<LeftMenuBody>()->companyCards().at(1));
     QCOMPARE(menu->companySelectionVersion(), version);
-    widget_helpers::grabPng(_fixture->host, QStringLiteral("main-menu-server-unavailable-1280x800"));
+    if (areasReply.status == 500)
+        widget_helpers::grabPng(_fixture->host, QStringLiteral("main-menu-server-unavailable-1280x800"));
 
     // The update button tries again at once.
     const int before = _fixture->requestsTo("GET", mePath);
@@ -262,6 +279,49 @@ void MainMenuPagesTest::scrollingMarksTheAppBar()
     QVERIFY(_menu->isWarmhouseListScrolled.value());
     bar->setValue(0);
     QVERIFY(!_menu->isWarmhouseListScrolled.value());
+}
+
+void MainMenuPagesTest::aLongListBuildsOnlyTheCardsInView_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1280x800, grid") << QSize(1280, 800);
+    QTest::newRow("500x800, column") << QSize(500, 800);
+}
+
+// A farm of many areas: the cards in view (and a few rows beyond) are built, the others as
+// they scroll into reach; each card built late opens its own area, and the add card ends the
+// list.
+void MainMenuPagesTest::aLongListBuildsOnlyTheCardsInView()
+{
+    QFETCH(QSize, window);
+    QStringList many;
+    for (int i = 0; i < 600; ++i)
+        many << QStringLiteral("a%1").arg(i);
+    openMainMenu(window, twoCompanies("owner"), many);
+    QCOMPARE(_menu->growingAreas.value().size(), 600);
+    const auto built = [this] { return _fixture->host.findChildren<WarmhouseCard *>().size(); };
+    QVERIFY(built() > 0);
+    QVERIFY2(built() < 40, qPrintable(QString::number(built())));
+    QVERIFY(!shown<WarmhouseAddCard>());
+
+    QScrollBar *bar = shown<WarmhouseVerticalList>()->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    widget_helpers::settle();
+    QVERIFY(built() < 40);
+    QVERIFY(shown<WarmhouseAddCard>());
+    WarmhouseCard *last = nullptr;
+    for (WarmhouseCard *card : allShown<WarmhouseCard>())
+        if (card->growingAreaId() == u"a599")
+            last = card;
+    QVERIFY(last);
+    QCOMPARE(last->nameText()->text(), QStringLiteral("Area a599"));
+    const QRect inView = shown<WarmhouseVerticalList>()->scrollArea()->viewport()->rect();
+    QVERIFY(inView.contains(QRect(last->mapTo(shown<WarmhouseVerticalList>()->scrollArea()->viewport(), QPoint()), last->size())));
+    widget_helpers::grabPng(_fixture->host, QStringLiteral("main-menu-600-areas-end-%1x%2").arg(window.width()).arg(window.height()));
+
+    tap(last);
+    QVERIFY(MainMenuFixture::waitUntil([this] { return _fixture->navigator.currentRoute() == u"/innerPage"; }));
+    QCOMPARE(_fixture->navigator.arguments().value(QStringLiteral("simple_growing_area_model_id")).toString(), QStringLiteral("a599"));
 }
 
 void MainMenuPagesTest::guidesOpenTheirVideo()

@@ -789,6 +789,93 @@ private slots:
         QCOMPARE(unit.requests().size(), 1);
     }
 
+    // The network layer would send a redirected request again with every header, a bearer
+    // token among them: only a target of the request's own origin is followed.
+    void redirectsStayWithinTheOrigin_data()
+    {
+        QTest::addColumn<QString>("target"); // "other" for another port, else a path of the backend
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("same origin, a path") << "/moved" << true;
+        QTest::newRow("same origin, the full address") << "self/moved" << true;
+        QTest::newRow("another port") << "other" << false;
+        QTest::newRow("another host") << "https://elsewhere.invalid/moved" << false;
+        QTest::newRow("plain http of another port") << "http://127.0.0.1:1/moved" << false;
+        QTest::newRow("user info") << "userinfo" << false;
+    }
+    void redirectsStayWithinTheOrigin()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, followed);
+        FakeBackend backend;
+        FakeBackend other;
+        other.on("GET", "/moved", FakeReply::raw(200, "elsewhere"));
+        backend.on("GET", "/moved", FakeReply::raw(200, "moved"));
+        QString location = target;
+        if (target == u"other")
+            location = other.baseUrl() + "/moved";
+        else if (target == u"self/moved")
+            location = backend.baseUrl() + "/moved";
+        else if (target == u"userinfo")
+            location = QUrl(backend.baseUrl()).adjusted(QUrl::RemovePath).toString().replace("://", "://name:pass@")
+                + "/moved";
+        backend.on("GET", "/start", FakeReply::empty(302).withHeader("Location", location.toUtf8()));
+        HttpClient client(HttpClientOptions{.baseUrl = backend.baseUrl()});
+
+        HttpRequest request{.url = "/start"};
+        request.headers.set("Authorization", "Bearer secret-token");
+        const Outcome outcome = sendNow(client, request);
+
+        QVERIFY(other.requests().isEmpty());
+        if (followed) {
+            const auto *response = std::get_if<HttpResponse>(&outcome);
+            QVERIFY2(response, qPrintable(describe(outcome)));
+            QCOMPARE(response->rawBody, QByteArray("moved"));
+            QCOMPARE(response->realUrl.path(), QStringLiteral("/moved"));
+            QCOMPARE(backend.requests().last().header("Authorization"), QByteArray("Bearer secret-token"));
+            return;
+        }
+        const auto *error = std::get_if<HttpError>(&outcome);
+        QVERIFY2(error, qPrintable(describe(outcome)));
+        QCOMPARE(error->kind(), HttpError::Kind::BadResponse);
+        QVERIFY(!error->response());
+        QVERIFY2(error->message().contains("redirect"), qPrintable(error->message()));
+        QCOMPARE(backend.requestsTo("GET", "/moved").size(), 0);
+    }
+
+    // A reply body over the client's limit is refused, whether its length is announced or
+    // not; one at the limit is read.
+    void replyBodiesOverTheLimitAreRefused_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("at the limit") << 4096 << true;
+        QTest::newRow("one byte over") << 4097 << false;
+        QTest::newRow("far over") << 400000 << false;
+    }
+    void replyBodiesOverTheLimitAreRefused()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, accepted);
+        FakeBackend backend;
+        backend.on("GET", "/big", FakeReply::raw(200, QByteArray(size, 'x')));
+        backend.on("GET", "/small", FakeReply::raw(200, "small"));
+        HttpClient client(HttpClientOptions{.baseUrl = backend.baseUrl(), .maxReplyBytes = 4096});
+
+        const Outcome outcome = sendNow(client, HttpRequest{.url = "/big"});
+        if (accepted) {
+            const auto *response = std::get_if<HttpResponse>(&outcome);
+            QVERIFY2(response, qPrintable(describe(outcome)));
+            QCOMPARE(response->rawBody.size(), size);
+        } else {
+            const auto *error = std::get_if<HttpError>(&outcome);
+            QVERIFY2(error, qPrintable(describe(outcome)));
+            QCOMPARE(error->kind(), HttpError::Kind::BadResponse);
+            QVERIFY(!error->response());
+        }
+        // The client goes on serving requests.
+        QCOMPARE(describe(sendNow(client, HttpRequest{.url = "/small"})), QStringLiteral("response 200"));
+    }
+
     // Whatever an interceptor writes with the text forms of headers and errors, the
     // credential stays out of the log.
     void authorizationValueNeverLogged()

@@ -1,4 +1,5 @@
 #include "add_box/application/connection_process_page_controller.h"
+#include "platform/text/outside_text.h"
 
 #include "add_box/presentation/add_box_sheets.h"
 #include "analytics/analytics_events.h"
@@ -113,7 +114,7 @@ QCoro::Task<bool> ConnectionSequence::registerUnit()
     _registrationKey = key.value().key;
     qCInfo(lcAddBox) << "🔑 [STEP 1] Registration key received";
 
-    qCInfo(lcAddBox).noquote() << "📶 [STEP 2] Sending the Wi-Fi command: ssid=" + _input.ssid;
+    qCInfo(lcAddBox).noquote() << "📶 [STEP 2] Sending the Wi-Fi command: ssid=" + OutsideText::forLog(_input.ssid);
     QString password = _input.password;
     QString ssid = _input.ssid;
     const auto command = co_await unit.connectToWifi(std::move(password), std::move(ssid));

@@ -1,4 +1,5 @@
 #include "add_box/application/wifi_selection_controller.h"
+#include "platform/text/outside_text.h"
 
 #include "add_box/application/add_box_hooks.h"
 #include "common/connectivity/connectivity_monitor.h"
@@ -86,7 +87,7 @@ QCoro::Task<> WifiSelectionController::fetchSsidsFromControlUnit()
         co_return;
     if (result.isSuccess()) {
         ssids = result.value().wlans;
-        qCInfo(lcAddBox).noquote() << "✅ Networks received:" << result.value().wlans.join(QStringLiteral(", "));
+        qCInfo(lcAddBox).noquote() << "✅ Networks received:" << OutsideText::forLog(result.value().wlans.join(QStringLiteral(", ")), OutsideText::bodyLogLength);
     } else {
         qCInfo(lcAddBox).noquote() << "❗️ The unit's network list failed:" << enumName(result.failure().kind());
         localNetworkPermissionError();

@@ -22,11 +22,6 @@ namespace {
 const QByteArray authorizationHeader = "Authorization";
 const QString isRetryKey = QStringLiteral("isRetry");
 
-int defaultPort(const QString &scheme)
-{
-    return scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1;
-}
-
 // A token field of the refresh reply: absent for a missing key or null; another type than
 // text is a fault of the reply.
 std::optional<QString> tokenField(const QJsonObject &body, const QString &key)
@@ -109,11 +104,7 @@ void ApiClient::setSessionEnd(SessionEnd step)
 
 bool ApiClient::isBackendAddress(const QUrl &address)
 {
-    const QUrl backend(Url::baseUrl());
-    const QString scheme = address.scheme().toLower();
-    return !address.host().isEmpty() && scheme == backend.scheme().toLower()
-        && address.host().compare(backend.host(), Qt::CaseInsensitive) == 0
-        && address.port(defaultPort(scheme)) == backend.port(defaultPort(scheme));
+    return HttpClient::isSameOrigin(address, QUrl(Url::baseUrl()));
 }
 
 bool ApiClient::isRefreshAddress(const QUrl &address)

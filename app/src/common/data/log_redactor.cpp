@@ -1,6 +1,7 @@
 #include "common/data/log_redactor.h"
 
 #include "platform/http/http_headers.h"
+#include "platform/text/outside_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,7 +67,11 @@ QJsonValue LogRedactor::redacted(const QJsonValue &value)
 
 QString LogRedactor::body(const QJsonValue &body)
 {
-    const QJsonValue shown = redacted(body);
+    return OutsideText::forLog(bodyText(redacted(body)), OutsideText::bodyLogLength);
+}
+
+QString LogRedactor::bodyText(const QJsonValue &shown)
+{
     if (shown.isObject())
         return QString::fromUtf8(QJsonDocument(shown.toObject()).toJson(QJsonDocument::Compact));
     if (shown.isArray())

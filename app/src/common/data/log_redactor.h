@@ -10,7 +10,8 @@ class QUrl;
 // The one way backend traffic reaches the log. Addresses lose their query values (one-time
 // codes travel there) and any user info; bodies lose the values of fields that hold a
 // credential (tokens, passwords, one-time codes, registration keys), at any depth; header
-// sets lose the fields that carry credentials or cookies.
+// sets lose the fields that carry credentials or cookies. What the backend sent goes through
+// OutsideText::forLog, so a body or header cannot break the line or drive the terminal.
 class LogRedactor {
 public:
     LogRedactor() = delete;
@@ -28,4 +29,7 @@ public:
 
     // What stands in place of a hidden value.
     static inline const QString hidden = QStringLiteral("***");
+
+private:
+    static QString bodyText(const QJsonValue &shown);
 };

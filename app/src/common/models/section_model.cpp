@@ -1,4 +1,5 @@
 #include "common/models/section_model.h"
+#include "platform/text/outside_text.h"
 
 #include "common/models/json_fields.h"
 #include "common/models/json_read.h"
@@ -77,11 +78,12 @@ SectionModel readSectionRecord(const Object &json)
     const auto fields = fieldsOf(json, sectionKeys());
     const auto intervals = fields.optionalObject(sectionStageIntervals).value_or(Object());
     const auto transitions = fields.arrayOrEmpty(sectionStageTransitions);
-    qCDebug(lcModels).noquote() << "[SectionModel.fromJson] id=" + JsonRules::textForm(fields.value(sectionId))
+    qCDebug(lcModels).noquote() << OutsideText::forLog(
+        "[SectionModel.fromJson] id=" + JsonRules::textForm(fields.value(sectionId))
             + " name=" + JsonRules::textForm(fields.value(sectionName))
             + " stage=" + JsonRules::textForm(fields.value(sectionStage))
-            + " stage_intervals_raw=" + textFormOf(intervals)
-            + " stage_transitions_raw=" + textFormOf(transitions);
+            + " stage_intervals_raw=" + textFormOf(intervals) + " stage_transitions_raw=" + textFormOf(transitions),
+        OutsideText::bodyLogLength);
 
     SectionModel section;
     forEachMember(intervals, [&](const QString &key, const auto &value) {

@@ -1,4 +1,5 @@
 #include "company_form/company_command_settings/add_employee_dialog.h"
+#include "platform/text/outside_text.h"
 
 #include "analytics/analytics_events.h"
 #include "common/data/api_client.h"
@@ -139,7 +140,7 @@ QCoro::Task<> AddEmployeeDialog::run(QPointer<AddEmployeeDialog> self, Request r
     // Only `request` is used after the await: the dialog may be closed by then.
     const QString prefix = QStringLiteral("[Invite][AddEmployeeDialog] create invite");
     qCInfo(lcStaff).noquote() << prefix + QStringLiteral(" start companyId=") + request.companyId
-                                     + QStringLiteral(" companyName=") + request.companyName
+                                     + QStringLiteral(" companyName=") + OutsideText::forLog(request.companyName)
                                      + QStringLiteral(" role=") + request.role;
     try {
         InviteCreateRequest body{.inviteeRoleType = request.role,
@@ -166,7 +167,7 @@ QCoro::Task<> AddEmployeeDialog::run(QPointer<AddEmployeeDialog> self, Request r
     } catch (const std::exception &error) {
         qCInfo(lcStaff).noquote() << prefix + QStringLiteral(" exception companyId=") + request.companyId
                                          + QStringLiteral(" role=") + request.role + QStringLiteral(" error=")
-                                         + QString::fromUtf8(error.what());
+                                         + OutsideText::forLog(QString::fromUtf8(error.what()));
         if (self) {
             showAnimatedContainer(false);
             self->_loading = false;

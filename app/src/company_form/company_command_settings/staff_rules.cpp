@@ -1,7 +1,5 @@
 #include "company_form/company_command_settings/staff_rules.h"
 
-#include <QRegularExpression>
-
 namespace StaffRules {
 
 QString userIdOf(const RoleCompanyEntry &entry)
@@ -62,19 +60,26 @@ bool canDeleteMember(const QString &viewerRole, const RoleCompanyEntry &entry, c
 
 std::optional<QUrl> phoneLinkOf(const QString &phone)
 {
-    const QString trimmed = phone.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    if (trimmed.startsWith(QStringLiteral("tel:")))
-        return QUrl(trimmed);
-    static const QRegularExpression separators(QStringLiteral("[\\s\\-\\(\\)]"));
-    QString digits = trimmed;
-    digits.remove(separators);
-    if (digits.isEmpty())
+    // The field holds what a member typed, a "tel:" link with parameters included. Only a
+    // leading "+" and the digits are handed to the desktop; parameters after ";" and every
+    // other character stay in the field's text.
+    QStringView number = QStringView(phone).trimmed();
+    if (number.startsWith(u"tel:", Qt::CaseInsensitive))
+        number = number.mid(4);
+    if (const qsizetype parameters = number.indexOf(u';'); parameters >= 0)
+        number = number.first(parameters);
+    QString dialled;
+    for (const QChar c : number) {
+        if (c >= u'0' && c <= u'9')
+            dialled += c;
+        else if (c == u'+' && dialled.isEmpty())
+            dialled = QStringLiteral("+");
+    }
+    if (dialled.isEmpty() || dialled == u"+")
         return std::nullopt;
     QUrl url;
     url.setScheme(QStringLiteral("tel"));
-    url.setPath(digits);
+    url.setPath(dialled);
     return url;
 }
 

@@ -15,17 +15,20 @@
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
+#include "platform/text/outside_text.h"
 
 #include <memory>
 
 namespace {
 
 // Decisions are logged with the role and the company; never the invitation id or the link.
+// Both come from the link, so they are written as OutsideText shows them.
 void logStep(const QString &step, const InvitationPayload *payload = nullptr, const QString &outcome = {})
 {
     QString line = QStringLiteral("[Invite][DeepLinkController] ") + step;
     if (payload)
-        line += QStringLiteral(" role=") + payload->role + QStringLiteral(" company=") + payload->company;
+        line += QStringLiteral(" role=") + OutsideText::forLog(payload->role) + QStringLiteral(" company=")
+            + OutsideText::forLog(payload->company);
     if (!outcome.isEmpty())
         line += QStringLiteral(" outcome=") + outcome;
     qCInfo(lcMainMenu).noquote() << line;
@@ -236,9 +239,9 @@ void DeepLinkController::_openInvitationDialog(const InvitationPayload &payload)
         return;
     }
     // Named as the backend reports the company, once it does; the link's text otherwise.
-    const QString company = _acceptedInviteTargetRole && _acceptedInviteTargetRole->companyBase
-        ? _acceptedInviteTargetRole->companyBase->name
-        : payload.company;
+    const QString company = OutsideText::isolated(_acceptedInviteTargetRole && _acceptedInviteTargetRole->companyBase
+                                                      ? _acceptedInviteTargetRole->companyBase->name
+                                                      : payload.company);
     const InviteRoleDialog::Role shown = *role;
     OverlayEntry *dialog = showKitDialog([shown, company] { return new InviteRoleDialog(shown, company); });
     if (!dialog) {

@@ -16,6 +16,19 @@ bool InvitationPayload::isBackendId(const QString &id)
     return form.match(id).hasMatch();
 }
 
+namespace {
+
+// A value as the invitation link writes it: a blank as "+", other characters
+// percent-encoded, so a "+" is read back as a blank and "%2B" as a plus.
+QString formValue(const QUrlQuery &query, const QString &key)
+{
+    QString encoded = query.queryItemValue(key, QUrl::FullyEncoded);
+    encoded.replace(QLatin1Char('+'), QStringLiteral("%20"));
+    return QUrl::fromPercentEncoding(encoded.toLatin1());
+}
+
+} // namespace
+
 std::optional<InvitationPayload> InvitationPayload::fromLinkData(const QVariantMap &linkData)
 {
     return fromLinkData(linkData, invitationBase());
@@ -34,9 +47,9 @@ std::optional<InvitationPayload> InvitationPayload::fromLinkData(const QVariantM
         || link.port() != invitationBase.port() || !link.userInfo().isEmpty())
         return std::nullopt;
     const QUrlQuery query(link);
-    const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
-    const QString role = query.queryItemValue(QStringLiteral("role"), QUrl::FullyDecoded);
+    const QString code = formValue(query, QStringLiteral("code"));
+    const QString role = formValue(query, QStringLiteral("role"));
     if (code.isEmpty() || role.trimmed().isEmpty() || !isBackendId(code))
         return std::nullopt;
-    return InvitationPayload{code, role, query.queryItemValue(QStringLiteral("company"), QUrl::FullyDecoded)};
+    return InvitationPayload{code, role, formValue(query, QStringLiteral("company"))};
 }

@@ -1,4 +1,5 @@
 #include "notification/application/notification_link.h"
+#include "platform/text/outside_text.h"
 
 #include "common/domain/support/domain_log.h"
 
@@ -51,7 +52,7 @@ QVariantMap NotificationLink::parse(const QString &href)
 {
     const QUrl url(href, QUrl::StrictMode);
     if (!url.isValid()) {
-        qCInfo(lcNotifications).noquote() << "Error parsing link " + href + ": " + url.errorString();
+        qCInfo(lcNotifications).noquote() << "Error parsing link " + OutsideText::forLog(href) + ": " + OutsideText::forLog(url.errorString());
         return {{QStringLiteral("type"), QStringLiteral("unknown")}, {QStringLiteral("params"), QVariantMap()}};
     }
     const QVariantMap params = queryParameters(url);

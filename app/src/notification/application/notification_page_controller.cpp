@@ -1,4 +1,5 @@
 #include "notification/application/notification_page_controller.h"
+#include "platform/text/outside_text.h"
 
 #include "common/data/api_client.h"
 #include "common/domain/support/domain_log.h"
@@ -185,9 +186,9 @@ QVariantMap NotificationPageController::_parseLink(const QString &href) const
 
 void NotificationPageController::handleLinkTap(const QString &href)
 {
-    qCInfo(lcNotifications).noquote() << QStringLiteral("handleLinkTap href ") + href;
+    qCInfo(lcNotifications).noquote() << QStringLiteral("handleLinkTap href ") + OutsideText::forLog(href);
     const QVariantMap parsed = _parseLink(href);
-    qCInfo(lcNotifications).noquote() << QStringLiteral("parsed link: ") + describe(parsed);
+    qCInfo(lcNotifications).noquote() << QStringLiteral("parsed link: ") + OutsideText::forLog(describe(parsed));
     const QString type = parsed.value(QStringLiteral("type")).toString();
     if (type == u"next_step") {
         const QVariantMap params = parsed.value(QStringLiteral("params")).toMap();
@@ -213,8 +214,8 @@ void NotificationPageController::handleLinkTap(const QString &href)
     // The other known types do nothing.
     if (NotificationLink::types().contains(type))
         return;
-    qCInfo(lcNotifications).noquote() << QStringLiteral("Unhandled link type: ") + type + QStringLiteral(" - full parsed: ")
-            + describe(parsed);
+    qCInfo(lcNotifications).noquote() << QStringLiteral("Unhandled link type: ") + OutsideText::forLog(type)
+            + QStringLiteral(" - full parsed: ") + OutsideText::forLog(describe(parsed));
 }
 
 void NotificationPageController::back()

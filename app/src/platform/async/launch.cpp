@@ -1,4 +1,5 @@
 #include "platform/async/launch.h"
+#include "platform/text/outside_text.h"
 
 #include <QLoggingCategory>
 
@@ -13,7 +14,7 @@ QCoro::Task<> runLogged(QCoro::Task<> task, QString what)
     try {
         co_await std::move(task);
     } catch (const std::exception &error) {
-        qCCritical(lcLaunch).noquote() << "A detached step failed:" << what << "-" << error.what();
+        qCCritical(lcLaunch).noquote() << "A detached step failed:" << what << "-" << OutsideText::forLog(QString::fromUtf8(error.what()));
     } catch (...) {
         qCCritical(lcLaunch).noquote() << "A detached step failed:" << what << "- unknown exception";
     }

@@ -54,6 +54,11 @@ HttpError cancelled(HttpRequest request)
     return HttpError(HttpError::Kind::Cancelled, reason, std::move(request));
 }
 
+int defaultPort(const QString &scheme)
+{
+    return scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1;
+}
+
 HttpError closedClientError(HttpRequest request)
 {
     return HttpError(HttpError::Kind::Cancelled, HttpClient::closedReason(), std::move(request));
@@ -266,6 +271,9 @@ QCoro::Task<ResponseStep> HttpClient::transfer(HttpRequest request)
     QNetworkReply *reply = start(request, &failure);
     if (!reply)
         co_return HttpError(HttpError::Kind::Other, failure, std::move(request));
+    const auto refusal = std::make_shared<QString>();
+    keepRedirectsWithinOrigin(reply, fullUrl(request), refusal);
+    refuseBodiesOver(reply, _options.maxReplyBytes, refusal);
 
     const ReplyWatch watch(reply, request.cancelToken, closing, _options.connectTimeout, _options.receiveTimeout);
     co_await watch.finished();
@@ -289,6 +297,8 @@ QCoro::Task<ResponseStep> HttpClient::transfer(HttpRequest request)
     case ReplyWatch::Stop::None:
         break;
     }
+    if (!refusal->isEmpty())
+        co_return HttpError(HttpError::Kind::BadResponse, *refusal, std::move(request));
     ResponseStep outcome = outcomeOf(*reply, request);
     if (auto *error = std::get_if<HttpError>(&outcome); error && !error->response())
         error->setRequestSent(error->requestSent() || watch.requestSent());
@@ -338,6 +348,49 @@ ResponseStep HttpClient::outcomeOf(QNetworkReply &reply, const HttpRequest &requ
     return response;
 }
 
+bool HttpClient::isSameOrigin(const QUrl &address, const QUrl &origin)
+{
+    const QString scheme = address.scheme().toLower();
+    return !address.host().isEmpty() && scheme == origin.scheme().toLower()
+        && address.host().compare(origin.host(), Qt::CaseInsensitive) == 0
+        && address.port(defaultPort(scheme)) == origin.port(defaultPort(scheme));
+}
+
+void HttpClient::keepRedirectsWithinOrigin(QNetworkReply *reply, const QUrl &origin, std::shared_ptr<QString> refusal)
+{
+    // The network layer sends a redirected request again with all of its headers, the
+    // bearer token among them; only the request's own origin may have them. A target with
+    // user info would add credentials of its own.
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, origin, refusal](const QUrl &target) {
+        if (isSameOrigin(target, origin) && target.userInfo().isEmpty()) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        *refusal = QStringLiteral("A redirect to another origin was not followed (%1://%2)")
+                       .arg(target.scheme(), target.host());
+        reply->abort();
+    });
+}
+
+void HttpClient::refuseBodiesOver(QNetworkReply *reply, qint64 maxBytes, std::shared_ptr<QString> refusal)
+{
+    const auto refuse = [reply, maxBytes, refusal](qint64 size) {
+        if (size <= maxBytes || !refusal->isEmpty() || reply->isFinished())
+            return;
+        *refusal = QStringLiteral("The reply body is larger than %1 bytes").arg(maxBytes);
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
+        bool known = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known)
+            refuse(announced);
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [refuse](qint64 received, qint64) {
+        refuse(received);
+    });
+}
+
 QNetworkReply *HttpClient::start(const HttpRequest &request, QString *failure)
 {
     QNetworkRequest networkRequest(fullUrl(request));
@@ -360,6 +413,8 @@ QNetworkReply *HttpClient::start(const HttpRequest &request, QString *failure)
     // responses: no cookie is stored or sent.
     networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Each redirect is let through by keepRedirectsWithinOrigin, or not at all.
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
 
     const QByteArray &method = request.method;
     QNetworkReply *reply = nullptr;

@@ -29,12 +29,24 @@ struct HttpClientOptions {
     // resource or a file path) and nothing else: the system's roots are not trusted. If the
     // file cannot be read, every request fails as a connection failure.
     QString trustedRootCertificate{};
+    // The largest reply body taken; a larger one is refused before it is read whole (see
+    // HttpClient). Big enough for the largest farm's lists, small enough that a runaway or
+    // hostile reply cannot freeze the application or exhaust its memory.
+    qint64 maxReplyBytes = defaultMaxReplyBytes;
+
+    static constexpr qint64 defaultMaxReplyBytes = 32 * 1024 * 1024;
 };
 
 // The one way the library speaks HTTP. A request passes the client's own preparation
 // (default headers, the content type of its body), then the interceptors (see
 // HttpInterceptor), then the network; a response whose status the request accepts comes
 // back, anything else is thrown as HttpError.
+//
+// A redirect is followed only within the origin (scheme, host and port) of the address the
+// request was sent to, so no header of the request (a bearer token) reaches another origin;
+// a redirect that leaves it fails the request as a BadResponse without a response, and the
+// other origin sees nothing. A reply whose body is larger than maxReplyBytes (as announced,
+// or as it arrives) is aborted and fails the same way.
 //
 // Destroying the client ends the requests still running: each fails as Cancelled with
 // closedReason(), inside the destructor, and the interceptors are not asked about it (they
@@ -52,6 +64,10 @@ public:
 
     const HttpClientOptions &options() const { return _options; }
     void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
+
+    // Whether the address has the origin's scheme, host and port (a missing port is the
+    // scheme's own).
+    static bool isSameOrigin(const QUrl &address, const QUrl &origin);
 
     // The address a request goes to: the base URL joined, the query encoded.
     QUrl fullUrl(const HttpRequest &request) const;
@@ -77,6 +93,10 @@ private:
     QCoro::Task<ResponseStep> exchange(HttpRequest request, Interceptors interceptors);
     QCoro::Task<ResponseStep> transfer(HttpRequest request);
     QNetworkReply *start(const HttpRequest &request, QString *failure);
+    // Watches a started reply for what the client refuses to take; the refusal's text is
+    // written to *refusal and the reply aborted.
+    static void keepRedirectsWithinOrigin(QNetworkReply *reply, const QUrl &origin, std::shared_ptr<QString> refusal);
+    static void refuseBodiesOver(QNetworkReply *reply, qint64 maxBytes, std::shared_ptr<QString> refusal);
     ResponseStep outcomeOf(QNetworkReply &reply, const HttpRequest &request) const;
 
     HttpClientOptions _options;

@@ -1,5 +1,7 @@
 #include "platform/http/http_error.h"
 
+#include "platform/text/outside_text.h"
+
 #include <QDebug>
 
 HttpError::HttpError(Kind kind, QString message, HttpRequest request, std::optional<HttpResponse> response)
@@ -13,7 +15,8 @@ HttpError::HttpError(Kind kind, QString message, HttpRequest request, std::optio
 
 QString HttpError::toString() const
 {
-    return kindName(_kind) + QStringLiteral(": ") + _message;
+    // The message may carry what the peer sent (a reason phrase).
+    return kindName(_kind) + QStringLiteral(": ") + OutsideText::forLog(_message);
 }
 
 bool HttpError::isCancellation(const std::exception &failure)

@@ -1,5 +1,7 @@
 #include "platform/http/http_headers.h"
 
+#include "platform/text/outside_text.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -56,7 +58,9 @@ QString HttpHeaders::toLogString() const
         if (!isCredential(name))
             parts.append(QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromUtf8(value));
     }
-    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+    // The values of a response are the peer's text.
+    return QLatin1Char('{') + OutsideText::forLog(parts.join(QStringLiteral(", ")), OutsideText::bodyLogLength)
+        + QLatin1Char('}');
 }
 
 bool HttpHeaders::isCredential(const QByteArray &name)

@@ -7,11 +7,11 @@
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/presentation/video_guides/main_menu_video_guides_section.h"
 #include "main_menu/presentation/views/server_unavailable_state.h"
+#include "main_menu/presentation/views/warmhouse_card_grid.h"
 #include "main_menu/presentation/views/warmhouse_cards.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
-#include <QGridLayout>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -129,12 +129,26 @@ QWidget *WarmhouseVerticalList::buildContent(const WarmhouseCardLayout &layout, 
 
 QWidget *WarmhouseVerticalList::buildCards(const WarmhouseCardLayout &layout, double padding)
 {
-    QList<QWidget *> cards;
     QPointer<MainMenuController> guard(&_controller);
     const QList<SimpleGrowingAreaModel> areas = _controller.growingAreas.value();
-    for (const SimpleGrowingAreaModel &area : areas) {
+    const bool mayAdd = NetworkStatusGetter::isOnline().value() && !_controller.isEmployee.value()
+        && !_controller.isExpert.value();
+    int columns = 1;
+    if (layout.isGrid) {
+        const double available = std::max(1.0, width() - 2 * padding);
+        const double cardWidth = layout.cardWidth.value_or(available);
+        columns = std::max(1, int(std::floor((available + WarmhouseCardLayout::gap) / (cardWidth + WarmhouseCardLayout::gap))));
+    }
+    // Only the cards in view are made; the grid asks for each as it comes into reach.
+    auto makeCard = [guard, areas, layout, mayAdd](qsizetype index, QWidget *parent) -> QWidget * {
+        if (index == areas.size())
+            return new WarmhouseAddCard(!areas.isEmpty(), layout, [guard] {
+                if (guard)
+                    launch(guard->addGrowingArea(), QStringLiteral("add growing area"));
+            }, parent);
+        const SimpleGrowingAreaModel &area = areas.at(index);
         const QString id = area.id;
-        cards << new WarmhouseCard(
+        return new WarmhouseCard(
             id, area.name.value_or(QString()), layout,
             [guard, id] {
                 if (guard)
@@ -143,35 +157,9 @@ QWidget *WarmhouseVerticalList::buildCards(const WarmhouseCardLayout &layout, do
             [guard, id] {
                 if (guard)
                     launch(guard->openTodayTasksForGrowingArea(id), QStringLiteral("open tasks of today"));
-            });
-    }
-    const bool mayAdd = NetworkStatusGetter::isOnline().value() && !_controller.isEmployee.value()
-        && !_controller.isExpert.value();
-    if (mayAdd)
-        cards << new WarmhouseAddCard(!areas.isEmpty(), layout, [guard] {
-            if (guard)
-                launch(guard->addGrowingArea(), QStringLiteral("add growing area"));
-        });
-
-    auto *holder = new QWidget;
-    const int side = int(padding);
-    if (!layout.isGrid) {
-        auto *column = new QVBoxLayout(holder);
-        column->setContentsMargins(side, 0, side, 0);
-        column->setSpacing(20);
-        for (QWidget *card : cards)
-            column->addWidget(card);
-        return holder;
-    }
-    auto *grid = new QGridLayout(holder);
-    grid->setContentsMargins(side, 0, side, 0);
-    grid->setHorizontalSpacing(int(WarmhouseCardLayout::gap));
-    grid->setVerticalSpacing(int(WarmhouseCardLayout::gap));
-    const double available = std::max(1.0, width() - 2 * padding);
-    const double cardWidth = layout.cardWidth.value_or(available);
-    const int columns = std::max(1, int(std::floor((available + WarmhouseCardLayout::gap) / (cardWidth + WarmhouseCardLayout::gap))));
-    for (int i = 0; i < cards.size(); ++i)
-        grid->addWidget(cards[i], i / columns, i % columns, Qt::AlignLeft | Qt::AlignTop);
-    grid->setColumnStretch(columns, 1);
-    return holder;
+            },
+            parent);
+    };
+    return new WarmhouseCardGrid(*_scroll, {.layout = layout, .columns = columns, .sidePadding = int(padding)},
+                                 areas.size() + (mayAdd ? 1 : 0), std::move(makeCard));
 }

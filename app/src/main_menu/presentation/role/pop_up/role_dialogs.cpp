@@ -7,6 +7,7 @@
 #include "main_menu/models/role_company.h"
 #include "main_menu/models/role_type.h"
 #include "platform/async/launch.h"
+#include "platform/text/outside_text.h"
 #include "platform/translations/translations.h"
 
 
@@ -129,8 +130,11 @@ AcceptInvitationDialog::AcceptInvitationDialog(const QString &companyName, const
                     .onConfirm = std::move(onAccept),
                     .cancelLabel = text("cancellation"),
                     .confirmLabel = text("accept_invitation_button"),
-                    .title = text("accept_invitation_title", companyName),
-                    .description = text("accept_invitation_description", companyName, RoleType::title(roleType))},
+                    .title = text("accept_invitation_title"),
+                    // The name is the link's own text: nothing has checked it before joining, the
+                    // sentence says so, and the name is isolated so it cannot reorder the sentence.
+                    .description = text("accept_invitation_description", OutsideText::isolated(companyName),
+                                        RoleType::title(roleType))},
                    parent)
 {
 }
