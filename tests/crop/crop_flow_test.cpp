@@ -158,15 +158,16 @@ private slots:
         QCOMPARE(pages.size(), 2);
         QCOMPARE(pages.last().queryValue(QStringLiteral("offset")), QStringLiteral("20"));
         QCOMPARE(search->varieties.value().size(), 25);
-        // The short page was the last: the end of the list asks nothing more, until a new text.
+        // No end of the list: after the short page the next trigger asks again at the new offset.
         runTask(search->loadMore());
-        QCOMPARE(backend().requestsTo("GET", varietiesPath).size(), 2);
+        QCOMPARE(backend().requestsTo("GET", varietiesPath).size(), 3);
+        QCOMPARE(backend().requestsTo("GET", varietiesPath).last().queryValue(QStringLiteral("offset")), QStringLiteral("25"));
         type(search, QStringLiteral("tomat"));
         _fx->advance(std::chrono::milliseconds(710));
-        QVERIFY(_fx->waitFor([this] { return backend().requestsTo("GET", varietiesPath).size() == 3; }));
+        QVERIFY(_fx->waitFor([this] { return backend().requestsTo("GET", varietiesPath).size() == 4; }));
         QVERIFY(_fx->waitFor([search] { return search->varieties.value().size() == 20; }));
         runTask(search->loadMore());
-        QCOMPARE(backend().requestsTo("GET", varietiesPath).size(), 4);
+        QCOMPARE(backend().requestsTo("GET", varietiesPath).size(), 5);
 
         // Back to one character: the list empties and nothing more is asked.
         type(search, QStringLiteral("t"));

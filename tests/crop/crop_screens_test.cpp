@@ -2,6 +2,7 @@
 #include "async_test.h"
 #include "test_main.h"
 
+#include "common/widgets/buttons/add_crop_button.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/text_fields/input_field.h"
@@ -244,6 +245,8 @@ private slots:
         QCOMPARE(rows.at(1)->subtitleText(), QStringLiteral("Green Valley, Visible only to you"));
         QCOMPARE(rows.at(2)->subtitleText(), QStringLiteral("Visible only to you"));
         QVERIFY(qobject_cast<CompanyLogoPlaceholder *>(rows.at(2)->logo())->showsApplicationLogo());
+        // Above a list 20 px on wide windows, 32 px on narrow ones.
+        QCOMPARE(page->listGap(), size.width() > 550 ? 20 : 32);
         widget_helpers::grabPng(_fx->host, QStringLiteral("map_selection_") + QString::fromLatin1(QTest::currentDataTag()));
     }
 
@@ -257,6 +260,7 @@ private slots:
         QVERIFY(page);
         _fx->advance(std::chrono::milliseconds(250));
         QVERIFY(_fx->waitFor([page] { return page->showsNoMapBlock(); }));
+        QCOMPARE(page->listGap(), 18);
         widget_helpers::grabPng(_fx->host, QStringLiteral("map_selection_no_maps"));
     }
 
@@ -290,6 +294,15 @@ private slots:
         QTest::keyClicks(page->nameField()->editor(), QStringLiteral("north bed"));
         QCOMPARE(page->nameField()->editor()->text(), QStringLiteral("North bed"));
         QCOMPARE(ControllerRegistry::instance().find<SectionNamePageController>()->nameText.value(), QStringLiteral("North bed"));
+        // Enter anywhere on the page submits, also after the field lost its focus.
+        _fx->backend.backend.on("POST", QStringLiteral("/farm/api/v1/sections"), reply(500, QJsonObject{}));
+        page->nameField()->editor()->clearFocus();
+        QVERIFY(!page->nameField()->editor()->hasFocus());
+        QTest::keyClick(page, Qt::Key_Return);
+        QVERIFY(_fx->waitFor([this] { return _fx->backend.backend.requestsTo("POST", QStringLiteral("/farm/api/v1/sections")).size() == 1; }));
+        QCOMPARE(_fx->backend.backend.requestsTo("POST", QStringLiteral("/farm/api/v1/sections")).first().json()[QStringLiteral("name")].toString(),
+                 QStringLiteral("North bed"));
+        QTest::qWait(50);
     }
 };
 

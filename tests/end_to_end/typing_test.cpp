@@ -43,6 +43,12 @@
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/choose_step_controller.h"
+#include "tech_maps/application/day_night/day_night_form.h"
+#include "tech_maps/application/day_night/day_night_page_controller.h"
+#include "tech_maps/application/techmap_tabs.h"
+#include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/choose_step_mobile_layout.h"
+#include "tech_maps/presentation/day_night/day_night_page.h"
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
 #include "user_profile/user_form/application/user_data_controller.h"
 #include "user_profile/user_form/presentation/user_data_page.h"
@@ -196,6 +202,38 @@ public:
 
     // The map of North Greenhouse's first section, in the editor inside the techmap tab.
     ChooseStepController *openFirstMap() { return FarmWay::openFirstMap(app.window, QStringLiteral("North Greenhouse")); }
+
+    // The start time of the lighting tab of that editor, a flexible day of fixed times.
+    QWidget *lightingStartField()
+    {
+        if (!openFirstMap())
+            return nullptr;
+        const QList<TechmapTabConfig> tabs = visibleTechmapTabs(true);
+        int lighting = -1;
+        for (int i = 0; i < tabs.size(); ++i)
+            if (tabs.at(i).type == TechmapTabType::daytime)
+                lighting = i;
+        if (auto *large = shown<ChooseStepLargeLayout>(app.window))
+            large->setActiveTab(lighting);
+        else if (auto *mobile = shown<ChooseStepMobileLayout>(app.window))
+            mobile->setActiveTab(lighting);
+        DayNightBody *body = nullptr;
+        if (!waitUntil([&] { return (body = shown<DayNightBody>(app.window)) != nullptr; }, slow))
+            return nullptr;
+        const QString tag = app.window.width() > 550 ? DayNightPageController::editorWideTag : DayNightPageController::editorNarrowTag;
+        auto *form = registry().find<DayNightPageController>(tag);
+        form->setType(DaytimeIntervalType::flexible);
+        for (const DaytimeAnchorKind sun : {DaytimeAnchorKind::sunriseOffset, DaytimeAnchorKind::sunsetOffset}) {
+            if (DayNightForm::usesSun(form->draft(), sun))
+                sun == DaytimeAnchorKind::sunriseOffset ? form->toggleUseSunrise(false) : form->toggleUseSunset(false);
+        }
+        if (DayNightForm::isReverseChecked(form->draft()))
+            form->toggleReverse();
+        QLineEdit *field = body->fixedField(false);
+        if (!waitUntil([field] { return field->isVisible(); }, slow))
+            return nullptr;
+        return field;
+    }
 
     // A route of the crop choice over North Greenhouse, as its inner page opens it.
     bool openCropRoute(const QString &routeName)
@@ -391,6 +429,9 @@ QList<FieldRow> fieldRows()
              return form ? form->limitField(key, true) : nullptr;
          },
          QStringLiteral("9"), QStringLiteral("7.25"), true, {}, true, QStringLiteral("97.25")},
+        {QStringLiteral("technological map: lighting time"), true,
+         [](Session &session) -> QWidget * { return session.lightingStartField(); },
+         QStringLiteral("05:4"), QStringLiteral("5"), true, {}, true, QStringLiteral("\"05:45\"")},
         {QStringLiteral("technological map: title"), false,
          [](Session &session) -> QWidget * {
              ChooseStepController *editor = session.openFirstMap();

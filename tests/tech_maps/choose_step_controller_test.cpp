@@ -298,14 +298,17 @@ private slots:
         QVERIFY(!alive || !alive->isStageUpdating.value());
     }
 
-    void sectionNameFallsBackToTheVarietyTitle()
+    // An unnamed section stays unnamed: the stage choice sends "name": null, not the
+    // variety's title.
+    void unnamedSectionStaysUnnamed()
     {
         const QJsonArray list = stages(QStringLiteral("st"), 2);
         ChooseStepController *editor = _fx->openEditorOn(map(QStringLiteral("m1"), false, list), sectionAt(QStringLiteral("st1"), list, QStringLiteral("   ")));
         backend().on("PUT", sectionPath(QStringLiteral("s1")), reply(500, QJsonObject{}));
         runTask(editor->updateSection(stageOf(*editor, 1)));
         const QJsonObject body = backend().requestsTo("PUT", sectionPath(QStringLiteral("s1"))).first().json().toObject();
-        QCOMPARE(body.value(QStringLiteral("name")).toString(), QStringLiteral("Cherry"));
+        QVERIFY(body.contains(QStringLiteral("name")));
+        QVERIFY(body.value(QStringLiteral("name")).isNull());
     }
 
     // A failed update tells the grower and leaves the dialog usable; a cancelled one is quiet.

@@ -3,14 +3,17 @@
 #include "test_main.h"
 
 #include "app/tech_map_wiring.h"
+#include "common/widgets/buttons/labelled_buttons.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/stage_texts.h"
 #include "tech_maps/application/day_night/day_night_page_controller.h"
 #include "tech_maps/application/tech_map_hooks.h"
+#include "tech_maps/presentation/day_night/day_night_page.h"
 #include "wizard/growing_area_changes.h"
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QTest>
 
 namespace day_night_test {
@@ -77,11 +80,15 @@ class DayNightTest : public TechMapsTestCase {
 
     const QString sectionPath1 = sectionPath(QStringLiteral("s1"));
 
-    DayNightPageController *openSectionForm()
+    // The lighting form of section s1 (named "  Bed one  " unless `name` is given).
+    DayNightPageController *openSectionForm(std::optional<QJsonValue> name = std::nullopt)
     {
         const QJsonArray stageList = stages(QStringLiteral("st"), 2);
         DayNightOptions options;
-        options.section = SectionModel::fromJson(section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st1"), stageList));
+        QJsonObject json = section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st1"), stageList);
+        if (name)
+            json.insert(QStringLiteral("name"), *name);
+        options.section = SectionModel::fromJson(json);
         options.sectionMode = true;
         options.stayHereInsteadOfNavigate = true;
         options.growingArea = GrowingAreaModel::fromJson(areaJson(QStringLiteral("a1"), QStringLiteral("North")));
@@ -223,10 +230,32 @@ private slots:
         QCOMPARE(interval.value(QStringLiteral("raw_start")).toString(), QStringLiteral("06:30"));
         QCOMPARE(interval.value(QStringLiteral("raw_end")).toString(), QStringLiteral("20:00"));
         QCOMPARE(puts.first().json()[QStringLiteral("variety_id")].toString(), QStringLiteral("v1"));
-        // The section's display name: "  Bed one  " trimmed.
+        // The section's own name: "  Bed one  " trimmed.
         QCOMPARE(puts.first().json()[QStringLiteral("name")].toString(), QStringLiteral("Bed one"));
         QVERIFY(!_fx->innerPageSections.isEmpty());
         QCOMPARE(_fx->innerPageSections.last().daytimeInterval->rawStart, std::optional<QString>(QStringLiteral("06:30")));
+    }
+
+    // An unnamed section stays unnamed: the save sends "name": null, not the variety's title.
+    void unnamedSectionIsSavedWithoutAName_data()
+    {
+        QTest::addColumn<QJsonValue>("name");
+        QTest::newRow("blank") << QJsonValue(QStringLiteral("   "));
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null);
+    }
+
+    void unnamedSectionIsSavedWithoutAName()
+    {
+        QFETCH(QJsonValue, name);
+        echoSections();
+        DayNightPageController *form = openSectionForm(name);
+        form->setType(DaytimeIntervalType::flexible);
+        _fx->advance(std::chrono::milliseconds(700));
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", sectionPath1).size() == 1; }));
+        const QJsonObject body = backend().requestsTo("PUT", sectionPath1).first().json().toObject();
+        QVERIFY(body.contains(QStringLiteral("name")));
+        QVERIFY(body.value(QStringLiteral("name")).isNull());
+        QVERIFY(_fx->waitFor([&] { return form->isSavedVisible.value(); }));
     }
 
     // A newer save supersedes a running one: only the newest reply counts.
@@ -309,6 +338,89 @@ private slots:
         QCOMPARE(_fx->navigator->currentRoute(), before);
         QVERIFY(!draft->id);
         QVERIFY(!form->isSaving.value());
+    }
+
+    // A retry is the save: a debounce still waiting for an edit sends nothing after it.
+    void retryWithADebouncePendingSendsOnce()
+    {
+        auto calls = std::make_shared<int>(0);
+        const QJsonArray stageList = stages(QStringLiteral("st"), 2);
+        backend().on("PUT", sectionPath1, FakeBackend::Handler([stageList, calls](const RecordedRequest &request) {
+                         if (++*calls == 1)
+                             return FakeReply::json(500, QJsonObject{});
+                         QJsonObject stored = section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st1"), stageList);
+                         stored.insert(QStringLiteral("daytime_interval"), request.json()[QStringLiteral("daytime_interval")]);
+                         return FakeReply::json(200, stored);
+                     }));
+        DayNightPageController *form = openSectionForm();
+        form->setType(DaytimeIntervalType::flexible);
+        _fx->advance(std::chrono::milliseconds(700));
+        QVERIFY(_fx->waitFor([&] { return form->isErrorVisible.value(); }));
+        QVERIFY(!form->isSavedVisible.value());
+        form->toggleReverse();
+        form->retrySave();
+        QVERIFY(_fx->waitFor([&] { return form->isSavedVisible.value(); }));
+        _fx->advance(std::chrono::milliseconds(1000));
+        QTest::qWait(50);
+        QCOMPARE(backend().requestsTo("PUT", sectionPath1).size(), 2);
+    }
+
+    // The texts of the form: each type option's description with its tail, each check row's
+    // description, and the header's text by where the form stands.
+    void formTexts_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("sunrise-sunset") << "based_on_sunrise_sunset_description_second_part";
+        QTest::newRow("sunrise-sunset tail") << "based_on_sunrise_sunset_description_first_part";
+        QTest::newRow("flexible") << "flexible_configuration_description_first_part";
+        QTest::newRow("flexible tail") << "flexible_configuration_description_second_part";
+        QTest::newRow("start from sunrise") << "beginning_of_the_day_from_sunrise_description";
+        QTest::newRow("end from sunset") << "ending_of_the_day_from_sunset_description";
+        QTest::newRow("swap") << "swap_night_day_description";
+        QTest::newRow("automation settings") << "zelv_datetime_settings_description";
+    }
+
+    void formTexts()
+    {
+        QFETCH(QString, key);
+        DayNightPageController *form = openSectionForm();
+        form->setType(DaytimeIntervalType::flexible);
+        const auto shows = [](const QWidget &body, const QString &text) {
+            const QList<QLabel *> labels = body.findChildren<QLabel *>();
+            return std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel *label) {
+                return label->isVisibleTo(&body) && label->text().contains(text.toHtmlEscaped());
+            });
+        };
+        DayNightBody setup(*form, false);
+        QVERIFY(widget_helpers::showOffscreen(setup, QSize(600, 900)));
+        QVERIFY2(shows(setup, translate(key)), qPrintable(key));
+        QVERIFY(shows(setup, translate(QStringLiteral("Setting up day and night_header_description_1"))));
+        DayNightBody tab(*form, false, nullptr, DayNightBody::Header::wideLightingTab);
+        QVERIFY(widget_helpers::showOffscreen(tab, QSize(600, 900)));
+        QVERIFY(shows(tab, translate(QStringLiteral("Setting up day and night_header_description_2"))));
+        QVERIFY(!shows(tab, translate(QStringLiteral("Setting up day and night_header_description_1"))));
+    }
+
+    // Enter anywhere on the page saves, as Save does (purple outside the wizard).
+    void enterOnThePageSaves()
+    {
+        installTechMapHooks(ControllerRegistry::instance());
+        _fx->setSession(QStringLiteral("c9"));
+        backend().on("PUT", QStringLiteral("/farm/api/v1/growing-areas/a1"), storedAreaEcho(QStringLiteral("a1")));
+        DayNightOptions options;
+        options.growingArea = GrowingAreaModel::fromJson(areaJson(QStringLiteral("a1"), QStringLiteral("North")));
+        options.stayHereInsteadOfNavigate = true;
+        options.navigation = WarmhouseNavigation::fromInnerPage;
+        auto *form = ControllerRegistry::instance().put(std::make_unique<DayNightPageController>(options, TechMapsFixture::retry()));
+        form->setType(DaytimeIntervalType::sunriseSunset);
+        auto *page = new DayNightPage(*form);
+        _fx->navigator->toPage({.name = QStringLiteral("/dayNight"), .page = [page] { return page; }, .transition = RouteTransition::None});
+        widget_helpers::settle();
+        QVERIFY(qobject_cast<PurpleButton *>(page->body()->saveButton()));
+        page->setFocus();
+        QTest::keyClick(page, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", QStringLiteral("/farm/api/v1/growing-areas/a1")).size() == 1; }));
+        QTest::qWait(50);
     }
 
     // The settings dialog saves the interval into the latest stored record: a name saved a

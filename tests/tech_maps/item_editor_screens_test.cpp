@@ -2,17 +2,23 @@
 #include "test_main.h"
 
 #include "app/tech_map_wiring.h"
+#include "common/models/indicator.h"
 #include "common/session/preferences.h"
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "platform/overlay/overlay_layer.h"
+#include "platform/translations/translations.h"
 #include "tech_maps/application/day_night/day_night_page_controller.h"
 #include "tech_maps/application/kind_signs/change_kind_signs_page_controller.h"
 #include "tech_maps/application/stage_editor/change_step_controller.h"
+#include "tech_maps/application/stage_editor/stage_limit_form.h"
 #include "tech_maps/application/techmap_tabs.h"
 #include "tech_maps/presentation/choose_step_large_layout.h"
+#include "tech_maps/presentation/choose_step_mobile_layout.h"
 #include "tech_maps/presentation/stage_card.h"
 #include "tech_maps/presentation/day_night/day_night_page.h"
+#include "tech_maps/presentation/diseases_and_pests/diseases_and_pests_detailed_page.h"
+#include "tech_maps/presentation/techmap_name/change_techmap_name_page.h"
 #include "tech_maps/presentation/kind_signs/change_kind_signs_page.h"
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
 #include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
@@ -28,6 +34,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace item_editor_screens_test {
@@ -173,16 +181,118 @@ private slots:
         }
     }
 
-    void kindSignsSheet()
+    // The indicator list: the daylight length first ("Select" while the stage has none), the
+    // climate rows, then the watering block with its heading and its own rows.
+    void stageIndicatorListOrder_data()
     {
-        start(QSize(1280, 800));
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("sheet") << QSize(1280, 800);
+        QTest::newRow("page") << QSize(500, 800);
+    }
+
+    void stageIndicatorListOrder()
+    {
+        QFETCH(QSize, size);
+        start(size);
+        const TechmapModel map = TechmapModel::fromJson(mapWithLimits());
+        ItemEditorSheets::openStageEditor(map.stages->at(2), map, false);
+        widget_helpers::settle();
+        auto *form = _fx->host.findChild<ChangeStepForm *>();
+        QVERIFY(form);
+        QComboBox *light = form->lightHoursChooser();
+        QCOMPARE(light->currentIndex(), -1);
+        QCOMPARE(light->placeholderText(), translate(QStringLiteral("select_amount_of_greenhouses")));
+        const auto top = [form](const QWidget *widget) { return widget->mapTo(form, QPoint(0, 0)).y(); };
+        auto *watering = form->findChild<QWidget *>(QStringLiteral("wateringBlock"));
+        QVERIFY(watering);
+        int climateRows = 0;
+        int wateringRows = 0;
+        for (const QString &key : StageLimitForm::editableKeys()) {
+            const std::optional<IndicatorMeta> meta = IndicatorRegistry::meta(key);
+            const bool isWatering = meta && meta->group == TechmapIndicatorGroup::watering;
+            QWidget *field = form->limitField(key, false);
+            QVERIFY2(top(field) > top(light), qPrintable(key));
+            QVERIFY2(isWatering ? top(field) > top(watering) : top(field) < top(watering), qPrintable(key));
+            (isWatering ? wateringRows : climateRows) += 1;
+            // The unit follows the upper field on the sheet; the page names only watering units.
+            auto *unit = form->findChild<QLabel *>(key + QStringLiteral(".unit"));
+            const bool sheet = size.width() > 550;
+            if (!sheet)
+                QVERIFY(!unit);
+        }
+        QCOMPARE(climateRows, 35);
+        QCOMPARE(wateringRows, 7);
+    }
+
+    // Wide: the yield editor opens as its sheet; narrow: as its page.
+    void kindSignsEditor_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("sheet") << QSize(1280, 800) << "kind-signs-sheet-1280x800";
+        QTest::newRow("page") << QSize(500, 800) << "kind-signs-page-500x800";
+    }
+
+    void kindSignsEditor()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, name);
+        start(size);
         ItemEditorSheets::openKindSignsEditor(TechmapModel::fromJson(mapWithLimits()), false);
         widget_helpers::settle();
+        QTRY_VERIFY(_fx->host.findChild<ChangeKindSignsForm *>() != nullptr);
         auto *form = _fx->host.findChild<ChangeKindSignsForm *>();
-        QVERIFY(form);
         QCOMPARE(form->minField()->text(), QStringLiteral("4.0"));
         QCOMPARE(form->maxField()->text(), QStringLiteral("6.5"));
-        picture(QStringLiteral("kind-signs-sheet-1280x800"));
+        picture(name);
+    }
+
+    // The map's rename page and a stage's diseases page: one growing field each, under its
+    // caption, holding the stored text trimmed.
+    void textPages_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("rename");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("rename wide") << QSize(1280, 800) << true << "rename-page-1280x800";
+        QTest::newRow("rename narrow") << QSize(500, 800) << true << "rename-page-500x800";
+        QTest::newRow("diseases wide") << QSize(1280, 800) << false << "diseases-page-1280x800";
+        QTest::newRow("diseases narrow") << QSize(500, 800) << false << "diseases-page-500x800";
+    }
+
+    void textPages()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, rename);
+        QFETCH(QString, name);
+        start(size);
+        QJsonObject json = mapWithLimits();
+        QJsonArray list = json.value(QStringLiteral("stages")).toArray();
+        QJsonObject stage = list.at(1).toObject();
+        stage.insert(QStringLiteral("ppps"), QStringLiteral("  Whitefly, spider mite\n"));
+        list.replace(1, stage);
+        json.insert(QStringLiteral("stages"), list);
+        const TechmapModel map = TechmapModel::fromJson(json);
+        QPlainTextEdit *field = nullptr;
+        if (rename) {
+            _fx->navigator->toNamed(RouteName::changeTechmapNamePage, {{QStringLiteral("techmap"), QVariant::fromValue(map)}});
+            QTRY_VERIFY(_fx->host.findChild<ChangeTechmapNamePage *>() != nullptr);
+            field = _fx->host.findChild<ChangeTechmapNamePage *>()->nameField();
+            QCOMPARE(field->toPlainText(), map.name);
+        } else {
+            _fx->navigator->toNamed(RouteName::diseasesAndPestsDetailedPage,
+                                    {{QStringLiteral("techmap"), QVariant::fromValue(map)},
+                                     {QStringLiteral("stage"), QVariant::fromValue(map.stages->at(1))}});
+            QTRY_VERIFY(_fx->host.findChild<DiseasesAndPestsDetailedPage *>() != nullptr);
+            field = _fx->host.findChild<DiseasesAndPestsDetailedPage *>()->textField();
+            QCOMPARE(field->toPlainText(), QStringLiteral("Whitefly, spider mite"));
+        }
+        const QString caption = translate(rename ? QStringLiteral("techmap_name") : QStringLiteral("kinds_and_crops_signs"));
+        const QList<QLabel *> labels = _fx->host.findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [&caption](const QLabel *label) {
+            return label->isVisible() && label->text() == caption;
+        }));
+        picture(name);
     }
 
     void dayNightPage_data()
@@ -403,40 +513,98 @@ private slots:
         QCOMPARE(held(), expected);
     }
 
-    // The lighting tab of the map editor shows the bound section's form.
+    // The lighting tab of the map editor shows the bound section's form. It is made once with
+    // the layout: a time typed in it keeps its field, focus, caret and text through the
+    // autosave and its reply (which changes the section the layouts watch), the same
+    // controller shows "saved" for its 2 s, and what was typed during the save follows it.
+    void lightingTab_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(500, 800);
+    }
+
     void lightingTab()
     {
-        start(QSize(1280, 800));
+        QFETCH(QSize, size);
+        start(size);
         installTechMapHooks(ControllerRegistry::instance());
         _fx->setSession(QStringLiteral("c9"));
         const QJsonObject map = mapWithLimits();
-        SectionModel section = SectionModel::fromJson(
-            techmap_json::section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st2"), map.value(QStringLiteral("stages")).toArray()));
+        const QJsonObject sectionJson = techmap_json::section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st2"),
+                                                              map.value(QStringLiteral("stages")).toArray());
+        SectionModel section = SectionModel::fromJson(sectionJson);
         section = section.copyWith({.daytimeInterval = DaytimeInterval{DaytimeIntervalType::flexible, QStringLiteral("22:00"),
                                                                        QStringLiteral("06:00")},
                                     .hasGeneratedTasks = std::nullopt, .stage = std::nullopt, .techmap = std::nullopt});
         _fx->backend.backend.on("GET", mapPath(QStringLiteral("m1")), reply(200, map));
+        _fx->backend.backend.on("PUT", sectionPath(QStringLiteral("s1")), FakeBackend::Handler([sectionJson](const RecordedRequest &request) {
+                                    QJsonObject stored = sectionJson;
+                                    stored.insert(QStringLiteral("daytime_interval"), request.json()[QStringLiteral("daytime_interval")]);
+                                    return FakeReply::json(200, stored).delayed(std::chrono::milliseconds(300));
+                                }));
         _fx->navigator->toNamed(RouteName::chooseStepTechMapPage, _fx->arguments(QStringLiteral("m1"), section).toMap());
         auto *editor = ControllerRegistry::instance().find<ChooseStepController>();
         QVERIFY(_fx->waitFor([editor] { return editor->techmap.value().has_value(); }));
         _fx->advance(300ms);
         widget_helpers::settle();
-        auto *large = _fx->host.findChild<ChooseStepLargeLayout *>();
-        QVERIFY(large);
         const QList<TechmapTabConfig> tabs = visibleTechmapTabs(true);
         const auto lighting = std::find_if(tabs.cbegin(), tabs.cend(), [](const TechmapTabConfig &tab) {
             return tab.type == TechmapTabType::daytime;
         });
         QVERIFY(lighting != tabs.cend());
-        large->setActiveTab(int(lighting - tabs.cbegin()));
+        const bool wide = size.width() > 550;
+        if (wide) {
+            auto *large = _fx->host.findChild<ChooseStepLargeLayout *>();
+            QVERIFY(large);
+            large->setActiveTab(int(lighting - tabs.cbegin()));
+        } else {
+            auto *mobile = _fx->host.findChild<ChooseStepMobileLayout *>();
+            QVERIFY(mobile);
+            mobile->setActiveTab(int(lighting - tabs.cbegin()));
+        }
         widget_helpers::settle();
         QTRY_VERIFY(_fx->host.findChild<DayNightBody *>() != nullptr);
-        auto *body = _fx->host.findChild<DayNightBody *>();
+        QPointer<DayNightBody> body = _fx->host.findChild<DayNightBody *>();
         QVERIFY(body->swapBox()->isChecked());
         QCOMPARE(body->fixedField(false)->text(), QStringLiteral("22:00"));
         QVERIFY(!body->saveButton());
-        QVERIFY(ControllerRegistry::instance().isRegistered<DayNightPageController>(DayNightPageController::editorWideTag));
-        picture(QStringLiteral("lighting-tab-1280x800"));
+        const QString tag = wide ? DayNightPageController::editorWideTag : DayNightPageController::editorNarrowTag;
+        QVERIFY(ControllerRegistry::instance().isRegistered<DayNightPageController>(tag));
+        QPointer<DayNightPageController> form = ControllerRegistry::instance().find<DayNightPageController>(tag);
+        picture(QStringLiteral("lighting-tab-%1x%2").arg(size.width()).arg(size.height()));
+
+        QPointer<QLineEdit> field = body->fixedField(false);
+        _fx->host.activateWindow();
+        (void)QTest::qWaitForWindowActive(&_fx->host);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("21:30"));
+        _fx->advance(700ms);
+        QVERIFY(_fx->waitFor([&] { return _fx->backend.backend.requestsTo("PUT", sectionPath(QStringLiteral("s1"))).size() == 1; }));
+        // Typed while the save runs.
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QStringLiteral("5"));
+        QVERIFY(_fx->waitFor([&] { return form && form->isSavedVisible.value(); }));
+        widget_helpers::settle();
+        QVERIFY2(field && body, "the lighting form was made again");
+        QCOMPARE(_fx->host.findChild<DayNightBody *>(), body.data());
+        QCOMPARE(ControllerRegistry::instance().find<DayNightPageController>(tag), form.data());
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->text(), QStringLiteral("21:35"));
+        QCOMPARE(field->cursorPosition(), 5);
+        _fx->advance(700ms);
+        QVERIFY(_fx->waitFor([&] { return _fx->backend.backend.requestsTo("PUT", sectionPath(QStringLiteral("s1"))).size() == 2; }));
+        const QJsonObject sent = _fx->backend.backend.requestsTo("PUT", sectionPath(QStringLiteral("s1"))).at(1).json().toObject();
+        QVERIFY(sent.value(QStringLiteral("daytime_interval")).toObject().value(QStringLiteral("raw_start")).toString() == u"21:35"
+                || sent.value(QStringLiteral("daytime_interval")).toObject().value(QStringLiteral("raw_end")).toString() == u"21:35");
+        QVERIFY(_fx->waitFor([&] { return form && form->isSavedVisible.value() && !form->isSaving.value(); }));
+        _fx->advance(1800ms);
+        QVERIFY(form->isSavedVisible.value());
+        _fx->advance(400ms);
+        QVERIFY(!form->isSavedVisible.value());
+        QCOMPARE(field->text(), QStringLiteral("21:35"));
+        QVERIFY(field->hasFocus());
     }
 };
 

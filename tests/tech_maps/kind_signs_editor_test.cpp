@@ -1,7 +1,11 @@
 #include "tech_maps_fixture.h"
 #include "test_main.h"
 
+#include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
+#include "common/widgets/text/styled_label.h"
+#include "platform/translations/translations.h"
 #include "tech_maps/application/kind_signs/change_kind_signs_page_controller.h"
+#include "tech_maps/presentation/kind_signs/change_kind_signs_page.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -108,6 +112,35 @@ private slots:
         ControllerRegistry::instance().remove<ChangeKindSignsPageController>({}, Removal::Forced);
         QTest::qWait(100);
         QVERIFY(puts().isEmpty());
+    }
+
+    // A failed save shows "not saved" with a retry in the sheet's header; the retry sends the
+    // form again at once, in one request, and nothing more follows.
+    void retryAfterAFailedSave()
+    {
+        const QJsonObject map = _map;
+        auto calls = std::make_shared<int>(0);
+        backend().on("PUT", mapPath(QStringLiteral("m1")), FakeBackend::Handler([map, calls](const RecordedRequest &r) {
+                         return ++*calls == 1 ? FakeReply::json(500, QJsonObject{}) : savedMap(r, map);
+                     }));
+        auto *editor = ControllerRegistry::instance().put(
+            std::make_unique<ChangeKindSignsPageController>(TechmapModel::fromJson(_map), true, TechMapsFixture::retry()));
+        ChangeKindSignsSheetContent sheet(*editor);
+        QVERIFY(widget_helpers::showOffscreen(sheet, QSize(700, 700)));
+        auto *bar = sheet.findChild<StageRedactorAdditionalAppBar *>();
+        QCOMPARE(bar->title()->text(), translate(QStringLiteral("yield_changing")));
+        editor->setMinText(QStringLiteral("6"));
+        _fx->advance(std::chrono::milliseconds(750));
+        QVERIFY(_fx->waitFor([&] { return puts().size() == 1 && !editor->isSaving.value(); }));
+        QVERIFY(_fx->waitFor([&] { return bar->status() == StageRedactorAdditionalAppBar::Status::failed; }));
+        QVERIFY(bar->retryButton()->isVisible());
+
+        QTest::mouseClick(bar->retryButton(), Qt::LeftButton, {}, bar->retryButton()->rect().center());
+        QVERIFY(_fx->waitFor([&] { return puts().size() == 2 && !editor->isSaving.value(); }));
+        QCOMPARE(puts().at(1).json()[QStringLiteral("yield_forecast")][QStringLiteral("min")].toDouble(), 6.0);
+        QVERIFY(_fx->waitFor([&] { return bar->status() == StageRedactorAdditionalAppBar::Status::saved; }));
+        _fx->advance(std::chrono::milliseconds(1500));
+        QCOMPARE(puts().size(), 2);
     }
 
     // Typed while a save ran: the reply keeps the field and the edit follows in a second save;

@@ -25,6 +25,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -277,9 +278,22 @@ private slots:
         bar->setValue(header + 300);
         widget_helpers::settle();
         QCOMPARE(bar->value(), header + 300);
+        // The chips bar stays as it was across the switch: same chips, same place, the
+        // selected stage in view.
+        TechmapChipsBar *chips = layout->chipsBar();
+        QVERIFY(layout->areChipsVisible());
+        chips->list()->horizontalScrollBar()->setValue(chips->list()->horizontalScrollBar()->maximum());
+        chips->setSelectedIndex(chips->chips().last().index);
+        widget_helpers::settle();
+        QPointer<QWidget> lastChip = chips->chipWidget(chips->chips().last().index);
+        const int chipsOffset = chips->list()->scrollOffset();
+        QVERIFY(chipsOffset > 0);
         layout->setActiveTab(1);
         widget_helpers::settle();
         QCOMPARE(bar->value(), header);
+        QVERIFY(lastChip);
+        QCOMPARE(chips->chipWidget(chips->chips().last().index), lastChip.data());
+        QCOMPARE(chips->list()->scrollOffset(), chipsOffset);
         bar->setValue(header + 120);
         layout->setActiveTab(0);
         widget_helpers::settle();

@@ -10,7 +10,9 @@
 #include "tech_maps/presentation/ppp/ppp_detailed_page.h"
 #include "tech_maps/presentation/ppp/ppp_settings_page.h"
 
+#include <QApplication>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QTest>
 
 namespace ppp_treatments_test {
@@ -213,12 +215,66 @@ private slots:
         QVERIFY(!page.addButton());
     }
 
+    // Closing either section hides its fields and keeps what was typed in them; typing and a
+    // picker elsewhere afterwards touch only live fields (the form once rebuilt itself on a
+    // toggle and kept pointers to the closed section's deleted pickers).
+    void closingASectionKeepsItsFields_data()
+    {
+        QTest::addColumn<int>("closed");     // 0: pest and product, 1: safety
+        QTest::addColumn<int>("typedBefore"); // a field of the closed section
+        QTest::addColumn<int>("typedAfter");  // a field of the section left open
+        QTest::addColumn<int>("picker");      // a picker of the section left open
+        QTest::newRow("harmful object and product") << 0 << int(PppFormKey::product) << int(PppFormKey::pollinatorRisk)
+                                                    << int(PppFormKey::waitingDays);
+        QTest::newRow("safety and regulations") << 1 << int(PppFormKey::disposalMethod) << int(PppFormKey::harmfulObject)
+                                                << int(PppFormKey::productType);
+    }
+
+    void closingASectionKeepsItsFields()
+    {
+        QFETCH(int, closed);
+        QFETCH(int, typedBefore);
+        QFETCH(int, typedAfter);
+        QFETCH(int, picker);
+        _fx->navigator->toNamed(QStringLiteral("/pppDetailedPage"), {{QStringLiteral("stageId"), QStringLiteral("st1")}});
+        QVERIFY(_fx->waitFor([this] { return _fx->host.findChild<PppDetailedPage *>() != nullptr; }));
+        auto *page = _fx->host.findChild<PppDetailedPage *>();
+        auto *form = ControllerRegistry::instance().find<PppDetailedPageController>();
+        widget_helpers::settle();
+        const auto typeInto = [page](int key, const QString &text) {
+            auto *edit = page->fieldBox(PppFormKey(key))->findChild<QLineEdit *>();
+            QVERIFY(edit);
+            edit->setFocus();
+            QTest::keyClicks(edit, text);
+        };
+        typeInto(typedBefore, QStringLiteral("Kept"));
+        QWidget *closedBox = page->fieldBox(PppFormKey(typedBefore));
+        closed == 0 ? form->toggleObjectAndProduct() : form->toggleSafety();
+        widget_helpers::settle();
+        QVERIFY(!closedBox->isVisibleTo(page));
+        typeInto(typedAfter, QStringLiteral("Typed"));
+        PickerField *field = page->pickerField(PppFormKey(picker));
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+        widget_helpers::settle();
+        QVERIFY(field->isOpen());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : field, Qt::Key_Escape);
+        widget_helpers::settle();
+        closed == 0 ? form->toggleObjectAndProduct() : form->toggleSafety();
+        widget_helpers::settle();
+        QCOMPARE(page->fieldBox(PppFormKey(typedBefore)), closedBox);
+        QVERIFY(closedBox->isVisibleTo(page));
+        QCOMPARE(closedBox->findChild<QLineEdit *>()->text(), QStringLiteral("Kept"));
+        QCOMPARE(form->text(PppFormKey(typedBefore)), QStringLiteral("Kept"));
+        QCOMPARE(form->text(PppFormKey(typedAfter)), QStringLiteral("Typed"));
+    }
+
     // The form at both widths: three fields in the registration row only where the form
     // column has 500 px.
     void formScreens_data()
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("threeInRow");
+        QTest::newRow("1280") << QSize(1280, 800) << true;
         QTest::newRow("900") << QSize(900, 800) << true;
         QTest::newRow("500") << QSize(500, 800) << false;
     }

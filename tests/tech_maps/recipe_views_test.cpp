@@ -2,6 +2,8 @@
 #include "async_test.h"
 #include "test_main.h"
 
+#include "common/pop_ups/two_button_dialog.h"
+#include "common/widgets/buttons/kit_button.h"
 #include "common/utils/routes/route_names.h"
 #include "tech_maps/application/recipes/recipe_store.h"
 #include "tech_maps/application/recipes/tank_detailed_page_controller.h"
@@ -43,19 +45,20 @@ QJsonObject itemJson(const QString &id, const QString &name, double kg)
     return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("component_name"), name}, {QStringLiteral("amount_kg"), kg}};
 }
 
-// Stage st2 with recipe r1: tank A with one row, tank B with two.
-QJsonObject mapWithTanks()
+// Stage st2 with recipe r1: tank A with one row, tank B with two (a copy: other ids).
+QJsonObject mapWithTanks(const QString &mapId = QStringLiteral("m1"), bool published = false,
+                         const QString &stagePrefix = QStringLiteral("st"), const QString &recipeId = QStringLiteral("r1"))
 {
-    QJsonArray list = stages(QStringLiteral("st"), 2, true);
+    QJsonArray list = stages(stagePrefix, 2, true);
     QJsonObject second = list.at(1).toObject();
     const QJsonArray tanks{tankJson(QStringLiteral("tA"), QJsonArray{itemJson(QStringLiteral("a1"), QStringLiteral("Urea"), 2)}),
                            tankJson(QStringLiteral("tB"), QJsonArray{itemJson(QStringLiteral("b1"), QStringLiteral("KNO3"), 1.5),
                                                                      itemJson(QStringLiteral("b2"), QString(), 4)})};
     second.insert(QStringLiteral("solutions"),
-                  QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("r1")}, {QStringLiteral("ec"), 1.8},
+                  QJsonArray{QJsonObject{{QStringLiteral("id"), recipeId}, {QStringLiteral("ec"), 1.8},
                                          {QStringLiteral("tanks"), tanks}}});
     list.replace(1, second);
-    return map(QStringLiteral("m1"), false, list);
+    return map(mapId, published, list);
 }
 
 void press(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -258,6 +261,47 @@ private slots:
         QVERIFY(again->hasFocus());
         QCOMPARE(again->text(), QStringLiteral("2."));
         QCOMPARE(card->blocks().first()->tanks()->tables().size(), 3);
+    }
+
+    // On a published map the delete is the first change: the map is copied and the recipe
+    // moves to the copy's ids. Cancel in the dialog, while the copy runs or while the delete
+    // request is under way, deletes nothing.
+    void cancelledDeleteOnAPublishedMapDeletesNothing_data()
+    {
+        QTest::addColumn<bool>("duringTheCopy");
+        QTest::newRow("during the copy") << true;
+        QTest::newRow("during the request") << false;
+    }
+
+    void cancelledDeleteOnAPublishedMapDeletesNothing()
+    {
+        QFETCH(bool, duringTheCopy);
+        ChooseStepController *editor = _fx->openEditorOn(mapWithTanks(QStringLiteral("m1"), true));
+        backend().on("POST", mapPath(QStringLiteral("m1")) + u"/copy"_qs,
+                     reply(201, mapWithTanks(QStringLiteral("m2"), false, QStringLiteral("new"), QStringLiteral("c1"))).delayed(300ms));
+        const QString copied = QStringLiteral("/farm/api/v1/solutions/c1");
+        backend().on("DELETE", copied, reply(204, QJsonObject{}).delayed(2000ms));
+        const StageModel stage = editor->techmap.value()->stages->at(1);
+        auto *card = new StageRecipeCard(*editor, stage, &_fx->host);
+        card->setGeometry(0, 0, 1200, 780);
+        card->show();
+        widget_helpers::settle();
+        auto *remove = card->findChild<QWidget *>(QStringLiteral("deleteRecipeButton"));
+        QVERIFY(remove);
+        QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+        QVERIFY(_fx->waitFor([this] { return _fx->host.findChild<TwoButtonDialog *>(QStringLiteral("deleteRecipeDialog")); }));
+        auto *dialog = _fx->host.findChild<TwoButtonDialog *>(QStringLiteral("deleteRecipeDialog"));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton, {}, dialog->confirmButton()->rect().center());
+        if (!duringTheCopy)
+            QVERIFY(_fx->waitFor([&] { return backend().requestsTo("DELETE", copied).size() == 1; }));
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton, {}, dialog->cancelButton()->rect().center());
+        QVERIFY(_fx->waitFor([&] { return editor->techmap.value()->id == QStringLiteral("m2"); }));
+        QVERIFY(_fx->waitFor([this] { return !_fx->host.findChild<TwoButtonDialog *>(QStringLiteral("deleteRecipeDialog")); }));
+        QTest::qWait(300);
+        QCOMPARE(backend().requestsTo("DELETE", copied).size(), duringTheCopy ? 0 : 1);
+        QVERIFY(backend().requestsTo("DELETE", QStringLiteral("/farm/api/v1/solutions/r1")).isEmpty());
+        QVERIFY(editor->recipes().recipe(QStringLiteral("new2"), QStringLiteral("c1")));
+        QCOMPARE(_fx->resultOverlays(), 0);
     }
 
     // An edit the fields refuse, or one that leaves the recipe as it was, sends no save: a

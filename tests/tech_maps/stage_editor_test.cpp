@@ -1,5 +1,6 @@
 #include "tech_maps_fixture.h"
 #include "async_test.h"
+#include "log_capture.h"
 #include "test_main.h"
 
 #include "common/widgets/text/clamped_text.h"
@@ -126,6 +127,66 @@ private slots:
         QCOMPARE(StageLimitForm::editableKeys().size(), 42);
         QVERIFY(!StageLimitForm::editableKeys().contains(QStringLiteral("light_hours")));
         QCOMPARE(StepDurationController::getStepDurationName(QStringLiteral("21")), QStringLiteral("21 ") + translate(QStringLiteral("days")));
+        // Truncated toward zero: "1.9" takes the word of 1.
+        QCOMPARE(StepDurationController::getStepDurationName(QStringLiteral("1.9")), QStringLiteral("1.9 ") + translate(QStringLiteral("days")));
+        QCOMPARE(StepDurationController::getStepDurationName(QStringLiteral("x")), QStringLiteral("x ") + translate(QStringLiteral("days_plural_form_2")));
+    }
+
+    // The fields round what they show (18.6 °C as "19", 1450.75 as "1451"); a field nobody
+    // touched still sends the stored number, whatever else was edited or saved.
+    void untouchedLimitsAreSentAsStored_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("sheet, name edited") << QStringLiteral("sheet") << true;
+        QTest::newRow("page, name edited") << QStringLiteral("page") << true;
+        QTest::newRow("page, unchanged Save") << QStringLiteral("page") << false;
+    }
+
+    void untouchedLimitsAreSentAsStored()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, renamed);
+        backend().on("PUT", stagePath(QStringLiteral("st1")), FakeBackend::Handler(echoStage));
+        QJsonObject json = stageWithLight(QStringLiteral("st1"));
+        QJsonObject limits = json.value(QStringLiteral("limits")).toObject();
+        const auto pair = [](const char *min, const char *max) {
+            return QJsonObject{{QStringLiteral("min"), QString::fromLatin1(min)}, {QStringLiteral("max"), QString::fromLatin1(max)}};
+        };
+        limits.insert(temperature, pair("18.6", "24"));
+        limits.insert(QStringLiteral("irradiance"), pair("1450.75", "1600"));
+        json.insert(QStringLiteral("limits"), limits);
+        const TechmapModel map = TechmapModel::fromJson(techmap_json::map(QStringLiteral("m1"), false, QJsonArray{json}));
+        ChangeStepController *editor = nullptr;
+        if (where == u"sheet") {
+            editor = openSheet(techmap_json::map(QStringLiteral("m1"), false, QJsonArray{json}));
+        } else {
+            _fx->pushPage(QStringLiteral("/below"));
+            _fx->navigator->toNamed(QStringLiteral("/changeStepTechMapPage"),
+                                    {{QStringLiteral("stage"), QVariant::fromValue(map.stages->first())},
+                                     {QStringLiteral("techmap"), QVariant::fromValue(map)}});
+            widget_helpers::settle();
+            editor = ControllerRegistry::instance().find<ChangeStepController>();
+        }
+        QCOMPARE(editor->form().limits.value(temperature).min, QStringLiteral("19"));
+        QCOMPARE(editor->form().limits.value(QStringLiteral("irradiance")).min, QStringLiteral("1451"));
+        if (renamed)
+            editor->setName(QStringLiteral("Ripening"));
+        if (where == u"sheet")
+            _fx->advance(std::chrono::milliseconds(950));
+        else
+            launch(editor->checkChanges(), QStringLiteral("test save"));
+        if (!renamed) {
+            QVERIFY(_fx->waitFor([&] { return _fx->navigator->currentRoute() == QStringLiteral("/below"); }));
+            QVERIFY(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).isEmpty());
+            return;
+        }
+        QVERIFY(_fx->waitFor([&] { return backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size() == 1; }));
+        const RecordedRequest put = backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).first();
+        QCOMPARE(limitOf(put, temperature).value(QStringLiteral("min")).toDouble(), 18.6);
+        QCOMPARE(limitOf(put, QStringLiteral("irradiance")).value(QStringLiteral("min")).toDouble(), 1450.75);
+        QCOMPARE(limitOf(put, QStringLiteral("irradiance")).value(QStringLiteral("max")).toDouble(), 1600.0);
+        QTest::qWait(50);
     }
 
     void changedDaylightIsSentAsOneValue()
@@ -261,7 +322,14 @@ private slots:
         _fx->advance(std::chrono::milliseconds(1500));
         QVERIFY(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).isEmpty());
 
+        // Save is counted, and the saved status goes as its request leaves.
+        const LogCapture log({.category = "zelvane.analytics"});
+        editor->isSavedVisible = true;
         launch(editor->checkChanges(), QStringLiteral("test save"));
+        QVERIFY(!editor->isSavedVisible.value());
+        const QString saveEvent = QString::fromUtf8("Выбор этапа выращивания нажатие на кнопку Сохранить");
+        const QStringList lines = log.lines();
+        QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.contains(saveEvent); }));
         QVERIFY(_fx->waitFor([&] { return _fx->navigator->currentRoute() == QStringLiteral("/below"); }));
         QCOMPARE(backend().requestsTo("PUT", stagePath(QStringLiteral("st1"))).size(), 1);
         const QList<ClampedText *> messages = _fx->host.findChildren<ClampedText *>(QStringLiteral("resultMessage"));

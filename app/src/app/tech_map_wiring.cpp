@@ -149,7 +149,8 @@ void installEmbeddedEditor(ControllerRegistry &registry)
 }
 
 // The lighting tab of the map editor: the day/night form of the bound section, saved by
-// itself. Its controller lives as long as the form (one per layout tag).
+// itself. Its controller lives as long as the form (one per layout tag); the layouts make the
+// form once for the section and keep it while the map and the section change under it.
 QWidget *dayNightOfSection(ControllerRegistry *controllers, ChooseStepController &editor)
 {
     const std::optional<SectionModel> section = editor.section.value();
@@ -164,7 +165,9 @@ QWidget *dayNightOfSection(ControllerRegistry *controllers, ChooseStepController
                             .createGrowingAreaMode = false, .sectionMode = true, .stayHereInsteadOfNavigate = true};
     DayNightPageController *controller
         = controllers->put(std::make_unique<DayNightPageController>(std::move(options)), {.tag = tag});
-    auto *body = new DayNightBody(*controller, false);
+    auto *body = new DayNightBody(*controller, false, nullptr,
+                                  tag == DayNightPageController::editorWideTag ? DayNightBody::Header::wideLightingTab
+                                                                               : DayNightBody::Header::setup);
     const QPointer<DayNightPageController> owner(controller);
     QObject::connect(body, &QObject::destroyed, [controllers, owner, tag] {
         if (owner && controllers->isRegistered<DayNightPageController>(tag)

@@ -53,7 +53,6 @@ void KindsSearchController::_cancelPrevious()
     _moreRepository.cancelFetch();
     // A next page of the old text no longer holds the single flight.
     _isLoadingMore = false;
-    _listEnded = false;
     ++_moreFlight;
 }
 
@@ -83,7 +82,6 @@ QCoro::Task<> KindsSearchController::_search(QString text, quint64 generation)
         co_return;
     if (result.isSuccess()) {
         varieties = result.value();
-        _listEnded = result.value().size() < VarietiesProvider::pageSize;
     }
     isSearching = false;
 }
@@ -91,8 +89,9 @@ QCoro::Task<> KindsSearchController::_search(QString text, quint64 generation)
 QCoro::Task<> KindsSearchController::loadMore()
 {
     const QString text = searchText.value();
-    // A page shorter than a full one was the last: the end of the list asks nothing more.
-    if (_isLoadingMore || _listEnded || text.size() < minimumLength)
+    // There is no end of the list: after a short or empty page the next trigger asks again at
+    // the new offset (the catalogue may have grown meanwhile).
+    if (_isLoadingMore || text.size() < minimumLength)
         co_return;
     const auto alive = aliveGuard();
     _isLoadingMore = true;
@@ -107,7 +106,6 @@ QCoro::Task<> KindsSearchController::loadMore()
         _isLoadingMore = false;
     if (generation != _generation || !result.isSuccess())
         co_return;
-    _listEnded = result.value().size() < VarietiesProvider::pageSize;
     QList<VarietyModel> list = varieties.value();
     list.append(result.value());
     varieties = list;

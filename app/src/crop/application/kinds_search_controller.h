@@ -85,7 +85,6 @@ private:
     quint64 _generation = 0;
     quint64 _moreFlight = 0;
     bool _isLoadingMore = false;
-    bool _listEnded = false; // the last reply was shorter than a page
     std::unique_ptr<ClockTimer> _debounceTimer;
     std::unique_ptr<ClockTimer> _focusTimer;
 };

@@ -99,7 +99,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(KitColors::black);
         painter.drawEllipse(QRectF(rect()));
-        KitIcon{KitIcons::check, KitColors::white}.paint(painter, QRectF(9, 9, 16, 16));
+        KitIcon{KitIcons::arrowRight, KitColors::white}.paint(painter, QRectF(9, 9, 16, 16));
     }
 };
 
@@ -235,62 +235,6 @@ void TechmapElement::_show()
     const QString text = subtitleText();
     _subtitle->setText(text);
     _subtitle->setVisible(!text.isEmpty());
-}
-
-AddCropButton::AddCropButton(Options options, QWidget *parent)
-    : QWidget(parent)
-    , _options(std::move(options))
-{
-    setCursor(Qt::PointingHandCursor);
-    setFixedHeight(_options.iconSize);
-}
-
-bool AddCropButton::showsIconOnly(bool iconOnly, bool iconOnlyOnCompactSidebar, int windowWidth)
-{
-    return iconOnly || (iconOnlyOnCompactSidebar && windowWidth > 550 && windowWidth <= 1080);
-}
-
-bool AddCropButton::isIconOnly() const
-{
-    const QWidget *host = window();
-    return showsIconOnly(_options.iconOnly, _options.iconOnlyOnCompactSidebar, host ? host->width() : 0);
-}
-
-QSize AddCropButton::sizeHint() const
-{
-    if (isIconOnly())
-        return {_options.iconSize, _options.iconSize};
-    const QFont font = KitText::style(KitColors::purple, 14, 400).font();
-    return {QFontMetrics(font).horizontalAdvance(translate(QStringLiteral("add_crop"))) + 18 + 8 + 24, _options.iconSize};
-}
-
-void AddCropButton::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::lavender);
-    const bool iconOnly = isIconOnly();
-    const QRectF box = iconOnly ? QRectF(0, 0, _options.iconSize, _options.iconSize) : QRectF(rect());
-    painter.drawRoundedRect(box, iconOnly ? 8 : box.height() / 2, iconOnly ? 8 : box.height() / 2);
-    const KitIcon plus{QStringLiteral(":/assets/icons/plus-lg.svg"), KitColors::purple};
-    if (iconOnly) {
-        plus.paint(painter, QRectF(box.center() - QPointF(9, 9), QSizeF(18, 18)));
-        return;
-    }
-    plus.paint(painter, QRectF(12, (height() - 18) / 2.0, 18, 18));
-    painter.setFont(KitText::style(KitColors::purple, 14, 400).font());
-    painter.setPen(KitColors::purple);
-    const QRectF textBox(38, 0, width() - 50, height());
-    painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(translate(QStringLiteral("add_crop")), Qt::ElideRight, int(textBox.width())));
-}
-
-void AddCropButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _options.onTap)
-        _options.onTap();
-    QWidget::mouseReleaseEvent(event);
 }
 
 CustomIgnorePointer::CustomIgnorePointer(QWidget *parent)

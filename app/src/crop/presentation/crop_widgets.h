@@ -97,33 +97,6 @@ private:
     QLabel *_subtitle = nullptr;
 };
 
-// "add_crop": a pill with the plus and the label, or only the plus in a square — always with
-// `iconOnly`, and with `iconOnlyOnCompactSidebar` while the desktop side menu is compact
-// (a window wider than 550 and at most 1080 px).
-class AddCropButton : public QWidget {
-    Q_OBJECT
-public:
-    struct Options {
-        bool iconOnly = false;
-        bool iconOnlyOnCompactSidebar = false;
-        int iconSize = 34;
-        std::function<void()> onTap = {};
-    };
-
-    explicit AddCropButton(Options options, QWidget *parent = nullptr);
-
-    static bool showsIconOnly(bool iconOnly, bool iconOnlyOnCompactSidebar, int windowWidth);
-    bool isIconOnly() const;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    Options _options;
-};
-
 // The drag handle at the top of a bottom sheet on narrow windows (a 50 × 4 bar on a strip
 // with rounded top corners); on wide windows it takes no space. Taps go through it.
 class CustomIgnorePointer : public QWidget {

@@ -9,6 +9,7 @@
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "common/widgets/text_fields/input_field.h"
+#include "common/widgets/wrappers/enter_submit_scope.h"
 #include "crop/application/section_name_page_controller.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
@@ -41,7 +42,6 @@ SectionNamePage::SectionNamePage(SectionNamePageController &controller, QWidget 
             if (guard)
                 guard->setNameText(text);
         },
-        .onSubmitted = [submit](const QString &) { submit(); },
         .inputFormatters = {std::make_shared<FirstLetterUpperCaseFormatter>()},
         .hint = controller.variety().title,
     });
@@ -69,6 +69,8 @@ SectionNamePage::SectionNamePage(SectionNamePageController &controller, QWidget 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
+    // Enter anywhere on the page submits, also after a tap outside the field took its focus.
+    new EnterSubmitScope(this, submit);
     _effect = std::make_unique<Effect>(this, [this] {
         _submit->setActive(_controller.canSubmit.value());
         _submit->setLoading(_controller.isSaving.value());

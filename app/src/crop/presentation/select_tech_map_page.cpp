@@ -2,6 +2,7 @@
 
 #include "analytics/analytics_events.h"
 #include "common/styles/text_style_selector.h"
+#include "common/utils/custom_size_selection.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
@@ -14,6 +15,7 @@
 #include "platform/translations/translations.h"
 
 #include <QPointer>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 SelectTechMapPage::SelectTechMapPage(TechmapController &controller, QWidget *parent)
@@ -34,7 +36,8 @@ SelectTechMapPage::SelectTechMapPage(TechmapController &controller, QWidget *par
     _block = new QVBoxLayout;
     _block->setSpacing(12);
     column->addLayout(_block);
-    column->addSpacing(20);
+    _listGap = new QSpacerItem(0, 20, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addSpacerItem(_listGap);
     _list = new QVBoxLayout;
     _list->setSpacing(0);
     column->addLayout(_list);
@@ -58,6 +61,11 @@ SelectTechMapPage::SelectTechMapPage(TechmapController &controller, QWidget *par
     });
 }
 
+int SelectTechMapPage::listGap() const
+{
+    return _listGap->sizeHint().height();
+}
+
 QList<TechmapListElement *> SelectTechMapPage::rows() const
 {
     QList<TechmapListElement *> found;
@@ -78,6 +86,14 @@ void SelectTechMapPage::_rebuild()
     _request = nullptr;
     _showsSkeleton = loading;
     _showsNoMap = !loading && maps.isEmpty();
+    // Between the header and the list: 18 px over an empty list, else 20 px on wide windows
+    // and 32 px on narrow ones.
+    const int gap = maps.isEmpty() ? 18 : (CustomSizeSelection::isMoreThen550(this) ? 20 : 32);
+    if (_listGap->sizeHint().height() != gap) {
+        _listGap->changeSize(0, gap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        if (QLayout *column = _list->parentWidget() ? _list->parentWidget()->layout() : nullptr)
+            column->invalidate();
+    }
     if (_showsNoMap) {
         AnalyticsSelectTechmapRepository::noTechmapForCropEvent(varietyTitle);
         auto *notice = new StyledLabel(translate(QStringLiteral("no_techmap_for_crop"), {{QStringLiteral("name"), varietyTitle}}),

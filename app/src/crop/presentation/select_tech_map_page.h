@@ -8,6 +8,7 @@
 #include <memory>
 
 class DonePurpleButton;
+class QSpacerItem;
 class QVBoxLayout;
 class StyledLabel;
 class TechmapController;
@@ -23,6 +24,8 @@ public:
     QList<TechmapListElement *> rows() const;
     bool showsSkeleton() const { return _showsSkeleton; }
     bool showsNoMapBlock() const { return _showsNoMap; }
+    // The gap between the header and the list.
+    int listGap() const;
     DonePurpleButton *requestButton() const { return _request; }
 
 private:
@@ -31,6 +34,7 @@ private:
     TechmapController &_controller;
     QVBoxLayout *_block = nullptr;
     QVBoxLayout *_list = nullptr;
+    QSpacerItem *_listGap = nullptr;
     DonePurpleButton *_request = nullptr;
     bool _showsSkeleton = false;
     bool _showsNoMap = false;

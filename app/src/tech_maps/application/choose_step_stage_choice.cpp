@@ -2,6 +2,7 @@
 #include "tech_maps/application/choose_step_controller.h"
 
 #include "analytics/analytics_events.h"
+#include "common/models/section_name.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/routes/route_names.h"
 #include "platform/async/launch.h"
@@ -105,7 +106,7 @@ QCoro::Task<> ChooseStepController::updateSection(StageModel stage)
     _chooseStepCancelToken = token;
     const quint64 generation = ++_chooseStepGeneration;
     CreateSectionModel body{.varietyId = variety().id, .stageId = stage.id, .growingAreaId = growingArea().id,
-                            .name = bound->displayName(), .daytimeInterval = bound->daytimeInterval};
+                            .name = sectionOwnName(*bound), .daytimeInterval = bound->daytimeInterval};
     auto updating = _sectionsRepository.updateSection(bound->id, std::move(body), token);
     const auto updated = co_await std::move(updating);
     if (!alive())

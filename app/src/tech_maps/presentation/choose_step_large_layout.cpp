@@ -14,6 +14,7 @@
 #include "tech_maps/presentation/guide_hint.h"
 #include "tech_maps/presentation/kind_signs.h"
 #include "tech_maps/presentation/positioned_list.h"
+#include "tech_maps/presentation/recipes/stage_recipe_card.h"
 #include "tech_maps/presentation/stage_card.h"
 #include "tech_maps/presentation/stage_tasks_card.h"
 #include "tech_maps/presentation/techmap_header.h"
@@ -153,12 +154,37 @@ PositionedList *ChooseStepLargeLayout::tabList(int tab) const
 
 void ChooseStepLargeLayout::rebuildLists()
 {
+    const qsizetype stagesBefore = _builtStages.size();
+    const int kindOffsetBefore = _kindOffset;
     if (!takeStages())
         return;
     _restPending = false;
-    for (int tab = 0; tab < _lists.size(); ++tab)
+    const bool sameStages = stagesBefore == _builtStages.size() && kindOffsetBefore == _kindOffset;
+    for (int tab = 0; tab < _lists.size(); ++tab) {
+        const TechmapTabType type = _tabs.at(tab).type;
+        const bool whole = _builtCount.value(tab) == positionCount(tab);
+        // The lighting form is made once for its section and follows its own controller; a
+        // save of it changes the section, which must not throw the form away under the grower.
+        if (type == TechmapTabType::daytime && whole && _dayNightSectionId == boundSectionId())
+            continue;
+        // The recipe cards follow the recipe store; a change of the map (a copy of a published
+        // map among them) only gives them their stages as they are now.
+        if (type == TechmapTabType::recipes && whole && sameStages) {
+            QList<QWidget *> items;
+            for (int i = 0; i < _lists.at(tab)->itemCount(); ++i)
+                items.append(_lists.at(tab)->item(i));
+            feedRecipeCards(items, _kindOffset, _builtStages);
+            continue;
+        }
         fillTab(tab, 0, positionCount(tab));
+    }
     rebuildPanelAndChips();
+}
+
+QString ChooseStepLargeLayout::boundSectionId() const
+{
+    const std::optional<SectionModel> section = _controller ? _controller->section.value() : std::nullopt;
+    return section ? section->id : QString();
 }
 
 bool ChooseStepLargeLayout::takeStages()
@@ -241,6 +267,7 @@ QWidget *ChooseStepLargeLayout::makeItem(int tab, int position)
     ChooseStepController &controller = *_controller;
     const TechmapTabType type = _tabs.at(tab).type;
     if (type == TechmapTabType::daytime) {
+        _dayNightSectionId = boundSectionId();
         auto *body = makeDayNightBody(controller);
         body->setMaximumWidth(580);
         return body;

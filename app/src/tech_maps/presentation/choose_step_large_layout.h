@@ -93,6 +93,8 @@ private:
     void fillTab(int tab, int from, int to);
     QWidget *makeItem(int tab, int position);
     int positionCount(int tab) const;
+    // The id of the section the editor is bound to, empty without one.
+    QString boundSectionId() const;
     // Builds the stage panel's rows (at most `rowLimit` of them, the rest come with the rest of
     // the lists) and the chips anew.
     void rebuildPanelAndChips(std::optional<int> rowLimit = std::nullopt);
@@ -123,6 +125,8 @@ private:
     std::optional<TechmapModel> _builtMap;
     QList<StageModel> _builtStages;
     QList<int> _builtCount;
+    // The section the lighting tab's form was made for.
+    QString _dayNightSectionId;
     bool _restPending = false;
     bool _restScheduled = false;
     QPointer<StepCard> _firstCard;

@@ -9,6 +9,7 @@
 #include "tech_maps/presentation/editor_slots.h"
 #include "tech_maps/presentation/kind_signs.h"
 #include "tech_maps/presentation/positioned_list.h"
+#include "tech_maps/presentation/recipes/stage_recipe_card.h"
 #include "tech_maps/presentation/stage_card.h"
 #include "tech_maps/presentation/stage_tasks_card.h"
 #include "tech_maps/presentation/techmap_header.h"
@@ -125,6 +126,26 @@ void ChooseStepMobileLayout::buildTabs()
     const std::optional<TechmapModel> map = controller.techmap.value();
     const QList<StageModel> stages = TechmapLists::listedStages(map);
     auto *tabsLayout = static_cast<QBoxLayout *>(_tabsHolder->layout());
+    // Columns that follow their own state stay the same widgets (taken out of the layout, not
+    // deleted, so a field in them keeps its focus): the lighting form of the same section, and
+    // the recipe cards while the map lists as many stages (they get the stages as they are now).
+    QHash<int, std::pair<QWidget *, QList<QWidget *>>> kept;
+    if (_tabColumns.size() == _tabs.size()) {
+        const bool sameStages = _builtStageCount == stages.size() && _builtKindOffset == _kindOffset;
+        for (int tab = 0; tab < _tabs.size(); ++tab) {
+            const TechmapTabType type = _tabs.at(tab).type;
+            const bool keep = (type == TechmapTabType::daytime && _dayNightSectionId == boundSectionId())
+                              || (type == TechmapTabType::recipes && sameStages);
+            if (!keep || !_tabColumns.at(tab))
+                continue;
+            if (type == TechmapTabType::recipes)
+                feedRecipeCards(_tabItems.value(tab), _kindOffset, stages);
+            tabsLayout->removeWidget(_tabColumns.at(tab));
+            kept.insert(tab, {_tabColumns.at(tab), _tabItems.value(tab)});
+        }
+    }
+    _builtStageCount = stages.size();
+    _builtKindOffset = _kindOffset;
     KitLayout::clear(tabsLayout);
     _tabColumns.clear();
     _tabItems.clear();
@@ -135,6 +156,12 @@ void ChooseStepMobileLayout::buildTabs()
     QPointer<ChooseStepController> owner(&controller);
     const int side = int(ScreenPadding::getScreenPadding());
     for (int tab = 0; tab < _tabs.size(); ++tab) {
+        if (const auto found = kept.constFind(tab); found != kept.cend()) {
+            tabsLayout->addWidget(found->first);
+            _tabColumns.append(found->first);
+            _tabItems.append(found->second);
+            continue;
+        }
         auto *column = new QWidget;
         auto *layout = new QVBoxLayout(column);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -142,6 +169,7 @@ void ChooseStepMobileLayout::buildTabs()
         QList<QWidget *> items;
         const TechmapTabType type = _tabs.at(tab).type;
         if (type == TechmapTabType::daytime) {
+            _dayNightSectionId = boundSectionId();
             auto *body = makeDayNightBody(controller);
             body->setContentsMargins(side, 24, side, 0);
             layout->addWidget(body);
@@ -211,9 +239,16 @@ void ChooseStepMobileLayout::setActiveTab(int tab)
     }
     _chips->setChips(chips);
     _chips->setSelectedIndex(_tracker->selected(tab).value());
+    revealSelectedChip();
     placeOverlays();
     // The header part stays as it is; the tab's own list only counts once the header is out.
     restoreTabOffset(offset >= header ? header + _tabListOffsets.value(tab, 0) : offset);
+}
+
+QString ChooseStepMobileLayout::boundSectionId() const
+{
+    const std::optional<SectionModel> section = _controller ? _controller->section.value() : std::nullopt;
+    return section ? section->id : QString();
 }
 
 int ChooseStepMobileLayout::headerScrollExtent() const
@@ -279,6 +314,18 @@ void ChooseStepMobileLayout::setChipsVisible(bool visible)
         if (chip >= 0)
             _chips->list()->jumpToItem(chip, 0.05);
     }
+}
+
+void ChooseStepMobileLayout::revealSelectedChip()
+{
+    const int chip = _chips->positionOfIndex(_chips->selectedIndex());
+    QWidget *shown = _chips->chipWidget(_chips->selectedIndex());
+    if (chip < 0 || !shown || !_chipsVisible)
+        return;
+    const QWidget *viewport = _chips->list()->viewport();
+    const QRect place(shown->mapTo(viewport, QPoint(0, 0)), shown->size());
+    if (!viewport->rect().contains(place))
+        _chips->list()->jumpToItem(chip, 0.05);
 }
 
 void ChooseStepMobileLayout::onChipTap(int position)

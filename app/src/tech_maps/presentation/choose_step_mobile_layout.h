@@ -70,6 +70,10 @@ private:
     void restoreTabOffset(int offset);
     void scrollToItem(int position);
     void setChipsVisible(bool visible);
+    // The id of the section the editor is bound to, empty without one.
+    QString boundSectionId() const;
+    // Brings the selected chip into view when it is not (the bar keeps its place otherwise).
+    void revealSelectedChip();
 
     QPointer<ChooseStepController> _controller;
     QList<TechmapTabConfig> _tabs;
@@ -90,6 +94,11 @@ private:
     QWidget *_tabsHolder;
     QList<QWidget *> _tabColumns;
     QList<QList<QWidget *>> _tabItems;
+    // What the tab columns were built from: the listed stages' count, the kind-signs offset,
+    // and the section of the lighting form.
+    qsizetype _builtStageCount = -1;
+    int _builtKindOffset = -1;
+    QString _dayNightSectionId;
     QWidget *_appBar = nullptr;
     TechmapChipsBar *_chips;
     QWidget *_initStep = nullptr;

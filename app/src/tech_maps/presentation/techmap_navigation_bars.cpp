@@ -142,6 +142,9 @@ TechmapChipsBar::TechmapChipsBar(QWidget *parent)
 
 void TechmapChipsBar::setChips(const QList<ChipItem> &chips)
 {
+    // The same chips stay as they are, scrolled where they were.
+    if (chips == _chips && (_chipsBuilt || isHidden()))
+        return;
     _chips = chips;
     KitLayout::clear(_list->contentLayout());
     _list->setItems({});

@@ -42,6 +42,7 @@ private:
 struct ChipItem {
     int index;
     QString label;
+    friend bool operator==(const ChipItem &, const ChipItem &) = default;
 };
 
 // A 60 px strip of stage chips that scrolls to a chip; the selected chip has a black border.

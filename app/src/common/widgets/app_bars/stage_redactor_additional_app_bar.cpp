@@ -1,15 +1,18 @@
 #include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
 
 #include "common/utils/custom_size_selection.h"
-#include "common/widgets/containers/tap_area.h"
+#include "common/widgets/containers/base_containers.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/loaders/in_line_title_loader.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/translations/translations.h"
 
 #include <QAbstractScrollArea>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -24,18 +27,29 @@ StageRedactorAdditionalAppBar::StageRedactorAdditionalAppBar(const QString &titl
     , _bar(new QWidget(this))
 {
     _title = new StyledLabel(title, KitText::style(KitColors::black, 14, 400), _bar);
+    // The status: the small loader while saving, else the failed or the saved picture, then
+    // its text; after a failure the grey retry button.
+    if (_flags.saving)
+        _loader = new InLineTitleLoader(*_flags.saving, _bar);
+    _statusIcon = new QLabel(_bar);
+    _statusIcon->setObjectName(QStringLiteral("saveStatusIcon"));
+    _statusIcon->setFixedSize(18, 18);
     _statusText = new StyledLabel(QString(), KitText::style(KitColors::secondaryText, 12, 400), _bar);
     _statusText->setObjectName(QStringLiteral("saveStatus"));
-    auto *retry = new TapArea([this] {
+    auto *retryContent = new QWidget;
+    auto *retryLayout = new QHBoxLayout(retryContent);
+    retryLayout->setContentsMargins(0, 0, 0, 0);
+    retryLayout->setSpacing(6);
+    auto *retryIcon = new QLabel(retryContent);
+    retryIcon->setPixmap(KitIcon{KitIcons::arrowClockwise, KitColors::black}.pixmap(QSize(14, 14)));
+    retryLayout->addWidget(retryIcon);
+    retryLayout->addWidget(new StyledLabel(translate(QStringLiteral("retry")), KitText::style(KitColors::black, 12, 400), retryContent));
+    _retry = new BaseGrayContainer(retryContent, [this] {
         if (_flags.onRetry)
             _flags.onRetry();
-    }, _bar);
-    retry->setObjectName(QStringLiteral("retrySave"));
-    auto *retryLayout = new QHBoxLayout(retry);
-    retryLayout->setContentsMargins(8, 4, 8, 4);
-    retryLayout->addWidget(new StyledLabel(translate(QStringLiteral("retry")), KitText::style(KitColors::secondaryText, 12, 500), retry));
-    retry->setCursor(Qt::PointingHandCursor);
-    _retry = retry;
+    }, QMargins(10, 4, 10, 4), _bar);
+    _retry->setObjectName(QStringLiteral("retrySave"));
+    _retry->setCursor(Qt::PointingHandCursor);
     _close = new BackgroundContainerButton(34, KitIcon{QStringLiteral(":/assets/images/dialog_icons/cross_thin.svg"), KitColors::black},
                                            std::move(onClose), std::nullopt, _bar);
     _close->setObjectName(QStringLiteral("closeEditor"));
@@ -43,7 +57,13 @@ StageRedactorAdditionalAppBar::StageRedactorAdditionalAppBar(const QString &titl
     row->setContentsMargins(int(sideMargin), 20, int(sideMargin), 24);
     row->setSpacing(12);
     row->addWidget(_title);
-    row->addWidget(_statusText);
+    auto *status = new QHBoxLayout;
+    status->setSpacing(8);
+    if (_loader)
+        status->addWidget(_loader);
+    status->addWidget(_statusIcon);
+    status->addWidget(_statusText);
+    row->addLayout(status);
     row->addWidget(_retry);
     row->addStretch(1);
     row->addWidget(_close);
@@ -87,16 +107,19 @@ void StageRedactorAdditionalAppBar::_showStatus()
     case Status::failed:
         _statusText->setText(translate(QStringLiteral("not_saved")));
         _statusText->setTextStyle(KitText::style(KitColors::errorRed, 12, 400));
+        _statusIcon->setPixmap(KitIcon{KitIcons::exclamationCircle, KitColors::errorRed}.pixmap(QSize(18, 18)));
         break;
     case Status::saved:
-        _statusText->setText(QStringLiteral("✓ ") + translate(QStringLiteral("changes_saved")));
+        _statusText->setText(translate(QStringLiteral("changes_saved")));
         _statusText->setTextStyle(KitText::style(KitColors::purple, 12, 400));
+        _statusIcon->setPixmap(KitIcon{KitIcons::checkCircle, KitColors::purple}.pixmap(QSize(18, 18)));
         break;
     case Status::none:
         _statusText->clear();
         break;
     }
     _statusText->setVisible(status != Status::none);
+    _statusIcon->setVisible(status == Status::failed || status == Status::saved);
     _retry->setVisible(status == Status::failed && bool(_flags.onRetry));
 }
 

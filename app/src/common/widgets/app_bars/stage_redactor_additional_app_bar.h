@@ -9,6 +9,8 @@
 #include <memory>
 
 class IconBoxButton;
+class InLineTitleLoader;
+class QLabel;
 class QAbstractScrollArea;
 class StyledLabel;
 
@@ -22,8 +24,9 @@ struct SaveStatusFlags {
 };
 
 // The header of a wide side-sheet editor: the title, one save status (saving before a
-// failure before a save), a close cross at the end, and a line under it once the body has
-// been scrolled. On a narrow window it shows nothing.
+// failure before a save: the small loader, the failed or saved picture, the text, and the
+// grey retry button after a failure), a close cross at the end, and a line under it once
+// the body has been scrolled. On a narrow window it shows nothing.
 class StageRedactorAdditionalAppBar : public AdaptiveFrame {
     Q_OBJECT
 public:
@@ -49,6 +52,8 @@ private:
     QPointer<QAbstractScrollArea> _scrollArea;
     QWidget *_bar;
     StyledLabel *_title;
+    InLineTitleLoader *_loader = nullptr;
+    QLabel *_statusIcon;
     StyledLabel *_statusText;
     QWidget *_retry;
     IconBoxButton *_close;

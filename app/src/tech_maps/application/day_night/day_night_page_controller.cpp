@@ -3,6 +3,7 @@
 #include "common/data/api_client.h"
 #include "common/data/made_once.h"
 #include "common/domain/growing_areas/growing_areas_repository.h"
+#include "common/models/section_name.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/routes/route_names.h"
@@ -30,7 +31,7 @@ std::optional<T> argumentOf(const QVariantMap &map, const QString &key)
 CreateSectionModel sectionBody(const SectionModel &section, const DaytimeInterval &interval)
 {
     return {.varietyId = section.variety.id, .stageId = section.stage.id, .growingAreaId = section.growingAreaId,
-            .name = section.displayName(), .daytimeInterval = interval};
+            .name = sectionOwnName(section), .daytimeInterval = interval};
 }
 
 // The section as saved reaches the map editor and the inner page.
@@ -42,6 +43,17 @@ void spreadSavedSection(const SectionModel &saved)
     }
     if (const auto &sync = TechMapHooks::installed().syncInnerPageSection)
         sync(saved);
+}
+
+// The section as its owner holds it now: the open map editor's bound section when it is this
+// one (a stage chosen meanwhile must not be sent back as it was), else the form's own copy.
+SectionModel currentSection(const SectionModel &own)
+{
+    if (ChooseStepController *editor = ChooseStepController::openIn(ControllerRegistry::instance())) {
+        if (const std::optional<SectionModel> bound = editor->section.value(); bound && bound->id == own.id)
+            return *bound;
+    }
+    return own;
 }
 
 // One section save that runs on by itself (a change left when the form closed).
@@ -179,7 +191,7 @@ void DayNightPageController::onClose()
     // A change still waiting for its autosave is sent as the form goes.
     const DaytimeInterval interval = DayNightForm::buildIntervalForApi(_draft);
     if (sectionAutosaveApplies()) {
-        launch(sendSectionInterval(_sections, *_options.section, interval), QStringLiteral("day/night section save on close"));
+        launch(sendSectionInterval(_sections, currentSection(*_options.section), interval), QStringLiteral("day/night section save on close"));
     } else if (areaAutosaveApplies()) {
         GrowingAreaDraftModel draft = GrowingAreaDraftModel::fromModel(*_options.growingArea);
         draft.daytimeInterval = interval;
@@ -300,8 +312,9 @@ QCoro::Task<> DayNightPageController::_saveSection()
     const quint64 sequence = ++_saveSequence;
     isSaving = true;
     isErrorVisible = false;
+    _hideSaved();
     const DaytimeInterval interval = DayNightForm::buildIntervalForApi(_draft);
-    const SectionModel section = *_options.section;
+    const SectionModel section = currentSection(*_options.section);
     auto saving = _sections.updateSection(section.id, sectionBody(section, interval), token);
     const auto saved = co_await std::move(saving);
     if (!alive() || sequence != _saveSequence)
@@ -310,6 +323,7 @@ QCoro::Task<> DayNightPageController::_saveSection()
     if (saved.isFailure()) {
         if (saved.failure().message() != QStringLiteral("cancelled"))
             isErrorVisible = true;
+        _hideSaved();
         co_return;
     }
     SectionModel updated = saved.value();
@@ -328,6 +342,8 @@ QCoro::Task<> DayNightPageController::_saveArea(bool autosave)
     const quint64 sequence = ++_saveSequence;
     isSaving = true;
     isErrorVisible = false;
+    if (autosave)
+        _hideSaved();
     GrowingAreaDraftModel draft = GrowingAreaDraftModel::fromModel(*_options.growingArea);
     draft.daytimeInterval = DayNightForm::buildIntervalForApi(_draft);
     auto updating = updateArea(_options.growingArea->id, std::move(draft), true);
@@ -339,13 +355,16 @@ QCoro::Task<> DayNightPageController::_saveArea(bool autosave)
     isSaving = false;
     if (saved.isFailure()) {
         qCWarning(lcTechMaps).noquote() << dayNightTag << "area not saved:" << saved.failure().message();
-        if (autosave)
+        if (autosave) {
             isErrorVisible = true;
-        else
+            _hideSaved();
+        } else {
             showAnimatedContainer(false);
+        }
         co_return;
     }
-    _options.growingArea = saved.value();
+    // The form's own area stays as it was given: the update queue puts the interval on the
+    // latest stored record, so nothing saved beside it (a name, the sizes) is sent back.
     if (autosave) {
         _showSaved();
         co_return;
@@ -421,10 +440,18 @@ void DayNightPageController::retrySave()
 {
     if (!_valid || !isEnable() || isSaving.value())
         return;
+    // The retry is the save: a debounce still waiting would send the same form again.
+    _debounce.reset();
     if (sectionAutosaveApplies())
         launch(_saveSection(), QStringLiteral("day/night section retry"));
     else if (areaAutosaveApplies())
         launch(_saveArea(true), QStringLiteral("day/night area retry"));
+}
+
+void DayNightPageController::_hideSaved()
+{
+    _savedTimer.reset();
+    isSavedVisible = false;
 }
 
 void DayNightPageController::_showSaved()

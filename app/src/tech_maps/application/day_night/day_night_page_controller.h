@@ -102,6 +102,7 @@ private:
     QCoro::Task<> _saveArea(bool autosave);
     QCoro::Task<> _createGrowingArea();
     void _showSaved();
+    void _hideSaved();
     void _moveNext();
 
     std::optional<DayNightOptions> _ctorOptions;

@@ -31,7 +31,7 @@ void DiseasesAndPestsDetailedPageController::onInit()
         return;
     }
     _initialText = _stage->ppps.trimmed();
-    text = _stage->ppps;
+    text = _initialText;
     canSave = !_initialText.isEmpty();
 }
 

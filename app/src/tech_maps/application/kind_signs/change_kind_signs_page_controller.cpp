@@ -294,6 +294,20 @@ QCoro::Task<> ChangeKindSignsPageController::save()
     co_await std::move(saving);
 }
 
+void ChangeKindSignsPageController::retrySave()
+{
+    if (!_state || isClosed() || isSaving.value() || _saveInFlight)
+        return;
+    if (hasUnreadableNumber()) {
+        isErrorVisible = true;
+        return;
+    }
+    if (!hasChanges())
+        return;
+    _debounce.reset();
+    launch(_save(false), QStringLiteral("kind signs save retry"));
+}
+
 void ChangeKindSignsPageController::back()
 {
     _close();

@@ -67,6 +67,9 @@ public:
 
     // The page's Save: back without a change, else save and close on success.
     QCoro::Task<> save();
+    // The sheet's "retry" after a failed save: sends the form at once when it holds a change
+    // and no save runs.
+    void retrySave();
     void back();
 
 signals:

@@ -584,12 +584,12 @@ void RecipeStore::_clearSyncState(const QString &key)
     _manualHco3.remove(key);
 }
 
-QCoro::Task<bool> RecipeStore::deleteRecipe(QString stageId, QString recipeId)
+QCoro::Task<bool> RecipeStore::deleteRecipe(QString stageId, QString recipeId, CancelToken cancel)
 {
     const QPointer<RecipeStore> self(this);
     auto ensuring = _ensureDraftTechmap();
     const bool editable = co_await std::move(ensuring);
-    if (!self || self->_closed || !editable)
+    if (!self || self->_closed || !editable || cancel.isCancelled())
         co_return false;
     std::tie(stageId, recipeId) = _resolveMoved(stageId, recipeId);
     QString key = recipeKey(stageId, recipeId);
@@ -598,7 +598,7 @@ QCoro::Task<bool> RecipeStore::deleteRecipe(QString stageId, QString recipeId)
         auto flight = _keys[key].create;
         auto joining = flight->run([]() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
         const std::optional<QString> created = co_await std::move(joining);
-        if (!self || self->_closed)
+        if (!self || self->_closed || cancel.isCancelled())
             co_return false;
         if (created) {
             recipeId = *created;
@@ -618,7 +618,8 @@ QCoro::Task<bool> RecipeStore::deleteRecipe(QString stageId, QString recipeId)
     if (state.deleteToken)
         state.deleteToken->cancel(QStringLiteral("Restart delete recipe request"));
     state.sequence = 0;
-    const CancelToken token;
+    // The caller's token is the request's: its cancel stops the request under any ids.
+    const CancelToken token = cancel;
     state.deleteToken = token;
     auto deleting = _repository.deleteSolution(recipeId, token);
     const auto deleted = co_await std::move(deleting);
@@ -641,7 +642,8 @@ QCoro::Task<bool> RecipeStore::deleteRecipe(QString stageId, QString recipeId)
 
 void RecipeStore::cancelDeleteRecipeRequest(const QString &stageId, const QString &recipeId)
 {
-    const auto found = _keys.find(recipeKey(stageId, recipeId));
+    const auto [currentStageId, currentRecipeId] = _resolveMoved(stageId, recipeId);
+    const auto found = _keys.find(recipeKey(currentStageId, currentRecipeId));
     if (found == _keys.end() || !found->second.deleteToken)
         return;
     CancelToken token = *found->second.deleteToken;

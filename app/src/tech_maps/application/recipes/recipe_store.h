@@ -95,8 +95,12 @@ public:
     bool isSynced(const QString &stageId, const QString &recipeId) const;
     bool isSavePending(const QString &stageId, const QString &recipeId) const;
     // Deletes on the backend (a recipe it knows) and then here; false when nothing was
-    // deleted (cancelled, failed: the failure overlay, map not editable).
-    QCoro::Task<bool> deleteRecipe(QString stageId, QString recipeId);
+    // deleted (cancelled, failed: the failure overlay, map not editable). The ids are those
+    // the caller knows: after a copy of a published map (the delete may be what causes it)
+    // they are looked up on the copy when the delete runs. Cancelling `cancel` stops it at
+    // any step, also while the copy runs, before anything was sent.
+    QCoro::Task<bool> deleteRecipe(QString stageId, QString recipeId, CancelToken cancel = CancelToken());
+    // Cancels the running delete request of the recipe (by its ids before or after a copy).
     void cancelDeleteRecipeRequest(const QString &stageId, const QString &recipeId);
 
     // The map was loaded or replaced (a copy): the lists are built from its stages. Lists

@@ -1,5 +1,6 @@
 #include "tech_maps/application/stage_editor/change_step_controller.h"
 
+#include "analytics/analytics_events.h"
 #include "common/data/api_client.h"
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/pop_ups/confirmation_dialogs.h"
@@ -322,10 +323,14 @@ QCoro::Task<> ChangeStepController::_save(bool manual)
     _saveInFlight = true;
     _followUp = false;
     state->running = true;
-    if (manual)
+    if (manual) {
+        // A manual save takes the saved status away as its request leaves.
         isLoading = true;
-    else
+        _savedTimer.reset();
+        isSavedVisible = false;
+    } else {
         isAutoSaving = true;
+    }
     isSaveFailed = false;
     const StageFormValues sent = _form;
     // The daylight length is no indicator: changing it alone earns no "indicators changed".
@@ -387,6 +392,7 @@ QCoro::Task<> ChangeStepController::checkChanges()
 {
     if (!_state || isLoading.value())
         co_return;
+    AnalyticsChangeTechmapStepRepository::send(AnalyticsChangeTechmapStepRepository::saveEvent);
     isSaveFailed = false;
     if (!needsSave()) {
         closeEditor();

@@ -28,6 +28,15 @@ StageMinMax limitOf(const StageLimitTexts &texts)
     return {StageLimitForm::parseInput(texts.min), StageLimitForm::parseInput(texts.max)};
 }
 
+// One side of a limit as it goes out. The field shows a stored value rounded (18.6 °C as
+// "19"); a text the grower left as shown sends the stored number, only an edited one is read.
+std::optional<double> sideToSend(const QString &key, const QString &text, std::optional<double> stored)
+{
+    if (stored && text == StageLimitForm::formatForInput(key, stored))
+        return stored;
+    return StageLimitForm::parseInput(text);
+}
+
 } // namespace
 
 const QStringList &StageLimitForm::editableKeys()
@@ -126,9 +135,11 @@ StageModel StageLimitForm::toStageModel(const StageModel &stage, const StageForm
         switch (pairState(texts)) {
         case StageLimitPairState::empty:
             break;
-        case StageLimitPairState::valid:
-            limits.insert(key, limitOf(texts));
+        case StageLimitPairState::valid: {
+            const StageMinMax stored = stage.limits.value(key).value_or(StageMinMax{});
+            limits.insert(key, StageMinMax{sideToSend(key, texts.min, stored.min), sideToSend(key, texts.max, stored.max)});
             break;
+        }
         case StageLimitPairState::oneSide:
         case StageLimitPairState::reversed:
             if (const std::optional<StageMinMax> stored = stage.limits.value(key))

@@ -54,9 +54,11 @@ public:
     static std::optional<double> parseInput(const QString &text);
     static StageLimitPairState pairState(const StageLimitTexts &texts);
 
-    // The stage the form describes. A pair that cannot be sent keeps the stage's stored
-    // limit; "light_hours" changes only when the daylight length differs from the one the
-    // stage started with (`initialLightHours`), so an untouched range is sent back as it is.
+    // The stage the form describes. A side whose text is still the one its stored value is
+    // shown as sends the stored value (the rounding is for the eye only). A pair that cannot
+    // be sent keeps the stage's stored limit; "light_hours" changes only when the daylight
+    // length differs from the one the stage started with (`initialLightHours`), so an
+    // untouched range is sent back as it is.
     static StageModel toStageModel(const StageModel &stage, const StageFormValues &form,
                                    std::optional<int> initialLightHours);
     // The whole daylight hours of a stage's "light_hours" (its lower side), none without one.

@@ -3,9 +3,12 @@
 #include "common/styles/text_style_selector.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/page_frames/bottom_container.h"
+#include "common/utils/custom_size_selection.h"
+#include "common/widgets/containers/tap_area.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text_fields/typing_focus.h"
+#include "common/widgets/wrappers/enter_submit_scope.h"
 #include "platform/async/launch.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
@@ -13,9 +16,11 @@
 #include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
 #include "tech_maps/presentation/techmap_view_kit.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -24,14 +29,37 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 using Slot = DayNightForm::Slot;
 
+// A row's description under its title, indented to the title's text; a press on it acts as a
+// press on the title's button. `tail` follows in weight 500.
+QWidget *descriptionUnder(QAbstractButton *button, const QString &description, const QString &tail, QWidget *parent)
+{
+    auto *tap = new TapArea([button = QPointer<QAbstractButton>(button)] {
+        if (button && button->isEnabled())
+            button->click();
+    }, parent);
+    auto *row = new QVBoxLayout(tap);
+    row->setContentsMargins(28, 0, 40, 0);
+    QString html = description.toHtmlEscaped();
+    if (!tail.trimmed().isEmpty())
+        html += QStringLiteral(" <span style=\"font-weight:500\">") + tail.toHtmlEscaped() + QStringLiteral("</span>");
+    QLabel *label = TechmapViewKit::label(QString(), TechmapViewKit::textStyle(TechmapViewKit::grey, 14, 300), true, tap);
+    label->setTextFormat(Qt::RichText);
+    label->setText(html);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(label);
+    return tap;
+}
+
 QRadioButton *typeChoice(const QString &text, QWidget *parent)
 {
     auto *choice = new QRadioButton(text, parent);
-    choice->setFont(TechmapViewKit::textStyle(Qt::black, 16, 300).font());
+    choice->setFont(TechmapViewKit::textStyle(Qt::black, CustomSizeSelection::isMoreThen550() ? 18 : 16, 400).font());
     choice->setMinimumHeight(36);
     return choice;
 }
@@ -39,7 +67,7 @@ QRadioButton *typeChoice(const QString &text, QWidget *parent)
 QCheckBox *checkRow(const QString &text, QWidget *parent)
 {
     auto *box = new QCheckBox(text, parent);
-    box->setFont(TechmapViewKit::textStyle(Qt::black, 14, 300).font());
+    box->setFont(TechmapViewKit::textStyle(Qt::black, 16, 400).font());
     box->setMinimumHeight(32);
     return box;
 }
@@ -62,7 +90,7 @@ void fillOffsets(QComboBox *chooser, DaytimeAnchorKind kind, int current)
 
 } // namespace
 
-DayNightBody::DayNightBody(DayNightPageController &controller, bool withButton, QWidget *parent)
+DayNightBody::DayNightBody(DayNightPageController &controller, bool withButton, QWidget *parent, Header header)
     : QWidget(parent)
     , _controller(controller)
     , _effect(this, [this] { _render(); })
@@ -74,8 +102,9 @@ DayNightBody::DayNightBody(DayNightPageController &controller, bool withButton, 
     column->setSpacing(8);
     column->addWidget(TechmapViewKit::label(translate(QStringLiteral("Setting up day and night_header")),
                                             TechmapViewKit::textStyle(Qt::black, 20, 400), true, this));
-    column->addWidget(TechmapViewKit::label(translate(QStringLiteral("Setting up day and night_header_description_2")),
-                                            TechmapViewKit::textStyle(TechmapViewKit::grey, 14), true, this));
+    const QString headerText = header == Header::wideLightingTab ? QStringLiteral("Setting up day and night_header_description_2")
+                                                                : QStringLiteral("Setting up day and night_header_description_1");
+    column->addWidget(TechmapViewKit::label(translate(headerText), TechmapViewKit::textStyle(TechmapViewKit::grey, 14), true, this));
     column->addSpacing(8);
     _sunriseSunset = typeChoice(translate(QStringLiteral("based_on_sunrise_sunset_header")), this);
     _flexible = typeChoice(translate(QStringLiteral("flexible_configuration_header")), this);
@@ -88,7 +117,11 @@ DayNightBody::DayNightBody(DayNightPageController &controller, bool withButton, 
             guard->setType(DaytimeIntervalType::flexible);
     });
     column->addWidget(_sunriseSunset);
+    column->addWidget(descriptionUnder(_sunriseSunset, translate(QStringLiteral("based_on_sunrise_sunset_description_second_part")),
+                                       translate(QStringLiteral("based_on_sunrise_sunset_description_first_part")), this));
     column->addWidget(_flexible);
+    column->addWidget(descriptionUnder(_flexible, translate(QStringLiteral("flexible_configuration_description_first_part")),
+                                       translate(QStringLiteral("flexible_configuration_description_second_part")), this));
 
     _flexibleBox = new QWidget(this);
     auto *flexible = new QVBoxLayout(_flexibleBox);
@@ -140,18 +173,33 @@ DayNightBody::DayNightBody(DayNightPageController &controller, bool withButton, 
         if (guard)
             guard->toggleReverse();
     });
-    for (QCheckBox *box : {_sunrise, _sunset, _swap, later})
+    const std::array<std::pair<QCheckBox *, const char *>, 4> rows{{
+        {_sunrise, "beginning_of_the_day_from_sunrise_description"},
+        {_sunset, "ending_of_the_day_from_sunset_description"},
+        {_swap, "swap_night_day_description"},
+        {later, "zelv_datetime_settings_description"},
+    }};
+    for (const auto &[box, description] : rows) {
         flexible->addWidget(box);
+        QWidget *text = descriptionUnder(box, translate(QString::fromLatin1(description)), {}, _flexibleBox);
+        text->setObjectName(QString::fromLatin1(description));
+        // The disabled row is shown at half strength, its description with it.
+        text->setEnabled(box->isEnabled());
+        flexible->addWidget(text);
+    }
     column->addWidget(_flexibleBox);
     column->addStretch(1);
 
     if (withButton) {
         const bool create = controller.isCreateMode();
-        _save = new BlackButton({.onPressed = [guard] {
-                                     if (guard)
-                                         launch(guard->saveDaytimeInterval(), QStringLiteral("day/night save"));
-                                 },
-                                 .label = translate(create ? QStringLiteral("next_warmhouse_iteration") : QStringLiteral("save"))});
+        ButtonOptions options{.onPressed = [guard] {
+                                  if (guard)
+                                      launch(guard->saveDaytimeInterval(), QStringLiteral("day/night save"));
+                              },
+                              .label = translate(create ? QStringLiteral("next_warmhouse_iteration") : QStringLiteral("save"))};
+        // The wizard's step goes on with black "Next"; the settings page saves with purple "Save".
+        _save = create ? static_cast<KitButton *>(new BlackButton(std::move(options)))
+                       : static_cast<KitButton *>(new PurpleButton(std::move(options)));
         column->addWidget(new BottomContainer(_save, 0, 10, this));
     }
     _render();
@@ -218,4 +266,12 @@ DayNightPage::DayNightPage(DayNightPageController &controller, QWidget *parent)
     PageWrapperOptions options;
     options.showBackButton = true;
     layout->addWidget(new PageWrapper(content, options, this));
+    // Enter or numpad Enter anywhere on the page saves while the form can be saved and no
+    // offset chooser is open (its own Enter picks a row).
+    QPointer<DayNightPageController> guard(&controller);
+    _enter = new EnterSubmitScope(this, [guard] {
+        if (guard && guard->isEnable() && !guard->isSaving.value()
+            && guard->openedPicker.value() == DayNightPageController::OpenedPicker::none)
+            launch(guard->saveDaytimeInterval(), QStringLiteral("day/night save on Enter"));
+    });
 }

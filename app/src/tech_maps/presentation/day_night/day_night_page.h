@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class DayNightPageController;
+class EnterSubmitScope;
 class KitButton;
 class QCheckBox;
 class QComboBox;
@@ -17,7 +18,12 @@ class QRadioButton;
 class DayNightBody : public QWidget {
     Q_OBJECT
 public:
-    DayNightBody(DayNightPageController &controller, bool withButton, QWidget *parent = nullptr);
+    // The header's text: the map editor's wide lighting tab explains the tab, every other
+    // place the setup.
+    enum class Header { setup, wideLightingTab };
+
+    DayNightBody(DayNightPageController &controller, bool withButton, QWidget *parent = nullptr,
+                 Header header = Header::setup);
 
     QRadioButton *sunriseSunsetChoice() const { return _sunriseSunset; }
     QRadioButton *flexibleChoice() const { return _flexible; }
@@ -46,7 +52,8 @@ private:
     Effect _effect;
 };
 
-// The page "/dayNightPage" (the wizard's step and the settings page's).
+// The page "/dayNightPage" (the wizard's step and the settings page's). Enter anywhere on it
+// saves, as its button does, while the form can be saved.
 class DayNightPage : public QWidget {
     Q_OBJECT
 public:
@@ -56,4 +63,5 @@ public:
 
 private:
     DayNightBody *_body = nullptr;
+    EnterSubmitScope *_enter = nullptr;
 };

@@ -32,19 +32,16 @@ DiseasesAndPestsDetailedPage::DiseasesAndPestsDetailedPage(DiseasesAndPestsDetai
     if (controller.stage())
         title += QStringLiteral(". ") + controller.stage()->name;
     const ItemEditorFields::ItemPageContent page = ItemEditorFields::startPage(title);
-    page.column->addWidget(TechmapViewKit::label(translate(QStringLiteral("diseases_and_pests_description")),
-                                                 TechmapViewKit::textStyle(TechmapViewKit::grey, 14), true, page.content));
-    page.column->addSpacing(16);
-    _text = new QPlainTextEdit(controller.text.value(), page.content);
-    _text->setFont(TechmapViewKit::textStyle(Qt::black, 14, 300).font());
+    page.column->addSpacing(20);
+    _text = ItemEditorFields::growingTextArea(controller.text.value());
     _text->setReadOnly(!controller.hasStage());
-    ItemEditorFields::setFieldError(_text, false);
     connect(_text, &QPlainTextEdit::textChanged, this, [this, guard] {
         if (guard)
             guard->setText(_text->toPlainText());
     });
-    page.column->addWidget(_text, 1);
+    page.column->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("kinds_and_crops_signs")), _text, page.content));
     page.column->addSpacing(16);
+    page.column->addStretch(1);
     _save = ItemEditorFields::finishPage(*this, page,
                                          {.onPressed = [guard] {
                                               if (guard)
@@ -55,5 +52,6 @@ DiseasesAndPestsDetailedPage::DiseasesAndPestsDetailedPage(DiseasesAndPestsDetai
                                          [guard] {
                                              if (guard)
                                                  guard->back();
-                                         });
+                                         },
+                                         520);
 }

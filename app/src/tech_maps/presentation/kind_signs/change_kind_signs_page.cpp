@@ -1,6 +1,7 @@
 #include "tech_maps/presentation/kind_signs/change_kind_signs_page.h"
 
 #include "common/styles/text_style_selector.h"
+#include "common/utils/custom_size_selection.h"
 #include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/page_frames/bottom_container.h"
@@ -55,23 +56,34 @@ ChangeKindSignsForm::ChangeKindSignsForm(ChangeKindSignsPageController &controll
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(TechmapViewKit::label(translate(QStringLiteral("yield_changing")), TechmapViewKit::textStyle(Qt::black, 16, 400), true, this));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(8);
+    // Wide: one row of the labelled picture, the two 110 px fields and the unit; narrow: the
+    // label above the two fields sharing the width, then the unit.
+    const bool wide = CustomSizeSelection::isMoreThen550();
     _min = yieldField(controller, false, fieldHeight, this);
     _max = yieldField(controller, true, fieldHeight, this);
-    row->addWidget(_min, 1);
-    row->addWidget(TechmapViewKit::label(QStringLiteral("—"), TechmapViewKit::textStyle(TechmapViewKit::grey, 14), false, this));
-    row->addWidget(_max, 1);
     _unit = ItemEditorFields::chooser(fieldHeight, this);
     for (const YieldUnit unit : yieldUnits)
         _unit->addItem(YieldUnitX::title(unit), int(unit));
+    _unit->setFixedWidth(110);
     QPointer<ChangeKindSignsPageController> guard(&controller);
     connect(_unit, &QComboBox::activated, this, [this, guard](int index) {
         if (guard)
             guard->setUnit(YieldUnit(_unit->itemData(index).toInt()));
     });
-    row->addWidget(_unit, 1);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    if (wide) {
+        row->addWidget(ItemEditorFields::iconTitle(translate(QStringLiteral("productivity")), QStringLiteral(":/assets/icons/basket.svg"), {}, this), 1);
+        _min->setFixedWidth(110);
+        _max->setFixedWidth(110);
+    } else {
+        column->addWidget(TechmapViewKit::label(translate(QStringLiteral("productivity")), TechmapViewKit::textStyle(Qt::black, 16, 400), true, this));
+    }
+    row->addWidget(_min, wide ? 0 : 1);
+    row->addWidget(TechmapViewKit::label(QStringLiteral("—"), TechmapViewKit::textStyle(TechmapViewKit::grey, 14), false, this));
+    row->addWidget(_max, wide ? 0 : 1);
+    row->addSpacing(wide ? 16 : 0);
+    row->addWidget(_unit);
     column->addLayout(row);
     _render();
 }
@@ -114,7 +126,7 @@ ChangeKindSignsSheetContent::ChangeKindSignsSheetContent(ChangeKindSignsPageCont
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     QPointer<ChangeKindSignsPageController> guard(&controller);
-    column->addWidget(new StageRedactorAdditionalAppBar(translate(QStringLiteral("kind_sign_settings")),
+    column->addWidget(new StageRedactorAdditionalAppBar(translate(QStringLiteral("yield_changing")),
                                                         [guard] {
                                                             if (guard)
                                                                 guard->back();
@@ -122,7 +134,11 @@ ChangeKindSignsSheetContent::ChangeKindSignsSheetContent(ChangeKindSignsPageCont
                                                         SaveStatusFlags{.saving = &controller.isSaving,
                                                                         .saved = &controller.isSavedVisible,
                                                                         .failed = &_failed,
-                                                                        .onRetry = {}},
+                                                                        .onRetry =
+                                                                            [guard] {
+                                                                                if (guard)
+                                                                                    guard->retrySave();
+                                                                            }},
                                                         nullptr, 24, this));
     auto *body = new QWidget(this);
     auto *bodyColumn = new QVBoxLayout(body);

@@ -11,7 +11,6 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
-#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/flow_page_frame.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
@@ -21,6 +20,7 @@
 #include "common/widgets/text_fields/selection_field_icons.h"
 #include "platform/translations/translations.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -50,9 +50,9 @@ QWidget *informationText(const QString &title)
     return box;
 }
 
-QWidget *titled(const QString &title, QWidget *field)
+QWidget *titled(const QString &title, QWidget *field, QWidget *parent)
 {
-    auto *box = new QWidget;
+    auto *box = new QWidget(parent);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -61,30 +61,26 @@ QWidget *titled(const QString &title, QWidget *field)
     return box;
 }
 
-// Fields side by side with the given shares of the row.
-QWidget *fieldRow(const QList<QPair<QWidget *, int>> &fields)
-{
-    auto *box = new QWidget;
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    for (const auto &[field, share] : fields)
-        row->addWidget(field, share);
-    return box;
-}
+// The rows of a section's grid: six columns, so that a row holds one field (all six), two
+// halves, three thirds, or a third and two thirds.
+constexpr int gridColumns = 6;
 
-// A section title that cannot be opened: grey, with a lock.
-QWidget *lockedSectionTitle(const QString &title, bool wide)
+struct GridField {
+    QWidget *field;
+    int span;
+};
+
+void placeRows(QGridLayout *grid, const QList<QList<GridField>> &rows)
 {
-    auto *box = new QWidget;
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(new StyledLabel(title, KitText::style(KitColors::secondaryText, wide ? 20 : 18, 400), box));
-    auto *lock = new StyledLabel(QStringLiteral("\U0001F512"), KitText::style(KitColors::secondaryText, wide ? 18 : 16, 400), box);
-    row->addWidget(lock);
-    row->addStretch(1);
-    return box;
+    int row = 0;
+    for (const QList<GridField> &fields : rows) {
+        int column = 0;
+        for (const GridField &field : fields) {
+            grid->addWidget(field.field, row, column, 1, field.span);
+            column += field.span;
+        }
+        ++row;
+    }
 }
 
 } // namespace
@@ -115,6 +111,7 @@ PppDetailedPage::PppDetailedPage(PppDetailedPageController &controller, QWidget 
     layout->addWidget(frame);
     _wide = CustomSizeSelection::isMoreThen550(this);
     _buildForm();
+    _arrange();
     _effect = std::make_unique<Effect>(this, [this] {
         _save->setActive(_controller.canSave.value() && !_controller.isSaving.value());
         _save->setLoading(_controller.isSaving.value());
@@ -124,42 +121,30 @@ PppDetailedPage::PppDetailedPage(PppDetailedPageController &controller, QWidget 
             {PppFormKey::entryInterval, _controller.isEntryIntervalPickerOpen.value()},
         }};
         for (const auto &[key, isOpen] : open) {
-            const QString value = _controller.textProperty(key).value();
-            if (PickerField *field = _pickers.value(key)) {
-                field->setOpen(isOpen);
-                field->setValue(value);
-            }
+            PickerField *field = _pickers.value(key);
+            field->setOpen(isOpen);
+            field->setValue(_controller.textProperty(key).value());
         }
     });
-    // Opening or closing a section builds the form again (the texts live in the controller).
     _sectionsEffect = std::make_unique<Effect>(this, [this] {
-        (void)_controller.isObjectAndProductExpanded.value();
-        (void)_controller.isSafetyExpanded.value();
-        (void)_controller.isAdditionalExpanded.value();
-        if (_built)
-            QMetaObject::invokeMethod(this, &PppDetailedPage::_buildForm, Qt::QueuedConnection);
+        const std::array<bool, 3> expanded{_controller.isObjectAndProductExpanded.value(), _controller.isSafetyExpanded.value(),
+                                           _controller.isAdditionalExpanded.value()};
+        for (std::size_t i = 0; i < _sections.size(); ++i) {
+            _sections[i].content->setVisible(expanded[i]);
+            _sections[i].arrow->setOpen(expanded[i]);
+        }
     });
-    _built = true;
 }
 
 void PppDetailedPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const bool wide = CustomSizeSelection::isMoreThen550(this);
-    const bool three = wide && _content->width() - 40 >= 500;
-    if (wide != _wide || three != _threeInRow) {
-        _wide = wide;
-        _buildForm();
-    }
+    _arrange();
 }
 
-QWidget *PppDetailedPage::_inputField(PppFormKey key, const char *title, const char *hint)
+QWidget *PppDetailedPage::_inputField(PppFormKey key, QWidget *parent, const char *title, const char *hint)
 {
-    TextEditingController *text = _texts.value(key);
-    if (!text) {
-        text = new TextEditingController(this);
-        _texts.insert(key, text);
-    }
+    auto *text = new TextEditingController(this);
     text->setText(_controller.text(key));
     QPointer<PppDetailedPageController> guard(&_controller);
     auto *field = new InputField(InputFieldOptions{.controller = text,
@@ -168,10 +153,12 @@ QWidget *PppDetailedPage::_inputField(PppFormKey key, const char *title, const c
                                                            guard->setText(key, value);
                                                    },
                                                    .hint = tr_(hint)});
-    return titled(tr_(title), field);
+    QWidget *box = titled(tr_(title), field, parent);
+    _fields.insert(key, box);
+    return box;
 }
 
-QWidget *PppDetailedPage::_pickerFieldFor(PppFormKey key, const char *title, const char *hint)
+QWidget *PppDetailedPage::_pickerFieldFor(PppFormKey key, QWidget *parent, const char *title, const char *hint)
 {
     auto *field = new PickerField(tr_(hint), 44, [this, key](QWidget *anchor) {
         if (key == PppFormKey::productType)
@@ -181,127 +168,164 @@ QWidget *PppDetailedPage::_pickerFieldFor(PppFormKey key, const char *title, con
     });
     field->setValue(_controller.text(key));
     _pickers.insert(key, field);
-    return titled(tr_(title), field);
+    QWidget *box = titled(tr_(title), field, parent);
+    _fields.insert(key, box);
+    return box;
+}
+
+PppDetailedPage::Section PppDetailedPage::_section(const char *title, std::function<void()> toggle)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto *header = new TapArea(std::move(toggle), box);
+    header->setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    Section section;
+    section.title = new StyledLabel(tr_(title), KitText::style(KitColors::black, 18, 400), header);
+    row->addWidget(section.title);
+    row->addStretch(1);
+    section.arrow = new CupertinoSelectionFieldIcon(true, 18, KitColors::black, header);
+    section.arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(section.arrow);
+    column->addWidget(header);
+    section.content = new QWidget(box);
+    section.grid = new QGridLayout(section.content);
+    section.grid->setContentsMargins(0, 0, 0, 0);
+    section.grid->setSpacing(12);
+    for (int i = 0; i < gridColumns; ++i)
+        section.grid->setColumnStretch(i, 1);
+    column->addWidget(section.content);
+    _form->addWidget(box);
+    return section;
+}
+
+// A section title that cannot be opened: grey, with a lock.
+void PppDetailedPage::_addLockedTitle(const char *title)
+{
+    auto *box = new QWidget;
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    LockedTitle locked{.title = new StyledLabel(tr_(title), KitText::style(KitColors::secondaryText, 18, 400), box),
+                       .lock = new QLabel(box)};
+    row->addWidget(locked.title);
+    row->addWidget(locked.lock);
+    row->addStretch(1);
+    _lockedTitles.append(locked);
+    _form->addWidget(box);
 }
 
 void PppDetailedPage::_buildForm()
 {
-    KitLayout::clear(_form);
-    _pickers.clear();
-    _threeInRow = _wide && _content->width() - 40 >= 500;
     QPointer<PppDetailedPageController> guard(&_controller);
-    const auto section = [this, guard](const char *title, bool expanded, std::function<void()> toggle, QWidget *fields) {
-        auto *box = new QWidget;
-        auto *column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(10);
-        auto *header = new TapArea(std::move(toggle), box);
-        header->setCursor(Qt::PointingHandCursor);
-        auto *row = new QHBoxLayout(header);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(new StyledLabel(tr_(title), KitText::style(KitColors::black, _wide ? 20 : 18, 400), header));
-        row->addStretch(1);
-        auto *arrow = new CupertinoSelectionFieldIcon(expanded, 18, KitColors::black, header);
-        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(arrow);
-        column->addWidget(header);
-        if (expanded)
-            column->addWidget(fields);
-        else
-            fields->deleteLater();
-        return box;
-    };
-
-    auto *notice = new GrayContainer(tr_("template_fill_notice"), {});
-    _form->addWidget(notice);
-    _form->addWidget(lockedSectionTitle(tr_("general_data"), _wide));
+    _form->addWidget(new GrayContainer(tr_("template_fill_notice"), {}));
+    _addLockedTitle("general_data");
 
     // The pest, the product and its type, the active ingredient, the rates.
-    auto *objectFields = new QWidget;
-    auto *objectColumn = new QVBoxLayout(objectFields);
-    objectColumn->setContentsMargins(0, 0, 0, 0);
-    objectColumn->setSpacing(12);
-    objectColumn->addWidget(_inputField(PppFormKey::harmfulObject, "harmful_object", "harmful_object_example_spider_mite"));
-    QWidget *type = _pickerFieldFor(PppFormKey::productType, "ppp_type", "choose_type");
-    QWidget *product = _inputField(PppFormKey::product, "product", "enter_name");
-    objectColumn->addWidget(_wide ? fieldRow({{type, 1}, {product, 2}}) : fieldRow({{product, 1}, {type, 1}}));
-    objectColumn->addWidget(_inputField(PppFormKey::activeIngredient, "active_ingredient", "active_ingredient_example"));
-    QWidget *reg = _inputField(PppFormKey::regNumber, "registration_number_or_id", "registration_number_example");
-    QWidget *rate = _inputField(PppFormKey::applicationRate, "application_rate", "application_rate_example");
-    QWidget *consumption = _inputField(PppFormKey::productConsumption, "product_consumption", "product_consumption_example");
-    QWidget *actual = _inputField(PppFormKey::actualApplicationRate, "actual_application_rate", "actual_application_rate_example");
-    QWidget *solution = _inputField(PppFormKey::workingSolutionConsumption, "working_solution_consumption",
-                                    "working_solution_consumption_example");
-    if (_threeInRow) {
-        objectColumn->addWidget(fieldRow({{reg, 1}, {rate, 1}, {consumption, 1}}));
-    } else {
-        objectColumn->addWidget(fieldRow({{reg, 1}, {rate, 1}}));
-        objectColumn->addWidget(consumption);
-    }
-    if (_wide) {
-        objectColumn->addWidget(fieldRow({{actual, 1}, {solution, 1}}));
-    } else {
-        objectColumn->addWidget(actual);
-        objectColumn->addWidget(solution);
-    }
-    _form->addWidget(section("harmful_object_and_product", _controller.isObjectAndProductExpanded.value(),
-                             [guard] {
-                                 if (guard)
-                                     guard->toggleObjectAndProduct();
-                             },
-                             objectFields));
-    _form->addWidget(lockedSectionTitle(tr_("conditions_and_equipment"), _wide));
-    _form->addWidget(lockedSectionTitle(tr_("executors_and_control"), _wide));
+    _sections[0] = _section("harmful_object_and_product", [guard] {
+        if (guard)
+            guard->toggleObjectAndProduct();
+    });
+    QWidget *objects = _sections[0].content;
+    _inputField(PppFormKey::harmfulObject, objects, "harmful_object", "harmful_object_example_spider_mite");
+    _pickerFieldFor(PppFormKey::productType, objects, "ppp_type", "choose_type");
+    _inputField(PppFormKey::product, objects, "product", "enter_name");
+    _inputField(PppFormKey::activeIngredient, objects, "active_ingredient", "active_ingredient_example");
+    _inputField(PppFormKey::regNumber, objects, "registration_number_or_id", "registration_number_example");
+    _inputField(PppFormKey::applicationRate, objects, "application_rate", "application_rate_example");
+    _inputField(PppFormKey::productConsumption, objects, "product_consumption", "product_consumption_example");
+    _inputField(PppFormKey::actualApplicationRate, objects, "actual_application_rate", "actual_application_rate_example");
+    _inputField(PppFormKey::workingSolutionConsumption, objects, "working_solution_consumption",
+                "working_solution_consumption_example");
+    _addLockedTitle("conditions_and_equipment");
+    _addLockedTitle("executors_and_control");
 
-    auto *safetyFields = new QWidget;
-    auto *safetyColumn = new QVBoxLayout(safetyFields);
-    safetyColumn->setContentsMargins(0, 0, 0, 0);
-    safetyColumn->setSpacing(12);
-    QWidget *waiting = _pickerFieldFor(PppFormKey::waitingDays, "harvest_waiting_period", "number_of_days");
-    QWidget *entry = _pickerFieldFor(PppFormKey::entryInterval, "workers_reentry_interval", "after_what_time");
-    QWidget *risk = _inputField(PppFormKey::pollinatorRisk, "pollinator_risk_assessment", "pollinator_risk_example");
-    QWidget *disposal = _inputField(PppFormKey::disposalMethod, "disposal_method", "specify_method");
-    if (_wide) {
-        safetyColumn->addWidget(fieldRow({{waiting, 1}, {entry, 1}}));
-        safetyColumn->addWidget(fieldRow({{risk, 1}, {disposal, 1}}));
-    } else {
-        for (QWidget *field : {waiting, entry, risk, disposal})
-            safetyColumn->addWidget(field);
-    }
-    _form->addWidget(section("safety_and_regulations", _controller.isSafetyExpanded.value(),
-                             [guard] {
-                                 if (guard)
-                                     guard->toggleSafety();
-                             },
-                             safetyFields));
-    _form->addWidget(lockedSectionTitle(tr_("traceability"), _wide));
+    _sections[1] = _section("safety_and_regulations", [guard] {
+        if (guard)
+            guard->toggleSafety();
+    });
+    QWidget *safety = _sections[1].content;
+    _pickerFieldFor(PppFormKey::waitingDays, safety, "harvest_waiting_period", "number_of_days");
+    _pickerFieldFor(PppFormKey::entryInterval, safety, "workers_reentry_interval", "after_what_time");
+    _inputField(PppFormKey::pollinatorRisk, safety, "pollinator_risk_assessment", "pollinator_risk_example");
+    _inputField(PppFormKey::disposalMethod, safety, "disposal_method", "specify_method");
+    _addLockedTitle("traceability");
 
-    auto *additionalFields = new QWidget;
-    auto *additionalColumn = new QVBoxLayout(additionalFields);
-    additionalColumn->setContentsMargins(0, 0, 0, 0);
-    additionalColumn->setSpacing(8);
-    TextEditingController *notes = _texts.value(PppFormKey::additionalNotes);
-    if (!notes) {
-        notes = new TextEditingController(this);
-        _texts.insert(PppFormKey::additionalNotes, notes);
-        notes->setText(_controller.text(PppFormKey::additionalNotes));
-        connect(notes, &TextEditingController::textChanged, this, [guard](const QString &value) {
-            if (guard)
-                guard->setText(PppFormKey::additionalNotes, value);
-        });
-    }
-    auto *notesEdit = new GrowingTextEdit(notes, KitText::style(KitColors::black, 14, 300), _wide ? 1 : 3);
-    notesEdit->setPlaceholderText(tr_("treatment_type_example"));
-    notesEdit->setMaximumHeight(160);
-    notesEdit->setStyleSheet(QStringLiteral("QTextEdit { border: 1px solid #828282; border-radius: 8px; background: white; }"));
-    additionalColumn->addWidget(titled(tr_("notes"), notesEdit));
-    _form->addWidget(section("additional", _controller.isAdditionalExpanded.value(),
-                             [guard] {
-                                 if (guard)
-                                     guard->toggleAdditional();
-                             },
-                             additionalFields));
+    _sections[2] = _section("additional", [guard] {
+        if (guard)
+            guard->toggleAdditional();
+    });
+    auto *notes = new TextEditingController(this);
+    notes->setText(_controller.text(PppFormKey::additionalNotes));
+    connect(notes, &TextEditingController::textChanged, this, [guard](const QString &value) {
+        if (guard)
+            guard->setText(PppFormKey::additionalNotes, value);
+    });
+    _notes = new GrowingTextEdit(notes, KitText::style(KitColors::black, 14, 300), 1);
+    _notes->setPlaceholderText(tr_("treatment_type_example"));
+    _notes->setMaximumHeight(160);
+    _notes->setStyleSheet(QStringLiteral("QTextEdit { border: 1px solid #828282; border-radius: 8px; background: white; }"));
+    _sections[2].grid->setSpacing(8);
+    _sections[2].grid->addWidget(titled(tr_("notes"), _notes, _sections[2].content), 0, 0, 1, gridColumns);
     _form->addStretch(1);
+}
+
+void PppDetailedPage::_arrange()
+{
+    const bool wide = CustomSizeSelection::isMoreThen550(this);
+    const bool three = wide && _content->width() - 40 >= 500;
+    if (_arranged && wide == _wide && three == _threeInRow)
+        return;
+    _arranged = true;
+    _wide = wide;
+    _threeInRow = three;
+    const auto f = [this](PppFormKey key, int span) { return GridField{_fields.value(key), span}; };
+    using K = PppFormKey;
+    // Taking the grid items out leaves the widgets where they are (children of the section),
+    // so a field keeps its focus, caret and text across the move.
+    for (QGridLayout *grid : {_sections[0].grid, _sections[1].grid})
+        while (QLayoutItem *item = grid->takeAt(0))
+            delete item;
+    QList<QList<GridField>> objectRows{{f(K::harmfulObject, 6)}};
+    objectRows.append(_wide ? QList<GridField>{f(K::productType, 2), f(K::product, 4)}
+                            : QList<GridField>{f(K::product, 3), f(K::productType, 3)});
+    objectRows.append({f(K::activeIngredient, 6)});
+    if (_threeInRow) {
+        objectRows.append({f(K::regNumber, 2), f(K::applicationRate, 2), f(K::productConsumption, 2)});
+    } else {
+        objectRows.append({f(K::regNumber, 3), f(K::applicationRate, 3)});
+        objectRows.append({f(K::productConsumption, 6)});
+    }
+    if (_wide) {
+        objectRows.append({f(K::actualApplicationRate, 3), f(K::workingSolutionConsumption, 3)});
+    } else {
+        objectRows.append({f(K::actualApplicationRate, 6)});
+        objectRows.append({f(K::workingSolutionConsumption, 6)});
+    }
+    placeRows(_sections[0].grid, objectRows);
+    placeRows(_sections[1].grid, _wide ? QList<QList<GridField>>{{f(K::waitingDays, 3), f(K::entryInterval, 3)},
+                                                                 {f(K::pollinatorRisk, 3), f(K::disposalMethod, 3)}}
+                                       : QList<QList<GridField>>{{f(K::waitingDays, 6)},
+                                                                 {f(K::entryInterval, 6)},
+                                                                 {f(K::pollinatorRisk, 6)},
+                                                                 {f(K::disposalMethod, 6)}});
+    _applyWidthStyles();
+}
+
+void PppDetailedPage::_applyWidthStyles()
+{
+    for (const Section &section : _sections)
+        section.title->setTextStyle(KitText::style(KitColors::black, _wide ? 20 : 18, 400));
+    const int lockSize = _wide ? 24 : 20;
+    for (const LockedTitle &locked : _lockedTitles) {
+        locked.title->setTextStyle(KitText::style(KitColors::secondaryText, _wide ? 20 : 18, 400));
+        locked.lock->setPixmap(KitIcon{QStringLiteral(":/assets/icons/lock.svg"), KitColors::secondaryText}.pixmap(QSize(lockSize, lockSize)));
+    }
+    // At least one line on wide windows, three on narrow ones.
+    _notes->setMinimumHeight(_wide ? 44 : 68);
 }
 
 void PppDetailedPage::openProductTypePicker(QWidget *anchor)

@@ -80,16 +80,21 @@ void openDeleteDialog(ChooseStepController &controller, const QString &stageId, 
     const std::optional<SectionModel> bound = controller.section.value();
     const QString varietyName = bound ? bound->displayName() : controller.variety().title;
     QPointer<RecipeStore> store(&controller.recipes());
+    // One token per delete the dialog starts: the store looks the recipe up when the delete
+    // runs (a published map is copied first and the recipe moves to the copy's ids), and
+    // Cancel stops that delete wherever it is, before or after its request left.
+    auto running = std::make_shared<std::optional<CancelToken>>();
     showDeleteRecipeDialog(
         varietyName, controller.growingArea().name.value_or(QString()),
-        [store, stageId, recipeId]() -> QCoro::Task<bool> {
+        [store, stageId, recipeId, running]() -> QCoro::Task<bool> {
             if (!store)
                 return []() -> QCoro::Task<bool> { co_return false; }();
-            return store->deleteRecipe(stageId, recipeId);
+            *running = CancelToken();
+            return store->deleteRecipe(stageId, recipeId, **running);
         },
-        [store, stageId, recipeId] {
-            if (store)
-                store->cancelDeleteRecipeRequest(stageId, recipeId);
+        [running] {
+            if (*running)
+                (*running)->cancel(QStringLiteral("Cancelled by user"));
         });
 }
 
@@ -286,12 +291,12 @@ StageRecipeCard::StageRecipeCard(ChooseStepController &controller, const StageMo
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, _wide ? 24 : 14, 0, 24);
     column->setSpacing(0);
-    QLabel *name = TechmapViewKit::label(stage.name, TextStyleSelector::selectTechmapStepPageCardHeaderStyle(), true);
+    _name = TechmapViewKit::label(stage.name, TextStyleSelector::selectTechmapStepPageCardHeaderStyle(), true);
     if (!_wide) {
         const int padding = int(ScreenPadding::getScreenPadding());
-        name->setContentsMargins(padding, 0, padding, 0);
+        _name->setContentsMargins(padding, 0, padding, 0);
     }
-    column->addWidget(name);
+    column->addWidget(_name);
     TechmapViewKit::gap(column, 12);
     _blocks = new QVBoxLayout;
     _blocks->setContentsMargins(0, 0, 0, 0);
@@ -317,6 +322,29 @@ StageRecipeCard::StageRecipeCard(ChooseStepController &controller, const StageMo
 }
 
 StageRecipeCard::~StageRecipeCard() = default;
+
+void StageRecipeCard::setStage(const StageModel &stage)
+{
+    if (stage == _stage)
+        return;
+    const QString oldStageId = _stage.id;
+    _stage = stage;
+    _name->setText(stage.name);
+    if (oldStageId == stage.id)
+        return;
+    // The field names hold the old ids ("stage::recipe::field"): the one being typed in takes
+    // the copy's, so the rebuild below gives it back its focus.
+    if (QWidget *focused = fieldBeingTypedIn(this)) {
+        QStringList parts = focused->objectName().split(QStringLiteral("::"));
+        if (parts.size() >= 2 && parts.at(0) == oldStageId) {
+            parts[0] = stage.id;
+            parts[1] = _controller.copiedRecipeIdMap().value(parts.at(1), parts.at(1));
+            focused->setObjectName(parts.join(QStringLiteral("::")));
+        }
+    }
+    _shape.clear();
+    _apply();
+}
 
 QList<RecipeBlock *> StageRecipeCard::blocks() const
 {
@@ -386,5 +414,17 @@ void StageRecipeCard::_rebuild(const QList<SolutionModel> &recipes)
             field->setCursorPosition(qMin(caret, int(field->text().size())));
             return;
         }
+    }
+}
+
+void feedRecipeCards(const QList<QWidget *> &items, int kindOffset, const QList<StageModel> &stages)
+{
+    for (int i = 0; i < stages.size() && kindOffset + i < items.size(); ++i) {
+        QWidget *item = items.at(kindOffset + i);
+        auto *card = qobject_cast<StageRecipeCard *>(item);
+        if (!card && item)
+            card = item->findChild<StageRecipeCard *>();
+        if (card)
+            card->setStage(stages.at(i));
     }
 }

@@ -12,6 +12,7 @@
 
 class ChooseStepController;
 class DeferredRebuild;
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -67,6 +68,10 @@ public:
     ~StageRecipeCard() override;
 
     QList<RecipeBlock *> blocks() const;
+    // The stage as the map holds it now: a rename shows at once; a copy of a published map
+    // (new stage and recipe ids) builds the blocks under the new ids and the field being
+    // typed in keeps its focus, caret and text.
+    void setStage(const StageModel &stage);
 
 private:
     void _apply();
@@ -74,6 +79,7 @@ private:
 
     ChooseStepController &_controller;
     StageModel _stage;
+    QLabel *_name = nullptr;
     bool _wide;
     QString _shape;
     QVBoxLayout *_blocks = nullptr;
@@ -81,3 +87,7 @@ private:
     std::unique_ptr<DeferredRebuild> _deferred;
     std::unique_ptr<Effect> _effect;
 };
+
+// Feeds the recipe cards of a tab's list (each item the card, or a holder of one; `kindOffset`
+// items come before the stages) the stages as the map holds them now, by position.
+void feedRecipeCards(const QList<QWidget *> &items, int kindOffset, const QList<StageModel> &stages);

@@ -4,6 +4,7 @@
 #include "common/styles/text_style_selector.h"
 #include "common/utils/line_edit_formatting.h"
 #include "common/widgets/app_bars/stage_redactor_additional_app_bar.h"
+#include "common/widgets/kit_icons.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/page_frames/bottom_container.h"
 #include "common/widgets/page_frames/page_wrapper.h"
@@ -16,9 +17,9 @@
 #include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
 #include "tech_maps/presentation/techmap_view_kit.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,42 +29,25 @@
 
 namespace {
 
+const QString lightHoursIcon = QStringLiteral(":/assets/icons/sun.svg");
+const QString marksIcon = QStringLiteral(":/assets/icons/thermometer-half.svg");
+const QString wateringIcon = QStringLiteral(":/assets/icons/droplet.svg");
+
+bool isWateringKey(const QString &key)
+{
+    const std::optional<IndicatorMeta> meta = IndicatorRegistry::meta(key);
+    return meta && meta->group == TechmapIndicatorGroup::watering;
+}
+
 QString limitUnit(const QString &key)
 {
-    const std::optional<IndicatorMeta> meta = IndicatorRegistry::meta(key);
-    if (meta && meta->group == TechmapIndicatorGroup::watering)
-        return StageLimitText::wateringMeasure(key);
-    return StageLimitText::markSymbol(key);
+    return isWateringKey(key) ? StageLimitText::wateringMeasure(key) : StageLimitText::markSymbol(key);
 }
 
-QString limitTitle(const QString &key)
+QString indicatorTitle(const QString &key)
 {
     const std::optional<IndicatorMeta> meta = IndicatorRegistry::meta(key);
-    QString title = meta ? meta->title() : key;
-    const QString unit = limitUnit(key);
-    if (!unit.isEmpty())
-        title += QStringLiteral(", ") + unit;
-    return title;
-}
-
-// A multi-line field that grows with its text from 68 px (three lines) to 160 px, then scrolls.
-QPlainTextEdit *textArea(const QString &text, QWidget *parent)
-{
-    static constexpr int minHeight = 68;
-    static constexpr int maxHeight = 160;
-    auto *area = new QPlainTextEdit(text, parent);
-    area->setFont(TechmapViewKit::textStyle(Qt::black, 14, 300).font());
-    ItemEditorFields::setFieldError(area, false);
-    const auto fit = [area] {
-        const int lines = int(area->document()->size().height());
-        const QMargins margins = area->contentsMargins();
-        const int content = lines * area->fontMetrics().lineSpacing() + int(2 * area->document()->documentMargin())
-                          + margins.top() + margins.bottom();
-        area->setFixedHeight(std::clamp(content, minHeight, maxHeight));
-    };
-    QObject::connect(area->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, area, fit);
-    fit();
-    return area;
+    return meta ? meta->title() : key;
 }
 
 QLabel *sectionTitle(const QString &text, QWidget *parent)
@@ -73,11 +57,12 @@ QLabel *sectionTitle(const QString &text, QWidget *parent)
 
 } // namespace
 
-ChangeStepForm::ChangeStepForm(ChangeStepController &controller, int fieldHeight, QWidget *parent)
+ChangeStepForm::ChangeStepForm(ChangeStepController &controller, bool sheet, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
     , _effect(this, [this] { _render(); })
 {
+    const int fieldHeight = sheet ? 34 : 44;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -95,8 +80,6 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, int fieldHeight
     });
     column->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("the_name_of_step")), _name, this));
 
-    auto *pickers = new QHBoxLayout;
-    pickers->setSpacing(12);
     _duration = ItemEditorFields::chooser(fieldHeight);
     for (int days = 0; days <= StageLimitForm::maxDurationDays; ++days)
         _duration->addItem(StepDurationController::getStepDurationName(QString::number(days)), days);
@@ -104,18 +87,11 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, int fieldHeight
         if (guard)
             guard->setDurationDays(_duration->itemData(index).toInt());
     });
-    pickers->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("select_time_span")), _duration, this), 1);
-    _lightHours = ItemEditorFields::chooser(fieldHeight);
-    for (int hours = 0; hours <= StageLimitForm::maxLightHours; ++hours)
-        _lightHours->addItem(QString::number(hours) + u' ' + HourSelection::getHourForm(hours), hours);
-    connect(_lightHours, &QComboBox::activated, this, [this, guard](int index) {
-        if (guard)
-            guard->setLightHours(_lightHours->itemData(index).toInt());
-    });
-    pickers->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("daylight_length")), _lightHours, this), 1);
-    column->addLayout(pickers);
+    if (sheet)
+        _duration->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    column->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("select_time_span")), _duration, this));
 
-    QPlainTextEdit *description = textArea(form.description, this);
+    QPlainTextEdit *description = ItemEditorFields::growingTextArea(form.description, this);
     connect(description, &QPlainTextEdit::textChanged, this, [description, guard] {
         if (guard)
             guard->setDescription(description->toPlainText());
@@ -129,43 +105,94 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, int fieldHeight
         translate(QStringLiteral("description_of_the_process_and_recommendations_description")),
         TechmapViewKit::textStyle(TechmapViewKit::grey, 14, 300), true, this));
     column->addLayout(indicatorsHeader);
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
-    grid->setColumnStretch(0, 1);
-    int row = 0;
-    for (const QString &key : StageLimitForm::editableKeys()) {
-        auto *title = TechmapViewKit::label(limitTitle(key), TechmapViewKit::textStyle(Qt::black, 14, 300), true, this);
-        grid->addWidget(title, row, 0);
-        for (const bool upper : {false, true}) {
-            const StageLimitTexts texts = form.limits.value(key);
-            QLineEdit *field = ItemEditorFields::lineEdit(upper ? texts.max : texts.min, fieldHeight, this);
-            field->setFixedWidth(72);
-            field->setPlaceholderText(translate(upper ? QStringLiteral("to_2") : QStringLiteral("from_2")));
-            field->setObjectName(key + (upper ? QStringLiteral(".max") : QStringLiteral(".min")));
-            // A decimal field: a comma is the point, and an edit that would turn the limit into
-            // another number ("1e309" pasted) is refused. The formatting runs first, so the
-            // controller gets the text as the field shows it.
-            LineEditFormatting::attach(field, LineEditFormatting::decimalFormatters());
-            connect(field, &QLineEdit::textEdited, this, [field, guard, key, upper] {
-                if (guard)
-                    guard->setLimitText(key, upper, field->text());
-            });
-            (upper ? _upper : _lower).insert(key, field);
-            grid->addWidget(field, row, upper ? 2 : 1);
-        }
-        ++row;
-    }
-    column->addLayout(grid);
 
-    column->addWidget(sectionTitle(translate(QStringLiteral("irrigation_data_header")), this));
-    QPlainTextEdit *watering = textArea(form.wateringDescription, this);
+    // The daylight length heads the list, as a row of its own.
+    _lightHours = ItemEditorFields::chooser(sheet ? 38 : 34);
+    _lightHours->setPlaceholderText(translate(QStringLiteral("select_amount_of_greenhouses")));
+    for (int hours = 0; hours <= StageLimitForm::maxLightHours; ++hours)
+        _lightHours->addItem(QString::number(hours) + u' ' + HourSelection::getHourForm(hours), hours);
+    connect(_lightHours, &QComboBox::activated, this, [this, guard](int index) {
+        if (guard)
+            guard->setLightHours(_lightHours->itemData(index).toInt());
+    });
+    _lightHours->setMinimumWidth(sheet ? 120 : 146);
+    auto *lightRow = new QGridLayout;
+    lightRow->setHorizontalSpacing(12);
+    lightRow->addWidget(ItemEditorFields::iconTitle(translate(QStringLiteral("daylight_length")), lightHoursIcon, {}, this), 0, 0);
+    lightRow->addWidget(_lightHours, 0, 1, Qt::AlignLeft);
+    lightRow->setColumnStretch(0, 1);
+    lightRow->setColumnStretch(1, 1);
+    column->addLayout(lightRow);
+
+    const auto limitRows = [&](TechmapIndicatorGroup group) {
+        auto *grid = new QGridLayout;
+        grid->setHorizontalSpacing(8);
+        grid->setVerticalSpacing(8);
+        int row = 0;
+        for (const QString &key : StageLimitForm::editableKeys()) {
+            const bool watering = isWateringKey(key);
+            if (watering != (group == TechmapIndicatorGroup::watering))
+                continue;
+            // Wide rows put the unit after the upper field; narrow rows give only the watering
+            // rows' title their unit.
+            const QString unit = limitUnit(key);
+            QWidget *title = ItemEditorFields::iconTitle(indicatorTitle(key), watering ? wateringIcon : marksIcon,
+                                               !sheet && watering ? unit : QString(), this);
+            title->setObjectName(key + QStringLiteral(".title"));
+            grid->addWidget(title, row, 0);
+            auto *fields = new QHBoxLayout;
+            fields->setSpacing(6);
+            for (const bool upper : {false, true}) {
+                const StageLimitTexts texts = form.limits.value(key);
+                QLineEdit *field = ItemEditorFields::lineEdit(upper ? texts.max : texts.min, 34, this);
+                field->setFixedWidth(sheet ? 62 : 79);
+                field->setAlignment(Qt::AlignCenter);
+                field->setPlaceholderText(translate(upper ? QStringLiteral("to_2") : QStringLiteral("from_2")));
+                field->setObjectName(key + (upper ? QStringLiteral(".max") : QStringLiteral(".min")));
+                // A decimal field: a comma is the point, and an edit that would turn the limit into
+                // another number ("1e309" pasted) is refused. The formatting runs first, so the
+                // controller gets the text as the field shows it.
+                LineEditFormatting::attach(field, LineEditFormatting::decimalFormatters());
+                connect(field, &QLineEdit::textEdited, this, [field, guard, key, upper] {
+                    if (guard)
+                        guard->setLimitText(key, upper, field->text());
+                });
+                (upper ? _upper : _lower).insert(key, field);
+                fields->addWidget(field);
+                if (!upper)
+                    fields->addWidget(TechmapViewKit::label(QStringLiteral("—"), TechmapViewKit::textStyle(TechmapViewKit::grey, 14), false, this));
+            }
+            if (sheet && !unit.isEmpty()) {
+                QLabel *unitLabel = TechmapViewKit::label(unit, TechmapViewKit::textStyle(TechmapViewKit::grey, 14, 300), false, this);
+                unitLabel->setObjectName(key + QStringLiteral(".unit"));
+                fields->addWidget(unitLabel);
+            }
+            fields->addStretch(1);
+            grid->addLayout(fields, row, 1);
+            ++row;
+        }
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+        return grid;
+    };
+    column->addLayout(limitRows(TechmapIndicatorGroup::marks));
+
+    // The watering block: its heading and text, then its 7 rows.
+    auto *wateringBlock = new QWidget(this);
+    wateringBlock->setObjectName(QStringLiteral("wateringBlock"));
+    auto *wateringColumn = new QVBoxLayout(wateringBlock);
+    wateringColumn->setContentsMargins(0, 8, 0, 0);
+    wateringColumn->setSpacing(16);
+    wateringColumn->addWidget(sectionTitle(translate(QStringLiteral("irrigation_data_header")), wateringBlock));
+    QPlainTextEdit *watering = ItemEditorFields::growingTextArea(form.wateringDescription, wateringBlock);
     watering->setPlaceholderText(translate(QStringLiteral("watering_description_hint")));
     connect(watering, &QPlainTextEdit::textChanged, this, [watering, guard] {
         if (guard)
             guard->setWateringDescription(watering->toPlainText());
     });
-    column->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("description")), watering, this));
+    wateringColumn->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("description")), watering, wateringBlock));
+    column->addWidget(wateringBlock);
+    column->addLayout(limitRows(TechmapIndicatorGroup::watering));
     _render();
 }
 
@@ -223,7 +250,7 @@ ChangeStepSheetContent::ChangeStepSheetContent(ChangeStepController &controller,
     auto *body = new QWidget;
     auto *bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(24, 16, 24, 32);
-    _form = new ChangeStepForm(controller, 34, body);
+    _form = new ChangeStepForm(controller, true, body);
     bodyColumn->addWidget(_form);
     bodyColumn->addStretch(1);
     scroll->setWidget(body);
@@ -247,7 +274,7 @@ ChangeTechmapStepPage::ChangeTechmapStepPage(ChangeStepController &controller, Q
     auto *body = new QWidget;
     auto *bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 8, 16);
-    _form = new ChangeStepForm(controller, 44, body);
+    _form = new ChangeStepForm(controller, false, body);
     bodyColumn->addWidget(_form);
     bodyColumn->addStretch(1);
     scroll->setWidget(body);

@@ -12,15 +12,17 @@ class QComboBox;
 class QLineEdit;
 class QScrollArea;
 
-// The stage editor's fields: name, duration, daylight length, the limit rows (lower and
-// upper value), the watering text and the description. A limit field keeps digits and one
+// The stage editor's fields: name, duration, description, then the indicator list (the
+// daylight length, the 35 climate and substrate limit rows, the watering block with its text
+// and its 7 rows; each limit row a lower and an upper value). A limit field keeps digits and one
 // point only (a comma counts as the point), so a typo never empties a limit; a row that
 // cannot be sent is outlined in red.
 class ChangeStepForm : public QWidget {
     Q_OBJECT
 public:
-    // `fieldHeight`: 34 in the sheet, 44 on the page.
-    ChangeStepForm(ChangeStepController &controller, int fieldHeight, QWidget *parent = nullptr);
+    // `sheet`: the wide side sheet (34 px fields, the unit after the upper field), else the
+    // narrow page (44 px fields, watering units in the titles).
+    ChangeStepForm(ChangeStepController &controller, bool sheet, QWidget *parent = nullptr);
 
     QLineEdit *nameField() const { return _name; }
     QLineEdit *limitField(const QString &key, bool upper) const;

@@ -5,6 +5,7 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/dropdowns/cupertino_picker_dialog.h"
 #include "common/widgets/dropdowns/wheel_picker.h"
+#include "common/widgets/kit_icons.h"
 #include "common/widgets/page_frames/bottom_container.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/styled_label.h"
@@ -19,12 +20,17 @@
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
 #include "tech_maps/presentation/techmap_view_kit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -189,6 +195,42 @@ void ItemEditorFields::setFieldError(QWidget *field, bool error)
                                         "background: white; } QLineEdit:focus, QPlainTextEdit:focus { border: 1px solid %2; }")
                              .arg(border, error ? border : QStringLiteral("#6865FF")));
     field->setProperty("hasError", error);
+}
+
+QWidget *ItemEditorFields::iconTitle(const QString &title, const QString &icon, const QString &unit, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto *tile = new QLabel(box);
+    tile->setFixedSize(28, 28);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setStyleSheet(QStringLiteral("QLabel { background: #F0EFFF; border-radius: 6px; }"));
+    tile->setPixmap(KitIcon{icon, TechmapViewKit::accent}.pixmap(QSize(16, 16)));
+    row->addWidget(tile, 0, Qt::AlignTop);
+    const QString shown = unit.trimmed().isEmpty() ? title : title + QStringLiteral(" (") + unit.trimmed() + u')';
+    row->addWidget(TechmapViewKit::label(shown, TechmapViewKit::textStyle(Qt::black, 14, 300), true, box), 1);
+    return box;
+}
+
+QPlainTextEdit *ItemEditorFields::growingTextArea(const QString &text, QWidget *parent)
+{
+    static constexpr int minHeight = 68;
+    static constexpr int maxHeight = 160;
+    auto *area = new QPlainTextEdit(text, parent);
+    area->setFont(TechmapViewKit::textStyle(Qt::black, 14, 300).font());
+    setFieldError(area, false);
+    const auto fit = [area] {
+        const int lines = int(area->document()->size().height());
+        const QMargins margins = area->contentsMargins();
+        const int content = lines * area->fontMetrics().lineSpacing() + int(2 * area->document()->documentMargin())
+                          + margins.top() + margins.bottom();
+        area->setFixedHeight(std::clamp(content, minHeight, maxHeight));
+    };
+    QObject::connect(area->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, area, fit);
+    fit();
+    return area;
 }
 
 QWidget *ItemEditorFields::captioned(const QString &caption, QWidget *field, QWidget *parent)

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QVBoxLayout;
 class QWidget;
 
@@ -45,6 +46,11 @@ void setFieldError(QWidget *field, bool error);
 void releaseFocusOnTap(QWidget *root);
 // A grey caption above a field.
 QWidget *captioned(const QString &caption, QWidget *field, QWidget *parent = nullptr);
+// A title after a small tile with its picture (an indicator's, the yield's), wrapping freely,
+// with the unit in parentheses when one is given.
+QWidget *iconTitle(const QString &title, const QString &icon, const QString &unit, QWidget *parent = nullptr);
+// A multi-line field that grows with its text from 68 px (three lines) to 160 px, then scrolls.
+QPlainTextEdit *growingTextArea(const QString &text, QWidget *parent = nullptr);
 
 // An item editor's own page: a column under its title, then a black button at the bottom,
 // all in the page frame (a 550 x `height` card with a back button on wide windows).

@@ -12,6 +12,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 ChangeTechmapNamePage::ChangeTechmapNamePage(ChangeTechmapNamePageController &controller, QWidget *parent)
@@ -27,19 +28,19 @@ ChangeTechmapNamePage::ChangeTechmapNamePage(ChangeTechmapNamePageController &co
     })
 {
     QPointer<ChangeTechmapNamePageController> guard(&controller);
-    const ItemEditorFields::ItemPageContent page = ItemEditorFields::startPage(translate(QStringLiteral("techmap_name")));
-    _name = ItemEditorFields::lineEdit(controller.nameText.value(), 44, page.content);
+    const ItemEditorFields::ItemPageContent page = ItemEditorFields::startPage(translate(QStringLiteral("change_name")));
+    _name = ItemEditorFields::growingTextArea(controller.nameText.value());
     _name->setPlaceholderText(translate(QStringLiteral("enter_name")));
     auto submit = [guard] {
         if (guard)
             launch(guard->onSaveTap(), QStringLiteral("map rename"));
     };
-    connect(_name, &QLineEdit::textEdited, this, [guard](const QString &text) {
+    connect(_name, &QPlainTextEdit::textChanged, this, [this, guard] {
         if (guard)
-            guard->setNameText(text);
+            guard->setNameText(_name->toPlainText());
     });
-    connect(_name, &QLineEdit::returnPressed, this, submit);
-    page.column->addWidget(_name);
+    page.column->addSpacing(20);
+    page.column->addWidget(ItemEditorFields::captioned(translate(QStringLiteral("techmap_name")), _name, page.content));
     page.column->addStretch(1);
     _next = ItemEditorFields::finishPage(*this, page,
                                          {.onPressed = submit,

@@ -3,6 +3,7 @@
 #include "common/data/api_client.h"
 #include "common/domain/sections/sections_repository.h"
 #include "common/domain/techmaps/techmaps_repository.h"
+#include "common/models/section_name.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "common/utils/routes/route_names.h"
 #include "common/utils/routes/tech_map_arguments.h"
@@ -247,11 +248,10 @@ CreateSectionModel InnerHousekindPageController::nextStageBody(const SectionMode
     // A move to the next stage changes the stage alone: the section keeps its day/night
     // interval, as every other update of a section sends it, and its own name — an unnamed
     // section stays unnamed instead of taking its variety's title.
-    const QString name = section.name.value_or(QString()).trimmed();
     return CreateSectionModel{.varietyId = section.variety.id,
                               .stageId = stageId,
                               .growingAreaId = section.growingAreaId,
-                              .name = name.isEmpty() ? std::nullopt : std::optional<QString>(name),
+                              .name = sectionOwnName(section),
                               .daytimeInterval = section.daytimeInterval};
 }
 

@@ -8,6 +8,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/text/middle_ellipsis_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/techmap/application/inner_housekind_page_controller.h"
 #include "inner_page/page/techmap/views/section_card.h"
@@ -56,7 +57,7 @@ QWidget *buildUpdateDialog(QPointer<InnerHousekindPageController> owner, const S
     body->addWidget(description);
     body->addSpacing(24);
     body->addWidget(updateRow(QStringLiteral("crop_and_kind_editing_dialog"),
-                              new StyledLabel(section.displayName(), KitText::style(KitColors::black, 16, 400)),
+                              new MiddleEllipsisText(section.displayName(), KitText::style(KitColors::black, 16, 400)),
                               [owner, section] {
                                   if (owner)
                                       owner->updateKind(section);

@@ -5,7 +5,7 @@
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
-#include "common/widgets/buttons/labelled_buttons.h"
+#include "common/widgets/buttons/add_crop_button.h"
 #include "common/widgets/containers/text_containers.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
@@ -61,15 +61,16 @@ QWidget *techmapLargeHeader(InnerHousekindPageController &controller, InnerGrowi
     row->addStretch(1);
     if (!isExpertUser()) {
         QPointer<InnerHousekindPageController> owner(&controller);
-        auto *add = new PurpleButton(ButtonOptions{.onPressed =
-                                                       [owner] {
-                                                           if (owner)
-                                                               owner->addHousekind();
-                                                       },
-                                                   .label = compact ? QStringLiteral("+") : translate(QStringLiteral("add_crop"))},
-                                     header);
+        // The labelled pill, only its plus while the side menu is compact.
+        auto *add = new AddCropButton(AddCropButton::Options{.iconOnlyOnCompactSidebar = true,
+                                                             .iconSize = height,
+                                                             .onTap =
+                                                                 [owner] {
+                                                                     if (owner)
+                                                                         owner->addHousekind();
+                                                                 }},
+                                      header);
         add->setObjectName(QStringLiteral("techmapAddCrop"));
-        add->setFixedHeight(height);
         row->addSpacing(gap);
         row->addWidget(add);
     }
@@ -228,18 +229,16 @@ void TechmapInnerPage::_build(bool offline)
     content->addSpacing(8);
     if (!_wide && !isExpertUser()) {
         QPointer<InnerHousekindPageController> owner(&_controller);
-        auto *add = new BlackButton(ButtonOptions{.onPressed =
-                                                      [owner] {
-                                                          if (owner)
-                                                              owner->addHousekind();
-                                                      },
-                                                  .label = translate(QStringLiteral("add_crop"))},
-                                    scroll->widget());
+        auto *add = new AddCropButton(AddCropButton::Options{.onTap =
+                                                                 [owner] {
+                                                                     if (owner)
+                                                                         owner->addHousekind();
+                                                                 }},
+                                      scroll->widget());
         add->setObjectName(QStringLiteral("techmapAddCrop"));
-        add->setFixedHeight(34);
         auto *row = new QHBoxLayout;
         row->setContentsMargins(padding, 0, padding, 0);
-        row->addWidget(add);
+        row->addWidget(add, 0, Qt::AlignLeft);
         content->addLayout(row);
     }
     content->addStretch(1);
