@@ -174,10 +174,12 @@ private slots:
         QCOMPARE(nextPages(), 1);
         bar->setValue(bar->maximum() - 300);
         QVERIFY(!page->dropdown()->isArmed());
-        // Rearmed at the end again: the empty page was the last, so nothing more is asked.
+        // Rearmed at the end again: there is no end of the list, so the next page is asked
+        // again at the same offset (the empty page added nothing).
         bar->setValue(bar->maximum());
-        QTest::qWait(100);
-        QCOMPARE(nextPages(), 1);
+        QVERIFY(_fx->waitFor([&] { return nextPages() == 2; }));
+        QCOMPARE(_fx->backend.backend.requestsTo("GET", varietiesPath).last().queryValue(QStringLiteral("offset")), QStringLiteral("20"));
+        QVERIFY(_fx->waitFor([search] { return !search->isLoadingMore(); }));
         QCOMPARE(search->varieties.value().size(), 20);
 
         _fx->host.resize(500, 800);

@@ -319,13 +319,15 @@ void ChooseStepMobileLayout::setChipsVisible(bool visible)
 void ChooseStepMobileLayout::revealSelectedChip()
 {
     const int chip = _chips->positionOfIndex(_chips->selectedIndex());
-    QWidget *shown = _chips->chipWidget(_chips->selectedIndex());
-    if (chip < 0 || !shown || !_chipsVisible)
+    if (chip < 0 || !_chipsVisible)
         return;
-    const QWidget *viewport = _chips->list()->viewport();
-    const QRect place(shown->mapTo(viewport, QPoint(0, 0)), shown->size());
-    if (!viewport->rect().contains(place))
-        _chips->list()->jumpToItem(chip, 0.05);
+    // The bar makes only the chips in view: one not made is out of it.
+    if (QWidget *shown = _chips->chipWidget(_chips->selectedIndex())) {
+        const QWidget *viewport = _chips->list()->viewport();
+        if (viewport->rect().contains(QRect(shown->mapTo(viewport, QPoint(0, 0)), shown->size())))
+            return;
+    }
+    _chips->list()->jumpToItem(chip, 0.05);
 }
 
 void ChooseStepMobileLayout::onChipTap(int position)

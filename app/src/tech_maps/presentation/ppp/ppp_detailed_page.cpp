@@ -112,20 +112,26 @@ PppDetailedPage::PppDetailedPage(PppDetailedPageController &controller, QWidget 
     _wide = CustomSizeSelection::isMoreThen550(this);
     _buildForm();
     _arrange();
-    _effect = std::make_unique<Effect>(this, [this] {
-        _save->setActive(_controller.canSave.value() && !_controller.isSaving.value());
-        _save->setLoading(_controller.isSaving.value());
-        const std::array<std::pair<PppFormKey, bool>, 3> open{{
-            {PppFormKey::productType, _controller.isProductTypePickerOpen.value()},
-            {PppFormKey::waitingDays, _controller.isWaitingDaysPickerOpen.value()},
-            {PppFormKey::entryInterval, _controller.isEntryIntervalPickerOpen.value()},
-        }};
-        for (const auto &[key, isOpen] : open) {
+    // Small effects, each reading only what it shows: one render that read every flag and
+    // picker text of the form crashed in the property system on the first notification
+    // after a re-run (typing, then opening a picker).
+    _effects.push_back(std::make_unique<Effect>(this, [this] {
+        const bool saving = _controller.isSaving.value();
+        _save->setActive(_controller.canSave.value() && !saving);
+        _save->setLoading(saving);
+    }));
+    const std::array<std::pair<PppFormKey, QProperty<bool> *>, 3> pickers{{
+        {PppFormKey::productType, &_controller.isProductTypePickerOpen},
+        {PppFormKey::waitingDays, &_controller.isWaitingDaysPickerOpen},
+        {PppFormKey::entryInterval, &_controller.isEntryIntervalPickerOpen},
+    }};
+    for (const auto &[key, open] : pickers) {
+        _effects.push_back(std::make_unique<Effect>(this, [this, key = key, open = open] {
             PickerField *field = _pickers.value(key);
-            field->setOpen(isOpen);
+            field->setOpen(open->value());
             field->setValue(_controller.textProperty(key).value());
-        }
-    });
+        }));
+    }
     _sectionsEffect = std::make_unique<Effect>(this, [this] {
         const std::array<bool, 3> expanded{_controller.isObjectAndProductExpanded.value(), _controller.isSafetyExpanded.value(),
                                            _controller.isAdditionalExpanded.value()};

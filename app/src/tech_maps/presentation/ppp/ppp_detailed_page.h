@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CupertinoSelectionFieldIcon;
 class GrowingTextEdit;
@@ -77,5 +78,5 @@ private:
     bool _threeInRow = false;
     bool _arranged = false;
     std::unique_ptr<Effect> _sectionsEffect;
-    std::unique_ptr<Effect> _effect;
+    std::vector<std::unique_ptr<Effect>> _effects;
 };
