@@ -418,7 +418,6 @@ QList<SaveRow> saveRows()
     rows.append(taskRows());
     rows.append(moreRows());
     rows.append(peopleRows());
-    rows.append(narrowTaskRows());
     return rows;
 }
 
