@@ -81,7 +81,7 @@ public:
 private:
     DropdownMenu(DropdownSpec spec, QObject *parent);
     QWidget *build(const DropdownLayout &layout);
-    // The card as it shows: turned by the spec's quarter turns.
+    // The card as it shows: turned by the menu's quarter turns.
     QWidget *turned(QWidget *card, const DropdownLayout &layout) const;
 
     DropdownSpec _spec;
