@@ -136,6 +136,21 @@ void EmployeesTableHeader::paintEvent(QPaintEvent *)
     paintDivider(*this);
 }
 
+namespace {
+
+// What both row forms show of a member that can change in place.
+void feedTexts(const MemberRowData &data, MemberTextLine *name, MemberTextLine *email, MemberTextLine *role,
+               RoleChevron *chevron)
+{
+    name->setText(nameOf(data.entry));
+    email->setText(emailOf(data.entry));
+    role->setText(RolesConst::getRoleTitle(data.entry.type));
+    if (chevron)
+        chevron->setOpen(data.roleDialogOpen);
+}
+
+} // namespace
+
 QString shapeKeyOf(const MemberRowData &data)
 {
     return StaffRules::userIdOf(data.entry) + u'|' + QString::number(int(data.entry.type == RolesConst::owner))
@@ -264,11 +279,7 @@ EmployeeRow::EmployeeRow(const MemberRowData &data, CompanyCommandLayout layout,
 void EmployeeRow::setData(const MemberRowData &data)
 {
     _data = data;
-    _name->setText(nameOf(data.entry));
-    _email->setText(emailOf(data.entry));
-    _role->setText(RolesConst::getRoleTitle(data.entry.type));
-    if (_chevron)
-        _chevron->setOpen(data.roleDialogOpen);
+    feedTexts(data, _name, _email, _role, _chevron);
     layout()->setContentsMargins(0, 0, 0, data.divider ? 1 : 0);
     update();
 }
@@ -346,11 +357,7 @@ int MobileEmployeeRow::rowHeight()
 void MobileEmployeeRow::setData(const MemberRowData &data)
 {
     _data = data;
-    _name->setText(nameOf(data.entry));
-    _email->setText(emailOf(data.entry));
-    _role->setText(RolesConst::getRoleTitle(data.entry.type));
-    if (_chevron)
-        _chevron->setOpen(data.roleDialogOpen);
+    feedTexts(data, _name, _email, _role, _chevron);
     layout()->setContentsMargins(0, 8, 0, 8 + (data.divider ? 1 : 0));
     update();
 }
