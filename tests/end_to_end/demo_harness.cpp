@@ -51,6 +51,7 @@
 #include "wizard/pages/warmhouse_location_page.h"
 #include "wizard/pages/warmhouse_name_page.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -103,6 +104,38 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
     return true;
 }
 
+namespace {
+
+// The rows of a painted list are no widgets: the list speaks them, each with its texts.
+void appendSpokenTexts(QAccessibleInterface *face, QStringList &texts)
+{
+    for (int i = 0; i < face->childCount(); ++i) {
+        QAccessibleInterface *child = face->child(i);
+        if (!child || (child->object() && child->object()->isWidgetType()))
+            continue;
+        texts.append(child->text(QAccessible::Name));
+        appendSpokenTexts(child, texts);
+    }
+}
+
+bool speaksText(QWidget &root, const QString &text)
+{
+    for (QWidget *widget : root.findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(&root))
+            continue;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        if (!face)
+            continue;
+        QStringList spoken;
+        appendSpokenTexts(face, spoken);
+        if (std::any_of(spoken.begin(), spoken.end(), [&](const QString &one) { return one.contains(text); }))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool showsText(QWidget &root, const QString &text)
 {
     const auto labels = root.findChildren<QLabel *>();
@@ -110,7 +143,8 @@ bool showsText(QWidget &root, const QString &text)
     return std::any_of(labels.begin(), labels.end(),
                        [&](const QLabel *label) { return label->isVisibleTo(&root) && label->text().contains(text); })
         || std::any_of(clamped.begin(), clamped.end(),
-                       [&](const ClampedText *label) { return label->isVisibleTo(&root) && label->text().contains(text); });
+                       [&](const ClampedText *label) { return label->isVisibleTo(&root) && label->text().contains(text); })
+        || speaksText(root, text);
 }
 
 bool waitUntilDrawn(QWidget &root)

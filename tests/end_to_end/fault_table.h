@@ -66,6 +66,9 @@ struct Screen {
     std::function<void(const QString &value)> enter = {};
     // What the screen changes besides the field and the save state (a status line, a mark).
     QList<QPointer<QWidget>> changing = {};
+    // The field's name where the screen makes its field anew (a table cell's editor opens on a
+    // click, and again on the cell a refused save leaves).
+    QString fieldName = {};
     // The failure state as the screen holds it where the reach knows it best (a status line,
     // a mark on a row, a save that came back with nothing to show), by the fault met.
     std::function<bool(const FaultKind &)> failed = {};

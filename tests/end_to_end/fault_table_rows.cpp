@@ -108,6 +108,7 @@ SaveRow monitoringCellRow()
                         return {};
                     auto *monitoring = registry().find<MonitoringTableController>();
                     Screen screen{spot->grid, spot->grid->editor(), nullptr, nullptr};
+                    screen.fieldName = QString::fromLatin1(MonitoringEditableCell::editorName);
                     screen.shows = [monitoring, key = spot->parameterKey, day = spot->day] {
                         const std::optional<MonitoringValue> value = monitoring->getValue(key, day);
                         return value ? value->rawValue : QString();

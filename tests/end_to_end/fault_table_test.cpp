@@ -122,6 +122,7 @@ QStringList textsOnScreen(QWidget &root, const QList<QPointer<QWidget>> &leftOut
             texts.append(clamped->text());
         else if (auto *line = qobject_cast<QLineEdit *>(widget))
             texts.append(line->text());
+
     }
     texts.sort();
     return texts;
@@ -145,7 +146,13 @@ QString differenceOf(const QStringList &before, const QStringList &after)
             ++j;
         }
     }
-    return QStringLiteral("gone from the screen: [%1]; new on it: [%2]").arg(gone.join(u'|'), come.join(u'|'));
+    const auto quoted = [](const QStringList &texts) {
+        QStringList shown;
+        for (const QString &text : texts)
+            shown.append(u'"' + text + u'"');
+        return shown.join(u", ");
+    };
+    return QStringLiteral("gone from the screen: [%1]; new on it: [%2]").arg(quoted(gone), quoted(come));
 }
 
 // Counts the widgets of a kind that show, each once however often it is shown.
@@ -495,7 +502,7 @@ private slots:
         Screen screen = save->reach(*_session);
         QVERIFY2((screen.field || screen.shows) && screen.scope, "the screen was not reached");
         screen.fault = _kind;
-        const auto othersOnScreen = [&screen, fieldName = screen.field ? screen.field->objectName() : QString()] {
+        const auto othersOnScreen = [&screen, fieldName = screen.field ? screen.field->objectName() : screen.fieldName] {
             QList<QPointer<QWidget>> leftOut{QPointer<QWidget>(screen.field), QPointer<QWidget>(screen.saveState)};
             leftOut.append(screen.changing);
             return textsOnScreen(*screen.scope, leftOut, fieldName);

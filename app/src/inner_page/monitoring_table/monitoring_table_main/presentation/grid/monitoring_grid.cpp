@@ -140,6 +140,7 @@ MonitoringEditableCell::MonitoringEditableCell(MonitoringCellKind kind, const QS
     , _kind(kind)
     , _committedText(committedText)
 {
+    setObjectName(QString::fromLatin1(editorName));
     setFrame(false);
     setAlignment(Qt::AlignCenter);
     setPlaceholderText(hintOf(kind));

@@ -32,6 +32,8 @@ class MonitoringEditableCell : public QLineEdit {
     Q_OBJECT
 public:
     enum class Direction { up, down, left, right };
+    // Every cell's editor carries this name: the one open now is found by it.
+    static constexpr const char *editorName = "monitoringCellEditor";
 
     MonitoringEditableCell(MonitoringCellKind kind, const QString &committedText, QWidget *parent = nullptr);
 
