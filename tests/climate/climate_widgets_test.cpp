@@ -255,6 +255,39 @@ private slots:
         QCOMPARE(counted.targets, 2);
     }
 
+    void modelTextHeldOnlyForTyping_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shownAtOnce");
+        QTest::newRow("focused, nothing typed") << QString() << "30";
+        QTest::newRow("typed") << "25" << "25";
+    }
+
+    // A refill reaches a focused field at once unless the grower has typed in it since the
+    // last refill (the focus given back by a closing pop-up is no typing); the typing is kept
+    // until the focus leaves, and then the refill shows.
+    void modelTextHeldOnlyForTyping()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shownAtOnce);
+        QWidget window;
+        auto *field = new ClimateNumberField(QStringLiteral("°C"), std::nullopt, 100, &window);
+        auto *other = new QLineEdit(&window);
+        other->move(0, 60);
+        QVERIFY(widget_helpers::showOffscreen(window, QSize(300, 120)));
+        field->setText(QStringLiteral("20"));
+        if (typed.isEmpty()) {
+            field->editor()->setFocus();
+        } else {
+            clear(field);
+            type(field, typed);
+        }
+        field->showModelText(QStringLiteral("30"));
+        QCOMPARE(field->text(), shownAtOnce);
+        other->setFocus();
+        QCOMPARE(field->text(), QStringLiteral("30"));
+    }
+
     void clamp_data()
     {
         QTest::addColumn<int>("type");

@@ -143,6 +143,7 @@ QString ClimateNumberField::text() const
 
 void ClimateNumberField::setText(const QString &text)
 {
+    _refilledText = text;
     _editor->setText(text);
     _editor->setCursorPosition(int(text.size()));
 }
@@ -158,7 +159,7 @@ void ClimateNumberField::showModelText(const QString &text)
         _heldModelText.reset();
         return;
     }
-    if (isTypedIn()) {
+    if (isTypedIn() && _editor->text() != _refilledText) {
         _heldModelText = text;
         return;
     }

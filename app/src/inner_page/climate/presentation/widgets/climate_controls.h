@@ -58,8 +58,9 @@ public:
     void setText(const QString &text);
     // The grower is typing in it (also while the window is inactive).
     bool isTypedIn() const;
-    // The model's value: shown at once, or, while the grower types, as soon as the focus
-    // leaves the field (a save the backend refused then shows what it holds).
+    // The model's value: shown at once, or, while the grower types (the field focused and its
+    // text changed since the last refill), as soon as the focus leaves the field (a save the
+    // backend refused then shows what it holds).
     void showModelText(const QString &text);
     bool holdsModelText() const { return _heldModelText.has_value(); }
 
@@ -79,6 +80,9 @@ private:
     QLineEdit *_editor;
     std::optional<double> _maxValue;
     std::optional<QString> _heldModelText;
+    // The text of the last refill: a field that got the focus back without an edit holds
+    // nothing the grower typed.
+    QString _refilledText;
 };
 
 // "change_plan_button" with a purple arrow; the filled form on a light purple box.
