@@ -280,8 +280,15 @@ private slots:
         QCOMPARE(visibleResultOverlays(window()), before + (confirm ? 1 : 0));
         // The grower taps the back arrow: a waiting box takes the first tap and goes, the
         // next one leaves the page.
-        auto *bar = shown<AppBarFrame>(window());
+        // The settings page's own bar: the sensors page under it keeps its bar too.
+        auto *page = shown<SensorSettingsPage>(window());
+        QVERIFY(page);
+        auto *bar = shown<AppBarFrame>(*page);
         QVERIFY(bar);
+        // Closed at once, the dialog leaves the page still sliding in.
+        const QWidget *view = window().findChild<QWidget *>(QStringLiteral("navigatorView"));
+        QVERIFY(view);
+        QTRY_COMPARE(page->mapTo(&window(), QPoint()), view->mapTo(&window(), QPoint()));
         const QPoint back = bar->backButton()->mapTo(&window(), bar->backButton()->rect().center());
         if (confirm) {
             tapWindowAt(back);
