@@ -430,9 +430,16 @@ private slots:
         picture(QStringLiteral("control-unit-attach-step-2-1280x800"));
     }
 
+    void noFreeZones_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(500, 800);
+    }
     void noFreeZones()
     {
-        openPage(QSize(1280, 800), QString());
+        QFETCH(QSize, window);
+        openPage(window, QString());
         _controller->controlUnits().selectedControlUnitForAttach = ControlUnit{.mac = "A4:CF:12:9E:00:02", .status = ControlUnitStatus::online};
         _f->backend.backend.on("GET", QStringLiteral("/scada/api/v1/control-units/A4:CF:12:9E:00:02/available-zones"),
                                reply(200, QJsonArray{}));
@@ -441,12 +448,21 @@ private slots:
             auto *step = shown<ControlUnitZoneStep>();
             return step && step->showsNoZones();
         }));
+        if (window.width() <= 550) {
+            // The narrow page says the same in its own place.
+            QVERIFY(shown<ControlUnitZoneSelectionPage>());
+            QVERIFY(!shown<ControlUnitZoneSelectionDialog>());
+            QTest::qWait(400); // the page has slid in
+            picture(QStringLiteral("control-unit-no-free-zones-500x800"));
+            return;
+        }
         // The wide dialog turns into a 560-wide box with the message and its close button only.
         auto *dialog = shown<ControlUnitZoneSelectionDialog>();
         QVERIFY(dialog);
         widget_helpers::settle();
         QCOMPARE(dialog->options().width, 560.0);
         QCOMPARE(dialog->card()->maximumHeight(), QWIDGETSIZE_MAX);
+        QVERIFY2(dialog->card()->height() < 280, qPrintable(QString::number(dialog->card()->height()))); // sized to the message
         for (KitButton *button : dialog->findChildren<KitButton *>())
             if (button != static_cast<QWidget *>(dialog->closeButton()))
                 QVERIFY2(!button->isVisible(), qPrintable(button->label()));
