@@ -450,6 +450,18 @@ private slots:
         QTRY_VERIFY(page->findChild<RangeSelectorForMark *>() && page->findChild<RangeSelectorForMark *>()->isCompact());
         QTest::qWait(300); // the chips' fade-in
         widget_helpers::grabPng(window, QStringLiteral("all-charts-route-500x800"));
+        // The pointer on the first chart selects a value: the narrow card shows its stage and time.
+        const auto pointAtFirstChart = [page] {
+            auto *layer = page->findChild<CustomAllDataChartElementDynamic *>();
+            QVERIFY(layer);
+            layer->pointAt(layer->width() * 0.6);
+            QTest::qWait(300); // the cross-fade
+            widget_helpers::settle();
+        };
+        pointAtFirstChart();
+        QVERIFY(controller->mark(QStringLiteral("air_temperature")).isValueSelected.value());
+        widget_helpers::grabPng(window, QStringLiteral("all-charts-value-selected-500x800"));
+        page->findChild<CustomAllDataChartElementDynamic *>()->clearSelection();
 
         window.resize(1280, 800);
         page->resize(window.size());
@@ -457,6 +469,8 @@ private slots:
         QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("rangeDropdown")));
         QTest::qWait(300);
         widget_helpers::grabPng(window, QStringLiteral("all-charts-inline-1280x800"));
+        pointAtFirstChart();
+        widget_helpers::grabPng(window, QStringLiteral("all-charts-value-selected-1280x800"));
         CustomSizeSelection::setNavigatorContext(nullptr);
     }
 

@@ -520,6 +520,39 @@ private slots:
         QCOMPARE(ObjectLocationLayout::mapHeight(std::nullopt), 260);
     }
 
+    // Pictures of the dialog's parameter screens and its crops screen at 1280 × 800 (the
+    // narrow settings page is pictured by narrowPages).
+    void parameterAndCropScreensPictured()
+    {
+        if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            QSKIP("pictures only");
+        _f->host.resize(1280, 800);
+        widget_helpers::settle();
+        openInnerPage({"s1", "s2", "s3"});
+        // The location screen's map asks this backend for its tiles (and gets none).
+        qputenv("ZELVANE_TILE_URL", (backend().baseUrl() + QStringLiteral("/tiles/{z}/{x}/{y}.png")).toUtf8());
+        qputenv("ZELVANE_TILE_FALLBACK_URL", (backend().baseUrl() + QStringLiteral("/fallback/{z}/{x}/{y}.png")).toUtf8());
+        GrowingAreaSettingsDialog *dialog = showOwnersDialog();
+        QVERIFY(dialog);
+        using Open = void (RadavivuvUettingsPageController::*)();
+        const QList<std::pair<Open, QString>> screens{{&RadavivuvUettingsPageController::openObjectParams, "name"},
+                                                      {&RadavivuvUettingsPageController::openObjectType, "size"},
+                                                      {&RadavivuvUettingsPageController::openObjectLocation, "location"},
+                                                      {&RadavivuvUettingsPageController::openCultures, "crops"}};
+        for (const auto &[open, name] : screens) {
+            (dialog->controller()->*open)();
+            widget_helpers::settle();
+            QTest::qWait(100);
+            widget_helpers::settle();
+            QVERIFY(!widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-%1-1280x800").arg(name)).isEmpty());
+        }
+        QVERIFY(_f->navigator.overlay().closeTopmost());
+        widget_helpers::settle();
+        QVERIFY(InnerPageFixture::waitUntil([] { return TileConsts::buildNetworkTileProvider().isIdle(); }));
+        qunsetenv("ZELVANE_TILE_URL");
+        qunsetenv("ZELVANE_TILE_FALLBACK_URL");
+    }
+
 private:
     // The dialog opened by an owner on the screen `open`, with the wizard's step screens.
     GrowingAreaSettingsDialog *showOwnersDialog(void (RadavivuvUettingsPageController::*open)() = nullptr)

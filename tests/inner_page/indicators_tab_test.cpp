@@ -28,6 +28,7 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QScrollArea>
 
 namespace indicators_tab_test {
 
@@ -74,12 +75,15 @@ class IndicatorsTabTest : public QObject {
     QPointer<InnerPage> _page;
 
     // The page of a loaded growing area; `unitStatus` empty: no unit attached.
-    void openPage(QSize window, const QString &unitStatus = QStringLiteral("online"))
+    void openPage(QSize window, const QString &unitStatus = QStringLiteral("online"), int sections = 2)
     {
         _f = std::make_unique<InnerPageFixture>(window);
         NetworkStatusGetter::currentCompanyId() = QStringLiteral("c1");
         NetworkStatusGetter::isOnline() = true;
-        _f->serveArea("a1", {"s1", "s2"});
+        QStringList sectionIds;
+        for (int i = 1; i <= sections; ++i)
+            sectionIds.append(QStringLiteral("s%1").arg(i));
+        _f->serveArea("a1", sectionIds);
         _f->backend.backend.on("GET", lastPath("s1"), reply(200, latestValues()));
         if (!unitStatus.isEmpty()) {
             _f->backend.backend.on("GET", unitPath("a1"),
@@ -139,7 +143,7 @@ private slots:
     // One card per visible indicator; the faulty humidity reads as a red dash with crosses.
     void desktopCardsAndBlock()
     {
-        openPage(QSize(1280, 800));
+        openPage(QSize(1280, 800), QStringLiteral("online"), 10);
         QVERIFY(InnerPageFixture::waitUntil([&] { return shown<GrowingAreaIndicatorCardWeb>() != nullptr; }));
         const auto cards = _f->host.findChildren<GrowingAreaIndicatorCardWeb *>();
         QCOMPARE(cards.size(), _controller->indicators().visibleMarks.value().size());
@@ -151,6 +155,65 @@ private slots:
         picture(QStringLiteral("indicators-tab-1280x800"));
     }
 
+    // From the narrowest wide window up the cards take as many 260-wide columns as the
+    // visible width holds, and neither they nor the control-unit block reach past it; the
+    // block's two parts go under each other where they do not fit side by side.
+    void cardsFollowTheVisibleWidth_data()
+    {
+        QTest::addColumn<int>("openedAt");
+        QTest::addColumn<int>("width");
+        for (const int width : {551, 560, 700, 900, 1280})
+            QTest::newRow(qPrintable(QString::number(width))) << width << width;
+        QTest::newRow("1280 narrowed to 560") << 1280 << 560;
+        QTest::newRow("560 widened to 1280") << 560 << 1280;
+    }
+    void cardsFollowTheVisibleWidth()
+    {
+        QFETCH(int, openedAt);
+        QFETCH(int, width);
+        openPage(QSize(openedAt, 800), QStringLiteral("online"), 10);
+        QVERIFY(InnerPageFixture::waitUntil([&] { return shown<GrowingAreaIndicatorCardWeb>() && shown<BoxInWarmhouseElementWeb>(); }));
+        if (width != openedAt) {
+            _f->host.resize(width, 800);
+            widget_helpers::settle();
+        }
+        QTest::qWait(50);
+        widget_helpers::settle();
+        auto *list = shown<IndicatorsListWeb>();
+        QVERIFY(list);
+        QScrollArea *scroll = nullptr;
+        for (QWidget *up = list->parentWidget(); up && !scroll; up = up->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(up);
+        QVERIFY(scroll);
+        QWidget *viewport = scroll->viewport();
+        QVERIFY2(scroll->widget()->width() <= viewport->width(),
+                 qPrintable(QStringLiteral("content %1, view %2").arg(scroll->widget()->width()).arg(viewport->width())));
+        const auto rightOf = [viewport](const QWidget *widget) { return widget->mapTo(viewport, QPoint(widget->width(), 0)).x(); };
+        const int listRight = rightOf(list);
+        QVERIFY(listRight <= viewport->width());
+
+        QSet<int> columns;
+        int rightmost = 0;
+        for (const GrowingAreaIndicatorCardWeb *card : list->cards()) {
+            QVERIFY2(rightOf(card) <= listRight, qPrintable(card->code()));
+            columns.insert(card->x());
+            rightmost = std::max(rightmost, rightOf(card));
+        }
+        QCOMPARE(columns.size(), std::max(1, (list->width() + 16) / (260 + 16)));
+        QVERIFY(rightmost + 16 + 260 > listRight); // no room left for another column
+
+        auto *block = list->findChild<GrowingAreaBoxAndChartsBlockWeb *>();
+        auto *unit = list->findChild<BoxInWarmhouseElementWeb *>();
+        auto *charts = list->findChild<ChartAllSensorsRouteButton *>();
+        QVERIFY(block && unit && charts);
+        QVERIFY(rightOf(unit) <= listRight);
+        QVERIFY(rightOf(charts) <= listRight);
+        const bool sideBySide = 2 * block->partWidth() + 16 <= list->width();
+        QCOMPARE(charts->y() == unit->y(), sideBySide);
+        if (width == openedAt && width == 560)
+            picture(QStringLiteral("indicators-tab-560x800"));
+    }
+
     void desktopWithoutUnitInvitesToAttach()
     {
         openPage(QSize(1280, 800), QString());
@@ -160,7 +223,7 @@ private slots:
 
     void mobileRows()
     {
-        openPage(QSize(500, 800));
+        openPage(QSize(500, 800), QStringLiteral("online"), 10);
         QVERIFY(InnerPageFixture::waitUntil([&] { return shown<IndicatorUnifiedElement>() != nullptr; }));
         const auto rows = _f->host.findChildren<IndicatorUnifiedElement *>();
         QCOMPARE(rows.size(), _controller->indicators().visibleMarks.value().size());
@@ -367,9 +430,16 @@ private slots:
         picture(QStringLiteral("control-unit-attach-step-2-1280x800"));
     }
 
+    void noFreeZones_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(500, 800);
+    }
     void noFreeZones()
     {
-        openPage(QSize(1280, 800), QString());
+        QFETCH(QSize, window);
+        openPage(window, QString());
         _controller->controlUnits().selectedControlUnitForAttach = ControlUnit{.mac = "A4:CF:12:9E:00:02", .status = ControlUnitStatus::online};
         _f->backend.backend.on("GET", QStringLiteral("/scada/api/v1/control-units/A4:CF:12:9E:00:02/available-zones"),
                                reply(200, QJsonArray{}));
@@ -378,12 +448,21 @@ private slots:
             auto *step = shown<ControlUnitZoneStep>();
             return step && step->showsNoZones();
         }));
+        if (window.width() <= 550) {
+            // The narrow page says the same in its own place.
+            QVERIFY(shown<ControlUnitZoneSelectionPage>());
+            QVERIFY(!shown<ControlUnitZoneSelectionDialog>());
+            QTest::qWait(400); // the page has slid in
+            picture(QStringLiteral("control-unit-no-free-zones-500x800"));
+            return;
+        }
         // The wide dialog turns into a 560-wide box with the message and its close button only.
         auto *dialog = shown<ControlUnitZoneSelectionDialog>();
         QVERIFY(dialog);
         widget_helpers::settle();
         QCOMPARE(dialog->options().width, 560.0);
         QCOMPARE(dialog->card()->maximumHeight(), QWIDGETSIZE_MAX);
+        QVERIFY2(dialog->card()->height() < 280, qPrintable(QString::number(dialog->card()->height()))); // sized to the message
         for (KitButton *button : dialog->findChildren<KitButton *>())
             if (button != static_cast<QWidget *>(dialog->closeButton()))
                 QVERIFY2(!button->isVisible(), qPrintable(button->label()));

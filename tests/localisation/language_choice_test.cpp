@@ -30,6 +30,7 @@
 #include "routes.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace language_choice_test {
@@ -268,6 +269,30 @@ private slots:
         }
         registry.clear();
         widget_helpers::settle();
+    }
+
+    // The slogan puts the "and" of the language between its two highlighted parts, so a
+    // part that brings its own conjunction says it twice.
+    void theSloganSaysEachWordOnce_data()
+    {
+        QTest::addColumn<QString>("localeKey");
+        for (const QString &localeKey : Language::localeKeys())
+            QTest::newRow(qPrintable(localeKey)) << localeKey;
+    }
+
+    void theSloganSaysEachWordOnce()
+    {
+        QFETCH(QString, localeKey);
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(localeKey));
+        QString slogan;
+        for (const auto &[text, highlighted] : StartText::spans())
+            slogan += text;
+        static const QRegularExpression repeated(QStringLiteral("(?<!\\w)(\\w+)\\s+\\1(?!\\w)"),
+                                                 QRegularExpression::UseUnicodePropertiesOption);
+        const QRegularExpressionMatch match = repeated.match(slogan);
+        QVERIFY2(!match.hasMatch(), qPrintable(match.captured(0) + QStringLiteral(" in ") + slogan));
+        QVERIFY(slogan.contains(translate(QStringLiteral("and"))));
     }
 
     // The wide profile's fields open the same choices as menus: the selected entry is

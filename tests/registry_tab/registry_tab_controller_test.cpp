@@ -10,11 +10,14 @@
 
 #include "common/database/data_repository.h"
 
+#include "localisation/language.h"
 #include "platform/async/launch.h"
+#include "platform/translations/translations.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QPropertyNotifier>
+#include <QScopeGuard>
 
 namespace registry_tab_controller_test {
 
@@ -288,7 +291,7 @@ private slots:
         QTest::addColumn<QString>("errorText");
         QTest::newRow("invalid form") << true << "area-1" << "" << QString();
         QTest::newRow("no tab") << false << "area-1" << "3" << "HouseholdRegistryPageController not registered";
-        QTest::newRow("no area") << true << "" << "3" << "growingAreaId не найден";
+        QTest::newRow("no area") << true << "" << "3" << "growingAreaId not found";
     }
 
     void invalidOrUnplacedSubmissionSendsNothing()
@@ -297,6 +300,10 @@ private slots:
         QFETCH(QString, areaId);
         QFETCH(QString, count);
         QFETCH(QString, errorText);
+        // The missing area is said in the interface language.
+        Language().installInto(Translations::instance());
+        Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
+        const auto noLanguage = qScopeGuard([] { Translations::instance().clearLocale(); });
         _session->areaId = areaId;
         if (withTab)
             _session->putTab();

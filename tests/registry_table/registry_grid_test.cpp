@@ -11,6 +11,7 @@
 #include "household_registry/household_registry_table/household_registry_table_page_controller.h"
 #include "household_registry/household_registry_table/registry_table_hooks.h"
 #include "household_registry/household_registry_table/resizable_editable_table.h"
+#include "household_registry/household_registry_table/table_scrollbar.h"
 
 #include "common/database/data_repository.h"
 #include "common/domain/support/image_cache.h"
@@ -240,6 +241,35 @@ private slots:
             widget_helpers::settle();
             widget_helpers::grabPng(grid, QStringLiteral("registry-grid-berries-editing-500x800"));
         }
+    }
+
+    // Scrolled to its end, the table shows its last row and its last column whole with the
+    // add-column button beside it, and both bars stand at their ends, at both widths.
+    void scrolledToItsEnd_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(500, 800);
+    }
+
+    void scrolledToItsEnd()
+    {
+        QFETCH(QSize, window);
+        HouseholdRegistryGrid grid(*_controller);
+        QVERIFY(widget_helpers::showOffscreen(grid, window));
+        ResizableEditableTable *table = grid.table();
+        table->setOffsets(table->maxHorizontalOffset(), table->maxVerticalOffset());
+        widget_helpers::settle();
+        for (TableScrollbar *bar : {table->horizontalBar(), table->verticalBar()}) {
+            QVERIFY(bar->geometry().isNeeded());
+            QCOMPARE(bar->geometry().offset, bar->geometry().maxOffset());
+        }
+        const QRectF view = QRectF(table->rect());
+        const QRectF lastCell = table->cellRect(table->rowCount() - 1, int(table->columns().size()) - 1);
+        QVERIFY2(view.contains(lastCell.adjusted(1, 1, -1, -1)), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(lastCell.x()).arg(lastCell.y()).arg(lastCell.width()).arg(lastCell.height())));
+        QVERIFY(view.contains(table->addColumnButtonRect()));
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(grid, QStringLiteral("registry-grid-berries-end-%1x%2").arg(window.width()).arg(window.height()));
     }
 
     // The footer's first cell, 70 px wide, names the row in full in every language; a

@@ -140,15 +140,36 @@ private slots:
         QCOMPARE(int(AvatarImageSource::of(address).kind), kind);
     }
 
-    void blankAddressShowsPlaceholderAtItsOwnSizeWithoutLoading()
+    // Without an address the initial fills the size the row gave, in the avatar's shape,
+    // and nothing is loaded.
+    void blankAddressShowsPlaceholderAtTheGivenSizeWithoutLoading_data()
     {
+        QTest::addColumn<qreal>("size");
+        QTest::addColumn<bool>("square");
+        QTest::newRow("18 round") << 18.0 << false;
+        QTest::newRow("20 round") << 20.0 << false;
+        QTest::newRow("40 round") << 40.0 << false;
+        QTest::newRow("28 square") << 28.0 << true;
+    }
+
+    void blankAddressShowsPlaceholderAtTheGivenSizeWithoutLoading()
+    {
+        QFETCH(qreal, size);
+        QFETCH(bool, square);
         FakeBackend backend;
         InstalledCache installed;
-        AvatarImage round({.imageUrl = "  ", .name = "Maria", .size = 40});
-        AvatarImage square({.imageUrl = std::nullopt, .name = "Maria", .size = 40, .isSquare = true});
-        QCOMPARE(round.shows(), AvatarImage::Shows::Placeholder);
-        QCOMPARE(round.size(), QSize(30, 30));
-        QCOMPARE(square.size(), QSize(18, 18));
+        AvatarImage avatar({.imageUrl = "  ", .name = "Maria", .size = size, .isSquare = square, .cornerRadius = 6});
+        QCOMPARE(avatar.shows(), AvatarImage::Shows::Placeholder);
+        const int side = int(size);
+        QCOMPARE(avatar.size(), QSize(side, side));
+        QImage picture(avatar.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        avatar.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        // The gradient reaches the middle of each edge; a corner is cut by the circle or the
+        // rounding.
+        for (const QPoint edge : {QPoint(1, side / 2), QPoint(side - 2, side / 2), QPoint(side / 2, 1), QPoint(side / 2, side - 2)})
+            QVERIFY2(qAlpha(picture.pixel(edge)) > 200, qPrintable(QStringLiteral("%1,%2").arg(edge.x()).arg(edge.y())));
+        QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
         QVERIFY(backend.requests().isEmpty());
     }
 

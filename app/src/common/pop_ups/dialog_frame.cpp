@@ -4,7 +4,6 @@
 #include "common/pop_ups/dialog_card.h"
 #include "common/widgets/wrappers/pop_up_web_wrapper.h"
 #include "platform/navigation/navigator.h"
-#include "platform/overlay/overlay_layer.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -47,8 +46,25 @@ void DialogFrame::setBoxWidth(double width)
 {
     _options.width = width;
     updateGeometry();
-    if (Navigator *navigator = Navigator::instance())
-        navigator->overlay().relayout();
+    placeAgain();
+}
+
+void DialogFrame::placeAgain()
+{
+    // Every opener places the frame by placementIn over the area it stands in.
+    if (QWidget *area = parentWidget(); area && isVisible())
+        setGeometry(placementIn(area->rect()));
+}
+
+bool DialogFrame::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // A content that changed its size (a step that turned into a message) reaches the frame's
+    // layout only through this request, after the new widgets show; a box sized to its
+    // content measures it again then.
+    if (event->type() == QEvent::LayoutRequest && !_options.fillsHeight)
+        placeAgain();
+    return handled;
 }
 
 void DialogFrame::closeTopmostRoute()

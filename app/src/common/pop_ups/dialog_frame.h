@@ -9,8 +9,9 @@ class QVBoxLayout;
 
 // The frame every shared dialog is drawn in: a column with the round close cross at the
 // right, a small gap and the white card. The frame is the dialog's content in the overlay:
-// its column spans the window's height (or only its content, for dialogs sized to it), and
-// is as wide as the width rule of PopUpWebWrapper allows.
+// its column spans the window's height (or only its content, for dialogs sized to it, which
+// are placed again whenever their content changes size), and is as wide as the width rule
+// of PopUpWebWrapper allows.
 //
 // Closing: the cross and a tap in the column outside the card run the close action — the
 // dialog's onClose when it has one, else closing the topmost route — also when the opener
@@ -47,10 +48,13 @@ public:
     static void closeTopmostRoute();
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void placeAgain();
+
     Options _options;
     QWidget *_close;
     DialogCard *_card;

@@ -9,6 +9,7 @@
 #include "common/data/api_client.h"
 #include "common/response_dialogs/result_overlays.h"
 #include "platform/controllers/controller_registry.h"
+#include "platform/translations/translations.h"
 
 #include <QPointer>
 
@@ -94,7 +95,7 @@ QCoro::Task<> HouseholdRegistryBaseSettingsPageController::submit()
     }
     const QString areaId = RegistryTableHooks::growingAreaId();
     if (areaId.isEmpty()) {
-        errorText = QStringLiteral("growingAreaId не найден");
+        errorText = translate(QStringLiteral("registry_growing_area_not_found"));
         co_return;
     }
     // Everything the submission needs is taken now: moving the tab to its loading view

@@ -66,21 +66,7 @@ AvatarImage::Shows AvatarImage::shows() const
 
 QSize AvatarImage::sizeHint() const
 {
-    if (_source.kind == AvatarImageSource::Kind::None) {
-        const auto config = UserAvatarVariantConfig::of(variantOf(_options));
-        return QSizeF(config.width, config.height).toSize();
-    }
     return QSizeF(_options.size, _options.size).toSize();
-}
-
-void AvatarImage::paintPlaceholderAlone(QPainter &painter)
-{
-    const auto config = UserAvatarVariantConfig::of(variantOf(_options));
-    const qreal radius = config.shape == UserAvatarShape::circle ? config.width / 2 : config.cornerRadius.value_or(10);
-    QPainterPath shape;
-    shape.addRoundedRect(rect(), radius, radius);
-    painter.setClipPath(shape);
-    UserAvatarPlaceholder::paintInto(painter, rect(), _options.name, _options.colorKey, config.letterStyle);
 }
 
 void AvatarImage::paintEvent(QPaintEvent *)
@@ -89,10 +75,6 @@ void AvatarImage::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const Shows what = shows();
-    if (what == Shows::Placeholder) {
-        paintPlaceholderAlone(painter);
-        return;
-    }
     if (what == Shows::Loading)
         return;
 

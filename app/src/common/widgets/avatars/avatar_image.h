@@ -9,7 +9,8 @@
 #include <optional>
 
 // A person's picture, or their initial when there is none or it cannot be loaded: clipped
-// to a circle, or with `isSquare` to a square with rounded corners.
+// to a circle, or with `isSquare` to a square with rounded corners, `size` wide either way
+// (the rows that place an avatar leave it that much room).
 class AvatarImage : public QWidget {
     Q_OBJECT
 public:
@@ -23,10 +24,10 @@ public:
     };
 
     enum class Shows {
-        Placeholder,       // no address: the placeholder at its own size
+        Placeholder,       // no address: the placeholder
         Loading,           // a network picture on its way: nothing yet
         Picture,           // the picture, clipped
-        FailedPlaceholder, // the placeholder in the picture's clipped place
+        FailedPlaceholder, // the placeholder where the picture would be
     };
 
     explicit AvatarImage(Options options, QWidget *parent = nullptr);
@@ -43,7 +44,6 @@ private:
     // A picked file is looked at on every paint, so a file removed meanwhile shows the
     // placeholder again.
     bool localFileIsThere() const;
-    void paintPlaceholderAlone(QPainter &painter);
 
     Options _options;
     AvatarImageSource _source;

@@ -370,10 +370,16 @@ void ControlUnitZoneStep::rebuild()
 {
     KitLayout::clear(_column);
     const bool noZones = showsNoZones();
+    fill(noZones);
+    // Told once the new content is in, so a screen that fits its box to it measures it.
     if (noZones != _shownNoZones) {
         _shownNoZones = noZones;
         emit noZonesChanged(noZones);
     }
+}
+
+void ControlUnitZoneStep::fill(bool noZones)
+{
     if (!_isDialog)
         _column->addSpacing(20);
     if (noZones) {

@@ -47,6 +47,7 @@ signals:
 
 private:
     void rebuild();
+    void fill(bool noZones);
 
     InnerGrowingAreaPageController &_controller;
     bool _isDialog;

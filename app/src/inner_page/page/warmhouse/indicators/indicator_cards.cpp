@@ -25,7 +25,6 @@
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -324,15 +323,24 @@ QList<GrowingAreaIndicatorCardWeb *> IndicatorsListWeb::cards() const
 void IndicatorsListWeb::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const auto columnsFor = [](int width) { return std::max(1, (width + cardSpacing) / (cardWidth + cardSpacing)); };
-    if (_builtWidth < 0 || columnsFor(_builtWidth) != columnsFor(width()))
+    // The cards flow into the columns the width holds by themselves; the block above them
+    // is made again when its parts' width changes with the window.
+    if (_builtBlockWidth != blockWidthFor(width()))
         _rebuild.schedule();
+}
+
+int IndicatorsListWeb::blockWidthFor(int available) const
+{
+    const std::optional<ControlUnit> unit = _controller.controlUnits().connectedControlUnit.value();
+    const bool shown = IndicatorCardRules::showsControlUnitPart(NetworkStatusGetter::isOnline().value(), unit.has_value(),
+                                                                cardsForEmployee());
+    return IndicatorCardRules::blockWidth(shown, int(CustomSizeSelection::getWidth(this)), std::max(0, available));
 }
 
 void IndicatorsListWeb::rebuild()
 {
     KitLayout::clear(_column);
-    _builtWidth = width();
+    _builtBlockWidth = blockWidthFor(width());
     if (_controller.isIndicatorsLoading.value()) {
         _column->addWidget(new SkeletonShimmer(cardsSkeleton(nullptr), std::chrono::milliseconds(1500), this));
         _column->addStretch(1);
@@ -341,14 +349,12 @@ void IndicatorsListWeb::rebuild()
     _column->addWidget(new GrowingAreaBoxAndChartsBlockWeb(_controller, std::max(0, width()), this));
     _column->addSpacing(24);
     const QStringList marks = _controller.indicators().visibleMarks.value();
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(cardSpacing);
-    grid->setVerticalSpacing(cardSpacing);
-    const int columns = std::max(1, (std::max(0, width()) + cardSpacing) / (cardWidth + cardSpacing));
-    for (int i = 0; i < marks.size(); ++i)
-        grid->addWidget(new GrowingAreaIndicatorCardWeb(_controller, marks[i], this), i / columns, i % columns);
-    grid->setColumnStretch(columns, 1);
-    _column->addLayout(grid);
+    // As many columns as the width holds, at any width: a grid of fixed columns would keep
+    // the list as wide as they are and push the cards past a narrower window.
+    auto *cards = new FlowLayout(cardSpacing, cardSpacing);
+    for (const QString &mark : marks)
+        cards->addWidget(new GrowingAreaIndicatorCardWeb(_controller, mark, this));
+    _column->addLayout(cards);
     _column->addSpacing(24);
     _column->addStretch(1);
 }

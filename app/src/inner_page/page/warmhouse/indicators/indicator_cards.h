@@ -95,10 +95,11 @@ protected:
 
 private:
     void rebuild();
+    int blockWidthFor(int available) const;
 
     InnerGrowingAreaPageController &_controller;
     QVBoxLayout *_column;
-    int _builtWidth = -1;
+    int _builtBlockWidth = -1;
     DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };

@@ -10,6 +10,7 @@
 #include "common/widgets/text/middle_ellipsis_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text_fields/selection_field_icons.h"
+#include "common/widgets/wrappers/transparent_scroll_area.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/async/launch.h"
 
@@ -200,22 +201,15 @@ void HousekindSelectorElement::mouseReleaseEvent(QMouseEvent *event)
 SectionChips::SectionChips(InnerGrowingAreaPageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
-    , _scroll(new QScrollArea(this))
 {
-    // A row of its own that scrolls sideways; the page around it keeps scrolling vertically.
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->setWidgetResizable(true);
-    _scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     _row = new QHBoxLayout(content);
     const int side = int(ScreenPadding::getInnerPageScreenPadding(parent));
     _row->setContentsMargins(side, 0, side, 0);
     _row->setSpacing(6);
     _row->addStretch(1);
-    _scroll->setWidget(content);
+    _scroll = sidewaysScrollArea(content);
+    _scroll->setParent(this);
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(_scroll);

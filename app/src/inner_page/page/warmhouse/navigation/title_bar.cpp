@@ -9,6 +9,7 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/loaders/cupertino_loader.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/wrappers/transparent_scroll_area.h"
 #include "inner_page/inner_page_hooks.h"
 #include "inner_page/page/inner_page_breakpoints.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
@@ -288,7 +289,9 @@ GrowingAreaAdditionalAppBar::GrowingAreaAdditionalAppBar(InnerGrowingAreaPageCon
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto *group = new QWidget(this);
+    // The title and the two pickers scroll sideways where the window is short of room, so the
+    // update and settings buttons stay in view and the cards below keep the page's width.
+    auto *group = new QWidget;
     auto *groupRow = new QHBoxLayout(group);
     groupRow->setContentsMargins(0, 0, 0, 0);
     groupRow->setSpacing(0);
@@ -300,7 +303,10 @@ GrowingAreaAdditionalAppBar::GrowingAreaAdditionalAppBar(InnerGrowingAreaPageCon
     groupRow->addSpacing(8);
     groupRow->addWidget(new SectionDropdownField(controller, 34, group));
     groupRow->addStretch(1);
-    row->addWidget(group, 1);
+    _group = sidewaysScrollArea(group);
+    _group->setParent(this);
+    _group->setFixedHeight(group->sizeHint().height());
+    row->addWidget(_group, 1);
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     _update = new IndicatorsUpdateButton(
         [owner] {

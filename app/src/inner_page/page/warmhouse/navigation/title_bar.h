@@ -13,6 +13,7 @@ class IconBoxButton;
 class IndicatorsUpdateButton;
 class KitButton;
 class OverlayEntry;
+class QScrollArea;
 class QLabel;
 
 // The settings button of the headers: bordered, with the settings icon and "settings", or a
@@ -98,9 +99,12 @@ public:
                                 QWidget *parent = nullptr);
 
     IndicatorsUpdateButton *updateButton() const { return _update; }
+    // The title and the growing-area and section pickers, scrolling sideways.
+    QScrollArea *pickersArea() const { return _group; }
 
 private:
     InnerGrowingAreaPageController &_controller;
+    QScrollArea *_group;
     IndicatorsUpdateButton *_update;
     std::unique_ptr<Effect> _effect;
 };
