@@ -1,6 +1,7 @@
 #include "tech_maps/presentation/techmap_view_kit.h"
 
 #include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "platform/state/effect.h"
 #include "tech_maps/application/choose_step_controller.h"
@@ -8,6 +9,8 @@
 #include "common/widgets/text/text_bounds.h"
 
 #include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QFont>
 #include <QList>
 #include <QMargins>
@@ -183,6 +186,43 @@ void fillWhite(QWidget *widget)
 QString changeIcon()
 {
     return QStringLiteral(":/assets/images/dialog_icons/change.svg");
+}
+
+QString limitGroupIcon(TechmapIndicatorGroup group)
+{
+    switch (group) {
+    case TechmapIndicatorGroup::lightHours:
+        return QStringLiteral(":/assets/icons/sun.svg");
+    case TechmapIndicatorGroup::watering:
+        return QStringLiteral(":/assets/icons/droplet.svg");
+    case TechmapIndicatorGroup::marks:
+        break;
+    }
+    return QStringLiteral(":/assets/icons/thermometer-half.svg");
+}
+
+QString yieldIcon()
+{
+    return QStringLiteral(":/assets/icons/basket.svg");
+}
+
+QWidget *iconTitle(const QString &title, const QString &icon, const QString &unit, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("iconTitle"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto *tile = new QLabel(box);
+    tile->setObjectName(QStringLiteral("iconTile"));
+    tile->setFixedSize(28, 28);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setStyleSheet(QStringLiteral("QLabel { background: #F0EFFF; border-radius: 6px; }"));
+    tile->setPixmap(KitIcon{icon, accent}.pixmap(QSize(16, 16)));
+    row->addWidget(tile, 0, Qt::AlignTop);
+    const QString shown = unit.trimmed().isEmpty() ? title : title + QStringLiteral(" (") + unit.trimmed() + u')';
+    row->addWidget(label(shown, textStyle(Qt::black, 14, 300), true, box), 1);
+    return box;
 }
 
 QString addIcon()
