@@ -4,7 +4,9 @@
 #include "log_capture.h"
 #include "widget_helpers.h"
 
+#include "common/session/preferences.h"
 #include "common/utils/routes/route_names.h"
+#include "common/domain/support/image_cache.h"
 #include "common/utils/screen_padding.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/kit_colors.h"
@@ -35,6 +37,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -85,6 +88,22 @@ QJsonObject richMap(const QString &id, bool published)
     return json;
 }
 
+// Pictures drawn on the spot for every address, so the pictures of task templates show.
+class DrawnPictures final : public ImageCache {
+public:
+    QCoro::Task<QImage> image(QString address) override
+    {
+        QImage picture(80, 80, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(int(qHash(address) % 360), 90, 200));
+        QPainter painter(&picture);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 140));
+        painter.drawEllipse(QRectF(18, 18, 44, 44));
+        co_return picture;
+    }
+    QCoro::Task<> removeFile(QString) override { co_return; }
+};
+
 template<typename T>
 T *findIn(QWidget &root)
 {
@@ -120,10 +139,13 @@ class LayoutsTest : public QObject {
     }
 
     // The editor's own page with its controller, as the route shows it.
-    QWidget *openPage(QSize size, const QJsonObject &map, SectionNavigation navigation = SectionNavigation::update)
+    QWidget *openPage(QSize size, const QJsonObject &map, SectionNavigation navigation = SectionNavigation::update,
+                      bool guidesSeen = false)
     {
         _fx = std::make_unique<TechMapsFixture>(size);
         _fx->backend.signIn(secret("access"), secret("refresh"));
+        if (guidesSeen)
+            Preferences::setBool(ChooseStepController::guidesPreferenceKey, true);
         _fx->backend.backend.on("GET", mapPath(map.value("id").toString()), reply(200, map));
         _fx->navigator->toNamed(RouteName::chooseStepTechMapPage,
                                 _fx->arguments(map.value("id").toString(), std::nullopt, navigation).toMap());
@@ -801,6 +823,8 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QString, name);
         QFETCH(int, scroll);
+        ImageCache::install(std::make_unique<DrawnPictures>());
+        const auto uninstall = qScopeGuard([] { ImageCache::install(nullptr); });
         QWidget *host = openPage(size, richMap(published ? QStringLiteral("m1") : QStringLiteral("m2"), published),
                                  published ? SectionNavigation::create : SectionNavigation::update);
         QCOMPARE(findIn<ChooseStepTechMapPage>(*host)->pos(), QPoint(0, 0));
@@ -823,7 +847,8 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             QSKIP("pictures only when ZELVANE_SCREENSHOT_DIR is set");
-        QWidget *host = openPage(QSize(1280, 800), richMap(QStringLiteral("m2"), false));
+        const auto forget = qScopeGuard([] { Preferences::remove(ChooseStepController::guidesPreferenceKey); });
+        QWidget *host = openPage(QSize(1280, 800), richMap(QStringLiteral("m2"), false), SectionNavigation::update, true);
         auto *editor = ControllerRegistry::instance().find<ChooseStepController>();
         _fx->backend.backend.on("PUT", mapPath(QStringLiteral("m2")), reply(500, QJsonObject{}).delayed(600ms));
         auto *header = findIn<TechmapBigHeader>(*host);
@@ -836,8 +861,12 @@ private slots:
         QTest::qWait(200);
         QVERIFY(!widget_helpers::grabPng(*host, QStringLiteral("title-saving-1280x800")).isEmpty());
         QVERIFY(_fx->waitFor([editor] { return !editor->isTechmapTitleSaving.value(); }));
+        // The status, once the failure overlay over the page has gone.
+        for (int step = 0; step < 23 && _fx->resultOverlays() > 0; ++step)
+            _fx->advance(50ms);
+        QTest::qWait(300); // the overlay fades out on the real clock
+        QVERIFY(editor->isTechmapTitleStatusVisible.value());
         widget_helpers::settle();
-        QTest::qWait(200);
         QVERIFY(!widget_helpers::grabPng(*host, QStringLiteral("title-not-saved-1280x800")).isEmpty());
     }
 };

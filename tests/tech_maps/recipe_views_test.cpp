@@ -593,7 +593,11 @@ private slots:
         QTest::qWait(300);
         QVERIFY(!widget_helpers::grabPng(_fx->host, name).isEmpty());
         if (size.width() > 550) {
-            // The pointer on the second row of the second tank: its minus shows.
+            // The tanks in view, the pointer on the first row of the second tank: its minus shows.
+            if (auto *large = _fx->host.findChild<ChooseStepLargeLayout *>()) {
+                large->tabList(2)->verticalScrollBar()->setValue(large->tabList(2)->verticalScrollBar()->maximum());
+                widget_helpers::settle();
+            }
             if (auto *cell = _fx->host.findChildren<HoverDeleteNameCell *>().value(1)) {
                 QEnterEvent enter(QPointF(20, 10), cell->mapToGlobal(QPointF(20, 10)), cell->mapToGlobal(QPointF(20, 10)));
                 QApplication::sendEvent(cell, &enter);

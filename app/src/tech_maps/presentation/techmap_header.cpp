@@ -161,8 +161,12 @@ TechmapBigHeader::TechmapBigHeader(ChooseStepController &controller, bool wide, 
     });
     _change->setObjectName(QStringLiteral("techmapTitleChange"));
     row->addWidget(_change, 0, Qt::AlignVCenter);
-    if (wide)
+    if (wide) {
+        // Room after the title and its button; the in-place field takes it while editing.
         row->addStretch(1);
+        _row = row;
+        _trailingStretch = row->count() - 1;
+    }
 
     _statusSlot = new QWidget;
     _statusSlot->setFixedWidth(statusSlotWidth);
@@ -220,6 +224,7 @@ void TechmapBigHeader::render()
     if (editing && _field->text() != controller.techmapTitleText.value())
         _field->setText(controller.techmapTitleText.value());
     _change->setVisible(!editing && !status);
+    _row->setStretch(_trailingStretch, editing ? 0 : 1);
     setStatusSlotOpen(status, editing);
     _status->setState(saving             ? SaveStateLine::State::Saving
                       : visible && saved ? SaveStateLine::State::Saved

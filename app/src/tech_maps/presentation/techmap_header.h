@@ -10,6 +10,7 @@
 class ChooseStepController;
 class Effect;
 class ClampedText;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class KitButton;
@@ -53,6 +54,8 @@ private:
     KitButton *_change = nullptr;
     SaveStateLine *_status = nullptr;
     QWidget *_statusSlot = nullptr;
+    QHBoxLayout *_row = nullptr;
+    int _trailingStretch = -1;
     bool _slotOpen = false;
     QVariantAnimation _slotAnimation;
     std::unique_ptr<Effect> _effect;

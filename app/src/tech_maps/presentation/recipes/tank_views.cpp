@@ -236,8 +236,8 @@ TankTable::TankTable(RecipeStore &store, const QString &stageId, const QString &
         const SolutionTankItem &item = tank.items.at(i);
         const QString itemId = item.id;
         const QString tankId = tank.id;
-        // Narrow tables leave the last row's line to the table's border.
-        const bool bottomLine = wide || i + 1 < tank.items.size();
+        // The last row's line is the footer's top border (wide) or the table's own border.
+        const bool bottomLine = i + 1 < tank.items.size();
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("tankRow"));
         row->setFixedHeight(rowHeight);
