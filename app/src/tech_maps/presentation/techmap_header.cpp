@@ -25,10 +25,10 @@
 #include <cstdlib>
 
 #include <QEvent>
-#include <QStringList>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QVBoxLayout>
 
 using namespace std::chrono_literals;
@@ -37,10 +37,6 @@ namespace {
 
 // How long the in-place field takes to change its size.
 constexpr auto fieldResize = 140ms;
-
-} // namespace
-
-namespace {
 
 // The calls that led here, one a line, as far as the build can tell them.
 QString stackTrace()
