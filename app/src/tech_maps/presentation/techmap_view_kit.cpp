@@ -16,6 +16,7 @@
 #include <QMargins>
 #include <QSizePolicy>
 #include <QLayoutItem>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
@@ -153,6 +154,33 @@ private:
     mutable bool _boundsChecked = false;
 };
 
+// A 28 px tile of light accent with a 16 px picture in its middle. Painted: a style sheet on
+// every indicator row would cost the first frame of a long map.
+class IconTile final : public QWidget {
+public:
+    IconTile(KitIcon icon, QWidget *parent)
+        : QWidget(parent)
+        , _icon(std::move(icon))
+    {
+        setObjectName(QStringLiteral("iconTile"));
+        setFixedSize(28, 28);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xFFF0EFFFu));
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        _icon.paint(painter, QRectF(6, 6, 16, 16));
+    }
+
+private:
+    KitIcon _icon;
+};
+
 } // namespace
 
 namespace TechmapViewKit {
@@ -213,13 +241,7 @@ QWidget *iconTitle(const QString &title, const QString &icon, const QString &uni
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto *tile = new QLabel(box);
-    tile->setObjectName(QStringLiteral("iconTile"));
-    tile->setFixedSize(28, 28);
-    tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(QStringLiteral("QLabel { background: #F0EFFF; border-radius: 6px; }"));
-    tile->setPixmap(KitIcon{icon, accent}.pixmap(QSize(16, 16)));
-    row->addWidget(tile, 0, Qt::AlignTop);
+    row->addWidget(new IconTile(KitIcon{icon, accent}, box), 0, Qt::AlignTop);
     const QString shown = unit.trimmed().isEmpty() ? title : title + QStringLiteral(" (") + unit.trimmed() + u')';
     row->addWidget(label(shown, textStyle(Qt::black, 14, 300), true, box), 1);
     return box;
