@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(inner.hasAccess(), std::optional<bool>(mainMenu()->hasAccessToThisFunctionality()));
         // The techmap tab (tab 1 of everybody but the employee) with the map editor in place.
         QVERIFY(inner.addHousekind && inner.generateTechmapLists && inner.buildTechmapEditor && inner.fetchCompanyName);
-        QVERIFY(maps.backNavigation && maps.isEditorSubPageOpen && maps.syncInnerPageSection);
+        QVERIFY(maps.backNavigation && maps.innerTechmapTab && maps.syncInnerPageSection);
         // The task lists follow sections changed in the editor or moved to their next stage.
         QVERIFY(maps.syncTaskFiltersAfterSectionsChanged && maps.applyRefreshedTasks && maps.restartTaskTracker);
         QVERIFY(inner.syncTaskFiltersAfterSectionsChanged);

@@ -22,6 +22,7 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text_fields/input_field.h"
+#include "common/widgets/text_fields/limited_input_field.h"
 #include "company_form/company_settings/company_form_page.h"
 #include "inner_page/inner_page_controller.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
@@ -505,6 +506,13 @@ private slots:
         const auto othersOnScreen = [&screen, fieldName = screen.field ? screen.field->objectName() : screen.fieldName] {
             QList<QPointer<QWidget>> leftOut{QPointer<QWidget>(screen.field), QPointer<QWidget>(screen.saveState)};
             leftOut.append(screen.changing);
+            // The field's own length counter, shown while the field keeps the focus.
+            for (QWidget *up = screen.field; up; up = up->parentWidget()) {
+                if (auto *limited = qobject_cast<LimitedInputField *>(up)) {
+                    leftOut.append(QPointer<QWidget>(limited->counter()));
+                    break;
+                }
+            }
             return textsOnScreen(*screen.scope, leftOut, fieldName);
         };
         const QStringList before = othersOnScreen();

@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(_tab->customizationArguments()->value("section").value<SectionModel>().id, QStringLiteral("s1"));
         QVERIFY(layout.editorPage());
         QVERIFY(InnerPageFixture::registry().isRegistered<ChooseStepController>());
-        QVERIFY(TechMapHooks::installed().isEditorSubPageOpen());
+        QVERIFY(TechMapHooks::installed().innerTechmapTab()->showsEditor);
         QVERIFY(InnerPageFixture::waitUntil([] { return !InnerPageFixture::registry().find<ChooseStepController>()->isPageLoading.value(); }));
 
         // The editor's own back goes to the list and takes its controller away.

@@ -311,7 +311,8 @@ private slots:
         QVERIFY(body.value(QStringLiteral("name")).isNull());
     }
 
-    // A failed update tells the grower and leaves the dialog usable; a cancelled one is quiet.
+    // A failed update is silent and leaves the dialog usable (a second confirm sends again);
+    // a cancelled one is quiet too.
     void failedOrCancelledStageChoice()
     {
         const QJsonArray list = stages(QStringLiteral("st"), 2);
@@ -319,7 +320,8 @@ private slots:
         backend().on("PUT", sectionPath(QStringLiteral("s1")), reply(500, QJsonObject{}));
         editor->chooseStep(stageOf(*editor, 1));
         runTask(editor->moveToHouseKindPage(stageOf(*editor, 1)));
-        QCOMPARE(_fx->resultOverlays(), 1);
+        _fx->advance(100ms);
+        QCOMPARE(_fx->resultOverlays(), 0);
         QVERIFY(_fx->navigator->stack().contains(chooseStepDialogName));
         QVERIFY(!editor->isStageUpdating.value());
         QCOMPARE(editor->section.value()->stage.id, QStringLiteral("st1"));

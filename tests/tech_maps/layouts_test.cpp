@@ -1,10 +1,17 @@
 #include "tech_maps_fixture.h"
 #include "async_test.h"
 #include "test_main.h"
+#include "log_capture.h"
 #include "widget_helpers.h"
 
+#include "common/session/preferences.h"
 #include "common/utils/routes/route_names.h"
+#include "common/domain/support/image_cache.h"
+#include "common/utils/screen_padding.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/kit_colors.h"
+#include "common/widgets/loaders/in_line_title_loader.h"
+#include "common/widgets/loaders/save_state_line.h"
 #include "common/styles/text_style_selector.h"
 #include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text/styled_label.h"
@@ -12,20 +19,27 @@
 #include "tech_maps/presentation/choose_step_large_layout.h"
 #include "tech_maps/presentation/choose_step_mobile_layout.h"
 #include "tech_maps/presentation/choose_step_tech_map_page.h"
+#include "tech_maps/presentation/editor_slots.h"
 #include "tech_maps/presentation/guide_hint.h"
 #include "tech_maps/presentation/kind_signs.h"
 #include "tech_maps/presentation/positioned_list.h"
+#include "tech_maps/presentation/recipes/stage_recipe_card.h"
 #include "tech_maps/presentation/stage_card.h"
 #include "tech_maps/presentation/stage_indicators_section.h"
+#include "tech_maps/presentation/stage_tasks_card.h"
 #include "tech_maps/presentation/techmap_header.h"
 #include "tech_maps/presentation/techmap_navigation_bars.h"
 #include "tech_maps/presentation/techmap_view_kit.h"
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 
@@ -54,9 +68,14 @@ QJsonObject richMap(const QString &id, bool published)
                              {QStringLiteral("solution_ec"), QJsonObject{{"min", "2.2"}, {"max", "2.8"}}},
                              {QStringLiteral("watering_count"), QJsonObject{{"min", "4"}, {"max", "6"}}}});
         s.insert(QStringLiteral("watering_description"), QStringLiteral("Short pulses, 20–30 % drain."));
+        QJsonArray images;
+        for (int picture = 0; picture < 2 - i && i < 2; ++picture)
+            images.append(QJsonObject{{"original_url", u"https://pictures.example/drippers-%1.jpg"_qs.arg(picture)},
+                                      {"thumbnail_url", QString()}});
         s.insert(QStringLiteral("task_templates"),
                  QJsonArray{QJsonObject{{"id", id + u"-t"_qs + QString::number(i)}, {"stage_id", s.value("id")},
-                                        {"description", QStringLiteral("Check the irrigation drippers of every row")}}});
+                                        {"description", QStringLiteral("Check the irrigation drippers of every row")},
+                                        {"images", images}}});
         list.append(s);
     }
     QJsonObject json = map(id, published, list);
@@ -68,6 +87,22 @@ QJsonObject richMap(const QString &id, bool published)
                                                        {"features", QJsonArray{"early", "cherry"}}});
     return json;
 }
+
+// Pictures drawn on the spot for every address, so the pictures of task templates show.
+class DrawnPictures final : public ImageCache {
+public:
+    QCoro::Task<QImage> image(QString address) override
+    {
+        QImage picture(80, 80, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(int(qHash(address) % 360), 90, 200));
+        QPainter painter(&picture);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 140));
+        painter.drawEllipse(QRectF(18, 18, 44, 44));
+        co_return picture;
+    }
+    QCoro::Task<> removeFile(QString) override { co_return; }
+};
 
 template<typename T>
 T *findIn(QWidget &root)
@@ -104,10 +139,13 @@ class LayoutsTest : public QObject {
     }
 
     // The editor's own page with its controller, as the route shows it.
-    QWidget *openPage(QSize size, const QJsonObject &map, SectionNavigation navigation = SectionNavigation::update)
+    QWidget *openPage(QSize size, const QJsonObject &map, SectionNavigation navigation = SectionNavigation::update,
+                      bool guidesSeen = false)
     {
         _fx = std::make_unique<TechMapsFixture>(size);
         _fx->backend.signIn(secret("access"), secret("refresh"));
+        if (guidesSeen)
+            Preferences::setBool(ChooseStepController::guidesPreferenceKey, true);
         _fx->backend.backend.on("GET", mapPath(map.value("id").toString()), reply(200, map));
         _fx->navigator->toNamed(RouteName::chooseStepTechMapPage,
                                 _fx->arguments(map.value("id").toString(), std::nullopt, navigation).toMap());
@@ -419,12 +457,264 @@ private slots:
         QVERIFY(otherCard.chooseButton()->takesTaps());
         StageIndicatorsSection limits(current, true);
         QVERIFY(!limits.isEmpty());
-        QVERIFY(limits.rowTexts().join(u'\n').contains(u"0.80-1.20 кПа"_qs));
-        QVERIFY(limits.rowTexts().join(u'\n').contains(u"4-6 раз/сут"_qs));
+        QVERIFY(limits.rowTexts().join(u'\n').contains(u"0.80-1.20 kPa"_qs));
+        QVERIFY(limits.rowTexts().join(u'\n').contains(u"4-6 times/day"_qs));
         StageModel bare;
         QVERIFY(StageIndicatorsSection(bare, true).isEmpty());
         KindSigns kinds(*editor->techmap.value(), true, {});
         QVERIFY(kinds.yieldText().startsWith(u"18–24.5"_qs));
+        // Every limit row and the yield row start with their picture, in both forms.
+        for (const bool wide : {true, false}) {
+            const StageIndicatorsSection section(current, wide);
+            QCOMPARE(section.findChildren<QWidget *>(QStringLiteral("iconTile")).size(), section.rowTexts().size());
+            const KindSigns signs(*editor->techmap.value(), wide, {});
+            QCOMPARE(signs.findChild<QWidget *>(QStringLiteral("yieldRow"))->findChildren<QWidget *>(QStringLiteral("iconTile")).size(), 1);
+        }
+    }
+
+    // A wide task row shows one 40 px picture per image with an address, the thumbnail before
+    // the original, 8 px apart; a narrow row shows none.
+    void taskRowPictures_data()
+    {
+        QTest::addColumn<QStringList>("originals");
+        QTest::addColumn<QStringList>("thumbnails");
+        QTest::addColumn<QStringList>("shown");
+        const QString o1 = QStringLiteral("https://pictures.example/o1.jpg");
+        const QString t1 = QStringLiteral("https://pictures.example/t1.jpg");
+        const QString o2 = QStringLiteral("https://pictures.example/o2.jpg");
+        QTest::newRow("no images") << QStringList() << QStringList() << QStringList();
+        QTest::newRow("the thumbnail first") << QStringList{o1} << QStringList{t1} << QStringList{t1};
+        QTest::newRow("the original without a thumbnail") << QStringList{o2} << QStringList{QString()} << QStringList{o2};
+        QTest::newRow("neither address: left out") << QStringList{QString(), o2, o1} << QStringList{QString(), QString(), t1}
+                                                   << QStringList{o2, t1};
+    }
+
+    void taskRowPictures()
+    {
+        QFETCH(QStringList, originals);
+        QFETCH(QStringList, thumbnails);
+        QFETCH(QStringList, shown);
+        TaskTemplateModel task;
+        task.id = QStringLiteral("t1");
+        task.description = QStringLiteral("Check the drippers");
+        for (qsizetype i = 0; i < originals.size(); ++i)
+            task.images.append({originals.at(i), thumbnails.at(i)});
+        QWidget frame;
+        QVERIFY(widget_helpers::showOffscreen(frame, QSize(800, 300)));
+        auto *row = new TaskRow(task, true, 70, false, {}, &frame);
+        row->setGeometry(0, 0, 800, row->sizeHint().height());
+        row->show();
+        widget_helpers::settle();
+        QCOMPARE(row->shownPictures(), shown);
+        const QList<QWidget *> pictures = row->findChildren<QWidget *>(QStringLiteral("taskPicture"));
+        QCOMPARE(pictures.size(), shown.size());
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            QCOMPARE(pictures.at(i)->size(), QSize(40, 40));
+            if (i > 0)
+                QCOMPARE(pictures.at(i)->x() - pictures.at(i - 1)->geometry().right() - 1, 8);
+        }
+        const TaskRow narrow(task, false, 0, false, {});
+        QVERIFY(narrow.shownPictures().isEmpty());
+        QVERIFY(narrow.findChildren<QWidget *>(QStringLiteral("taskPicture")).isEmpty());
+    }
+
+    // The change icon of a wide row fades in while the pointer is over the row and out when it
+    // leaves; the row still takes the tap. Narrow rows have no icon.
+    void taskRowChangeIconFollowsThePointer()
+    {
+        TaskTemplateModel task;
+        task.id = QStringLiteral("t1");
+        task.description = QStringLiteral("Check the drippers");
+        QWidget frame;
+        QVERIFY(widget_helpers::showOffscreen(frame, QSize(800, 300)));
+        int taps = 0;
+        auto *row = new TaskRow(task, true, 70, true, [&taps] { ++taps; }, &frame);
+        row->setGeometry(0, 0, 800, row->sizeHint().height());
+        row->show();
+        auto *icon = row->findChild<QWidget *>(QStringLiteral("taskRowChangeIcon"));
+        QVERIFY(icon);
+        auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(icon->graphicsEffect());
+        QVERIFY(opacity);
+        QCOMPARE(opacity->opacity(), 0.0);
+        QEnterEvent enter(QPointF(5, 5), row->mapToGlobal(QPointF(5, 5)), row->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(row, &enter);
+        QTRY_COMPARE(opacity->opacity(), 1.0);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(row, &leave);
+        QTRY_COMPARE(opacity->opacity(), 0.0);
+        QTest::mouseClick(row, Qt::LeftButton, {}, icon->geometry().center());
+        QCOMPARE(taps, 1);
+        const TaskRow narrow(task, false, 0, true, {});
+        QVERIFY(!narrow.findChild<QWidget *>(QStringLiteral("taskRowChangeIcon")));
+    }
+
+    // The wide header's save status: the loader while saving, else the saved or the error
+    // mark, each with its text in its colour; the change button waits.
+    void wideTitleStatus_data()
+    {
+        QTest::addColumn<bool>("saving");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("textKey");
+        QTest::addColumn<bool>("loader");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("saving") << true << false << "saving_changes" << true << KitColors::secondaryText;
+        QTest::newRow("saved") << false << true << "changes_saved" << false << KitColors::purple;
+        QTest::newRow("not saved") << false << false << "not_saved" << false << KitColors::destructiveRed;
+    }
+
+    void wideTitleStatus()
+    {
+        QFETCH(bool, saving);
+        QFETCH(bool, saved);
+        QFETCH(QString, textKey);
+        QFETCH(bool, loader);
+        QFETCH(QColor, color);
+        ChooseStepController *editor = open(QSize(1280, 800), richMap(QStringLiteral("m1"), false));
+        QWidget frame;
+        QVERIFY(widget_helpers::showOffscreen(frame, QSize(1280, 200)));
+        auto *header = new TechmapBigHeader(*editor, true, false, &frame);
+        header->setGeometry(0, 0, 1280, 120);
+        header->show();
+        editor->isTechmapTitleSaving = saving;
+        editor->isTechmapTitleSaved = saved;
+        editor->isTechmapTitleStatusVisible = !saving;
+        widget_helpers::settle();
+        QCOMPARE(header->statusText(), translate(textKey));
+        QVERIFY(header->status()->mark());
+        QCOMPARE(bool(header->status()->mark()->findChild<InLineTitleLoader *>()), loader);
+        QCOMPARE(header->status()->textColor(), color);
+        QVERIFY(!header->changeButton()->isVisible());
+        editor->isTechmapTitleSaving = false;
+        editor->isTechmapTitleStatusVisible = false;
+        widget_helpers::settle();
+        QCOMPARE(header->statusText(), QString());
+        QVERIFY(header->changeButton()->isVisible());
+    }
+
+    // A back tap writes where the editor stands, then the branch it takes; a failing step is
+    // logged with its error and the topmost route still closes.
+    void backTapLogsWhereItStands_data()
+    {
+        QTest::addColumn<int>("inner"); // 0 none, 1 its list, 2 the editor
+        QTest::addColumn<bool>("failing");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("routeClosed");
+        const QString tag = QStringLiteral("[TM_NAV][header_large] ");
+        QTest::newRow("no inner page") << 0 << false
+                                       << QStringList{tag + u"back tap | route=/editor | hasInnerController=false | subPage=null | stackLen=null | isDialogOpen=false"_qs,
+                                                      tag + u"close topmost route | isDialogOpen=false"_qs}
+                                       << true;
+        QTest::newRow("the inner page's list") << 1 << false
+                                               << QStringList{tag + u"back tap | route=/editor | hasInnerController=true | subPage=inner_techmap_page | stackLen=1 | isDialogOpen=false"_qs,
+                                                              tag + u"close topmost route | isDialogOpen=false"_qs}
+                                               << true;
+        QTest::newRow("the editor sub-page") << 2 << false
+                                             << QStringList{tag + u"back tap | route=/editor | hasInnerController=true | subPage=techmap_customization_page | stackLen=2 | isDialogOpen=false"_qs,
+                                                            tag + u"branch=inner.backNavigation()"_qs}
+                                             << false;
+        QTest::newRow("a failing back") << 2 << true
+                                        << QStringList{tag + u"branch=inner.backNavigation()"_qs,
+                                                       tag + u"catch while handling back tap | error=boom | isDialogOpen=false"_qs,
+                                                       tag + u"stack trace:"_qs,
+                                                       tag + u"caught in branch=inner.backNavigation(); closing the topmost route"_qs}
+                                        << true;
+    }
+
+    void backTapLogsWhereItStands()
+    {
+        QFETCH(int, inner);
+        QFETCH(bool, failing);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, routeClosed);
+        _fx = std::make_unique<TechMapsFixture>(QSize(1280, 800));
+        _fx->pushPage(QStringLiteral("/under"));
+        _fx->pushPage(QStringLiteral("/editor"));
+        TechMapHooks &hooks = TechMapHooks::installed();
+        if (inner > 0) {
+            hooks.innerTechmapTab = [inner] {
+                return std::optional(TechMapHooks::InnerTechmapTab{
+                    .subPage = inner == 2 ? QStringLiteral("techmap_customization_page") : QStringLiteral("inner_techmap_page"),
+                    .stackLength = inner, .showsEditor = inner == 2});
+            };
+        }
+        int backs = 0;
+        hooks.backNavigation = [failing, &backs] {
+            ++backs;
+            if (failing)
+                throw std::runtime_error("boom");
+        };
+        const QString route = _fx->navigator->currentRoute();
+        LogCapture log({.category = "zelvane.techmaps", .allZelvaneLines = true});
+        techmapEditorBack("[TM_NAV][header_large] ");
+        widget_helpers::settle();
+        qsizetype from = 0;
+        for (const QString &line : lines) {
+            qsizetype found = -1;
+            for (qsizetype i = from; i < log.lines().size() && found < 0; ++i) {
+                if (log.lines().at(i).startsWith(line))
+                    found = i;
+            }
+            QVERIFY2(found >= 0, qPrintable(u"missing, in order: "_qs + line + u"\n"_qs + log.text()));
+            from = found + 1;
+        }
+        QCOMPARE(backs, inner == 2 ? 1 : 0);
+        QCOMPARE(_fx->navigator->currentRoute() != route, routeClosed);
+    }
+
+    // Over 1200 px the skeleton's column stands at the right, before the room of the stage
+    // panel and the right padding; narrower it stands at the left.
+    void skeletonColumnPlace_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("left");
+        QTest::newRow("1280") << 1280 << 1280 - 40 - 348 - 550;
+        QTest::newRow("1600") << 1600 << 1600 - 40 - 348 - 550;
+        QTest::newRow("1000") << 1000 << 40;
+    }
+
+    void skeletonColumnPlace()
+    {
+        QFETCH(int, width);
+        QFETCH(int, left);
+        ChooseStepController *editor = open(QSize(width, 800), richMap(QStringLiteral("m1"), false));
+        QWidget frame;
+        QVERIFY(widget_helpers::showOffscreen(frame, QSize(width, 800)));
+        QWidget *skeleton = makeSkeletonChooseStep(*editor, true);
+        skeleton->setParent(&frame);
+        skeleton->setGeometry(frame.rect());
+        skeleton->show();
+        widget_helpers::settle();
+        QWidget *column = skeleton->findChild<QWidget *>(QStringLiteral("skeletonColumn"));
+        QVERIFY(column);
+        QCOMPARE(column->mapTo(&frame, QPoint(0, 0)).x(), left);
+        QCOMPARE(column->width(), 550);
+    }
+
+    // The narrow recipes tab insets the stage name and the add button once, by the screen
+    // padding, as the tasks tab its cards.
+    void narrowRecipesTabInsetsOnce()
+    {
+        TechmapEditorSlots::installed().recipeCard = [](ChooseStepController &editor, const StageModel &stage) -> QWidget * {
+            return new StageRecipeCard(editor, stage);
+        };
+        const auto uninstall = qScopeGuard([] { TechmapEditorSlots::installed().recipeCard = {}; });
+        QWidget frame;
+        ChooseStepMobileLayout *layout = showNarrowLayout(frame);
+        const int side = int(ScreenPadding::getScreenPadding());
+        layout->setActiveTab(2);
+        widget_helpers::settle();
+        const QList<StageRecipeCard *> cards = layout->findChildren<StageRecipeCard *>();
+        QVERIFY(!cards.isEmpty());
+        QLabel *name = cards.first()->nameLabel();
+        QCOMPARE(name->mapTo(layout, QPoint(name->contentsMargins().left(), 0)).x(), side);
+        QWidget *add = cards.first()->findChild<QWidget *>(QStringLiteral("addRecipeButton"));
+        QVERIFY(add);
+        QCOMPARE(add->mapTo(layout, QPoint(0, 0)).x(), side);
+        layout->setActiveTab(1);
+        widget_helpers::settle();
+        const QList<StageTasksCard *> tasks = layout->findChildren<StageTasksCard *>();
+        QVERIFY(!tasks.isEmpty());
+        QCOMPARE(tasks.first()->mapTo(layout, QPoint(0, 0)).x(), side);
     }
 
     // The editor's labels measure their text once and remember the answers; the answers are a
@@ -523,6 +813,7 @@ private slots:
         QTest::newRow("narrow") << QSize(500, 800) << true << 0 << "editor-published-500x800" << 0;
         QTest::newRow("narrow at the breakpoint") << QSize(550, 800) << true << 0 << "editor-published-550x800" << 0;
         QTest::newRow("narrow scrolled") << QSize(500, 800) << false << 0 << "editor-draft-scrolled-500x800" << 700;
+        QTest::newRow("narrow tasks") << QSize(500, 800) << false << 1 << "editor-draft-tasks-500x800" << 0;
     }
 
     void screenshots()
@@ -532,11 +823,15 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QString, name);
         QFETCH(int, scroll);
+        ImageCache::install(std::make_unique<DrawnPictures>());
+        const auto uninstall = qScopeGuard([] { ImageCache::install(nullptr); });
         QWidget *host = openPage(size, richMap(published ? QStringLiteral("m1") : QStringLiteral("m2"), published),
                                  published ? SectionNavigation::create : SectionNavigation::update);
         QCOMPARE(findIn<ChooseStepTechMapPage>(*host)->pos(), QPoint(0, 0));
         if (auto *large = findIn<ChooseStepLargeLayout>(*host); large && tab > 0)
             large->setActiveTab(tab);
+        if (auto *narrow = findIn<ChooseStepMobileLayout>(*host); narrow && tab > 0)
+            narrow->setActiveTab(tab);
         widget_helpers::settle();
         QTest::qWait(50);
         if (auto *narrow = findIn<ChooseStepMobileLayout>(*host); narrow && scroll > 0) {
@@ -545,6 +840,34 @@ private slots:
             QVERIFY(narrow->areChipsVisible());
         }
         QVERIFY(!widget_helpers::grabPng(*host, name).isEmpty());
+    }
+
+    // The wide title while its save runs and after it failed.
+    void titleStatusScreenshots()
+    {
+        if (qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            QSKIP("pictures only when ZELVANE_SCREENSHOT_DIR is set");
+        const auto forget = qScopeGuard([] { Preferences::remove(ChooseStepController::guidesPreferenceKey); });
+        QWidget *host = openPage(QSize(1280, 800), richMap(QStringLiteral("m2"), false), SectionNavigation::update, true);
+        auto *editor = ControllerRegistry::instance().find<ChooseStepController>();
+        _fx->backend.backend.on("PUT", mapPath(QStringLiteral("m2")), reply(500, QJsonObject{}).delayed(600ms));
+        auto *header = findIn<TechmapBigHeader>(*host);
+        QTest::mouseClick(header->changeButton(), Qt::LeftButton, {}, header->changeButton()->rect().center());
+        QLineEdit *field = header->titleField();
+        QVERIFY(QTest::qWaitFor([field] { return field->hasFocus(); }));
+        QTest::keyClicks(field, QStringLiteral(" (autumn)"));
+        _fx->advance(950ms);
+        QVERIFY(_fx->waitFor([editor] { return editor->isTechmapTitleSaving.value(); }));
+        QTest::qWait(200);
+        QVERIFY(!widget_helpers::grabPng(*host, QStringLiteral("title-saving-1280x800")).isEmpty());
+        QVERIFY(_fx->waitFor([editor] { return !editor->isTechmapTitleSaving.value(); }));
+        // The status, once the failure overlay over the page has gone.
+        for (int step = 0; step < 23 && _fx->resultOverlays() > 0; ++step)
+            _fx->advance(50ms);
+        QTest::qWait(300); // the overlay fades out on the real clock
+        QVERIFY(editor->isTechmapTitleStatusVisible.value());
+        widget_helpers::settle();
+        QVERIFY(!widget_helpers::grabPng(*host, QStringLiteral("title-not-saved-1280x800")).isEmpty());
     }
 };
 

@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEnterEvent>
+#include <QKeyEvent>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -205,18 +207,24 @@ private slots:
         QCOMPARE(AddTankCardLarge(0, {}).height(), 68);
     }
 
-    // Wide tank tables: down the column, then the next column; arrows between cells.
+    // Wide tank tables: down the column, then the next column; arrows between cells. A held
+    // key's repeats stay with the field.
     void tankTableKeys_data()
     {
         QTest::addColumn<Cell>("from");
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("shift");
+        QTest::addColumn<bool>("held");
         QTest::addColumn<Cell>("to");
-        QTest::newRow("tab down") << Cell{0, 0} << int(Qt::Key_Tab) << false << Cell{1, 0};
-        QTest::newRow("tab to the amounts") << Cell{1, 0} << int(Qt::Key_Tab) << false << Cell{0, 1};
-        QTest::newRow("shift+tab back to the names") << Cell{0, 1} << int(Qt::Key_Tab) << true << Cell{1, 0};
-        QTest::newRow("arrow right") << Cell{1, 0} << int(Qt::Key_Right) << false << Cell{1, 1};
-        QTest::newRow("arrow up") << Cell{1, 1} << int(Qt::Key_Up) << false << Cell{0, 1};
+        QTest::newRow("tab down") << Cell{0, 0} << int(Qt::Key_Tab) << false << false << Cell{1, 0};
+        QTest::newRow("tab to the amounts") << Cell{1, 0} << int(Qt::Key_Tab) << false << false << Cell{0, 1};
+        QTest::newRow("shift+tab back to the names") << Cell{0, 1} << int(Qt::Key_Tab) << true << false << Cell{1, 0};
+        QTest::newRow("arrow right") << Cell{1, 0} << int(Qt::Key_Right) << false << false << Cell{1, 1};
+        QTest::newRow("arrow up") << Cell{1, 1} << int(Qt::Key_Up) << false << false << Cell{0, 1};
+        QTest::newRow("arrow down") << Cell{0, 1} << int(Qt::Key_Down) << false << false << Cell{1, 1};
+        QTest::newRow("held arrow down stays") << Cell{0, 1} << int(Qt::Key_Down) << false << true << Cell{0, 1};
+        QTest::newRow("held arrow right stays") << Cell{1, 0} << int(Qt::Key_Right) << false << true << Cell{1, 0};
+        QTest::newRow("held enter stays") << Cell{0, 0} << int(Qt::Key_Return) << false << true << Cell{0, 0};
     }
 
     void tankTableKeys()
@@ -224,6 +232,7 @@ private slots:
         QFETCH(Cell, from);
         QFETCH(int, key);
         QFETCH(bool, shift);
+        QFETCH(bool, held);
         QFETCH(Cell, to);
         ChooseStepController *editor = _fx->openEditorOn(mapWithTanks());
         const SolutionTankModel tankB = editor->recipes().recipe(QStringLiteral("st2"), QStringLiteral("r1"))->tanks.at(1);
@@ -232,8 +241,83 @@ private slots:
         _fx->host.activateWindow();
         (void)QTest::qWaitForWindowActive(&_fx->host);
         shown->cell(from.row, from.column)->setFocus();
-        press(shown->cell(from.row, from.column), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        if (held) {
+            // The repeats of a key held down: the first press has moved on already.
+            for (int i = 0; i < 3; ++i) {
+                QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+                QApplication::sendEvent(shown->cell(from.row, from.column), &repeat);
+            }
+        } else {
+            press(shown->cell(from.row, from.column), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        }
         QVERIFY(shown->cell(to.row, to.column)->hasFocus());
+    }
+
+    // While the pointer is over a name cell its minus shows, straddling the table's left
+    // border and centred on the row; a tap on it deletes the row. It goes when the pointer does.
+    void hoveredRowShowsTheMinus()
+    {
+        ChooseStepController *editor = _fx->openEditorOn(mapWithTanks());
+        const StageModel stage = editor->techmap.value()->stages->at(1);
+        const SolutionModel recipe = *editor->recipes().recipe(QStringLiteral("st2"), QStringLiteral("r1"));
+        auto *frame = new QWidget(&_fx->host);
+        auto *frameLayout = new QVBoxLayout(frame);
+        frameLayout->setContentsMargins(40, 20, 40, 20);
+        auto *block = new SolutionTanksBlock(editor->recipes(), stage, recipe, true);
+        frameLayout->addWidget(block);
+        frame->setGeometry(0, 0, 1200, 500);
+        frame->show();
+        widget_helpers::settle();
+        auto *cell = block->findChildren<HoverDeleteNameCell *>().value(1);
+        QVERIFY(cell);
+        QVERIFY(!cell->showsMinus());
+        QEnterEvent enter(QPointF(20, 10), cell->mapToGlobal(QPointF(20, 10)), cell->mapToGlobal(QPointF(20, 10)));
+        QApplication::sendEvent(cell, &enter);
+        widget_helpers::settle();
+        QVERIFY(cell->showsMinus());
+        QWidget *minus = cell->minus();
+        QCOMPARE(minus->size(), QSize(12, 12));
+        QCOMPARE(minus->mapTo(frame, QPoint(0, 0)) - cell->mapTo(frame, QPoint(0, 0)), QPoint(-6, 11));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(cell, &leave);
+        widget_helpers::settle();
+        QVERIFY(!cell->showsMinus());
+
+        QApplication::sendEvent(cell, &enter);
+        widget_helpers::settle();
+        const qsizetype rows = editor->recipes().recipe(QStringLiteral("st2"), QStringLiteral("r1"))->tanks.at(1).items.size();
+        QTest::mouseClick(cell->minus(), Qt::LeftButton, {}, QPoint(6, 6));
+        widget_helpers::settle();
+        QCOMPARE(editor->recipes().recipe(QStringLiteral("st2"), QStringLiteral("r1"))->tanks.at(1).items.size(), rows - 1);
+    }
+
+    // The wide EC and pH rows stand side by side and wrap under each other when short.
+    void wideMetaRowsWrapWhenShort_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("wide enough") << 1000 << false;
+        QTest::newRow("short") << 300 << true;
+    }
+
+    void wideMetaRowsWrapWhenShort()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, stacked);
+        ChooseStepController *editor = _fx->openEditorOn(mapWithTanks());
+        const StageModel stage = editor->techmap.value()->stages->at(1);
+        auto *block = new RecipeBlock(*editor, stage, *editor->recipes().recipe(QStringLiteral("st2"), QStringLiteral("r1")), true,
+                                      &_fx->host);
+        block->setGeometry(0, 0, width, block->heightForWidth(width) > 0 ? block->heightForWidth(width) : 900);
+        block->show();
+        widget_helpers::settle();
+        QWidget *ec = block->findChild<QWidget *>(QStringLiteral("recipeMetaRow_solution_ec"));
+        QWidget *ph = block->findChild<QWidget *>(QStringLiteral("recipeMetaRow_solution_ph"));
+        QVERIFY(ec && ph);
+        QCOMPARE(ph->y() > ec->y(), stacked);
+        QCOMPARE(ph->x() == ec->x(), stacked);
+        if (!stacked)
+            QCOMPARE(ph->x() - ec->geometry().right() - 1, 24);
     }
 
     // A change of what the card shows builds it again; the field being typed into keeps the
@@ -509,6 +593,20 @@ private slots:
         QTest::qWait(300);
         QVERIFY(!widget_helpers::grabPng(_fx->host, name).isEmpty());
         if (size.width() > 550) {
+            // The tanks in view, the pointer on the first row of the second tank: its minus shows.
+            if (auto *large = _fx->host.findChild<ChooseStepLargeLayout *>()) {
+                large->tabList(2)->verticalScrollBar()->setValue(large->tabList(2)->verticalScrollBar()->maximum());
+                widget_helpers::settle();
+            }
+            if (auto *cell = _fx->host.findChildren<HoverDeleteNameCell *>().value(1)) {
+                QEnterEvent enter(QPointF(20, 10), cell->mapToGlobal(QPointF(20, 10)), cell->mapToGlobal(QPointF(20, 10)));
+                QApplication::sendEvent(cell, &enter);
+                widget_helpers::settle();
+                QVERIFY(!widget_helpers::grabPng(_fx->host, QStringLiteral("recipes-tab-hovered-1280x800")).isEmpty());
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(cell, &leave);
+                widget_helpers::settle();
+            }
             const StageModel stage = editor->techmap.value()->stages->at(1);
             openTankDetailedPage(stage, QStringLiteral("r1"), editor->recipes().recipe(QStringLiteral("st2"), QStringLiteral("r1"))->tanks.at(1));
             widget_helpers::settle();

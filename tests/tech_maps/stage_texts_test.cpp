@@ -1,5 +1,7 @@
 #include "test_main.h"
 
+#include "common/utils/translation_lookup.h"
+#include "localisation/language.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/stage_texts.h"
 
@@ -13,6 +15,13 @@ class StageTextsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        Language().installInto(Translations::instance());
+        TranslationLookup::install([](const QString &key) { return translate(key); });
+    }
+    void cleanup() { Translations::instance().setLocale(QLocale(QStringLiteral("en_US"))); }
+
     void hourForms_data()
     {
         QTest::addColumn<double>("hours");
@@ -42,8 +51,10 @@ private slots:
         QCOMPARE(StepDuration::dayWordKey(13), QStringLiteral("days_plural_form_2"));
     }
 
+    // Units read in the grower's language; the Russian screen keeps its units.
     void limitValues_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("group");
         QTest::addColumn<std::optional<double>>("min");
@@ -52,30 +63,43 @@ private slots:
         const int marks = int(TechmapIndicatorGroup::marks);
         const int watering = int(TechmapIndicatorGroup::watering);
         const std::optional<double> none;
-        QTest::newRow("vpd range") << "vpd" << marks << std::optional(0.8) << std::optional(1.2) << u"0.80-1.20 кПа"_qs;
-        QTest::newRow("vpd equal") << "vpd" << marks << std::optional(1.0) << std::optional(1.0) << u"1 кПа"_qs;
-        QTest::newRow("ph without unit") << "solution_ph" << marks << std::optional(5.5) << std::optional(6.5) << u"5.50-6.50"_qs;
-        QTest::newRow("equal sides truncated") << "air_temperature_day" << marks << std::optional(18.6) << std::optional(18.6)
-                                               << u"18 °С"_qs;
-        QTest::newRow("whole range") << "air_temperature_day" << marks << std::optional(18.6) << std::optional(24.2)
-                                     << u"18-24 °С"_qs;
-        QTest::newRow("only max") << "air_temperature_day" << marks << none << std::optional(24.0) << u"—-24 °С"_qs;
-        QTest::newRow("neither side") << "air_temperature_day" << marks << none << none << u"—-— °С"_qs;
-        QTest::newRow("negative truncates toward zero") << "air_temperature_night" << marks << std::optional(-2.5)
-                                                        << std::optional(3.0) << u"-2-3 °С"_qs;
-        QTest::newRow("watering count") << "watering_count" << watering << std::optional(3.0) << std::optional(5.0)
-                                        << u"3-5 раз/сут"_qs;
-        QTest::newRow("crop coefficient") << "watering_crop_coefficient" << watering << std::optional(0.7)
+        const QString en = QStringLiteral("en_US");
+        const QString ru = QStringLiteral("ru_RU");
+        QTest::newRow("vpd range") << en << "vpd" << marks << std::optional(0.8) << std::optional(1.2) << u"0.80-1.20 kPa"_qs;
+        QTest::newRow("vpd range, Russian") << ru << "vpd" << marks << std::optional(0.8) << std::optional(1.2) << u"0.80-1.20 кПа"_qs;
+        QTest::newRow("vpd equal") << en << "vpd" << marks << std::optional(1.0) << std::optional(1.0) << u"1 kPa"_qs;
+        QTest::newRow("ph without unit") << en << "solution_ph" << marks << std::optional(5.5) << std::optional(6.5) << u"5.50-6.50"_qs;
+        QTest::newRow("ec") << en << "solution_ec" << marks << std::optional(1.4) << std::optional(2.4) << u"1.40-2.40 mS/cm"_qs;
+        QTest::newRow("ec, Russian") << ru << "solution_ec" << marks << std::optional(1.4) << std::optional(2.4) << u"1.40-2.40 мСм/см"_qs;
+        QTest::newRow("irradiance, French") << "fr_FR" << "irradiance" << marks << std::optional(100.0) << std::optional(250.5)
+                                            << u"100-250.50 W/m²"_qs;
+        QTest::newRow("equal sides truncated") << en << "air_temperature_day" << marks << std::optional(18.6) << std::optional(18.6)
+                                               << u"18 °C"_qs;
+        QTest::newRow("whole range") << en << "air_temperature_day" << marks << std::optional(18.6) << std::optional(24.2)
+                                     << u"18-24 °C"_qs;
+        QTest::newRow("only max") << en << "air_temperature_day" << marks << none << std::optional(24.0) << u"—-24 °C"_qs;
+        QTest::newRow("neither side") << en << "air_temperature_day" << marks << none << none << u"—-— °C"_qs;
+        QTest::newRow("negative truncates toward zero") << en << "air_temperature_night" << marks << std::optional(-2.5)
+                                                        << std::optional(3.0) << u"-2-3 °C"_qs;
+        QTest::newRow("watering count") << en << "watering_count" << watering << std::optional(3.0) << std::optional(5.0)
+                                        << u"3-5 times/day"_qs;
+        QTest::newRow("watering count, Russian") << ru << "watering_count" << watering << std::optional(3.0)
+                                                 << std::optional(5.0) << u"3-5 раз/сут"_qs;
+        QTest::newRow("watering per plant, Russian") << ru << "watering_rate_per_plant" << watering << std::optional(150.0)
+                                                     << std::optional(200.0) << u"150-200 мл/раст/сут"_qs;
+        QTest::newRow("crop coefficient") << en << "watering_crop_coefficient" << watering << std::optional(0.7)
                                           << std::optional(0.9) << u"0.70-0.90"_qs;
     }
 
     void limitValues()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, key);
         QFETCH(int, group);
         QFETCH(std::optional<double>, min);
         QFETCH(std::optional<double>, max);
         QFETCH(QString, text);
+        Translations::instance().setLocale(QLocale(locale));
         QCOMPARE(StageLimitText::valueText(key, TechmapIndicatorGroup(group), StageMinMax{min, max}), text);
     }
 

@@ -138,9 +138,13 @@ void installEmbeddedEditor(ControllerRegistry &registry)
         if (InnerHousekindPageController *tab = techmapTabOf(*controllers))
             tab->backNavigation();
     };
-    hooks.isEditorSubPageOpen = [controllers] {
+    hooks.innerTechmapTab = [controllers]() -> std::optional<TechMapHooks::InnerTechmapTab> {
         const InnerHousekindPageController *tab = techmapTabOf(*controllers);
-        return tab && tab->isCustomizationOpen();
+        if (!tab)
+            return std::nullopt;
+        return TechMapHooks::InnerTechmapTab{.subPage = tab->currentSubPage.value(),
+                                             .stackLength = tab->subPageStack.value().size(),
+                                             .showsEditor = tab->isCustomizationOpen()};
     };
     hooks.syncInnerPageSection = [controllers](const SectionModel &section) {
         if (controllers->isRegistered<InnerGrowingAreaPageController>())

@@ -128,9 +128,8 @@ QCoro::Task<> ChooseStepController::updateSection(StageModel stage)
             popRoutesUntil({RouteName::innerPage});
         }
     } else if (!token.isCancelled()) {
-        // The dialog stays usable; the grower learns the choice did not go through.
+        // Silent on screen: the dialog stays open and usable for another try or Cancel.
         qCWarning(lcTechMaps).noquote() << choose_step::navTag << "stage choice failed:" << updated.failure().message();
-        showAnimatedContainer(false);
     }
     // A newer choice that replaced this one keeps its token and its busy state.
     if (!alive() || generation != _chooseStepGeneration)

@@ -9,56 +9,65 @@
 
 namespace {
 
-const QHash<QString, QString> &markSymbols()
+// The translation key of each marks key's unit: the unit key of the indicator the limit
+// bounds, so the unit reads in the grower's language.
+const QHash<QString, QString> &markSymbolKeys()
 {
-    static const QHash<QString, QString> symbols{
-        {QStringLiteral("air_temperature_outside_day"), QStringLiteral("°С")},
-        {QStringLiteral("air_temperature_outside_night"), QStringLiteral("°С")},
-        {QStringLiteral("air_temperature_day"), QStringLiteral("°С")},
-        {QStringLiteral("air_temperature_night"), QStringLiteral("°С")},
-        {QStringLiteral("substrate_temperature_day"), QStringLiteral("°С")},
-        {QStringLiteral("substrate_temperature_night"), QStringLiteral("°С")},
-        {QStringLiteral("air_humidity_outside_day"), QStringLiteral("%")},
-        {QStringLiteral("air_humidity_outside_night"), QStringLiteral("%")},
-        {QStringLiteral("air_humidity_day"), QStringLiteral("%")},
-        {QStringLiteral("air_humidity_night"), QStringLiteral("%")},
-        {QStringLiteral("substrate_humidity_day"), QStringLiteral("%")},
-        {QStringLiteral("substrate_humidity_night"), QStringLiteral("%")},
-        {QStringLiteral("vpd"), QStringLiteral("кПа")},
-        {QStringLiteral("dpd"), QStringLiteral("°С")},
-        {QStringLiteral("irradiance_outside"), QStringLiteral("Вт/м²")},
-        {QStringLiteral("irradiance"), QStringLiteral("Вт/м²")},
-        {QStringLiteral("radiation_exposure_outside"), QStringLiteral("Дж/см²")},
-        {QStringLiteral("radiation_exposure"), QStringLiteral("Дж/см²")},
-        {QStringLiteral("illuminance"), QStringLiteral("lx")},
-        {QStringLiteral("ppfd"), QStringLiteral("мкмоль/м²/с")},
-        {QStringLiteral("air_velocity_outside"), QStringLiteral("м/с")},
-        {QStringLiteral("air_velocity_day"), QStringLiteral("м/с")},
-        {QStringLiteral("air_velocity_night"), QStringLiteral("м/с")},
-        {QStringLiteral("co2_concentration"), QStringLiteral("ppm")},
-        {QStringLiteral("drainage_ec"), QStringLiteral("мСм/см")},
-        {QStringLiteral("solution_ec"), QStringLiteral("мСм/см")},
-        {QStringLiteral("solution_temperature"), QStringLiteral("°С")},
-        {QStringLiteral("water_temperature"), QStringLiteral("°С")},
-        {QStringLiteral("substrate_ec"), QStringLiteral("мСм/см")},
-        {QStringLiteral("dissolved_oxygen"), QStringLiteral("мг/л")},
-        {QStringLiteral("min_leaf_stomatal_resistance"), QStringLiteral("с/м")},
-        {QStringLiteral("air_humidity_deficit"), QStringLiteral("г/м³")},
+    static const QHash<QString, QString> keys{
+        {QStringLiteral("air_temperature_outside_day"), QStringLiteral("celsius_symbol")},
+        {QStringLiteral("air_temperature_outside_night"), QStringLiteral("celsius_symbol")},
+        {QStringLiteral("air_temperature_day"), QStringLiteral("celsius_symbol")},
+        {QStringLiteral("air_temperature_night"), QStringLiteral("celsius_symbol")},
+        {QStringLiteral("substrate_temperature_day"), QStringLiteral("celsius_symbol")},
+        {QStringLiteral("substrate_temperature_night"), QStringLiteral("celsius_symbol")},
+        {QStringLiteral("air_humidity_outside_day"), QStringLiteral("percent_symbol")},
+        {QStringLiteral("air_humidity_outside_night"), QStringLiteral("percent_symbol")},
+        {QStringLiteral("air_humidity_day"), QStringLiteral("percent_symbol")},
+        {QStringLiteral("air_humidity_night"), QStringLiteral("percent_symbol")},
+        {QStringLiteral("substrate_humidity_day"), QStringLiteral("percent_symbol")},
+        {QStringLiteral("substrate_humidity_night"), QStringLiteral("percent_symbol")},
+        {QStringLiteral("vpd"), QStringLiteral("vpd_symbol")},
+        {QStringLiteral("dpd"), QStringLiteral("celsius_symbol")},
+        {QStringLiteral("irradiance_outside"), QStringLiteral("w_per_m2_symbol")},
+        {QStringLiteral("irradiance"), QStringLiteral("w_per_m2_symbol")},
+        {QStringLiteral("radiation_exposure_outside"), QStringLiteral("j_per_cm2_symbol")},
+        {QStringLiteral("radiation_exposure"), QStringLiteral("j_per_cm2_symbol")},
+        {QStringLiteral("illuminance"), QStringLiteral("lx_symbol")},
+        {QStringLiteral("ppfd"), QStringLiteral("ppfd_symbol")},
+        {QStringLiteral("air_velocity_outside"), QStringLiteral("wind_speed_symbol")},
+        {QStringLiteral("air_velocity_day"), QStringLiteral("wind_speed_symbol")},
+        {QStringLiteral("air_velocity_night"), QStringLiteral("wind_speed_symbol")},
+        {QStringLiteral("co2_concentration"), QStringLiteral("ppm_symbol")},
+        {QStringLiteral("drainage_ec"), QStringLiteral("ec_symbol")},
+        {QStringLiteral("solution_ec"), QStringLiteral("ec_symbol")},
+        {QStringLiteral("solution_temperature"), QStringLiteral("celsius_symbol")},
+        {QStringLiteral("water_temperature"), QStringLiteral("celsius_symbol")},
+        {QStringLiteral("substrate_ec"), QStringLiteral("ec_symbol")},
+        {QStringLiteral("dissolved_oxygen"), QStringLiteral("mg_per_l_symbol")},
+        {QStringLiteral("min_leaf_stomatal_resistance"), QStringLiteral("s_per_m_symbol")},
+        {QStringLiteral("air_humidity_deficit"), QStringLiteral("g_per_m3_symbol")},
     };
-    return symbols;
+    return keys;
 }
 
-const QHash<QString, QString> &wateringMeasures()
+// The translation key of each watering key's unit.
+const QHash<QString, QString> &wateringMeasureKeys()
 {
-    static const QHash<QString, QString> measures{
-        {QStringLiteral("watering_rate_per_plant"), QStringLiteral("мл/раст/сут")},
-        {QStringLiteral("watering_rate_per_area"), QStringLiteral("л/м²")},
-        {QStringLiteral("watering_dose"), QStringLiteral("мл/кап")},
-        {QStringLiteral("watering_root_depth"), QStringLiteral("см")},
-        {QStringLiteral("drainage_percent"), QStringLiteral("%")},
-        {QStringLiteral("watering_count"), QStringLiteral("раз/сут")},
+    static const QHash<QString, QString> keys{
+        {QStringLiteral("watering_rate_per_plant"), QStringLiteral("ml_plant_day")},
+        {QStringLiteral("watering_rate_per_area"), QStringLiteral("l_per_m2_symbol")},
+        {QStringLiteral("watering_dose"), QStringLiteral("ml_drops")},
+        {QStringLiteral("watering_root_depth"), QStringLiteral("sm")},
+        {QStringLiteral("drainage_percent"), QStringLiteral("percent_symbol")},
+        {QStringLiteral("watering_count"), QStringLiteral("times_in_day")},
     };
-    return measures;
+    return keys;
+}
+
+QString translatedUnit(const QHash<QString, QString> &keys, const QString &key)
+{
+    const QString unitKey = keys.value(key);
+    return unitKey.isEmpty() ? QString() : translate(unitKey);
 }
 
 const QSet<QString> &fractionalLimitKeys()
@@ -87,12 +96,12 @@ bool hasFraction(double value)
 
 QString StageLimitText::markSymbol(const QString &key)
 {
-    return markSymbols().value(key);
+    return translatedUnit(markSymbolKeys(), key);
 }
 
 QString StageLimitText::wateringMeasure(const QString &key)
 {
-    return wateringMeasures().value(key);
+    return translatedUnit(wateringMeasureKeys(), key);
 }
 
 bool StageLimitText::isFractional(const QString &key)

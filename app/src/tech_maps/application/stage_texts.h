@@ -13,16 +13,17 @@
 // The value texts of a stage's limit rows.
 class StageLimitText {
 public:
-    // The unit of a marks key ("°С" with a Cyrillic Es), "" for pH keys, the daylight key and
-    // unknown keys.
+    // The unit of a marks key in the current language ("mS/cm", "мСм/см"), "" for pH keys,
+    // the daylight key and unknown keys.
     static QString markSymbol(const QString &key);
-    // The unit of a watering key, "" for the crop coefficient and unknown keys.
+    // The unit of a watering key in the current language, "" for the crop coefficient and
+    // unknown keys.
     static QString wateringMeasure(const QString &key);
     static bool isFractional(const QString &key);
     // A limit side: "—" when absent; two decimals for the fractional keys when not whole,
     // else the whole part (toward zero).
     static QString number(const QString &key, std::optional<double> value);
-    // The row's value: "18-24 °С", "1 кПа", "—-24 °С", "14 hours".
+    // The row's value: "18-24 °C", "1 kPa", "—-24 °C", "14 hours".
     static QString valueText(const QString &key, TechmapIndicatorGroup group, const StageMinMax &limit);
 };
 

@@ -59,8 +59,13 @@ struct TechMapHooks {
     std::function<void(const SectionModel &section)> syncInnerPageSection;
     // The techmap tab leaves the editor's sub-page (and deletes the embedded editor).
     std::function<void()> backNavigation;
-    // Whether the inner page's techmap tab shows the editor as its sub-page now.
-    std::function<bool()> isEditorSubPageOpen;
+    // Where the inner page's techmap tab stands, when its controller is registered.
+    struct InnerTechmapTab {
+        QString subPage;         // the name of the sub-page it shows
+        qsizetype stackLength;   // the entries of its sub-page stack
+        bool showsEditor;        // the sub-page is the map editor
+    };
+    std::function<std::optional<InnerTechmapTab>()> innerTechmapTab;
 
     // --- the journal and the tasks of one day ---
     // Their filters follow the changed sections; the journal resets its stage selection.

@@ -184,13 +184,15 @@ void ChooseStepMobileLayout::buildTabs()
                 if (type == TechmapTabType::indicators) {
                     item = new StepCard(controller, stages.at(i), i + _kindOffset, false);
                 } else {
+                    // The tasks card sits between the side paddings; the recipe card insets
+                    // its own parts, so that its tables can run to the window's edge.
+                    const bool tasks = type == TechmapTabType::tasks;
                     auto *holder = new QWidget;
                     auto *holderLayout = new QVBoxLayout(holder);
-                    holderLayout->setContentsMargins(side, 0, side, 0);
+                    holderLayout->setContentsMargins(tasks ? side : 0, 0, tasks ? side : 0, 0);
                     holderLayout->setSpacing(0);
-                    holderLayout->addWidget(type == TechmapTabType::tasks
-                                                ? static_cast<QWidget *>(new StageTasksCard(controller, stages.at(i), false, width()))
-                                                : makeRecipeCard(controller, stages.at(i)));
+                    holderLayout->addWidget(tasks ? static_cast<QWidget *>(new StageTasksCard(controller, stages.at(i), false, width()))
+                                                  : makeRecipeCard(controller, stages.at(i)));
                     if (i + 1 < stages.size())
                         holderLayout->addWidget(new CustomDivider(0, 1, TechmapViewKit::lightGrey));
                     item = holder;

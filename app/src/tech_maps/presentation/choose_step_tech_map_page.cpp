@@ -23,6 +23,9 @@ namespace {
 
 // The page frame's distance from the window's top.
 constexpr double pageTopPadding = 20;
+// The skeleton's column, and on windows over 1200 px the empty room at its right.
+constexpr int skeletonColumnWidth = 550;
+constexpr int skeletonRightRoom = 40 + 348;
 
 // Grey rounded blocks, shimmered as a whole.
 class SkeletonBlocks final : public QWidget {
@@ -32,6 +35,9 @@ public:
     {
         setMinimumHeight(800);
     }
+
+    // As wide as the stage cards it stands for.
+    QSize sizeHint() const override { return {skeletonColumnWidth, 800}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -98,12 +104,24 @@ QWidget *makeSkeletonChooseStep(const ChooseStepController &controller, bool wid
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(makeAppBarSelect(controller, QString()));
     auto *row = new QHBoxLayout;
-    row->setContentsMargins(wide ? 40 : 20, 0, wide ? 40 : 20, 0);
+    row->setSpacing(0);
     auto *blocks = new SkeletonShimmer(new SkeletonBlocks(wide), std::chrono::milliseconds(1500));
-    blocks->setMaximumWidth(550);
-    row->addWidget(blocks, 1, Qt::AlignTop | Qt::AlignLeft);
-    if (wide)
+    blocks->setObjectName(QStringLiteral("skeletonColumn"));
+    if (wide && CustomSizeSelection::isMoreThen1200()) {
+        // Where the stage cards will stand: at the right, before the room of the stage panel
+        // (348 px) and the content's right padding (40 px on windows this wide).
+        row->setContentsMargins(0, 0, 0, 0);
+        blocks->setFixedWidth(skeletonColumnWidth);
         row->addStretch(1);
+        row->addWidget(blocks, 0, Qt::AlignTop | Qt::AlignRight);
+        row->addSpacing(skeletonRightRoom);
+    } else {
+        row->setContentsMargins(wide ? 40 : 20, 0, wide ? 40 : 20, 0);
+        blocks->setMaximumWidth(skeletonColumnWidth);
+        row->addWidget(blocks, wide ? 0 : 1, Qt::AlignTop);
+        if (wide)
+            row->addStretch(1);
+    }
     column->addLayout(row, 1);
     return page;
 }

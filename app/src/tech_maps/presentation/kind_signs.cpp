@@ -24,8 +24,7 @@ QWidget *yieldRow(const QString &value)
     box->setStyleSheet(QStringLiteral("#yieldRow { background: #F1F1F1; border-radius: 8px; }"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
-    row->addWidget(TechmapViewKit::label(translate(QStringLiteral("productivity")), TechmapViewKit::textStyle(Qt::black, 14)));
-    row->addStretch(1);
+    row->addWidget(TechmapViewKit::iconTitle(translate(QStringLiteral("productivity")), TechmapViewKit::yieldIcon()), 1);
     QLabel *shown = TechmapViewKit::label(value, TechmapViewKit::textStyle(Qt::black, 14, 400));
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(shown);

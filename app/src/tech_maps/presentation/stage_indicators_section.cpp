@@ -29,7 +29,7 @@ QWidget *limitRowWidget(const LimitRow &row, bool wide, QStringList &texts)
     line->setContentsMargins(0, 8, 0, 8);
     const QString title = row.meta.title();
     const QString value = StageLimitText::valueText(row.meta.code, row.meta.group, row.limit);
-    QLabel *name = TechmapViewKit::label(title, TechmapViewKit::textStyle(Qt::black, 14), true);
+    QWidget *name = TechmapViewKit::iconTitle(title, TechmapViewKit::limitGroupIcon(row.meta.group));
     if (!wide)
         name->setMaximumWidth(220);
     QLabel *shown = TechmapViewKit::label(value, TechmapViewKit::textStyle(Qt::black, 14, 400), !wide);

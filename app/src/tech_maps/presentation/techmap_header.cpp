@@ -5,6 +5,7 @@
 #include "common/utils/screen_padding.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/loaders/save_state_line.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text_fields/typing_focus.h"
@@ -17,30 +18,85 @@
 #include "tech_maps/presentation/techmap_view_kit.h"
 #include "tech_maps/tech_maps_log.h"
 
+#if __has_include(<execinfo.h>)
+#include <execinfo.h>
+#endif
+
+#include <cstdlib>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QVBoxLayout>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// How long the in-place field takes to change its size.
+constexpr auto fieldResize = 140ms;
+
+// The calls that led here, one a line, as far as the build can tell them.
+QString stackTrace()
+{
+#if __has_include(<execinfo.h>)
+    void *frames[32];
+    const int count = backtrace(frames, 32);
+    char **names = backtrace_symbols(frames, count);
+    if (!names)
+        return QStringLiteral("(no stack trace)");
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines.append(QString::fromLocal8Bit(names[i]));
+    free(names);
+    return lines.join(u'\n');
+#else
+    return QStringLiteral("(no stack trace in this build)");
+#endif
+}
+
+QString orNull(const std::optional<QString> &text)
+{
+    return text.value_or(QStringLiteral("null"));
+}
+
+} // namespace
 
 void techmapEditorBack(const char *tag)
 {
     const TechMapHooks &hooks = TechMapHooks::installed();
     Navigator *navigator = Navigator::instance();
-    const bool subPage = hooks.isEditorSubPageOpen && hooks.isEditorSubPageOpen();
-    qCInfo(lcTechMaps).noquote() << tag << "back tap | route=" << (navigator ? navigator->currentRoute() : QString())
-                                 << "| editorSubPage=" << subPage
-                                 << "| isDialogOpen=" << (navigator && navigator->overlay().isDialogOpen());
+    const auto dialogOpen = [navigator] { return navigator && navigator->overlay().isDialogOpen(); };
+    const auto closeTopmost = [navigator] {
+        if (navigator)
+            navigator->back();
+    };
+    QString branch = QStringLiteral("branch=close topmost route");
     try {
-        if (subPage && hooks.backNavigation) {
+        const std::optional<TechMapHooks::InnerTechmapTab> inner =
+            hooks.innerTechmapTab ? hooks.innerTechmapTab() : std::nullopt;
+        qCInfo(lcTechMaps).noquote().nospace()
+            << tag << "back tap | route=" << (navigator ? navigator->currentRoute() : QString())
+            << " | hasInnerController=" << inner.has_value()
+            << " | subPage=" << orNull(inner ? std::optional(inner->subPage) : std::nullopt)
+            << " | stackLen=" << orNull(inner ? std::optional(QString::number(inner->stackLength)) : std::nullopt)
+            << " | isDialogOpen=" << dialogOpen();
+        if (inner && inner->showsEditor && hooks.backNavigation) {
+            branch = QStringLiteral("branch=inner.backNavigation()");
+            qCInfo(lcTechMaps).noquote().nospace() << tag << branch;
             hooks.backNavigation();
             return;
         }
+        qCInfo(lcTechMaps).noquote().nospace() << tag << "close topmost route | isDialogOpen=" << dialogOpen();
     } catch (const std::exception &error) {
-        qCWarning(lcTechMaps).noquote() << tag << "catch while handling back tap | error=" << error.what();
+        qCWarning(lcTechMaps).noquote().nospace()
+            << tag << "catch while handling back tap | error=" << error.what() << " | isDialogOpen=" << dialogOpen();
+        qCWarning(lcTechMaps).noquote().nospace() << tag << "stack trace:\n" << stackTrace();
+        qCWarning(lcTechMaps).noquote().nospace() << tag << "caught in " << branch << "; closing the topmost route";
     }
-    if (navigator)
-        navigator->back();
+    closeTopmost();
 }
 
 TechmapBigHeader::TechmapBigHeader(ChooseStepController &controller, bool wide, bool showBackButton, QWidget *parent)
@@ -101,16 +157,29 @@ TechmapBigHeader::TechmapBigHeader(ChooseStepController &controller, bool wide, 
     });
     _change->setObjectName(QStringLiteral("techmapTitleChange"));
     row->addWidget(_change, 0, Qt::AlignVCenter);
-    if (wide)
+    if (wide) {
+        // Room after the title and its button; the in-place field takes it while editing.
         row->addStretch(1);
+        _row = row;
+        _trailingStretch = row->count() - 1;
+    }
 
     _statusSlot = new QWidget;
-    _statusSlot->setFixedWidth(245);
+    _statusSlot->setFixedWidth(statusSlotWidth);
+    _statusSlot->hide();
+    _slotAnimation.setDuration(int(fieldResize.count()));
+    connect(&_slotAnimation, &QVariantAnimation::valueChanged, _statusSlot,
+            [this](const QVariant &width) { _statusSlot->setFixedWidth(width.toInt()); });
+    connect(&_slotAnimation, &QVariantAnimation::finished, _statusSlot, [this] {
+        _statusSlot->setFixedWidth(statusSlotWidth);
+        _statusSlot->setVisible(_slotOpen);
+    });
     auto *statusRow = new QHBoxLayout(_statusSlot);
     statusRow->setContentsMargins(40, 0, 0, 0);
-    _statusText = TechmapViewKit::label(QString(), TechmapViewKit::textStyle(TechmapViewKit::grey, 14));
-    _statusText->setObjectName(QStringLiteral("techmapTitleStatus"));
-    statusRow->addWidget(_statusText);
+    _status = new SaveStateLine(controller.isTechmapTitleSaving);
+    _status->setObjectName(QStringLiteral("techmapTitleStatus"));
+    statusRow->addWidget(_status);
+    statusRow->addStretch(1);
     row->addWidget(_statusSlot);
     _effect = std::make_unique<Effect>(this, [this] { render(); });
 }
@@ -122,7 +191,7 @@ TechmapBigHeader::~TechmapBigHeader()
 
 QString TechmapBigHeader::statusText() const
 {
-    return _statusSlot->isVisible() || !_statusSlot->isHidden() ? _statusText->text() : QString();
+    return !_statusSlot->isHidden() ? _status->text() : QString();
 }
 
 void TechmapBigHeader::render()
@@ -151,19 +220,12 @@ void TechmapBigHeader::render()
     if (editing && _field->text() != controller.techmapTitleText.value())
         _field->setText(controller.techmapTitleText.value());
     _change->setVisible(!editing && !status);
-    _statusSlot->setVisible(status);
-    if (saving) {
-        _statusText->setText(translate(QStringLiteral("saving_changes")));
-        _statusText->setStyleSheet(QStringLiteral("color: #828282;"));
-    } else if (visible && saved) {
-        _statusText->setText(translate(QStringLiteral("changes_saved")));
-        _statusText->setStyleSheet(QStringLiteral("color: #6865FF;"));
-    } else if (visible) {
-        _statusText->setText(translate(QStringLiteral("not_saved")));
-        _statusText->setStyleSheet(QStringLiteral("color: #FF5A5A;"));
-    } else {
-        _statusText->clear();
-    }
+    _row->setStretch(_trailingStretch, editing ? 0 : 1);
+    setStatusSlotOpen(status, editing);
+    _status->setState(saving             ? SaveStateLine::State::Saving
+                      : visible && saved ? SaveStateLine::State::Saved
+                      : visible          ? SaveStateLine::State::Failed
+                                         : SaveStateLine::State::None);
     if (editing && !isBeingTypedIn(_field)) {
         QPointer<QLineEdit> field(_field);
         QMetaObject::invokeMethod(
@@ -174,6 +236,27 @@ void TechmapBigHeader::render()
             },
             Qt::QueuedConnection);
     }
+}
+
+void TechmapBigHeader::setStatusSlotOpen(bool open, bool animated)
+{
+    const bool running = _slotAnimation.state() == QAbstractAnimation::Running;
+    if (open == _slotOpen && !running)
+        return;
+    _slotOpen = open;
+    _slotAnimation.stop();
+    if (!animated) {
+        _statusSlot->setFixedWidth(statusSlotWidth);
+        _statusSlot->setVisible(open);
+        return;
+    }
+    // The field gives way to the status (and takes the room back) gradually.
+    const int from = _statusSlot->isHidden() ? 0 : _statusSlot->width();
+    _statusSlot->setFixedWidth(from);
+    _statusSlot->show();
+    _slotAnimation.setStartValue(from);
+    _slotAnimation.setEndValue(open ? statusSlotWidth : 0);
+    _slotAnimation.start();
 }
 
 bool TechmapBigHeader::eventFilter(QObject *watched, QEvent *event)

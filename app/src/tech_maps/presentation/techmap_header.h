@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -9,9 +10,11 @@
 class ChooseStepController;
 class Effect;
 class ClampedText;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class KitButton;
+class SaveStateLine;
 
 // Back from the editor: the inner page leaves its editor sub-page when it shows one; else
 // the topmost route closes. Never leaves the grower stuck.
@@ -32,21 +35,29 @@ public:
     KitButton *changeButton() const { return _change; }
     // The status text shown now ("" when none).
     QString statusText() const;
+    SaveStateLine *status() const { return _status; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static constexpr int statusSlotWidth = 245;
+
     void render();
+    // Shows or hides the status beside the title; beside the in-place field it slides open.
+    void setStatusSlotOpen(bool open, bool animated);
 
     QPointer<ChooseStepController> _controller;
     bool _wide;
     ClampedText *_title = nullptr;
     QLineEdit *_field = nullptr;
     KitButton *_change = nullptr;
-    QWidget *_status = nullptr;
-    QLabel *_statusText = nullptr;
+    SaveStateLine *_status = nullptr;
     QWidget *_statusSlot = nullptr;
+    QHBoxLayout *_row = nullptr;
+    int _trailingStretch = -1;
+    bool _slotOpen = false;
+    QVariantAnimation _slotAnimation;
     std::unique_ptr<Effect> _effect;
 };
 

@@ -1,6 +1,7 @@
 #include "tech_maps/presentation/techmap_view_kit.h"
 
 #include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "platform/state/effect.h"
 #include "tech_maps/application/choose_step_controller.h"
@@ -8,11 +9,14 @@
 #include "common/widgets/text/text_bounds.h"
 
 #include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QFont>
 #include <QList>
 #include <QMargins>
 #include <QSizePolicy>
 #include <QLayoutItem>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
@@ -150,6 +154,33 @@ private:
     mutable bool _boundsChecked = false;
 };
 
+// A 28 px tile of light accent with a 16 px picture in its middle. Painted: a style sheet on
+// every indicator row would cost the first frame of a long map.
+class IconTile final : public QWidget {
+public:
+    IconTile(KitIcon icon, QWidget *parent)
+        : QWidget(parent)
+        , _icon(std::move(icon))
+    {
+        setObjectName(QStringLiteral("iconTile"));
+        setFixedSize(28, 28);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xFFF0EFFFu));
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        _icon.paint(painter, QRectF(6, 6, 16, 16));
+    }
+
+private:
+    KitIcon _icon;
+};
+
 } // namespace
 
 namespace TechmapViewKit {
@@ -183,6 +214,37 @@ void fillWhite(QWidget *widget)
 QString changeIcon()
 {
     return QStringLiteral(":/assets/images/dialog_icons/change.svg");
+}
+
+QString limitGroupIcon(TechmapIndicatorGroup group)
+{
+    switch (group) {
+    case TechmapIndicatorGroup::lightHours:
+        return QStringLiteral(":/assets/icons/sun.svg");
+    case TechmapIndicatorGroup::watering:
+        return QStringLiteral(":/assets/icons/droplet.svg");
+    case TechmapIndicatorGroup::marks:
+        break;
+    }
+    return QStringLiteral(":/assets/icons/thermometer-half.svg");
+}
+
+QString yieldIcon()
+{
+    return QStringLiteral(":/assets/icons/basket.svg");
+}
+
+QWidget *iconTitle(const QString &title, const QString &icon, const QString &unit, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("iconTitle"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(new IconTile(KitIcon{icon, accent}, box), 0, Qt::AlignTop);
+    const QString shown = unit.trimmed().isEmpty() ? title : title + QStringLiteral(" (") + unit.trimmed() + u')';
+    row->addWidget(label(shown, textStyle(Qt::black, 14, 300), true, box), 1);
+    return box;
 }
 
 QString addIcon()

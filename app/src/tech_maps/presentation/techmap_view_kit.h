@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/models/stage_model.h"
 #include "common/styles/text_style.h"
 
 #include <QList>
@@ -59,6 +60,13 @@ private:
 };
 // The change (pencil) icon of the edit buttons.
 QString changeIcon();
+// The picture of a limit's group (sun, thermometer, drop), shown beside each indicator of
+// that group, and the yield's picture.
+QString limitGroupIcon(TechmapIndicatorGroup group);
+QString yieldIcon();
+// An indicator's (or the yield's) name: a small tile with its picture, then the title,
+// wrapping freely, with the unit in parentheses when one is given.
+QWidget *iconTitle(const QString &title, const QString &icon, const QString &unit = {}, QWidget *parent = nullptr);
 // The plus of the add buttons, and the bin of the delete buttons.
 QString addIcon();
 QString deleteIcon();

@@ -22,19 +22,6 @@ bool flag(const QProperty<bool> *property)
     return property && property->value();
 }
 
-// A picture in an 18 px slot; without an action it leaves taps to the box around it.
-QWidget *slotPicture(const QString &path, const QColor &color)
-{
-    return new IconBoxButton({}, {path, color}, {.size = 18, .innerSpace = 0});
-}
-
-StyledLabel *oneLine(const QString &text, const QColor &color)
-{
-    auto *label = new StyledLabel(text, KitText::style(color, 14, 300));
-    label->setWordWrap(false);
-    return label;
-}
-
 // The bar's own page-coloured background.
 class BarBackground : public QWidget {
 protected:
@@ -95,7 +82,7 @@ bool AdditionalAppBarWithLoading::showsTitle() const
 
 QString AdditionalAppBarWithLoading::saveText() const
 {
-    return _stateText ? _stateText->text() : QString();
+    return _saveState ? _saveState->text() : QString();
 }
 
 int AdditionalAppBarWithLoading::presentationFor() const
@@ -127,40 +114,15 @@ void AdditionalAppBarWithLoading::_renderSaveState()
 
     KitLayout::clear(_stateLayout);
     _retry = nullptr;
-    _stateText = nullptr;
-
-    switch (_line) {
-    case SaveLine::None:
-        break;
-    case SaveLine::Saving: {
-        auto *loaderSlot = new QWidget;
-        loaderSlot->setFixedSize(18, 18);
-        auto *slotLayout = new QHBoxLayout(loaderSlot);
-        slotLayout->setContentsMargins(0, 0, 0, 0);
-        slotLayout->addWidget(new InLineTitleLoader(*_options.isSaving), 0, Qt::AlignCenter);
-        _stateLayout->addWidget(loaderSlot);
-        _stateText = oneLine(translate(QStringLiteral("saving_changes")), KitColors::secondaryText);
-        break;
-    }
-    case SaveLine::Failed:
-        _stateLayout->addWidget(slotPicture(KitIcons::exclamationCircle, KitColors::destructiveRed));
-        _stateText = oneLine(translate(QStringLiteral("not_saved")), KitColors::destructiveRed);
-        break;
-    case SaveLine::Saved:
-        _stateLayout->addWidget(slotPicture(KitIcons::checkCircle, KitColors::purple));
-        _stateText = oneLine(translate(QStringLiteral("changes_saved")), KitColors::purple);
-        break;
-    }
-    if (_stateText) {
-        _stateLayout->addSpacing(8);
-        _stateLayout->addWidget(_stateText);
-    }
+    _saveState = new SaveStateLine(_options.isSaving ? *_options.isSaving : _notSaving);
+    _saveState->setState(_line);
+    _stateLayout->addWidget(_saveState);
     if (_line == SaveLine::Failed && _options.onRetry) {
         auto *content = new QWidget;
         auto *retryRow = new QHBoxLayout(content);
         retryRow->setContentsMargins(0, 0, 0, 0);
         retryRow->setSpacing(8);
-        retryRow->addWidget(slotPicture(KitIcons::arrowClockwise, KitColors::black));
+        retryRow->addWidget(new IconBoxButton({}, {KitIcons::arrowClockwise, KitColors::black}, {.size = 18, .innerSpace = 0}));
         retryRow->addWidget(new StyledLabel(translate(QStringLiteral("retry")), KitText::style(KitColors::black, 14, 300)));
         _retry = new BaseGrayContainer(content, _options.onRetry, QMargins(12, 6, 12, 6));
         _stateLayout->addSpacing(8);

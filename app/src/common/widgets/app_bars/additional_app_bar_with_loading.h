@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/loaders/save_state_line.h"
 #include "common/widgets/page_frames/adaptive_frame.h"
 #include "platform/state/effect.h"
 
@@ -10,7 +11,6 @@
 
 class ClampedText;
 class QHBoxLayout;
-class StyledLabel;
 
 // The header of the growing-area settings pages on wide windows: the page title (above
 // 1200 px of window width), the autosave state and a close button. Narrow windows show
@@ -20,7 +20,7 @@ class AdditionalAppBarWithLoading : public AdaptiveFrame {
     Q_OBJECT
 public:
     // The save-state line; the first flag that is on, in this order, decides it.
-    enum class SaveLine { None, Saving, Failed, Saved };
+    using SaveLine = SaveStateLine::State;
 
     struct Options {
         QString title = {};
@@ -60,7 +60,9 @@ private:
     QHBoxLayout *_stateLayout;
     QWidget *_close;
     QWidget *_retry = nullptr;
-    StyledLabel *_stateText = nullptr;
+    // The loader's flag when the page gives none.
+    QProperty<bool> _notSaving{false};
+    SaveStateLine *_saveState = nullptr;
     SaveLine _line = SaveLine::None;
     Effect _effect;
 };

@@ -73,7 +73,7 @@ ChangeKindSignsForm::ChangeKindSignsForm(ChangeKindSignsPageController &controll
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     if (wide) {
-        row->addWidget(ItemEditorFields::iconTitle(translate(QStringLiteral("productivity")), QStringLiteral(":/assets/icons/basket.svg"), {}, this), 1);
+        row->addWidget(TechmapViewKit::iconTitle(translate(QStringLiteral("productivity")), TechmapViewKit::yieldIcon(), {}, this), 1);
         _min->setFixedWidth(110);
         _max->setFixedWidth(110);
     } else {

@@ -181,7 +181,16 @@ SolutionTable::SolutionTable(const QString &titleKey, const QStringList &keys, i
     values->setAutoFillBackground(false);
     _area->viewport()->installEventFilter(this);
     row->addWidget(_area, 1);
-    column->addWidget(frame);
+    if (narrow) {
+        // Narrow: the table starts at the screen padding and runs on to the window's edge,
+        // where its values scroll out of view.
+        auto *inset = new QHBoxLayout;
+        inset->setContentsMargins(int(ScreenPadding::getScreenPadding()), 0, 0, 0);
+        inset->addWidget(frame);
+        column->addLayout(inset);
+    } else {
+        column->addWidget(frame);
+    }
 }
 
 int SolutionTable::cellWidthFor(int windowWidth, int wideCell, int mediumCell)

@@ -7,6 +7,7 @@
 #include "common/utils/screen_padding.h"
 #include "common/widgets/containers/base_containers.h"
 #include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/flow_layout.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/layout_clear.h"
@@ -166,12 +167,13 @@ RecipeBlock::RecipeBlock(ChooseStepController &controller, const StageModel &sta
     };
     if (wide) {
         TechmapViewKit::gap(column, 24);
-        auto *metas = new QHBoxLayout;
-        metas->setSpacing(24);
-        metas->addWidget(metaRow(QStringLiteral("solution_ec"), _ec));
-        metas->addWidget(metaRow(QStringLiteral("solution_ph"), _ph));
-        metas->addStretch(1);
-        column->addLayout(metas);
+        // Side by side while the width allows, the pH row under the EC row when it does not.
+        auto *metas = new QWidget;
+        metas->setObjectName(QStringLiteral("recipeMetaRows"));
+        auto *flow = new FlowLayout(24, 12, metas);
+        flow->addWidget(metaRow(QStringLiteral("solution_ec"), _ec));
+        flow->addWidget(metaRow(QStringLiteral("solution_ph"), _ph));
+        column->addWidget(metas);
     } else {
         TechmapViewKit::gap(column, 14);
         column->addWidget(metaRow(QStringLiteral("solution_ec"), _ec));
@@ -396,13 +398,23 @@ void StageRecipeCard::_rebuild(const QList<SolutionModel> &recipes)
     if (recipes.isEmpty()) {
         QPointer<RecipeStore> owner(&_controller.recipes());
         const QString stageId = _stage.id;
-        _blocks->addWidget(actionButton(TechmapViewKit::addIcon(), TechmapViewKit::accent, QStringLiteral("add_recipe"), false,
-                                        [owner, stageId] {
-                                            if (owner)
-                                                owner->addRecipeAndReveal(stageId);
-                                        },
-                                        QStringLiteral("addRecipeButton")),
-                           0, Qt::AlignLeft);
+        QWidget *add = actionButton(TechmapViewKit::addIcon(), TechmapViewKit::accent, QStringLiteral("add_recipe"), false,
+                                    [owner, stageId] {
+                                        if (owner)
+                                            owner->addRecipeAndReveal(stageId);
+                                    },
+                                    QStringLiteral("addRecipeButton"));
+        if (_wide) {
+            _blocks->addWidget(add, 0, Qt::AlignLeft);
+        } else {
+            auto *inset = new QWidget;
+            auto *row = new QHBoxLayout(inset);
+            const int padding = int(ScreenPadding::getScreenPadding());
+            row->setContentsMargins(padding, 0, padding, 0);
+            row->addWidget(add);
+            row->addStretch(1);
+            _blocks->addWidget(inset);
+        }
     }
     if (focusedName.isEmpty())
         return;

@@ -68,6 +68,7 @@ public:
     ~StageRecipeCard() override;
 
     QList<RecipeBlock *> blocks() const;
+    QLabel *nameLabel() const { return _name; }
     // The stage as the map holds it now: a rename shows at once; a copy of a published map
     // (new stage and recipe ids) builds the blocks under the new ids and the field being
     // typed in keeps its focus, caret and text.

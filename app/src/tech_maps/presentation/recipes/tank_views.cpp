@@ -5,6 +5,7 @@
 #include "common/utils/text_input_formatter.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
+#include "common/widgets/text/clamped_text.h"
 #include "platform/translations/translations.h"
 #include "tech_maps/application/recipes/recipe_rules.h"
 #include "tech_maps/application/recipes/recipe_store.h"
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,8 +32,37 @@ QString recipePrefix(const QString &stageId, const QString &recipeId)
 }
 
 const QString boxStyle = QStringLiteral("#%1 { border: 1px solid #DCDCDC; border-radius: 12px; background: #FDFDFD; }");
-const QString cellStyle = QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0 8px; font-size: 14px; }"
-                                         "QLineEdit:focus { background: #F4F4FD; }");
+
+// The lines between the cells of a tank table, as style-sheet borders.
+QString cellBorders(bool right, bool bottom, bool top = false)
+{
+    const QString line = QStringLiteral("1px solid #DCDCDC");
+    return QStringLiteral("border: none;") + (right ? QStringLiteral(" border-right: ") + line + u';' : QString())
+         + (bottom ? QStringLiteral(" border-bottom: ") + line + u';' : QString())
+         + (top ? QStringLiteral(" border-top: ") + line + u';' : QString());
+}
+
+QString cellStyle(bool right, bool bottom)
+{
+    return QStringLiteral("QLineEdit { background: transparent; %1 padding: 0 12px; font-size: 14px; color: black; }"
+                          "QLineEdit:focus { background: #F4F4FD; }")
+        .arg(cellBorders(right, bottom));
+}
+
+// A 34 px box of the table with its own borders around one line of text.
+QWidget *textCell(const QString &name, const QString &text, const TextStyle &style, Qt::Alignment alignment,
+                  int horizontalPadding, const QString &borders)
+{
+    auto *cell = new QWidget;
+    cell->setObjectName(name);
+    cell->setAttribute(Qt::WA_StyledBackground, true);
+    cell->setStyleSheet(QStringLiteral("#%1 { background: transparent; %2 }").arg(name, borders));
+    cell->setFixedHeight(TankTable::rowHeight);
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(horizontalPadding, 0, horizontalPadding, 0);
+    layout->addWidget(new ClampedText(text, style, 1, alignment), 1, Qt::AlignVCenter);
+    return cell;
+}
 
 QLabel *plusIcon(int size)
 {
@@ -41,47 +72,127 @@ QLabel *plusIcon(int size)
     return icon;
 }
 
-// The name cell of a wide tank row: a red minus shows at its left edge while hovered.
-class HoverDeleteRow final : public QWidget {
-public:
-    explicit HoverDeleteRow(std::function<void()> onDelete)
-    {
-        setAttribute(Qt::WA_Hover, true);
-        _minus = new QLabel(QStringLiteral("−"), this);
-        _minus->setObjectName(QStringLiteral("deleteTankRow"));
-        _minus->setAlignment(Qt::AlignCenter);
-        _minus->setFixedSize(12, 12);
-        _minus->setStyleSheet(QStringLiteral("QLabel { background: #FF5A5A; color: white; border-radius: 6px; font-size: 10px; }"));
-        _minus->move(0, 11);
-        _minus->hide();
-        _minus->setCursor(Qt::PointingHandCursor);
-        _onDelete = std::move(onDelete);
-        _minus->installEventFilter(this);
-    }
-
-protected:
-    void enterEvent(QEnterEvent *) override
-    {
-        _minus->show();
-        _minus->raise();
-    }
-    void leaveEvent(QEvent *) override { _minus->hide(); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == _minus && event->type() == QEvent::MouseButtonRelease && _onDelete) {
-            const auto action = _onDelete; // the row goes with the rebuild it starts
-            action();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QLabel *_minus = nullptr;
-    std::function<void()> _onDelete;
-};
-
 } // namespace
+
+// --- hover delete ---
+
+TankRowMinus::TankRowMinus(std::function<void()> onTap, std::function<void()> onLeave, QWidget *parent)
+    : QWidget(parent)
+    , _onTap(std::move(onTap))
+    , _onLeave(std::move(onLeave))
+{
+    setObjectName(QStringLiteral("deleteTankRow"));
+    setFixedSize(side, side);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TankRowMinus::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QRectF(rect()));
+    painter.fillRect(QRectF((side - 6) / 2.0, (side - 1) / 2.0, 6, 1), QColor(0xFFFDFDFDu));
+}
+
+void TankRowMinus::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()) || !_onTap)
+        return;
+    const auto action = _onTap; // the row, and this mark with it, goes with the rebuild it starts
+    action();
+}
+
+void TankRowMinus::leaveEvent(QEvent *event)
+{
+    if (_onLeave)
+        _onLeave();
+    QWidget::leaveEvent(event);
+}
+
+HoverDeleteNameCell::HoverDeleteNameCell(QWidget *field, std::function<void()> onDelete, QWidget *parent)
+    : QWidget(parent)
+    , _onDelete(std::move(onDelete))
+{
+    setObjectName(QStringLiteral("hoverDeleteNameCell"));
+    setAttribute(Qt::WA_Hover, true);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(field);
+}
+
+HoverDeleteNameCell::~HoverDeleteNameCell()
+{
+    delete _minus.data();
+}
+
+void HoverDeleteNameCell::enterEvent(QEnterEvent *event)
+{
+    _hovered = true;
+    showMinus();
+    QWidget::enterEvent(event);
+}
+
+void HoverDeleteNameCell::leaveEvent(QEvent *event)
+{
+    _hovered = false;
+    checkHoverLater();
+    QWidget::leaveEvent(event);
+}
+
+void HoverDeleteNameCell::hideEvent(QHideEvent *event)
+{
+    _hovered = false;
+    if (_minus)
+        _minus->hide();
+    QWidget::hideEvent(event);
+}
+
+void HoverDeleteNameCell::showMinus()
+{
+    const QRect inCell(QPoint(-TankRowMinus::side / 2, (TankTable::rowHeight - TankRowMinus::side) / 2),
+                       QSize(TankRowMinus::side, TankRowMinus::side));
+    // The mark straddles the table's left border, outside the cell: it goes on the nearest
+    // widget around the cell that has room for it, so that nothing cuts it off.
+    QWidget *host = window();
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+        if (up->rect().contains(QRect(mapTo(up, inCell.topLeft()), inCell.size()))) {
+            host = up;
+            break;
+        }
+    }
+    if (!_minus) {
+        QPointer<HoverDeleteNameCell> self(this);
+        _minus = new TankRowMinus(_onDelete, [self] {
+            if (self)
+                self->checkHoverLater();
+        });
+    }
+    if (_minus->parentWidget() != host)
+        _minus->setParent(host);
+    _minus->move(mapTo(host, inCell.topLeft()));
+    _minus->show();
+    _minus->raise();
+}
+
+void HoverDeleteNameCell::checkHoverLater()
+{
+    // The pointer moving from the cell onto the mark leaves the one before it enters the
+    // other: look once both have heard of it.
+    QPointer<HoverDeleteNameCell> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->_minus)
+            return;
+        if (!self->_hovered && !self->_minus->underMouse())
+            self->_minus->hide();
+    });
+}
+
+bool HoverDeleteNameCell::showsMinus() const
+{
+    return _minus && _minus->isVisible();
+}
 
 // --- TankTable ---
 
@@ -110,22 +221,24 @@ TankTable::TankTable(RecipeStore &store, const QString &stageId, const QString &
     column->setSpacing(0);
 
     auto *header = new QHBoxLayout;
-    header->setContentsMargins(8, 0, 8, 0);
-    for (const char *key : {"tank_component_header", "tank_amount_header"}) {
-        QLabel *label = TechmapViewKit::label(translate(QString::fromLatin1(key)), TechmapViewKit::textStyle(TechmapViewKit::grey, 12));
-        label->setFixedHeight(rowHeight);
-        header->addWidget(label, 1);
-    }
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(0);
+    const TextStyle headerStyle = TechmapViewKit::textStyle(Qt::black, 14);
+    header->addWidget(textCell(QStringLiteral("tankComponentHeader"), translate(QStringLiteral("tank_component_header")),
+                               headerStyle, Qt::AlignCenter, 8, cellBorders(true, true)),
+                      1);
+    header->addWidget(textCell(QStringLiteral("tankAmountHeader"), translate(QStringLiteral("tank_amount_header")),
+                               headerStyle, Qt::AlignCenter, 8, cellBorders(false, true)),
+                      1);
     column->addLayout(header);
 
-    for (const SolutionTankItem &item : tank.items) {
+    for (qsizetype i = 0; i < tank.items.size(); ++i) {
+        const SolutionTankItem &item = tank.items.at(i);
         const QString itemId = item.id;
         const QString tankId = tank.id;
-        auto *row = wide ? new HoverDeleteRow([owner, stageId, recipeId, tankId, itemId] {
-            if (owner)
-                owner->deleteTankItem(stageId, recipeId, tankId, itemId);
-        })
-                         : new QWidget;
+        // The last row's line is the footer's top border (wide) or the table's own border.
+        const bool bottomLine = i + 1 < tank.items.size();
+        auto *row = new QWidget;
         row->setObjectName(QStringLiteral("tankRow"));
         row->setFixedHeight(rowHeight);
         auto *cells = new QHBoxLayout(row);
@@ -133,12 +246,13 @@ TankTable::TankTable(RecipeStore &store, const QString &stageId, const QString &
         cells->setSpacing(0);
         auto *name = new QLineEdit;
         name->setObjectName(nameKey(prefix, tankId, itemId));
-        name->setStyleSheet(cellStyle);
+        name->setStyleSheet(cellStyle(true, bottomLine));
         name->setFixedHeight(rowHeight);
         name->setText(item.componentName);
         auto *amount = new RecipeNumberField;
         amount->setObjectName(amountKey(prefix, tankId, itemId));
-        amount->setStyleSheet(cellStyle);
+        amount->setStyleSheet(cellStyle(false, bottomLine));
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         amount->setFixedHeight(rowHeight);
         amount->setText(item.amountKg ? RecipeRules::formatNumber(*item.amountKg) : QString());
         connect(name, &QLineEdit::textEdited, this, [owner, stageId, recipeId, tankId, itemId](const QString &text) {
@@ -149,7 +263,15 @@ TankTable::TankTable(RecipeStore &store, const QString &stageId, const QString &
             if (owner && amount->hasFocus())
                 owner->updateTankItemAmount(stageId, recipeId, tankId, itemId, text);
         });
-        cells->addWidget(name, 1);
+        if (wide) {
+            cells->addWidget(new HoverDeleteNameCell(name, [owner, stageId, recipeId, tankId, itemId] {
+                if (owner)
+                    owner->deleteTankItem(stageId, recipeId, tankId, itemId);
+            }),
+                             1);
+        } else {
+            cells->addWidget(name, 1);
+        }
         cells->addWidget(amount, 1);
         if (wide) {
             name->installEventFilter(this);
@@ -161,11 +283,9 @@ TankTable::TankTable(RecipeStore &store, const QString &stageId, const QString &
     }
 
     if (wide) {
-        auto *footer = new QLabel(QStringLiteral("+ ") + translate(QStringLiteral("add_row")));
-        footer->setObjectName(QStringLiteral("addTankRow"));
-        footer->setFixedHeight(rowHeight);
-        footer->setContentsMargins(8, 0, 8, 0);
-        footer->setStyleSheet(QStringLiteral("QLabel { color: #6865FF; font-size: 14px; }"));
+        QWidget *footer = textCell(QStringLiteral("addTankRow"), translate(QStringLiteral("add_row")),
+                                   TechmapViewKit::textStyle(TechmapViewKit::grey, 10), Qt::AlignLeft | Qt::AlignVCenter,
+                                   12, cellBorders(false, false, true));
         footer->setCursor(Qt::PointingHandCursor);
         footer->installEventFilter(this);
         const QString tankId = tank.id;
@@ -208,7 +328,8 @@ bool TankTable::eventFilter(QObject *watched, QEvent *event)
     }
     if (claimMovementKey(event))
         return true;
-    if (event->type() != QEvent::KeyPress)
+    // A held key's repeats go to the field as they are: only a fresh press moves between cells.
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->isAutoRepeat())
         return false;
     CellGrid::Cell at{-1, -1};
     for (int r = 0; r < _fields.size(); ++r) {

@@ -4,6 +4,7 @@
 #include "common/models/stage_model.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +14,49 @@ class QScrollArea;
 
 // The widgets of a recipe's tanks. Field names are stageId::recipeId::… keys, so a rebuild
 // can give the focus back to the field that had it.
+
+// The minus that deletes a hovered row of a wide tank table: a black circle with a light bar.
+class TankRowMinus : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int side = 12;
+
+    TankRowMinus(std::function<void()> onTap, std::function<void()> onLeave, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    std::function<void()> _onTap;
+    std::function<void()> _onLeave;
+};
+
+// The name cell of a wide tank row: while the pointer is over it (or over the minus), the
+// minus shows centred on the row, half outside the table's left border.
+class HoverDeleteNameCell : public QWidget {
+    Q_OBJECT
+public:
+    HoverDeleteNameCell(QWidget *field, std::function<void()> onDelete, QWidget *parent = nullptr);
+    ~HoverDeleteNameCell() override;
+
+    bool showsMinus() const;
+    QWidget *minus() const { return _minus; }
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void showMinus();
+    void checkHoverLater();
+
+    std::function<void()> _onDelete;
+    QPointer<TankRowMinus> _minus;
+    bool _hovered = false;
+};
 
 // The table of one tank: a header, a row per component (name and amount, kg), and on wide
 // screens a footer that adds a row and a minus on a hovered row that deletes it. Each edit

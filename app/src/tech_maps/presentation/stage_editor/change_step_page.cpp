@@ -29,10 +29,6 @@
 
 namespace {
 
-const QString lightHoursIcon = QStringLiteral(":/assets/icons/sun.svg");
-const QString marksIcon = QStringLiteral(":/assets/icons/thermometer-half.svg");
-const QString wateringIcon = QStringLiteral(":/assets/icons/droplet.svg");
-
 bool isWateringKey(const QString &key)
 {
     const std::optional<IndicatorMeta> meta = IndicatorRegistry::meta(key);
@@ -118,7 +114,8 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, bool sheet, QWi
     _lightHours->setMinimumWidth(sheet ? 120 : 146);
     auto *lightRow = new QGridLayout;
     lightRow->setHorizontalSpacing(12);
-    lightRow->addWidget(ItemEditorFields::iconTitle(translate(QStringLiteral("daylight_length")), lightHoursIcon, {}, this), 0, 0);
+    lightRow->addWidget(TechmapViewKit::iconTitle(translate(QStringLiteral("daylight_length")),
+                                                          TechmapViewKit::limitGroupIcon(TechmapIndicatorGroup::lightHours), {}, this), 0, 0);
     lightRow->addWidget(_lightHours, 0, 1, Qt::AlignLeft);
     lightRow->setColumnStretch(0, 1);
     lightRow->setColumnStretch(1, 1);
@@ -136,7 +133,9 @@ ChangeStepForm::ChangeStepForm(ChangeStepController &controller, bool sheet, QWi
             // Wide rows put the unit after the upper field; narrow rows give only the watering
             // rows' title their unit.
             const QString unit = limitUnit(key);
-            QWidget *title = ItemEditorFields::iconTitle(indicatorTitle(key), watering ? wateringIcon : marksIcon,
+            QWidget *title = TechmapViewKit::iconTitle(indicatorTitle(key),
+                                                        TechmapViewKit::limitGroupIcon(watering ? TechmapIndicatorGroup::watering
+                                                                                                : TechmapIndicatorGroup::marks),
                                                !sheet && watering ? unit : QString(), this);
             title->setObjectName(key + QStringLiteral(".title"));
             grid->addWidget(title, row, 0);

@@ -197,23 +197,6 @@ void ItemEditorFields::setFieldError(QWidget *field, bool error)
     field->setProperty("hasError", error);
 }
 
-QWidget *ItemEditorFields::iconTitle(const QString &title, const QString &icon, const QString &unit, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto *tile = new QLabel(box);
-    tile->setFixedSize(28, 28);
-    tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(QStringLiteral("QLabel { background: #F0EFFF; border-radius: 6px; }"));
-    tile->setPixmap(KitIcon{icon, TechmapViewKit::accent}.pixmap(QSize(16, 16)));
-    row->addWidget(tile, 0, Qt::AlignTop);
-    const QString shown = unit.trimmed().isEmpty() ? title : title + QStringLiteral(" (") + unit.trimmed() + u')';
-    row->addWidget(TechmapViewKit::label(shown, TechmapViewKit::textStyle(Qt::black, 14, 300), true, box), 1);
-    return box;
-}
-
 QPlainTextEdit *ItemEditorFields::growingTextArea(const QString &text, QWidget *parent)
 {
     static constexpr int minHeight = 68;

@@ -46,9 +46,6 @@ void setFieldError(QWidget *field, bool error);
 void releaseFocusOnTap(QWidget *root);
 // A grey caption above a field.
 QWidget *captioned(const QString &caption, QWidget *field, QWidget *parent = nullptr);
-// A title after a small tile with its picture (an indicator's, the yield's), wrapping freely,
-// with the unit in parentheses when one is given.
-QWidget *iconTitle(const QString &title, const QString &icon, const QString &unit, QWidget *parent = nullptr);
 // A multi-line field that grows with its text from 68 px (three lines) to 160 px, then scrolls.
 QPlainTextEdit *growingTextArea(const QString &text, QWidget *parent = nullptr);
 
