@@ -2,6 +2,8 @@
 #include "async_test.h"
 #include "test_main.h"
 
+#include "common/widgets/containers/tap_area.h"
+
 #include "common/widgets/buttons/add_crop_button.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/buttons/labelled_buttons.h"
@@ -197,11 +199,20 @@ private slots:
         QCOMPARE(page->inlineRowCount(), 20);
         QVERIFY(!page->nextButton()->isActive());
         widget_helpers::grabPng(_fx->host, QStringLiteral("search_narrow"));
+        QList<QPointer<TapArea>> rows;
+        for (TapArea *row : page->findChildren<TapArea *>())
+            if (row->hasTap() && row->isVisible())
+                rows.append(row);
+        QCOMPARE(rows.size(), 20);
         ControllerRegistry::instance().find<KindsSearchController>()->choose(
             VarietyModel{.id = QStringLiteral("v3"), .cropId = QStringLiteral("tomato"), .title = QStringLiteral("Tomato variety 3")});
         widget_helpers::settle();
         QCOMPARE(page->searchField()->editor()->text(), QStringLiteral("Tomato variety 3"));
         QVERIFY(page->nextButton()->isActive());
+        // The choice marks its row in place: every row is the widget it was.
+        for (const QPointer<TapArea> &row : rows)
+            QVERIFY(row && row->isVisible());
+        QCOMPARE(page->inlineRowCount(), 20);
     }
 
     void mapSelection_data()

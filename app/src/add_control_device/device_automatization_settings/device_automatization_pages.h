@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/models/section_model.h"
 #include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/keyed_rows.h"
 #include "platform/navigation/page_on.h"
 #include "platform/state/effect.h"
 
@@ -87,6 +89,7 @@ class LightingPage : public QWidget {
     Q_OBJECT
 public:
     explicit LightingPage(LightingPageController &controller, QWidget *parent = nullptr);
+    ~LightingPage() override;
 
     static QString title(const QString &deviceName);
 
@@ -95,7 +98,8 @@ private:
 
     LightingPageController &_controller;
     QPointer<LightingPageController> _alive;
-    QVBoxLayout *_list;
+    // The sections, followed in place by id: a pick changes the radios of two rows.
+    std::unique_ptr<KeyedRows<SectionModel>> _rows;
     QWidget *_save;
     DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
