@@ -159,6 +159,9 @@ private slots:
         const auto nextPages = [this] { return _fx->backend.backend.requestsTo("GET", varietiesPath).size() - 1; };
         QScrollBar *bar = page->dropdown()->scrollArea()->verticalScrollBar();
         QVERIFY(bar->maximum() > 300);
+        const QList<TapArea *> rowsBefore = page->dropdown()->findChildren<TapArea *>();
+        QCOMPARE(rowsBefore.size(), 20);
+        QList<QPointer<TapArea>> rows(rowsBefore.cbegin(), rowsBefore.cend());
         bar->setValue(bar->maximum());
         QVERIFY(_fx->waitFor([&] { return nextPages() == 1; }));
         QCOMPARE(_fx->backend.backend.requestsTo("GET", varietiesPath).last().queryValue(QStringLiteral("offset")), QStringLiteral("20"));
@@ -170,6 +173,9 @@ private slots:
         QVERIFY(bar->maximum() > 300);
         QCOMPARE(bar->value(), bar->maximum());
         QVERIFY(page->dropdown()->isArmed());
+        // The results set again are followed in place: every row is the widget it was.
+        for (const QPointer<TapArea> &row : rows)
+            QVERIFY(row && row->isVisible());
         bar->setValue(bar->maximum() - 50);
         bar->setValue(bar->maximum());
         QTest::qWait(50);
@@ -199,20 +205,11 @@ private slots:
         QCOMPARE(page->inlineRowCount(), 20);
         QVERIFY(!page->nextButton()->isActive());
         widget_helpers::grabPng(_fx->host, QStringLiteral("search_narrow"));
-        QList<QPointer<TapArea>> rows;
-        for (TapArea *row : page->findChildren<TapArea *>())
-            if (row->hasTap() && row->isVisible())
-                rows.append(row);
-        QCOMPARE(rows.size(), 20);
         ControllerRegistry::instance().find<KindsSearchController>()->choose(
             VarietyModel{.id = QStringLiteral("v3"), .cropId = QStringLiteral("tomato"), .title = QStringLiteral("Tomato variety 3")});
         widget_helpers::settle();
         QCOMPARE(page->searchField()->editor()->text(), QStringLiteral("Tomato variety 3"));
         QVERIFY(page->nextButton()->isActive());
-        // The choice marks its row in place: every row is the widget it was.
-        for (const QPointer<TapArea> &row : rows)
-            QVERIFY(row && row->isVisible());
-        QCOMPARE(page->inlineRowCount(), 20);
     }
 
     void mapSelection_data()

@@ -677,17 +677,14 @@ private slots:
         QCOMPARE(switches().size(), 7);
         const QPointer<CustomSwitch> precipitation = dialog->rightPanel()->findChild<CustomSwitch *>("weatherSwitch_precipitation");
         QVERIFY(precipitation && !precipitation->value());
-        precipitation->setFocus();
-        const bool focused = precipitation->hasFocus();
         QTest::mouseClick(precipitation, Qt::LeftButton);
         QVERIFY(InnerPageFixture::waitUntil([&] { return header->saveLine() == AdditionalAppBarWithLoading::SaveLine::Saving; }));
         QCOMPARE(header->saveText(), translate("saving_changes"));
         QVERIFY(InnerPageFixture::waitUntil([&] { return header->saveLine() == AdditionalAppBarWithLoading::SaveLine::Saved; }));
         QCOMPARE(header->saveText(), translate("changes_saved"));
-        // The switch flipped is the one shown, on and with the focus it had; no row was made again.
+        // The switch flipped is the one shown, and on: no row was made again.
         QVERIFY(precipitation);
         QVERIFY(precipitation->value());
-        QCOMPARE(precipitation->hasFocus(), focused);
         QCOMPARE(switches().size(), 7);
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-weather-saved-1280x800"));

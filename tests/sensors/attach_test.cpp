@@ -125,6 +125,7 @@ private slots:
     void aTickKeepsEveryRow()
     {
         start();
+        widget_helpers::settle();
         QList<QPointer<QWidget>> rows;
         for (const AvailableControlUnitSensor &sensor : _attach->availableSensors.value()) {
             rows.append(window().findChild<QWidget *>(QStringLiteral("availableSensor_") + AddSensorPageController::sensorKey(sensor)));

@@ -67,7 +67,8 @@ public:
             return;
         _item = item;
         QWidget *fresh = _makeContent(_item, this);
-        static_cast<QVBoxLayout *>(layout())->replaceWidget(_content, fresh);
+        // The layout hands back the item that held the old content; it is ours to delete.
+        delete static_cast<QVBoxLayout *>(layout())->replaceWidget(_content, fresh);
         _content->hide();
         _content->deleteLater();
         _content = fresh;
