@@ -351,9 +351,15 @@ private slots:
         window.open(RouteName::scheduledBasedSettingsPage, ControlDeviceArguments::device(valve));
         auto *schedule = ControllerRegistry::instance().find<Schedule>();
         schedule->addEmptySlot();
+        widget_helpers::settle();
+        // A slot added leaves the rows shown before as they were, the add row too.
+        const QPointer<QWidget> firstSlot = window.host.findChild<QWidget *>("scheduleSlot");
+        const QPointer<QWidget> addRow = window.host.findChild<QWidget *>("scheduleAddSlot");
+        QVERIFY(firstSlot && addRow);
         schedule->addEmptySlot();
         widget_helpers::settle();
         QCOMPARE(window.host.findChildren<QWidget *>("scheduleSlot").size(), 2);
+        QVERIFY(firstSlot && addRow);
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
         {
             QTest::qWait(600); // the page's slide-in

@@ -867,6 +867,18 @@ private slots:
         QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel *label) {
             return label->text() == name && label->textFormat() == Qt::PlainText;
         }));
+        // A later find adds its card and leaves the first one as it was.
+        const QPointer<QWidget> first = list->findChild<QWidget *>(QStringLiteral("foundCard"));
+        zigBee.foundSensors = zigBee.foundSensors.value()
+                              + QList<AvailableControlUnitSensor>{{.deviceId = QStringLiteral("d1"),
+                                                                   .deviceName = QStringLiteral("Hub"),
+                                                                   .deviceElementId = QStringLiteral("e2"),
+                                                                   .deviceElementName = QStringLiteral("Probe 3")}};
+        zigBee.foundDevices = zigBee.foundDevices.value()
+                              + QList<AvailableControlUnitChannel>{{.deviceId = QStringLiteral("d3"), .deviceName = QStringLiteral("Pump 3")}};
+        widget_helpers::settle();
+        QCOMPARE(list->findChildren<QWidget *>(QStringLiteral("foundCard")).size(), 2);
+        QVERIFY(first);
         // Searching again starts from an empty result.
         _window->tap(shown<QWidget>(window(), QStringLiteral("zigBeeTitle")));
         QVERIFY(!shown<QWidget>(window(), QStringLiteral("foundSensorList")));

@@ -14,10 +14,10 @@
 #include "common/widgets/containers/header_with_description_text.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/containers/tinted_container.h"
+#include "common/widgets/item_row.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
-#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/bottom_container.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
@@ -217,7 +217,29 @@ ScheduledBasedSettingsPage::ScheduledBasedSettingsPage(ScheduledBasedAutomatizat
     header->setObjectName(QStringLiteral("scheduleTitle"));
     column->addWidget(header);
     column->addSpacing(18);
-    _list = AutomationViewParts::addRowList(column, content);
+    const QPointer<ScheduledBasedAutomatizationSettingsPageController> owner(&controller);
+    // The slots, then the row that adds one; a slot changed or added leaves the other rows be.
+    _rows = std::make_unique<KeyedRows<SlotRow, int>>(
+        AutomationViewParts::addRowList(column, content),
+        ItemRow<SlotRow>::hooks(
+            [](const SlotRow &slot) { return slot.index; },
+            [owner](const SlotRow &slot, QWidget *row) {
+                if (slot.index < 0) {
+                    QWidget *add = choiceRow(QStringLiteral("+ ") + translate(QStringLiteral("add_slot")), {}, {}, [owner] {
+                        if (owner)
+                            owner->addEmptySlot();
+                    }, row);
+                    add->setObjectName(QStringLiteral("scheduleAddSlot"));
+                    return add;
+                }
+                QWidget *shown = choiceRow(slot.text, slot.description, {}, [owner, index = slot.index] {
+                    if (owner)
+                        owner->editSlot(index);
+                }, row);
+                shown->setObjectName(QStringLiteral("scheduleSlot"));
+                return shown;
+            },
+            ItemRow<SlotRow>::Divider(QColor(0xFFF1F1F1u))));
     column->addStretch(1);
     render();
     _effect = std::make_unique<Effect>(this, [this] {
@@ -226,41 +248,30 @@ ScheduledBasedSettingsPage::ScheduledBasedSettingsPage(ScheduledBasedAutomatizat
     });
 }
 
+ScheduledBasedSettingsPage::~ScheduledBasedSettingsPage() = default;
+
 void ScheduledBasedSettingsPage::render()
 {
     if (!_alive || _alive->isClosed())
         return;
-    KitLayout::clear(_list);
-    QWidget *holder = _list->parentWidget();
-    const QPointer<ScheduledBasedAutomatizationSettingsPageController> owner(&_controller);
     const auto entries = _controller.scheduleItems.value();
+    QList<SlotRow> rows;
     for (int i = 0; i < entries.size(); ++i) {
-        QString text = QString::number(i + 1) + QStringLiteral(". ");
-        QString description;
+        SlotRow row{.index = i, .text = QString::number(i + 1) + QStringLiteral(". ")};
         if (entries[i]) {
-            text += entries[i]->type == WateringAutomatizationType::schedule ? entries[i]->time
-                                                                           : WateringScheduleItem::formatSunriseTime(entries[i]->time);
-            description = QString::number(entries[i]->duration) + u' ' + translate(QStringLiteral("minute"));
+            row.text += entries[i]->type == WateringAutomatizationType::schedule ? entries[i]->time
+                                                                               : WateringScheduleItem::formatSunriseTime(entries[i]->time);
+            row.description = QString::number(entries[i]->duration) + u' ' + translate(QStringLiteral("minute"));
         } else {
-            text += translate(QStringLiteral("select_time_for_watering_header"),
-                              {{QStringLiteral("numberOf"), QString::number(i + 1)},
-                               {QStringLiteral("automatization_title"),
-                                ControlConsts::getControlDeviceTitleSecondStyle(_controller.controlDevice.kind)}});
+            row.text += translate(QStringLiteral("select_time_for_watering_header"),
+                                  {{QStringLiteral("numberOf"), QString::number(i + 1)},
+                                   {QStringLiteral("automatization_title"),
+                                    ControlConsts::getControlDeviceTitleSecondStyle(_controller.controlDevice.kind)}});
         }
-        QWidget *row = choiceRow(text, description, {}, [owner, i] {
-            if (owner)
-                owner->editSlot(i);
-        }, holder);
-        row->setObjectName(QStringLiteral("scheduleSlot"));
-        _list->addWidget(row);
-        _list->addWidget(new CustomDivider(0, 1, QColor(0xFFF1F1F1u), holder));
+        rows.append(row);
     }
-    QWidget *add = choiceRow(QStringLiteral("+ ") + translate(QStringLiteral("add_slot")), {}, {}, [owner] {
-        if (owner)
-            owner->addEmptySlot();
-    }, holder);
-    add->setObjectName(QStringLiteral("scheduleAddSlot"));
-    _list->addWidget(add);
+    rows.append(SlotRow{.index = -1});
+    _rows->apply(rows);
 }
 
 // --- TimeAndDurationSelectionPage ---

@@ -26,8 +26,17 @@ class ScheduledBasedSettingsPage : public QWidget {
 public:
     explicit ScheduledBasedSettingsPage(ScheduledBasedAutomatizationSettingsPageController &controller,
                                         QWidget *parent = nullptr);
+    ~ScheduledBasedSettingsPage() override;
 
     static QString title(const QString &deviceName);
+
+    // A slot's row, by its place in the schedule; place −1 is the row that adds a slot.
+    struct SlotRow {
+        int index = -1;
+        QString text = {};
+        QString description = {};
+        bool operator==(const SlotRow &) const = default;
+    };
 
 private:
     void render();
@@ -35,7 +44,7 @@ private:
     ScheduledBasedAutomatizationSettingsPageController &_controller;
     // The controller may go before the page does (its route releases it first).
     QPointer<ScheduledBasedAutomatizationSettingsPageController> _alive;
-    QVBoxLayout *_list;
+    std::unique_ptr<KeyedRows<SlotRow, int>> _rows;
     DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };
