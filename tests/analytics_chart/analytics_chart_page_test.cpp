@@ -436,9 +436,14 @@ private slots:
         widget_helpers::settle();
         controller->setActiveTime(controller->visibleStart.value());
         widget_helpers::settle();
-        QTest::mouseClick(table->checkBoxOf(humidity), Qt::LeftButton);
+        const QPointer<CustomCheckBoxGray> ticked = table->checkBoxOf(humidity);
+        QTest::mouseClick(ticked, Qt::LeftButton);
         widget_helpers::settle();
         QVERIFY(!controller->visibleSeriesKeys.value().contains(humidity));
+        // The box ticked is the one still shown: a tick changes the rows in place.
+        QVERIFY(ticked);
+        QCOMPARE(table->checkBoxOf(humidity), ticked.data());
+        QVERIFY(!ticked->value());
         QCOMPARE(p->canvas()->inputs().series.size(), 2);
         QCOMPARE(p->table()->valueTextOf(humidity), formatAnalyticsValue(humiditySeries.lastValue));
         QVERIFY(!p->table()->headerCheckBox()->value());

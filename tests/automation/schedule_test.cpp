@@ -302,10 +302,16 @@ private slots:
         auto *save = window.host.findChild<BlackButton *>("lightingSave");
         QVERIFY(save && !save->takesTaps());
         QVERIFY(window.host.findChildren<QWidget *>("lightingEdit").isEmpty());
-        AutomationWindow::tap(window.host.findChildren<QWidget *>("lightingRow").at(1));
+        // A pick changes the rows in place: the row tapped and the other one stay the widgets
+        // they were (the pointer keeps its hover on the row it tapped).
+        const QPointer<QWidget> tapped = window.host.findChildren<QWidget *>("lightingRow").at(1);
+        const QPointer<QWidget> other = window.host.findChildren<QWidget *>("lightingRow").at(0);
+        AutomationWindow::tap(tapped);
         QVERIFY(controller->isSelected(basil) && !controller->isSelected(tomatoes));
         QVERIFY(save->takesTaps());
         QCOMPARE(window.host.findChildren<QWidget *>("lightingEdit").size(), 1);
+        QVERIFY(tapped && other);
+        QCOMPARE(tapped->objectName(), QStringLiteral("lightingRowSelected"));
         LogCapture log({.allZelvaneLines = true});
         AutomationWindow::tap(save);
         QVERIFY(log.contains("moveForward"));
@@ -345,9 +351,15 @@ private slots:
         window.open(RouteName::scheduledBasedSettingsPage, ControlDeviceArguments::device(valve));
         auto *schedule = ControllerRegistry::instance().find<Schedule>();
         schedule->addEmptySlot();
+        widget_helpers::settle();
+        // A slot added leaves the rows shown before as they were, the add row too.
+        const QPointer<QWidget> firstSlot = window.host.findChild<QWidget *>("scheduleSlot");
+        const QPointer<QWidget> addRow = window.host.findChild<QWidget *>("scheduleAddSlot");
+        QVERIFY(firstSlot && addRow);
         schedule->addEmptySlot();
         widget_helpers::settle();
         QCOMPARE(window.host.findChildren<QWidget *>("scheduleSlot").size(), 2);
+        QVERIFY(firstSlot && addRow);
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
         {
             QTest::qWait(600); // the page's slide-in

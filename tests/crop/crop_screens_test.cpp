@@ -2,6 +2,8 @@
 #include "async_test.h"
 #include "test_main.h"
 
+#include "common/widgets/containers/tap_area.h"
+
 #include "common/widgets/buttons/add_crop_button.h"
 #include "common/widgets/buttons/kit_button.h"
 #include "common/widgets/buttons/labelled_buttons.h"
@@ -157,6 +159,9 @@ private slots:
         const auto nextPages = [this] { return _fx->backend.backend.requestsTo("GET", varietiesPath).size() - 1; };
         QScrollBar *bar = page->dropdown()->scrollArea()->verticalScrollBar();
         QVERIFY(bar->maximum() > 300);
+        const QList<TapArea *> rowsBefore = page->dropdown()->findChildren<TapArea *>();
+        QCOMPARE(rowsBefore.size(), 20);
+        QList<QPointer<TapArea>> rows(rowsBefore.cbegin(), rowsBefore.cend());
         bar->setValue(bar->maximum());
         QVERIFY(_fx->waitFor([&] { return nextPages() == 1; }));
         QCOMPARE(_fx->backend.backend.requestsTo("GET", varietiesPath).last().queryValue(QStringLiteral("offset")), QStringLiteral("20"));
@@ -168,6 +173,9 @@ private slots:
         QVERIFY(bar->maximum() > 300);
         QCOMPARE(bar->value(), bar->maximum());
         QVERIFY(page->dropdown()->isArmed());
+        // The results set again are followed in place: every row is the widget it was.
+        for (const QPointer<TapArea> &row : rows)
+            QVERIFY(row && row->isVisible());
         bar->setValue(bar->maximum() - 50);
         bar->setValue(bar->maximum());
         QTest::qWait(50);

@@ -391,6 +391,30 @@ private slots:
         QVERIFY(_f->backend.backend.requestsTo("DELETE", unitPath("a1")).isEmpty());
     }
 
+    // A rename of the area changes the settings page's title and leaves the unit's card, and
+    // its detach button, the widgets they were.
+    void unitSettingsPageFollowsARenameInPlace()
+    {
+        auto *controller = openArea(QStringLiteral("online"));
+        auto *page = new ControlUnitSettingsPage(*controller, &_f->host);
+        page->resize(_f->host.size());
+        page->show();
+        widget_helpers::settle();
+        const QPointer<ControlUnitCard> card = page->findChild<ControlUnitCard *>();
+        QVERIFY(card);
+        GrowingAreaModel renamed = *controller->currentGrowingAreaOrNull();
+        renamed.name = QStringLiteral("Renamed house");
+        controller->currentGrowingAreaNullable = renamed;
+        controller->currentGrowingAreaModel = renamed;
+        widget_helpers::settle();
+        QVERIFY(card);
+        QCOMPARE(page->findChildren<ControlUnitCard *>().size(), 1);
+        const QList<QLabel *> labels = page->findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
+                            [](const QLabel *label) { return label->text().endsWith(QStringLiteral("\nRenamed house")); }));
+        delete page;
+    }
+
     // Opening the overlay twice leaves one.
     void overlayOpensOnce()
     {

@@ -708,13 +708,17 @@ private slots:
         QVERIFY(!header->showsTitle());
         const auto switches = [dialog] { return dialog->rightPanel()->findChildren<CustomSwitch *>(); };
         QCOMPARE(switches().size(), 7);
-        auto *precipitation = dialog->rightPanel()->findChild<CustomSwitch *>("weatherSwitch_precipitation");
+        const QPointer<CustomSwitch> precipitation = dialog->rightPanel()->findChild<CustomSwitch *>("weatherSwitch_precipitation");
         QVERIFY(precipitation && !precipitation->value());
         QTest::mouseClick(precipitation, Qt::LeftButton);
         QVERIFY(InnerPageFixture::waitUntil([&] { return header->saveLine() == AdditionalAppBarWithLoading::SaveLine::Saving; }));
         QCOMPARE(header->saveText(), translate("saving_changes"));
         QVERIFY(InnerPageFixture::waitUntil([&] { return header->saveLine() == AdditionalAppBarWithLoading::SaveLine::Saved; }));
         QCOMPARE(header->saveText(), translate("changes_saved"));
+        // The switch flipped is the one shown, and on: no row was made again.
+        QVERIFY(precipitation);
+        QVERIFY(precipitation->value());
+        QCOMPARE(switches().size(), 7);
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(_f->host, QStringLiteral("settings-dialog-weather-saved-1280x800"));
         auto *wind = dialog->rightPanel()->findChild<CustomSwitch *>("weatherSwitch_wind_direction");
@@ -823,6 +827,17 @@ private slots:
         QCOMPARE(page->findChild<QWidget *>("settingsRow_warmhouse_params") != nullptr, !expert);
         QCOMPARE(page->findChildren<QWidget *>("deleteSection").size(), expert ? 0 : 2);
         QVERIFY(page->findChild<QWidget *>("deleteWarmhouse"));
+        if (!expert) {
+            // A renamed section changes its own row; the other row stays the widget it was.
+            const QPointer<QWidget> kept = page->findChildren<QWidget *>("deleteSection").last();
+            QList<SectionModel> renamed = settings->sections.value();
+            renamed.first().name = QStringLiteral("Renamed");
+            settings->sections = renamed;
+            widget_helpers::settle();
+            QCOMPARE(page->findChildren<QWidget *>("deleteSection").size(), 2);
+            QVERIFY(kept);
+            QVERIFY(page->findChildren<QWidget *>("deleteSection").contains(kept.data()));
+        }
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR") && !expert) {
             widget_helpers::grabPng(*page, QStringLiteral("settings-page-500x800"));
             const std::unique_ptr<WeatherServiceSettingsPage> weather(new WeatherServiceSettingsPage(*settings, &_f->host));

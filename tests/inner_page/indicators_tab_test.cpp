@@ -5,6 +5,8 @@
 #include "inner_page_fixture.h"
 #include "test_main.h"
 
+#include "common/widgets/checkbox/custom_check_box.h"
+
 #include "log_capture.h"
 
 #include "common/pop_ups/dialog_card.h"
@@ -420,13 +422,30 @@ private slots:
         _controller->controlUnits().goToConnectionBoxFlowDialog();
         QVERIFY(InnerPageFixture::waitUntil([&] { return _controller->controlUnits().companyControlUnits.value().size() == 2; }));
         QVERIFY(shown<ControlUnitSelectionDialog>());
+        // A pick ticks the chosen tile in place; every tile stays the widget it was.
+        const auto tileOf = [this](const QString &name) { return QPointer<QWidget>(_f->host.findChild<QWidget *>(name)); };
+        widget_helpers::settle();
+        const QPointer<QWidget> chosen = tileOf(QStringLiteral("unitTile_A4:CF:12:9E:00:02"));
+        const QPointer<QWidget> other = tileOf(QStringLiteral("unitTile_A4:CF:12:9E:00:03"));
+        QVERIFY(chosen && other);
         _controller->controlUnits().selectControlUnitForAttach({.mac = "A4:CF:12:9E:00:02", .status = ControlUnitStatus::online});
+        widget_helpers::settle();
+        QVERIFY(chosen && other);
+        QVERIFY(chosen->findChild<CustomCheckBox *>()->value());
+        QVERIFY(!other->findChild<CustomCheckBox *>()->value());
         picture(QStringLiteral("control-unit-attach-step-1-1280x800"));
         _controller->controlUnits().proceedToControlUnitZoneSelection();
         QVERIFY(InnerPageFixture::waitUntil([&] { return _controller->controlUnits().availableControlUnitZones.value().size() == 2; }));
         QVERIFY(shown<ControlUnitZoneSelectionDialog>());
         QVERIFY(!shown<ControlUnitSelectionDialog>());
+        QVERIFY(InnerPageFixture::waitUntil([&] { return tileOf(QStringLiteral("zoneTile_z2")) != nullptr; }));
+        const QPointer<QWidget> zone = tileOf(QStringLiteral("zoneTile_z1"));
+        const QPointer<QWidget> otherZone = tileOf(QStringLiteral("zoneTile_z2"));
         _controller->controlUnits().selectControlUnitZoneForAttach({"z1", "Propagation bench"});
+        widget_helpers::settle();
+        QVERIFY(zone && otherZone);
+        QVERIFY(zone->findChild<CustomCheckBox *>()->value());
+        QVERIFY(!otherZone->findChild<CustomCheckBox *>()->value());
         picture(QStringLiteral("control-unit-attach-step-2-1280x800"));
     }
 

@@ -20,6 +20,8 @@
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
 #include "inner_page/page/web/inner_page_side_menu.h"
 #include "inner_page/page/web/inner_page_web.h"
+#include "common/widgets/text/clamped_text.h"
+#include "main_menu/presentation/views/warmhouse_list.h"
 #include "platform/overlay/overlay_layer.h"
 
 #include <QApplication>
@@ -262,6 +264,37 @@ private slots:
         QVERIFY(viewport->rect().contains(last));
     }
 
+    // A section chosen elsewhere than on its chip (the section menu, a reload) brings its chip
+    // whole into view, on the page as it shows and on a page opened on that section.
+    void theChosenSectionsChipScrollsIntoView()
+    {
+        QStringList ids;
+        for (int i = 1; i <= 10; ++i)
+            ids << QStringLiteral("s%1").arg(i);
+        openPage(QSize(500, 850), false, {}, ids);
+        auto *chips = _page->findChild<SectionChips *>();
+        QVERIFY(chips);
+        QScrollBar *bar = chips->scrollArea()->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        const auto wholeInView = [](SectionChips *row, int index) {
+            QWidget *viewport = row->scrollArea()->viewport();
+            HousekindSelectorElement *chip = row->chips().at(index);
+            return viewport->rect().contains(QRect(chip->mapTo(viewport, QPoint(0, 0)), chip->size()));
+        };
+        QVERIFY(!wholeInView(chips, 8));
+        runTask(_controller->setSelectedSection(_controller->sections.value().at(8)));
+        widget_helpers::settle();
+        QVERIFY(chips->chips().at(8)->isSelected());
+        QVERIFY(InnerPageFixture::waitUntil([&] { return wholeInView(chips, 8); }));
+
+        // A new row made while the ninth section is chosen starts with its chip in view.
+        auto *fresh = new SectionChips(*_controller, chips->parentWidget());
+        chips->parentWidget()->layout()->addWidget(fresh);
+        fresh->show();
+        QVERIFY(InnerPageFixture::waitUntil([&] { return wholeInView(fresh, 8); }));
+    }
+
     // The header's settings button is square exactly while the wide layout's side menu is
     // compact, and follows the window across that width.
     void settingsButtonSquareWithACompactSideMenu_data()
@@ -307,6 +340,41 @@ private slots:
         WarmhouseListOverlay::closeOverlay();
         WarmhouseListOverlay::closeOverlay();
         QVERIFY(!WarmhouseListOverlay::isShown());
+    }
+
+    // The switcher reads the areas from their owner while it shows: a rename and a new area
+    // change their rows in place and leave the other rows the widgets they were.
+    void switcherFollowsTheAreasInPlace()
+    {
+        openPage(QSize(500, 850));
+        const auto areaNamed = [](const QString &id, const QString &name) {
+            SimpleGrowingAreaModel area;
+            area.id = id;
+            area.name = name;
+            return area;
+        };
+        QProperty<QList<SimpleGrowingAreaModel>> areas(
+            QList<SimpleGrowingAreaModel>{areaNamed("a1", "Area a1"), areaNamed("b1", "Area b1")});
+        InnerPageHooks::installed().growingAreas = [&areas] { return areas.value(); };
+        WarmhouseListOverlay::show(*_controller);
+        widget_helpers::settle();
+        auto *list = _f->host.findChild<WarmhouseList *>();
+        QVERIFY(list);
+        QCOMPARE(list->rowCount(), 2);
+        const QPointer<QWidget> kept = list->row(QStringLiteral("b1"));
+        QVERIFY(kept);
+
+        areas = QList<SimpleGrowingAreaModel>{areaNamed("a1", "Area a1 renamed"), areaNamed("b1", "Area b1"),
+                                              areaNamed("c1", "Area c1")};
+        widget_helpers::settle();
+
+        QCOMPARE(list->rowCount(), 3);
+        QCOMPARE(list->row(QStringLiteral("b1")), kept.data());
+        auto *renamed = list->row(QStringLiteral("a1"))->findChild<ClampedText *>();
+        QVERIFY(renamed);
+        QCOMPARE(renamed->text(), QStringLiteral("Area a1 renamed"));
+        WarmhouseListOverlay::closeOverlay();
+        InnerPageHooks::installed().growingAreas = {};
     }
 
     // The pictures of docs/screenshots/inner-page/.

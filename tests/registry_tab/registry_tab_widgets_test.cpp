@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace registry_tab_widgets_test {
@@ -174,6 +176,38 @@ private slots:
         QVERIFY(target > 0);
         QVERIFY(waitUntil([bar, target] { return bar->value() == target; }, 2000));
         QCOMPARE(settings->activeTypeIndex.value(), 2);
+    }
+
+    // A column that another block gains leaves the own column being named in the first block
+    // as it is: the same field, with its focus, caret and text, and nothing committed.
+    void aDraftBeingTypedSurvivesAChangeInAnotherBlock()
+    {
+        tabWithSettings(false);
+        Settings *settings = registry().find<Settings>();
+        HouseholdRegistrySettingsPage page(*settings);
+        QVERIFY(widget_helpers::showOffscreen(page, QSize(1280, 800)));
+        page.activateWindow();
+        settings->startAddCustomParamForType(0);
+        QLineEdit *draft = nullptr;
+        QVERIFY(waitUntil([&] {
+            draft = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            return draft != nullptr;
+        }, 2000));
+        const QPointer<QLineEdit> typing = draft;
+        QTest::keyClicks(typing, QStringLiteral("Half"));
+        typing->setCursorPosition(2);
+
+        QHash<int, QStringList> keys = settings->customKeysByType.value();
+        keys[3].append(QStringLiteral("user_added_elsewhere"));
+        settings->customKeysByType = keys;
+        widget_helpers::settle();
+
+        QVERIFY(typing);
+        QVERIFY(typing->hasFocus());
+        QCOMPARE(typing->text(), QStringLiteral("Half"));
+        QCOMPARE(typing->cursorPosition(), 2);
+        QVERIFY(settings->hasDraft(0));
+        QVERIFY(settings->customKeysForType(0).isEmpty());
     }
 
     void groupingStepIsRegisteredWhileItShows()

@@ -147,16 +147,21 @@ private slots:
         int publications = 0;
         const QPropertyNotifier counting = values.selected.addNotifier([&publications] { ++publications; });
 
+        const QList<TapArea *> before = rows(*wrapper);
         QTest::mouseClick(rows(*wrapper).at(0), Qt::LeftButton); // Ann in
         QCOMPARE(ids(values.selected.value()), (QStringList{"u2", "u1"}));
+        // The tick changes the rows in place: each row is the widget it was.
+        QCOMPARE(rows(*wrapper), before);
         QTest::mouseClick(rows(*wrapper).at(1), Qt::LeftButton); // Boris out
         QCOMPARE(ids(values.selected.value()), (QStringList{"u1"}));
         QTest::mouseClick(rows(*wrapper).at(0), Qt::LeftButton); // Ann out again
         QVERIFY(values.selected.value().isEmpty());
         QCOMPARE(publications, 3);
 
-        // A search narrows the rows, and a tap still toggles the user shown there.
+        // A search narrows the rows, keeping the row it leaves, and a tap still toggles the
+        // user shown there.
         QTest::keyClicks(wrapper->body()->searchField(), QStringLiteral("mila"));
+        QCOMPARE(rows(*wrapper), QList<TapArea *>{before.at(2)});
         QTest::mouseClick(rows(*wrapper).at(0), Qt::LeftButton);
         QCOMPARE(ids(values.selected.value()), (QStringList{"mila"}));
 

@@ -9,6 +9,7 @@
 #include "test_main.h"
 
 #include "common/utils/routes/route_names.h"
+#include "common/widgets/checkbox/custom_check_box.h"
 #include "common/widgets/text/clamped_text.h"
 #include "inner_page/page/sensors_in_warmhouse/add_sensor_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
@@ -117,6 +118,27 @@ private slots:
         Clock::setInstance(nullptr);
         _clock.reset();
         stopFixture(); // this slot hides the fixture's own clean-up
+    }
+
+    // A tap ticks its row in place: every row, the tapped one too, stays the widget it was
+    // (the pointer over it keeps its hover), and only the tapped row's box changes.
+    void aTickKeepsEveryRow()
+    {
+        start();
+        widget_helpers::settle();
+        QList<QPointer<QWidget>> rows;
+        for (const AvailableControlUnitSensor &sensor : _attach->availableSensors.value()) {
+            rows.append(window().findChild<QWidget *>(QStringLiteral("availableSensor_") + AddSensorPageController::sensorKey(sensor)));
+            QVERIFY(rows.last());
+        }
+        AutomationWindow::tap(rows[1]);
+        QVERIFY(_attach->isSensorSelected(_attach->availableSensors.value().at(1)));
+        for (int i = 0; i < rows.size(); ++i) {
+            QVERIFY(rows[i]);
+            QVERIFY(rows[i]->isVisible());
+            QCOMPARE(rows[i]->findChild<CustomCheckBox *>()->value(), i == 1);
+        }
+        QCOMPARE(window().findChildren<CustomCheckBox *>().size(), rows.size());
     }
 
     void attachSendsOneBatchNumberedAfterTheExisting_data()

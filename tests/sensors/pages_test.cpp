@@ -36,6 +36,7 @@
 #include "inner_page/page/sensors_in_warmhouse/sensor_settings_page_controller.h"
 #include "inner_page/page/sensors_in_warmhouse/sensors_pages.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/section_sensors/section_sensors_pages.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/translations/translations.h"
 
@@ -549,6 +550,96 @@ private slots:
         }
     }
 
+    // Each sensor list follows a change of its list in place: a row whose sensor did not change
+    // is the same widget (so it keeps focus and hover), a changed one shows its new value, a new
+    // sensor gets a row and a gone one loses it.
+    void sensorListsFollowAChangeInPlace_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("sensors page") << "sensors";
+        QTest::newRow("sensor settings") << "settings";
+        QTest::newRow("section sensors") << "section";
+        QTest::newRow("section sensors settings") << "sectionSettings";
+    }
+    void sensorListsFollowAChangeInPlace()
+    {
+        QFETCH(QString, list);
+        auto *inner = registry().put(std::make_unique<InnerGrowingAreaPageController>());
+        inner->currentGrowingAreaNullable = area();
+        inner->isIndicatorsLoading = false;
+        const bool section = list.startsWith(u"section");
+        // The row widget of a sensor, by the name its page gives it.
+        std::function<QWidget *(const QString &)> rowOf;
+        // Replaces the list: the first sensor gets a new value or name, the second stays, a
+        // third comes.
+        std::function<void()> change;
+        if (section) {
+            const auto backendSensor = [](const QString &id, const QString &name, const QString &status) {
+                BackendSensor sensor;
+                sensor.id = id;
+                sensor.name = name;
+                sensor.indicator = QStringLiteral("air_temperature");
+                sensor.status = status;
+                return sensor;
+            };
+            inner->indicators().currentIndicator = QStringLiteral("air_temperature");
+            inner->indicators().sectionSensors = QList<BackendSensor>{backendSensor("b1", "Probe 1", "ok"),
+                                                                      backendSensor("b2", "Probe 2", "ok")};
+            const bool sensorsPage = list == u"section";
+            _window->navigator.toPage({.name = QStringLiteral("/sectionSensorsUnderTest"),
+                                       .page = [inner, sensorsPage]() -> QWidget * {
+                                           if (sensorsPage)
+                                               return new SectionSensorsPage(*inner);
+                                           return new SectionSensorsSettingsPage(*inner);
+                                       },
+                                       .transition = RouteTransition::None});
+            const QString prefix = list == u"section" ? QStringLiteral("sectionSensor_") : QStringLiteral("sensorSettingsItem_");
+            rowOf = [this, prefix](const QString &id) { return shown<QWidget>(window(), prefix + id); };
+            change = [=] {
+                inner->indicators().sectionSensors = QList<BackendSensor>{
+                    backendSensor("b1", "Probe 1 renamed", "ok"), backendSensor("b2", "Probe 2", "ok"),
+                    backendSensor("b3", "Probe 3", "ok")};
+            };
+        } else {
+            SensorPageController &page = openSensorsPage();
+            SensorSettingsPageController *settings = list == u"settings" ? &openSettingsFromSensorsPage() : nullptr;
+            const QString prefix = settings ? QStringLiteral("sensorSettingsElement_") : QStringLiteral("sensorContainer_");
+            rowOf = [this, prefix](const QString &id) {
+                return shown<QWidget>(window(), prefix + QString::number(Sensors::idOf(id)));
+            };
+            change = [&page] {
+                page.updateSensorsByHousekind({sensor("x1", "Air temperature 1 renamed", 22.5),
+                                               sensor("x2", "Air temperature 2", std::nullopt, "error"),
+                                               sensor("x3", "Air temperature 3", 19.0)});
+            };
+        }
+        widget_helpers::settle();
+        const QString first = section ? QStringLiteral("b1") : QStringLiteral("x1");
+        const QString second = section ? QStringLiteral("b2") : QStringLiteral("x2");
+        const QString third = section ? QStringLiteral("b3") : QStringLiteral("x3");
+        const QPointer<QWidget> kept = rowOf(second);
+        QVERIFY(kept);
+        QVERIFY(rowOf(first));
+        QVERIFY(!rowOf(third));
+        kept->setFocusPolicy(Qt::StrongFocus);
+        kept->setFocus();
+
+        change();
+        widget_helpers::settle();
+
+        QCOMPARE(rowOf(second), kept.data());
+        QVERIFY(kept->hasFocus());
+        QVERIFY(rowOf(third));
+        QVERIFY(rowOf(first));
+        const QStringList texts = [&] {
+            QStringList shownTexts;
+            for (const QLabel *label : rowOf(first)->findChildren<QLabel *>())
+                shownTexts << label->text();
+            return shownTexts;
+        }();
+        QVERIFY2(texts.join(u'|').contains(u"renamed"), qPrintable(texts.join(u'|')));
+    }
+
     // The highlighted sensor's row is grey and has no divider; the others are plain.
     void highlightedSensorRow()
     {
@@ -783,6 +874,18 @@ private slots:
         QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel *label) {
             return label->text() == name && label->textFormat() == Qt::PlainText;
         }));
+        // A later find adds its card and leaves the first one as it was.
+        const QPointer<QWidget> first = list->findChild<QWidget *>(QStringLiteral("foundCard"));
+        zigBee.foundSensors = zigBee.foundSensors.value()
+                              + QList<AvailableControlUnitSensor>{{.deviceId = QStringLiteral("d1"),
+                                                                   .deviceName = QStringLiteral("Hub"),
+                                                                   .deviceElementId = QStringLiteral("e2"),
+                                                                   .deviceElementName = QStringLiteral("Probe 3")}};
+        zigBee.foundDevices = zigBee.foundDevices.value()
+                              + QList<AvailableControlUnitChannel>{{.deviceId = QStringLiteral("d3"), .deviceName = QStringLiteral("Pump 3")}};
+        widget_helpers::settle();
+        QCOMPARE(list->findChildren<QWidget *>(QStringLiteral("foundCard")).size(), 2);
+        QVERIFY(first);
         // Searching again starts from an empty result.
         _window->tap(shown<QWidget>(window(), QStringLiteral("zigBeeTitle")));
         QVERIFY(!shown<QWidget>(window(), QStringLiteral("foundSensorList")));

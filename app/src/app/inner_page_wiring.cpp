@@ -669,8 +669,9 @@ void installInnerPageHooks(ControllerRegistry &registry)
         if (MainMenuController *menu = openMainMenu(registry))
             menu->deleteWarmhouseFromTheListById(growingAreaId);
     };
-    inner.buildGrowingAreaList = [](const QList<SimpleGrowingAreaModel> &areas, std::function<void(const QString &)> onPick) {
-        return static_cast<QWidget *>(new WarmhouseList(areas, std::move(onPick)));
+    inner.buildGrowingAreaList = [](std::function<QList<SimpleGrowingAreaModel>()> areas,
+                                    std::function<void(const QString &)> onPick) {
+        return static_cast<QWidget *>(new WarmhouseList(std::move(areas), std::move(onPick)));
     };
     inner.rememberGrowingArea = [](const GrowingAreaModel &model) { GrowingAreaChanges::instance().remember(model); };
     inner.followStoredGrowingAreas = [](QObject *context, std::function<void(const GrowingAreaModel &)> onStored) {

@@ -37,8 +37,10 @@ struct InnerPageHooks {
     // A deleted growing area leaves the main menu's list.
     std::function<void(const QString &growingAreaId)> removeGrowingAreaFromMainMenu;
 
-    // The growing-area list of the page header's switcher; a tap picks an id.
-    std::function<QWidget *(const QList<SimpleGrowingAreaModel> &areas, std::function<void(const QString &id)> onPick)>
+    // The growing-area list of the page header's switcher, reading `areas` while it shows; a
+    // tap picks an id.
+    std::function<QWidget *(std::function<QList<SimpleGrowingAreaModel>()> areas,
+                            std::function<void(const QString &id)> onPick)>
         buildGrowingAreaList;
 
     // --- growing areas stored by the wizard and the settings ---

@@ -22,7 +22,7 @@
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
-#include "common/widgets/layout_clear.h"
+#include "common/widgets/item_row.h"
 
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -279,11 +279,18 @@ QWidget *foundCard(const QString &title, const QString &subtitle, QWidget *paren
 
 FoundSensorList::FoundSensorList(ConnectionViaZigBeeController &controller, QWidget *parent)
     : ControllerView(controller, parent)
-    , _column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("foundSensorList"));
-    _column->setContentsMargins(0, 0, 0, 0);
-    _column->setSpacing(8);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    // What the search finds comes in while the page shows: the cards follow in place.
+    _cards = std::make_unique<KeyedRows<FoundCard>>(
+        column, ItemRow<FoundCard>::hooks([](const FoundCard &card) { return card.key; },
+                                          [](const FoundCard &card, QWidget *row) {
+                                              return foundCard(card.title, card.subtitle, row);
+                                          },
+                                          std::nullopt));
     _effect = std::make_unique<Effect>(this, [this] {
         (void)_controller.foundDevices.value();
         (void)_controller.foundSensors.value();
@@ -291,15 +298,18 @@ FoundSensorList::FoundSensorList(ConnectionViaZigBeeController &controller, QWid
     });
 }
 
+FoundSensorList::~FoundSensorList() = default;
+
 void FoundSensorList::rebuild()
 {
-    KitLayout::clear(_column);
+    QList<FoundCard> cards;
     if (_controller.isSensor())
         for (const AvailableControlUnitSensor &sensor : _controller.foundSensors.value())
-            _column->addWidget(foundCard(sensor.deviceElementName, sensor.deviceName, this));
+            cards.append({sensor.deviceId + u'/' + sensor.deviceElementId, sensor.deviceElementName, sensor.deviceName});
     else
         for (const AvailableControlUnitChannel &device : _controller.foundDevices.value())
-            _column->addWidget(foundCard(device.deviceName, {}, this));
+            cards.append({device.deviceId, device.deviceName, {}});
+    _cards->apply(cards);
 }
 
 ConnectionViaZigBeePage::ConnectionViaZigBeePage(ConnectionViaZigBeeController &controller, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "common/models/control_unit_model.h"
 #include "common/widgets/controller_view.h"
+#include "common/widgets/keyed_rows.h"
 #include "platform/async/clock.h"
 #include "platform/controllers/controller.h"
 #include "platform/navigation/page_on.h"
@@ -110,11 +111,20 @@ class FoundSensorList : public ControllerView<ConnectionViaZigBeeController> {
     Q_OBJECT
 public:
     explicit FoundSensorList(ConnectionViaZigBeeController &controller, QWidget *parent = nullptr);
+    ~FoundSensorList() override;
 
 private:
+    // A found element (under its device) or device.
+    struct FoundCard {
+        QString key;
+        QString title;
+        QString subtitle;
+        bool operator==(const FoundCard &) const = default;
+    };
+
     void rebuild() override;
 
-    class QVBoxLayout *_column;
+    std::unique_ptr<KeyedRows<FoundCard>> _cards;
 };
 
 class ConnectionViaZigBeePage : public QWidget {

@@ -14,10 +14,10 @@
 #include "common/widgets/containers/header_with_description_text.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/containers/tinted_container.h"
+#include "common/widgets/item_row.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
-#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/bottom_container.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
@@ -100,6 +100,99 @@ QWidget *choiceRow(const QString &title, const QString &description, const QStri
     return new TintedContainer(content, {}, std::move(onTap), parent);
 }
 
+// One section of the lighting page: its radio, name and light hours, and under the chosen one
+// the link to its day/night settings. A pick or a changed section is set on the row in place.
+class LightingRow : public QWidget {
+public:
+    LightingRow(LightingPageController &controller, const SectionModel &section, QWidget *parent = nullptr)
+        : QWidget(parent)
+        , _owner(&controller)
+        , _section(section)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto *content = new QWidget;
+        auto *row = new QHBoxLayout(content);
+        row->setContentsMargins(20, 12, 20, 12);
+        row->setSpacing(10);
+        const auto pick = [this] {
+            if (_owner)
+                _owner->selectSection(_section);
+        };
+        _radio = new ZelvRadio(false, pick, 0, content);
+        row->addWidget(_radio);
+        _name = new StyledLabel(section.displayName(), KitText::style(KitColors::black, 18, QFont::Light), content);
+        row->addWidget(_name, 1);
+        auto *right = new QVBoxLayout;
+        right->setSpacing(2);
+        _hours = new StyledLabel(LightingPageController::hoursText(section), KitText::style(KitColors::black, 18, QFont::Light),
+                                 content);
+        _hours->setAlignment(Qt::AlignRight);
+        right->addWidget(new HoursInformationOverlay(_hours, content), 0, Qt::AlignRight);
+        auto *norm = new StyledLabel(LightingPageController::normText(), KitText::style(KitColors::black, 10, QFont::Light), content);
+        norm->setAlignment(Qt::AlignRight);
+        right->addWidget(norm);
+        row->addLayout(right);
+        _tappable = new TintedContainer(content, {}, pick, this);
+        _tappable->setObjectName(QStringLiteral("lightingRow"));
+        column->addWidget(_tappable);
+        _divider = new CustomDivider(20, 1, QColor(0xFFF1F1F1u), this);
+        column->addWidget(_divider);
+    }
+
+    void setSection(const SectionModel &section, bool selected)
+    {
+        _section = section;
+        _name->setText(section.displayName());
+        _hours->setText(LightingPageController::hoursText(section));
+        if (_radio->isSelected() != selected)
+            _radio->setSelected(selected);
+        _tappable->setObjectName(selected ? QStringLiteral("lightingRowSelected") : QStringLiteral("lightingRow"));
+        if (selected == bool(_edit))
+            return;
+        if (!selected) {
+            _edit->hide();
+            _edit->deleteLater();
+            _edit = nullptr;
+            return;
+        }
+        // BottomElementWidget: an empty grey line, then the link, both indented.
+        _edit = new QWidget(this);
+        auto *lines = new QVBoxLayout(_edit);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(0);
+        auto *blank = new StyledLabel(QString(), KitText::style(KitColors::secondaryText, 14, QFont::Light), _edit);
+        blank->setObjectName(QStringLiteral("lightingEditBlankLine"));
+        blank->setContentsMargins(50, 0, 20, 0);
+        blank->setMinimumHeight(blank->fontMetrics().height());
+        lines->addWidget(blank);
+        auto *text = new StyledLabel(QStringLiteral("<u>") + translate(QStringLiteral("edit_step")).toHtmlEscaped()
+                                         + QStringLiteral("</u>"),
+                                     KitText::style(KitColors::purple, 14, QFont::Light));
+        text->setTextFormat(Qt::RichText);
+        auto *link = new TintedContainer(text, {.padding = QMargins(50, 0, 20, 12)}, [this] {
+            if (_owner)
+                launch(_owner->toSettingsPage(_section), QStringLiteral("toSettingsPage"));
+        }, _edit);
+        link->setObjectName(QStringLiteral("lightingEdit"));
+        lines->addWidget(link);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(1, _edit);
+    }
+
+    void setDividerShown(bool shown) { _divider->setVisible(shown); }
+
+private:
+    QPointer<LightingPageController> _owner;
+    SectionModel _section;
+    ZelvRadio *_radio;
+    StyledLabel *_name;
+    StyledLabel *_hours;
+    TintedContainer *_tappable;
+    CustomDivider *_divider;
+    QPointer<QWidget> _edit;
+};
+
 } // namespace
 
 // --- ScheduledBasedSettingsPage ---
@@ -124,7 +217,29 @@ ScheduledBasedSettingsPage::ScheduledBasedSettingsPage(ScheduledBasedAutomatizat
     header->setObjectName(QStringLiteral("scheduleTitle"));
     column->addWidget(header);
     column->addSpacing(18);
-    _list = AutomationViewParts::addRowList(column, content);
+    const QPointer<ScheduledBasedAutomatizationSettingsPageController> owner(&controller);
+    // The slots, then the row that adds one; a slot changed or added leaves the other rows be.
+    _rows = std::make_unique<KeyedRows<SlotRow, int>>(
+        AutomationViewParts::addRowList(column, content),
+        ItemRow<SlotRow>::hooks(
+            [](const SlotRow &slot) { return slot.index; },
+            [owner](const SlotRow &slot, QWidget *row) {
+                if (slot.index < 0) {
+                    QWidget *add = choiceRow(QStringLiteral("+ ") + translate(QStringLiteral("add_slot")), {}, {}, [owner] {
+                        if (owner)
+                            owner->addEmptySlot();
+                    }, row);
+                    add->setObjectName(QStringLiteral("scheduleAddSlot"));
+                    return add;
+                }
+                QWidget *shown = choiceRow(slot.text, slot.description, {}, [owner, index = slot.index] {
+                    if (owner)
+                        owner->editSlot(index);
+                }, row);
+                shown->setObjectName(QStringLiteral("scheduleSlot"));
+                return shown;
+            },
+            ItemRow<SlotRow>::Divider(QColor(0xFFF1F1F1u))));
     column->addStretch(1);
     render();
     _effect = std::make_unique<Effect>(this, [this] {
@@ -133,41 +248,30 @@ ScheduledBasedSettingsPage::ScheduledBasedSettingsPage(ScheduledBasedAutomatizat
     });
 }
 
+ScheduledBasedSettingsPage::~ScheduledBasedSettingsPage() = default;
+
 void ScheduledBasedSettingsPage::render()
 {
     if (!_alive || _alive->isClosed())
         return;
-    KitLayout::clear(_list);
-    QWidget *holder = _list->parentWidget();
-    const QPointer<ScheduledBasedAutomatizationSettingsPageController> owner(&_controller);
     const auto entries = _controller.scheduleItems.value();
+    QList<SlotRow> rows;
     for (int i = 0; i < entries.size(); ++i) {
-        QString text = QString::number(i + 1) + QStringLiteral(". ");
-        QString description;
+        SlotRow row{.index = i, .text = QString::number(i + 1) + QStringLiteral(". ")};
         if (entries[i]) {
-            text += entries[i]->type == WateringAutomatizationType::schedule ? entries[i]->time
-                                                                           : WateringScheduleItem::formatSunriseTime(entries[i]->time);
-            description = QString::number(entries[i]->duration) + u' ' + translate(QStringLiteral("minute"));
+            row.text += entries[i]->type == WateringAutomatizationType::schedule ? entries[i]->time
+                                                                               : WateringScheduleItem::formatSunriseTime(entries[i]->time);
+            row.description = QString::number(entries[i]->duration) + u' ' + translate(QStringLiteral("minute"));
         } else {
-            text += translate(QStringLiteral("select_time_for_watering_header"),
-                              {{QStringLiteral("numberOf"), QString::number(i + 1)},
-                               {QStringLiteral("automatization_title"),
-                                ControlConsts::getControlDeviceTitleSecondStyle(_controller.controlDevice.kind)}});
+            row.text += translate(QStringLiteral("select_time_for_watering_header"),
+                                  {{QStringLiteral("numberOf"), QString::number(i + 1)},
+                                   {QStringLiteral("automatization_title"),
+                                    ControlConsts::getControlDeviceTitleSecondStyle(_controller.controlDevice.kind)}});
         }
-        QWidget *row = choiceRow(text, description, {}, [owner, i] {
-            if (owner)
-                owner->editSlot(i);
-        }, holder);
-        row->setObjectName(QStringLiteral("scheduleSlot"));
-        _list->addWidget(row);
-        _list->addWidget(new CustomDivider(0, 1, QColor(0xFFF1F1F1u), holder));
+        rows.append(row);
     }
-    QWidget *add = choiceRow(QStringLiteral("+ ") + translate(QStringLiteral("add_slot")), {}, {}, [owner] {
-        if (owner)
-            owner->addEmptySlot();
-    }, holder);
-    add->setObjectName(QStringLiteral("scheduleAddSlot"));
-    _list->addWidget(add);
+    rows.append(SlotRow{.index = -1});
+    _rows->apply(rows);
 }
 
 // --- TimeAndDurationSelectionPage ---
@@ -247,7 +351,20 @@ LightingPage::LightingPage(LightingPageController &controller, QWidget *parent)
     header->setObjectName(QStringLiteral("lightingHeader"));
     column->addWidget(header);
     column->addSpacing(18);
-    _list = AutomationViewParts::addRowList(column, content);
+    _rows = std::make_unique<KeyedRows<SectionModel>>(
+        AutomationViewParts::addRowList(column, content),
+        KeyedRows<SectionModel>::Hooks{
+            .keyOf = [](const SectionModel &section) { return section.id; },
+            .make = [this](const SectionModel &section) -> QWidget * {
+                auto *row = new LightingRow(_controller, section);
+                row->setSection(section, _controller.isSelected(section));
+                return row;
+            },
+            .update = [this](QWidget *row, const SectionModel &section) {
+                static_cast<LightingRow *>(row)->setSection(section, _controller.isSelected(section));
+            },
+            .placed = [](QWidget *row, int index, int count) { static_cast<LightingRow *>(row)->setDividerShown(index + 1 < count); },
+        });
     column->addStretch(1);
     layout()->addWidget(new CustomDivider(0, 1, KitColors::border, this));
     static_cast<QVBoxLayout *>(layout())->addSpacing(12);
@@ -275,62 +392,13 @@ void LightingPage::render()
 {
     if (!_alive || _alive->isClosed())
         return;
-    KitLayout::clear(_list);
-    QWidget *holder = _list->parentWidget();
-    const QList<SectionModel> sections = _controller.sections.value();
-    const std::optional<SectionModel> selected = _controller.selectedSection.value();
     auto *save = static_cast<BlackButton *>(_save);
-    save->setActive(selected.has_value());
+    save->setActive(_controller.selectedSection.value().has_value());
     save->setLoading(_controller.isSaving.value());
-    const QPointer<LightingPageController> owner(&_controller);
-    for (int i = 0; i < sections.size(); ++i) {
-        const SectionModel section = sections[i];
-        const bool isSelected = selected && selected->id == section.id;
-        const auto pick = [owner, section] {
-            if (owner)
-                owner->selectSection(section);
-        };
-        auto *content = new QWidget;
-        auto *row = new QHBoxLayout(content);
-        row->setContentsMargins(20, 12, 20, 12);
-        row->setSpacing(10);
-        row->addWidget(new ZelvRadio(isSelected, pick, 0, content));
-        row->addWidget(new StyledLabel(section.displayName(), KitText::style(KitColors::black, 18, QFont::Light), content), 1);
-        auto *right = new QVBoxLayout;
-        right->setSpacing(2);
-        auto *hours = new StyledLabel(LightingPageController::hoursText(section), KitText::style(KitColors::black, 18, QFont::Light),
-                                      content);
-        hours->setAlignment(Qt::AlignRight);
-        right->addWidget(new HoursInformationOverlay(hours, content), 0, Qt::AlignRight);
-        auto *norm = new StyledLabel(LightingPageController::normText(), KitText::style(KitColors::black, 10, QFont::Light), content);
-        norm->setAlignment(Qt::AlignRight);
-        right->addWidget(norm);
-        row->addLayout(right);
-        auto *tappable = new TintedContainer(content, {}, pick, holder);
-        tappable->setObjectName(isSelected ? QStringLiteral("lightingRowSelected") : QStringLiteral("lightingRow"));
-        _list->addWidget(tappable);
-        if (isSelected) {
-            // BottomElementWidget: an empty grey line, then the link, both indented.
-            auto *blank = new StyledLabel(QString(), KitText::style(KitColors::secondaryText, 14, QFont::Light), holder);
-            blank->setObjectName(QStringLiteral("lightingEditBlankLine"));
-            blank->setContentsMargins(50, 0, 20, 0);
-            blank->setMinimumHeight(blank->fontMetrics().height());
-            _list->addWidget(blank);
-            auto *edit = new StyledLabel(QStringLiteral("<u>") + translate(QStringLiteral("edit_step")).toHtmlEscaped()
-                                             + QStringLiteral("</u>"),
-                                         KitText::style(KitColors::purple, 14, QFont::Light));
-            edit->setTextFormat(Qt::RichText);
-            auto *link = new TintedContainer(edit, {.padding = QMargins(50, 0, 20, 12)}, [owner, section] {
-                if (owner)
-                    launch(owner->toSettingsPage(section), QStringLiteral("toSettingsPage"));
-            }, holder);
-            link->setObjectName(QStringLiteral("lightingEdit"));
-            _list->addWidget(link);
-        }
-        if (i + 1 < sections.size())
-            _list->addWidget(new CustomDivider(20, 1, QColor(0xFFF1F1F1u), holder));
-    }
+    _rows->apply(_controller.sections.value());
 }
+
+LightingPage::~LightingPage() = default;
 
 // --- the norm note of the lighting rows ---
 

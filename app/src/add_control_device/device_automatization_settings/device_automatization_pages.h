@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/models/section_model.h"
 #include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/keyed_rows.h"
 #include "platform/navigation/page_on.h"
 #include "platform/state/effect.h"
 
@@ -24,8 +26,17 @@ class ScheduledBasedSettingsPage : public QWidget {
 public:
     explicit ScheduledBasedSettingsPage(ScheduledBasedAutomatizationSettingsPageController &controller,
                                         QWidget *parent = nullptr);
+    ~ScheduledBasedSettingsPage() override;
 
     static QString title(const QString &deviceName);
+
+    // A slot's row, by its place in the schedule; place −1 is the row that adds a slot.
+    struct SlotRow {
+        int index = -1;
+        QString text = {};
+        QString description = {};
+        bool operator==(const SlotRow &) const = default;
+    };
 
 private:
     void render();
@@ -33,7 +44,7 @@ private:
     ScheduledBasedAutomatizationSettingsPageController &_controller;
     // The controller may go before the page does (its route releases it first).
     QPointer<ScheduledBasedAutomatizationSettingsPageController> _alive;
-    QVBoxLayout *_list;
+    std::unique_ptr<KeyedRows<SlotRow, int>> _rows;
     DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };
@@ -87,6 +98,7 @@ class LightingPage : public QWidget {
     Q_OBJECT
 public:
     explicit LightingPage(LightingPageController &controller, QWidget *parent = nullptr);
+    ~LightingPage() override;
 
     static QString title(const QString &deviceName);
 
@@ -95,7 +107,8 @@ private:
 
     LightingPageController &_controller;
     QPointer<LightingPageController> _alive;
-    QVBoxLayout *_list;
+    // The sections, followed in place by id: a pick changes the radios of two rows.
+    std::unique_ptr<KeyedRows<SectionModel>> _rows;
     QWidget *_save;
     DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;

@@ -38,6 +38,9 @@ public:
         // Feeds a kept row the item of its key as it is now; left empty for rows that show only
         // what their key names.
         std::function<void(QWidget *, const Item &)> update = {};
+        // Told each row's place once the rows stand in order (a divider that only stands between
+        // rows hides on the last one); left empty where a row looks the same wherever it is.
+        std::function<void(QWidget *, int index, int count)> placed = {};
     };
 
     KeyedRows(QBoxLayout *layout, Hooks hooks, int firstIndex = 0)
@@ -119,6 +122,9 @@ private:
             _order.push_back(row);
             ++index;
         }
+        if (_hooks.placed)
+            for (int i = 0; i < int(_order.size()); ++i)
+                _hooks.placed(_order[std::size_t(i)], i, int(_order.size()));
     }
 
     void dispose(QWidget *row)

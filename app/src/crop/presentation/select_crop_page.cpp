@@ -7,7 +7,6 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
-#include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/cupertino_loader.h"
 #include "common/widgets/page_frames/flow_page_frame.h"
 #include "common/widgets/text/styled_label.h"
@@ -34,31 +33,76 @@
 
 namespace {
 
-// One result: the title on one line and, for the chosen variety, a check mark.
-QWidget *varietyRow(const VarietyModel &variety, bool chosen, bool ruled, std::function<void()> onTap)
+// One result: the title on one line and, for the chosen variety, a check mark. A new list or
+// a new choice is set on the row in place.
+class VarietyRow : public TapArea {
+public:
+    VarietyRow(KindsSearchController &controller, const VarietyModel &variety, bool ruled)
+        : TapArea([this] {
+            if (_controller)
+                _controller->choose(_variety);
+        })
+        , _controller(&controller)
+        , _variety(variety)
+    {
+        setFixedHeight(VarietyDropdown::rowHeight);
+        setCursor(Qt::PointingHandCursor);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(12, 0, 12, 0);
+        _title = new StyledLabel(variety.title, KitText::style(KitColors::black, 14, 300), this);
+        _title->setTextInteractionFlags(Qt::NoTextInteraction);
+        _title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(_title, 1);
+        _mark = new QLabel(this);
+        _mark->setPixmap(KitIcon{KitIcons::check, KitColors::purple}.pixmap(QSize(18, 18)));
+        _mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _mark->hide();
+        layout->addWidget(_mark);
+        if (ruled) {
+            auto *rule = new QWidget(this);
+            rule->setFixedHeight(1);
+            rule->setStyleSheet(QStringLiteral("background: #DCDCDC"));
+            rule->setGeometry(0, VarietyDropdown::rowHeight - 1, 4000, 1);
+        }
+    }
+
+    void setVariety(const VarietyModel &variety, bool chosen)
+    {
+        _variety = variety;
+        if (_title->text() != variety.title)
+            _title->setText(variety.title);
+        // Hidden explicitly only: a row not yet shown keeps its mark for when it shows.
+        _mark->setVisible(chosen);
+    }
+
+private:
+    QPointer<KindsSearchController> _controller;
+    VarietyModel _variety;
+    StyledLabel *_title;
+    QLabel *_mark;
+};
+
+// The hooks of a list of results, followed in place by the variety's id.
+KeyedRows<VarietyModel>::Hooks varietyRows(KindsSearchController &controller, bool ruled)
 {
-    auto *row = new TapArea(std::move(onTap));
-    row->setFixedHeight(VarietyDropdown::rowHeight);
-    row->setCursor(Qt::PointingHandCursor);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 0, 12, 0);
-    auto *title = new StyledLabel(variety.title, KitText::style(KitColors::black, 14, 300), row);
-    title->setTextInteractionFlags(Qt::NoTextInteraction);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layout->addWidget(title, 1);
-    if (chosen) {
-        auto *mark = new QLabel(row);
-        mark->setPixmap(KitIcon{KitIcons::check, KitColors::purple}.pixmap(QSize(18, 18)));
-        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(mark);
-    }
-    if (ruled) {
-        auto *rule = new QWidget(row);
-        rule->setFixedHeight(1);
-        rule->setStyleSheet(QStringLiteral("background: #DCDCDC"));
-        rule->setGeometry(0, VarietyDropdown::rowHeight - 1, 4000, 1);
-    }
-    return row;
+    const QPointer<KindsSearchController> owner(&controller);
+    const auto isChosen = [owner](const VarietyModel &variety) {
+        const std::optional<VarietyModel> chosen = owner ? owner->selectedVariety() : std::nullopt;
+        return chosen && chosen->id == variety.id;
+    };
+    return {
+        .keyOf = [](const VarietyModel &variety) { return variety.id; },
+        .make = [owner, ruled, isChosen](const VarietyModel &variety) -> QWidget * {
+            if (!owner)
+                return nullptr;
+            auto *row = new VarietyRow(*owner, variety, ruled);
+            row->setVariety(variety, isChosen(variety));
+            return row;
+        },
+        .update = [isChosen](QWidget *row, const VarietyModel &variety) {
+            static_cast<VarietyRow *>(row)->setVariety(variety, isChosen(variety));
+        },
+    };
 }
 
 } // namespace
@@ -75,14 +119,17 @@ VarietyDropdown::VarietyDropdown(KindsSearchController &controller, QWidget *win
     _scroll->viewport()->setAutoFillBackground(false);
     _body = new QWidget;
     _body->setAutoFillBackground(false);
-    _list = new QVBoxLayout(_body);
-    _list->setContentsMargins(0, 6, 0, 6);
-    _list->setSpacing(0);
+    auto *list = new QVBoxLayout(_body);
+    list->setContentsMargins(0, 6, 0, 6);
+    list->setSpacing(0);
+    _list = std::make_unique<KeyedRows<VarietyModel>>(list, varietyRows(controller, false));
     _scroll->setWidget(_body);
     connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &VarietyDropdown::_onScrolled);
     connect(_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &VarietyDropdown::_onScrolled);
     qApp->installEventFilter(this);
 }
+
+VarietyDropdown::~VarietyDropdown() = default;
 
 QRect VarietyDropdown::geometryFor(const QRect &field, const QSize &window)
 {
@@ -101,20 +148,12 @@ void VarietyDropdown::showRows(const QList<VarietyModel> &rows, const QRect &fie
                           && rows.first().id == _rows.first().id;
     const int keptScroll = sameRows ? _scroll->verticalScrollBar()->value() : 0;
     _rows = rows;
-    KitLayout::clear(_list);
-    const std::optional<VarietyModel> chosen = _controller.selectedVariety();
-    for (const VarietyModel &variety : rows) {
-        const QPointer<KindsSearchController> controller(&_controller);
-        QWidget *row = varietyRow(variety, chosen && chosen->id == variety.id, false, [controller, variety] {
-            if (controller)
-                controller->choose(variety);
-        });
-        _list->addWidget(row);
-        // A layout shows the widgets added to a visible parent only from the event loop, and
-        // until then counts them as empty: the body would shrink to its margins, the range fall
-        // to 0 and the kept position below with it, and the list would jump to its top.
+    _list->apply(rows);
+    // A layout shows the widgets added to a visible parent only from the event loop, and until
+    // then counts them as empty: the body would shrink to its margins, the range fall to 0 and
+    // the kept position below with it, and the list would jump to its top.
+    for (QWidget *row : _list->rows())
         row->show();
-    }
     QRect geometry = geometryFor(field, parentWidget()->size());
     geometry.setHeight(std::min(maxHeight, int(rows.size()) * rowHeight + 12));
     setGeometry(geometry);
@@ -204,9 +243,10 @@ SelectCropPage::SelectCropPage(KindsSearchController &controller, QWidget *paren
     _hint->setWordWrap(true);
     column->addWidget(_hint);
     _inline = new QWidget(content);
-    _inlineRows = new QVBoxLayout(_inline);
-    _inlineRows->setContentsMargins(0, 0, 0, 0);
-    _inlineRows->setSpacing(0);
+    auto *inlineRows = new QVBoxLayout(_inline);
+    inlineRows->setContentsMargins(0, 0, 0, 0);
+    inlineRows->setSpacing(0);
+    _inlineRows = std::make_unique<KeyedRows<VarietyModel>>(inlineRows, varietyRows(controller, true));
     column->addWidget(_inline);
     column->addStretch(1);
 
@@ -265,7 +305,7 @@ bool SelectCropPage::isDropdownShown() const
 
 int SelectCropPage::inlineRowCount() const
 {
-    return _inlineRows->count();
+    return _inlineRows->size();
 }
 
 void SelectCropPage::resizeEvent(QResizeEvent *event)
@@ -279,16 +319,7 @@ void SelectCropPage::_rebuild()
     const QList<VarietyModel> list = _controller.varieties.value();
     const bool wide = CustomSizeSelection::isMoreThen550(this);
     _hint->setVisible(list.isEmpty());
-    KitLayout::clear(_inlineRows);
-    if (!wide) {
-        const std::optional<VarietyModel> chosen = _controller.selectedVariety();
-        QPointer<KindsSearchController> guard(&_controller);
-        for (const VarietyModel &variety : list)
-            _inlineRows->addWidget(varietyRow(variety, chosen && chosen->id == variety.id, true, [guard, variety] {
-                if (guard)
-                    guard->choose(variety);
-            }));
-    }
+    _inlineRows->apply(wide ? QList<VarietyModel>() : list);
     _syncDropdown();
 }
 

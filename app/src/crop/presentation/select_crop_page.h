@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/models/variety_model.h"
+#include "common/widgets/keyed_rows.h"
 #include "platform/state/effect.h"
 
 #include <QList>
@@ -16,7 +17,6 @@ class FlowPageFrame;
 class InputField;
 class KindsSearchController;
 class QScrollArea;
-class QVBoxLayout;
 class StyledLabel;
 class TextEditingController;
 
@@ -30,6 +30,7 @@ public:
     static constexpr int maxHeight = 243;
 
     VarietyDropdown(KindsSearchController &controller, QWidget *window);
+    ~VarietyDropdown() override;
 
     // Where the list stands for a field at `field` (window coordinates) in a window of `window`.
     static QRect geometryFor(const QRect &field, const QSize &window);
@@ -50,7 +51,7 @@ private:
     QList<VarietyModel> _rows;
     QScrollArea *_scroll;
     QWidget *_body;
-    QVBoxLayout *_list;
+    std::unique_ptr<KeyedRows<VarietyModel>> _list;
     bool _armed = false;
 };
 
@@ -84,7 +85,7 @@ private:
     CupertinoLoader *_loader = nullptr;
     StyledLabel *_hint = nullptr;
     QWidget *_inline = nullptr;
-    QVBoxLayout *_inlineRows = nullptr;
+    std::unique_ptr<KeyedRows<VarietyModel>> _inlineRows;
     BlackButton *_next = nullptr;
     FlowPageFrame *_frame = nullptr;
     QPointer<VarietyDropdown> _dropdown;

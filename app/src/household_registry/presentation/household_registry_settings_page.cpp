@@ -401,13 +401,23 @@ void HouseholdRegistrySettingsPage::rebuildCustomBlock(int position)
 {
     if (!_controller || position >= _customLayouts.size())
         return;
+    // A block is made again only when what it shows changed: a draft being typed in one block
+    // stays while another block gains a column or a draft of its own.
+    CustomBlockLook look{_controller->customKeysForType(position), {}, _controller->hasDraft(position)};
+    for (const QString &key : std::as_const(look.keys))
+        look.labels.append(_controller->customLabelForKey(key));
+    while (_customLooks.size() <= position)
+        _customLooks.append(std::nullopt);
+    if (_customLooks[position] == look)
+        return;
+    _customLooks[position] = look;
     QVBoxLayout *layout = _customLayouts.at(position);
     QWidget *host = layout->parentWidget();
     KitLayout::clear(layout);
     _fieldBoxes.erase(std::remove_if(_fieldBoxes.begin(), _fieldBoxes.end(), [](const FieldBox &b) { return !b.box; }),
                       _fieldBoxes.end());
-    for (const QString &key : _controller->customKeysForType(position))
-        layout->addWidget(fieldRow(key, _controller->customLabelForKey(key), host));
+    for (qsizetype i = 0; i < look.keys.size(); ++i)
+        layout->addWidget(fieldRow(look.keys[i], look.labels[i], host));
 
     const QPointer<Settings> owner = _controller;
     if (_controller->hasDraft(position)) {

@@ -3,8 +3,10 @@
 #include <QList>
 #include <QPointer>
 #include <QPropertyNotifier>
+#include <QStringList>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class CustomCheckBox;
@@ -95,6 +97,14 @@ private:
     bool _panelBeside = true;
     QList<QWidget *> _blocks;
     QList<QVBoxLayout *> _customLayouts;
+    // What each own-columns block shows as last built.
+    struct CustomBlockLook {
+        QStringList keys;
+        QStringList labels;
+        bool draft = false;
+        bool operator==(const CustomBlockLook &) const = default;
+    };
+    QList<std::optional<CustomBlockLook>> _customLooks;
     QList<QWidget *> _entries;
     QList<FieldBox> _fieldBoxes;
     QPropertyAnimation *_scroll = nullptr;

@@ -281,10 +281,33 @@ void AnalyticsSeriesTable::_render()
     _deferredRows.schedule();
 }
 
+QList<AnalyticsSeriesTable::RowLook> AnalyticsSeriesTable::rowLooks(const QList<AnalyticsChartSeries> &series)
+{
+    QList<RowLook> looks;
+    looks.reserve(series.size());
+    for (const AnalyticsChartSeries &s : series)
+        looks.append({s.key, s.indicator, s.title, s.unit, s.color.rgba(), s.minValue, s.maxValue, s.averageValue});
+    return looks;
+}
+
 void AnalyticsSeriesTable::_rebuildRows()
 {
     const QList<AnalyticsChartSeries> &listed = _listed;
     const QSet<QString> &visible = _visible;
+
+    // A tick, or a change that leaves every row showing what it shows, is set on the rows in
+    // place: the box just ticked stays with its focus and its animation.
+    const QList<RowLook> looks = rowLooks(listed);
+    if (_builtLooks && *_builtLooks == looks) {
+        for (const Row &row : std::as_const(_rows)) {
+            const bool on = visible.contains(row.key);
+            if (row.box->value() != on)
+                row.box->setValue(on);
+        }
+        _renderValues();
+        return;
+    }
+    _builtLooks = looks;
 
     KitLayout::clear(_groupsLayout);
     _groupWidgets.clear();

@@ -83,6 +83,20 @@ private:
         AnalyticsTableCell *value;
     };
 
+    // What a row shows of its series, apart from its box and its value under the cursor.
+    struct RowLook {
+        QString key;
+        QString indicator;
+        QString title;
+        QString unit;
+        QRgb color;
+        double minValue;
+        double maxValue;
+        double averageValue;
+        bool operator==(const RowLook &) const = default;
+    };
+    static QList<RowLook> rowLooks(const QList<AnalyticsChartSeries> &series);
+
     void _render();
     void _rebuildRows();
     void _renderValues();
@@ -101,6 +115,8 @@ private:
     QWidget *_dropIndicator;
     QList<AnalyticsChartSeries> _listed;
     QSet<QString> _visible;
+    // The rows as last built; none before the first build.
+    std::optional<QList<RowLook>> _builtLooks;
     DeferredRebuild _deferredRows;
     std::unique_ptr<Effect> _valuesEffect;
     std::unique_ptr<Effect> _effect;

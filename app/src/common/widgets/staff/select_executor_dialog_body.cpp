@@ -9,7 +9,6 @@
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "platform/translations/translations.h"
-#include "common/widgets/layout_clear.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -28,6 +27,15 @@ public:
         , _selected(selected)
     {
         setFixedHeight(44);
+    }
+
+    void setMember(const QString &text, bool selected)
+    {
+        if (text == _text && selected == _selected)
+            return;
+        _text = text;
+        _selected = selected;
+        update();
     }
 
 protected:
@@ -61,7 +69,6 @@ SelectExecutorDialogBody::SelectExecutorDialogBody(TextEditingController *search
     , _actions(std::move(actions))
     , _search(new QLineEdit)
     , _list(new QWidget)
-    , _rows(new QVBoxLayout(_list))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
@@ -90,8 +97,32 @@ SelectExecutorDialogBody::SelectExecutorDialogBody(TextEditingController *search
     scroll->setWidgetResizable(true);
     scroll->setFixedHeight(180);
     scroll->setWidget(_list);
-    _rows->setContentsMargins(0, 0, 0, 0);
-    _rows->setSpacing(0);
+    auto *list = new QVBoxLayout(_list);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    _loading = new QWidget(_list);
+    auto *loading = new QVBoxLayout(_loading);
+    loading->setContentsMargins(0, 0, 0, 0);
+    loading->addStretch(1);
+    loading->addWidget(new AnimatedDots(KitColors::purple), 0, Qt::AlignCenter);
+    loading->addStretch(1);
+    list->addWidget(_loading, 1);
+    _members = new QWidget(_list);
+    auto *members = new QVBoxLayout(_members);
+    members->setContentsMargins(0, 0, 0, 0);
+    members->setSpacing(0);
+    members->addStretch(1);
+    list->addWidget(_members, 1);
+    // The rows follow each new list in place, by the user's id: a tick or a typed letter
+    // changes only the rows it touches, and the pointer keeps its hover.
+    _rows = std::make_unique<KeyedRows<Row>>(
+        members, KeyedRows<Row>::Hooks{
+                     .keyOf = [](const Row &row) { return row.user.id; },
+                     .make = [this](const Row &row) -> QWidget * {
+                         return new ExecutorRow(row.text, row.selected, [this, id = row.user.id] { tap(id); });
+                     },
+                     .update = [](QWidget *shown, const Row &row) { static_cast<ExecutorRow *>(shown)->setMember(row.text, row.selected); },
+                 });
     layout->addWidget(scroll);
     auto *divider = new QWidget;
     divider->setFixedHeight(1);
@@ -106,28 +137,36 @@ SelectExecutorDialogBody::SelectExecutorDialogBody(TextEditingController *search
     layout->addLayout(buttons);
 }
 
+SelectExecutorDialogBody::~SelectExecutorDialogBody() = default;
+
 void SelectExecutorDialogBody::update(const State &state)
 {
-    KitLayout::clear(_rows);
     _shown.clear();
     _search->setReadOnly(state.isLoading || state.isBusy);
-    if (state.isLoading) {
-        _rows->addStretch(1);
-        _rows->addWidget(new AnimatedDots(KitColors::purple), 0, Qt::AlignCenter);
-        _rows->addStretch(1);
-        return;
+    _loading->setVisible(state.isLoading);
+    _members->setVisible(!state.isLoading);
+    _listed.clear();
+    if (!state.isLoading) {
+        for (const RoleCompanyEntry &entry : state.members) {
+            if (!entry.user)
+                continue;
+            const Me &user = *entry.user;
+            const QString text = user.name.value_or(QString()).isEmpty() ? user.email : *user.name;
+            _shown.append(text);
+            _listed.append({user, text, state.isSelected && state.isSelected(user)});
+        }
     }
-    for (const RoleCompanyEntry &entry : state.members) {
-        if (!entry.user)
-            continue;
-        const Me user = *entry.user;
-        const QString text = user.name.value_or(QString()).isEmpty() ? user.email : *user.name;
-        _shown.append(text);
-        const bool selected = state.isSelected && state.isSelected(user);
-        _rows->addWidget(new ExecutorRow(text, selected, [this, user] {
+    _rows->apply(_listed);
+}
+
+void SelectExecutorDialogBody::tap(const QString &id)
+{
+    // The member as listed now, not as it was when its row was made.
+    for (const Row &row : std::as_const(_listed)) {
+        if (row.user.id == id) {
             if (_actions.onMemberTap)
-                _actions.onMemberTap(user);
-        }));
+                _actions.onMemberTap(row.user);
+            return;
+        }
     }
-    _rows->addStretch(1);
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "common/models/company_user_model.h"
+#include "common/widgets/keyed_rows.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
-class QVBoxLayout;
 class TextEditingController;
 
 // The body of the executor dialogs: the title, a search field, the members (name, else
@@ -34,6 +35,7 @@ public:
     };
 
     SelectExecutorDialogBody(TextEditingController *searchController, Actions actions, QWidget *parent = nullptr);
+    ~SelectExecutorDialogBody() override;
 
     void update(const State &state);
     // The names (or e-mails) listed now.
@@ -41,9 +43,21 @@ public:
     QLineEdit *searchField() const { return _search; }
 
 private:
+    // A listed member: the user, the text shown and whether it is ticked.
+    struct Row {
+        Me user;
+        QString text;
+        bool selected = false;
+    };
+
+    void tap(const QString &id);
+
     Actions _actions;
     QLineEdit *_search;
     QWidget *_list;
-    QVBoxLayout *_rows;
+    QWidget *_loading;
+    QWidget *_members;
+    QList<Row> _listed;
+    std::unique_ptr<KeyedRows<Row>> _rows;
     QStringList _shown;
 };

@@ -20,7 +20,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
-#include "common/widgets/layout_clear.h"
+#include "common/widgets/item_row.h"
 #include "common/widgets/loaders/cupertino_loader.h"
 #include "common/widgets/loaders/loading_boxes.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
@@ -95,31 +95,40 @@ QHBoxLayout *padded(QWidget *widget)
 }
 
 // One free sensor element: the element above its device; the whole row ticks it.
-QWidget *availableSensorRow(AddSensorPageController &controller, const AvailableControlUnitSensor &sensor,
-                            QWidget *parent)
-{
-    const QPointer<AddSensorPageController> owner(&controller);
-    auto *row = new TapArea(
-        [owner, sensor] {
-            if (owner)
-                owner->toggleSensor(sensor);
-        },
-        parent);
-    row->setObjectName(QStringLiteral("availableSensor_") + AddSensorPageController::sensorKey(sensor));
-    row->setCursor(Qt::PointingHandCursor);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 14, 0, 14);
-    line->setSpacing(14);
-    auto *box = new CustomCheckBox({.value = controller.isSensorSelected(sensor)}, row);
-    box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    line->addWidget(box, 0, Qt::AlignVCenter);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(plainLabel(sensor.deviceElementName, KitText::style(KitColors::secondaryText, 12, 300), row));
-    texts->addWidget(plainLabel(sensor.deviceName, KitText::style(KitColors::black, 16, 300), row));
-    line->addLayout(texts, 1);
-    return row;
-}
+class AvailableSensorRow : public TapArea {
+public:
+    AvailableSensorRow(AddSensorPageController &controller, const AvailableControlUnitSensor &sensor, QWidget *parent)
+        : TapArea(
+              [owner = QPointer<AddSensorPageController>(&controller), sensor] {
+                  if (owner)
+                      owner->toggleSensor(sensor);
+              },
+              parent)
+    {
+        setObjectName(QStringLiteral("availableSensor_") + AddSensorPageController::sensorKey(sensor));
+        setCursor(Qt::PointingHandCursor);
+        auto *line = new QHBoxLayout(this);
+        line->setContentsMargins(0, 14, 0, 14);
+        line->setSpacing(14);
+        _box = new CustomCheckBox({.value = controller.isSensorSelected(sensor)}, this);
+        _box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->addWidget(_box, 0, Qt::AlignVCenter);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(plainLabel(sensor.deviceElementName, KitText::style(KitColors::secondaryText, 12, 300), this));
+        texts->addWidget(plainLabel(sensor.deviceName, KitText::style(KitColors::black, 16, 300), this));
+        line->addLayout(texts, 1);
+    }
+
+    void setSelected(bool selected)
+    {
+        if (_box->value() != selected)
+            _box->setValue(selected);
+    }
+
+private:
+    CustomCheckBox *_box;
+};
 
 } // namespace
 
@@ -141,11 +150,32 @@ AddSensorPage::AddSensorPage(AddSensorPageController &controller, QWidget *paren
     _description->setTextFormat(Qt::PlainText);
     column->addWidget(header);
     column->addSpacing(16);
-    _list = new QVBoxLayout;
-    _list->setContentsMargins(sidePadding, 0, sidePadding, 0);
-    _list->setSpacing(0);
-    column->addLayout(_list);
+    auto *list = new QVBoxLayout;
+    list->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    list->setSpacing(0);
+    _loading = new ThreeDotsLoadingContainer(content);
+    list->addWidget(_loading);
+    _empty = plainLabel(translate(QStringLiteral("no_sensor_for_this_culture")),
+                        KitText::style(KitColors::secondaryText, 16, 300), content);
+    _empty->setObjectName(QStringLiteral("noFreeSensors"));
+    _empty->setAlignment(Qt::AlignCenter);
+    _empty->setContentsMargins(0, 40, 0, 0);
+    list->addWidget(_empty);
+    column->addLayout(list);
     column->addStretch(1);
+    using Row = ItemRow<AvailableControlUnitSensor>;
+    KeyedRows<AvailableControlUnitSensor>::Hooks hooks = Row::hooks(
+        [](const AvailableControlUnitSensor &sensor) { return AddSensorPageController::sensorKey(sensor); },
+        [this](const AvailableControlUnitSensor &sensor, QWidget *row) {
+            return new AvailableSensorRow(_controller, sensor, row);
+        });
+    // A tick changes only the box of its row: the row, and its hover, stay.
+    hooks.update = [this](QWidget *row, const AvailableControlUnitSensor &sensor) {
+        auto *shown = static_cast<Row *>(row);
+        shown->setItem(sensor);
+        static_cast<AvailableSensorRow *>(shown->content())->setSelected(_controller.isSensorSelected(sensor));
+    };
+    _rows = std::make_unique<KeyedRows<AvailableControlUnitSensor>>(list, std::move(hooks), 2);
     outer->addWidget(scroll, 1);
     _bottom = new QWidget(this);
     auto *bottom = new QVBoxLayout(_bottom);
@@ -191,32 +221,18 @@ void AddSensorPage::rebuild()
     _description->setText(translate(QStringLiteral("select_sensors_for_indicator_in_section"),
                                     {{QStringLiteral("indicatorName"), _controller.indicatorTitleWithUnit()},
                                      {QStringLiteral("sectionName"), _controller.sectionDisplayName()}}));
-    KitLayout::clear(_list);
-    QWidget *content = _description->parentWidget();
     const bool loading = _controller.isLoading.value();
     _bottom->setVisible(!loading);
     _attach->setActive(!_controller.selectedSensorKeys.value().isEmpty());
     _attach->setLoading(_controller.isSubmitting.value());
-    if (loading) {
-        _list->addWidget(new ThreeDotsLoadingContainer(content));
-        return;
-    }
-    const QList<AvailableControlUnitSensor> sensors = _controller.availableSensors.value();
-    if (sensors.isEmpty()) {
-        auto *empty = plainLabel(translate(QStringLiteral("no_sensor_for_this_culture")),
-                                 KitText::style(KitColors::secondaryText, 16, 300), content);
-        empty->setObjectName(QStringLiteral("noFreeSensors"));
-        empty->setAlignment(Qt::AlignCenter);
-        _list->addSpacing(40);
-        _list->addWidget(empty);
-        return;
-    }
-    for (int i = 0; i < sensors.size(); ++i) {
-        if (i > 0)
-            _list->addWidget(new CustomDivider(0, 1, KitColors::inactive, content));
-        _list->addWidget(availableSensorRow(_controller, sensors[i], content));
-    }
+    const QList<AvailableControlUnitSensor> sensors = loading ? QList<AvailableControlUnitSensor>()
+                                                              : _controller.availableSensors.value();
+    _loading->setVisible(loading);
+    _empty->setVisible(!loading && sensors.isEmpty());
+    _rows->apply(sensors);
 }
+
+AddSensorPage::~AddSensorPage() = default;
 
 // --- sensor pieces ---------------------------------------------------------------------
 
@@ -705,10 +721,28 @@ SensorsLayout::SensorsLayout(SensorPageController &controller, InnerGrowingAreaP
         column->addLayout(skeletonRow);
         column->addSpacing(8);
     }
-    _list = new QVBoxLayout;
-    _list->setContentsMargins(sidePadding, 0, sidePadding, 0);
-    _list->setSpacing(0);
-    column->addLayout(_list);
+    auto *list = new QVBoxLayout;
+    list->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    list->setSpacing(0);
+    _skeleton = new SkeletonSensorsBody(content);
+    list->addWidget(_skeleton);
+    column->addLayout(list);
+    const QPointer<InnerGrowingAreaPageController> rowArea(inner);
+    _rows = std::make_unique<KeyedRows<SensorRowItem, int>>(
+        list, ItemRow<SensorRowItem>::hooks(
+                  [](const SensorRowItem &item) { return item.sensor.id; },
+                  [rowArea](const SensorRowItem &item, QWidget *row) -> QWidget * {
+                      const Sensors sensor = item.sensor;
+                      return new SensorContainer(
+                          sensor, {.showDivider = true, .highlighted = item.highlighted, .inner = rowArea.data()},
+                          [rowArea, sensor] {
+                              if (rowArea)
+                                  rowArea->navigation().getToOneSensorChartPage(sensor);
+                          },
+                          row);
+                  },
+                  std::nullopt),
+        1);
     column->addSpacing(24);
     if (inner) {
         auto *add = new QHBoxLayout;
@@ -780,22 +814,17 @@ void SensorsLayout::rebuild()
         _addButton->setVisible(!indicatorsLoading);
         _addSkeleton->setVisible(indicatorsLoading);
     }
-    KitLayout::clear(_list);
-    QWidget *content = _title->parentWidget();
-    if (indicatorsLoading || _controller.isSensorLoading.value()) {
-        _list->addWidget(new SkeletonSensorsBody(content));
-        return;
-    }
-    const QPointer<InnerGrowingAreaPageController> area_(_inner);
-    for (const Sensors &sensor : _controller.sensors->list.value())
-        _list->addWidget(new SensorContainer(
-            sensor, {.showDivider = true, .highlighted = _controller.isHighlighted(sensor), .inner = _inner.data()},
-            [area_, sensor] {
-                if (area_)
-                    area_->navigation().getToOneSensorChartPage(sensor);
-            },
-            content));
+    const bool loading = indicatorsLoading || _controller.isSensorLoading.value();
+    _skeleton->setVisible(loading);
+    QList<SensorRowItem> items;
+    if (!loading)
+        for (const Sensors &sensor : _controller.sensors->list.value())
+            items.append({sensor, _controller.isHighlighted(sensor),
+                          !_inner || _inner->indicators().isAllSensorInDeviceOffline(sensor)});
+    _rows->apply(items);
 }
+
+SensorsLayout::~SensorsLayout() = default;
 
 // --- SensorSettingsPage --------------------------------------------------------------------
 
@@ -826,11 +855,14 @@ SensorSettingsPage::SensorSettingsPage(SensorSettingsPageController &controller,
         column->addSpacing(16);
     }
     column->addWidget(new CustomDivider(0, 1, KitColors::inactive, content));
-    _list = new QVBoxLayout;
-    _list->setContentsMargins(sidePadding, 0, sidePadding, 0);
-    _list->setSpacing(0);
-    column->addLayout(_list);
+    auto *list = new QVBoxLayout;
+    list->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    list->setSpacing(0);
+    column->addLayout(list);
     column->addStretch(1);
+    _rows = std::make_unique<KeyedRows<RowItem, int>>(
+        list, ItemRow<RowItem>::hooks([](const RowItem &item) { return item.sensor.id; },
+                                           [this](const RowItem &item, QWidget *row) { return sensorRow(item, row); }));
     outer->addWidget(scroll, 1);
     _effect = std::make_unique<Effect>(this, [this] {
         (void)_controller.sensors->list.value();
@@ -851,46 +883,49 @@ void SensorSettingsPage::rebuild()
 {
     _title->setText(translate(QStringLiteral("settings")) + QStringLiteral(". ") + _controller.growingAreaName() + u' '
                     + IndicatorHelper::getTitle(_controller.markDisplay.value()));
-    KitLayout::clear(_list);
-    QWidget *content = _title->parentWidget();
-    const QList<Sensors> sensors = _controller.sensors->list.value();
     const bool wide = window() && window()->width() > 550;
+    QList<RowItem> items;
+    for (const Sensors &sensor : _controller.sensors->list.value())
+        items.append({sensor, wide});
+    _rows->apply(items);
+}
+
+SensorSettingsPage::~SensorSettingsPage() = default;
+
+QWidget *SensorSettingsPage::sensorRow(const RowItem &rowItem, QWidget *parent)
+{
+    const Sensors sensor = rowItem.sensor;
     const QPointer<SensorSettingsPageController> owner(&_controller);
-    for (int i = 0; i < sensors.size(); ++i) {
-        const Sensors sensor = sensors[i];
-        auto *item = new QWidget(content);
-        item->setObjectName(QStringLiteral("sensorSettingsElement_") + QString::number(sensor.id));
-        auto *row = new QHBoxLayout(item);
-        row->setContentsMargins(0, 16, 0, 16);
-        row->setSpacing(8);
-        row->addWidget(plainLabel(sensor.title, KitText::style(KitColors::black, 16, 300), item, false));
-        const auto issue = sensorIssueFromStatus(sensor.status ? sensor.status : sensor.measurementStatus);
-        if (wide && issue) {
-            TextStyle bold = issue->style;
-            bold.weight = 700;
-            row->addWidget(plainLabel(issue->label, bold, item, false));
-        }
-        row->addStretch(1);
-        auto *reconnect = new UpdateSmallButton(
-            [owner, sensor] {
-                if (owner)
-                    owner->reconnectControlDialog(sensor);
-            },
-            item);
-        reconnect->setObjectName(QStringLiteral("reconnectSensor"));
-        row->addWidget(reconnect, 0, Qt::AlignVCenter);
-        auto *remove = new DeleteSmallButton(
-            [owner, sensor] {
-                if (owner)
-                    owner->deleteSensorDialog(sensor);
-            },
-            item);
-        remove->setObjectName(QStringLiteral("deleteSensor"));
-        row->addWidget(remove, 0, Qt::AlignVCenter);
-        _list->addWidget(item);
-        if (i + 1 < sensors.size())
-            _list->addWidget(new CustomDivider(0, 1, KitColors::inactive, content));
+    auto *item = new QWidget(parent);
+    item->setObjectName(QStringLiteral("sensorSettingsElement_") + QString::number(sensor.id));
+    auto *row = new QHBoxLayout(item);
+    row->setContentsMargins(0, 16, 0, 16);
+    row->setSpacing(8);
+    row->addWidget(plainLabel(sensor.title, KitText::style(KitColors::black, 16, 300), item, false));
+    const auto issue = sensorIssueFromStatus(sensor.status ? sensor.status : sensor.measurementStatus);
+    if (rowItem.wide && issue) {
+        TextStyle bold = issue->style;
+        bold.weight = 700;
+        row->addWidget(plainLabel(issue->label, bold, item, false));
     }
+    row->addStretch(1);
+    auto *reconnect = new UpdateSmallButton(
+        [owner, sensor] {
+            if (owner)
+                owner->reconnectControlDialog(sensor);
+        },
+        item);
+    reconnect->setObjectName(QStringLiteral("reconnectSensor"));
+    row->addWidget(reconnect, 0, Qt::AlignVCenter);
+    auto *remove = new DeleteSmallButton(
+        [owner, sensor] {
+            if (owner)
+                owner->deleteSensorDialog(sensor);
+        },
+        item);
+    remove->setObjectName(QStringLiteral("deleteSensor"));
+    row->addWidget(remove, 0, Qt::AlignVCenter);
+    return item;
 }
 
 // --- problems guide ------------------------------------------------------------------------

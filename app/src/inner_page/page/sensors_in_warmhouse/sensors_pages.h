@@ -1,9 +1,11 @@
 #pragma once
 
+#include "common/models/control_unit_model.h"
 #include "common/models/sensors.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/controller_view.h"
 #include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/keyed_rows.h"
 #include "platform/navigation/page_on.h"
 #include "platform/state/effect.h"
 
@@ -35,12 +37,15 @@ class AddSensorPage : public ControllerView<AddSensorPageController> {
     Q_OBJECT
 public:
     explicit AddSensorPage(AddSensorPageController &controller, QWidget *parent = nullptr);
+    ~AddSensorPage() override;
 
 private:
     void rebuild() override;
 
     QLabel *_description;
-    QVBoxLayout *_list;
+    QWidget *_loading;
+    QLabel *_empty;
+    std::unique_ptr<KeyedRows<AvailableControlUnitSensor>> _rows;
     QWidget *_bottom;
     class BlackButton *_attach;
 };
@@ -228,12 +233,22 @@ private:
     QString _valueText;
 };
 
+// What a row of the sensors page shows: the sensor, whether it is the highlighted one, and
+// whether its missing value reads as "no data" (its device is offline) rather than no network.
+struct SensorRowItem {
+    Sensors sensor;
+    bool highlighted = false;
+    bool noData = true;
+    bool operator==(const SensorRowItem &) const = default;
+};
+
 // "/sensorsPage": the sensors of one indicator in the selected section.
 class SensorsLayout : public ControllerView<SensorPageController> {
     Q_OBJECT
 public:
     SensorsLayout(SensorPageController &controller, InnerGrowingAreaPageController *inner,
                   InnerPageController *innerPage, QWidget *parent = nullptr);
+    ~SensorsLayout() override;
 
 private:
     void rebuild() override;
@@ -241,7 +256,8 @@ private:
     QPointer<InnerGrowingAreaPageController> _inner;
     QPointer<InnerPageController> _innerPage;
     QLabel *_title;
-    QVBoxLayout *_list;
+    QWidget *_skeleton;
+    std::unique_ptr<KeyedRows<SensorRowItem, int>> _rows;
     // Without the inner page these stay null: no charts card and no add button.
     QWidget *_chartsCard = nullptr;
     QWidget *_chartsSkeleton = nullptr;
@@ -254,12 +270,21 @@ class SensorSettingsPage : public ControllerView<SensorSettingsPageController> {
     Q_OBJECT
 public:
     explicit SensorSettingsPage(SensorSettingsPageController &controller, QWidget *parent = nullptr);
+    ~SensorSettingsPage() override;
+
+    // What a row shows: the sensor, and whether the window is wide enough for its issue.
+    struct RowItem {
+        Sensors sensor;
+        bool wide = false;
+        bool operator==(const RowItem &) const = default;
+    };
 
 private:
     void rebuild() override;
+    QWidget *sensorRow(const RowItem &item, QWidget *parent);
 
     QLabel *_title = nullptr;
-    QVBoxLayout *_list = nullptr;
+    std::unique_ptr<KeyedRows<RowItem, int>> _rows;
 };
 
 // A question whose answer unfolds below it; the whole header row takes the tap.

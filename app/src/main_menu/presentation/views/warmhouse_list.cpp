@@ -1,16 +1,38 @@
 #include "main_menu/presentation/views/warmhouse_list.h"
 
-#include "main_menu/presentation/main_menu_styles.h"
+#include "common/widgets/item_row.h"
 #include "common/widgets/text/clamped_text.h"
+#include "main_menu/presentation/main_menu_styles.h"
 #include "main_menu/presentation/views/warmhouse_cards.h"
 
 #include <QFrame>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-WarmhouseList::WarmhouseList(const QList<SimpleGrowingAreaModel> &areas, std::function<void(const QString &id)> onPick,
-                             QWidget *parent)
+namespace {
+
+QWidget *areaRow(const SimpleGrowingAreaModel &area, const std::function<void(const QString &)> &onPick, QWidget *parent)
+{
+    auto *row = new TapCard({.fill = Qt::white, .radius = 0}, [onPick, id = area.id] {
+        if (onPick)
+            onPick(id);
+    }, parent);
+    auto *rowLayout = new QVBoxLayout(row);
+    rowLayout->setContentsMargins(32, 12, 32, 12);
+    auto *name = new ClampedText(area.name.value_or(QString()), menuStyle(Qt::black, 14, 400), 2, Qt::AlignLeft, row);
+    name->setFixedWidth(250);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    rowLayout->addWidget(name);
+    return row;
+}
+
+} // namespace
+
+WarmhouseList::WarmhouseList(Areas areas, std::function<void(const QString &id)> onPick, QWidget *parent)
     : QWidget(parent)
+    , _areas(std::move(areas))
+    , _onPick(std::move(onPick))
+    , _rebuild(this, [this] { render(); })
 {
     setMaximumWidth(300);
     auto *scroll = new QScrollArea(this);
@@ -21,31 +43,28 @@ WarmhouseList::WarmhouseList(const QList<SimpleGrowingAreaModel> &areas, std::fu
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    for (qsizetype i = 0; i < areas.size(); ++i) {
-        const QString id = areas[i].id;
-        auto *row = new TapCard({.fill = Qt::white, .radius = 0}, [onPick, id] {
-            if (onPick)
-                onPick(id);
-        }, rows);
-        auto *rowLayout = new QVBoxLayout(row);
-        rowLayout->setContentsMargins(32, 12, 32, 12);
-        auto *name = new ClampedText(areas[i].name.value_or(QString()), menuStyle(Qt::black, 14, 400),
-                                     2, Qt::AlignLeft, row);
-        name->setFixedWidth(250);
-        name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        rowLayout->addWidget(name);
-        column->addWidget(row);
-        if (i + 1 < areas.size()) {
-            auto *divider = new QFrame(rows);
-            divider->setFixedHeight(1);
-            divider->setStyleSheet(QStringLiteral("background: #F1F1F1; border: none;"));
-            column->addWidget(divider);
-        }
-    }
+    _rows = std::make_unique<KeyedRows<SimpleGrowingAreaModel>>(
+        column, ItemRow<SimpleGrowingAreaModel>::hooks(
+                    [](const SimpleGrowingAreaModel &area) { return area.id; },
+                    [this](const SimpleGrowingAreaModel &area, QWidget *row) { return areaRow(area, _onPick, row); }));
     scroll->setWidget(rows);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
+    // Built at once: the overlay takes the list's size when it opens.
+    render();
+    _effect = std::make_unique<Effect>(this, [this] {
+        if (_areas)
+            (void)_areas();
+        _rebuild.schedule();
+    });
+}
+
+WarmhouseList::~WarmhouseList() = default;
+
+void WarmhouseList::render()
+{
+    _rows->apply(_areas ? _areas() : QList<SimpleGrowingAreaModel>());
 }
 
 void WarmhouseList::showEvent(QShowEvent *event)

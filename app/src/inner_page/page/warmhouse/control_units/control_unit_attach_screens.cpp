@@ -9,6 +9,7 @@
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/containers/text_containers.h"
 #include "common/widgets/containers/tinted_container.h"
+#include "common/widgets/item_row.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/layout_clear.h"
@@ -75,22 +76,6 @@ QWidget *placeholderBox(bool isDialog, QWidget *parent)
     layout->addWidget(loadingPlaceholder(box), 0, Qt::AlignCenter);
     fitDialogList(box, isDialog);
     return box;
-}
-
-// A tile row with 12 above and below and the light line under every row but the last.
-QWidget *listItemShell(QWidget *item, bool bottomLine, QWidget *parent)
-{
-    auto *shell = new QWidget(parent);
-    auto *column = new QVBoxLayout(shell);
-    column->setContentsMargins(0, 12, 0, bottomLine ? 11 : 12);
-    column->setSpacing(0);
-    item->setParent(shell);
-    column->addWidget(item);
-    if (bottomLine) {
-        column->addSpacing(12);
-        column->addWidget(new CustomDivider(0, 1, QColor(0xFFF1F1F1u), shell));
-    }
-    return shell;
 }
 
 // A check box, 12 of space and the texts; a tap on the row selects only when allowed.
@@ -201,6 +186,57 @@ QVBoxLayout *attachPageFrame(QWidget *page, QWidget *step)
     return column;
 }
 
+} // namespace
+
+// --- the list of a step ------------------------------------------------------------------
+
+SelectionTileList::SelectionTileList(bool isDialog, QString namePrefix, std::function<bool(const QString &key)> isChosen,
+                                     std::function<void(const QString &key)> choose, QWidget *parent)
+    : _isChosen(std::move(isChosen))
+{
+    QWidget *content = nullptr;
+    _scroll = stepList(isDialog, &content, parent);
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addStretch(1);
+    fitDialogList(_scroll, isDialog);
+    using Row = ItemRow<SelectionTileItem>;
+    KeyedRows<SelectionTileItem>::Hooks hooks = Row::hooks(
+        [](const SelectionTileItem &item) { return item.key; },
+        [this, namePrefix, choose](const SelectionTileItem &item, QWidget *row) -> QWidget * {
+            const QString key = item.key;
+            QWidget *tile = selectionTile(_isChosen(key), item.tappable, item.title, item.titleColour, item.status,
+                                          item.statusColour, [choose, key] { choose(key); });
+            tile->setObjectName(namePrefix + key);
+            // A tile row has 12 above and below, and the light line under every row but the last.
+            auto *shell = new QWidget(row);
+            auto *column = new QVBoxLayout(shell);
+            column->setContentsMargins(0, 12, 0, 12);
+            column->addWidget(tile);
+            tile->setParent(shell);
+            return shell;
+        },
+        Row::Divider(QColor(0xFFF1F1F1u), 0, 11));
+    // A pick ticks the boxes in place: the list keeps its scroll and the tapped tile its hover.
+    hooks.update = [this](QWidget *row, const SelectionTileItem &item) {
+        auto *shown = static_cast<Row *>(row);
+        shown->setItem(item);
+        if (auto *box = shown->content()->findChild<CustomCheckBox *>())
+            box->setValue(_isChosen(item.key));
+    };
+    _rows = std::make_unique<KeyedRows<SelectionTileItem>>(rows, std::move(hooks));
+}
+
+SelectionTileList::~SelectionTileList() = default;
+
+void SelectionTileList::apply(const QList<SelectionTileItem> &items)
+{
+    _rows->apply(items);
+}
+
+namespace {
+
 QCoro::Task<> afterUnitsLoad(ControlUnitAttachLoadResult result, QPointer<InnerGrowingAreaPageController> owner)
 {
     if (result == ControlUnitAttachLoadResult::success)
@@ -236,9 +272,25 @@ ControlUnitSelectionStep::ControlUnitSelectionStep(InnerGrowingAreaPageControlle
                                          {{QStringLiteral("growingAreaName"), controller.currentGrowingAreaNameOrEmpty()}}),
                                isDialog ? 14 : 16, 300, KitColors::black, this));
     column->addSpacing(isDialog ? 24 : 32);
-    _list = new QVBoxLayout;
-    _list->setSpacing(0);
-    column->addLayout(_list, 1);
+    _placeholder = placeholderBox(isDialog, this);
+    column->addWidget(_placeholder, isDialog ? 0 : 1, isDialog ? Qt::Alignment() : Qt::AlignTop);
+    const QPointer<InnerGrowingAreaPageController> owner(&controller);
+    _units = std::make_unique<SelectionTileList>(
+        isDialog, QStringLiteral("unitTile_"),
+        [owner](const QString &mac) {
+            const std::optional<ControlUnit> chosen =
+                owner ? owner->controlUnits().selectedControlUnitForAttach.value() : std::nullopt;
+            return chosen && chosen->mac == mac;
+        },
+        [owner](const QString &mac) {
+            if (!owner)
+                return;
+            for (const ControlUnit &unit : owner->controlUnits().companyControlUnits.value())
+                if (unit.mac == mac)
+                    owner->controlUnits().selectControlUnitForAttach(unit);
+        },
+        this);
+    column->addWidget(_units->scroll(), isDialog ? 0 : 1);
     _effect = std::make_unique<Effect>(this, [this] {
         (void)_controller.controlUnits().isControlUnitsLoading.value();
         (void)_controller.controlUnits().companyControlUnits.value();
@@ -248,39 +300,26 @@ ControlUnitSelectionStep::ControlUnitSelectionStep(InnerGrowingAreaPageControlle
     rebuild();
 }
 
+ControlUnitSelectionStep::~ControlUnitSelectionStep() = default;
+
 void ControlUnitSelectionStep::rebuild()
 {
-    KitLayout::clear(_list);
-    if (_controller.controlUnits().isControlUnitsLoading.value()) {
-        _list->addWidget(placeholderBox(_isDialog, this));
-        if (!_isDialog)
-            _list->addStretch(1);
-        return;
-    }
-    QWidget *content = nullptr;
-    QScrollArea *scroll = stepList(_isDialog, &content, this);
-    auto *rows = new QVBoxLayout(content);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    const QList<ControlUnit> units = _controller.controlUnits().companyControlUnits.value();
-    const std::optional<ControlUnit> chosen = _controller.controlUnits().selectedControlUnitForAttach.value();
-    const QPointer<InnerGrowingAreaPageController> owner(&_controller);
-    for (int i = 0; i < units.size(); ++i) {
-        const ControlUnit unit = units[i];
-        const bool online = unit.status == ControlUnitStatus::online;
-        QWidget *tile = selectionTile(
-            chosen && chosen->mac == unit.mac, online, unit.mac, online ? KitColors::black : KitColors::secondaryText,
-            translate(online ? QStringLiteral("control_unit_online_status") : QStringLiteral("control_unit_is_not_connected")),
-            online ? KitColors::purple : KitColors::secondaryText, [owner, unit] {
-                if (owner)
-                    owner->controlUnits().selectControlUnitForAttach(unit);
-            });
-        tile->setObjectName(QStringLiteral("unitTile_") + unit.mac);
-        rows->addWidget(listItemShell(tile, i + 1 < units.size(), content));
-    }
-    rows->addStretch(1);
-    fitDialogList(scroll, _isDialog);
-    _list->addWidget(scroll, _isDialog ? 0 : 1);
+    const bool loading = _controller.controlUnits().isControlUnitsLoading.value();
+    _placeholder->setVisible(loading);
+    _units->scroll()->setVisible(!loading);
+    QList<SelectionTileItem> items;
+    if (!loading)
+        for (const ControlUnit &unit : _controller.controlUnits().companyControlUnits.value()) {
+            const bool online = unit.status == ControlUnitStatus::online;
+            items.append({.key = unit.mac,
+                          .title = unit.mac,
+                          .titleColour = online ? KitColors::black : KitColors::secondaryText,
+                          .status = translate(online ? QStringLiteral("control_unit_online_status")
+                                                     : QStringLiteral("control_unit_is_not_connected")),
+                          .statusColour = online ? KitColors::purple : KitColors::secondaryText,
+                          .tappable = online});
+        }
+    _units->apply(items);
 }
 
 ControlUnitSelectionDialog::ControlUnitSelectionDialog(InnerGrowingAreaPageController &controller, QWidget *parent)
@@ -345,6 +384,22 @@ ControlUnitZoneStep::ControlUnitZoneStep(InnerGrowingAreaPageController &control
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);
+    const QPointer<InnerGrowingAreaPageController> owner(&controller);
+    _zones = std::make_unique<SelectionTileList>(
+        isDialog, QStringLiteral("zoneTile_"),
+        [owner](const QString &id) {
+            const std::optional<AvailableControlUnitZone> chosen =
+                owner ? owner->controlUnits().selectedZoneForAttach.value() : std::nullopt;
+            return chosen && chosen->id == id;
+        },
+        [owner](const QString &id) {
+            if (!owner)
+                return;
+            for (const AvailableControlUnitZone &zone : owner->controlUnits().availableControlUnitZones.value())
+                if (zone.id == id)
+                    owner->controlUnits().selectControlUnitZoneForAttach(zone);
+        },
+        this);
     _effect = std::make_unique<Effect>(this, [this] {
         (void)_controller.controlUnits().isZonesLoading.value();
         (void)_controller.controlUnits().availableControlUnitZones.value();
@@ -366,9 +421,10 @@ bool ControlUnitZoneStep::showsNoZones() const
     return loadedEmpty && !_controller.controlUnits().isZonesLoading.value() && _controller.controlUnits().availableControlUnitZones.value().isEmpty();
 }
 
+ControlUnitZoneStep::~ControlUnitZoneStep() = default;
+
 void ControlUnitZoneStep::rebuild()
 {
-    KitLayout::clear(_column);
     const bool noZones = showsNoZones();
     fill(noZones);
     // Told once the new content is in, so a screen that fits its box to it measures it.
@@ -380,9 +436,30 @@ void ControlUnitZoneStep::rebuild()
 
 void ControlUnitZoneStep::fill(bool noZones)
 {
+    const QList<AvailableControlUnitZone> zones = _controller.controlUnits().availableControlUnitZones.value();
+    const bool loading = !noZones && (_controller.controlUnits().isZonesLoading.value() || (!_zonesLoaded && zones.isEmpty()));
+    // The texts around the list are made again only when what the step shows changes kind; a
+    // pick only ticks the boxes of the list, which stays with its scroll.
+    const Shown shown = noZones ? Shown::noZones : loading ? Shown::loading : zones.isEmpty() ? Shown::empty : Shown::zones;
+    if (shown != _shown) {
+        _shown = shown;
+        buildFrame(shown);
+    }
+    QList<SelectionTileItem> items;
+    if (shown == Shown::zones || shown == Shown::empty)
+        for (const AvailableControlUnitZone &zone : zones)
+            items.append({.key = zone.id, .title = zone.name, .titleColour = KitColors::black});
+    _zones->apply(items);
+}
+
+void ControlUnitZoneStep::buildFrame(Shown shown)
+{
+    _column->removeWidget(_zones->scroll());
+    _zones->scroll()->hide();
+    KitLayout::clear(_column);
     if (!_isDialog)
         _column->addSpacing(20);
-    if (noZones) {
+    if (shown == Shown::noZones) {
         _column->addWidget(
             stepText(translate(QStringLiteral("no_available_control_unit_zones_title")), 24, 400, KitColors::black, this));
         _column->addSpacing(12);
@@ -404,10 +481,8 @@ void ControlUnitZoneStep::fill(bool noZones)
         _column->addStretch(1);
         return;
     }
-    const QList<AvailableControlUnitZone> zones = _controller.controlUnits().availableControlUnitZones.value();
-    const bool loading = _controller.controlUnits().isZonesLoading.value() || (!_zonesLoaded && zones.isEmpty());
     _column->addWidget(stepText(translate(QStringLiteral("bind_zone_to_object_title")), 24, 400, KitColors::black, this));
-    if (loading || !zones.isEmpty()) {
+    if (shown != Shown::empty) {
         _column->addSpacing(_isDialog ? 6 : 12);
         _column->addWidget(stepText(translate(QStringLiteral("bind_zone_to_object_description"),
                                               {{QStringLiteral("growingAreaName"), _controller.currentGrowingAreaNameOrEmpty()}}),
@@ -416,30 +491,13 @@ void ControlUnitZoneStep::fill(bool noZones)
     } else {
         _column->addSpacing(32);
     }
-    if (loading) {
+    if (shown == Shown::loading) {
         _column->addWidget(placeholderBox(_isDialog, this));
         _column->addStretch(1);
         return;
     }
-    QWidget *content = nullptr;
-    QScrollArea *scroll = stepList(_isDialog, &content, this);
-    auto *rows = new QVBoxLayout(content);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    const std::optional<AvailableControlUnitZone> chosen = _controller.controlUnits().selectedZoneForAttach.value();
-    const QPointer<InnerGrowingAreaPageController> owner(&_controller);
-    for (int i = 0; i < zones.size(); ++i) {
-        const AvailableControlUnitZone zone = zones[i];
-        QWidget *tile = selectionTile(chosen && chosen->id == zone.id, true, zone.name, KitColors::black, {}, {}, [owner, zone] {
-            if (owner)
-                owner->controlUnits().selectControlUnitZoneForAttach(zone);
-        });
-        tile->setObjectName(QStringLiteral("zoneTile_") + zone.id);
-        rows->addWidget(listItemShell(tile, i + 1 < zones.size(), content));
-    }
-    rows->addStretch(1);
-    fitDialogList(scroll, _isDialog);
-    _column->addWidget(scroll, _isDialog ? 0 : 1);
+    _column->addWidget(_zones->scroll(), _isDialog ? 0 : 1);
+    _zones->scroll()->show();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/containers/text_containers.h"
 #include "common/widgets/containers/tinted_container.h"
+#include "common/widgets/item_row.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
@@ -96,9 +97,14 @@ protected:
 };
 
 // The title of the control-unit pages: "<prefix>" and the growing area's name below it.
+QString pageTitleText(const QString &prefix, const QString &name)
+{
+    return prefix + QStringLiteral(".\n") + name;
+}
+
 StyledLabel *pageTitle(const QString &prefix, const QString &name, QWidget *parent)
 {
-    return unitText(prefix + QStringLiteral(".\n") + name, KitColors::black, 24, 400, parent);
+    return unitText(pageTitleText(prefix, name), KitColors::black, 24, 400, parent);
 }
 
 } // namespace
@@ -299,27 +305,45 @@ ControlUnitsPage::ControlUnitsPage(InnerGrowingAreaPageController &controller, Q
         if (owner)
             owner->controlUnits().openControlUnitSettingsPage();
     }));
-    QScrollArea *scroll = pageScrollArea(this, &_list);
-    _list->setContentsMargins(20, 20, 20, 24);
-    _list->setSpacing(0);
+    QVBoxLayout *list = nullptr;
+    QScrollArea *scroll = pageScrollArea(this, &list);
+    list->setContentsMargins(20, 20, 20, 24);
+    list->setSpacing(0);
+    _title = pageTitle(translate(QStringLiteral("control_unit")), QString(), list->parentWidget());
+    list->addWidget(_title);
+    list->addSpacing(32);
+    list->addStretch(1);
+    // A unit's card, with the offline explanation under it, and 12 below.
+    _units = std::make_unique<KeyedRows<ShownUnit>>(
+        list, ItemRow<ShownUnit>::hooks(
+                  [](const ShownUnit &shown) { return shown.unit.mac; },
+                  [](const ShownUnit &shown, QWidget *row) {
+                      auto *card = new QWidget(row);
+                      auto *lines = new QVBoxLayout(card);
+                      lines->setContentsMargins(0, 0, 0, 12);
+                      lines->setSpacing(0);
+                      lines->addWidget(new ControlUnitCard(translate(QStringLiteral("control_unit")),
+                                                           controlUnitStatusTrailing(shown.unit.status), {}, card));
+                      if (shown.unit.status == ControlUnitStatus::offline)
+                          lines->addWidget(new OfflineControlUnitErrorWidget(shown.areaName, card));
+                      return card;
+                  },
+                  std::nullopt),
+        2);
     column->addWidget(scroll, 1);
     _effect = std::make_unique<Effect>(this, [this] { render(); });
 }
 
+ControlUnitsPage::~ControlUnitsPage() = default;
+
 void ControlUnitsPage::render()
 {
-    KitLayout::clear(_list);
-    QWidget *content = _list->parentWidget();
-    _list->addWidget(pageTitle(translate(QStringLiteral("control_unit")), _controller.currentGrowingAreaNameOrEmpty(), content));
-    _list->addSpacing(32);
-    for (const ControlUnit &unit : _controller.controlUnits().connectedControlUnits()) {
-        _list->addWidget(new ControlUnitCard(translate(QStringLiteral("control_unit")),
-                                             controlUnitStatusTrailing(unit.status), {}, content));
-        if (unit.status == ControlUnitStatus::offline)
-            _list->addWidget(new OfflineControlUnitErrorWidget(_controller.currentGrowingAreaNameOrEmpty(), content));
-        _list->addSpacing(12);
-    }
-    _list->addStretch(1);
+    const QString area = _controller.currentGrowingAreaNameOrEmpty();
+    _title->setText(pageTitleText(translate(QStringLiteral("control_unit")), area));
+    QList<ShownUnit> units;
+    for (const ControlUnit &unit : _controller.controlUnits().connectedControlUnits())
+        units.append({unit, area});
+    _units->apply(units);
 }
 
 namespace {
@@ -395,34 +419,47 @@ ControlUnitSettingsPage::ControlUnitSettingsPage(InnerGrowingAreaPageController 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new CustomAppBarWithTitle(new QWidget, false, {}, {new SupportAppbarButton}));
-    QScrollArea *scroll = pageScrollArea(body, &_list);
-    _list->setContentsMargins(20, 20, 20, 24);
-    _list->setSpacing(0);
+    QVBoxLayout *list = nullptr;
+    QScrollArea *scroll = pageScrollArea(body, &list);
+    list->setContentsMargins(20, 20, 20, 24);
+    list->setSpacing(0);
+    _title = pageTitle(translate(QStringLiteral("setting")) + QStringLiteral(". ") + translate(QStringLiteral("control_unit")),
+                       QString(), list->parentWidget());
+    list->addWidget(_title);
+    list->addSpacing(32);
+    list->addStretch(1);
+    const QPointer<InnerGrowingAreaPageController> owner(&controller);
+    _units = std::make_unique<KeyedRows<ControlUnit>>(
+        list, ItemRow<ControlUnit>::hooks(
+                  [](const ControlUnit &unit) { return unit.mac; },
+                  [owner](const ControlUnit &unit, QWidget *row) {
+                      auto *card = new QWidget(row);
+                      auto *lines = new QVBoxLayout(card);
+                      lines->setContentsMargins(0, 0, 0, 12);
+                      lines->addWidget(new ControlUnitCard(translate(QStringLiteral("control_unit")),
+                                                           controlUnitUntieButton(
+                                                               [owner, mac = unit.mac] {
+                                                                   if (owner)
+                                                                       owner->controlUnits().showDetachControlUnitDialog(mac);
+                                                               },
+                                                               translate(QStringLiteral("detach_control_unit")), 24),
+                                                           {}, card));
+                      return card;
+                  },
+                  std::nullopt),
+        2);
     column->addWidget(scroll, 1);
     outer->addWidget(new PageWrapper(body, PageWrapperOptions{.showBackButton = true, .maxWidth = 550, .height = 640}));
     _effect = std::make_unique<Effect>(this, [this] { render(); });
 }
 
+ControlUnitSettingsPage::~ControlUnitSettingsPage() = default;
+
 void ControlUnitSettingsPage::render()
 {
-    KitLayout::clear(_list);
-    QWidget *content = _list->parentWidget();
-    _list->addWidget(pageTitle(translate(QStringLiteral("setting")) + QStringLiteral(". ") + translate(QStringLiteral("control_unit")),
-                               _controller.currentGrowingAreaNameOrEmpty(), content));
-    _list->addSpacing(32);
-    const QPointer<InnerGrowingAreaPageController> owner(&_controller);
-    for (const ControlUnit &unit : _controller.controlUnits().connectedControlUnits()) {
-        _list->addWidget(new ControlUnitCard(translate(QStringLiteral("control_unit")),
-                                             controlUnitUntieButton(
-                                                 [owner, mac = unit.mac] {
-                                                     if (owner)
-                                                         owner->controlUnits().showDetachControlUnitDialog(mac);
-                                                 },
-                                                 translate(QStringLiteral("detach_control_unit")), 24),
-                                             {}, content));
-        _list->addSpacing(12);
-    }
-    _list->addStretch(1);
+    _title->setText(pageTitleText(translate(QStringLiteral("setting")) + QStringLiteral(". ") + translate(QStringLiteral("control_unit")),
+                                  _controller.currentGrowingAreaNameOrEmpty()));
+    _units->apply(_controller.controlUnits().connectedControlUnits());
 }
 
 ControlUnitOfflineDialog::ControlUnitOfflineDialog(const QString &growingAreaName, QWidget *parent)

@@ -3,12 +3,15 @@
 #include "common/models/control_unit_model.h"
 #include "common/pop_ups/dialog_frame.h"
 #include "common/pop_ups/web_settings_list_dialog.h"
+#include "common/widgets/keyed_rows.h"
 #include "platform/state/effect.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+
+class StyledLabel;
 
 class InnerGrowingAreaPageController;
 class QVBoxLayout;
@@ -81,12 +84,21 @@ class ControlUnitsPage : public QWidget {
     Q_OBJECT
 public:
     explicit ControlUnitsPage(InnerGrowingAreaPageController &controller, QWidget *parent = nullptr);
+    ~ControlUnitsPage() override;
 
 private:
+    // A unit as its card shows it, with the area named under an offline one.
+    struct ShownUnit {
+        ControlUnit unit;
+        QString areaName;
+        bool operator==(const ShownUnit &) const = default;
+    };
+
     void render();
 
     InnerGrowingAreaPageController &_controller;
-    QVBoxLayout *_list;
+    StyledLabel *_title;
+    std::unique_ptr<KeyedRows<ShownUnit>> _units;
     std::unique_ptr<Effect> _effect;
 };
 
@@ -104,12 +116,14 @@ class ControlUnitSettingsPage : public QWidget {
     Q_OBJECT
 public:
     explicit ControlUnitSettingsPage(InnerGrowingAreaPageController &controller, QWidget *parent = nullptr);
+    ~ControlUnitSettingsPage() override;
 
 private:
     void render();
 
     InnerGrowingAreaPageController &_controller;
-    QVBoxLayout *_list;
+    StyledLabel *_title;
+    std::unique_ptr<KeyedRows<ControlUnit>> _units;
     std::unique_ptr<Effect> _effect;
 };
 

@@ -79,6 +79,7 @@ public:
         std::optional<QString> overrideText;
         bool isError = false;          // the value in red
         bool showMatrix = false;       // automatic rows: the matrix left of the value
+        bool operator==(const Row &) const = default;
     };
 
     struct SensorEntry {

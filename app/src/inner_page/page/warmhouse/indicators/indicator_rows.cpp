@@ -8,6 +8,7 @@
 #include "common/utils/sensor_value_formatter.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/containers/tinted_container.h"
+#include "common/widgets/item_row.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
@@ -372,23 +373,73 @@ QList<IndicatorUnifiedElement *> IndicatorsList::rows() const
     return findChildren<IndicatorUnifiedElement *>();
 }
 
-void IndicatorsList::rebuild()
+IndicatorsList::~IndicatorsList() = default;
+
+void IndicatorsList::buildFrame(bool loading)
 {
+    // Made again only when loading starts or ends; in between the parts follow in place.
+    _rows.reset();
+    _blockSlot = nullptr;
+    _shownBlock.reset();
     KitLayout::clear(_column);
-    if (_controller.isIndicatorsLoading.value()) {
+    if (loading) {
         _column->addWidget(new IndicatorsListSkeleton(_controller, this));
         return;
     }
     _column->addWidget(new ChartAllSensorsRouteButton(_controller, 0, this));
     _column->addSpacing(12);
+    _blockSlot = new QVBoxLayout;
+    _blockSlot->setContentsMargins(0, 0, 0, 0);
+    _blockSlot->setSpacing(0);
+    _column->addLayout(_blockSlot);
+    auto *rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    _column->addLayout(rows);
+    _column->addSpacing(24);
+    const QPointer<InnerGrowingAreaPageController> owner(&_controller);
+    _rows = std::make_unique<KeyedRows<IndicatorRowItem>>(
+        rows, ItemRow<IndicatorRowItem>::hooks(
+                  [](const IndicatorRowItem &item) { return item.code; },
+                  [owner](const IndicatorRowItem &item, QWidget *row) -> QWidget * {
+                      if (!owner)
+                          return new QWidget(row);
+                      return new IndicatorUnifiedElement(*owner, item.code, item.showDivider, row);
+                  },
+                  std::nullopt));
+}
+
+void IndicatorsList::rebuild()
+{
+    const bool loading = _controller.isIndicatorsLoading.value();
+    if (_shownLoading != loading) {
+        _shownLoading = loading;
+        buildFrame(loading);
+    }
+    if (loading)
+        return;
+    Block block;
     if (NetworkStatusGetter::isOnline().value()) {
-        if (_controller.controlUnits().connectedControlUnit.value())
-            _column->addWidget(new BoxInWarmhouseElement(_controller, true, 150, this));
+        block.unit = _controller.controlUnits().connectedControlUnit.value();
+        if (block.unit)
+            block.kind = Kind::unit;
         else if (!rowsForEmployee())
-            _column->addWidget(new NoBoxInWarmhouseElement(_controller, 0, this));
+            block.kind = Kind::noUnit;
+    }
+    if (_shownBlock != block) {
+        _shownBlock = block;
+        KitLayout::clear(_blockSlot);
+        if (block.kind == Kind::unit)
+            _blockSlot->addWidget(new BoxInWarmhouseElement(_controller, true, 150, this));
+        else if (block.kind == Kind::noUnit)
+            _blockSlot->addWidget(new NoBoxInWarmhouseElement(_controller, 0, this));
     }
     const QStringList marks = _controller.indicators().visibleMarks.value();
-    for (int i = 0; i < marks.size(); ++i)
-        _column->addWidget(new IndicatorUnifiedElement(_controller, marks[i], i + 1 < marks.size(), this));
-    _column->addSpacing(24);
+    QList<IndicatorRowItem> items;
+    for (int i = 0; i < marks.size(); ++i) {
+        const QString &code = marks[i];
+        items.append({code, IndicatorCardRules::row(indicatorRowInput(_controller, code)),
+                      _controller.indicators().matrixCounts(code), rowsForEmployee(), i + 1 < marks.size()});
+    }
+    _rows->apply(items);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/models/control_unit_model.h"
 #include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/keyed_rows.h"
+#include "inner_page/page/warmhouse/application/last_measurement_rules.h"
 #include "inner_page/page/warmhouse/indicators/indicator_card_rules.h"
 #include "platform/state/effect.h"
 
@@ -81,18 +84,42 @@ private:
 };
 
 // The narrow list with the skeleton while values load.
+// What an indicator's row shows, so that a new value changes only the rows it touches.
+struct IndicatorRowItem {
+    QString code;
+    IndicatorCardRules::Row row;
+    std::optional<LastMeasurementRules::MatrixCounts> matrix;
+    bool forEmployee = false;
+    bool showDivider = false;
+    bool operator==(const IndicatorRowItem &) const = default;
+};
+
 class IndicatorsList : public QWidget {
     Q_OBJECT
 public:
     explicit IndicatorsList(InnerGrowingAreaPageController &controller, QWidget *parent = nullptr);
+    ~IndicatorsList() override;
 
     QList<IndicatorUnifiedElement *> rows() const;
 
 private:
+    // What stands above the rows: the control-unit block's kind, and the unit it shows.
+    enum class Kind { none, unit, noUnit };
+    struct Block {
+        Kind kind = Kind::none;
+        std::optional<ControlUnit> unit;
+        bool operator==(const Block &) const = default;
+    };
+
     void rebuild();
+    void buildFrame(bool loading);
 
     InnerGrowingAreaPageController &_controller;
     QVBoxLayout *_column;
+    QVBoxLayout *_blockSlot = nullptr;
+    std::optional<bool> _shownLoading;
+    std::optional<Block> _shownBlock;
+    std::unique_ptr<KeyedRows<IndicatorRowItem>> _rows;
     DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };

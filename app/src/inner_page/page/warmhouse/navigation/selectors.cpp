@@ -14,7 +14,9 @@
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 #include "platform/async/launch.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QScrollArea>
 #include <QMouseEvent>
 #include <QPainter>
@@ -210,6 +212,8 @@ SectionChips::SectionChips(InnerGrowingAreaPageController &controller, QWidget *
     _row->addStretch(1);
     _scroll = sidewaysScrollArea(content);
     _scroll->setParent(this);
+    content->installEventFilter(this);
+    _scroll->viewport()->installEventFilter(this);
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(_scroll);
@@ -259,6 +263,39 @@ void SectionChips::render()
             _skeleton->deleteLater();
         }
         _chips->apply(sections);
+        const std::optional<SectionModel> selected = _controller.selectedSection.value();
+        if (selected && selected->id != _scrolledToId) {
+            _scrollPending = true;
+            scheduleScrollToSelected();
+        }
     }
     _scroll->setFixedHeight(_scroll->widget()->sizeHint().height());
+}
+
+bool SectionChips::eventFilter(QObject *watched, QEvent *event)
+{
+    // The chips take their places when the row's layout runs after a resize: the scroll waits
+    // for that.
+    if (_scrollPending && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        scheduleScrollToSelected();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SectionChips::scheduleScrollToSelected()
+{
+    QTimer::singleShot(0, this, [this] { scrollToSelected(); });
+}
+
+void SectionChips::scrollToSelected()
+{
+    const std::optional<SectionModel> selected = _controller.selectedSection.value();
+    if (!_scrollPending || !selected)
+        return;
+    QWidget *chip = _chips->row(selected->id);
+    if (!chip || !chip->isVisible() || chip->width() <= 0 || _scroll->viewport()->width() <= 0)
+        return;
+    const int side = _row->contentsMargins().left();
+    _scroll->ensureWidgetVisible(chip, side, 0);
+    _scrollPending = false;
+    _scrolledToId = selected->id;
 }

@@ -111,13 +111,23 @@ public:
     QList<HousekindSelectorElement *> chips() const;
     class QScrollArea *scrollArea() const { return _scroll; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void render();
+    // Brings the selected section's chip whole into view once the row is laid out; left
+    // waiting while it is not.
+    void scrollToSelected();
+    void scheduleScrollToSelected();
 
     InnerGrowingAreaPageController &_controller;
     class QScrollArea *_scroll;
     QHBoxLayout *_row;
     QPointer<QWidget> _skeleton;
     std::unique_ptr<KeyedRows<SectionModel>> _chips;
+    // The section whose chip was last brought into view; a new selection brings its own.
+    QString _scrolledToId;
+    bool _scrollPending = false;
     std::unique_ptr<Effect> _effect;
 };

@@ -193,20 +193,21 @@ void WarmhouseListOverlay::show(InnerGrowingAreaPageController &controller)
     if (!navigator || !buildList)
         return;
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
-    const QList<SimpleGrowingAreaModel> areas = controller.getListOfGrowingAreas();
     OverlayOptions options;
     options.kind = OverlayKind::Entry;
     options.modal = true;
     options.barrierDismissible = false;
     options.placement = [](const QRect &area, const QWidget &) { return area; };
     shownSwitcher() = navigator->overlay().show(
-        [areas, owner, buildList] {
+        [owner, buildList] {
+            const auto areas = [owner] { return owner ? owner->getListOfGrowingAreas() : QList<SimpleGrowingAreaModel>(); };
             QWidget *list = buildList(areas, [areas, owner](const QString &id) {
                 // The overlay goes before the reload starts.
                 closeOverlay();
                 if (!owner)
                     return;
-                for (const SimpleGrowingAreaModel &area : areas) {
+                // The area as its owner holds it now, not as it was when the list opened.
+                for (const SimpleGrowingAreaModel &area : areas()) {
                     if (area.id == id) {
                         launch(owner->updateWarmhouseData(area), QStringLiteral("WarmhouseListOverlay.updateWarmhouseData"));
                         return;

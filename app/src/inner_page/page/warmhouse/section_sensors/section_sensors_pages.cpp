@@ -8,7 +8,7 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
-#include "common/widgets/layout_clear.h"
+#include "common/widgets/item_row.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/sensor_issues/sensor_issue_data.h"
@@ -115,9 +115,11 @@ SectionSensorsPage::SectionSensorsPage(InnerGrowingAreaPageController &controlle
     column->setContentsMargins(0, 20, 0, 24);
     column->setSpacing(0);
     QWidget *content = column->parentWidget();
-    _title = new QVBoxLayout;
-    _title->setContentsMargins(20, 0, 20, 0);
-    column->addLayout(_title);
+    auto *title = new QVBoxLayout;
+    title->setContentsMargins(20, 0, 20, 0);
+    _title = sensorsTitle(QString(), content);
+    title->addWidget(_title);
+    column->addLayout(title);
     column->addSpacing(12);
     column->addWidget(new SectionChips(controller, content));
     column->addSpacing(18);
@@ -126,10 +128,20 @@ SectionSensorsPage::SectionSensorsPage(InnerGrowingAreaPageController &controlle
     charts->addWidget(new ChartAllSensorsRouteButton(controller, 0, content));
     column->addLayout(charts);
     column->addSpacing(12);
-    _list = new QVBoxLayout;
-    _list->setContentsMargins(20, 0, 20, 0);
-    _list->setSpacing(0);
-    column->addLayout(_list);
+    auto *list = new QVBoxLayout;
+    list->setContentsMargins(20, 0, 20, 0);
+    list->setSpacing(0);
+    _skeleton = sensorsSkeleton(content);
+    list->addWidget(_skeleton);
+    column->addLayout(list);
+    const QPointer<InnerGrowingAreaPageController> rowOwner(&controller);
+    _rows = std::make_unique<KeyedRows<SectionSensorItem>>(
+        list, ItemRow<SectionSensorItem>::hooks(
+                  [](const SectionSensorItem &item) { return item.sensor.id; },
+                  [rowOwner](const SectionSensorItem &item, QWidget *row) -> QWidget * {
+                      return rowOwner ? new SectionSensorEntry(*rowOwner, item.sensor, item.listCode, row) : new QWidget(row);
+                  }),
+        1);
     column->addSpacing(24);
     auto *add = new QHBoxLayout;
     add->setContentsMargins(20, 0, 20, 0);
@@ -150,25 +162,21 @@ SectionSensorsPage::SectionSensorsPage(InnerGrowingAreaPageController &controlle
     });
 }
 
+SectionSensorsPage::~SectionSensorsPage() = default;
+
 void SectionSensorsPage::rebuild()
 {
-    KitLayout::clear(_title);
-    KitLayout::clear(_list);
-    QWidget *content = parentWidget() ? _list->parentWidget() : nullptr;
-    _title->addWidget(sensorsTitle(_controller.indicators().sectionSensorsIndicatorTitleWithUnit() + QStringLiteral(". ")
-                                       + _controller.currentGrowingAreaNameOrEmpty(),
-                                   content));
-    if (_controller.indicators().isSectionSensorsLoading.value()) {
-        _list->addWidget(sensorsSkeleton(content));
-        return;
+    _title->setText(_controller.indicators().sectionSensorsIndicatorTitleWithUnit() + QStringLiteral(". ")
+                    + _controller.currentGrowingAreaNameOrEmpty());
+    const bool loading = _controller.indicators().isSectionSensorsLoading.value();
+    _skeleton->setVisible(loading);
+    QList<SectionSensorItem> items;
+    if (!loading) {
+        const QString code = _controller.indicators().currentIndicator.value();
+        for (const BackendSensor &sensor : _controller.indicators().sectionSensors.value())
+            items.append({sensor, code});
     }
-    const QList<BackendSensor> sensors = _controller.indicators().sectionSensors.value();
-    const QString code = _controller.indicators().currentIndicator.value();
-    for (int i = 0; i < sensors.size(); ++i) {
-        _list->addWidget(new SectionSensorEntry(_controller, sensors[i], code, content));
-        if (i + 1 < sensors.size())
-            _list->addWidget(new CustomDivider(0, 1, KitColors::inactive, content));
-    }
+    _rows->apply(items);
 }
 
 SectionSensorsSettingsPage::SectionSensorsSettingsPage(InnerGrowingAreaPageController &controller, QWidget *parent)
@@ -182,9 +190,20 @@ SectionSensorsSettingsPage::SectionSensorsSettingsPage(InnerGrowingAreaPageContr
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QScrollArea *scroll = pageScrollArea(body, &_list);
-    _list->setContentsMargins(20, 20, 20, 24);
-    _list->setSpacing(0);
+    QVBoxLayout *list = nullptr;
+    QScrollArea *scroll = pageScrollArea(body, &list);
+    list->setContentsMargins(20, 20, 20, 24);
+    list->setSpacing(0);
+    _title = sensorsTitle(QString(), list->parentWidget());
+    list->addWidget(_title);
+    list->addSpacing(32);
+    list->addStretch(1);
+    _rows = std::make_unique<KeyedRows<BackendSensor>>(
+        list, ItemRow<BackendSensor>::hooks([](const BackendSensor &sensor) { return sensor.id; },
+                                            [this](const BackendSensor &sensor, QWidget *row) {
+                                                return detachableSensorRow(sensor, row);
+                                            }),
+        2);
     column->addWidget(scroll, 1);
     outer->addWidget(new PageWrapper(body, PageWrapperOptions{.showBackButton = true, .maxWidth = 550, .height = 640}));
     _effect = std::make_unique<Effect>(this, [this] {
@@ -194,40 +213,36 @@ SectionSensorsSettingsPage::SectionSensorsSettingsPage(InnerGrowingAreaPageContr
     });
 }
 
+SectionSensorsSettingsPage::~SectionSensorsSettingsPage() = default;
+
 void SectionSensorsSettingsPage::rebuild()
 {
-    KitLayout::clear(_list);
-    QWidget *content = _list->parentWidget();
-    _list->addWidget(sensorsTitle(translate(QStringLiteral("sensor_settings_title")) + QStringLiteral(".\n")
-                                      + _controller.indicators().sectionSensorsIndicatorTitleWithUnit() + QStringLiteral(". ")
-                                      + _controller.currentGrowingAreaNameOrEmpty(),
-                                  content));
-    _list->addSpacing(32);
-    const QList<BackendSensor> sensors = _controller.indicators().sectionSensors.value();
+    _title->setText(translate(QStringLiteral("sensor_settings_title")) + QStringLiteral(".\n")
+                    + _controller.indicators().sectionSensorsIndicatorTitleWithUnit() + QStringLiteral(". ")
+                    + _controller.currentGrowingAreaNameOrEmpty());
+    _rows->apply(_controller.indicators().sectionSensors.value());
+}
+
+QWidget *SectionSensorsSettingsPage::detachableSensorRow(const BackendSensor &sensor, QWidget *parent)
+{
     const QPointer<InnerGrowingAreaPageController> owner(&_controller);
-    for (int i = 0; i < sensors.size(); ++i) {
-        const BackendSensor sensor = sensors[i];
-        const bool issue = sensorIssueFromStatus(sensor.status).has_value();
-        auto *item = new QWidget(content);
-        item->setObjectName(QStringLiteral("sensorSettingsItem_") + sensor.id);
-        auto *row = new QHBoxLayout(item);
-        row->setContentsMargins(0, 16, 0, 16);
-        row->setSpacing(0);
-        row->addLayout(sensorNameColumn(sensor, item));
-        row->addStretch(1);
-        row->addSpacing(issue ? 44 : 12);
-        row->addWidget(controlUnitUntieButton(
-                           [owner, sensor] {
-                               if (owner)
-                                   showDetachSectionSensorDialog(*owner, sensor);
-                           },
-                           translate(QStringLiteral("detach_sensor")), 36, item),
-                       0, issue ? Qt::AlignVCenter : Qt::AlignTop);
-        _list->addWidget(item);
-        if (i + 1 < sensors.size())
-            _list->addWidget(new CustomDivider(0, 1, KitColors::inactive, content));
-    }
-    _list->addStretch(1);
+    const bool issue = sensorIssueFromStatus(sensor.status).has_value();
+    auto *item = new QWidget(parent);
+    item->setObjectName(QStringLiteral("sensorSettingsItem_") + sensor.id);
+    auto *row = new QHBoxLayout(item);
+    row->setContentsMargins(0, 16, 0, 16);
+    row->setSpacing(0);
+    row->addLayout(sensorNameColumn(sensor, item));
+    row->addStretch(1);
+    row->addSpacing(issue ? 44 : 12);
+    row->addWidget(controlUnitUntieButton(
+                       [owner, sensor] {
+                           if (owner)
+                               showDetachSectionSensorDialog(*owner, sensor);
+                       },
+                       translate(QStringLiteral("detach_sensor")), 36, item),
+                   0, issue ? Qt::AlignVCenter : Qt::AlignTop);
+    return item;
 }
 
 void showDetachSectionSensorDialog(InnerGrowingAreaPageController &controller, const BackendSensor &sensor)

@@ -7,7 +7,7 @@
 #include "common/widgets/checkbox/custom_switch.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
-#include "common/widgets/layout_clear.h"
+#include "common/widgets/item_row.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/inner_app_bar_wrapper.h"
@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -90,9 +91,35 @@ WeatherServiceSettingsList::WeatherServiceSettingsList(RadavivuvUettingsPageCont
     : QWidget(parent)
     , _controller(controller)
 {
-    _rows = new QVBoxLayout(this);
-    _rows->setContentsMargins(sidePadding, 0, sidePadding, 0);
-    _rows->setSpacing(0);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    rows->setSpacing(0);
+    QPointer<RadavivuvUettingsPageController> owner(&_controller);
+    KeyedRows<QString>::Hooks hooks = ItemRow<QString>::hooks(
+        [](const QString &code) { return code; },
+        [owner](const QString &code, QWidget *row) {
+            QString title = IndicatorHelper::getTitle(code);
+            const QString unit = IndicatorHelper::getSymbolNoSpaceWithBracket(code);
+            if (!unit.isEmpty())
+                title += u' ' + unit;
+            auto *toggle = new CustomSwitch(owner && owner->meteoIndicators.value().contains(code), [owner, code](bool value) {
+                if (owner)
+                    owner->onWeatherServiceMarkChanged(code, value);
+            });
+            toggle->setObjectName(QStringLiteral("weatherSwitch_") + code);
+            return settingsRow(title, {toggle}, row);
+        },
+        KitColors::border);
+    // A switch shows whether its code is on; set without a signal, as it is not the person's change.
+    hooks.update = [this](QWidget *row, const QString &code) {
+        auto *toggle = static_cast<ItemRow<QString> *>(row)->content()->findChild<CustomSwitch *>();
+        const bool on = _controller.meteoIndicators.value().contains(code);
+        if (toggle && toggle->isChecked() != on) {
+            const QSignalBlocker quiet(toggle);
+            toggle->setChecked(on);
+        }
+    };
+    _rows = std::make_unique<KeyedRows<QString>>(rows, std::move(hooks));
     _rebuild = std::make_unique<DeferredRebuild>(this, [this] { _build(); });
     _effect = std::make_unique<Effect>(this, [this] {
         (void)_controller.meteoIndicators.value();
@@ -104,25 +131,7 @@ WeatherServiceSettingsList::~WeatherServiceSettingsList() = default;
 
 void WeatherServiceSettingsList::_build()
 {
-    KitLayout::clear(_rows);
-    const QStringList on = _controller.meteoIndicators.value();
-    const QStringList codes = _controller.availableWeatherServiceMarks();
-    QPointer<RadavivuvUettingsPageController> owner(&_controller);
-    for (int i = 0; i < codes.size(); ++i) {
-        const QString code = codes[i];
-        QString title = IndicatorHelper::getTitle(code);
-        const QString unit = IndicatorHelper::getSymbolNoSpaceWithBracket(code);
-        if (!unit.isEmpty())
-            title += u' ' + unit;
-        auto *toggle = new CustomSwitch(on.contains(code), [owner, code](bool value) {
-            if (owner)
-                owner->onWeatherServiceMarkChanged(code, value);
-        });
-        toggle->setObjectName(QStringLiteral("weatherSwitch_") + code);
-        _rows->addWidget(settingsRow(title, {toggle}, this));
-        if (i + 1 < codes.size())
-            _rows->addWidget(new CustomDivider(0, 1, KitColors::border, this));
-    }
+    _rows->apply(_controller.availableWeatherServiceMarks());
 }
 
 // --- RadavivuvUettingsPage ---
@@ -203,9 +212,31 @@ SectionSettingsList::SectionSettingsList(RadavivuvUettingsPageController &contro
     : QWidget(parent)
     , _controller(controller)
 {
-    _rows = new QVBoxLayout(this);
-    _rows->setContentsMargins(0, 0, 0, 0);
-    _rows->setSpacing(0);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    QPointer<RadavivuvUettingsPageController> owner(&_controller);
+    _rows = std::make_unique<KeyedRows<SectionModel>>(
+        rows, ItemRow<SectionModel>::hooks(
+                  [](const SectionModel &section) { return section.id; },
+                  [owner](const SectionModel &section, QWidget *row) {
+                      auto *remove = new IconBoxButton(
+                          [owner, section] {
+                              if (owner)
+                                  owner->openDeleteHousekindDialog(section);
+                          },
+                          KitIcon{QStringLiteral(":/assets/images/main_menu/delete_icon.svg"), KitColors::errorRed},
+                          IconBoxButton::Box{.size = 28, .fill = KitColors::inactive, .radius = 8, .innerSpace = 6});
+                      remove->setObjectName(QStringLiteral("deleteSection"));
+                      return settingsRow(section.displayName(),
+                                         {smallChangeButton([owner, section] {
+                                              if (owner)
+                                                  owner->openSectionNameEditor(section);
+                                          }),
+                                          remove},
+                                         row);
+                  },
+                  KitColors::border));
     _rebuild = std::make_unique<DeferredRebuild>(this, [this] { _build(); });
     _effect = std::make_unique<Effect>(this, [this] {
         (void)_controller.sections.value();
@@ -217,29 +248,7 @@ SectionSettingsList::~SectionSettingsList() = default;
 
 void SectionSettingsList::_build()
 {
-    KitLayout::clear(_rows);
-    const QList<SectionModel> list = _controller.sections.value();
-    QPointer<RadavivuvUettingsPageController> owner(&_controller);
-    for (int i = 0; i < list.size(); ++i) {
-        const SectionModel section = list[i];
-        auto *remove = new IconBoxButton(
-            [owner, section] {
-                if (owner)
-                    owner->openDeleteHousekindDialog(section);
-            },
-            KitIcon{QStringLiteral(":/assets/images/main_menu/delete_icon.svg"), KitColors::errorRed},
-            IconBoxButton::Box{.size = 28, .fill = KitColors::inactive, .radius = 8, .innerSpace = 6});
-        remove->setObjectName(QStringLiteral("deleteSection"));
-        _rows->addWidget(settingsRow(section.displayName(),
-                                     {smallChangeButton([owner, section] {
-                                          if (owner)
-                                              owner->openSectionNameEditor(section);
-                                      }),
-                                      remove},
-                                     this));
-        if (i + 1 < list.size())
-            _rows->addWidget(new CustomDivider(0, 1, KitColors::border, this));
-    }
+    _rows->apply(_controller.sections.value());
 }
 
 // --- WeatherSaveStatus ---

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "common/models/section_model.h"
+#include "common/widgets/keyed_rows.h"
+
 #include <QWidget>
 
 #include <memory>
 
 class DeferredRebuild;
 class Effect;
-class QVBoxLayout;
 class RadavivuvUettingsPageController;
 class StyledLabel;
 
@@ -15,7 +17,8 @@ class StyledLabel;
 void frameSettingsPage(QWidget *page, QWidget *content);
 
 // The weather-service codes with a switch each (on while the code is on); a change is
-// applied at once and stored shortly after.
+// applied at once and stored shortly after. The rows stay while the codes change: a switch is
+// set in place.
 class WeatherServiceSettingsList : public QWidget {
     Q_OBJECT
 public:
@@ -27,12 +30,13 @@ private:
     void _build();
 
     RadavivuvUettingsPageController &_controller;
-    QVBoxLayout *_rows;
+    std::unique_ptr<KeyedRows<QString>> _rows;
     std::unique_ptr<DeferredRebuild> _rebuild;
     std::unique_ptr<Effect> _effect;
 };
 
-// The sections of the growing area, one row each with its rename and delete buttons.
+// The sections of the growing area, one row each with its rename and delete buttons; the rows
+// follow the sections in place, by id.
 class SectionSettingsList : public QWidget {
     Q_OBJECT
 public:
@@ -43,7 +47,7 @@ private:
     void _build();
 
     RadavivuvUettingsPageController &_controller;
-    QVBoxLayout *_rows;
+    std::unique_ptr<KeyedRows<SectionModel>> _rows;
     std::unique_ptr<DeferredRebuild> _rebuild;
     std::unique_ptr<Effect> _effect;
 };
