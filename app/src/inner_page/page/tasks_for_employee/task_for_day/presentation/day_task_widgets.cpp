@@ -11,8 +11,8 @@
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
-#include "common/widgets/keyed_rows.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/windowed_rows.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/swipe_pager.h"
 #include "common/widgets/text/middle_ellipsis_text.h"
@@ -381,6 +381,16 @@ QWidget *dayCells(TaskForDayPageController &controller, const QDate &first, int 
     return row;
 }
 
+// What a week strip shows: its days' marks, the week and the selected day.
+void readWeekStrip(const TaskForDayPageController *controller)
+{
+    if (!controller)
+        return;
+    (void)controller->filterVersion.value();
+    (void)controller->weekStart.value();
+    (void)controller->selectedDate.value();
+}
+
 QWidget *dateLine(const QDate &day)
 {
     auto *label = new StyledLabel(dayTaskDateLineText(day, dayListToday()), KitText::style(KitColors::secondaryText, 14, 300));
@@ -426,11 +436,7 @@ WeeklyScroller::WeeklyScroller(TaskForDayPageController &controller, QWidget *pa
 
 void WeeklyScroller::read()
 {
-    if (!_controller)
-        return;
-    (void)_controller->filterVersion.value();
-    (void)_controller->weekStart.value();
-    (void)_controller->selectedDate.value();
+    readWeekStrip(_controller);
 }
 
 void WeeklyScroller::build(QVBoxLayout *layout)
@@ -519,11 +525,7 @@ void WeeklyScrollerLarge::resizeEvent(QResizeEvent *event)
 
 void WeeklyScrollerLarge::read()
 {
-    if (!_controller)
-        return;
-    (void)_controller->filterVersion.value();
-    (void)_controller->weekStart.value();
-    (void)_controller->selectedDate.value();
+    readWeekStrip(_controller);
 }
 
 void WeeklyScrollerLarge::build(QVBoxLayout *layout)
@@ -570,6 +572,10 @@ struct DayRowItem {
     DayTask row;
     bool isLast = false;
 };
+
+// How tall a day row is at a width, from what it shows, without making it.
+int dayRowHeight(const DayRowLook &look, bool wide, int width, int padding);
+DayRowLook dayRowLook(const DayTask &row, QString section, bool isLast);
 
 // The filters above the rows: the wide filter row, or the narrow section chips (a placeholder
 // while loading) and, for everybody but an employee, the filter row.
@@ -622,8 +628,9 @@ private:
 };
 
 // The rows of the day, kept by identity: a skeleton while loading, the empty state, or the
-// list (narrow) or the table under its header (wide). A change feeds the kept rows their day
-// tasks and makes rows only for new ones.
+// list (narrow) or the table under its header (wide). Only the rows in view of the page's
+// scroll are made; a change feeds the made rows their day tasks and makes rows only for new
+// ones in view.
 class DayTaskRows : public JournalPart {
 public:
     DayTaskRows(TaskForDayPageController &controller, std::optional<QDate> day, bool wide, QScrollArea *page,
@@ -641,8 +648,8 @@ public:
         holderLayout->setContentsMargins(0, 0, 0, 0);
         holderLayout->setSpacing(0);
         const int p = dayPadding(page);
-        QBoxLayout *rowsLayout = nullptr;
-        int firstRow = 0;
+        auto *rowsHost = new QWidget;
+        rowsHost->setObjectName(QStringLiteral("dayTaskRowsHost"));
         if (wide) {
             _table = new QScrollArea;
             _table->setObjectName(QStringLiteral("dayTasksTable"));
@@ -654,29 +661,28 @@ public:
             tableLayout->setContentsMargins(p, 0, p, 0);
             tableLayout->setSpacing(0);
             tableLayout->addWidget(buildDayTasksTableHeader());
+            tableLayout->addWidget(rowsHost);
             tableLayout->addStretch(1);
             _tableBody->setMinimumWidth(dayTableWidth + 2 * p);
-            // The table scrolls sideways only, so it is as tall as its rows; rows added in
-            // place are shown a turn later, and the height follows them then.
+            // The table scrolls sideways only, so it is as tall as its rows; the height
+            // follows them when the rows' host grows or shrinks.
             _tableBody->installEventFilter(this);
             _table->setWidget(_tableBody);
             holderLayout->addWidget(_table);
             new TableScrollStrip(_table, page, pageColumn, p);
-            rowsLayout = tableLayout;
-            firstRow = 1;
         } else {
-            holderLayout->setSpacing(12);
-            rowsLayout = holderLayout;
+            holderLayout->addWidget(rowsHost);
         }
         QPointer<TaskForDayPageController> owner(&controller);
-        _rows = std::make_unique<KeyedRows<DayRowItem>>(rowsLayout, KeyedRows<DayRowItem>::Hooks{
+        // Narrow elements stand 12 px apart; table rows touch.
+        _rows = std::make_unique<WindowedRows<DayRowItem>>(rowsHost, page, wide ? 50 : 90, WindowedRows<DayRowItem>::Hooks{
             .keyOf = [](const DayRowItem &item) { return DayTaskRules::dayTaskIdentity(item.row); },
-            .make = [this, owner](const DayRowItem &item) -> QWidget * {
+            .make = [this, owner](const DayRowItem &item, QWidget *host) -> QWidget * {
                 if (!owner)
                     return nullptr;
                 if (_wide)
-                    return new DayTaskTableRow(*owner, item.row);
-                return new DayTaskListElement(*owner, item.row, item.isLast, dayPadding(_page));
+                    return new DayTaskTableRow(*owner, item.row, host);
+                return new DayTaskListElement(*owner, item.row, item.isLast, dayPadding(_page), host);
             },
             .update = [this](QWidget *row, const DayRowItem &item) {
                 if (_wide)
@@ -684,9 +690,39 @@ public:
                 else
                     static_cast<DayTaskListElement *>(row)->setRow(item.row, item.isLast);
             },
-        }, firstRow);
+            .heightOf = [this](const DayRowItem &item, int width) { return guessHeight(item, width); },
+        }, 0, wide ? 0 : 12);
         start();
     }
+
+private:
+    // A row's height before it is made, kept while what decides it stays: measuring the texts of
+    // every row again on each change would cost a farm's day a frame.
+    struct Guess {
+        int width = -1;
+        QString description;
+        bool closed = false;
+        bool isLast = false;
+        std::optional<TaskTarget> target;
+        int height = 0;
+    };
+    int guessHeight(const DayRowItem &item, int width)
+    {
+        if (!_controller)
+            return 1;
+        Guess &known = _guesses[DayTaskRules::dayTaskIdentity(item.row)];
+        const bool closed = item.row.closedAt().value().has_value();
+        const TaskTarget &target = item.row.task().target;
+        if (known.width == width && known.description == item.row.description() && known.closed == closed
+            && known.isLast == item.isLast && known.target == target)
+            return known.height;
+        const QString section = _wide ? _controller->getSectionTitleByTargetWithNullText(target) : _controller->getSectionTitle(target);
+        known = Guess{width, item.row.description(), closed, item.isLast, target,
+                      dayRowHeight(dayRowLook(item.row, section, item.isLast), _wide, width, dayPadding(_page))};
+        return known.height;
+    }
+
+public:
 
 protected:
     void read() override
@@ -757,7 +793,8 @@ private:
     QWidget *_tableBody = nullptr;
     QPointer<QWidget> _placeholder;
     std::optional<QDate> _shownDay;
-    std::unique_ptr<KeyedRows<DayRowItem>> _rows;
+    std::unique_ptr<WindowedRows<DayRowItem>> _rows;
+    QHash<QString, Guess> _guesses;
 };
 
 } // namespace
@@ -967,6 +1004,33 @@ DayRowLook dayRowLook(const DayTask &row, QString section, bool isLast)
     return look;
 }
 
+int dayRowHeight(const DayRowLook &look, bool wide, int width, int padding)
+{
+    constexpr int rowMinimum = 50; // a table row, and the check cell's height
+    if (wide)
+        return std::max(rowMinimum, journalTextHeight(14, look.description, dayColumnWidths[4] - 20, 2));
+    // The element's column, 6 apart under a 6 px top margin: the section title, then beside
+    // the 30 px check area the description, the executor's line and the overdue mark, then
+    // the rule or the add chip.
+    constexpr int gap = 6;
+    constexpr int checkArea = 30;
+    int height = gap;
+    if (!look.section.isEmpty())
+        height += journalTextHeight(14, look.section, 0, 1) + gap;
+    int column = journalTextHeight(16, look.description, width - 2 * padding - checkArea - gap, 4);
+    // The executor's line is as tall as the avatar's box once the user is looked up.
+    constexpr int executorLine = 30;
+    column += gap + executorLine;
+    if (look.overdue)
+        column += gap + journalTextHeight(14, QString(), 0, 1);
+    height += std::max(checkArea, column);
+    if (!look.isLast)
+        height += gap + 1;
+    else if (look.offersAdd)
+        height += gap + 34;
+    return height;
+}
+
 } // namespace
 
 DayTaskListElement::DayTaskListElement(TaskForDayPageController &controller, const DayTask &row, bool isLast, int padding,
@@ -1041,21 +1105,8 @@ void DayTaskListElement::showLook(const DayRowLook &look)
 
 QWidget *buildDayTasksTableHeader()
 {
-    auto *header = new QWidget;
-    header->setObjectName(QStringLiteral("TasksTableHeaderDayTasks"));
-    auto *layout = new QHBoxLayout(header);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    const std::array<const char *, 5> keys{"", "culture", "", "performer", "task"};
-    for (size_t i = 0; i < keys.size(); ++i) {
-        auto *text = new StyledLabel(*keys[i] ? translate(QString::fromLatin1(keys[i])) : QString(),
-                                     KitText::style(KitColors::secondaryText, 14, 300));
-        text->setMinimumHeight(20);
-        text->setStyleSheet(QStringLiteral("border-bottom: 1px solid #DCDCDC; padding: 6px 0;"));
-        layout->addWidget(buildJournalTableCell(text, dayColumnWidths[i]));
-    }
-    layout->addStretch(1);
-    return header;
+    return buildJournalTableHeader(QStringLiteral("TasksTableHeaderDayTasks"), {"", "culture", "", "performer", "task"},
+                                   dayColumnWidths);
 }
 
 DayTaskTableRow::DayTaskTableRow(TaskForDayPageController &controller, const DayTask &row, QWidget *parent)
