@@ -252,8 +252,13 @@ void JournalPart::start()
 
 void JournalPart::rebuild()
 {
-    if (_mode == Rebuild::fresh)
+    if (_mode == Rebuild::fresh) {
+        const QString key = shownKey();
+        if (!key.isEmpty() && _builtKey == key)
+            return;
+        _builtKey = key;
         KitLayout::clear(_layout);
+    }
     build(_layout);
 }
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TaskFilter;
 struct SectionModel;
@@ -38,6 +39,9 @@ public:
 protected:
     virtual void read() = 0;
     virtual void build(QVBoxLayout *layout) = 0;
+    // What a fresh part shows, as one text; a part whose text is the same as at its last build
+    // keeps its widgets (a task ticked elsewhere changes no mark it shows). Empty: always built.
+    virtual QString shownKey() const { return {}; }
     QVBoxLayout *partLayout() const { return _layout; }
 
 private:
@@ -45,6 +49,7 @@ private:
 
     QVBoxLayout *_layout;
     Rebuild _mode;
+    std::optional<QString> _builtKey;
     DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };

@@ -391,6 +391,18 @@ void readWeekStrip(const TaskForDayPageController *controller)
     (void)controller->selectedDate.value();
 }
 
+// The days a strip shows from `first` on, with their marks, as one text.
+QString weekStripKey(const TaskForDayPageController *controller, const QDate &first, int days)
+{
+    if (!controller)
+        return {};
+    QString key = dayListToday().toString(Qt::ISODate) + u'|' + controller->selectedDate.value().toString(Qt::ISODate) + u'|'
+        + first.toString(Qt::ISODate) + u'|';
+    for (int i = 0; i < days; ++i)
+        key += controller->isDayOverdue(first.addDays(i)) ? u'!' : u'.';
+    return key;
+}
+
 QWidget *dateLine(const QDate &day)
 {
     auto *label = new StyledLabel(dayTaskDateLineText(day, dayListToday()), KitText::style(KitColors::secondaryText, 14, 300));
@@ -437,6 +449,12 @@ WeeklyScroller::WeeklyScroller(TaskForDayPageController &controller, QWidget *pa
 void WeeklyScroller::read()
 {
     readWeekStrip(_controller);
+}
+
+QString WeeklyScroller::shownKey() const
+{
+    // The week before, the week and the week after.
+    return _controller ? weekStripKey(_controller, _controller->weekStart.value().addDays(-7), 21) : QString();
 }
 
 void WeeklyScroller::build(QVBoxLayout *layout)
@@ -528,6 +546,13 @@ void WeeklyScrollerLarge::read()
     readWeekStrip(_controller);
 }
 
+QString WeeklyScrollerLarge::shownKey() const
+{
+    const int weeks = weeksShown(this);
+    return _controller ? QString::number(weeks) + u'|' + weekStripKey(_controller, _controller->weekStart.value(), 7 * weeks)
+                       : QString();
+}
+
 void WeeklyScrollerLarge::build(QVBoxLayout *layout)
 {
     if (!_controller)
@@ -598,6 +623,22 @@ protected:
         (void)_controller->executorPicker.isExecutorPickerOpen.value();
         (void)_controller->isVarietyPickerOpen.value();
         (void)_controller->sections();
+    }
+
+    // The fields' texts and open flags, and the chips' sections with their selection.
+    QString shownKey() const override
+    {
+        if (!_controller)
+            return {};
+        const TaskForDayPageController &controller = *_controller;
+        QStringList key{controller.isTasksLoading.value() ? QStringLiteral("loading") : QString(),
+                        controller.executorPicker.isExecutorPickerOpen.value() ? QStringLiteral("executors open") : QString(),
+                        controller.isVarietyPickerOpen.value() ? QStringLiteral("sections open") : QString(),
+                        JournalHooks::currentIsEmployee() ? QStringLiteral("employee") : QString(),
+                        JournalRules::executorFieldText(controller.taskFilter.selectedExecutors()), varietyFieldText(controller)};
+        for (const SectionModel &section : controller.sections())
+            key << section.id + u'=' + section.displayName() + (controller.taskFilter.isVarietySelected(section) ? u'+' : u'-');
+        return key.join(u'\n');
     }
 
     void build(QVBoxLayout *layout) override

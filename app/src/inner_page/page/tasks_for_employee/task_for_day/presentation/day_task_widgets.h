@@ -73,6 +73,8 @@ protected:
     void read() override;
     void build(QVBoxLayout *layout) override;
 
+    QString shownKey() const override;
+
 private:
     QPointer<TaskForDayPageController> _controller;
 };
@@ -88,6 +90,7 @@ protected:
     void read() override;
     void build(QVBoxLayout *layout) override;
     void resizeEvent(QResizeEvent *event) override;
+    QString shownKey() const override;
     void showEvent(QShowEvent *event) override;
 
 private:
