@@ -590,7 +590,7 @@ ChartList::ChartList(ChartForAllSensorsPageController &controller, QSize chartSi
     _column->setSpacing(0);
     _host->setObjectName(QStringLiteral("chartListRows"));
     _host->setFixedHeight(0);
-    _column->addWidget(_host);
+    _column->addWidget(_host, 0, Qt::AlignTop);
     _effect = std::make_unique<Effect>(this, [this] {
         (void)_controller.getVisibleMarks();
         (void)_controller.isAllRequestFailed.value();

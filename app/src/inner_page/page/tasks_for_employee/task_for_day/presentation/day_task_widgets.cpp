@@ -712,7 +712,7 @@ public:
             holderLayout->addWidget(_table);
             new TableScrollStrip(_table, page, pageColumn, p);
         } else {
-            holderLayout->addWidget(rowsHost);
+            holderLayout->addWidget(rowsHost, 0, Qt::AlignTop);
         }
         QPointer<TaskForDayPageController> owner(&controller);
         // Narrow elements stand 12 px apart; table rows touch.
