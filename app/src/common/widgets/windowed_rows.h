@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -131,7 +132,10 @@ protected:
                 fill();
         // A made row whose contents changed (a look-up came back, a tick took its mark away)
         // may ask for another height: measured again once the turn's changes are in.
-        if (event->type() == QEvent::LayoutRequest && variable() && watched != _host && !_refillPending) {
+        if (event->type() == QEvent::LayoutRequest && variable() && watched != _host) {
+            _dirty.insert(static_cast<QWidget *>(watched));
+            if (_refillPending)
+                return QObject::eventFilter(watched, event);
             _refillPending = true;
             QMetaObject::invokeMethod(this, [this] {
                 _refillPending = false;
@@ -240,31 +244,36 @@ private:
             const Slot &slot = _keys.at(size_t(index));
             const Item &item = _items.at(index);
             QPointer<QWidget> row = previous.take(slot);
+            // A row is measured when it is new, was fed, or changed by itself since.
+            bool changed = _dirty.remove(row.data());
             if (row) {
                 // Fed once per new list; a scroll only moves it.
-                if (_hooks.update && !_fed.value(slot))
+                if (_hooks.update && !_fed.value(slot)) {
                     _hooks.update(row, item);
+                    changed = true;
+                }
             } else {
                 row = _hooks.make(item, _host);
                 if (!row)
                     continue;
+                changed = true;
                 if (variable())
                     row->installEventFilter(this);
             }
             fed.insert(slot, true);
-            if (variable()) {
+            Known *known = variable() ? &_known[slot] : nullptr;
+            if (known && (changed || !known->measured)) {
                 const int asked = askedHeight(row, width);
-                Known &known = _known[slot];
                 if (asked != _heights.at(size_t(index))) {
                     // Only a guess proved wrong moves the scroll; a shown row that grows pushes
                     // what is below it, as any widget in a column would.
-                    if (!known.measured && _tops.at(size_t(index)) < viewTop)
+                    if (!known->measured && _tops.at(size_t(index)) < viewTop)
                         movedAbove += asked - _heights.at(size_t(index));
                     _heights[size_t(index)] = asked;
-                    known.height = asked;
+                    known->height = asked;
                     moved = true;
                 }
-                known.measured = true;
+                known->measured = true;
             }
             _rowBySlot.insert(slot, row);
         }
@@ -273,6 +282,7 @@ private:
             if (!gone)
                 continue;
             // Hidden at once, deleted later: the caller may be running inside the row (its click).
+            _dirty.remove(gone.data());
             gone->hide();
             gone->deleteLater();
         }
@@ -322,5 +332,6 @@ private:
     int _guessWidth = -1;
     bool _filling = false;
     bool _refillPending = false;
+    QSet<QWidget *> _dirty; // made rows whose layout asked to be done again
     int _overscan = defaultOverscan;
 };

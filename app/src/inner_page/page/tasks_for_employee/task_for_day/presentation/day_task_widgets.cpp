@@ -596,6 +596,7 @@ namespace {
 struct DayRowItem {
     DayTask row;
     bool isLast = false;
+    QString identity; // the row's key, made once per list
 };
 
 // How tall a day row is at a width, from what it shows, without making it.
@@ -717,7 +718,7 @@ public:
         QPointer<TaskForDayPageController> owner(&controller);
         // Narrow elements stand 12 px apart; table rows touch.
         _rows = std::make_unique<WindowedRows<DayRowItem>>(rowsHost, page, wide ? 50 : 90, WindowedRows<DayRowItem>::Hooks{
-            .keyOf = [](const DayRowItem &item) { return DayTaskRules::dayTaskIdentity(item.row); },
+            .keyOf = [](const DayRowItem &item) { return item.identity; },
             .make = [this, owner](const DayRowItem &item, QWidget *host) -> QWidget * {
                 if (!owner)
                     return nullptr;
@@ -751,7 +752,7 @@ private:
     {
         if (!_controller)
             return 1;
-        Guess &known = _guesses[DayTaskRules::dayTaskIdentity(item.row)];
+        Guess &known = _guesses[item.identity];
         const bool closed = item.row.closedAt().value().has_value();
         const TaskTarget &target = item.row.task().target;
         if (known.width == width && known.description == item.row.description() && known.closed == closed
@@ -806,7 +807,7 @@ protected:
         std::vector<DayRowItem> items;
         items.reserve(size_t(rows.size()));
         for (qsizetype i = 0; i < rows.size(); ++i)
-            items.push_back(DayRowItem{rows.at(i), !_wide && !employee && i == rows.size() - 1});
+            items.push_back(DayRowItem{rows.at(i), !_wide && !employee && i == rows.size() - 1, DayTaskRules::dayTaskIdentity(rows.at(i))});
         _rows->apply(items);
         fitTable();
     }
