@@ -132,7 +132,8 @@ protected:
                 fill();
         // A made row whose contents changed (a look-up came back, a tick took its mark away)
         // may ask for another height: measured again once the turn's changes are in.
-        if (event->type() == QEvent::LayoutRequest && variable() && watched != _host) {
+        if (event->type() == QEvent::LayoutRequest && variable() && watched != _host
+            && (!_scroll || watched != _scroll->viewport())) {
             _dirty.insert(static_cast<QWidget *>(watched));
             if (_refillPending)
                 return QObject::eventFilter(watched, event);
