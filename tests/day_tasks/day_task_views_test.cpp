@@ -482,12 +482,7 @@ private slots:
     // A farm's day: only the rows in view of the day's scroll (and a few either side) are
     // made, each standing where the one before it ends and as tall as its layout asks;
     // scrolling to the end makes the last rows and drops the first.
-    void onlyTheRowsInViewAreMade_data()
-    {
-        QTest::addColumn<QSize>("window");
-        QTest::newRow("wide") << QSize(1280, 800);
-        QTest::newRow("narrow") << QSize(500, 800);
-    }
+    void onlyTheRowsInViewAreMade_data() { tickKeepsTheScrollAndTheRows_data(); }
     void onlyTheRowsInViewAreMade()
     {
         QFETCH(QSize, window);
