@@ -1075,17 +1075,37 @@ int dayRowHeight(const DayRowLook &look, bool wide, int width, int padding)
 
 } // namespace
 
-DayTaskListElement::DayTaskListElement(TaskForDayPageController &controller, const DayTask &row, bool isLast, int padding,
-                                       QWidget *parent)
+DayTaskRowBase::DayTaskRowBase(TaskForDayPageController &controller, const DayTask &row, const QString &namePrefix,
+                               QWidget *parent)
     : TapArea([this] {
         if (_controller)
             _controller->toDetailsPage(_row);
     }, parent)
     , _controller(&controller)
     , _row(row)
+    , _check(dayCheckBox(row.closedAt().value().has_value(), [this](bool value) {
+        if (_controller)
+            launch(_controller->onCheckboxChanged(value, _row), QStringLiteral("onCheckboxChanged"));
+    }))
+{
+    setObjectName(namePrefix + DayTaskRules::dayTaskIdentity(row));
+}
+
+bool DayTaskRowBase::take(const DayTask &row, const DayRowLook &look)
+{
+    _row = row;
+    _check->setValue(look.closed);
+    if (look == _look)
+        return false;
+    _look = look;
+    return true;
+}
+
+DayTaskListElement::DayTaskListElement(TaskForDayPageController &controller, const DayTask &row, bool isLast, int padding,
+                                       QWidget *parent)
+    : DayTaskRowBase(controller, row, QStringLiteral("day-task-list-"), parent)
     , _padding(padding)
 {
-    setObjectName(QStringLiteral("day-task-list-") + DayTaskRules::dayTaskIdentity(row));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding, 6, padding, 0);
     layout->setSpacing(6);
@@ -1095,10 +1115,6 @@ DayTaskListElement::DayTaskListElement(TaskForDayPageController &controller, con
     layout->addLayout(_sectionSlot);
     auto *line = new QHBoxLayout;
     line->setSpacing(6);
-    _check = dayCheckBox(row.closedAt().value().has_value(), [this](bool value) {
-        if (_controller)
-            launch(_controller->onCheckboxChanged(value, _row), QStringLiteral("onCheckboxChanged"));
-    });
     line->addWidget(dayCheckArea(_check), 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(6);
@@ -1121,16 +1137,13 @@ DayTaskListElement::DayTaskListElement(TaskForDayPageController &controller, con
 
 void DayTaskListElement::setRow(const DayTask &row, bool isLast)
 {
-    _row = row;
     const DayRowLook look = _controller ? dayRowLook(row, _controller->getSectionTitle(row.task().target), isLast) : DayRowLook{};
-    _check->setValue(look.closed);
-    if (look != _look)
+    if (take(row, look))
         showLook(look);
 }
 
 void DayTaskListElement::showLook(const DayRowLook &look)
 {
-    _look = look;
     fillSlot(_sectionSlot, look.section.isEmpty() ? nullptr : journalText(look.section, 14, look.closed));
     fillSlot(_descriptionSlot, journalText(look.description, 16, look.closed, 4));
     fillSlot(_trailingSlot, look.closed ? journalText(look.closing, 14, false, 1, true) : priorityMark(look.priority, false));
@@ -1152,14 +1165,8 @@ QWidget *buildDayTasksTableHeader()
 }
 
 DayTaskTableRow::DayTaskTableRow(TaskForDayPageController &controller, const DayTask &row, QWidget *parent)
-    : TapArea([this] {
-        if (_controller)
-            _controller->toDetailsPage(_row);
-    }, parent)
-    , _controller(&controller)
-    , _row(row)
+    : DayTaskRowBase(controller, row, QStringLiteral("day-task-table-"), parent)
 {
-    setObjectName(QStringLiteral("day-task-table-") + DayTaskRules::dayTaskIdentity(row));
     setMinimumHeight(50);
     _cells = new QHBoxLayout(this);
     _cells->setContentsMargins(0, 0, 0, 0);
@@ -1168,10 +1175,6 @@ DayTaskTableRow::DayTaskTableRow(TaskForDayPageController &controller, const Day
     check->setFixedSize(dayColumnWidths[0], 50);
     auto *checkLayout = new QHBoxLayout(check);
     checkLayout->setContentsMargins(0, 0, 0, 0);
-    _check = dayCheckBox(row.closedAt().value().has_value(), [this](bool value) {
-        if (_controller)
-            launch(_controller->onCheckboxChanged(value, _row), QStringLiteral("onCheckboxChanged"));
-    });
     checkLayout->addWidget(dayCheckArea(_check), 0, Qt::AlignCenter);
     _cells->addWidget(check);
     _texts = {new QWidget, new QWidget, new QWidget};
@@ -1186,17 +1189,14 @@ DayTaskTableRow::DayTaskTableRow(TaskForDayPageController &controller, const Day
 
 void DayTaskTableRow::setRow(const DayTask &row)
 {
-    _row = row;
     const DayRowLook look = _controller ? dayRowLook(row, _controller->getSectionTitleByTargetWithNullText(row.task().target), false)
                                         : DayRowLook{};
-    _check->setValue(look.closed);
-    if (look != _look)
+    if (take(row, look))
         showLook(look);
 }
 
 void DayTaskTableRow::showLook(const DayRowLook &look)
 {
-    _look = look;
     _executor->setSubtitle(closingSubtitle(look));
     auto *section = new QWidget;
     auto *sectionLayout = new QHBoxLayout(section);
