@@ -99,7 +99,7 @@ class DayTasksBenchmark : public QObject {
     {
         for (int count : sizes()) {
             const QList<Task> tasks = dayTasks(count);
-            std::vector<double> first, tick, bareFirst, bareTick;
+            std::vector<double> first, idle, tick, bareFirst, bareTick, bareIdle;
             for (int round = 0; round < rounds(); ++round) {
                 {
                     Day day(window);
@@ -107,6 +107,9 @@ class DayTasksBenchmark : public QObject {
                         day.fixture.day->applyRefreshedTasksFromServer(tasks);
                         settleAndDraw(day.fixture.host);
                     }));
+                    // The whole window drawn again with nothing changed: what every frame below
+                    // costs before the work it measures.
+                    idle.push_back(millisOf([&] { settleAndDraw(day.fixture.host); }));
                     // The reply comes long after the tick's own frame.
                     day.fixture.backend.backend.on("PATCH", QStringLiteral("/farm/api/v1/tasks/t1/schedule/2024-05-06T09:00:00.000Z/close"),
                                                    reply(200, dayTaskJson("t1", {{monday, "u1", true}})).delayed(30s));
@@ -120,9 +123,11 @@ class DayTasksBenchmark : public QObject {
                 BareList bare(window);
                 bareFirst.push_back(bare.firstFrame(bareTexts(tasks)));
                 bareTick.push_back(bare.changeRow(1));
+                bareIdle.push_back(millisOf([&] { settleAndDraw(bare.window); }));
             }
             print(screen, count, "first frame", median(first), median(bareFirst));
             print(screen, count, "a tick", median(tick), median(bareTick));
+            print(screen, count, "an idle frame", median(idle), median(bareIdle));
         }
     }
 

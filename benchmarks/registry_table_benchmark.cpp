@@ -1,7 +1,7 @@
-// The registry table with 1000 rows of 80 columns: what binding derives from the reply
-// (the model, the column order, every row's computed cells and every cell's text) against
-// the bare JSON parse of the same bytes; and one repaint of the painted table while it
-// scrolls against drawing the same visible texts with QPainter alone.
+// The registry table with 100, 1000 and 10000 rows of 80 columns: what binding derives from the
+// reply (the model, the column order, every row's computed cells and every cell's text) against
+// the bare JSON parse of the same bytes; and one repaint of the painted table while it scrolls
+// against drawing the same visible texts with QPainter alone.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/release/benchmarks/registry_table_benchmark
 
 #include "paired_timing.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int rowCount = 1000;
 constexpr int columnCount = 80;
 
 } // namespace
@@ -31,8 +30,32 @@ constexpr int columnCount = 80;
 class RegistryTableBenchmark : public QObject {
     Q_OBJECT
 
-    QByteArray _reply;
     QStringList _keys;
+
+    // A registry of `rowCount` rows over the columns.
+    QByteArray reply(int rowCount) const
+    {
+        QJsonArray fields;
+        for (const QString &name : QStringList{"index", "sector_id", "sector_name", "staff"} + _keys)
+            fields.append(QJsonObject{{"name", name}, {"type", "string"}});
+        QJsonArray data;
+        for (int r = 0; r < rowCount; ++r) {
+            QJsonObject row{{"index", r}, {"sector_id", QStringLiteral("s%1").arg(r)}, {"sector_name", QString::number(r + 1)}};
+            for (int c = 0; c < _keys.size(); ++c)
+                row.insert(_keys.at(c), c % 3 == 0 ? QJsonValue(QStringLiteral("%1,5").arg(r + c)) : QJsonValue(r * 0.25 + c));
+            data.append(row);
+        }
+        const QJsonObject registry{{"id", "r1"}, {"growing_area_id", "a1"}, {"sector_type", "rows"},
+                                   {"table", QJsonObject{{"schema", QJsonObject{{"fields", fields}}}, {"data", data}}}};
+        return QJsonDocument(registry).toJson(QJsonDocument::Compact);
+    }
+
+    static void rowCounts()
+    {
+        QTest::addColumn<int>("rows");
+        for (int rows : {100, 1000, 10000})
+            QTest::newRow(QByteArray::number(rows).constData()) << rows;
+    }
 
 private slots:
     void initTestCase()
@@ -47,29 +70,20 @@ private slots:
         }
         while (_keys.size() < columnCount - 4)
             _keys.append(QStringLiteral("custom_%1").arg(_keys.size()));
-        QJsonArray fields;
-        for (const QString &name : QStringList{"index", "sector_id", "sector_name", "staff"} + _keys)
-            fields.append(QJsonObject{{"name", name}, {"type", "string"}});
-        QJsonArray data;
-        for (int r = 0; r < rowCount; ++r) {
-            QJsonObject row{{"index", r}, {"sector_id", QStringLiteral("s%1").arg(r)}, {"sector_name", QString::number(r + 1)}};
-            for (int c = 0; c < _keys.size(); ++c)
-                row.insert(_keys.at(c), c % 3 == 0 ? QJsonValue(QStringLiteral("%1,5").arg(r + c)) : QJsonValue(r * 0.25 + c));
-            data.append(row);
-        }
-        const QJsonObject registry{{"id", "r1"}, {"growing_area_id", "a1"}, {"sector_type", "rows"},
-                                   {"table", QJsonObject{{"schema", QJsonObject{{"fields", fields}}}, {"data", data}}}};
-        _reply = QJsonDocument(registry).toJson(QJsonDocument::Compact);
     }
 
+    void bindAgainstParse_data() { rowCounts(); }
     void bindAgainstParse()
     {
+        QFETCH(int, rows);
+        const QByteArray bytes = reply(rows);
+        const QByteArray name = QByteArray::number(rows) + " x 80 registry bound";
         qsizetype parsed = 0;
         qsizetype texts = 0;
         comparePaired(
-            "1000 x 80 registry bound", "bare parse", [&] { parsed = QJsonDocument::fromJson(_reply).object().size(); },
+            name.constData(), "bare parse", [&] { parsed = QJsonDocument::fromJson(bytes).object().size(); },
             [&] {
-                const RegistryModel model = RegistryModel::fromJson(QJsonDocument::fromJson(_reply).object());
+                const RegistryModel model = RegistryModel::fromJson(QJsonDocument::fromJson(bytes).object());
                 QStringList schema;
                 for (const RegistryFieldModel &field : model.table.schema.fields)
                     schema.append(field.name);
@@ -88,9 +102,16 @@ private slots:
         QVERIFY(texts > 0 || only == "baseline");
     }
 
+    void repaintWhileScrolling_data() { rowCounts(); }
+
     void repaintWhileScrolling()
     {
-        const RegistryModel model = RegistryModel::fromJson(QJsonDocument::fromJson(_reply).object());
+        QFETCH(int, rows);
+        const QByteArray bytes = reply(rows);
+        const QByteArray name = "one repaint while scrolling " + QByteArray::number(rows) + " rows";
+        // The first row in view walks down the table, 20 rows shown.
+        const int firstRows = std::max(1, rows - 20);
+        const RegistryModel model = RegistryModel::fromJson(QJsonDocument::fromJson(bytes).object());
         QStringList schema;
         for (const RegistryFieldModel &field : model.table.schema.fields)
             schema.append(field.name);
@@ -124,9 +145,9 @@ private slots:
         const TextStyle style = KitText::style(Qt::black, 14, 300);
         int step = 0;
         comparePaired(
-            "one repaint while scrolling", "the visible texts with QPainter",
+            name.constData(), "the visible texts with QPainter",
             [&] {
-                const int first = (step * 7) % 900;
+                const int first = (step * 7) % firstRows;
                 QPainter painter(&canvas);
                 painter.fillRect(canvas.rect(), Qt::white);
                 for (int r = first; r < first + 20; ++r)
@@ -136,7 +157,7 @@ private slots:
             },
             [&] {
                 ++step;
-                table.setOffsets((step * 53) % 4000, (step * 7 % 900) * 36.0);
+                table.setOffsets((step * 53) % 4000, (step * 7 % firstRows) * 36.0);
                 table.render(&canvas);
             });
     }

@@ -7,6 +7,7 @@
 #include "test_main.h"
 #include "widget_helpers.h"
 
+#include "charts/data/plot_query_lists.h"
 #include "charts/data/range_model.h"
 #include "charts/widgets/current_index_information.h"
 #include "charts_for_all_sensors/application/all_sensors_charts_hooks.h"
@@ -29,6 +30,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -471,6 +473,67 @@ private slots:
         widget_helpers::grabPng(window, QStringLiteral("all-charts-inline-1280x800"));
         pointAtFirstChart();
         widget_helpers::grabPng(window, QStringLiteral("all-charts-value-selected-1280x800"));
+        CustomSizeSelection::setNavigatorContext(nullptr);
+    }
+
+    // Forty indicators with data: only the charts in view of the page's scroll (and one either
+    // side) are made, one under the other; scrolling to the end makes the last ones and drops
+    // the first, at both widths.
+    void onlyTheChartsInViewAreMade_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(500, 800);
+    }
+    void onlyTheChartsInViewAreMade()
+    {
+        QFETCH(QSize, window);
+        const QStringList &codes = PlotQueryLists::allIndicatorCodes();
+        _backend->backend.on("GET", plotPath, [&codes](const RecordedRequest &) {
+            QJsonArray items;
+            for (const QString &code : codes) {
+                QJsonArray points;
+                for (int i = 0; i <= 11 * 60; i += 60)
+                    points.append(sensorPoint("p1", 20 + i / 100.0, now.addMinutes(-11 * 60 + i)));
+                items.append(QJsonObject{{"indicator", code}, {"indicator_limits", QJsonArray()}, {"measurements", points}});
+            }
+            return reply(200, items);
+        });
+        ChartForAllSensorsPageController *controller = loaded();
+        QWidget host;
+        auto *page = new ChartForAllSensorsPage(*controller, false, {}, &host);
+        CustomSizeSelection::setNavigatorContext(&host);
+        QVERIFY(widget_helpers::showOffscreen(host, window));
+        page->resize(window);
+        QTRY_VERIFY(page->list() && page->list()->shownMarks().size() == codes.size());
+        widget_helpers::settle();
+        const auto madeMarks = [page] {
+            QStringList marks;
+            for (ChartListElement *element : page->list()->madeElements())
+                if (element->isVisibleTo(page))
+                    marks.append(element->mark());
+            return marks;
+        };
+        const auto checkStacked = [page] {
+            const QList<ChartListElement *> made = page->list()->madeElements();
+            for (qsizetype i = 1; i < made.size(); ++i)
+                QVERIFY(made.at(i)->mapTo(page, QPoint(0, 0)).y() > made.at(i - 1)->mapTo(page, QPoint(0, made.at(i - 1)->height())).y());
+        };
+        QStringList made = madeMarks();
+        QVERIFY2(!made.isEmpty() && made.size() <= 6, qPrintable(made.join(u' ')));
+        QCOMPARE(made.front(), codes.front());
+        checkStacked();
+        auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("allChartsScroll"));
+        QVERIFY(scroll);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        widget_helpers::settle();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        widget_helpers::settle();
+        made = madeMarks();
+        QVERIFY2(!made.isEmpty() && made.size() <= 6, qPrintable(made.join(u' ')));
+        QCOMPARE(made.back(), codes.back());
+        QVERIFY(!made.contains(codes.front()));
+        checkStacked();
         CustomSizeSelection::setNavigatorContext(nullptr);
     }
 

@@ -444,8 +444,8 @@ private slots:
         once.maxAttempts = 1;
         _f->registry().put(std::make_unique<AdditionalUserDataCacheController>(once));
         _f->backend.backend.on("GET", QStringLiteral("/auth/api/v1/users"), reply(200, QJsonObject{{"users", QJsonArray{}}}).delayed(200ms));
-        _f->backend.backend.on("PATCH", QStringLiteral("/farm/api/v1/tasks/t20/schedule/2024-05-06T09:00:00.000Z/close"),
-                               reply(200, dayTaskJson("t20", {{"2024-05-06T09:00:00Z", "u2", true}})).delayed(100ms));
+        _f->backend.backend.on("PATCH", QStringLiteral("/farm/api/v1/tasks/t11/schedule/2024-05-06T09:00:00.000Z/close"),
+                               reply(200, dayTaskJson("t11", {{"2024-05-06T09:00:00Z", "u2", true}})).delayed(100ms));
         openContent(window, tasks);
         QScrollArea *scroll = shownScroll();
         QVERIFY2(scroll, qPrintable(scrollsSeen()));
@@ -456,7 +456,7 @@ private slots:
         QCOMPARE(_f->day->isBodyScrolled.value(), wide);
         const QPointer<QWidget> otherRow = rowNamed(QStringLiteral("t3"), wide);
         QVERIFY(otherRow);
-        const QPointer<CustomCheckBox> box = rowCheckBox(QStringLiteral("t20"), wide);
+        const QPointer<CustomCheckBox> box = rowCheckBox(QStringLiteral("t11"), wide);
         QVERIFY(box);
         QTest::mouseClick(box, Qt::LeftButton);
         settleViews();
@@ -477,6 +477,68 @@ private slots:
                     asked.append(value);
         asked.sort();
         QCOMPARE(asked, (QStringList{"u0", "u1", "u2"}));
+    }
+
+    // A farm's day: only the rows in view of the day's scroll (and a few either side) are
+    // made, each standing where the one before it ends and as tall as its layout asks;
+    // scrolling to the end makes the last rows and drops the first.
+    void onlyTheRowsInViewAreMade_data() { tickKeepsTheScrollAndTheRows_data(); }
+    void onlyTheRowsInViewAreMade()
+    {
+        QFETCH(QSize, window);
+        const bool wide = window.width() > 550;
+        QList<Task> tasks;
+        for (int i = 0; i < 200; ++i) {
+            // Every fifth with a long description that wraps, every fourth closed, every other in a section.
+            Task task = dayTask(QStringLiteral("t%1").arg(i), {{"2024-05-06T09:00:00Z", QStringLiteral("u%1").arg(i % 3), i % 4 == 3}},
+                                "medium", i % 2 ? "s1" : "");
+            if (i % 5 == 0)
+                task.description = QStringLiteral("Check every drip line of the bed, clean the filters and note the pressure at both ends ") + QString::number(i);
+            tasks.append(task);
+        }
+        _f = std::make_unique<DayTasksFixture>(window);
+        openContent(window, tasks);
+        const QString prefix = wide ? QStringLiteral("day-task-table-") : QStringLiteral("day-task-list-");
+        const auto made = [this, &prefix] {
+            QList<QWidget *> rows;
+            for (QWidget *row : _f->host.findChildren<QWidget *>())
+                if (row->objectName().startsWith(prefix) && row->isVisibleTo(&_f->host))
+                    rows.append(row);
+            std::sort(rows.begin(), rows.end(), [](const QWidget *a, const QWidget *b) { return a->y() < b->y(); });
+            return rows;
+        };
+        const auto checkStacked = [wide](const QList<QWidget *> &rows) {
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                QWidget *row = rows.at(i);
+                const int asked = std::max(row->hasHeightForWidth() ? row->heightForWidth(row->width()) : row->sizeHint().height(),
+                                           row->minimumHeight());
+                QCOMPARE(row->height(), asked);
+                if (i > 0)
+                    QCOMPARE(row->y(), rows.at(i - 1)->geometry().bottom() + 1 + (wide ? 0 : 12));
+            }
+        };
+        QList<QWidget *> rows = made();
+        QVERIFY(!rows.isEmpty());
+        QVERIFY2(rows.size() < 40, qPrintable(QString::number(rows.size())));
+        QVERIFY(rows.front()->objectName().startsWith(prefix + QStringLiteral("t0|")));
+        checkStacked(rows);
+        QScrollArea *scroll = shownScroll();
+        QVERIFY2(scroll, qPrintable(scrollsSeen()));
+        // Down by steps, as a wheel would, then to the end.
+        for (int step = 0; step < 5; ++step) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + scroll->viewport()->height() / 2);
+            settleViews();
+            checkStacked(made());
+        }
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        settleViews();
+        rows = made();
+        QVERIFY2(rows.size() < 40, qPrintable(QString::number(rows.size())));
+        QVERIFY(rows.back()->objectName().startsWith(prefix + QStringLiteral("t199|")));
+        QVERIFY(!rowNamed(QStringLiteral("t1"), wide));
+        checkStacked(rows);
+        // The last row ends the list: on narrow windows the add chip of today follows it.
+        QCOMPARE(rows.back()->findChild<QWidget *>(QStringLiteral("AddTaskWidget")) != nullptr, !wide);
     }
 
     // The rows' check box: 20 px with a 16 px tick, light grey when ticked, white in a grey

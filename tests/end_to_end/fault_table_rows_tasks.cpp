@@ -30,6 +30,8 @@
 
 #include <QJsonArray>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -113,17 +115,37 @@ std::optional<DayTask> currentDayRow(const QString &taskId, const QDate &day)
     return std::nullopt;
 }
 
-// The check box of the task's row in the wide day table shown now.
+// The check box of the task's row in the wide day table shown now. The table makes only the
+// rows in view: when the row is not among them, the day is scrolled down from its top, as a
+// person would look for it, until it shows.
 CustomCheckBox *dayRowCheckBox(QWidget &window, const QString &taskId, const QDate &day)
 {
     const std::optional<DayTask> row = currentDayRow(taskId, day);
     if (!row)
         return nullptr;
     const QString name = QStringLiteral("day-task-table-") + DayTaskRules::dayTaskIdentity(*row);
-    for (QWidget *line : window.findChildren<QWidget *>(name))
-        if (line->isVisible())
-            if (auto *box = line->findChild<CustomCheckBox *>(QStringLiteral("dayTaskCheckbox")); box && box->isVisible())
+    const auto shownBox = [&window, &name]() -> CustomCheckBox * {
+        for (QWidget *line : window.findChildren<QWidget *>(name))
+            if (line->isVisible())
+                if (auto *box = line->findChild<CustomCheckBox *>(QStringLiteral("dayTaskCheckbox")); box && box->isVisible())
+                    return box;
+        return nullptr;
+    };
+    if (CustomCheckBox *box = shownBox())
+        return box;
+    for (QScrollArea *scroll : window.findChildren<QScrollArea *>(QStringLiteral("dayTasksScroll"))) {
+        if (!scroll->isVisible())
+            continue;
+        QScrollBar *bar = scroll->verticalScrollBar();
+        for (int value = 0;; value += std::max(1, scroll->viewport()->height() / 2)) {
+            bar->setValue(std::min(value, bar->maximum()));
+            widget_helpers::settle();
+            if (CustomCheckBox *box = shownBox())
                 return box;
+            if (bar->value() >= bar->maximum())
+                break;
+        }
+    }
     return nullptr;
 }
 

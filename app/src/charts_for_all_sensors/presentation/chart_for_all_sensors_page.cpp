@@ -521,23 +521,110 @@ void ChartListElement::paintEvent(QPaintEvent *)
 
 // --- ChartList ---
 
+namespace {
+
+// A chart of the list where it stands: on narrow windows inset by the page margin, with the
+// grey band above it unless it comes first.
+class ChartListSlot : public QWidget {
+public:
+    ChartListSlot(ChartForAllSensorsPageController &controller, const ChartList::Item &item, QSize chartSize, bool isWide,
+                  int margin, QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("chartListSlot"));
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto *element = new ChartListElement(controller, item.mark, chartSize, isWide, this);
+        if (isWide) {
+            column->addWidget(element);
+            return;
+        }
+        _band = new QWidget(this);
+        auto *bandColumn = new QVBoxLayout(_band);
+        bandColumn->setContentsMargins(0, 16, 0, 16);
+        auto *band = new QWidget(_band);
+        band->setFixedHeight(6);
+        band->setStyleSheet(QStringLiteral("background:#F1F1F1;"));
+        bandColumn->addWidget(band);
+        column->addWidget(_band);
+        auto *holder = new QHBoxLayout;
+        holder->setContentsMargins(margin, 0, margin, 0);
+        holder->addWidget(element);
+        column->addLayout(holder);
+        setFirst(item.first);
+    }
+
+    void setFirst(bool first)
+    {
+        if (_band)
+            _band->setVisible(!first);
+    }
+
+private:
+    QWidget *_band = nullptr;
+};
+
+QScrollArea *enclosingScroll(QWidget *widget)
+{
+    for (QWidget *up = widget ? widget->parentWidget() : nullptr; up; up = up->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(up))
+            return scroll;
+    return nullptr;
+}
+
+} // namespace
+
 ChartList::ChartList(ChartForAllSensorsPageController &controller, QSize chartSize, bool isWide, QWidget *parent)
     : QWidget(parent)
     , _controller(controller)
     , _chartSize(chartSize)
     , _isWide(isWide)
     , _column(new QVBoxLayout(this))
+    , _host(new QWidget(this))
     , _rebuild(this, [this] { rebuild(); })
 {
     setObjectName(QStringLiteral("ChartList"));
     const int margin = int(ScreenPadding::getInnerPageScreenPadding(parent));
     _column->setContentsMargins(isWide ? margin : 0, 12, isWide ? margin : 0, 24);
     _column->setSpacing(0);
+    _host->setObjectName(QStringLiteral("chartListRows"));
+    _host->setFixedHeight(0);
+    _column->addWidget(_host, 0, Qt::AlignTop);
     _effect = std::make_unique<Effect>(this, [this] {
         (void)_controller.getVisibleMarks();
         (void)_controller.isAllRequestFailed.value();
         _rebuild.schedule();
     });
+}
+
+ChartList::~ChartList() = default;
+
+QList<ChartListElement *> ChartList::madeElements() const
+{
+    QList<ChartListElement *> made;
+    if (_rows)
+        for (QWidget *slot : _rows->rows())
+            if (auto *element = slot->findChild<ChartListElement *>())
+                made.append(element);
+    return made;
+}
+
+void ChartList::showEmpty(bool failed)
+{
+    // A failed request is not "no data yet".
+    const QString key = failed ? QStringLiteral("chart_error_2") : QStringLiteral("all_chart_error");
+    auto *text = new StyledLabel(translate(key), KitText::style(KitColors::black, 16, 300), this);
+    text->setObjectName(QStringLiteral("listEmptyText"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    // The label paints over its own margins: the room around it comes from a layout.
+    auto *box = new QWidget(this);
+    auto *boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(20, 40, 20, 40);
+    boxColumn->addWidget(text);
+    _column->insertWidget(0, box);
+    _empty = box;
 }
 
 void ChartList::rebuild()
@@ -549,46 +636,34 @@ void ChartList::rebuild()
     _built = true;
     _shown = marks;
     _shownFailure = failed;
-    KitLayout::clear(_column);
-    if (marks.isEmpty()) {
-        // A failed request is not "no data yet".
-        const QString key = failed ? QStringLiteral("chart_error_2") : QStringLiteral("all_chart_error");
-        auto *text = new StyledLabel(translate(key), KitText::style(KitColors::black, 16, 300), this);
-        text->setObjectName(QStringLiteral("listEmptyText"));
-        text->setWordWrap(true);
-        text->setAlignment(Qt::AlignCenter);
-        // The label paints over its own margins: the room around it comes from a layout.
-        auto *box = new QWidget(this);
-        auto *boxColumn = new QVBoxLayout(box);
-        boxColumn->setContentsMargins(20, 40, 20, 40);
-        boxColumn->addWidget(text);
-        _column->addWidget(box);
-        return;
+    if (_empty) {
+        _empty->hide();
+        _empty->deleteLater();
+        _empty = nullptr;
     }
-    const int margin = int(ScreenPadding::getInnerPageScreenPadding(this));
-    for (qsizetype i = 0; i < marks.size(); ++i) {
-        if (i > 0) {
-            if (_isWide) {
-                _column->addSpacing(16);
-            } else {
-                _column->addSpacing(16);
-                auto *band = new QWidget(this);
-                band->setFixedHeight(6);
-                band->setStyleSheet(QStringLiteral("background:#F1F1F1;"));
-                _column->addWidget(band);
-                _column->addSpacing(16);
-            }
-        }
-        auto *element = new ChartListElement(_controller, marks[i], _chartSize, _isWide, this);
-        if (_isWide) {
-            _column->addWidget(element);
-        } else {
-            auto *holder = new QHBoxLayout;
-            holder->setContentsMargins(margin, 0, margin, 0);
-            holder->addWidget(element);
-            _column->addLayout(holder);
-        }
+    if (!_rows) {
+        const int margin = int(ScreenPadding::getInnerPageScreenPadding(this));
+        // A chart's height is known only once its value cards are laid out; until it is made it
+        // counts as its chart, the title and controls and a line of cards.
+        const int guess = _chartSize.height() + (_isWide ? 170 : 160);
+        _rows = std::make_unique<WindowedRows<Item>>(_host, enclosingScroll(this), guess, WindowedRows<Item>::Hooks{
+            .keyOf = [](const Item &item) { return item.mark; },
+            .make = [this, margin](const Item &item, QWidget *host) -> QWidget * {
+                return new ChartListSlot(_controller, item, _chartSize, _isWide, margin, host);
+            },
+            .update = [](QWidget *slot, const Item &item) { static_cast<ChartListSlot *>(slot)->setFirst(item.first); },
+            .heightOf = [this, guess](const Item &item, int) { return guess + (_isWide || item.first ? 0 : 38); },
+        }, 0, _isWide ? 16 : 0);
+        _rows->setOverscan(1);
     }
+    std::vector<Item> items;
+    items.reserve(size_t(marks.size()));
+    for (qsizetype i = 0; i < marks.size(); ++i)
+        items.push_back(Item{marks.at(i), i == 0});
+    _rows->apply(items);
+    _host->setVisible(!marks.isEmpty());
+    if (marks.isEmpty())
+        showEmpty(failed);
 }
 
 // --- ChartForAllSensorsPage ---

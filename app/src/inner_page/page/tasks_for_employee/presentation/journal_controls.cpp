@@ -6,6 +6,7 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/layout_clear.h"
 #include "common/widgets/text/middle_ellipsis_text.h"
+#include "common/widgets/text/styled_label.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "platform/translations/translations.h"
 
@@ -210,6 +211,25 @@ QWidget *buildJournalTableCell(QWidget *content, int width)
     return cell;
 }
 
+QWidget *buildJournalTableHeader(const QString &name, const std::array<const char *, 5> &keys, const std::array<int, 5> &widths)
+{
+    auto *header = new QWidget;
+    header->setObjectName(name);
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        auto *text = new StyledLabel(*keys[i] ? translate(QString::fromLatin1(keys[i])) : QString(),
+                                     KitText::style(KitColors::secondaryText, 14, 300));
+        // An empty cell still stands as tall as a line.
+        text->setMinimumHeight(20);
+        text->setStyleSheet(QStringLiteral("border-bottom: 1px solid #DCDCDC; padding: 6px 0;"));
+        layout->addWidget(buildJournalTableCell(text, widths[i]));
+    }
+    layout->addStretch(1);
+    return header;
+}
+
 // --- JournalPart ---
 
 JournalPart::JournalPart(QWidget *parent, Rebuild mode)
@@ -232,8 +252,13 @@ void JournalPart::start()
 
 void JournalPart::rebuild()
 {
-    if (_mode == Rebuild::fresh)
+    if (_mode == Rebuild::fresh) {
+        const QString key = shownKey();
+        if (!key.isEmpty() && _builtKey == key)
+            return;
+        _builtKey = key;
         KitLayout::clear(_layout);
+    }
     build(_layout);
 }
 
@@ -336,4 +361,14 @@ QWidget *journalText(const QString &text, double size, bool closed, int maxLines
 {
     const QColor colour = closed || grey ? KitColors::secondaryText : KitColors::black;
     return new journalStruckLabel(text, KitText::style(colour, size, 300), closed, maxLines);
+}
+
+int journalTextHeight(double size, const QString &text, int width, int maxLines)
+{
+    const QFont font = KitText::style(KitColors::black, size, 300).font();
+    const QFontMetrics metrics(font);
+    if (maxLines <= 1 || (metrics.horizontalAdvance(text) <= width && !text.contains(u'\n')))
+        return metrics.height();
+    const int wrapped = metrics.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), Qt::TextWordWrap | Qt::AlignLeft, text).height();
+    return std::min(wrapped, int(QFontMetricsF(font).lineSpacing() * maxLines + 2));
 }

@@ -11,8 +11,10 @@
 #include <QProperty>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TaskFilter;
 struct SectionModel;
@@ -37,6 +39,9 @@ public:
 protected:
     virtual void read() = 0;
     virtual void build(QVBoxLayout *layout) = 0;
+    // What a fresh part shows, as one text; a part whose text is the same as at its last build
+    // keeps its widgets (a task ticked elsewhere changes no mark it shows). Empty: always built.
+    virtual QString shownKey() const { return {}; }
     QVBoxLayout *partLayout() const { return _layout; }
 
 private:
@@ -44,6 +49,7 @@ private:
 
     QVBoxLayout *_layout;
     Rebuild _mode;
+    std::optional<QString> _builtKey;
     DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };
@@ -124,6 +130,9 @@ QIcon journalSearchIcon();
 
 // One line of text in a style; struck through and grey for a closed task.
 QWidget *journalText(const QString &text, double size, bool closed, int maxLines = 1, bool grey = false);
+// The height journalText's label takes at a width, without making it: one line, or wrapped up
+// to `maxLines`. Long lists measure the rows they do not make with it.
+int journalTextHeight(double size, const QString &text, int width, int maxLines);
 
 // The inner page's side padding, and a horizontal line of widgets inset by it.
 double journalInnerPadding(const QWidget *context);
@@ -138,6 +147,9 @@ QWidget *buildJournalSkeletonFilters(QWidget *context);
 QWidget *buildVarietyFilterChips(const TaskFilter &filter, const QList<SectionModel> &sections,
                                  std::function<void(const SectionModel &)> onToggle, QWidget *context);
 QWidget *buildJournalTableCell(QWidget *content, int width);
+// A table's header: one grey cell per column at its width, each over a 1 px rule; an empty
+// key leaves its cell without text.
+QWidget *buildJournalTableHeader(const QString &name, const std::array<const char *, 5> &keys, const std::array<int, 5> &widths);
 
 // The placeholder of the task rows while they load: two bars 130 high.
 QWidget *buildSkeletonTasks(QWidget *context);

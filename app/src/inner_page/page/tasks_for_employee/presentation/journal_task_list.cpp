@@ -25,22 +25,6 @@ constexpr int listSpacing = 12;  // between the narrow list's elements
 constexpr int tableRowHeight = 50;
 constexpr int picturesKiB = 48 * 1024; // the pictures of the rows drawn last
 
-QFont rowFont(double size)
-{
-    return KitText::style(KitColors::black, size, 300).font();
-}
-
-// The height a journal text takes at a width, as its label lays it out: one line, or wrapped
-// up to `maxLines`.
-int textHeight(const QFont &font, const QString &text, int width, int maxLines)
-{
-    const QFontMetrics metrics(font);
-    if (maxLines <= 1 || (metrics.horizontalAdvance(text) <= width && !text.contains(u'\n')))
-        return metrics.height();
-    const int wrapped = metrics.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), Qt::TextWordWrap | Qt::AlignLeft, text).height();
-    return std::min(wrapped, int(QFontMetricsF(font).lineSpacing() * maxLines + 2));
-}
-
 } // namespace
 
 JournalTaskList::JournalTaskList(JournalPageController &journal, bool table, int padding, QWidget *parent)
@@ -75,14 +59,14 @@ void JournalTaskList::setTasks(const QList<Task> &tasks)
 int JournalTaskList::measure(const Task &task, bool isLast, bool section) const
 {
     if (_table)
-        return std::max(tableRowHeight, textHeight(rowFont(14), task.description, JournalTaskRows::columnWidths[3] - 20, 2));
+        return std::max(tableRowHeight, journalTextHeight(14, task.description, JournalTaskRows::columnWidths[3] - 20, 2));
     // The element's column: the section title, the description, the date line (the 20 px
     // calendar), then the add button (34) or the divider, 6 apart under a 10 px top margin.
     const int inner = width() - 2 * _padding;
     int height = 10;
     if (section)
-        height += QFontMetrics(rowFont(12)).height() + 6;
-    height += textHeight(rowFont(16), task.description, inner, 4) + 6;
+        height += journalTextHeight(12, QString(), 0, 1) + 6;
+    height += journalTextHeight(16, task.description, inner, 4) + 6;
     height += 20 + 6;
     height += isLast && JournalPageController::mayChangeTasks() ? 34 : 1;
     return height;

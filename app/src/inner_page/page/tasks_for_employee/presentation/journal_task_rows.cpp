@@ -83,20 +83,7 @@ QWidget *emptyTasks(JournalPageController &journal, double height)
 
 QWidget *tableHeader()
 {
-    auto *header = new QWidget;
-    header->setObjectName(QStringLiteral("TasksTableHeader"));
-    auto *layout = new QHBoxLayout(header);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    const std::array<const char *, 5> keys{"", "culture", "stage", "task", "dates"};
-    for (size_t i = 0; i < keys.size(); ++i) {
-        auto *text = new StyledLabel(*keys[i] ? translate(QString::fromLatin1(keys[i])) : QString(),
-                                     KitText::style(KitColors::secondaryText, 14, 300));
-        text->setStyleSheet(QStringLiteral("border-bottom: 1px solid #DCDCDC; padding: 6px 0;"));
-        layout->addWidget(buildJournalTableCell(text, columnWidths[i]));
-    }
-    layout->addStretch(1);
-    return header;
+    return buildJournalTableHeader(QStringLiteral("TasksTableHeader"), {"", "culture", "stage", "task", "dates"}, columnWidths);
 }
 
 } // namespace JournalTaskRows

@@ -11,8 +11,8 @@
 #include "common/widgets/dropdowns/custom_dropdown.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
-#include "common/widgets/keyed_rows.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/windowed_rows.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/swipe_pager.h"
 #include "common/widgets/text/middle_ellipsis_text.h"
@@ -381,6 +381,28 @@ QWidget *dayCells(TaskForDayPageController &controller, const QDate &first, int 
     return row;
 }
 
+// What a week strip shows: its days' marks, the week and the selected day.
+void readWeekStrip(const TaskForDayPageController *controller)
+{
+    if (!controller)
+        return;
+    (void)controller->filterVersion.value();
+    (void)controller->weekStart.value();
+    (void)controller->selectedDate.value();
+}
+
+// The days a strip shows from `first` on, with their marks, as one text.
+QString weekStripKey(const TaskForDayPageController *controller, const QDate &first, int days)
+{
+    if (!controller)
+        return {};
+    QString key = dayListToday().toString(Qt::ISODate) + u'|' + controller->selectedDate.value().toString(Qt::ISODate) + u'|'
+        + first.toString(Qt::ISODate) + u'|';
+    for (int i = 0; i < days; ++i)
+        key += controller->isDayOverdue(first.addDays(i)) ? u'!' : u'.';
+    return key;
+}
+
 QWidget *dateLine(const QDate &day)
 {
     auto *label = new StyledLabel(dayTaskDateLineText(day, dayListToday()), KitText::style(KitColors::secondaryText, 14, 300));
@@ -426,11 +448,13 @@ WeeklyScroller::WeeklyScroller(TaskForDayPageController &controller, QWidget *pa
 
 void WeeklyScroller::read()
 {
-    if (!_controller)
-        return;
-    (void)_controller->filterVersion.value();
-    (void)_controller->weekStart.value();
-    (void)_controller->selectedDate.value();
+    readWeekStrip(_controller);
+}
+
+QString WeeklyScroller::shownKey() const
+{
+    // The week before, the week and the week after.
+    return _controller ? weekStripKey(_controller, _controller->weekStart.value().addDays(-7), 21) : QString();
 }
 
 void WeeklyScroller::build(QVBoxLayout *layout)
@@ -519,11 +543,14 @@ void WeeklyScrollerLarge::resizeEvent(QResizeEvent *event)
 
 void WeeklyScrollerLarge::read()
 {
-    if (!_controller)
-        return;
-    (void)_controller->filterVersion.value();
-    (void)_controller->weekStart.value();
-    (void)_controller->selectedDate.value();
+    readWeekStrip(_controller);
+}
+
+QString WeeklyScrollerLarge::shownKey() const
+{
+    const int weeks = weeksShown(this);
+    return _controller ? QString::number(weeks) + u'|' + weekStripKey(_controller, _controller->weekStart.value(), 7 * weeks)
+                       : QString();
 }
 
 void WeeklyScrollerLarge::build(QVBoxLayout *layout)
@@ -569,7 +596,12 @@ namespace {
 struct DayRowItem {
     DayTask row;
     bool isLast = false;
+    QString identity; // the row's key, made once per list
 };
+
+// How tall a day row is at a width, from what it shows, without making it.
+int dayRowHeight(const DayRowLook &look, bool wide, int width, int padding);
+DayRowLook dayRowLook(const DayTask &row, QString section, bool isLast);
 
 // The filters above the rows: the wide filter row, or the narrow section chips (a placeholder
 // while loading) and, for everybody but an employee, the filter row.
@@ -592,6 +624,22 @@ protected:
         (void)_controller->executorPicker.isExecutorPickerOpen.value();
         (void)_controller->isVarietyPickerOpen.value();
         (void)_controller->sections();
+    }
+
+    // The fields' texts and open flags, and the chips' sections with their selection.
+    QString shownKey() const override
+    {
+        if (!_controller)
+            return {};
+        const TaskForDayPageController &controller = *_controller;
+        QStringList key{controller.isTasksLoading.value() ? QStringLiteral("loading") : QString(),
+                        controller.executorPicker.isExecutorPickerOpen.value() ? QStringLiteral("executors open") : QString(),
+                        controller.isVarietyPickerOpen.value() ? QStringLiteral("sections open") : QString(),
+                        JournalHooks::currentIsEmployee() ? QStringLiteral("employee") : QString(),
+                        JournalRules::executorFieldText(controller.taskFilter.selectedExecutors()), varietyFieldText(controller)};
+        for (const SectionModel &section : controller.sections())
+            key << section.id + u'=' + section.displayName() + (controller.taskFilter.isVarietySelected(section) ? u'+' : u'-');
+        return key.join(u'\n');
     }
 
     void build(QVBoxLayout *layout) override
@@ -622,8 +670,9 @@ private:
 };
 
 // The rows of the day, kept by identity: a skeleton while loading, the empty state, or the
-// list (narrow) or the table under its header (wide). A change feeds the kept rows their day
-// tasks and makes rows only for new ones.
+// list (narrow) or the table under its header (wide). Only the rows in view of the page's
+// scroll are made; a change feeds the made rows their day tasks and makes rows only for new
+// ones in view.
 class DayTaskRows : public JournalPart {
 public:
     DayTaskRows(TaskForDayPageController &controller, std::optional<QDate> day, bool wide, QScrollArea *page,
@@ -641,8 +690,8 @@ public:
         holderLayout->setContentsMargins(0, 0, 0, 0);
         holderLayout->setSpacing(0);
         const int p = dayPadding(page);
-        QBoxLayout *rowsLayout = nullptr;
-        int firstRow = 0;
+        auto *rowsHost = new QWidget;
+        rowsHost->setObjectName(QStringLiteral("dayTaskRowsHost"));
         if (wide) {
             _table = new QScrollArea;
             _table->setObjectName(QStringLiteral("dayTasksTable"));
@@ -654,29 +703,28 @@ public:
             tableLayout->setContentsMargins(p, 0, p, 0);
             tableLayout->setSpacing(0);
             tableLayout->addWidget(buildDayTasksTableHeader());
+            tableLayout->addWidget(rowsHost);
             tableLayout->addStretch(1);
             _tableBody->setMinimumWidth(dayTableWidth + 2 * p);
-            // The table scrolls sideways only, so it is as tall as its rows; rows added in
-            // place are shown a turn later, and the height follows them then.
+            // The table scrolls sideways only, so it is as tall as its rows; the height
+            // follows them when the rows' host grows or shrinks.
             _tableBody->installEventFilter(this);
             _table->setWidget(_tableBody);
             holderLayout->addWidget(_table);
             new TableScrollStrip(_table, page, pageColumn, p);
-            rowsLayout = tableLayout;
-            firstRow = 1;
         } else {
-            holderLayout->setSpacing(12);
-            rowsLayout = holderLayout;
+            holderLayout->addWidget(rowsHost, 0, Qt::AlignTop);
         }
         QPointer<TaskForDayPageController> owner(&controller);
-        _rows = std::make_unique<KeyedRows<DayRowItem>>(rowsLayout, KeyedRows<DayRowItem>::Hooks{
-            .keyOf = [](const DayRowItem &item) { return DayTaskRules::dayTaskIdentity(item.row); },
-            .make = [this, owner](const DayRowItem &item) -> QWidget * {
+        // Narrow elements stand 12 px apart; table rows touch.
+        _rows = std::make_unique<WindowedRows<DayRowItem>>(rowsHost, page, wide ? 50 : 90, WindowedRows<DayRowItem>::Hooks{
+            .keyOf = [](const DayRowItem &item) { return item.identity; },
+            .make = [this, owner](const DayRowItem &item, QWidget *host) -> QWidget * {
                 if (!owner)
                     return nullptr;
                 if (_wide)
-                    return new DayTaskTableRow(*owner, item.row);
-                return new DayTaskListElement(*owner, item.row, item.isLast, dayPadding(_page));
+                    return new DayTaskTableRow(*owner, item.row, host);
+                return new DayTaskListElement(*owner, item.row, item.isLast, dayPadding(_page), host);
             },
             .update = [this](QWidget *row, const DayRowItem &item) {
                 if (_wide)
@@ -684,9 +732,39 @@ public:
                 else
                     static_cast<DayTaskListElement *>(row)->setRow(item.row, item.isLast);
             },
-        }, firstRow);
+            .heightOf = [this](const DayRowItem &item, int width) { return guessHeight(item, width); },
+        }, 0, wide ? 0 : 12);
         start();
     }
+
+private:
+    // A row's height before it is made, kept while what decides it stays: measuring the texts of
+    // every row again on each change would cost a farm's day a frame.
+    struct Guess {
+        int width = -1;
+        QString description;
+        bool closed = false;
+        bool isLast = false;
+        std::optional<TaskTarget> target;
+        int height = 0;
+    };
+    int guessHeight(const DayRowItem &item, int width)
+    {
+        if (!_controller)
+            return 1;
+        Guess &known = _guesses[item.identity];
+        const bool closed = item.row.closedAt().value().has_value();
+        const TaskTarget &target = item.row.task().target;
+        if (known.width == width && known.description == item.row.description() && known.closed == closed
+            && known.isLast == item.isLast && known.target == target)
+            return known.height;
+        const QString section = _wide ? _controller->getSectionTitleByTargetWithNullText(target) : _controller->getSectionTitle(target);
+        known = Guess{width, item.row.description(), closed, item.isLast, target,
+                      dayRowHeight(dayRowLook(item.row, section, item.isLast), _wide, width, dayPadding(_page))};
+        return known.height;
+    }
+
+public:
 
 protected:
     void read() override
@@ -729,7 +807,7 @@ protected:
         std::vector<DayRowItem> items;
         items.reserve(size_t(rows.size()));
         for (qsizetype i = 0; i < rows.size(); ++i)
-            items.push_back(DayRowItem{rows.at(i), !_wide && !employee && i == rows.size() - 1});
+            items.push_back(DayRowItem{rows.at(i), !_wide && !employee && i == rows.size() - 1, DayTaskRules::dayTaskIdentity(rows.at(i))});
         _rows->apply(items);
         fitTable();
     }
@@ -757,7 +835,8 @@ private:
     QWidget *_tableBody = nullptr;
     QPointer<QWidget> _placeholder;
     std::optional<QDate> _shownDay;
-    std::unique_ptr<KeyedRows<DayRowItem>> _rows;
+    std::unique_ptr<WindowedRows<DayRowItem>> _rows;
+    QHash<QString, Guess> _guesses;
 };
 
 } // namespace
@@ -967,19 +1046,66 @@ DayRowLook dayRowLook(const DayTask &row, QString section, bool isLast)
     return look;
 }
 
+int dayRowHeight(const DayRowLook &look, bool wide, int width, int padding)
+{
+    constexpr int rowMinimum = 50; // a table row, and the check cell's height
+    if (wide)
+        return std::max(rowMinimum, journalTextHeight(14, look.description, dayColumnWidths[4] - 20, 2));
+    // The element's column, 6 apart under a 6 px top margin: the section title, then beside
+    // the 30 px check area the description, the executor's line and the overdue mark, then
+    // the rule or the add chip.
+    constexpr int gap = 6;
+    constexpr int checkArea = 30;
+    int height = gap;
+    if (!look.section.isEmpty())
+        height += journalTextHeight(14, look.section, 0, 1) + gap;
+    int column = journalTextHeight(16, look.description, width - 2 * padding - checkArea - gap, 4);
+    // The executor's line is as tall as the avatar's box once the user is looked up.
+    constexpr int executorLine = 30;
+    column += gap + executorLine;
+    if (look.overdue)
+        column += gap + journalTextHeight(14, QString(), 0, 1);
+    height += std::max(checkArea, column);
+    if (!look.isLast)
+        height += gap + 1;
+    else if (look.offersAdd)
+        height += gap + 34;
+    return height;
+}
+
 } // namespace
 
-DayTaskListElement::DayTaskListElement(TaskForDayPageController &controller, const DayTask &row, bool isLast, int padding,
-                                       QWidget *parent)
+DayTaskRowBase::DayTaskRowBase(TaskForDayPageController &controller, const DayTask &row, const QString &namePrefix,
+                               QWidget *parent)
     : TapArea([this] {
         if (_controller)
             _controller->toDetailsPage(_row);
     }, parent)
     , _controller(&controller)
     , _row(row)
+    , _check(dayCheckBox(row.closedAt().value().has_value(), [this](bool value) {
+        if (_controller)
+            launch(_controller->onCheckboxChanged(value, _row), QStringLiteral("onCheckboxChanged"));
+    }))
+{
+    setObjectName(namePrefix + DayTaskRules::dayTaskIdentity(row));
+}
+
+bool DayTaskRowBase::take(const DayTask &row, const DayRowLook &look)
+{
+    _row = row;
+    _check->setValue(look.closed);
+    if (look == _look)
+        return false;
+    _look = look;
+    return true;
+}
+
+DayTaskListElement::DayTaskListElement(TaskForDayPageController &controller, const DayTask &row, bool isLast, int padding,
+                                       QWidget *parent)
+    : DayTaskRowBase(controller, row, QStringLiteral("day-task-list-"), parent)
     , _padding(padding)
 {
-    setObjectName(QStringLiteral("day-task-list-") + DayTaskRules::dayTaskIdentity(row));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding, 6, padding, 0);
     layout->setSpacing(6);
@@ -989,10 +1115,6 @@ DayTaskListElement::DayTaskListElement(TaskForDayPageController &controller, con
     layout->addLayout(_sectionSlot);
     auto *line = new QHBoxLayout;
     line->setSpacing(6);
-    _check = dayCheckBox(row.closedAt().value().has_value(), [this](bool value) {
-        if (_controller)
-            launch(_controller->onCheckboxChanged(value, _row), QStringLiteral("onCheckboxChanged"));
-    });
     line->addWidget(dayCheckArea(_check), 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(6);
@@ -1015,16 +1137,13 @@ DayTaskListElement::DayTaskListElement(TaskForDayPageController &controller, con
 
 void DayTaskListElement::setRow(const DayTask &row, bool isLast)
 {
-    _row = row;
     const DayRowLook look = _controller ? dayRowLook(row, _controller->getSectionTitle(row.task().target), isLast) : DayRowLook{};
-    _check->setValue(look.closed);
-    if (look != _look)
+    if (take(row, look))
         showLook(look);
 }
 
 void DayTaskListElement::showLook(const DayRowLook &look)
 {
-    _look = look;
     fillSlot(_sectionSlot, look.section.isEmpty() ? nullptr : journalText(look.section, 14, look.closed));
     fillSlot(_descriptionSlot, journalText(look.description, 16, look.closed, 4));
     fillSlot(_trailingSlot, look.closed ? journalText(look.closing, 14, false, 1, true) : priorityMark(look.priority, false));
@@ -1041,32 +1160,13 @@ void DayTaskListElement::showLook(const DayRowLook &look)
 
 QWidget *buildDayTasksTableHeader()
 {
-    auto *header = new QWidget;
-    header->setObjectName(QStringLiteral("TasksTableHeaderDayTasks"));
-    auto *layout = new QHBoxLayout(header);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    const std::array<const char *, 5> keys{"", "culture", "", "performer", "task"};
-    for (size_t i = 0; i < keys.size(); ++i) {
-        auto *text = new StyledLabel(*keys[i] ? translate(QString::fromLatin1(keys[i])) : QString(),
-                                     KitText::style(KitColors::secondaryText, 14, 300));
-        text->setMinimumHeight(20);
-        text->setStyleSheet(QStringLiteral("border-bottom: 1px solid #DCDCDC; padding: 6px 0;"));
-        layout->addWidget(buildJournalTableCell(text, dayColumnWidths[i]));
-    }
-    layout->addStretch(1);
-    return header;
+    return buildJournalTableHeader(QStringLiteral("TasksTableHeaderDayTasks"), {"", "culture", "", "performer", "task"},
+                                   dayColumnWidths);
 }
 
 DayTaskTableRow::DayTaskTableRow(TaskForDayPageController &controller, const DayTask &row, QWidget *parent)
-    : TapArea([this] {
-        if (_controller)
-            _controller->toDetailsPage(_row);
-    }, parent)
-    , _controller(&controller)
-    , _row(row)
+    : DayTaskRowBase(controller, row, QStringLiteral("day-task-table-"), parent)
 {
-    setObjectName(QStringLiteral("day-task-table-") + DayTaskRules::dayTaskIdentity(row));
     setMinimumHeight(50);
     _cells = new QHBoxLayout(this);
     _cells->setContentsMargins(0, 0, 0, 0);
@@ -1075,10 +1175,6 @@ DayTaskTableRow::DayTaskTableRow(TaskForDayPageController &controller, const Day
     check->setFixedSize(dayColumnWidths[0], 50);
     auto *checkLayout = new QHBoxLayout(check);
     checkLayout->setContentsMargins(0, 0, 0, 0);
-    _check = dayCheckBox(row.closedAt().value().has_value(), [this](bool value) {
-        if (_controller)
-            launch(_controller->onCheckboxChanged(value, _row), QStringLiteral("onCheckboxChanged"));
-    });
     checkLayout->addWidget(dayCheckArea(_check), 0, Qt::AlignCenter);
     _cells->addWidget(check);
     _texts = {new QWidget, new QWidget, new QWidget};
@@ -1093,17 +1189,14 @@ DayTaskTableRow::DayTaskTableRow(TaskForDayPageController &controller, const Day
 
 void DayTaskTableRow::setRow(const DayTask &row)
 {
-    _row = row;
     const DayRowLook look = _controller ? dayRowLook(row, _controller->getSectionTitleByTargetWithNullText(row.task().target), false)
                                         : DayRowLook{};
-    _check->setValue(look.closed);
-    if (look != _look)
+    if (take(row, look))
         showLook(look);
 }
 
 void DayTaskTableRow::showLook(const DayRowLook &look)
 {
-    _look = look;
     _executor->setSubtitle(closingSubtitle(look));
     auto *section = new QWidget;
     auto *sectionLayout = new QHBoxLayout(section);

@@ -73,6 +73,8 @@ protected:
     void read() override;
     void build(QVBoxLayout *layout) override;
 
+    QString shownKey() const override;
+
 private:
     QPointer<TaskForDayPageController> _controller;
 };
@@ -88,6 +90,7 @@ protected:
     void read() override;
     void build(QVBoxLayout *layout) override;
     void resizeEvent(QResizeEvent *event) override;
+    QString shownKey() const override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -181,51 +184,59 @@ struct DayRowLook {
     friend bool operator==(const DayRowLook &, const DayRowLook &) = default;
 };
 
-// A row of the wide day table: check box, section with the overdue dot, priority, executor,
-// description. A tap opens the day task; setRow() feeds a kept row its day task as it is now.
-class DayTaskTableRow : public TapArea {
+// What both forms of a day row share: the day task it shows, its check box (a tap only asks
+// the controller; the box shows what the list holds), its executor, and a tap on the row that
+// opens the day task.
+class DayTaskRowBase : public TapArea {
     Q_OBJECT
 public:
-    DayTaskTableRow(TaskForDayPageController &controller, const DayTask &row, QWidget *parent = nullptr);
-    void setRow(const DayTask &row);
     const DayTask &dayTask() const { return _row; }
 
-private:
-    void showLook(const DayRowLook &look);
+protected:
+    DayTaskRowBase(TaskForDayPageController &controller, const DayTask &row, const QString &namePrefix, QWidget *parent);
+    // Takes the day task as it is now and what it shows; true when that changed.
+    bool take(const DayTask &row, const DayRowLook &look);
 
     QPointer<TaskForDayPageController> _controller;
     DayTask _row;
     CustomCheckBox *_check;
-    ExecutorContainer *_executor;
+    ExecutorContainer *_executor = nullptr;
+    std::optional<DayRowLook> _look;
+};
+
+// A row of the wide day table: check box, section with the overdue dot, priority, executor,
+// description. setRow() feeds a kept row its day task as it is now.
+class DayTaskTableRow : public DayTaskRowBase {
+    Q_OBJECT
+public:
+    DayTaskTableRow(TaskForDayPageController &controller, const DayTask &row, QWidget *parent = nullptr);
+    void setRow(const DayTask &row);
+
+private:
+    void showLook(const DayRowLook &look);
+
     QHBoxLayout *_cells;
     QList<QWidget *> _texts; // the section, priority and description cells
-    std::optional<DayRowLook> _look;
 };
 
 // An element of the narrow day list: the section title, the check box beside the description,
 // the executor with the closing time or the priority, the overdue mark, then the rule or the
 // add chip of the last element.
-class DayTaskListElement : public TapArea {
+class DayTaskListElement : public DayTaskRowBase {
     Q_OBJECT
 public:
     DayTaskListElement(TaskForDayPageController &controller, const DayTask &row, bool isLast, int padding, QWidget *parent = nullptr);
     void setRow(const DayTask &row, bool isLast);
-    const DayTask &dayTask() const { return _row; }
 
 private:
     void showLook(const DayRowLook &look);
 
-    QPointer<TaskForDayPageController> _controller;
-    DayTask _row;
-    CustomCheckBox *_check;
-    ExecutorContainer *_executor;
     QVBoxLayout *_sectionSlot;
     QVBoxLayout *_descriptionSlot;
     QHBoxLayout *_trailingSlot;
     QVBoxLayout *_overdueSlot;
     QVBoxLayout *_footerSlot;
     int _padding;
-    std::optional<DayRowLook> _look;
 };
 
 QWidget *buildDayTasksTableHeader();
