@@ -81,6 +81,11 @@ Navigator::~Navigator()
     removeAll();
     _overlay.reset();
     delete _view.data();
+    // The navigator goes with its window, at exit, and no event-loop turn may follow: whoever
+    // awaited a route learns now that it went (a waiter that resumes finds no navigator).
+    if (g_navigator == this)
+        g_navigator = nullptr;
+    PendingResult::resumeScheduled();
 }
 
 Navigator *Navigator::instance()

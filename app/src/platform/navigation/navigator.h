@@ -31,8 +31,10 @@ public:
 // The stack of named routes inside the engine's view. Pages and the dialogs and sheets
 // opened over them are routes of one stack; the topmost page is the current route.
 // Opening a route makes it current, runs its binding, then builds its page; a route that
-// leaves the stack (popped, replaced or removed with others) completes the opener's
-// result and has the registry delete the controllers linked to it.
+// leaves the stack (popped, replaced, removed with others or gone with the navigator)
+// completes the opener's result and has the registry delete the controllers linked to it.
+// The opener resumes on the next event-loop turn, or before the navigator's destructor
+// returns when it goes, since no turn may follow.
 class Navigator : public QObject {
     Q_OBJECT
 public:
