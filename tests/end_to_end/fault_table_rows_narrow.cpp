@@ -5,6 +5,7 @@
 #include "fault_table.h"
 #include "widget_helpers.h"
 
+#include "common/utils/routes/route_names.h"
 #include "common/widgets/app_bars/additional_app_bar_with_loading.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/kit_button.h"
@@ -113,7 +114,11 @@ SaveRow datePickerRow()
                 }};
     row.showsFailure = showsFailureOverlay;
     row.window = narrowWindow;
-    row.retry = [](Session &, Screen &screen, const QString &) { click(screen.saveButton); };
+    // Once stored the picker closes on the journal.
+    row.retry = [](Session &, Screen &screen, const QString &) {
+        click(screen.saveButton);
+        QVERIFY2(waitUntil([] { return route() != RouteName::calendarDatePickerPage; }, slow), "the date picker stayed open after its save");
+    };
     return row;
 }
 
@@ -162,6 +167,11 @@ SaveRow taskEditorRow()
                 [](int run) { return ventMotors + QStringLiteral(" R%1").arg(run + 11); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holdsTextValue(value); },
                 true, showsFailureOverlay, narrowWindow};
+    // Once stored the editor closes on the task's detail.
+    row.retry = [](Session &, Screen &screen, const QString &) {
+        click(screen.saveButton);
+        QVERIFY2(waitUntil([] { return route() == RouteName::taskDetail; }, slow), "the task editor did not close on the detail after its save");
+    };
     return row;
 }
 

@@ -266,6 +266,23 @@ private slots:
         QCOMPARE(*ends, (QVariantList{QStringLiteral("chosen"), QVariant(), QVariant()}));
     }
 
+    // A page that has done its work leaves also under a dialog still over it (a timed notice
+    // of an earlier try), which goes with it; its opener gets the result. A page of another
+    // name, or the last one, stays.
+    void closePageTakesTheLayersOverItAlong()
+    {
+        Fixture f;
+        PendingResult opened = f.navigator.toNamed("/a");
+        f.navigator.overlay().show([] { return new QLabel("notice"); });
+        QVERIFY(!f.navigator.closePage("/b", QStringLiteral("other")));
+        QCOMPARE(f.navigator.stack(), (QStringList{"/", "/a", ""}));
+        QVERIFY(f.navigator.closePage("/a", QStringLiteral("saved")));
+        QCOMPARE(f.navigator.stack(), QStringList{"/"});
+        QCOMPARE(runTask(awaitResult(opened)), QVariant(QStringLiteral("saved")));
+        QVERIFY(!f.navigator.closePage("/"));
+        QCOMPARE(f.navigator.stack(), QStringList{"/"});
+    }
+
     void argumentsReachThePage()
     {
         Fixture f;

@@ -175,6 +175,17 @@ bool Navigator::back(const QVariant &result)
     return removeRoute(_stack.back()->id, result);
 }
 
+bool Navigator::closePage(const QString &name, const QVariant &result)
+{
+    const Route *page = topPage();
+    if (!page || page->name != name || page == _stack.front().get())
+        return false;
+    const quint64 id = page->id;
+    while (find(id) && _stack.back()->id != id)
+        removeTop();
+    return removeRoute(id, result);
+}
+
 bool Navigator::canPop() const
 {
     return _stack.size() > 1 || (!_stack.empty() && _stack.back()->isLayer);

@@ -70,6 +70,11 @@ public:
     // Closes the topmost route (a dialog or sheet first) with the result. The last page
     // stays; returns whether anything closed.
     bool back(const QVariant &result = {});
+    // Closes the topmost page with the result when it is named `name`, and the dialogs and
+    // sheets over it first: a page that has done its work leaves, whatever lies over it by
+    // then (a timed notice of an earlier try). The last page stays; returns whether the page
+    // closed.
+    bool closePage(const QString &name, const QVariant &result = {});
     bool canPop() const;
 
     // Name and arguments of the topmost page (open dialogs and sheets do not count).
