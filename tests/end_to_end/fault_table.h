@@ -155,5 +155,7 @@ QList<SaveRow> taskRows();
 QList<SaveRow> moreRows();
 // The rows of a map's recipes and of the farm's staff (a member's profile and role).
 QList<SaveRow> peopleRows();
+// The rows of a task's saves on a narrow window (the date picker's dates, the task editor).
+QList<SaveRow> narrowTaskRows();
 
 } // namespace fault_table

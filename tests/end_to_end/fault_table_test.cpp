@@ -426,6 +426,7 @@ QList<SaveRow> saveRows()
     rows.append(taskRows());
     rows.append(moreRows());
     rows.append(peopleRows());
+    rows.append(narrowTaskRows());
     return rows;
 }
 

@@ -2,6 +2,7 @@
 #include "test_main.h"
 #include "widget_helpers.h"
 
+#include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/overlay/overlay_entry.h"
@@ -99,6 +100,12 @@ private:
 QCoro::Task<QVariant> awaitResult(PendingResult result)
 {
     co_return co_await result;
+}
+
+// Adds the result to `ends` once it comes (the list outlives a wait that never ends).
+QCoro::Task<> recordResult(PendingResult result, std::shared_ptr<QVariantList> ends)
+{
+    ends->append(co_await result);
 }
 
 } // namespace
@@ -239,6 +246,41 @@ private slots:
         f.navigator.offAllNamed("/b");
         QVERIFY(opened.isDone());
         QVERIFY(!runTask(awaitResult(opened)).isValid());
+    }
+
+    // At exit the navigator goes with its window and no event-loop turn follows: every wait on
+    // a route still ends, for the pages and the dialog left open as for a page closed just
+    // before, whose opener had not had its turn yet.
+    void awaitedRoutesEndTheirWaitWhenTheNavigatorGoes()
+    {
+        const auto ends = std::make_shared<QVariantList>();
+        {
+            Fixture f;
+            launch(recordResult(f.navigator.toNamed("/a"), ends), QStringLiteral("await /a"));
+            launch(recordResult(f.navigator.toNamed("/b"), ends), QStringLiteral("await /b"));
+            f.navigator.back(QStringLiteral("chosen"));
+            QPointer<OverlayEntry> dialog = f.navigator.overlay().show([] { return new QLabel("dialog"); });
+            launch(recordResult(dialog->result(), ends), QStringLiteral("await the dialog"));
+            QVERIFY(ends->isEmpty()); // the closed page's opener waits for its turn
+        }
+        QCOMPARE(*ends, (QVariantList{QStringLiteral("chosen"), QVariant(), QVariant()}));
+    }
+
+    // A page that has done its work leaves also under a dialog still over it (a timed notice
+    // of an earlier try), which goes with it; its opener gets the result. A page of another
+    // name, or the last one, stays.
+    void closePageTakesTheLayersOverItAlong()
+    {
+        Fixture f;
+        PendingResult opened = f.navigator.toNamed("/a");
+        f.navigator.overlay().show([] { return new QLabel("notice"); });
+        QVERIFY(!f.navigator.closePage("/b", QStringLiteral("other")));
+        QCOMPARE(f.navigator.stack(), (QStringList{"/", "/a", ""}));
+        QVERIFY(f.navigator.closePage("/a", QStringLiteral("saved")));
+        QCOMPARE(f.navigator.stack(), QStringList{"/"});
+        QCOMPARE(runTask(awaitResult(opened)), QVariant(QStringLiteral("saved")));
+        QVERIFY(!f.navigator.closePage("/"));
+        QCOMPARE(f.navigator.stack(), QStringList{"/"});
     }
 
     void argumentsReachThePage()

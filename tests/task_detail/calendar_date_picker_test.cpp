@@ -337,6 +337,23 @@ private slots:
         }
     }
 
+    // Done again after a failed save, with the failure box of the first try still over the
+    // picker: the saved days close the picker, not the box.
+    void doneAgainUnderTheFailureBoxClosesThePicker()
+    {
+        _f->backend.backend.on("PUT", "/farm/api/v1/tasks/t1", QList<FakeReply>{reply(500, QJsonObject{}), reply(200, savedTask("t1"))});
+        auto *picker = openPicker(Task::fromJson(journal_records::taskJson("t1")).toCreateObject(), false, true);
+        picker->toggleDate(QDate(2024, 5, 7));
+        Running failing(picker->confirmDates());
+        QVERIFY(failing.wait());
+        QTRY_COMPARE(_f->resultOverlays(), 1);
+        QVERIFY(pickerOpen());
+        Running confirming(picker->confirmDates());
+        QVERIFY(confirming.wait());
+        QCOMPARE(puts("t1"), 2);
+        QVERIFY(!pickerOpen());
+    }
+
     // A sheet confirm hands the picked days to an open editor of the same task, so that the
     // editor's next save does not send the older schedule; an editor of another task keeps its own.
     void sheetConfirmRefillsAnOpenEditor_data()

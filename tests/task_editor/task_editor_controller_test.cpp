@@ -6,6 +6,7 @@
 #include "task_editor_fixture.h"
 #include "test_main.h"
 
+#include "common/utils/routes/route_names.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/task_stage_rows.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
@@ -201,6 +202,25 @@ private slots:
         QCOMPARE(editor->description.value(), QStringLiteral("Something typed"));
         QVERIFY(!editor->isButtonLoading.value());
         QTRY_COMPARE(_f->resultOverlays(), 1);
+    }
+
+    // Save again after a failed edit on the editor's page, with the failure box of the first
+    // try still over it: the saved task closes the page (not the box) and reaches its opener.
+    void savedAgainUnderTheFailureBoxClosesTheEditorPage()
+    {
+        backend().on("PUT", tasksRoot + "/t1", QList<FakeReply>{reply(500, QJsonObject{}), reply(200, taskJson("t1", "s1", "st2"))});
+        const PendingResult opened = _f->navigator.toPage(
+            {.name = RouteName::addTaskPage, .page = [] { return new QWidget; }, .transition = RouteTransition::None});
+        auto *editor = _f->open({.source = AddTaskSource::edit, .sections = twoSections(), .taskCreate = existing("t1")});
+        editor->description = QStringLiteral("Prune the vines twice");
+        runTask(editor->submit());
+        QTRY_COMPARE(_f->resultOverlays(), 1);
+        QCOMPARE(_f->navigator.currentRoute(), RouteName::addTaskPage);
+        runTask(editor->submit());
+        QVERIFY(opened.isDone());
+        const std::optional<Task> saved = TaskPageArguments::taskOf(opened.value());
+        QVERIFY(saved);
+        QCOMPARE(saved->id, QStringLiteral("t1"));
     }
 
     // A creation whose answer was lost may have been made all the same: the area's tasks are

@@ -81,6 +81,11 @@ Navigator::~Navigator()
     removeAll();
     _overlay.reset();
     delete _view.data();
+    // The navigator goes with its window, at exit, and no event-loop turn may follow: whoever
+    // awaited a route learns now that it went (a waiter that resumes finds no navigator).
+    if (g_navigator == this)
+        g_navigator = nullptr;
+    PendingResult::resumeScheduled();
 }
 
 Navigator *Navigator::instance()
@@ -168,6 +173,17 @@ bool Navigator::back(const QVariant &result)
     if (!canPop())
         return false;
     return removeRoute(_stack.back()->id, result);
+}
+
+bool Navigator::closePage(const QString &name, const QVariant &result)
+{
+    const Route *page = topPage();
+    if (!page || page->name != name || page == _stack.front().get())
+        return false;
+    const quint64 id = page->id;
+    while (find(id) && _stack.back()->id != id)
+        removeTop();
+    return removeRoute(id, result);
 }
 
 bool Navigator::canPop() const

@@ -31,8 +31,10 @@ public:
 // The stack of named routes inside the engine's view. Pages and the dialogs and sheets
 // opened over them are routes of one stack; the topmost page is the current route.
 // Opening a route makes it current, runs its binding, then builds its page; a route that
-// leaves the stack (popped, replaced or removed with others) completes the opener's
-// result and has the registry delete the controllers linked to it.
+// leaves the stack (popped, replaced, removed with others or gone with the navigator)
+// completes the opener's result and has the registry delete the controllers linked to it.
+// The opener resumes on the next event-loop turn, or before the navigator's destructor
+// returns when it goes, since no turn may follow.
 class Navigator : public QObject {
     Q_OBJECT
 public:
@@ -68,6 +70,11 @@ public:
     // Closes the topmost route (a dialog or sheet first) with the result. The last page
     // stays; returns whether anything closed.
     bool back(const QVariant &result = {});
+    // Closes the topmost page with the result when it is named `name`, and the dialogs and
+    // sheets over it first: a page that has done its work leaves, whatever lies over it by
+    // then (a timed notice of an earlier try). The last page stays; returns whether the page
+    // closed.
+    bool closePage(const QString &name, const QVariant &result = {});
     bool canPop() const;
 
     // Name and arguments of the topmost page (open dialogs and sheets do not count).

@@ -20,6 +20,11 @@ public:
     // The first completion wins; later ones are ignored.
     void complete(const QVariant &value = {});
 
+    // Resumes at once every coroutine whose result was given but whose turn has not come yet.
+    // For a teardown after which the event loop may not turn again (the window going at
+    // exit): a wait that has ended must not stay suspended for good.
+    static void resumeScheduled();
+
     class Awaiter {
     public:
         bool await_ready() const noexcept;

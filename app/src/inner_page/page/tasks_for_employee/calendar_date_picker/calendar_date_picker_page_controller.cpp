@@ -2,6 +2,7 @@
 
 #include "common/data/api_client.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/add_task_page_controller.h"
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
@@ -280,8 +281,9 @@ void CalendarDatePickerPageController::back(const QVariant &result)
         launch(closeSideSheet(TaskSheets::calendarId), QStringLiteral("close date picker sheet"));
         return;
     }
+    // The picker's own page, also under the failure box of an earlier try still showing.
     if (Navigator *navigator = Navigator::instance())
-        navigator->back(result);
+        navigator->closePage(RouteName::calendarDatePickerPage, result);
 }
 
 QCoro::Task<> CalendarDatePickerPageController::confirmDates()

@@ -712,9 +712,8 @@ void AddTaskPageController::closeCurrentView(const QVariant &result)
         return;
     }
     emit closeRequested(result);
-    Navigator *navigator = Navigator::instance();
-    if (navigator && navigator->currentRoute() == RouteName::addTaskPage)
-        navigator->back(result);
+    if (Navigator *navigator = Navigator::instance())
+        navigator->closePage(RouteName::addTaskPage, result);
 }
 
 JournalPageController *AddTaskPageController::journal() const
