@@ -685,6 +685,12 @@ private slots:
         QVERIFY(name);
         QPointer<QLineEdit> editor = name->editor();
         QCOMPARE(editor->text(), QStringLiteral("Light 1"));
+        // The name's box stands under its label as the pickers stand under theirs (its text
+        // sits the box's padding below the box's top).
+        auto *area = shown<QWidget>(window(), QStringLiteral("growingAreaField"));
+        QVERIFY(area);
+        const int padding = qRound(InputFieldOptions{}.verticalContentPadding);
+        QCOMPARE(editor->mapTo(name->parentWidget(), QPoint()).y() - padding, area->y());
         editor->activateWindow();
         _window->tap(editor);
         editor->setCursorPosition(5);

@@ -1316,7 +1316,9 @@ ConnectionSensorWithDataPage::ConnectionSensorWithDataPage(ConnectionWithDataPag
     fields->addWidget(dataCheckBlock(QStringLiteral("crop_and_kind_editing_dialog"), _sectionField, content));
     for (int entry : controller.shownSensorEntries()) {
         if (TextEditingController *name = controller.sensorNameControllers.value(entry)) {
-            auto *input = new InputField({.controller = name}, content);
+            // The block gives the label and its gaps; the field's own title gaps would push it
+            // lower than the pickers under their labels.
+            auto *input = new InputField({.controller = name, .titleGap = 0}, content);
             input->setObjectName(QStringLiteral("sensorName_") + QString::number(entry));
             fields->addWidget(dataCheckBlock(QStringLiteral("name_of_sensor"), input, content));
         }
