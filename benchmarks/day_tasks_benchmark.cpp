@@ -48,17 +48,6 @@ QStringList bareTexts(const QList<Task> &tasks)
     return texts;
 }
 
-QList<int> sizes()
-{
-    const QString set = qEnvironmentVariable("ZELVANE_BENCH_SIZES");
-    if (set.isEmpty())
-        return {20, 200, 1000};
-    QList<int> list;
-    for (const QString &part : set.split(u','))
-        list.append(part.toInt());
-    return list;
-}
-
 // The day page's content over an empty day list in a window of the size.
 struct Day {
     DayTasksFixture fixture;
@@ -97,7 +86,7 @@ class DayTasksBenchmark : public QObject {
 
     void measure(QSize window, const char *screen)
     {
-        for (int count : sizes()) {
+        for (int count : sizes({20, 200, 1000})) {
             const QList<Task> tasks = dayTasks(count);
             std::vector<double> first, idle, tick, bareFirst, bareTick, bareIdle;
             for (int round = 0; round < rounds(); ++round) {

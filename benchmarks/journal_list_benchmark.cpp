@@ -57,17 +57,6 @@ QStringList bareTexts(const QList<Task> &tasks)
     return texts;
 }
 
-QList<int> sizes(QList<int> fallback)
-{
-    const QString set = qEnvironmentVariable("ZELVANE_BENCH_SIZES");
-    if (set.isEmpty())
-        return fallback;
-    QList<int> list;
-    for (const QString &part : set.split(u','))
-        list.append(part.toInt());
-    return list;
-}
-
 // One journal with its view in a window of the size, the tasks not yet applied.
 struct Journal {
     JournalFixture fixture;

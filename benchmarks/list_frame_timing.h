@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QList>
 #include <QListView>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
@@ -23,6 +24,18 @@ namespace list_frame_timing {
 inline int rounds()
 {
     return qMax(1, qEnvironmentVariableIsSet("ZELVANE_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("ZELVANE_BENCH_ROUNDS") : 3);
+}
+
+// The list sizes to run: ZELVANE_BENCH_SIZES ("200,2000") where it is set, else the fallback.
+inline QList<int> sizes(QList<int> fallback)
+{
+    const QString set = qEnvironmentVariable("ZELVANE_BENCH_SIZES");
+    if (set.isEmpty())
+        return fallback;
+    QList<int> list;
+    for (const QString &part : set.split(u','))
+        list.append(part.toInt());
+    return list;
 }
 
 // Runs what the event loop holds (the views build one turn after a change) and draws the
