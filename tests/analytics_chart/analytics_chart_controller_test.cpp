@@ -105,7 +105,7 @@ QString key(const QString &indicator, const QString &sensor = QStringLiteral("s1
 
 bool waitUntil(const std::function<bool()> &condition)
 {
-    const bool met = QTest::qWaitFor(condition, 8000);
+    const bool met = QTest::qWaitFor(condition, zelvane_tests::patientWaitMs);
     widget_helpers::settle();
     return met;
 }

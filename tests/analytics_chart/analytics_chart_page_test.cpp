@@ -86,7 +86,7 @@ QJsonArray plotReply(const RecordedRequest &request, bool empty)
 
 bool waitUntil(const std::function<bool()> &condition)
 {
-    const bool met = QTest::qWaitFor(condition, 8000);
+    const bool met = QTest::qWaitFor(condition, zelvane_tests::patientWaitMs);
     widget_helpers::settle();
     return met;
 }

@@ -91,7 +91,7 @@ private slots:
         _app = std::make_unique<MyApp>(AppLocale(QStringLiteral("en"), QStringLiteral("US")), QStringLiteral("token"),
                                        true);
         _app->build(*_engine, registry());
-        QVERIFY(QTest::qWaitFor([] { return !mainMenu().isLoading.value(); }, 10000));
+        QVERIFY(QTest::qWaitFor([] { return !mainMenu().isLoading.value(); }, zelvane_tests::patientWaitMs));
         QVERIFY(mainMenu().selectedCompanyRole.value());
     }
 

@@ -123,7 +123,7 @@ private slots:
         _engine = std::make_unique<Engine>();
         widget_helpers::showOffscreen(*_engine->view(), QSize(1280, 800));
         runTask(appMain(*_engine));
-        QVERIFY(QTest::qWaitFor([this] { return mainMenu() && !mainMenu()->isLoading.value(); }, 10000));
+        QVERIFY(QTest::qWaitFor([this] { return mainMenu() && !mainMenu()->isLoading.value(); }, zelvane_tests::patientWaitMs));
         QVERIFY(mainMenu()->selectedCompanyRole.value());
     }
 
@@ -299,7 +299,7 @@ private slots:
 
         QCOMPARE(open->growingAreaId, tapped);
         QVERIFY(!open->initialSectionId);
-        QVERIFY(QTest::qWaitFor([&] { return requestsTo("GET", QStringLiteral("/farm/api/v1/growing-areas/") + tapped) > 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return requestsTo("GET", QStringLiteral("/farm/api/v1/growing-areas/") + tapped) > 0; }, zelvane_tests::patientWaitMs));
         TaskForDayHooks::installed().releaseMainMenuOpening();
         if (!wasRegistered && registry().isRegistered<InnerGrowingAreaPageController>())
             registry().remove<InnerGrowingAreaPageController>();
@@ -341,8 +341,8 @@ private slots:
             _monitor.kinds = kinds;
             _monitor.reachable = reachable;
             emit _monitor.statusChanged();
-            QVERIFY(QTest::qWaitFor([&] { return requestsTo("GET", mePath) > before; }, 5000));
-            QVERIFY(QTest::qWaitFor([this] { return !mainMenu()->isLoading.value(); }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return requestsTo("GET", mePath) > before; }, zelvane_tests::patientWaitMs));
+            QVERIFY(QTest::qWaitFor([this] { return !mainMenu()->isLoading.value(); }, zelvane_tests::patientWaitMs));
             QVERIFY(NetworkStatusGetter::isOnline().value());
         }
         _monitor.kinds = {ConnectionKind::wifi};
@@ -402,7 +402,7 @@ private slots:
     {
         _backend->on("POST", motivationPath, FakeReply::empty(401));
         (void)runTask(oneAttempt().postGoals(QJsonObject{{"goals", QJsonArray{}}}));
-        QVERIFY(QTest::qWaitFor([] { return Navigator::instance()->currentRoute() == RouteName::loginPage; }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return Navigator::instance()->currentRoute() == RouteName::loginPage; }, zelvane_tests::patientWaitMs));
         QCOMPARE(Navigator::instance()->stack(), QStringList{RouteName::loginPage});
         QVERIFY(!TokenStorage::token());
         QVERIFY(!_keychain->entries().contains(TokenStorage::accessTokenKey));

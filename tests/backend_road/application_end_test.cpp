@@ -112,7 +112,7 @@ int main(int argc, char **argv)
     bool pictureEnded = false;
     auto requesting = request(&requestEnded);
     auto fetching = picture(peer->url() + QString::fromLatin1(picturePath), &pictureEnded);
-    const bool running = QTest::qWaitFor([&] { return peer->saw(refreshPath) && peer->saw(picturePath); }, 20000);
+    const bool running = QTest::qWaitFor([&] { return peer->saw(refreshPath) && peer->saw(picturePath); }, zelvane_tests::patientWaitMs);
     check(running, "the refresh and the picture were sent and left unanswered");
 
     application.reset(); // the user quits

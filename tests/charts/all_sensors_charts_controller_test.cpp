@@ -97,7 +97,7 @@ class AllSensorsChartsControllerTest : public QObject {
     ChartForAllSensorsPageController *loaded()
     {
         ChartForAllSensorsPageController *controller = open();
-        if (!QTest::qWaitFor([controller] { return !controller->isLoading.value(); }, 8000))
+        if (!QTest::qWaitFor([controller] { return !controller->isLoading.value(); }, zelvane_tests::patientWaitMs))
             qFatal("the first all-indicators reply did not arrive");
         return controller;
     }

@@ -106,7 +106,7 @@ class AllSensorsChartsViewTest : public QObject {
         RetryOptions once;
         once.maxAttempts = 1;
         auto *controller = registry().put(std::make_unique<ChartForAllSensorsPageController>(once));
-        if (!QTest::qWaitFor([controller] { return !controller->isLoading.value(); }, 8000))
+        if (!QTest::qWaitFor([controller] { return !controller->isLoading.value(); }, zelvane_tests::patientWaitMs))
             qFatal("the first all-indicators reply did not arrive");
         return controller;
     }

@@ -88,7 +88,7 @@ private:
         auto *inner = registry().put(std::make_unique<InnerGrowingAreaPageController>(oneAttempt()));
         inner->currentGrowingAreaNullable = area();
         _climate = registry().put(std::make_unique<ClimatePageController>(oneAttempt()));
-        QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value(); }, zelvane_tests::patientWaitMs));
     }
 
     ClimateAirCirculationCardInputs zoneInputs()
@@ -187,7 +187,7 @@ private slots:
         _kit->advance(699ms);
         QCOMPARE(puts().size(), 0);
         _kit->advance(1ms);
-        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, zelvane_tests::patientWaitMs));
         const QJsonObject body = puts().first().json().toObject();
         QCOMPARE(body.value("slots").toArray(), (QJsonArray{slotJson("07:30", "20:00")}));
         QCOMPARE(body.value("algorithm").toString(), QStringLiteral("constant"));
@@ -264,7 +264,7 @@ private slots:
         QVERIFY(!work->property("hasError").toBool());
         QCOMPARE(_emitted, 5);
         _kit->advance(700ms);
-        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, zelvane_tests::patientWaitMs));
         QCOMPARE(puts().first().json().toObject().value("pulse_duration").toString(), QStringLiteral("00:45:00"));
     }
 
@@ -324,9 +324,9 @@ private slots:
         }
         // Saved at once, no debounce; the overlay shows on the page, the dialog gone.
         QVERIFY(widget->form().isAroundTheClock());
-        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, zelvane_tests::patientWaitMs));
         QCOMPARE(puts().first().json().toObject().value("slots").toArray(), (QJsonArray{slotJson("00:00", "00:00")}));
-        QVERIFY(QTest::qWaitFor([&] { return visibleResultOverlays(_kit->host) == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return visibleResultOverlays(_kit->host) == 1; }, zelvane_tests::patientWaitMs));
         QCOMPARE(_emitted, 0);
         QVERIFY(absent(widget, "airAddSlot"));
     }

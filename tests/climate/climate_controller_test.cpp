@@ -88,7 +88,7 @@ private:
         _inner = registry().put(std::make_unique<InnerGrowingAreaPageController>(once()));
         _inner->currentGrowingAreaNullable = area();
         _climate = registry().put(std::make_unique<ClimatePageController>(once()));
-        QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value() && !_climate->zones.value().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value() && !_climate->zones.value().isEmpty(); }, zelvane_tests::patientWaitMs));
     }
 
     AutomationZoneIndicatorModel shown(AutomationZoneIndicatorType type = temperature,
@@ -107,7 +107,7 @@ private:
                 return _climate->savingTargetKeys.value().isEmpty() && _climate->savingRateKeys.value().isEmpty()
                     && _climate->updatingIndicatorKeys.value().isEmpty();
             },
-            5000);
+            zelvane_tests::patientWaitMs);
     }
 
     static QJsonValue field(const RecordedRequest &request, const char *name)
@@ -153,7 +153,7 @@ private slots:
         advance(399ms);
         QCOMPARE(puts().size(), 0);
         advance(1ms);
-        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, zelvane_tests::patientWaitMs));
         QVERIFY(idle());
         QCOMPARE(field(puts().at(0), "day_target").toDouble(), 23.0);
         QCOMPARE(field(puts().at(0), "night_target").toDouble(), 16.0);
@@ -170,18 +170,18 @@ private slots:
         });
         _climate->scheduleTargetValuesAutosave(21, 16, temperature, "z1");
         advance(700ms);
-        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, zelvane_tests::patientWaitMs));
         QVERIFY(_climate->savingTargetKeys.value().contains(ClimatePageController::targetSaveKey("z1", temperature)));
 
         _climate->scheduleTargetValuesAutosave(25, 16, temperature, "z1");
-        QVERIFY(QTest::qWaitFor([&] { return _climate->savingTargetKeys.value().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return _climate->savingTargetKeys.value().isEmpty(); }, zelvane_tests::patientWaitMs));
         QCOMPARE(shown().dayTarget, std::optional(25.0));
 
         backend().on("PUT", indicatorPath("z1"), echoIndicator);
         advance(699ms);
         QCOMPARE(puts().size(), 1);
         advance(1ms);
-        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 2; }, zelvane_tests::patientWaitMs));
         QVERIFY(idle());
         QCOMPARE(field(puts().at(1), "day_target").toDouble(), 25.0);
         QCOMPARE(shown().dayTarget, std::optional(25.0));
@@ -199,15 +199,15 @@ private slots:
         advance(400ms);
         _climate->scheduleRateAutosave("z1", temperature, 3, 4);
         advance(300ms); // the target save goes and fails; the rate edit still waits
-        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return _climate->savingTargetKeys.value().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, zelvane_tests::patientWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return _climate->savingTargetKeys.value().isEmpty(); }, zelvane_tests::patientWaitMs));
         QCOMPARE(shown().dayTarget, std::optional(20.0));
         QCOMPARE(shown().nightTarget, std::optional(16.0));
         QCOMPARE(shown().increaseRate, 3.0);
         QCOMPARE(shown().decreaseRate, 4.0);
 
         advance(400ms);
-        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 2; }, zelvane_tests::patientWaitMs));
         QVERIFY(idle());
         QCOMPARE(field(puts().at(1), "increase_rate").toDouble(), 3.0);
         QCOMPARE(field(puts().at(1), "day_target").toDouble(), 20.0);
@@ -224,14 +224,14 @@ private slots:
         });
         _climate->scheduleRateAutosave("z1", temperature, 5, 6);
         advance(700ms);
-        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, zelvane_tests::patientWaitMs));
         _climate->scheduleTargetValuesAutosave(26, 12, temperature, "z1");
-        QVERIFY(QTest::qWaitFor([&] { return _climate->savingRateKeys.value().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return _climate->savingRateKeys.value().isEmpty(); }, zelvane_tests::patientWaitMs));
         QCOMPARE(field(puts().at(0), "day_target").toDouble(), 20.0);
         QCOMPARE(shown().dayTarget, std::optional(26.0));
         QCOMPARE(shown().increaseRate, 5.0);
         advance(700ms);
-        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 2; }, zelvane_tests::patientWaitMs));
         QVERIFY(idle());
         QCOMPARE(field(puts().at(1), "day_target").toDouble(), 26.0);
         QCOMPARE(field(puts().at(1), "increase_rate").toDouble(), 5.0);
@@ -272,13 +272,13 @@ private slots:
         start({zoneJson("z1", "Zone 1", {indicatorJson("air_temperature", 20, 16, 1, 1, true)})});
         _climate->startManualTargetEditing(temperature, "z1");
         _climate->scheduleTargetValuesAutosave(22, 17, temperature, "z1");
-        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, zelvane_tests::patientWaitMs));
         QCOMPARE(field(puts().at(0), "target_detection_enabled").toBool(), false);
-        QVERIFY(QTest::qWaitFor([&] { return _climate->updatingIndicatorKeys.value().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return _climate->updatingIndicatorKeys.value().isEmpty(); }, zelvane_tests::patientWaitMs));
         // The switch's reply leaves the waiting targets alone.
         QCOMPARE(shown().dayTarget, std::optional(22.0));
         advance(700ms);
-        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 2; }, zelvane_tests::patientWaitMs));
         QVERIFY(idle());
         QCOMPARE(field(puts().at(1), "target_detection_enabled").toBool(), false);
         QCOMPARE(field(puts().at(1), "day_target").toDouble(), 22.0);
@@ -291,13 +291,13 @@ private slots:
         backend().on("GET", zonesPath, QList<FakeReply>{FakeReply::json(200, QJsonArray()).delayed(600ms),
                                                         FakeReply::json(200, twoZones()).delayed(1500ms)});
         launch(_climate->loadClimateData("ga1"), QStringLiteral("first"));
-        QVERIFY(QTest::qWaitFor([&] { return backend().requestsTo("GET", zonesPath).size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend().requestsTo("GET", zonesPath).size() == 2; }, zelvane_tests::patientWaitMs));
         launch(_climate->loadClimateData("ga1"), QStringLiteral("second"));
-        QVERIFY(QTest::qWaitFor([&] { return backend().requestsTo("GET", zonesPath).size() == 3; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend().requestsTo("GET", zonesPath).size() == 3; }, zelvane_tests::patientWaitMs));
         QTest::qWait(900); // the first reply has come and gone
         QVERIFY(_climate->isLoading.value());
         QCOMPARE(_climate->zones.value().size(), 2);
-        QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value(); }, zelvane_tests::patientWaitMs));
         QCOMPARE(_climate->zones.value().size(), 2);
     }
 
@@ -327,8 +327,8 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(loads(), 1);
         _innerPage->tabIndex = ClimatePageController::climateTab;
-        QVERIFY(QTest::qWaitFor([&] { return loads() == 2; }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return loads() == 2; }, zelvane_tests::patientWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value(); }, zelvane_tests::patientWaitMs));
     }
 
     // After a failure the retry sends the rates that failed (the zone shows the confirmed
@@ -341,14 +341,14 @@ private slots:
         });
         _climate->scheduleRateAutosave("z1", temperature, 7, 8);
         advance(700ms);
-        QVERIFY(QTest::qWaitFor([&] { return _climate->hasRateSaveError("z1", temperature); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return _climate->hasRateSaveError("z1", temperature); }, zelvane_tests::patientWaitMs));
         // Rolled back to the confirmed rates.
         QCOMPARE(shown().increaseRate, 1.0);
 
         _climate->retryRateSave(temperature, "z1");
         QVERIFY(!_climate->hasRateSaveError("z1", temperature));
         QVERIFY(_climate->isRateSaving("z1", temperature));
-        QVERIFY(QTest::qWaitFor([&] { return _climate->isRateSaved("z1", temperature); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return _climate->isRateSaved("z1", temperature); }, zelvane_tests::patientWaitMs));
         QVERIFY(!_climate->isRateSaving("z1", temperature));
         QCOMPARE(puts().size(), 2);
         QCOMPARE(field(puts().last(), "increase_rate").toDouble(), 7.0);

@@ -105,7 +105,7 @@ private:
         _inner = registry().put(std::make_unique<InnerGrowingAreaPageController>(oneAttempt()));
         _inner->currentGrowingAreaNullable = area();
         _climate = registry().put(std::make_unique<ClimatePageController>(oneAttempt()));
-        QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !_climate->isLoading.value(); }, zelvane_tests::patientWaitMs));
     }
 
     // A card in a shown window, its callbacks counted into `calls`.
@@ -466,7 +466,7 @@ private slots:
 
         _fixture->backend.on("GET", zonesPath, FakeReply::json(500, QJsonObject()));
         _climate->refreshForCurrentGrowingArea();
-        QVERIFY(QTest::qWaitFor([&] { return page.showsLoadFailure(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return page.showsLoadFailure(); }, zelvane_tests::patientWaitMs));
         widget_helpers::settle();
         QCOMPARE(page.indicatorCards().size(), 3);
         QVERIFY(page.indicatorCards().at(0)->inputs().zoneId.isEmpty());
@@ -584,7 +584,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, "2");
         _kit->advance(std::chrono::milliseconds(750));
-        QVERIFY(QTest::qWaitFor([&] { return _fixture->backend.requestsTo("PUT", path).size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return _fixture->backend.requestsTo("PUT", path).size() == 1; }, zelvane_tests::patientWaitMs));
         QTest::qWait(50); // the reply is applied
         widget_helpers::settle();
         QVERIFY(typedInto);
@@ -593,7 +593,7 @@ private slots:
         QCOMPARE(typedInto->text(), QStringLiteral("23"));
         QCOMPARE(typedInto->cursorPosition(), 2);
         _kit->advance(std::chrono::milliseconds(750));
-        QVERIFY(QTest::qWaitFor([&] { return _fixture->backend.requestsTo("PUT", path).size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return _fixture->backend.requestsTo("PUT", path).size() == 2; }, zelvane_tests::patientWaitMs));
         QCOMPARE(_fixture->backend.requestsTo("PUT", path).last().json().toObject().value(wireKey).toVariant().toString(),
                  sent);
         QTest::qWait(50);
@@ -635,10 +635,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QVERIFY(!editor->hasFocus());
         _kit->advance(std::chrono::milliseconds(750));
-        QVERIFY(QTest::qWaitFor([&] { return _fixture->backend.requestsTo("PUT", path).size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return _fixture->backend.requestsTo("PUT", path).size() == 1; }, zelvane_tests::patientWaitMs));
         QVERIFY(QTest::qWaitFor([&] { return _climate->savingTargetKeys.value().isEmpty() && _climate->savingRateKeys.value().isEmpty()
                                              && _climate->savingAirCirculationKeys.value().isEmpty(); },
-                                5000));
+                                zelvane_tests::patientWaitMs));
         QTest::qWait(50); // the failure is applied
         widget_helpers::settle();
         QVERIFY(editor);
@@ -689,10 +689,10 @@ private slots:
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, "26");
         _kit->advance(std::chrono::milliseconds(750));
-        QVERIFY(QTest::qWaitFor([&] { return _fixture->backend.requestsTo("PUT", path).size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return _fixture->backend.requestsTo("PUT", path).size() == 1; }, zelvane_tests::patientWaitMs));
         QVERIFY(QTest::qWaitFor([&] { return _climate->savingTargetKeys.value().isEmpty() && _climate->savingRateKeys.value().isEmpty()
                                              && _climate->savingAirCirculationKeys.value().isEmpty(); },
-                                5000));
+                                zelvane_tests::patientWaitMs));
         QTest::qWait(50); // the failure is applied
         widget_helpers::settle();
         QCOMPARE(editorOf()->text(), QStringLiteral("26"));
@@ -747,7 +747,7 @@ private slots:
         ClimatePage page;
         widget_helpers::showOffscreen(page, QSize(1280, 800));
         _climate->refreshForCurrentGrowingArea();
-        QVERIFY(QTest::qWaitFor([&] { return page.showsLoadFailure(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return page.showsLoadFailure(); }, zelvane_tests::patientWaitMs));
         widget_helpers::settle();
         widget_helpers::grabPng(page, QStringLiteral("climate-load-failure-1280x800"));
     }

@@ -295,10 +295,10 @@ private slots:
         QCOMPARE(opacity(), 1.0);
         _f->day->isBodyScrolled = true;
         QVERIFY(opacity() > 0.0);
-        QTRY_COMPARE_WITH_TIMEOUT(opacity(), 0.0, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(opacity(), 0.0, zelvane_tests::patientWaitMs);
         QVERIFY(line->testAttribute(Qt::WA_TransparentForMouseEvents));
         _f->day->isBodyScrolled = false;
-        QTRY_COMPARE_WITH_TIMEOUT(opacity(), 1.0, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(opacity(), 1.0, zelvane_tests::patientWaitMs);
         QVERIFY(!line->testAttribute(Qt::WA_TransparentForMouseEvents));
         settleViews();
         QVERIFY(sameLine);

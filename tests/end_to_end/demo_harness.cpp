@@ -1,5 +1,6 @@
 #include "demo_harness.h"
 
+#include "test_main.h"
 #include "widget_helpers.h"
 
 #include "common/data/api_client.h"
@@ -405,7 +406,7 @@ RunningApp::~RunningApp()
     // quit and show as leaked frames: let it end first. (The requests a refresh replays, and
     // the last loads of the page just left, answer within a moment from the local backend.)
     for (int round = 0; round < 2; ++round) {
-        (void)QTest::qWaitFor([] { return !ApiClient::instance().isRefreshing(); }, 15000);
+        (void)QTest::qWaitFor([] { return !ApiClient::instance().isRefreshing(); }, zelvane_tests::patientWaitMs);
         QTest::qWait(1500);
     }
     widget_helpers::settle();
@@ -479,7 +480,7 @@ int FaultControl::send(const QByteArray &method, const QByteArray &body)
     QNetworkReply *reply = network.sendCustomRequest(request, method, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(zelvane_tests::patientWaitMs, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

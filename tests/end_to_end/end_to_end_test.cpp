@@ -1398,7 +1398,7 @@ class EndToEndTest : public QObject {
         QFile::setPermissions(path("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         _bus.process.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1",
                                                            "--address=unix:path=" + path("bus")});
-        if (!_bus.process.waitForStarted(10000) || !waitUntil([this] { return _bus.process.canReadLine(); }, 10000)) {
+        if (!_bus.process.waitForStarted(10000) || !waitUntil([this] { return _bus.process.canReadLine(); }, zelvane_tests::patientWaitMs)) {
             _whyNoKeychain = QStringLiteral("dbus-daemon could not start a session bus");
             return;
         }
@@ -1416,7 +1416,7 @@ class EndToEndTest : public QObject {
         QDBusConnection bus = QDBusConnection::connectToBus(_busAddress, QStringLiteral("end-to-end"));
         const bool secrets = waitUntil(
             [&bus] { return bus.isConnected() && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")); },
-            15000);
+            zelvane_tests::patientWaitMs);
         QDBusConnection::disconnectFromBus(QStringLiteral("end-to-end"));
         if (!secrets)
             _whyNoKeychain = QStringLiteral("the keyring daemon offered no secret service on the session bus");

@@ -117,7 +117,7 @@ class IndicatorChartControllerTest : public QObject {
     {
         const qsizetype before = requests().size();
         controller->initialization(a.toMap());
-        QVERIFY(QTest::qWaitFor([&] { return requests().size() > before && !controller->isChartLoading.value(); }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return requests().size() > before && !controller->isChartLoading.value(); }, zelvane_tests::patientWaitMs));
     }
 
     QList<RecordedRequest> requests() const { return _backend->backend.requestsTo("GET", plotPath); }
@@ -301,7 +301,7 @@ private slots:
         };
         const qsizetype before = requests().size();
         launch(controller->fetchPlotForCurrentIndicator(), "refetch");
-        QVERIFY(QTest::qWaitFor([&] { return requests().size() > before && !controller->isChartLoading.value(); }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return requests().size() > before && !controller->isChartLoading.value(); }, zelvane_tests::patientWaitMs));
         QCOMPARE(seriesIds(*controller), QList<int>{1000000});
     }
 
@@ -328,7 +328,7 @@ private slots:
         };
         const qsizetype before = requests().size();
         launch(controller->fetchPlotForCurrentIndicator(), "refetch");
-        QVERIFY(QTest::qWaitFor([&] { return requests().size() > before && !controller->isChartLoading.value(); }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return requests().size() > before && !controller->isChartLoading.value(); }, zelvane_tests::patientWaitMs));
         QCOMPARE(controller->sensors.value().size(), 1);
         QCOMPARE(controller->sensors.value().front().id, 5);
     }
@@ -345,10 +345,10 @@ private slots:
         };
         SpecificMarkChartPageController *controller = open();
         controller->initialization(args().toMap());
-        QVERIFY(QTest::qWaitFor([&] { return requests().size() == 1; }, 4000));
+        QVERIFY(QTest::qWaitFor([&] { return requests().size() == 1; }, zelvane_tests::patientWaitMs));
         QVERIFY(controller->isChartLoading.value());
         controller->initialization(args("air_humidity").toMap());
-        QVERIFY(QTest::qWaitFor([&] { return !controller->isChartLoading.value(); }, 4000));
+        QVERIFY(QTest::qWaitFor([&] { return !controller->isChartLoading.value(); }, zelvane_tests::patientWaitMs));
         QTest::qWait(900);
         QCOMPARE(controller->mark, QStringLiteral("air_humidity"));
         QCOMPARE(controller->visibleChartValueList().size(), 1);
@@ -364,7 +364,7 @@ private slots:
         };
         SpecificMarkChartPageController *controller = open();
         controller->initialization(args().toMap());
-        QVERIFY(QTest::qWaitFor([&] { return requests().size() == 1; }, 4000));
+        QVERIFY(QTest::qWaitFor([&] { return requests().size() == 1; }, zelvane_tests::patientWaitMs));
         QVERIFY(registry().remove<SpecificMarkChartPageController>());
         QTest::qWait(600);
         QVERIFY(!registry().isRegistered<SpecificMarkChartPageController>());
@@ -396,7 +396,7 @@ private slots:
             return std::optional<SectionModel>(s);
         };
         controller->initialization({{"sensorType", QStringLiteral("co2_concentration")}});
-        QVERIFY(QTest::qWaitFor([&] { return requests().size() == 1; }, 4000));
+        QVERIFY(QTest::qWaitFor([&] { return requests().size() == 1; }, zelvane_tests::patientWaitMs));
         QCOMPARE(controller->mark, QStringLiteral("co2_concentration"));
     }
 

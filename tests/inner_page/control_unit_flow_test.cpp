@@ -265,7 +265,7 @@ private slots:
         QVERIFY(!navigator().stack().contains(ControlUnitScreens::zoneSelectionPageName));
         QCOMPARE(controller->controlUnits().connectedControlUnit.value()->mac, QStringLiteral("AA"));
         QVERIFY(!navigator().overlay().isBottomSheetOpen());
-        QVERIFY(InnerPageFixture::waitUntil([&] { return navigator().overlay().isBottomSheetOpen(); }, 4000));
+        QVERIFY(InnerPageFixture::waitUntil([&] { return navigator().overlay().isBottomSheetOpen(); }, zelvane_tests::patientWaitMs));
         QCOMPARE(_f->resultOverlays(), 0);
         const RecordedRequest sent = _f->backend.backend.requestsTo("POST", unitPath("a1")).value(0);
         const QJsonObject body = sent.json().toObject();
@@ -287,7 +287,7 @@ private slots:
         launch(controller->controlUnits().attachSelectedControlUnit(), QStringLiteral("attach"));
         QVERIFY(InnerPageFixture::waitUntil([&] { return _f->resultOverlays() == 1; }));
         QVERIFY(!controller->isErrorSnackBarVisible.value());
-        QVERIFY(InnerPageFixture::waitUntil([&] { return controller->isErrorSnackBarVisible.value(); }, 2000));
+        QVERIFY(InnerPageFixture::waitUntil([&] { return controller->isErrorSnackBarVisible.value(); }, zelvane_tests::patientWaitMs));
         QVERIFY(showsText(_f->host, QStringLiteral("Area a1")));
         QVERIFY(controller->controlUnits().selectedZoneForAttach.value());
         QVERIFY(!controller->controlUnits().isAttachingControlUnit.value());

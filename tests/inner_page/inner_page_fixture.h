@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_main.h"
+
 #include "../models/record_fixtures.h"
 #include "backend_fixture.h"
 #include "result_overlays.h"
@@ -143,7 +145,7 @@ struct InnerPageFixture {
         return registry().put(std::make_unique<InnerGrowingAreaPageController>(once));
     }
 
-    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 8000)
+    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = zelvane_tests::patientWaitMs)
     {
         const bool met = QTest::qWaitFor(condition, timeoutMs);
         widget_helpers::settle();

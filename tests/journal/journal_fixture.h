@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_main.h"
+
 #include "../inner_page/inner_page_fixture.h"
 
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
@@ -157,7 +159,7 @@ struct Running {
         drive(std::move(task), _done);
     }
     bool done() const { return *_done; }
-    bool wait(int timeoutMs = 8000) const { return QTest::qWaitFor([this] { return done(); }, timeoutMs); }
+    bool wait(int timeoutMs = zelvane_tests::patientWaitMs) const { return QTest::qWaitFor([this] { return done(); }, timeoutMs); }
 
 private:
     static QCoro::Task<> drive(QCoro::Task<> task, std::shared_ptr<bool> done)

@@ -200,7 +200,7 @@ private slots:
         peer.connectToServer(SingleInstance::socketPathIn(_runtime->path()));
         QVERIFY(peer.waitForConnected(2000));
         peer.write(sent);
-        QVERIFY(QTest::qWaitFor([&] { return log.contains(logged); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return log.contains(logged); }, zelvane_tests::patientWaitMs));
         QVERIFY(received.links.isEmpty());
         QVERIFY(!log.contains(invitationId));
     }

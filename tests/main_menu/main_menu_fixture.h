@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_main.h"
+
 #include "backend_fixture.h"
 #include "async_test.h"
 #include "result_overlays.h"
@@ -163,7 +165,7 @@ struct MainMenuFixture {
         Translations::instance().setLocale(QLocale(QStringLiteral("en_US")));
     }
 
-    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
+    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = zelvane_tests::patientWaitMs)
     {
         const bool met = QTest::qWaitFor(condition, timeoutMs);
         widget_helpers::settle();

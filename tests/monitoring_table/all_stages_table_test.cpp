@@ -173,7 +173,7 @@ private:
     // Answers the confirmation once it shows.
     bool answer(bool confirm)
     {
-        if (!QTest::qWaitFor([&] { return _host->findChild<CustomDialogDoneAndWhite *>() != nullptr; }, 3000))
+        if (!QTest::qWaitFor([&] { return _host->findChild<CustomDialogDoneAndWhite *>() != nullptr; }, zelvane_tests::patientWaitMs))
             return false;
         auto *dialog = _host->findChild<CustomDialogDoneAndWhite *>();
         KitButton *button = confirm ? dialog->confirmButton() : dialog->cancelButton();
@@ -183,7 +183,7 @@ private:
 
     bool idle()
     {
-        return QTest::qWaitFor([&] { return !_stages->isBusy.value(); }, 5000);
+        return QTest::qWaitFor([&] { return !_stages->isBusy.value(); }, zelvane_tests::patientWaitMs);
     }
 
     // The stage dialog's registry tab for the first section, alone in a window.

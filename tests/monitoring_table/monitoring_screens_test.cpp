@@ -583,7 +583,7 @@ private slots:
         QTest::keyClick(grid->editor(), Qt::Key_Return);
         QTRY_COMPARE(backend().requestsTo("POST", valuePath(leafLength, u"2025-03-03"_qs)).size(), 1);
         QTRY_COMPARE(visibleResultOverlays(host), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(visibleResultOverlays(host), 0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleResultOverlays(host), 0, zelvane_tests::patientWaitMs);
         widget_helpers::settle();
         QWidget *sowing = host.findChild<QWidget *>(u"sowing_date"_qs);
         QVERIFY(sowing);
@@ -921,7 +921,7 @@ private slots:
             (void)QTest::qWaitFor([&] {
                 return backend().requests().size() > before || _monitoring->page.value() != MonitoringPage::mainTable
                     || grid->focusedCell();
-            }, 5000);
+            }, zelvane_tests::patientWaitMs);
             QTest::qWait(200);
             widget_helpers::settle();
             Effect effect{.requests = {}, .soughtStages = {}, .page = _monitoring->page.value(),
@@ -1151,7 +1151,7 @@ private slots:
         QVERIFY(dialog->isSaving());
         QCOMPARE(backend().requestsTo("POST", imagesPath).size(), 0);
         gate.finish(fitted);
-        QTRY_COMPARE_WITH_TIMEOUT(backend().requestsTo("POST", imagesPath).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(backend().requestsTo("POST", imagesPath).size(), 1, zelvane_tests::patientWaitMs);
         QList<QByteArray> files;
         for (const MultipartPart &part : backend().requestsTo("POST", imagesPath).first().multipartParts())
             if (part.isFile())

@@ -325,7 +325,7 @@ private slots:
             (void)QTest::qWaitFor([&] {
                 return _fixture->backend.requests().size() > before || tabs->tabIndex.value() != 0
                     || std::ranges::any_of(log.lines(), [](const QString &line) { return line.contains(u"not on the map"_qs); });
-            }, 5000);
+            }, zelvane_tests::patientWaitMs);
             QTest::qWait(200);
             widget_helpers::settle();
             QStringList effect{QString::number(tabs->tabIndex.value())};

@@ -281,9 +281,9 @@ private slots:
         backend().on("POST", entryPath, FakeReply::json(200, table("2025-03-03", "2025-03-10", {})).delayed(2s));
         CancelToken token;
         const Started<QString> running(run(u"entry"_qs, token));
-        QVERIFY(QTest::qWaitFor([&] { return backend().requests().size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend().requests().size() == 1; }, zelvane_tests::patientWaitMs));
         token.cancel(QStringLiteral("dialog closed"));
-        QVERIFY(QTest::qWaitFor([&] { return running.done(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return running.done(); }, zelvane_tests::patientWaitMs));
         QCOMPARE(running.value(), u"MonitoringTableCancelled Запрос был отменен"_qs);
         QCOMPARE(backend().requests().size(), 1);
     }

@@ -85,7 +85,7 @@ private:
     bool settled(std::chrono::milliseconds extra = 0ms)
     {
         QTest::qWait(int(extra.count()));
-        return QTest::qWaitFor([&] { return !_monitoring->isLoading.value(); }, 5000);
+        return QTest::qWaitFor([&] { return !_monitoring->isLoading.value(); }, zelvane_tests::patientWaitMs);
     }
 
 private slots:
@@ -119,7 +119,7 @@ private slots:
         });
         _monitoring->goToNextWeek();
         _monitoring->goToNextWeek();
-        QVERIFY(QTest::qWaitFor([&] { return backend().requests().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend().requests().size() == 2; }, zelvane_tests::patientWaitMs));
         QTest::qWait(600);
         QVERIFY(settled());
         QCOMPARE(_monitoring->table.value()->fromDate, QDate(2025, 3, 17));
@@ -159,7 +159,7 @@ private slots:
         const int before = countOf(backend(), "GET", readPath);
         _innerPage->tabIndex = MonitoringTableController::monitoringTabIndex;
         QCOMPARE(_monitoring->selectedWeek.value()->number, 10);
-        QVERIFY(QTest::qWaitFor([&] { return countOf(backend(), "GET", readPath) > before; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return countOf(backend(), "GET", readPath) > before; }, zelvane_tests::patientWaitMs));
         QVERIFY(settled(50ms));
         QCOMPARE(_monitoring->table.value()->fromDate, QDate(2025, 3, 3));
     }
@@ -269,7 +269,7 @@ private slots:
         });
         LogCapture log(LogCapture::Options{.allZelvaneLines = true});
         const Started<bool> first(_monitoring->setValueFromRaw(u"leaf_length_cm"_qs, QDate(2025, 3, 4), u"1"_qs));
-        QVERIFY(QTest::qWaitFor([&] { return backend().requests().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return backend().requests().size() == 2; }, zelvane_tests::patientWaitMs));
         const Started<bool> second(_monitoring->setValueFromRaw(u"leaf_length_cm"_qs, QDate(2025, 3, 4), u"2"_qs));
         QVERIFY(second.wait());
         QVERIFY(first.wait());

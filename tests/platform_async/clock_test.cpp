@@ -163,7 +163,7 @@ private slots:
             if (++ticks == 3)
                 repeating.reset();
         });
-        QTRY_VERIFY_WITH_TIMEOUT(!once && !repeating, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!once && !repeating, zelvane_tests::patientWaitMs);
         QCOMPARE(singleShots, 1);
         QCOMPARE(ticks, 3);
 

@@ -32,7 +32,7 @@ protected:
     // The load has ended and the views have followed (on the next turn of the event loop).
     static bool loaded(const NotificationPageController &controller)
     {
-        const bool done = QTest::qWaitFor([&] { return !controller.isLoading.value(); }, 5000);
+        const bool done = QTest::qWaitFor([&] { return !controller.isLoading.value(); }, zelvane_tests::patientWaitMs);
         widget_helpers::settle();
         return done;
     }

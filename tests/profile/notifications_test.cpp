@@ -68,7 +68,7 @@ private:
         return QTest::qWaitFor([&] {
             return !controller.isProcessingQueue()
                 && _backend->backend().requestsTo("PUT", feedPath).size() == putRequests;
-        }, 5000);
+        }, zelvane_tests::patientWaitMs);
     }
 
 private slots:

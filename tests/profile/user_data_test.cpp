@@ -95,7 +95,7 @@ private:
     bool saved(UserDataController &controller)
     {
         QPointer<UserDataController> alive(&controller);
-        return QTest::qWaitFor([&] { return !alive || !alive->isLoading.value(); }, 10000);
+        return QTest::qWaitFor([&] { return !alive || !alive->isLoading.value(); }, zelvane_tests::patientWaitMs);
     }
 
 private slots:
@@ -168,7 +168,7 @@ private slots:
 
         controller.trySubmit();
         QVERIFY(controller.isLoading.value());
-        QVERIFY(QTest::qWaitFor([&] { return _window->navigator.currentRoute() == "/mainMenuPage"; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return _window->navigator.currentRoute() == "/mainMenuPage"; }, zelvane_tests::patientWaitMs));
 
         QCOMPARE(pathsOfPuts(_backend->backend()), QStringList({avatarPath, mePath}));
         const QJsonObject body = _backend->backend().requestsTo("PUT", mePath).first().json().toObject();
@@ -216,7 +216,7 @@ private slots:
         _backend->backend().on("PUT", mePath, FakeReply::json(200, meReply("Anne", "+100", "https://cdn.example/new.png")));
         controller.setImageSelected(false);
         controller.trySubmit();
-        QVERIFY(QTest::qWaitFor([&] { return _window->navigator.currentRoute() == "/mainMenuPage"; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return _window->navigator.currentRoute() == "/mainMenuPage"; }, zelvane_tests::patientWaitMs));
         QCOMPARE(_mainMenu->user.name, QString("Anne"));
     }
 
@@ -231,7 +231,7 @@ private slots:
         _window->navigator.back();
         _window->navigator.toNamed("/otherPage");
 
-        QVERIFY(QTest::qWaitFor([&] { return _mainMenu->userUpdates == 1; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return _mainMenu->userUpdates == 1; }, zelvane_tests::patientWaitMs));
         widget_helpers::settle();
         QCOMPARE(_mainMenu->user.name, QString("Anne"));
         QCOMPARE(_window->navigator.currentRoute(), QString("/otherPage"));

@@ -90,7 +90,7 @@ private slots:
         for (int i = 0; i < laterFlags.size(); ++i) {
             _session->areaId = areasOnChange.at(i);
             _session->indicatorsLoading = laterFlags.at(i);
-            waitUntil([tab] { return tab->uiState.value() != RegistryUiState::loading; }, 2000);
+            waitUntil([tab] { return tab->uiState.value() != RegistryUiState::loading; }, zelvane_tests::patientWaitMs);
         }
         waitUntil([] { return false; }, 200);
         QCOMPARE(_session->requestsTo("GET", RegistryTabSession::registryPath("area-1")), area1Gets);

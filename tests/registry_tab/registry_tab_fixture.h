@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_main.h"
+
 #include "backend_fixture.h"
 #include "widget_helpers.h"
 
@@ -35,7 +37,7 @@ public:
     ~RegistryTabSession()
     {
         ControllerRegistry::instance().clear();
-        if (!QTest::qWaitFor([] { return HouseholdRegistryTablePageController::rowSavesInFlight() == 0; }, 8000))
+        if (!QTest::qWaitFor([] { return HouseholdRegistryTablePageController::rowSavesInFlight() == 0; }, zelvane_tests::patientWaitMs))
             qWarning("registry row saves were still waiting for their replies");
         widget_helpers::settle();
         RegistryTableHooks::installed() = {};
@@ -98,7 +100,7 @@ public:
     BackendFixture backend;
 };
 
-inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 8000)
+inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = zelvane_tests::patientWaitMs)
 {
     const bool met = QTest::qWaitFor(condition, timeoutMs);
     widget_helpers::settle();

@@ -174,7 +174,7 @@ private slots:
         QScrollBar *bar = page.typeList()->verticalScrollBar();
         const int target = std::min(page.typeBlock(2)->y(), bar->maximum());
         QVERIFY(target > 0);
-        QVERIFY(waitUntil([bar, target] { return bar->value() == target; }, 2000));
+        QVERIFY(waitUntil([bar, target] { return bar->value() == target; }, zelvane_tests::patientWaitMs));
         QCOMPARE(settings->activeTypeIndex.value(), 2);
     }
 
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(waitUntil([&] {
             draft = qobject_cast<QLineEdit *>(QApplication::focusWidget());
             return draft != nullptr;
-        }, 2000));
+        }, zelvane_tests::patientWaitMs));
         const QPointer<QLineEdit> typing = draft;
         QTest::keyClicks(typing, QStringLiteral("Half"));
         typing->setCursorPosition(2);

@@ -456,8 +456,8 @@ private slots:
         const int caret = editor->cursorPosition();
         QCOMPARE(caret, 0);
         _session->clock().advance(HouseholdRegistryTablePageController::rowSaveDelay);
-        QVERIFY(QTest::qWaitFor([&] { return _session->backend.backend.requestsTo("PUT", rowPath).size() == 1; }, 8000));
-        QVERIFY(QTest::qWaitFor([&] { return _controller->dirtyRows().isEmpty(); }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return _session->backend.backend.requestsTo("PUT", rowPath).size() == 1; }, zelvane_tests::patientWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return _controller->dirtyRows().isEmpty(); }, zelvane_tests::patientWaitMs));
         widget_helpers::settle();
         QVERIFY(editor->isVisible());
         QVERIFY(editor->hasFocus());
@@ -466,7 +466,7 @@ private slots:
         QTest::keyClicks(editor, "My ");
         QCOMPARE(editor->text(), QStringLiteral("My Plot 7"));
         _session->clock().advance(HouseholdRegistryTablePageController::rowSaveDelay);
-        QVERIFY(QTest::qWaitFor([&] { return _session->backend.backend.requestsTo("PUT", rowPath).size() == 2; }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return _session->backend.backend.requestsTo("PUT", rowPath).size() == 2; }, zelvane_tests::patientWaitMs));
         QCOMPARE(_session->backend.backend.requestsTo("PUT", rowPath).last().json()["row"]["berry_batch"].toString(),
                  QStringLiteral("My Plot 7"));
         QVERIFY(editor->hasFocus());
@@ -518,9 +518,9 @@ private slots:
         QVERIFY(!page.grid->deleteDialog()->isClosed());
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR") && nextIsDeletion && readingAnswers)
             widget_helpers::grabPng(page.host, QStringLiteral("registry-delete-dialog-loading-1280x800"));
-        QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", registryPath).size() == 1; }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", registryPath).size() == 1; }, zelvane_tests::patientWaitMs));
         // The reading's failure ends the deletion once its reply came (a busy machine's moment later).
-        QVERIFY(QTest::qWaitFor([&] { return !_controller->isDeletingRow.value(); }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return !_controller->isDeletingRow.value(); }, zelvane_tests::patientWaitMs));
         widget_helpers::settle();
         _session->clock().advance(std::chrono::seconds(1)); // the dialog's fade
         widget_helpers::settle();
@@ -531,7 +531,7 @@ private slots:
 
         if (nextIsDeletion) {
             QVERIFY(confirmDeletionOf(2));
-            QVERIFY(QTest::qWaitFor([&] { return !_controller->isDeletingRow.value(); }, 8000));
+            QVERIFY(QTest::qWaitFor([&] { return !_controller->isDeletingRow.value(); }, zelvane_tests::patientWaitMs));
             widget_helpers::settle();
             QCOMPARE(backend.requestsTo("GET", registryPath).size(), readingAnswers ? 3 : 2);
             if (readingAnswers) {
@@ -550,17 +550,17 @@ private slots:
         QVERIFY(table->focusCell(4, columnOf(*_controller, "berry_batch")));
         QTest::keyClicks(table->editor(), "!");
         _session->clock().advance(HouseholdRegistryTablePageController::rowSaveDelay);
-        QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", registryPath).size() == 2; }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", registryPath).size() == 2; }, zelvane_tests::patientWaitMs));
         widget_helpers::settle();
         if (readingAnswers) {
             // Bound again with the new numbers, the edit carried over to its row.
-            QVERIFY(QTest::qWaitFor([&] { return _controller->rows().at(4)->value("index").toInt() == 4; }, 8000));
+            QVERIFY(QTest::qWaitFor([&] { return _controller->rows().at(4)->value("index").toInt() == 4; }, zelvane_tests::patientWaitMs));
             widget_helpers::settle();
             _session->clock().advance(HouseholdRegistryTablePageController::rowSaveDelay);
-            QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("PUT", rowPath).size() == 1; }, 8000));
+            QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("PUT", rowPath).size() == 1; }, zelvane_tests::patientWaitMs));
             QVERIFY(backend.requestsTo("PUT", rowPath).first().json()["row"]["berry_batch"].toString().endsWith(u'!'));
         } else {
-            QVERIFY(QTest::qWaitFor([&] { return _controller->isRowMarkedNotSaved(4); }, 8000));
+            QVERIFY(QTest::qWaitFor([&] { return _controller->isRowMarkedNotSaved(4); }, zelvane_tests::patientWaitMs));
             widget_helpers::settle();
             QCOMPARE(visibleResultOverlays(page.host), 1);
             QVERIFY(_controller->cellText(4, "berry_batch").endsWith(u'!'));
@@ -576,7 +576,7 @@ private slots:
             }
             // Trying again reads the rows again.
             tapAt(table, mark);
-            QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", registryPath).size() == 3; }, 8000));
+            QVERIFY(QTest::qWaitFor([&] { return backend.requestsTo("GET", registryPath).size() == 3; }, zelvane_tests::patientWaitMs));
         }
     }
 
@@ -707,7 +707,7 @@ private slots:
         tabShown = true;
         page.grid->showCultureGuide();
         _session->clock().advance(std::chrono::milliseconds(50));
-        QVERIFY(QTest::qWaitFor([&] { return page.grid->cultureGuide() != nullptr; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return page.grid->cultureGuide() != nullptr; }, zelvane_tests::patientWaitMs));
         widget_helpers::settle();
         auto *guide = shown<QWidget>(page.host, "RegistryInlineGuide");
         QVERIFY(guide);
@@ -732,7 +732,7 @@ private slots:
         RegistryTableHooks::installed().isRegistryTabShown = [] { return true; };
         QVERIFY(page.grid->showCultureGuide());
         _session->clock().advance(std::chrono::milliseconds(50));
-        QVERIFY(QTest::qWaitFor([&] { return page.grid->cultureGuide() != nullptr; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return page.grid->cultureGuide() != nullptr; }, zelvane_tests::patientWaitMs));
         const int culture = columnOf(*_controller, "section_ids");
         const auto guideSitsUnderItsCell = [&] {
             const QRect cell = page.grid->table()->cellRect(0, culture).toRect();

@@ -66,7 +66,7 @@ QJsonObject staffReply()
 
 bool waitUntil(const std::function<bool()> &condition)
 {
-    const bool met = QTest::qWaitFor(condition, 8000);
+    const bool met = QTest::qWaitFor(condition, zelvane_tests::patientWaitMs);
     widget_helpers::settle();
     return met;
 }

@@ -64,7 +64,7 @@ QCoro::Task<int> finished(QCoro::Task<> task)
 
 bool waitUntil(const std::function<bool()> &condition)
 {
-    const bool met = QTest::qWaitFor(condition, 8000);
+    const bool met = QTest::qWaitFor(condition, zelvane_tests::patientWaitMs);
     widget_helpers::settle();
     return met;
 }

@@ -35,7 +35,7 @@ public:
     {
         ControllerRegistry::instance().clear();
         // Edits sent at close still have their replies to come.
-        if (!QTest::qWaitFor([] { return HouseholdRegistryTablePageController::rowSavesInFlight() == 0; }, 8000))
+        if (!QTest::qWaitFor([] { return HouseholdRegistryTablePageController::rowSavesInFlight() == 0; }, zelvane_tests::patientWaitMs))
             qWarning("registry row saves were still waiting for their replies");
         widget_helpers::settle();
         RegistryTableHooks::installed() = {};

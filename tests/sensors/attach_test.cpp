@@ -95,7 +95,7 @@ private:
         // The offer is fetched when the page opens: wait for it, not only for a loading flag
         // that may not have been raised yet.
         QVERIFY(QTest::qWaitFor([&] { return !_attach->isLoading.value() && _attach->availableSensors.value().size() == 3; },
-                                5000));
+                                zelvane_tests::patientWaitMs));
     }
 
     void tick(int index) { _attach->toggleSensor(_attach->availableSensors.value().at(index)); }
@@ -277,7 +277,7 @@ private slots:
                 return true;
             advance(milliseconds(50));
             return closed();
-        }, 10000));
+        }, zelvane_tests::patientWaitMs));
         QCOMPARE(_window->navigator.currentRoute(), QStringLiteral("/"));
         const auto &sent = backend().requests();
         QVERIFY(std::any_of(sent.cbegin(), sent.cend(), [](const RecordedRequest &request) {
@@ -303,10 +303,10 @@ private slots:
         backend().on("GET", sectionSensorsPath, FakeReply::json(200, QJsonArray()));
         tick(0);
         const Started<bool> attach(finished(_attach->attachSelectedSensors()));
-        QVERIFY(QTest::qWaitFor([&] { return !backend().requestsTo("POST", batchPath).isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !backend().requestsTo("POST", batchPath).isEmpty(); }, zelvane_tests::patientWaitMs));
         _window->navigator.back();
         _window->open(RouteName::dayNightPage);
-        QVERIFY(QTest::qWaitFor([&] { return !_attach->isSubmitting.value(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !_attach->isSubmitting.value(); }, zelvane_tests::patientWaitMs));
         advance(milliseconds(200));
         QCOMPARE(_window->navigator.currentRoute(), RouteName::dayNightPage);
         advance(milliseconds(1500));

@@ -241,10 +241,10 @@ private slots:
     {
         Preferences::remove(SensorSettingsPageController::guideShownKey);
         openSettingsFromSensorsPage();
-        QVERIFY(QTest::qWaitFor([&] { return shown<QWidget>(window(), QStringLiteral("sensorSettingsGuide")); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return shown<QWidget>(window(), QStringLiteral("sensorSettingsGuide")); }, zelvane_tests::patientWaitMs));
         QCOMPARE(Preferences::getBool(SensorSettingsPageController::guideShownKey), std::optional<bool>(true));
         _window->tap(shown<KitButton>(window(), QStringLiteral("guideOk")));
-        QVERIFY(QTest::qWaitFor([&] { return !shown<QWidget>(window(), QStringLiteral("sensorSettingsGuide")); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !shown<QWidget>(window(), QStringLiteral("sensorSettingsGuide")); }, zelvane_tests::patientWaitMs));
         _window->navigator.back();
         widget_helpers::settle();
         registry().find<SensorPageController>()->toSettingsPage();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_main.h"
+
 #include "platform/async/manual_clock.h"
 
 #include <QCoroTask>
@@ -35,7 +37,7 @@ inline void waitFor(const bool &finished, QEventLoop &loop, int timeoutMs)
 // Runs a coroutine task to completion from a plain test function, spinning the event
 // loop. An exception the task raises is rethrown here.
 template<typename T>
-T runTask(QCoro::Task<T> task, int timeoutMs = 10000)
+T runTask(QCoro::Task<T> task, int timeoutMs = zelvane_tests::patientWaitMs)
 {
     std::optional<T> result;
     std::exception_ptr error;
@@ -57,7 +59,7 @@ T runTask(QCoro::Task<T> task, int timeoutMs = 10000)
     return std::move(*result);
 }
 
-inline void runTask(QCoro::Task<> task, int timeoutMs = 10000)
+inline void runTask(QCoro::Task<> task, int timeoutMs = zelvane_tests::patientWaitMs)
 {
     std::exception_ptr error;
     QEventLoop loop;
@@ -89,7 +91,7 @@ public:
 
     bool done() const { return _state->done; }
     // Spins the event loop until the task is done (fails the test after the timeout).
-    bool wait(int timeoutMs = 10000) const
+    bool wait(int timeoutMs = zelvane_tests::patientWaitMs) const
     {
         return QTest::qWaitFor([this] { return done(); }, timeoutMs);
     }
@@ -138,7 +140,7 @@ struct ClockRun {
 // by step. An exception the task raises is rethrown here.
 template<typename T>
 ClockRun<T> runOnClock(QCoro::Task<T> task, ManualClock &clock,
-                       std::chrono::milliseconds step = std::chrono::milliseconds(100), int timeoutMs = 20000)
+                       std::chrono::milliseconds step = std::chrono::milliseconds(100), int timeoutMs = zelvane_tests::patientWaitMs)
 {
     const Started<T> running(std::move(task));
     const auto finished = [&running] { return running.done(); };

@@ -265,7 +265,7 @@ private slots:
         place<TaskDetailPage>(*detail, window, false);
         const QList<TaskPhotoTile *> tiles = _content->findChildren<TaskPhotoTile *>();
         QCOMPARE(tiles.size(), 3);
-        QVERIFY(QTest::qWaitFor([&] { return tiles.at(0)->showsPicture() && tiles.at(1)->showsPicture(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return tiles.at(0)->showsPicture() && tiles.at(1)->showsPicture(); }, zelvane_tests::patientWaitMs));
         QCOMPARE(tiles.at(2)->showsPicture(), false);
         QCOMPARE(cache->asked, QStringList({"https://pics.example/1-small.png", "https://pics.example/2.png"}));
         QVERIFY(!tiles.at(0)->findChild<QWidget *>(QStringLiteral("removePhoto")));
@@ -281,7 +281,7 @@ private slots:
         place<TaskDetailPageLarge>(*detail, QSize(1280, 800), true);
         QList<TaskPhotoTile *> tiles = _content->findChildren<TaskPhotoTile *>();
         QCOMPARE(tiles.size(), 3);
-        QVERIFY(QTest::qWaitFor([&] { return tiles.at(0)->showsPicture(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return tiles.at(0)->showsPicture(); }, zelvane_tests::patientWaitMs));
         picture(QStringLiteral("task-detail-sheet-photos-1280x800"));
         ImageCache::install(nullptr);
         auto *cross = tiles.at(0)->findChild<QWidget *>(QStringLiteral("removePhoto"));
@@ -294,8 +294,8 @@ private slots:
         settleViews();
         QCOMPARE(_content->findChildren<TaskPhotoTile *>().size(), 2);
         // The change is sent after its pause; the test waits for it rather than leave it running.
-        QTRY_COMPARE_WITH_TIMEOUT(_f->backend.backend.requestsTo("POST", imagesPath).size(), 1, 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(!detail->isSaving.value(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(_f->backend.backend.requestsTo("POST", imagesPath).size(), 1, zelvane_tests::patientWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!detail->isSaving.value(), zelvane_tests::patientWaitMs);
     }
 
     // On a narrow window the sheet's choosers are wheels. The section wheel confirmed without
@@ -368,7 +368,7 @@ private slots:
         QCOMPARE(detail->selectedStage.value()->id, QStringLiteral("st6"));
         QCOMPARE(detail->selectedSection.value()->id, QStringLiteral("s2"));
         // The choice is saved by the sheet; the test waits for it rather than leave it running.
-        QTRY_VERIFY_WITH_TIMEOUT(_f->backend.backend.requestsTo("PUT", taskPath).size() >= 1 && !detail->isSaving.value(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(_f->backend.backend.requestsTo("PUT", taskPath).size() >= 1 && !detail->isSaving.value(), zelvane_tests::patientWaitMs);
     }
 
     // Opened from the detail's sheet, the date picker fills what a 500 wide sheet on the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_main.h"
+
 #include "backend_fixture.h"
 #include "widget_helpers.h"
 
@@ -68,7 +70,7 @@ public:
     void closeEditor();
     // Spins the event loop while moving the clock on by `by` in small steps.
     void advance(std::chrono::milliseconds by);
-    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs = zelvane_tests::patientWaitMs);
     // Result overlays (success or failure) shown now.
     int resultOverlays() const;
     // Pages pushed under the given names (no route of the table).

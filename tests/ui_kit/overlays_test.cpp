@@ -258,7 +258,7 @@ private slots:
         block->setFixedSize(40, 100);
         widget_helpers::settle();
         QVERIFY(box.sizeHint().height() < 100);
-        QTRY_COMPARE_WITH_TIMEOUT(box.sizeHint(), QSize(40, 100), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(box.sizeHint(), QSize(40, 100), zelvane_tests::patientWaitMs);
     }
 };
 

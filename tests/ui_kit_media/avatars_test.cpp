@@ -45,7 +45,7 @@ struct InstalledCache {
 // Spins the event loop until the condition holds (network answers arrive on it).
 bool waitUntil(const std::function<bool()> &condition)
 {
-    return QTest::qWaitFor(condition, 5000);
+    return QTest::qWaitFor(condition, zelvane_tests::patientWaitMs);
 }
 
 } // namespace

@@ -135,7 +135,7 @@ private slots:
         _server->on("GET", u"/3/1/2.png"_qs, tileReply().delayed(60s));
         auto client = std::make_unique<RetryingTileClient>();
         const Started<TileFetch> fetch(client->get(_server->baseUrl() + u"/3/1/2.png"_qs, HttpHeaders{}));
-        QVERIFY(QTest::qWaitFor([&] { return _server->requests().size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return _server->requests().size() == 1; }, zelvane_tests::patientWaitMs));
         client.reset();
         QVERIFY(fetch.done());
         QVERIFY(!fetch.value().response);
@@ -150,7 +150,7 @@ private slots:
         _server->on("GET", u"/3/1/2.png"_qs, QList{FakeReply::empty(503)});
         auto client = std::make_unique<RetryingTileClient>();
         const Started<TileFetch> fetch(client->get(_server->baseUrl() + u"/3/1/2.png"_qs, HttpHeaders{}));
-        QVERIFY(QTest::qWaitFor([&] { return _clock.pendingTimerCount() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return _clock.pendingTimerCount() == 1; }, zelvane_tests::patientWaitMs));
         QVERIFY(!fetch.done());
         client.reset();
         QVERIFY(fetch.done());
@@ -167,7 +167,7 @@ private slots:
         auto provider = std::make_unique<TileProvider>();
         QSignalSpy failed(provider.get(), &TileProvider::tileFailed);
         provider->request({4, 3, 5});
-        QVERIFY(QTest::qWaitFor([&] { return _server->requests().size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return _server->requests().size() == 1; }, zelvane_tests::patientWaitMs));
         provider.reset();
         QCOMPARE(failed.size(), 0);
     }
@@ -200,7 +200,7 @@ private slots:
         TileProvider provider; // every tile is unknown to the server: 404 from both addresses
         SlippyMapWidget map({.initialCenter = {0, 0}, .initialZoom = 3, .wheelZoom = true}, provider);
         QVERIFY(widget_helpers::showOffscreen(map, QSize(200, 200)));
-        QVERIFY(QTest::qWaitFor([&] { return !map.failedTiles().isEmpty() && !provider.isLoading({3, 4, 4}); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !map.failedTiles().isEmpty() && !provider.isLoading({3, 4, 4}); }, zelvane_tests::patientWaitMs));
         const auto requestsFor = [&](const QString &path) {
             return _server->requestsTo("GET", path).size();
         };
@@ -213,9 +213,9 @@ private slots:
         QVERIFY(!map.failedTiles().contains({3, 4, 4}));
         map.moveCamera({0, 0});
         map.repaint();
-        QVERIFY(QTest::qWaitFor([&] { return requestsFor(u"/3/4/4.png"_qs) > first; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return requestsFor(u"/3/4/4.png"_qs) > first; }, zelvane_tests::patientWaitMs));
         map.hide();
-        QVERIFY(QTest::qWaitFor([&] { return provider.isIdle(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return provider.isIdle(); }, zelvane_tests::patientWaitMs));
     }
 
 private:

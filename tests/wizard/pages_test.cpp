@@ -112,7 +112,7 @@ private slots:
             QVERIFY(QTest::qWaitFor([this] {
                 _fixture->clock.advance(100ms);
                 return TileConsts::buildNetworkTileProvider().isIdle();
-            }, 20000));
+            }, zelvane_tests::patientWaitMs));
         _fixture.reset();
     }
 
@@ -411,7 +411,7 @@ private slots:
         QVERIFY(entry);
         auto *dialog = _fixture->host.findChild<LocationVideoGuideDialog *>();
         QVERIFY(dialog && video);
-        QVERIFY(QTest::qWaitFor([&] { return video->value().isPlaying && video->value().position > 2s; }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return video->value().isPlaying && video->value().position > 2s; }, zelvane_tests::patientWaitMs));
         QVERIFY(video->value().duration >= 15s);
         QVERIFY(std::abs(video->value().aspectRatio - 16.0 / 9.0) < 0.01);
         QVERIFY(dialog->controls().controlsVisible.value());

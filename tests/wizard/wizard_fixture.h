@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_main.h"
+
 #include "backend_fixture.h"
 #include "async_test.h"
 
@@ -35,7 +37,7 @@ public:
     // arrive in between.
     void advance(std::chrono::milliseconds by);
     // Spins the event loop until the condition holds (false after the time-out).
-    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs = zelvane_tests::patientWaitMs);
 
     // The stored record the fake backend answers with: the id, the given name and location.
     static QJsonObject storedArea(const QString &name, double lat = 55.0, double lon = 37.0);
