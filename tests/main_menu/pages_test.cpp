@@ -181,6 +181,8 @@ void MainMenuPagesTest::layoutsByWidth()
     QVERIFY(!shown<WarmhouseAddCard>()->isAccent());
     QCOMPARE(shown<MainMenuVideoGuidesSection>()->cards().size(), 6);
     QCOMPARE(shown<MainMenuVideoGuidesSection>()->cards().last()->guideId(), QStringLiteral("start"));
+    // The guide cards follow the window the row stands in, as the layouts do.
+    QCOMPARE(shown<MainMenuVideoGuidesSection>()->cards().first()->height(), wide ? 124 : 82);
 
     widget_helpers::grabPng(_fixture->host, QStringLiteral("main-menu-%1x%2").arg(window.width()).arg(window.height()));
 

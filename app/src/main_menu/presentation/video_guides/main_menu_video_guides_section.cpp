@@ -187,16 +187,12 @@ MainMenuVideoGuidesSection::MainMenuVideoGuidesSection(double sidePadding, QWidg
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
-    const bool wide = isWideRow(this);
-    _row->setSpacing(wide ? 12 : 8);
     _row->addStretch(1);
-    // The row is as high as a card (plus the slot of a narrow viewed mark).
-    setFixedHeight(wide ? 124 + 2 : 82 + 8 + 2);
     QPointer<MainMenuVideoGuidesSection> guard(this);
     _cards = std::make_unique<KeyedRows<MainMenuVideoGuide>>(_row, KeyedRows<MainMenuVideoGuide>::Hooks{
         .keyOf = [](const MainMenuVideoGuide &guide) { return guide.id; },
-        .make = [this, guard, wide](const MainMenuVideoGuide &guide) -> QWidget * {
-            return new VideoGuideCard(guide, _viewed.contains(guide.id), wide, [guard, guide] {
+        .make = [this, guard](const MainMenuVideoGuide &guide) -> QWidget * {
+            return new VideoGuideCard(guide, _viewed.contains(guide.id), _wide.value_or(true), [guard, guide] {
                 if (guard)
                     guard->openGuide(guide);
             });
@@ -206,6 +202,19 @@ MainMenuVideoGuidesSection::MainMenuVideoGuidesSection(double sidePadding, QWidg
         },
         .placed = [this](QWidget *card, int, int) { _row->setAlignment(card, Qt::AlignBottom); },
     });
+    showCards();
+}
+
+void MainMenuVideoGuidesSection::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window it stands in is known once it shows: a narrow one takes the narrow cards.
+    showCards();
+}
+
+void MainMenuVideoGuidesSection::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
     showCards();
 }
 
@@ -219,6 +228,15 @@ QList<VideoGuideCard *> MainMenuVideoGuidesSection::cards() const
 
 void MainMenuVideoGuidesSection::showCards()
 {
+    const bool wide = isWideRow(this);
+    if (_wide != wide) {
+        // The cards of the other width look different throughout: they are made again.
+        _cards->clear();
+        _wide = wide;
+        _row->setSpacing(wide ? 12 : 8);
+        // The row is as high as a card (plus the slot of a narrow viewed mark).
+        setFixedHeight(wide ? 124 + 2 : 82 + 8 + 2);
+    }
     _cards->apply(MainMenuVideoGuides::sortedGuides(_viewed));
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QHBoxLayout;
 class VideoPlayerController;
@@ -57,11 +58,17 @@ public:
     QList<VideoGuideCard *> cards() const;
     void openGuide(const MainMenuVideoGuide &guide);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void showCards();
 
     double _sidePadding;
     QStringList _viewed;
+    // Whether the cards shown are the wide ones; none before the first are made.
+    std::optional<bool> _wide;
     QHBoxLayout *_row;
     std::unique_ptr<KeyedRows<MainMenuVideoGuide>> _cards;
 };
