@@ -375,11 +375,20 @@ private slots:
         auto *sheet = window.host.findChild<TimeSelectionBottomSheet *>();
         QVERIFY(sheet);
         QVERIFY(time->isTimePickerVisible.value());
-        QVERIFY(sheet->findChild<QWidget *>("sheetWheel"));
+        const QPointer<QWidget> wheel = sheet->findChild<QWidget *>("sheetWheel");
+        QVERIFY(wheel);
         QCOMPARE(sheet->fieldTexts().first(), QStringLiteral("07:00"));
+        // The sheet is built once: its fields stay the same widgets through every change, and
+        // the open wheel through its own turns.
+        QList<QPointer<TimeSelectionField>> fields;
+        for (TimeSelectionField *field : sheet->findChildren<TimeSelectionField *>())
+            fields.append(field);
+        QCOMPARE(fields.size(), 2);
+        QVERIFY(fields[0]->isOpen() && !fields[1]->isOpen());
         time->updateExactTime(6, 45);
         widget_helpers::settle();
         QCOMPARE(sheet->fieldTexts().first(), QStringLiteral("06:45"));
+        QVERIFY(wheel);
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
         {
             QTest::qWait(600); // the page's slide-in and the sheet's rise
@@ -393,8 +402,12 @@ private slots:
         time->hidePickers();
         widget_helpers::settle();
         done = sheet->findChild<BlackButton *>("sheetDone");
-        QVERIFY(done && done->takesTaps());
+        QVERIFY(done && done->takesTaps() && done->isVisible());
+        QVERIFY(!sheet->findChild<QWidget *>("sheetWheel"));
         QCOMPARE(sheet->fieldTexts().last(), TimeSelectionBottomSheet::durationFieldText(5, "watering"));
+        QCOMPARE(sheet->findChildren<TimeSelectionField *>().size(), 2);
+        for (const QPointer<TimeSelectionField> &field : fields)
+            QVERIFY(field && !field->isOpen());
     }
 
     // With a device named by the schedule, the sheet offers the slot's deletion: "Delete time

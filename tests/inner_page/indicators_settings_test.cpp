@@ -9,6 +9,7 @@
 #include "inner_page/indicators_settings_page/views/indicators_settings_list.h"
 #include "platform/async/manual_clock.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -243,6 +244,45 @@ private slots:
         widget_helpers::settle();
         const QStringList movedToTheEnd{"air_humidity", "co2", "soil_moisture", "air_temperature"};
         QCOMPARE(controller->marks.value(), moves ? movedToTheEnd : fourMarks);
+    }
+
+    // A move and a switch change the rows in place: every row is the widget it was, in the new
+    // order, and the moved row's handle drags it from where it stands now, not from where it
+    // was made.
+    void rowsAreKeptAndADragFindsItsRow()
+    {
+        auto *controller = open();
+        QVERIFY(controller);
+        _f->host.resize(1280, 800);
+        IndicatorsSettingsPage page(*controller, false, &_f->host);
+        page.resize(1280, 700);
+        page.show();
+        QVERIFY(QTest::qWaitFor([&] { return page.list()->rows().size() == 4; }));
+        QHash<QString, QPointer<QWidget>> made;
+        for (QWidget *row : page.list()->rows())
+            made.insert(row->objectName(), row);
+        runTask(controller->reorderMarks(3, 0));
+        controller->onSwitchChanged("co2", false);
+        QVERIFY(QTest::qWaitFor([&] { return _writes->switches.size() == 1; }));
+        widget_helpers::settle();
+        const QStringList order{"soil_moisture", "air_temperature", "air_humidity", "co2"};
+        QList<QWidget *> rows = page.list()->rows();
+        QCOMPARE(rows.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            const QString name = QStringLiteral("markRow_") + order[i];
+            QCOMPARE(rows[i]->objectName(), name);
+            QCOMPARE(rows[i], made.value(name).data());
+        }
+        QVERIFY(!rows[3]->findChild<QAbstractButton *>(QStringLiteral("markSwitch"))->isChecked());
+        QVERIFY(rows[0]->findChild<QAbstractButton *>(QStringLiteral("markSwitch"))->isChecked());
+
+        auto *handle = rows[0]->findChild<QWidget *>(QStringLiteral("dragHandle"));
+        QVERIFY(handle);
+        const QPoint belowLast = page.list()->mapToGlobal(QPoint(10, rows[3]->geometry().bottom() + 5));
+        QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(12, 12));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(belowLast));
+        QVERIFY(QTest::qWaitFor([&] { return controller->marks.value() != order; }));
+        QCOMPARE(controller->marks.value(), (QStringList{"air_temperature", "air_humidity", "co2", "soil_moisture"}));
     }
 
     void dropIndexFollowsTheRowMiddles()

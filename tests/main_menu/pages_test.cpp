@@ -22,6 +22,8 @@
 #include "notification/presentation/notifications_side_sheet_content.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QPointer>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -179,6 +181,8 @@ void MainMenuPagesTest::layoutsByWidth()
     QVERIFY(!shown<WarmhouseAddCard>()->isAccent());
     QCOMPARE(shown<MainMenuVideoGuidesSection>()->cards().size(), 6);
     QCOMPARE(shown<MainMenuVideoGuidesSection>()->cards().last()->guideId(), QStringLiteral("start"));
+    // The guide cards follow the window the row stands in, as the layouts do.
+    QCOMPARE(shown<MainMenuVideoGuidesSection>()->cards().first()->height(), wide ? 124 : 82);
 
     widget_helpers::grabPng(_fixture->host, QStringLiteral("main-menu-%1x%2").arg(window.width()).arg(window.height()));
 
@@ -330,16 +334,24 @@ void MainMenuPagesTest::guidesOpenTheirVideo()
     played.clear();
     auto *section = shown<MainMenuVideoGuidesSection>();
     VideoGuideCard *indicators = nullptr;
-    for (VideoGuideCard *card : section->cards())
+    QHash<QString, QPointer<VideoGuideCard>> made;
+    for (VideoGuideCard *card : section->cards()) {
+        made.insert(card->guideId(), card);
         if (card->guideId() == u"indicators")
             indicators = card;
+    }
     tap(indicators);
     QVERIFY(MainMenuFixture::waitUntil([] { return !played.isEmpty(); }));
     QVERIFY(played.first().contains(u"autoplay=1"));
     auto *dialog = shown<VideoGuideDialog>();
     QVERIFY(dialog);
     QCOMPARE(section->viewedGuideIds(), QStringList{"indicators"});
-    QCOMPARE(section->cards().last()->guideId(), QStringLiteral("indicators"));
+    // The seen guide's own card moved to the end and shows it seen; no card was made again.
+    QCOMPARE(section->cards().size(), made.size());
+    QCOMPARE(section->cards().last(), made.value(QStringLiteral("indicators")).data());
+    QVERIFY(section->cards().last()->isViewed());
+    for (VideoGuideCard *card : section->cards())
+        QCOMPARE(card, made.value(card->guideId()).data());
     widget_helpers::grabPng(_fixture->host, QStringLiteral("main-menu-guide-dialog-1280x800"));
 
     QTest::keyClick(dialog, Qt::Key_Escape);

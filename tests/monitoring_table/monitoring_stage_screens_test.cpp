@@ -10,9 +10,11 @@
 #include "app/inner_page_wiring.h"
 #include "common/widgets/checkbox/custom_check_box.h"
 #include "common/utils/translation_lookup.h"
+#include "common/pop_ups/confirmation_dialogs.h"
 #include "common/pop_ups/tabs_dialogs/dialog_tab_chip.h"
 #include "common/pop_ups/tabs_dialogs/two_tabs_custom_dialog.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "common/widgets/text_fields/underline_text_field.h"
 #include "inner_page/inner_page_controller.h"
@@ -34,6 +36,7 @@
 #include "platform/translations/translations.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -421,6 +424,60 @@ private slots:
             entry->close();
             QTRY_VERIFY(!host.findChild<TwoTabsCustomDialog *>());
         }
+    }
+
+    // The dialog reads its section from the table while it is open: a rename shows on the tab
+    // in view and is the name a change then asks about; the section's deletion closes it.
+    void stageDialogFollowsItsSection()
+    {
+        AllStagesTableController *stages = startStages();
+        auto *inner = registry().find<InnerGrowingAreaPageController>();
+        QWidget host;
+        Navigator navigator(&host, registry());
+        navigator.toPage({.name = "/", .page = [] { return new QWidget; }, .transition = RouteTransition::None});
+        QVERIFY(widget_helpers::showOffscreen(host, QSize(1280, 800)));
+        const auto rename = [inner](const QString &name) {
+            QList<SectionModel> list = inner->sections.value();
+            list[0].name = name;
+            inner->sections = list;
+            widget_helpers::settle();
+            return list[0];
+        };
+        stages->openStageDialog(runningStageContext(*stages));
+        QTRY_VERIFY(host.findChild<StageDurationTab *>());
+        auto *dialog = host.findChild<TwoTabsCustomDialog *>();
+        QVERIFY(dialog);
+        const SectionModel roma = rename(u"Roma tomatoes"_qs);
+        QCOMPARE(dialog->findChild<StageDurationTab *>()->sectionLabel()->text(), roma.displayName());
+
+        QList<DialogTabChip *> chips = dialog->findChildren<DialogTabChip *>();
+        QTest::mouseClick(chips[1], Qt::LeftButton, {}, chips[1]->rect().center());
+        QTRY_VERIFY(dialog->findChild<RegisterDataTab *>());
+        const SectionModel cherry = rename(u"Cherry tomatoes"_qs);
+        QCOMPARE(dialog->findChild<ClampedText *>(u"registerDataCulture"_qs)->text(),
+                 RegisterDataTab::cultureAndRowLabel(cherry));
+
+        // A new duration asks about the section by the name it has now.
+        QTest::mouseClick(chips[0], Qt::LeftButton, {}, chips[0]->rect().center());
+        QTRY_VERIFY(dialog->findChild<StageDurationTab *>());
+        StageDurationTab *tab = dialog->findChild<StageDurationTab *>();
+        tab->selectDuration(10);
+        QTest::mouseClick(tab->saveButton(), Qt::LeftButton, {}, tab->saveButton()->rect().center());
+        QTRY_VERIFY(host.findChild<CustomDialogDoneAndWhite *>());
+        auto *question = host.findChild<CustomDialogDoneAndWhite *>();
+        const QList<QLabel *> labels = question->findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
+                            [&](const QLabel *label) { return label->text().contains(cherry.displayName()); }));
+        QTest::mouseClick(question->cancelButton(), Qt::LeftButton, {}, question->cancelButton()->rect().center());
+        QTRY_VERIFY(!host.findChild<CustomDialogDoneAndWhite *>());
+
+        // The section deleted while its dialog is open: the dialog goes with it.
+        stages->openStageDialog(runningStageContext(*stages));
+        QTRY_VERIFY(host.findChild<TwoTabsCustomDialog *>());
+        QList<SectionModel> rest = inner->sections.value();
+        rest.removeFirst();
+        inner->sections = rest;
+        QTRY_VERIFY(!host.findChild<TwoTabsCustomDialog *>());
     }
 
     // Submit is off until something is chosen; a custom parameter takes its own key, and a

@@ -12,7 +12,6 @@
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/translations/translations.h"
-#include "common/widgets/layout_clear.h"
 
 #include <QHBoxLayout>
 #include <QLayoutItem>
@@ -76,6 +75,14 @@ void TimeSelectionField::setText(const QString &text, bool placeholder)
     update();
 }
 
+void TimeSelectionField::setOpen(bool open)
+{
+    if (open == _open)
+        return;
+    _open = open;
+    update();
+}
+
 void TimeSelectionField::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
@@ -134,13 +141,14 @@ TimeSelectionBottomSheet::TimeSelectionBottomSheet(TimeAndDurationSelectionPageC
     : QWidget(parent)
     , _controller(controller)
     , _alive(&controller)
-    , _rebuild(this, [this] { build(); })
+    , _rebuild(this, [this] { showStructure(); })
 {
     setObjectName(QStringLiteral("timeSelectionBottomSheet"));
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(20, 12, 20, 16);
     _column->setSpacing(0);
     build();
+    showStructure();
     _structure = std::make_unique<Effect>(this, [this] {
         _controller.regime.value();
         _controller.sheetRevision.value();
@@ -161,15 +169,12 @@ void TimeSelectionBottomSheet::showValues()
     const std::optional<int> duration = c.durationMinutes.value();
     if (c.regime.value() == WateringAutomatizationType::schedule) {
         const std::optional<QString> time = c.selectedTime.value();
-        if (_timeField)
-            _timeField->setText(time.value_or(ControlConsts::getAmountOfTimesDescription(c.deviceType)), !time);
-    } else if (_timeField) {
+        _timeField->setText(time.value_or(ControlConsts::getAmountOfTimesDescription(c.deviceType)), !time);
+    } else {
         _timeField->setText(sunriseFieldText(c.sunriseOffsetMinutes.value()), false);
     }
-    if (_durationField)
-        _durationField->setText(durationFieldText(duration, c.deviceType), !duration);
-    if (_done)
-        _done->setActive(duration.has_value());
+    _durationField->setText(durationFieldText(duration, c.deviceType), !duration);
+    _done->setActive(duration.has_value());
 }
 
 void TimeSelectionBottomSheet::paintEvent(QPaintEvent *)
@@ -185,124 +190,171 @@ void TimeSelectionBottomSheet::paintEvent(QPaintEvent *)
 
 QStringList TimeSelectionBottomSheet::fieldTexts() const
 {
-    QStringList texts;
-    for (const TimeSelectionField *field : findChildren<TimeSelectionField *>())
-        if (!field->property("dying").toBool())
-            texts.append(field->text());
-    return texts;
+    return {_timeField->text(), _durationField->text()};
 }
 
 void TimeSelectionBottomSheet::build()
 {
-    if (!_alive || _alive->isClosed())
-        return;
-    for (TimeSelectionField *field : findChildren<TimeSelectionField *>())
-        field->setProperty("dying", true);
-    KitLayout::clear(_column);
-    _done = nullptr;
-    TimeAndDurationSelectionPageController &c = _controller;
-    const QPointer<TimeAndDurationSelectionPageController> owner(&c);
-    const QString third = ControlConsts::getControlDeviceTitleThirdStyle(c.deviceType);
+    const QPointer<TimeAndDurationSelectionPageController> owner(&_controller);
     _column->addSpacing(16);
-    auto *title = new StyledLabel(translate(QStringLiteral("time_for_watering"),
-                                            {{QStringLiteral("numberOf"), QString::number(c.slotNumber())},
-                                             {QStringLiteral("automatization_title"), third}}),
-                                  KitText::style(KitColors::black, 29, QFont::Normal), this);
-    title->setWordWrap(true);
-    _column->addWidget(title);
-    if (c.canDelete()) {
-        _column->addSpacing(12);
-        auto *remove = new RedButton({.onPressed =
-                                          [owner] {
-                                              if (owner && owner->scheduleController())
-                                                  owner->showDeleteScheduleDialog(
-                                                      owner->scheduleController()->editingIndex.value().value_or(0));
-                                          },
-                                      .label = translate(QStringLiteral("delete"))},
-                                     this);
-        remove->setObjectName(QStringLiteral("sheetDelete"));
-        remove->setMinimumSize(92, 36);
-        auto *row = new QHBoxLayout;
-        row->addWidget(remove);
-        row->addStretch(1);
-        _column->addLayout(row);
-    }
+    _title = new StyledLabel(QString(), KitText::style(KitColors::black, 29, QFont::Normal), this);
+    _title->setWordWrap(true);
+    _column->addWidget(_title);
+
+    _deleteRow = new QWidget(this);
+    auto *deleteLine = new QHBoxLayout(_deleteRow);
+    deleteLine->setContentsMargins(0, 12, 0, 0);
+    // The slot deleted is the one being edited when the button is pressed.
+    auto *remove = new RedButton({.onPressed =
+                                      [owner] {
+                                          if (owner && owner->scheduleController())
+                                              owner->showDeleteScheduleDialog(
+                                                  owner->scheduleController()->editingIndex.value().value_or(0));
+                                      },
+                                  .label = translate(QStringLiteral("delete"))},
+                                 _deleteRow);
+    remove->setObjectName(QStringLiteral("sheetDelete"));
+    remove->setMinimumSize(92, 36);
+    deleteLine->addWidget(remove);
+    deleteLine->addStretch(1);
+    _column->addWidget(_deleteRow);
+
     _column->addSpacing(24);
-    const bool exact = c.regime.value() == WateringAutomatizationType::schedule;
-    if (exact) {
-        _timeField = new TimeSelectionField({}, true, c.isTimePickerVisible.value(), [owner] {
-            if (owner)
-                owner->showTimePicker();
-        });
-        _column->addWidget(labelled(translate(QStringLiteral("time")), _timeField, this));
-    } else {
-        _timeField = new TimeSelectionField({}, false, c.isSunrangePickerVisible.value(), [owner] {
-            if (owner)
-                owner->showSunrangePicker();
-        });
-        _column->addWidget(labelled(translate(QStringLiteral("time")), _timeField, this));
-    }
+    // One field for the exact time and the sunrise offset: a tap opens the wheel of the regime
+    // the sheet shows then.
+    _timeField = new TimeSelectionField({}, true, false, [owner] {
+        if (!owner)
+            return;
+        if (owner->regime.value() == WateringAutomatizationType::schedule)
+            owner->showTimePicker();
+        else
+            owner->showSunrangePicker();
+    });
+    _column->addWidget(labelled(translate(QStringLiteral("time")), _timeField, this));
     _column->addSpacing(14);
-    const std::optional<int> duration = c.durationMinutes.value();
-    _durationField = new TimeSelectionField({}, true, c.isDurationPickerVisible.value(), [owner] {
+    _durationField = new TimeSelectionField({}, true, false, [owner] {
         if (owner)
             owner->showDurationPicker();
     });
     _column->addWidget(labelled(translate(QStringLiteral("duration")), _durationField, this));
     _column->addStretch(1);
-    const bool anyOpen = c.isTimePickerVisible.value() || c.isSunrangePickerVisible.value() || c.isDurationPickerVisible.value();
-    if (anyOpen) {
-        auto *bar = new QHBoxLayout;
-        bar->addStretch(1);
-        auto *select = new BlackButton({.onPressed = [owner] {
-                                            if (owner)
-                                                owner->hidePickers();
-                                        },
-                                        .label = translate(QStringLiteral("select_amount_of_greenhouses"))},
-                                       this);
-        select->setObjectName(QStringLiteral("sheetSelect"));
-        select->setMinimumSize(92, 36);
-        bar->addWidget(select);
-        _column->addLayout(bar);
-        _column->addSpacing(8);
-        _column->addWidget(new CustomDivider(0, 1, KitColors::border, this));
-        WheelPicker *wheel = nullptr;
-        if (c.isTimePickerVisible.value()) {
-            wheel = new WheelPicker(timeWheelLabels(), c.hour.value() * 60 + c.minute.value(), [owner](int index) {
-                if (owner)
-                    owner->updateExactTime(index / 60, index % 60);
-            }, this);
-        } else if (c.isSunrangePickerVisible.value()) {
-            const int offset = c.sunriseOffsetMinutes.value();
-            const int index = offset % 60 == 0 && std::abs(offset) <= 720 ? offset / 60 + 12 : 12;
-            wheel = new WheelPicker(sunriseWheelLabels(), index, [owner](int row) {
-                if (owner)
-                    owner->updateSunrangeOffset((row - 12) * 60);
-            }, this);
-        } else {
-            wheel = new WheelPicker(durationWheelLabels(), duration.value_or(5) - 1, [owner](int row) {
-                if (owner)
-                    owner->updateDuration(row + 1);
-            }, this);
-        }
-        wheel->setObjectName(QStringLiteral("sheetWheel"));
-        wheel->setFixedHeight(250);
-        _column->addWidget(wheel);
-        showValues();
+
+    _wheelPanel = new QWidget(this);
+    auto *wheelColumn = new QVBoxLayout(_wheelPanel);
+    wheelColumn->setContentsMargins(0, 0, 0, 0);
+    wheelColumn->setSpacing(0);
+    auto *bar = new QHBoxLayout;
+    bar->addStretch(1);
+    auto *select = new BlackButton({.onPressed = [owner] {
+                                        if (owner)
+                                            owner->hidePickers();
+                                    },
+                                    .label = translate(QStringLiteral("select_amount_of_greenhouses"))},
+                                   _wheelPanel);
+    select->setObjectName(QStringLiteral("sheetSelect"));
+    select->setMinimumSize(92, 36);
+    bar->addWidget(select);
+    wheelColumn->addLayout(bar);
+    wheelColumn->addSpacing(8);
+    wheelColumn->addWidget(new CustomDivider(0, 1, KitColors::border, _wheelPanel));
+    _wheelSlot = new QVBoxLayout;
+    _wheelSlot->setContentsMargins(0, 0, 0, 0);
+    wheelColumn->addLayout(_wheelSlot);
+    _column->addWidget(_wheelPanel);
+
+    _donePanel = new QWidget(this);
+    auto *doneColumn = new QVBoxLayout(_donePanel);
+    doneColumn->setContentsMargins(0, 0, 0, 0);
+    doneColumn->setSpacing(0);
+    doneColumn->addWidget(new CustomDivider(0, 1, KitColors::border, _donePanel));
+    doneColumn->addSpacing(12);
+    _done = new BlackButton({.onPressed = [owner] {
+                                 if (owner)
+                                     owner->saveSelection();
+                             },
+                             .label = translate(QStringLiteral("done")),
+                             .isActive = false},
+                            _donePanel);
+    _done->setObjectName(QStringLiteral("sheetDone"));
+    _done->setFixedHeight(48);
+    doneColumn->addWidget(_done);
+    _column->addWidget(_donePanel);
+}
+
+TimeSelectionBottomSheet::Wheel TimeSelectionBottomSheet::openWheel() const
+{
+    if (_controller.isTimePickerVisible.value())
+        return Wheel::time;
+    if (_controller.isSunrangePickerVisible.value())
+        return Wheel::sunrise;
+    if (_controller.isDurationPickerVisible.value())
+        return Wheel::duration;
+    return Wheel::none;
+}
+
+void TimeSelectionBottomSheet::showStructure()
+{
+    if (!_alive || _alive->isClosed())
         return;
-    }
-    _column->addWidget(new CustomDivider(0, 1, KitColors::border, this));
-    _column->addSpacing(12);
-    auto *done = new BlackButton({.onPressed = [owner] {
-                                      if (owner)
-                                          owner->saveSelection();
-                                  },
-                                  .label = translate(QStringLiteral("done")),
-                                  .isActive = duration.has_value()},
-                                 this);
-    done->setObjectName(QStringLiteral("sheetDone"));
-    done->setFixedHeight(48);
-    _column->addWidget(done);
-    _done = done;
+    const TimeAndDurationSelectionPageController &c = _controller;
+    _title->setText(translate(QStringLiteral("time_for_watering"),
+                              {{QStringLiteral("numberOf"), QString::number(c.slotNumber())},
+                               {QStringLiteral("automatization_title"),
+                                ControlConsts::getControlDeviceTitleThirdStyle(c.deviceType)}}));
+    _deleteRow->setVisible(c.canDelete());
+    const Wheel wheel = openWheel();
+    _timeField->setOpen(wheel == Wheel::time || wheel == Wheel::sunrise);
+    _durationField->setOpen(wheel == Wheel::duration);
+    // The next slot starts its wheel from that slot's values.
+    const bool nextSlot = c.sheetRevision.value() != _shownRevision;
+    _shownRevision = c.sheetRevision.value();
+    showWheel(wheel, nextSlot);
+    _wheelPanel->setVisible(wheel != Wheel::none);
+    _donePanel->setVisible(wheel == Wheel::none);
     showValues();
+}
+
+void TimeSelectionBottomSheet::showWheel(Wheel wheel, bool anew)
+{
+    // The wheel that stays open is kept: it is the one being turned.
+    if (!anew && wheel == _shownWheel && (_wheel || wheel == Wheel::none))
+        return;
+    if (_wheel) {
+        _wheelSlot->removeWidget(_wheel);
+        _wheel->hide();
+        _wheel->deleteLater();
+    }
+    _shownWheel = wheel;
+    TimeAndDurationSelectionPageController &c = _controller;
+    const QPointer<TimeAndDurationSelectionPageController> owner(&c);
+    WheelPicker *picker = nullptr;
+    switch (wheel) {
+    case Wheel::none:
+        return;
+    case Wheel::time:
+        picker = new WheelPicker(timeWheelLabels(), c.hour.value() * 60 + c.minute.value(), [owner](int index) {
+            if (owner)
+                owner->updateExactTime(index / 60, index % 60);
+        }, _wheelPanel);
+        break;
+    case Wheel::sunrise: {
+        const int offset = c.sunriseOffsetMinutes.value();
+        const int index = offset % 60 == 0 && std::abs(offset) <= 720 ? offset / 60 + 12 : 12;
+        picker = new WheelPicker(sunriseWheelLabels(), index, [owner](int row) {
+            if (owner)
+                owner->updateSunrangeOffset((row - 12) * 60);
+        }, _wheelPanel);
+        break;
+    }
+    case Wheel::duration:
+        picker = new WheelPicker(durationWheelLabels(), c.durationMinutes.value().value_or(5) - 1, [owner](int row) {
+            if (owner)
+                owner->updateDuration(row + 1);
+        }, _wheelPanel);
+        break;
+    }
+    picker->setObjectName(QStringLiteral("sheetWheel"));
+    picker->setFixedHeight(250);
+    _wheelSlot->addWidget(picker);
+    _wheel = picker;
 }

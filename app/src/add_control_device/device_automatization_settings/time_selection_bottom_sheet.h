@@ -9,6 +9,7 @@
 #include <memory>
 
 class BlackButton;
+class StyledLabel;
 class QVBoxLayout;
 class TimeAndDurationSelectionPageController;
 
@@ -22,6 +23,7 @@ public:
     const QString &text() const { return _text; }
     bool isOpen() const { return _open; }
     void setText(const QString &text, bool placeholder);
+    void setOpen(bool open);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -36,6 +38,9 @@ private:
 
 // The sheet that fills one slot: the title, the time (or sunrise offset) and duration
 // fields, and at the bottom the open wheel with "Select", or "Done" once a duration is set.
+// Built once and fed the controller's values: the next slot, a wheel opening or closing and a
+// turn of the wheel change the widgets in place; only the wheel itself is made anew when
+// another one opens.
 class TimeSelectionBottomSheet : public QWidget {
     Q_OBJECT
 public:
@@ -55,18 +60,35 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // The structure (regime, open wheel, slot) is rebuilt on the next turn; the texts of the
-    // fields follow the values in place, so a turning wheel is never rebuilt under the pointer.
+    enum class Wheel { none, time, sunrise, duration };
+
     void build();
+    // The slot, the regime and the open wheel, shown on the next turn: a tap on "Select"
+    // closes the wheel under its own handler.
+    void showStructure();
+    // The texts of the fields and "Done", set at once, so a turning wheel is never remade
+    // under the pointer.
     void showValues();
+    Wheel openWheel() const;
+    // Shows the wheel that is open; `anew` makes it again even when the same one stays open.
+    void showWheel(Wheel wheel, bool anew);
 
     TimeAndDurationSelectionPageController &_controller;
     // The sheet may outlive its controller by a turn (the route releases it first).
     QPointer<TimeAndDurationSelectionPageController> _alive;
     QVBoxLayout *_column;
-    QPointer<TimeSelectionField> _timeField;
-    QPointer<TimeSelectionField> _durationField;
-    QPointer<BlackButton> _done;
+    StyledLabel *_title = nullptr;
+    QWidget *_deleteRow = nullptr;
+    TimeSelectionField *_timeField = nullptr;
+    TimeSelectionField *_durationField = nullptr;
+    // While a wheel is open: "Select", the line and the wheel; else the line and "Done".
+    QWidget *_wheelPanel = nullptr;
+    QVBoxLayout *_wheelSlot = nullptr;
+    QPointer<QWidget> _wheel;
+    Wheel _shownWheel = Wheel::none;
+    int _shownRevision = 0;
+    QWidget *_donePanel = nullptr;
+    BlackButton *_done = nullptr;
     DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _structure;
     std::unique_ptr<Effect> _values;

@@ -7,7 +7,6 @@
 #include "common/widgets/checkbox/custom_switch.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "common/widgets/kit_colors.h"
-#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
@@ -24,20 +23,21 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
 
-// The handle a row is dragged by; it reports the drag to its list. On a wide window a press
-// starts the drag at once; on a narrow one the press must be held first, so a finger that
-// only scrolls the page past the handle moves nothing.
+// The handle a row is dragged by; it reports the drag to its list under its indicator's code,
+// so a row that moved since it was made still drops from where it stands now. On a wide window
+// a press starts the drag at once; on a narrow one the press must be held first, so a finger
+// that only scrolls the page past the handle moves nothing.
 class DragHandle : public QWidget {
 public:
-    DragHandle(IndicatorsSettingsList *list, int row, bool dragsAtOnce, QWidget *parent)
+    DragHandle(IndicatorsSettingsList *list, QString code, QWidget *parent)
         : QWidget(parent)
         , _list(list)
-        , _row(row)
-        , _dragsAtOnce(dragsAtOnce)
+        , _code(std::move(code))
     {
         setObjectName(QStringLiteral("dragHandle"));
         setFixedSize(24, 24);
@@ -62,7 +62,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         event->accept();
-        if (_dragsAtOnce) {
+        // The width of the window as it is at the press, not when the row was made.
+        if (CustomSizeSelection::isMoreThen550(this)) {
             _startDrag();
             return;
         }
@@ -88,7 +89,7 @@ protected:
         _dragging = false;
         setCursor(Qt::OpenHandCursor);
         if (_list)
-            _list->dragEndedAt(_row, event->globalPosition().toPoint());
+            _list->dragEndedAt(_code, event->globalPosition().toPoint());
     }
 
 private:
@@ -99,11 +100,61 @@ private:
     }
 
     QPointer<IndicatorsSettingsList> _list;
-    int _row;
-    bool _dragsAtOnce;
+    QString _code;
     bool _dragging = false;
     QPoint _pressedAt;
     std::unique_ptr<ClockTimer> _holdTimer;
+};
+
+// One indicator: the handle, its name with the unit, its switch, and the line under it that
+// stands only between rows. Kept while the indicator is listed; a switch state that changed
+// elsewhere (a failed write undone) is set on the kept switch.
+class MarkRow : public QWidget {
+public:
+    MarkRow(IndicatorsSettingsList *list, IndicatorsSettingsPageController &controller, const QString &code, bool on)
+        : QWidget(list)
+    {
+        setObjectName(QStringLiteral("markRow_") + code);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto *line = new QHBoxLayout;
+        line->setContentsMargins(0, 16, 0, 16);
+        line->setSpacing(10);
+        line->addWidget(new DragHandle(list, code, this));
+        QString title = IndicatorHelper::getTitle(code);
+        const QString unit = IndicatorHelper::getSymbolNoSpaceWithBracket(code);
+        if (!unit.isEmpty())
+            title += u' ' + unit;
+        auto *label = new StyledLabel(title, KitText::style(KitColors::black, 16, 300), this);
+        label->setWordWrap(true);
+        label->setMaximumHeight(int(2 * KitText::lineHeight(label->textStyle())) + 2);
+        line->addWidget(label, 1);
+        const QPointer<IndicatorsSettingsPageController> owner(&controller);
+        _toggle = new CustomSwitch(on, [owner, code](bool isOn) {
+            if (owner)
+                owner->onSwitchChanged(code, isOn);
+        });
+        _toggle->setObjectName(QStringLiteral("markSwitch"));
+        line->addWidget(_toggle);
+        column->addLayout(line);
+        _divider = new CustomDivider(0, 1, KitColors::border, this);
+        column->addWidget(_divider);
+    }
+
+    void setOn(bool on)
+    {
+        if (_toggle->isChecked() == on)
+            return;
+        const QSignalBlocker quiet(_toggle); // shown, not a new choice to store
+        _toggle->setChecked(on);
+        _toggle->update();
+    }
+    void setDividerShown(bool shown) { _divider->setVisible(shown); }
+
+private:
+    CustomSwitch *_toggle;
+    CustomDivider *_divider;
 };
 
 } // namespace
@@ -152,7 +203,20 @@ IndicatorsSettingsList::IndicatorsSettingsList(IndicatorsSettingsPageController 
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(sidePadding, 0, sidePadding, 0);
     _column->setSpacing(0);
-    _rebuild = std::make_unique<DeferredRebuild>(this, [this] { _build(); });
+    _rows = std::make_unique<KeyedRows<QString>>(_column, KeyedRows<QString>::Hooks{
+        .keyOf = [](const QString &code) { return code; },
+        .make = [this](const QString &code) -> QWidget * {
+            return new MarkRow(this, _controller, code, !_controller.disabledMarks.value().contains(code));
+        },
+        .update = [this](QWidget *row, const QString &code) {
+            static_cast<MarkRow *>(row)->setOn(!_controller.disabledMarks.value().contains(code));
+        },
+        .placed = [](QWidget *row, int index, int count) {
+            static_cast<MarkRow *>(row)->setDividerShown(index + 1 < count);
+        },
+    });
+    // A turn later: a switch's own tap changes the states it is told about.
+    _rebuild = std::make_unique<DeferredRebuild>(this, [this] { _show(); });
     _effect = std::make_unique<Effect>(this, [this] {
         (void)_controller.marks.value();
         (void)_controller.disabledMarks.value();
@@ -162,47 +226,21 @@ IndicatorsSettingsList::IndicatorsSettingsList(IndicatorsSettingsPageController 
 
 IndicatorsSettingsList::~IndicatorsSettingsList() = default;
 
-void IndicatorsSettingsList::_build()
+void IndicatorsSettingsList::_show()
 {
-    KitLayout::clear(_column);
-    _rowWidgets.clear();
-    const QStringList marks = _controller.marks.value();
-    const QStringList off = _controller.disabledMarks.value();
-    QPointer<IndicatorsSettingsPageController> owner(&_controller);
-    const bool dragsAtOnce = CustomSizeSelection::isMoreThen550(this);
-    for (int i = 0; i < marks.size(); ++i) {
-        const QString code = marks[i];
-        auto *row = new QWidget(this);
-        row->setObjectName(QStringLiteral("markRow_") + code);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 16, 0, 16);
-        line->setSpacing(10);
-        line->addWidget(new DragHandle(this, i, dragsAtOnce, row));
-        QString title = IndicatorHelper::getTitle(code);
-        const QString unit = IndicatorHelper::getSymbolNoSpaceWithBracket(code);
-        if (!unit.isEmpty())
-            title += u' ' + unit;
-        auto *label = new StyledLabel(title, KitText::style(KitColors::black, 16, 300), row);
-        label->setWordWrap(true);
-        label->setMaximumHeight(int(2 * KitText::lineHeight(label->textStyle())) + 2);
-        line->addWidget(label, 1);
-        auto *toggle = new CustomSwitch(!off.contains(code), [owner, code](bool on) {
-            if (owner)
-                owner->onSwitchChanged(code, on);
-        });
-        toggle->setObjectName(QStringLiteral("markSwitch"));
-        line->addWidget(toggle);
-        _column->addWidget(row);
-        _rowWidgets.append(row);
-        if (i + 1 < marks.size())
-            _column->addWidget(new CustomDivider(0, 1, KitColors::border, this));
-    }
+    _rows->apply(_controller.marks.value());
+}
+
+QList<QWidget *> IndicatorsSettingsList::rows() const
+{
+    const std::vector<QWidget *> shown = _rows->rows();
+    return QList<QWidget *>(shown.begin(), shown.end());
 }
 
 int IndicatorsSettingsList::dropIndexAt(int y) const
 {
     int index = 0;
-    for (const QWidget *row : _rowWidgets)
+    for (const QWidget *row : _rows->rows())
         if (row->geometry().center().y() < y)
             ++index;
     return index;
@@ -213,9 +251,13 @@ void IndicatorsSettingsList::dragMovedTo(QPoint globalPosition)
     emit dragMoved(globalPosition);
 }
 
-void IndicatorsSettingsList::dragEndedAt(int row, QPoint globalPosition)
+void IndicatorsSettingsList::dragEndedAt(const QString &code, QPoint globalPosition)
 {
     emit dragEnded();
+    // Where the row stands now: a move or a change since the drag began may have shifted it.
+    const int row = int(_controller.marks.value().indexOf(code));
+    if (row < 0)
+        return;
     const int target = dropIndexAt(mapFromGlobal(globalPosition).y());
     if (target != row && target != row + 1)
         launch(_controller.reorderMarks(row, target), QStringLiteral("moving an indicator"));

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "common/widgets/keyed_rows.h"
+
 #include <QPoint>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <chrono>
@@ -39,7 +42,8 @@ private:
 
 // The indicators in their order with a drag handle and a switch each. A row dragged by its
 // handle is dropped where the pointer is let go; the switch turns the indicator on or off.
-// Up to 550 wide the handle must be held before it drags.
+// Up to 550 wide the handle must be held before it drags. Rows are kept per indicator: a move
+// or a switch changes the rows in place, and a drop looks its row's place up when it lands.
 class IndicatorsSettingsList : public QWidget {
     Q_OBJECT
 public:
@@ -53,21 +57,21 @@ public:
     // The index a row dropped at `y` (list coordinates) moves to, counting the dragged row's
     // own slot: the number of rows whose middle lies above y.
     int dropIndexAt(int y) const;
-    QList<QWidget *> rows() const { return _rowWidgets; }
-    // What the handle reports while it is dragged.
+    QList<QWidget *> rows() const;
+    // What the handle of the indicator `code` reports while it is dragged.
     void dragMovedTo(QPoint globalPosition);
-    void dragEndedAt(int row, QPoint globalPosition);
+    void dragEndedAt(const QString &code, QPoint globalPosition);
 
 signals:
     void dragMoved(QPoint globalPosition);
     void dragEnded();
 
 private:
-    void _build();
+    void _show();
 
     IndicatorsSettingsPageController &_controller;
     QVBoxLayout *_column;
-    QList<QWidget *> _rowWidgets;
+    std::unique_ptr<KeyedRows<QString>> _rows;
     std::unique_ptr<DeferredRebuild> _rebuild;
     std::unique_ptr<Effect> _effect;
 };

@@ -362,6 +362,11 @@ RegisterDataTab::RegisterDataTab(Params params, QWidget *parent)
 
     if (registryTab().watch)
         _registryWatchers = registryTab().watch([this] { sync(); });
+    // A rename of the section, its sector or the area shows while the tab is open.
+    if (InnerGrowingAreaPageController *inner = areaPageController()) {
+        _registryWatchers.push_back(inner->sections.addNotifier([this] { updateMeta(); }));
+        _registryWatchers.push_back(inner->currentGrowingAreaModel.addNotifier([this] { updateMeta(); }));
+    }
     sync();
 }
 
@@ -415,20 +420,27 @@ void RegisterDataTab::sync()
 
 void RegisterDataTab::updateMeta()
 {
-    // The section and the area as their owners hold them now.
+    // The section, its sector and the area as their owners hold them now.
     SectionModel section = _params.section;
+    std::optional<SectionSectorModel> heldSector = _params.sector;
     InnerGrowingAreaPageController *inner = areaPageController();
     if (inner) {
-        for (const SectionModel &held : inner->sections.value())
-            if (held.id == section.id)
-                section = held;
+        for (const SectionModel &held : inner->sections.value()) {
+            if (held.id != section.id)
+                continue;
+            section = held;
+            if (heldSector)
+                for (const SectionSectorModel &sector : held.sectors)
+                    if (sector.id == heldSector->id)
+                        heldSector = sector;
+        }
     }
     _cultureLabel->setText(cultureAndRowLabel(section));
     const QString area = inner && inner->currentGrowingAreaModel.value()
         ? inner->currentGrowingAreaModel.value()->name.value_or(QString()).trimmed()
         : QString();
     _areaLabel->setText(area.isEmpty() ? u"—"_qs : area);
-    const QString sector = _params.sector ? _params.sector->name.trimmed() : QString();
+    const QString sector = heldSector ? heldSector->name.trimmed() : QString();
     _sectorLabel->setText(sector);
     _sectorLabel->setVisible(!sector.isEmpty());
 }

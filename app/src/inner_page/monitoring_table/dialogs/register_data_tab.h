@@ -65,6 +65,8 @@ struct RegistryTabAccess {
 class RegisterDataTab : public QWidget {
     Q_OBJECT
 public:
+    // The section and sector are where the tab starts: what it shows of them is read from the
+    // inner page by their ids.
     struct Params {
         QString title;
         QString stageLabel;
@@ -147,5 +149,6 @@ private:
     QWidget *_buttons = nullptr;
     KitButton *_cancel = nullptr;
     KitButton *_save = nullptr;
+    // The registry's owners and the section's: the tab follows both while it lives.
     std::vector<QPropertyNotifier> _registryWatchers;
 };

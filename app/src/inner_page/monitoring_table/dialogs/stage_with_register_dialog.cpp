@@ -130,9 +130,10 @@ StageDurationTab::StageDurationTab(AllStagesTableController &controller, StageDi
     column->addWidget(titleLabel);
 
     auto *subtitleRow = new QHBoxLayout;
-    auto *subtitle = new StyledLabel(_context.row.displayName, KitText::style(KitColors::black, 14, 300), this);
-    subtitle->setWordWrap(true);
-    subtitleRow->addWidget(subtitle, 1);
+    _sectionLabel = new StyledLabel(_context.row.displayName, KitText::style(KitColors::black, 14, 300), this);
+    _sectionLabel->setObjectName(u"stageDialogSection"_qs);
+    _sectionLabel->setWordWrap(true);
+    subtitleRow->addWidget(_sectionLabel, 1);
     subtitleRow->addWidget(new StyledLabel(translate(u"stage_duration"_qs), KitText::style(KitColors::black, 14, 300),
                                            this));
     _period = new StyledLabel({}, KitText::style(KitColors::purple, 14, 400), this);
@@ -171,8 +172,9 @@ StageDurationTab::StageDurationTab(AllStagesTableController &controller, StageDi
                               this);
     _save = new PurpleButton({.onPressed =
                                   [this] {
-                                      if (_controller)
-                                          launch(_controller->updateStageDuration(_selectedDays, _context.row.section,
+                                      const std::optional<StageTableSectionRow> row = heldRow();
+                                      if (_controller && row)
+                                          launch(_controller->updateStageDuration(_selectedDays, row->section,
                                                                                   _context.techmap,
                                                                                   _context.segmentStage),
                                                  u"stage duration save"_qs);
@@ -188,9 +190,10 @@ StageDurationTab::StageDurationTab(AllStagesTableController &controller, StageDi
     _transition = new NextStageButton(
         {.onPressed =
              [this, target] {
-                 if (_controller && target)
-                     launch(_controller->moveToStage(_context.currentStage, _context.row.section, _context.techmap,
-                                                     *target),
+                 // The section's stage as it is now: a move made elsewhere meanwhile stops this one.
+                 const std::optional<StageTableSectionRow> row = heldRow();
+                 if (_controller && target && row)
+                     launch(_controller->moveToStage(_context.currentStage, row->section, _context.techmap, *target),
                             u"stage move"_qs);
              },
          .label = translate(isCurrentStage(_context) ? u"choose_next_step_description_dialog"_qs
@@ -207,8 +210,21 @@ StageDurationTab::StageDurationTab(AllStagesTableController &controller, StageDi
     column->addWidget(warning);
 
     _busyWatcher = controller.isBusy.addNotifier([this] { applyBusy(); });
+    _rowWatcher = controller.version.addNotifier([this] { showRow(); });
     applyBusy();
     refreshTexts();
+    showRow();
+}
+
+std::optional<StageTableSectionRow> StageDurationTab::heldRow() const
+{
+    return _controller ? _controller->heldRow(_context.row.id) : std::nullopt;
+}
+
+void StageDurationTab::showRow()
+{
+    if (const std::optional<StageTableSectionRow> row = heldRow())
+        _sectionLabel->setText(row->displayName);
 }
 
 int StageDurationTab::initialDurationDays(const StageModel &stage, const StageBarSegment &segment)

@@ -18,7 +18,8 @@ class QLabel;
 OverlayEntry *openStageWithRegisterDialog(AllStagesTableController &controller, const StageDialogContext &context);
 
 // The duration tab: the stage's period, a new duration of 1 to 365 days, and the move to
-// the next stage (from the current stage's bar) or to the bar's stage.
+// the next stage (from the current stage's bar) or to the bar's stage. The section it names
+// and acts on is the one the table holds when it shows or acts, not the one it opened with.
 class StageDurationTab : public QWidget {
     Q_OBJECT
 public:
@@ -37,9 +38,13 @@ public:
     bool isDurationDropdownOpen() const { return _isDropdownOpen; }
     KitButton *saveButton() const { return _save; }
     KitButton *transitionButton() const { return _transition; }
+    QLabel *sectionLabel() const { return _sectionLabel; }
     void openDurationDropdown();
 
 private:
+    // The dialog's row as the table holds it now; none once it is gone.
+    std::optional<StageTableSectionRow> heldRow() const;
+    void showRow();
     void refreshTexts();
     void applyBusy();
     void setDropdownOpen(bool open);
@@ -48,6 +53,7 @@ private:
     StageDialogContext _context;
     int _selectedDays = 1;
     bool _isDropdownOpen = false;
+    QLabel *_sectionLabel = nullptr;
     QLabel *_period = nullptr;
     QLabel *_from = nullptr;
     QLabel *_to = nullptr;
@@ -56,4 +62,5 @@ private:
     KitButton *_save = nullptr;
     KitButton *_transition = nullptr;
     QPropertyNotifier _busyWatcher;
+    QPropertyNotifier _rowWatcher;
 };

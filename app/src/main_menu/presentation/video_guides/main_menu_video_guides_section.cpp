@@ -16,7 +16,6 @@
 #include "platform/overlay/overlay_entry.h"
 #include "platform/overlay/overlay_layer.h"
 #include "platform/translations/translations.h"
-#include "common/widgets/layout_clear.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -59,23 +58,43 @@ VideoGuideCard::VideoGuideCard(const MainMenuVideoGuide &guide, bool isViewed, b
     , _isWide(isWide)
     , _onTap(std::move(onTap))
 {
-    const QSize card = isWide ? QSize(128, 124) : QSize(130, 82);
-    // On narrow windows a viewed guide's check sits over the top-right corner: the card is
-    // drawn lower in a slot a little wider.
-    setFixedSize(!isWide && isViewed ? card + QSize(5, 0) : card);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    shape();
+}
+
+void VideoGuideCard::setViewed(bool viewed)
+{
+    if (viewed == _isViewed)
+        return;
+    _isViewed = viewed;
+    shape();
+    update();
+}
+
+void VideoGuideCard::shape()
+{
+    const QSize card = _isWide ? QSize(128, 124) : QSize(130, 82);
+    // On narrow windows a viewed guide's check sits over the top-right corner: the card is
+    // drawn lower in a slot a little wider.
+    setFixedSize(!_isWide && _isViewed ? card + QSize(5, 0) : card);
+    delete _title;
+    delete _description;
     const int side = 12;
     const QRectF box = cardRect();
-    auto *title = new ClampedText(translate(guide.titleKey), titleStyle(isViewed), 1, Qt::AlignLeft, this);
-    auto *description = new ClampedText(translate(guide.descriptionKey), descriptionStyle(), isWide ? 6 : 4,
+    auto *title = new ClampedText(translate(_guide.titleKey), titleStyle(_isViewed), 1, Qt::AlignLeft, this);
+    auto *description = new ClampedText(translate(_guide.descriptionKey), descriptionStyle(), _isWide ? 6 : 4,
                                         Qt::AlignLeft, this);
-    const int textWidth = int(box.width()) - (isWide ? 24 : 20);
-    const int top = int(box.top()) + (isWide ? 8 : 12);
+    const int textWidth = int(box.width()) - (_isWide ? 24 : 20);
+    const int top = int(box.top()) + (_isWide ? 8 : 12);
     title->setGeometry(side, top, textWidth, title->heightForWidth(textWidth));
     description->setGeometry(side, title->geometry().bottom() + 5, textWidth, description->heightForWidth(textWidth));
-    for (QWidget *text : {static_cast<QWidget *>(title), static_cast<QWidget *>(description)})
+    for (QWidget *text : {static_cast<QWidget *>(title), static_cast<QWidget *>(description)}) {
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        text->show();
+    }
+    _title = title;
+    _description = description;
 }
 
 QRectF VideoGuideCard::cardRect() const
@@ -168,29 +187,57 @@ MainMenuVideoGuidesSection::MainMenuVideoGuidesSection(double sidePadding, QWidg
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
-    rebuild();
+    _row->addStretch(1);
+    QPointer<MainMenuVideoGuidesSection> guard(this);
+    _cards = std::make_unique<KeyedRows<MainMenuVideoGuide>>(_row, KeyedRows<MainMenuVideoGuide>::Hooks{
+        .keyOf = [](const MainMenuVideoGuide &guide) { return guide.id; },
+        .make = [this, guard](const MainMenuVideoGuide &guide) -> QWidget * {
+            return new VideoGuideCard(guide, _viewed.contains(guide.id), _wide.value_or(true), [guard, guide] {
+                if (guard)
+                    guard->openGuide(guide);
+            });
+        },
+        .update = [this](QWidget *card, const MainMenuVideoGuide &guide) {
+            static_cast<VideoGuideCard *>(card)->setViewed(_viewed.contains(guide.id));
+        },
+        .placed = [this](QWidget *card, int, int) { _row->setAlignment(card, Qt::AlignBottom); },
+    });
+    showCards();
+}
+
+void MainMenuVideoGuidesSection::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window it stands in is known once it shows: a narrow one takes the narrow cards.
+    showCards();
+}
+
+void MainMenuVideoGuidesSection::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    showCards();
 }
 
 QList<VideoGuideCard *> MainMenuVideoGuidesSection::cards() const
 {
-    return findChildren<VideoGuideCard *>();
+    QList<VideoGuideCard *> shown;
+    for (QWidget *card : _cards->rows())
+        shown.append(static_cast<VideoGuideCard *>(card));
+    return shown;
 }
 
-void MainMenuVideoGuidesSection::rebuild()
+void MainMenuVideoGuidesSection::showCards()
 {
-    KitLayout::clear(_row);
     const bool wide = isWideRow(this);
-    _row->setSpacing(wide ? 12 : 8);
-    QPointer<MainMenuVideoGuidesSection> guard(this);
-    for (const MainMenuVideoGuide &guide : MainMenuVideoGuides::sortedGuides(_viewed)) {
-        _row->addWidget(new VideoGuideCard(guide, _viewed.contains(guide.id), wide, [guard, guide] {
-            if (guard)
-                guard->openGuide(guide);
-        }), 0, Qt::AlignBottom);
+    if (_wide != wide) {
+        // The cards of the other width look different throughout: they are made again.
+        _cards->clear();
+        _wide = wide;
+        _row->setSpacing(wide ? 12 : 8);
+        // The row is as high as a card (plus the slot of a narrow viewed mark).
+        setFixedHeight(wide ? 124 + 2 : 82 + 8 + 2);
     }
-    _row->addStretch(1);
-    // The row is as high as a card (plus the slot of a narrow viewed mark).
-    setFixedHeight(wide ? 124 + 2 : 82 + 8 + 2);
+    _cards->apply(MainMenuVideoGuides::sortedGuides(_viewed));
 }
 
 void MainMenuVideoGuidesSection::openGuide(const MainMenuVideoGuide &guide)
@@ -201,14 +248,14 @@ void MainMenuVideoGuidesSection::openGuide(const MainMenuVideoGuide &guide)
         return;
     }
     _viewed = MainMenuVideoGuides::markGuideAsViewed(_viewed, guide.id);
-    // The tapped card goes away with the rebuild: rebuild after this tap has been handled.
+    // The tapped card is kept and only moves to its place among the viewed ones.
+    showCards();
+    // The dialog opens once this tap has been handled.
     QPointer guard(this);
     const QUrl url = *address;
     QTimer::singleShot(0, this, [guard, url] {
-        if (!guard)
-            return;
-        guard->rebuild();
-        VideoGuideDialog::show(url);
+        if (guard)
+            VideoGuideDialog::show(url);
     });
 }
 

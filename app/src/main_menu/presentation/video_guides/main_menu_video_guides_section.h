@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/keyed_rows.h"
 #include "main_menu/models/main_menu_video_guide.h"
 
 #include <QStringList>
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QHBoxLayout;
 class VideoPlayerController;
@@ -22,6 +24,8 @@ public:
     const QString &guideId() const { return _guide.id; }
     bool isViewed() const { return _isViewed; }
     bool isHovered() const { return _isHovered; }
+    // A guide seen since the card was made: its look changes in the same card.
+    void setViewed(bool viewed);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -31,16 +35,21 @@ protected:
 
 private:
     QRectF cardRect() const;
+    // The size and the title and description texts, which follow the viewed state.
+    void shape();
 
     MainMenuVideoGuide _guide;
     bool _isViewed;
     bool _isWide;
     std::function<void()> _onTap;
     bool _isHovered = false;
+    QWidget *_title = nullptr;
+    QWidget *_description = nullptr;
 };
 
 // The row of guides above the growing-area cards: the guides not yet viewed first, then
-// the viewed ones in the order they were opened. A tap plays the guide in a dialog.
+// the viewed ones in the order they were opened. A tap plays the guide in a dialog. The cards
+// are kept per guide: a guide seen moves its own card to its new place.
 class MainMenuVideoGuidesSection : public QWidget {
     Q_OBJECT
 public:
@@ -49,12 +58,19 @@ public:
     QList<VideoGuideCard *> cards() const;
     void openGuide(const MainMenuVideoGuide &guide);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
-    void rebuild();
+    void showCards();
 
     double _sidePadding;
     QStringList _viewed;
+    // Whether the cards shown are the wide ones; none before the first are made.
+    std::optional<bool> _wide;
     QHBoxLayout *_row;
+    std::unique_ptr<KeyedRows<MainMenuVideoGuide>> _cards;
 };
 
 // The guide's video in a large rounded frame over a dark barrier; the cross, a tap

@@ -206,7 +206,16 @@ void AllStagesTableController::rebuild()
     for (const SectionModel &section : list)
         _segmentsBySection.insert(section.id, builder.forSection(section));
     _days = buildDays(list, _segmentsBySection, builder.today());
+    closeStageDialogWhenItsRowWent();
     version = version.value() + 1;
+}
+
+std::optional<StageTableSectionRow> AllStagesTableController::heldRow(const QString &rowId) const
+{
+    for (const StageTableSectionRow &row : _rows)
+        if (row.id == rowId)
+            return row;
+    return std::nullopt;
 }
 
 void AllStagesTableController::updateSection(const SectionModel &section)
@@ -256,13 +265,24 @@ QCoro::Task<> AllStagesTableController::showStageDialog(StageTableSectionRow row
         qCDebug(lcMonitoringTable).noquote() << logTag + u"the bar's stage is not on the map: "_qs << segment.stageId;
         co_return;
     }
-    closeStageDialog();
-    _stageDialog = openStageWithRegisterDialog(*this, *context);
+    openStageDialog(*context);
 }
 
-void AllStagesTableController::setStageDialog(OverlayEntry *entry)
+void AllStagesTableController::openStageDialog(const StageDialogContext &context)
 {
-    _stageDialog = entry;
+    closeStageDialog();
+    _stageDialogRowId = context.row.id;
+    _stageDialogTechmapId = context.row.section.techmap.id;
+    _stageDialog = openStageWithRegisterDialog(*this, context);
+}
+
+void AllStagesTableController::closeStageDialogWhenItsRowWent()
+{
+    if (!_stageDialog || _stageDialog->isClosed())
+        return;
+    const std::optional<StageTableSectionRow> row = heldRow(_stageDialogRowId);
+    if (!row || row->section.techmap.id != _stageDialogTechmapId)
+        closeStageDialog();
 }
 
 void AllStagesTableController::closeStageDialog()

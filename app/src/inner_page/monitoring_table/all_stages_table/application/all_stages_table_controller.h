@@ -95,8 +95,12 @@ public:
     QCoro::Task<> updateStageDuration(int days, SectionModel section, TechmapModel shownTechmap, StageModel stage);
     // Replaces the section of the same id and rebuilds; an unknown id changes nothing.
     void updateSection(const SectionModel &section);
-    // The stage dialog opened by showStageDialog; closed before a confirmation.
-    void setStageDialog(OverlayEntry *entry);
+    // Opens the stage dialog for a resolved context in place of one already open. It closes
+    // before a confirmation, and when its row's section or sector goes or the section moves to
+    // another map (the stages it shows are no longer the section's).
+    void openStageDialog(const StageDialogContext &context);
+    // The row of `rowId` as the table holds it now; none once its section or sector is gone.
+    std::optional<StageTableSectionRow> heldRow(const QString &rowId) const;
 
     // --- pure rules ---
     static QList<StageTableSectionRow> buildDisplayRows(const QList<SectionModel> &sections);
@@ -113,6 +117,7 @@ private:
     std::optional<QString> tzOffset() const;
     DateTime now() const;
     void closeStageDialog();
+    void closeStageDialogWhenItsRowWent();
     QCoro::Task<bool> confirm(QString stageName, QString sectionName);
     QCoro::Task<std::optional<EditableTechmapContext>> prepareEditableTechmap(SectionModel section,
                                                                                TechmapModel shown);
@@ -131,6 +136,9 @@ private:
     QPointer<InnerGrowingAreaPageController> _inner;
     QPropertyNotifier _sectionsWatcher;
     QPointer<OverlayEntry> _stageDialog;
+    // What the open stage dialog was opened on: its row and the map of the row's section.
+    QString _stageDialogRowId;
+    QString _stageDialogTechmapId;
 
     QList<QDate> _days;
     QList<StageTableSectionRow> _rows;
