@@ -131,6 +131,57 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR") && unit != 1)
             widget_helpers::grabPng(window.host, QStringLiteral("equipment-%1-%2x800").arg(unit ? "unit" : "no-unit").arg(width));
     }
+
+    // Channels that change keep the cards of the names that stay (in the new order) and the
+    // unit's block above them, in both layouts.
+    void cardsFollowTheChannels_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 500;
+    }
+
+    void cardsFollowTheChannels()
+    {
+        QFETCH(int, width);
+        AutomationWindow window(QSize(width, 800));
+        auto *inner = ControllerRegistry::instance().put(std::make_unique<InnerGrowingAreaPageController>());
+        inner->currentGrowingAreaModel = GrowingAreaModel::fromJson(jsonOf(growingAreaReply));
+        inner->controlUnits().connectedControlUnit = ControlUnit{.mac = "A4:CF", .status = ControlUnitStatus::online};
+        inner->controlUnits().availableEquipmentChannels =
+            QList<AvailableControlUnitChannel>{{"d1", "Grow lights"}, {"d2", "Drip irrigation line"}, {"d3", "Heater"}};
+        auto *page = new EquipmentPage(*inner, &window.host);
+        page->setGeometry(window.host.rect());
+        page->show();
+        widget_helpers::settle();
+        const auto cardOf = [page](const QString &title) -> EquipmentCard * {
+            for (EquipmentCard *card : page->content()->grid()->cards())
+                if (card->title() == title)
+                    return card;
+            return nullptr;
+        };
+        const QPointer<EquipmentCard> lights = cardOf("Grow lights");
+        const QPointer<EquipmentCard> drip = cardOf("Drip irrigation line");
+        const QPointer<EquipmentCard> heater = cardOf("Heater");
+        const QPointer<QWidget> block = width > 550 ? page->findChild<BoxInWarmhouseElementWeb *>() : nullptr;
+        QVERIFY(lights && drip && heater);
+        QVERIFY(width <= 550 || block);
+
+        inner->controlUnits().availableEquipmentChannels =
+            QList<AvailableControlUnitChannel>{{"d2", "Drip irrigation line"}, {"d4", "Fan"}, {"d1", "Grow lights"}};
+        widget_helpers::settle();
+        QStringList titles;
+        for (EquipmentCard *card : page->content()->grid()->cards())
+            titles.append(card->title());
+        QCOMPARE(titles, QStringList({"Drip irrigation line", "Fan", "Grow lights"}));
+        QCOMPARE(cardOf("Grow lights"), lights.data());
+        QCOMPARE(cardOf("Drip irrigation line"), drip.data());
+        QVERIFY(!heater);
+        QCOMPARE(cardOf("Fan")->size(), lights->size());
+        QVERIFY(drip->x() < cardOf("Fan")->x() && drip->y() == cardOf("Fan")->y());
+        if (width > 550)
+            QCOMPARE(page->findChild<BoxInWarmhouseElementWeb *>(), block.data());
+    }
 };
 
 ZELVANE_TEST_MAIN(EquipmentTest)

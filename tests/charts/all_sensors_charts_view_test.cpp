@@ -429,6 +429,27 @@ private slots:
         widget_helpers::settle();
         QVERIFY(wrap.cardTexts().first().startsWith("Probe s2|"));
         QVERIFY(wrap.cardTexts().first().endsWith("!"));
+
+        // The pointer moving over the chart changes the values on the same cards; a series
+        // that goes takes its card, one that comes brings its own.
+        QList<SensorChart> values = controller->mark("air_temperature").hoveredSensorValues.value();
+        QVERIFY(values.size() >= 2);
+        const std::vector<QWidget *> before = wrap.cards();
+        const QPointer<QWidget> gone = before.back();
+        values.front().value = 30.5;
+        values.removeLast();
+        values.append(SensorChart{.seriesId = 4242, .value = 19.0, .title = QStringLiteral("Probe new"), .isError = false});
+        controller->mark("air_temperature").hoveredSensorValues = values;
+        widget_helpers::settle();
+        const std::vector<QWidget *> after = wrap.cards();
+        QCOMPARE(after.size(), before.size());
+        QVERIFY(!gone);
+        for (std::size_t i = 0; i + 1 < after.size(); ++i)
+            QCOMPARE(after[i], before[i]);
+        QCOMPARE(wrap.cardTexts().first(), QStringLiteral("Probe s2|") + SensorsWrap::valueText("air_temperature", 30.5) + u'!');
+        const QList<QLabel *> labels = after.front()->findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel *label) { return label->text().startsWith("30.5"); }));
+        QCOMPARE(wrap.cardTexts().last(), QStringLiteral("Probe new|") + SensorsWrap::valueText("air_temperature", 19.0));
     }
 
     // 551 × 500 fails the large-height test: the narrow page, whose chips (width only)

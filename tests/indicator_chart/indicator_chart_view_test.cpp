@@ -26,6 +26,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPointingDevice>
 #include <QTest>
@@ -390,6 +391,55 @@ private slots:
         QCOMPARE(cards.front().titleText, QStringLiteral("S2"));
         QVERIFY(cards.front().valueText.startsWith(QStringLiteral("30.0")));
         QVERIFY(!cards.back().isError);
+    }
+
+    // The value cards follow the series by title in place: a hovered slot whose sensor is in
+    // error puts that card first and sets the values, and a new series brings a card of its
+    // own; every other card stays the widget it was.
+    void valueCardsFollowInPlace()
+    {
+        auto controller = filled({at(20, now.addHours(-1), SourceType::sensor, "s1"),
+                                  at(30, now.addHours(-1), SourceType::sensor, "s2", "error"),
+                                  at(22, now.addHours(-2), SourceType::sensor, "s2")});
+        GroupSensorChartPage page(*controller);
+        widget_helpers::showOffscreen(page, QSize(1280, 465));
+        widget_helpers::settle();
+        const auto shownCards = [&page] {
+            QList<QWidget *> cards = page.findChildren<QWidget *>(QStringLiteral("sensorValueCard"));
+            cards.removeIf([](const QWidget *card) { return !card->isVisible(); });
+            std::sort(cards.begin(), cards.end(), [](const QWidget *a, const QWidget *b) {
+                return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+            });
+            return cards;
+        };
+        const auto valueOf = [](const QWidget *card) { return card->findChild<QLabel *>(QStringLiteral("cardValue"))->text(); };
+        const QList<QWidget *> before = shownCards();
+        QCOMPARE(before.size(), 2);
+        const QList<SensorCardData> data = page.buildSensorCardsData();
+        QCOMPARE(data.front().titleText, QStringLiteral("S2")); // the latest value is in error
+        const QPointer<QWidget> s1 = before.at(1);
+        const QPointer<QWidget> s2 = before.at(0);
+
+        const int slot = controller->buildIndexForTime(now.addHours(-2));
+        controller->activeIndex = slot;
+        controller->setSensorValue(1000000, slot);
+        widget_helpers::settle();
+        QCOMPARE(page.buildSensorCardsData().front().titleText, QStringLiteral("S1")); // S2 is fine at that slot
+        QCOMPARE(shownCards(), (QList<QWidget *>{s1, s2}));
+        QVERIFY(valueOf(s2).startsWith(QStringLiteral("22")));
+
+        controller->setList({at(20, now.addHours(-1), SourceType::sensor, "s1"),
+                             at(30, now.addHours(-1), SourceType::sensor, "s2", "error"),
+                             at(22, now.addHours(-2), SourceType::sensor, "s2"),
+                             at(25, now.addHours(-1), SourceType::sensor, "s3")});
+        controller->activeIndex.reset();
+        controller->isValueSelected = false;
+        widget_helpers::settle();
+        const QList<QWidget *> after = shownCards();
+        QCOMPARE(after.size(), 3);
+        QVERIFY(after.contains(s1.data()) && after.contains(s2.data()));
+        QCOMPARE(after.front(), s2.data());
+        QVERIFY(valueOf(s2).startsWith(QStringLiteral("30")));
     }
 
     // A formula chart opened in manual mode shows one card that follows the selection.

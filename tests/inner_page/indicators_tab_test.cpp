@@ -15,6 +15,7 @@
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/containers/tinted_container.h"
 #include "common/widgets/loaders/skeleton_shimmer.h"
+#include "common/widgets/sensor_issues/sensor_issue_label.h"
 #include "common/utils/translation_lookup.h"
 #include "inner_page/page/inner_page.h"
 #include "inner_page/page/warmhouse/control_units/control_unit_attach_screens.h"
@@ -24,6 +25,7 @@
 #include "inner_page/page/warmhouse/indicators/placeholder_bars.h"
 #include "inner_page/page/warmhouse/indicators/warmhouse_layout.h"
 #include "inner_page/page/warmhouse/section_sensors/section_sensors_pages.h"
+#include "inner_page/page/warmhouse/views/indicators_overview.h"
 #include "localisation/language.h"
 #include "platform/overlay/overlay_layer.h"
 #include "platform/translations/translations.h"
@@ -214,6 +216,125 @@ private slots:
         QCOMPARE(charts->y() == unit->y(), sideBySide);
         if (width == openedAt && width == 560)
             picture(QStringLiteral("indicators-tab-560x800"));
+    }
+
+    // The cards follow the values and the list by key: a new value changes the value of its
+    // own card only, a card that went is gone, a new one comes in its place and the rest are
+    // the widgets they were, in the new order and through a narrower window. The bubble of a
+    // card's issue stays open while another card's value changes.
+    void wideCardsFollowInPlace()
+    {
+        openPage(QSize(1280, 800), QStringLiteral("online"), 10);
+        QVERIFY(InnerPageFixture::waitUntil([&] { return shown<GrowingAreaIndicatorCardWeb>() != nullptr; }));
+        auto *list = shown<IndicatorsListWeb>();
+        QVERIFY(list);
+        const auto cardOf = [list](const QString &code) -> GrowingAreaIndicatorCardWeb * {
+            for (GrowingAreaIndicatorCardWeb *card : list->cards())
+                if (card->code() == code)
+                    return card;
+            return nullptr;
+        };
+        const QString temperature = QStringLiteral("air_temperature");
+        const QString humidity = QStringLiteral("air_humidity");
+        const QStringList marks = _controller->indicators().visibleMarks.value();
+        QVERIFY(marks.size() > 4 && marks.contains(temperature) && marks.contains(humidity));
+        QHash<QString, QPointer<GrowingAreaIndicatorCardWeb>> before;
+        for (const QString &code : marks)
+            before.insert(code, cardOf(code));
+        const QPointer<IndicatorValueBlockWeb> humidityValue = cardOf(humidity)->valueBlock();
+        const QPointer<IndicatorValueBlockWeb> temperatureValue = cardOf(temperature)->valueBlock();
+        auto *issue = humidityValue->findChild<SensorIssueLabel *>();
+        QVERIFY(issue);
+        QTest::mouseClick(issue, Qt::LeftButton);
+        widget_helpers::settle();
+        QVERIFY(issue->showsTooltip());
+
+        // A new temperature arrives.
+        QHash<QString, MeasurementLastItem> values = _controller->indicators().lastMeasurementByIndicator.value();
+        values[temperature].value = 25.0;
+        _controller->indicators().lastMeasurementByIndicator = values;
+        widget_helpers::settle();
+        QCOMPARE(cardOf(temperature), before.value(temperature).data());
+        QVERIFY(!temperatureValue); // its value block was made anew
+        QVERIFY(cardOf(temperature)->valueBlock()->block().mainText.startsWith(QStringLiteral("25")));
+        QCOMPARE(cardOf(humidity)->valueBlock(), humidityValue.data());
+        QVERIFY(issue->showsTooltip());
+
+        // The list changes: the first two indicators go and the last two change places; then
+        // the second comes back.
+        QStringList changed = marks;
+        const QString gone = changed.takeFirst();
+        const QString added = changed.takeFirst();
+        changed.swapItemsAt(changed.size() - 1, changed.size() - 2);
+        _controller->indicators().visibleMarks = changed;
+        widget_helpers::settle();
+        QVERIFY(!before.value(gone) && !before.value(added));
+        changed.insert(1, added);
+        _controller->indicators().visibleMarks = changed;
+        widget_helpers::settle();
+        QStringList shownCodes;
+        for (GrowingAreaIndicatorCardWeb *card : list->cards())
+            shownCodes.append(card->code());
+        QCOMPARE(shownCodes, changed);
+        QVERIFY(cardOf(added));
+        for (const QString &code : changed)
+            if (code != added)
+                QVERIFY2(cardOf(code) == before.value(code).data(), qPrintable(code));
+        // The cards stand in the layout's order, left to right and row by row.
+        QCOMPARE(cardOf(changed.at(0))->y(), cardOf(changed.at(1))->y());
+        QVERIFY(cardOf(changed.at(0))->x() < cardOf(changed.at(1))->x());
+
+        // A narrower window puts the same cards into fewer columns.
+        const auto columns = [list] {
+            QSet<int> xs;
+            for (const GrowingAreaIndicatorCardWeb *card : list->cards())
+                xs.insert(card->x());
+            return xs.size();
+        };
+        const qsizetype wideColumns = columns();
+        _f->host.resize(700, 800);
+        widget_helpers::settle();
+        QTest::qWait(50);
+        widget_helpers::settle();
+        QVERIFY(columns() < wideColumns);
+        for (const QString &code : changed)
+            if (code != added)
+                QVERIFY2(cardOf(code) == before.value(code).data(), qPrintable(code));
+    }
+
+    // The plain list the tab shows until its cards are installed follows the values in place
+    // too: a new value is set on its own row, and the rows outlast a load.
+    void overviewRowsFollowInPlace()
+    {
+        openPage(QSize(1280, 800));
+        IndicatorsOverview overview(*_controller, true);
+        overview.resize(900, 700);
+        overview.show();
+        widget_helpers::settle();
+        const QStringList marks = _controller->indicators().visibleMarks.value();
+        QCOMPARE(int(overview.rows().size()), marks.size());
+        const std::vector<QWidget *> before = overview.rows();
+        const QString temperature = QStringLiteral("air_temperature");
+        auto *temperatureRow = overview.findChild<QWidget *>(QStringLiteral("overviewRow_") + temperature);
+        QVERIFY(temperatureRow);
+        const auto valueLabel = [temperatureRow] { return temperatureRow->findChild<QLabel *>(QStringLiteral("overviewValue")); };
+        const QPointer<QLabel> value = valueLabel();
+
+        QHash<QString, MeasurementLastItem> values = _controller->indicators().lastMeasurementByIndicator.value();
+        values[temperature].value = 25.0;
+        _controller->indicators().lastMeasurementByIndicator = values;
+        widget_helpers::settle();
+        QCOMPARE(overview.rows(), before);
+        QCOMPARE(valueLabel(), value.data());
+        QCOMPARE(value->text(), IndicatorsOverview::valueText(temperature, 25.0));
+
+        _controller->isIndicatorsLoading = true;
+        widget_helpers::settle();
+        QVERIFY(!temperatureRow->isVisible());
+        _controller->isIndicatorsLoading = false;
+        widget_helpers::settle();
+        QCOMPARE(overview.rows(), before);
+        QVERIFY(temperatureRow->isVisible());
     }
 
     void desktopWithoutUnitInvitesToAttach()

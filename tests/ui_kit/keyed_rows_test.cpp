@@ -1,6 +1,7 @@
 #include "kit_fixture.h"
 #include "test_main.h"
 
+#include "common/widgets/flow_layout.h"
 #include "common/widgets/keyed_rows.h"
 
 #include <QLabel>
@@ -161,6 +162,52 @@ private slots:
         QCOMPARE(typed->updates, 1);
         QCOMPARE(scene.rows.rowAs<Row>(QStringLiteral("21"))->field->text(), QStringLiteral("row 21 (saved)"));
         QCOMPARE(scene.scroll->verticalScrollBar()->value(), scrolled);
+    }
+
+    // Cards that wrap into columns are the same list: they follow it by key and stay the
+    // widgets they were while a narrower width puts them into fewer columns.
+    void aWrapOfCardsFollowsInPlaceAndReflows()
+    {
+        KitFixture f;
+        auto *grid = new QWidget(f.page);
+        auto *flow = new FlowLayout(10, 10, grid);
+        int made = 0;
+        KeyedRows<Item> cards{flow,
+                              {.keyOf = [](const Item &item) { return item.key; },
+                               .make = [&made](const Item &item) {
+                                   ++made;
+                                   auto *card = new Row(item);
+                                   card->setFixedSize(100, 40);
+                                   return card;
+                               }}};
+        const auto shownKeys = [flow] {
+            QStringList keys;
+            for (int i = 0; i < flow->count(); ++i)
+                keys << flow->itemAt(i)->widget()->objectName();
+            return keys;
+        };
+        cards.apply(itemsOf(QStringLiteral("a,b,c,d")));
+        grid->setGeometry(0, 0, 430, 200);
+        grid->show();
+        widget_helpers::settle();
+        const QPointer<QWidget> b = cards.row(QStringLiteral("b"));
+        const QPointer<QWidget> d = cards.row(QStringLiteral("d"));
+        QCOMPARE(b->y(), d->y()); // one line of four
+
+        cards.apply(itemsOf(QStringLiteral("d,x,b")));
+        widget_helpers::settle();
+        QCOMPARE(shownKeys(), QStringList({"d", "x", "b"}));
+        QCOMPARE(made, 5);
+        QCOMPARE(cards.row(QStringLiteral("b")), b.data());
+        QCOMPARE(cards.row(QStringLiteral("d")), d.data());
+        QVERIFY(cards.row(QStringLiteral("x"))->isVisible());
+        QCOMPARE(d->pos(), QPoint(0, 0));
+        QCOMPARE(b->pos(), QPoint(220, 0));
+
+        grid->setGeometry(0, 0, 230, 200);
+        widget_helpers::settle();
+        QCOMPARE(cards.row(QStringLiteral("b")), b.data());
+        QCOMPARE(b->pos(), QPoint(0, 50)); // the third card went to the second line
     }
 };
 

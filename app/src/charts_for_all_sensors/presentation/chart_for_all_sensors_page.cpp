@@ -14,6 +14,7 @@
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/dropdowns/custom_dropdown.h"
+#include "common/widgets/flow_layout.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
@@ -193,20 +194,37 @@ public:
     SensorValueCard(const QString &title, const QString &value, const QColor &valueColor, bool compact,
                     QWidget *parent = nullptr)
         : QWidget(parent)
+        , _compact(compact)
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(10, 6, 10, 6);
         row->setSpacing(8);
         const double size = compact ? 12 : 14;
-        auto *titleLabel = new StyledLabel(title, KitText::style(KitColors::black, size, 300), this);
-        titleLabel->setMaximumWidth(compact ? 110 : 220);
-        titleLabel->setText(QFontMetrics(titleLabel->font()).elidedText(title, Qt::ElideRight, compact ? 110 : 220));
-        row->addWidget(titleLabel);
+        _title = new StyledLabel(title, KitText::style(KitColors::black, size, 300), this);
+        _title->setMaximumWidth(compact ? 110 : 220);
+        row->addWidget(_title);
         auto *divider = new QWidget(this);
         divider->setFixedWidth(1);
         divider->setStyleSheet(QStringLiteral("background:#DCDCDC;"));
         row->addWidget(divider);
-        row->addWidget(new StyledLabel(value, KitText::style(valueColor, size, 400), this));
+        _value = new StyledLabel(value, KitText::style(valueColor, size, 400), this);
+        row->addWidget(_value);
+        show(title, value, valueColor);
+    }
+
+    // The card's series as it is now: only the texts and the colour change.
+    void show(const QString &title, const QString &value, const QColor &valueColor)
+    {
+        const int room = _compact ? 110 : 220;
+        const QString shownTitle = QFontMetrics(_title->font()).elidedText(title, Qt::ElideRight, room);
+        if (_title->text() != shownTitle)
+            _title->setText(shownTitle);
+        if (_value->text() != value)
+            _value->setText(value);
+        if (_valueColor != valueColor) {
+            _valueColor = valueColor;
+            _value->setTextStyle(KitText::style(valueColor, _compact ? 12 : 14, 400));
+        }
     }
 
 protected:
@@ -218,56 +236,12 @@ protected:
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
-};
-
-// Widgets left to right, wrapped onto new rows at the width given.
-class WrapRows : public QWidget {
-public:
-    explicit WrapRows(QWidget *parent = nullptr) : QWidget(parent) {}
-
-    void setItems(QList<QWidget *> items)
-    {
-        _items = std::move(items);
-        for (QWidget *item : _items) {
-            item->setParent(this);
-            item->show();
-        }
-        relayout(width());
-    }
-    int heightForWidth(int width) const override { return place(width, false); }
-    bool hasHeightForWidth() const override { return true; }
-    QSize sizeHint() const override { return QSize(width(), place(std::max(width(), 200), false)); }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override { relayout(event->size().width()); }
 
 private:
-    void relayout(int width)
-    {
-        setMinimumHeight(place(width, true));
-        updateGeometry();
-    }
-    int place(int width, bool move) const
-    {
-        int x = 0;
-        int y = 0;
-        int rowHeight = 0;
-        for (QWidget *item : _items) {
-            const QSize hint = item->sizeHint();
-            if (x > 0 && x + hint.width() > width) {
-                x = 0;
-                y += rowHeight + 8;
-                rowHeight = 0;
-            }
-            if (move)
-                item->setGeometry(QRect(QPoint(x, y), hint));
-            x += hint.width() + 8;
-            rowHeight = std::max(rowHeight, hint.height());
-        }
-        return y + rowHeight;
-    }
-
-    QList<QWidget *> _items;
+    bool _compact;
+    StyledLabel *_title;
+    StyledLabel *_value;
+    QColor _valueColor;
 };
 
 } // namespace
@@ -293,17 +267,35 @@ SensorsWrap::SensorsWrap(ChartForAllSensorsPageController &controller, const QSt
     , _controller(controller)
     , _mark(mark)
     , _isCompact(isCompact)
-    , _rows(new QVBoxLayout(this))
     , _rebuild(this, [this] { rebuild(); })
 {
     setObjectName(QStringLiteral("SensorsWrap"));
-    _rows->setContentsMargins(0, 0, 0, 0);
+    // Left to right, wrapped onto new rows at the width given; a card per series is kept while
+    // the pointer moves over the chart and only its value changes.
+    auto *wrap = new FlowLayout(8, 8, this);
+    _rows = std::make_unique<KeyedRows<SensorChart, int>>(
+        wrap, KeyedRows<SensorChart, int>::Hooks{
+                  .keyOf = [](const SensorChart &card) { return card.seriesId; },
+                  .make = [this](const SensorChart &card) -> QWidget * {
+                      return new SensorValueCard(card.title, valueText(_mark, card.value), colourOf(card), _isCompact, this);
+                  },
+                  .update = [this](QWidget *shown, const SensorChart &card) {
+                      static_cast<SensorValueCard *>(shown)->show(card.title, valueText(_mark, card.value), colourOf(card));
+                  },
+              });
     _effect = std::make_unique<Effect>(this, [this] {
         _cards.clear();
         for (const SensorChart &card : _controller.mark(_mark).hoveredSensorValues.value())
             _cards.append({card.title, valueText(_mark, card.value) + (card.isError ? QStringLiteral("!") : QString())});
         _rebuild.schedule();
     });
+}
+
+SensorsWrap::~SensorsWrap() = default;
+
+QColor SensorsWrap::colourOf(const SensorChart &card) const
+{
+    return card.isError ? (_isCompact ? compactRed : cardRed) : KitColors::black;
 }
 
 QString SensorsWrap::valueText(const QString &mark, std::optional<double> value)
@@ -323,15 +315,7 @@ QStringList SensorsWrap::cardTexts() const
 
 void SensorsWrap::rebuild()
 {
-    KitLayout::clear(_rows);
-    auto *wrap = new WrapRows(this);
-    QList<QWidget *> items;
-    for (const SensorChart &card : _controller.mark(_mark).hoveredSensorValues.value()) {
-        const QColor color = card.isError ? (_isCompact ? compactRed : cardRed) : KitColors::black;
-        items.append(new SensorValueCard(card.title, valueText(_mark, card.value), color, _isCompact));
-    }
-    wrap->setItems(items);
-    _rows->addWidget(wrap);
+    _rows->apply(_controller.mark(_mark).hoveredSensorValues.value());
 }
 
 // --- RangeSelectorForMark ---

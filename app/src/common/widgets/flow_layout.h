@@ -15,6 +15,8 @@ public:
     ~FlowLayout() override;
 
     void addItem(QLayoutItem *item) override;
+    // Puts `widget` before the item at `index` (at the end when `index` is past it).
+    void insertWidget(int index, QWidget *widget);
     int count() const override;
     QLayoutItem *itemAt(int index) const override;
     QLayoutItem *takeAt(int index) override;
@@ -54,6 +56,13 @@ inline FlowLayout::~FlowLayout()
 inline void FlowLayout::addItem(QLayoutItem *item)
 {
     _items.append(item);
+}
+
+inline void FlowLayout::insertWidget(int index, QWidget *widget)
+{
+    addChildWidget(widget);
+    _items.insert(std::clamp(index, 0, int(_items.size())), new QWidgetItem(widget));
+    invalidate();
 }
 
 inline int FlowLayout::count() const

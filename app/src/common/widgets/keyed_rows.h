@@ -1,16 +1,24 @@
 #pragma once
 
-#include <QBoxLayout>
 #include <QHash>
+#include <QLayout>
 #include <QPointer>
 #include <QWidget>
 
+#include <concepts>
 #include <functional>
 #include <ranges>
 #include <utility>
 #include <vector>
 
-// A list that changes, shown as one row widget per key inside a box layout. Each new list is
+// A layout that can put a widget at a place among its items: a box layout (a column or a row of
+// rows) or a FlowLayout (cards that wrap into as many columns as the width holds).
+template <typename Layout>
+concept KeyedRowsLayout = std::derived_from<Layout, QLayout> && requires(Layout &layout, int index, QWidget *row) {
+    layout.insertWidget(index, row);
+};
+
+// A list that changes, shown as one row widget per key inside a layout. Each new list is
 // followed in place: a row whose key stays is kept, fed its new item and moved to its new place;
 // a new key gets a row of its own; a key that went takes its row away. A kept row is never made
 // again, so it keeps the focus, caret, selection and hover it had, and whatever holds the list
@@ -23,6 +31,9 @@
 //   });
 //   ... in the effect that reads the tasks:
 //   _rows->apply(journal.filteredTasks.value());
+//
+// A wrap of cards is the same list in a FlowLayout: the cards stay the widgets they were while
+// the width changes and the layout puts them into other columns.
 //
 // Rows stand in the layout from `firstIndex` on, one after the other; what the layout holds
 // before them (a header) and after them (a stretch, a footer) is left alone. Two items of the
@@ -43,8 +54,12 @@ public:
         std::function<void(QWidget *, int index, int count)> placed = {};
     };
 
-    KeyedRows(QBoxLayout *layout, Hooks hooks, int firstIndex = 0)
-        : _layout(layout), _hooks(std::move(hooks)), _firstIndex(firstIndex)
+    template <KeyedRowsLayout Layout>
+    KeyedRows(Layout *layout, Hooks hooks, int firstIndex = 0)
+        : _layout(layout)
+        , _insert([](QLayout *into, int index, QWidget *row) { static_cast<Layout *>(into)->insertWidget(index, row); })
+        , _hooks(std::move(hooks))
+        , _firstIndex(firstIndex)
     {
     }
 
@@ -116,7 +131,7 @@ private:
                 // the same parent, so it keeps its focus and state.
                 if (_layout->indexOf(row) >= 0)
                     _layout->removeWidget(row);
-                _layout->insertWidget(index, row);
+                _insert(_layout, index, row);
             }
             _rowBySlot.insert(slot, row);
             _order.push_back(row);
@@ -137,7 +152,8 @@ private:
         row->deleteLater();
     }
 
-    QPointer<QBoxLayout> _layout;
+    QPointer<QLayout> _layout;
+    void (*_insert)(QLayout *, int index, QWidget *row);
     Hooks _hooks;
     int _firstIndex = 0;
     QHash<Slot, QPointer<QWidget>> _rowBySlot;

@@ -127,12 +127,12 @@ public:
         auto *divider = new QWidget(this);
         divider->setFixedSize(1, 20);
         divider->setStyleSheet(QStringLiteral("background:#DCDCDC"));
-        auto *value = new StyledLabel(data.valueText, KitText::style(data.valueColor, 14, 300), this);
-        value->setObjectName(QStringLiteral("cardValue"));
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        _value = new StyledLabel(data.valueText, KitText::style(data.valueColor, 14, 300), this);
+        _value->setObjectName(QStringLiteral("cardValue"));
+        _value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(title, 1);
         row->addWidget(divider);
-        row->addWidget(value);
+        row->addWidget(_value);
         if (fillWidth) {
             setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         } else {
@@ -140,6 +140,16 @@ public:
             title->setMinimumWidth(int(std::min(KitText::width(style, data.titleText) + 2, 220.0)));
             setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         }
+    }
+
+    // The card's series has a new value (the title is the card's key and stays).
+    void show(const SensorCardData &data)
+    {
+        if (data == _data)
+            return;
+        _data = data;
+        _value->setText(data.valueText);
+        _value->setTextStyle(KitText::style(data.valueColor, 14, 300));
     }
 
 protected:
@@ -154,6 +164,7 @@ protected:
 
 private:
     SensorCardData _data;
+    StyledLabel *_value;
 };
 
 // A violet "Edit manually" button.
@@ -190,7 +201,7 @@ GroupSensorChartPage::GroupSensorChartPage(SpecificMarkChartPageController &cont
 {
     setObjectName(QStringLiteral("groupSensorChartPage"));
     _rangeTitle = RangeModel::getFullTitle(controller.selectedRange.value());
-    const auto cards = [this] { rebuildCards(); };
+    const auto cards = [this] { showCards(); };
     _revision = controller.revision.addNotifier(cards);
     _grouped = controller.groupedData.addNotifier(cards);
     _sensors = controller.sensors.addNotifier(cards);
@@ -198,7 +209,7 @@ GroupSensorChartPage::GroupSensorChartPage(SpecificMarkChartPageController &cont
     _range = controller.selectedRange.addNotifier([this] { _built = false; rebuild(); });
     _selected = controller.isValueSelected.addNotifier([this] {
         refreshSlot();
-        rebuildCards();
+        showCards();
     });
     // While a value is selected the slot follows the pointer from slot to slot in place.
     const auto selectedValue = [this] { refreshSelectedValue(); };
@@ -371,6 +382,7 @@ void GroupSensorChartPage::rebuild()
         _content->deleteLater();
     }
     delete layout();
+    _cardRows.reset();
     _cards = nullptr;
     _chart = nullptr;
     _slot = nullptr;
@@ -463,7 +475,21 @@ void GroupSensorChartPage::rebuild()
         outer->addWidget(content);
         _content = content;
     }
-    rebuildCards();
+    if (_cards) {
+        _cards->addStretch(1);
+        QWidget *cardsParent = _cards->parentWidget();
+        _cardRows = std::make_unique<KeyedRows<SensorCardData>>(
+            _cards, KeyedRows<SensorCardData>::Hooks{
+                        .keyOf = [](const SensorCardData &data) { return data.titleText; },
+                        .make = [this, cardsParent](const SensorCardData &data) {
+                            return buildCard(data, _mobile, _mobile, cardsParent);
+                        },
+                        .update = [](QWidget *card, const SensorCardData &data) {
+                            static_cast<SensorValueCard *>(card)->show(data);
+                        },
+                    });
+    }
+    showCards();
 }
 
 bool GroupSensorChartPage::isOneCardChart() const
@@ -590,15 +616,12 @@ QWidget *GroupSensorChartPage::buildCard(const SensorCardData &data, bool wrapTi
     return card;
 }
 
-void GroupSensorChartPage::rebuildCards()
+void GroupSensorChartPage::showCards()
 {
-    if (!_cards)
-        return;
-    KitLayout::clear(_cards);
-    QWidget *parent = _cards->parentWidget();
-    for (const SensorCardData &data : buildSensorCardsData())
-        _cards->addWidget(buildCard(data, _mobile, _mobile, parent));
-    _cards->addStretch(1);
+    // A card per series title is kept: a new value, a hovered slot or an error that puts a
+    // card first changes the cards in place.
+    if (_cardRows)
+        _cardRows->apply(buildSensorCardsData());
 }
 
 // --- actions ---

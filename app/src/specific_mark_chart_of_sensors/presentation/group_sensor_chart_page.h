@@ -1,11 +1,14 @@
 #pragma once
 
+#include "common/widgets/keyed_rows.h"
 #include "platform/overlay/overlay_entry.h"
 
 #include <QColor>
 #include <QPointer>
 #include <QProperty>
 #include <QWidget>
+
+#include <memory>
 
 class CustomChart2;
 class QBoxLayout;
@@ -59,7 +62,7 @@ protected:
 
 private:
     void rebuild();
-    void rebuildCards();
+    void showCards();
     void refreshSlot();
     void refreshSelectedValue();
     QWidget *buildHeader(QWidget *parent);
@@ -74,6 +77,7 @@ private:
     QWidget *_content = nullptr;
     CustomChart2 *_chart = nullptr;
     QBoxLayout *_cards = nullptr;
+    std::unique_ptr<KeyedRows<SensorCardData>> _cardRows;
     QPointer<QWidget> _slot; // the mobile header's range field or selected-value information
     QString _rangeTitle;
     bool _mobile = false;

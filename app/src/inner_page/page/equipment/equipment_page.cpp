@@ -89,8 +89,9 @@ QWidget *gridSkeleton(bool wide, int width, QWidget *parent)
     return shimmer(grid, parent);
 }
 
-// "Equipment" over the growing area's name, and the switch button.
-QWidget *mobileHeader(InnerGrowingAreaPageController &inner, QWidget *parent)
+// "Equipment" over the growing area's name, and the switch button; `name` receives the label
+// of the name.
+QWidget *mobileHeader(InnerGrowingAreaPageController &inner, StyledLabel **name, QWidget *parent)
 {
     auto *header = new QWidget(parent);
     auto *row = new QHBoxLayout(header);
@@ -100,9 +101,9 @@ QWidget *mobileHeader(InnerGrowingAreaPageController &inner, QWidget *parent)
     auto *title = new StyledLabel(translate(QStringLiteral("equipment_header")), TextStyleSelector::getHeaderInnerPageStyle(parent),
                                   header);
     texts->addWidget(title);
-    auto *name = new StyledLabel(inner.currentGrowingAreaNameOrEmpty(), KitText::style(KitColors::secondaryText, 14, QFont::Light),
-                                 header);
-    texts->addWidget(name);
+    *name = new StyledLabel(inner.currentGrowingAreaNameOrEmpty(), KitText::style(KitColors::secondaryText, 14, QFont::Light),
+                            header);
+    texts->addWidget(*name);
     row->addLayout(texts, 1);
     row->addWidget(new GrowingAreaSwitcherButton(inner, header), 0, Qt::AlignTop);
     return header;
@@ -148,20 +149,41 @@ EquipmentGrid::EquipmentGrid(const QStringList &names, bool wide, QWidget *paren
     , _wide(wide)
 {
     _flow = new FlowLayout(12, 12, this);
-    for (const QString &name : names) {
-        auto *card = new EquipmentCard(name, wide, this);
-        _cards.append(card);
-        _flow->addWidget(card);
-    }
-    sizeCards(parent ? parent->width() : 360);
+    _cardSize = EquipmentRules::cardSize(_wide ? 1000 : 0, parent ? parent->width() : 360);
+    // A name stands for its card: two equal names are two cards, kept in their order.
+    _cards = std::make_unique<KeyedRows<QString>>(_flow, KeyedRows<QString>::Hooks{
+                                                             .keyOf = [](const QString &name) { return name; },
+                                                             .make = [this](const QString &name) -> QWidget * {
+                                                                 auto *card = new EquipmentCard(name, _wide, this);
+                                                                 card->setFixedSize(_cardSize);
+                                                                 return card;
+                                                             },
+                                                         });
+    setNames(names);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
+EquipmentGrid::~EquipmentGrid() = default;
+
+void EquipmentGrid::setNames(const QStringList &names)
+{
+    _cards->apply(names);
+    updateGeometry();
+}
+
+QList<EquipmentCard *> EquipmentGrid::cards() const
+{
+    QList<EquipmentCard *> shown;
+    for (QWidget *card : _cards->rows())
+        shown.append(static_cast<EquipmentCard *>(card));
+    return shown;
+}
+
 int EquipmentGrid::heightForWidth(int width) const
 {
-    return _cards.isEmpty() ? 0 : _flow->heightForWidth(width);
+    return _cards->size() == 0 ? 0 : _flow->heightForWidth(width);
 }
 
 void EquipmentGrid::resizeEvent(QResizeEvent *event)
@@ -172,9 +194,9 @@ void EquipmentGrid::resizeEvent(QResizeEvent *event)
 
 void EquipmentGrid::sizeCards(int width)
 {
-    const QSize size = EquipmentRules::cardSize(_wide ? 1000 : 0, width);
-    for (EquipmentCard *card : std::as_const(_cards))
-        card->setFixedSize(size);
+    _cardSize = EquipmentRules::cardSize(_wide ? 1000 : 0, width);
+    for (QWidget *card : _cards->rows())
+        card->setFixedSize(_cardSize);
     updateGeometry();
 }
 
@@ -202,21 +224,17 @@ EquipmentContent::EquipmentContent(InnerGrowingAreaPageController &inner, bool w
     });
 }
 
-EquipmentGrid *EquipmentContent::grid() const
+void EquipmentContent::buildFrame(bool loading)
 {
-    return findChild<EquipmentGrid *>();
-}
-
-void EquipmentContent::render()
-{
-    if (!_alive || _alive->isClosed())
-        return;
+    // Made again only when loading starts or ends; in between the parts follow in place.
+    _shownBlock.reset();
+    _blockSlot = nullptr;
+    _areaName = nullptr;
+    _channelsLoader = nullptr;
+    _grid = nullptr;
     KitLayout::clear(_column);
-    const bool hasUnit = _inner.controlUnits().connectedControlUnit.value().has_value();
-    const QStringList names = EquipmentRules::names(hasUnit, _inner.controlUnits().availableEquipmentChannels.value());
-    const bool loading = _inner.isIndicatorsLoading.value();
     if (!_wide) {
-        _column->addWidget(loading ? headerSkeleton(this) : mobileHeader(_inner, this));
+        _column->addWidget(loading ? headerSkeleton(this) : mobileHeader(_inner, &_areaName, this));
         _column->addSpacing(24);
     }
     if (loading) {
@@ -225,28 +243,71 @@ void EquipmentContent::render()
         _column->addStretch(1);
         return;
     }
-    if (_wide) {
-        const int cardWidth = EquipmentRules::statusCardWidth(CustomSizeSelection::getWidth(this),
-                                                              CustomSizeSelection::isMoreOrEqualsThen1024(this));
-        const auto &isEmployee = InnerPageHooks::installed().isEmployee;
-        if (NetworkStatusGetter::isOnline().value()) {
-            if (hasUnit)
-                _column->addWidget(new BoxInWarmhouseElementWeb(_inner, cardWidth, this), 0, Qt::AlignLeft);
-            else if (!(isEmployee && isEmployee()))
-                _column->addWidget(new NoBoxInWarmhouseElement(_inner, cardWidth, this), 0, Qt::AlignLeft);
-        }
-        _column->addSpacing(32);
-    } else if (!hasUnit) {
-        _column->addWidget(new NoBoxInWarmhouseElement(_inner, 0, this));
-        _column->addSpacing(24);
-    }
-    if (hasUnit && _inner.controlUnits().isEquipmentChannelsLoading.value()) {
-        _column->addWidget(new CupertinoLoader(12, this), 0, Qt::AlignHCenter);
-        _column->addSpacing(24);
-    }
-    _column->addWidget(new EquipmentGrid(names, _wide, this));
+    _blockSlot = new QVBoxLayout;
+    _blockSlot->setContentsMargins(0, 0, 0, 0);
+    _blockSlot->setSpacing(0);
+    _column->addLayout(_blockSlot);
+    // The spinner while the unit's channels load, with its gap below.
+    _channelsLoader = new QWidget(this);
+    auto *loader = new QVBoxLayout(_channelsLoader);
+    loader->setContentsMargins(0, 0, 0, 24);
+    loader->addWidget(new CupertinoLoader(12, _channelsLoader), 0, Qt::AlignHCenter);
+    _column->addWidget(_channelsLoader);
+    _grid = new EquipmentGrid({}, _wide, this);
+    _column->addWidget(_grid);
     _column->addSpacing(24);
     _column->addStretch(1);
+}
+
+EquipmentContent::Block EquipmentContent::blockNow() const
+{
+    Block block;
+    block.unit = _inner.controlUnits().connectedControlUnit.value();
+    if (!_wide) {
+        block.kind = block.unit ? BlockKind::none : BlockKind::noUnit;
+        return block;
+    }
+    block.width = EquipmentRules::statusCardWidth(CustomSizeSelection::getWidth(this),
+                                                  CustomSizeSelection::isMoreOrEqualsThen1024(this));
+    const auto &isEmployee = InnerPageHooks::installed().isEmployee;
+    if (NetworkStatusGetter::isOnline().value()) {
+        if (block.unit)
+            block.kind = BlockKind::unit;
+        else if (!(isEmployee && isEmployee()))
+            block.kind = BlockKind::noUnit;
+    }
+    return block;
+}
+
+void EquipmentContent::render()
+{
+    if (!_alive || _alive->isClosed())
+        return;
+    const bool loading = _inner.isIndicatorsLoading.value();
+    if (_shownLoading != loading) {
+        _shownLoading = loading;
+        buildFrame(loading);
+    }
+    if (loading)
+        return;
+    if (_areaName)
+        _areaName->setText(_inner.currentGrowingAreaNameOrEmpty());
+    const Block block = blockNow();
+    if (_shownBlock != block) {
+        _shownBlock = block;
+        KitLayout::clear(_blockSlot);
+        if (block.kind == BlockKind::unit)
+            _blockSlot->addWidget(new BoxInWarmhouseElementWeb(_inner, block.width, this), 0, Qt::AlignLeft);
+        else if (block.kind == BlockKind::noUnit)
+            _blockSlot->addWidget(new NoBoxInWarmhouseElement(_inner, block.width, this), 0, _wide ? Qt::AlignLeft : Qt::Alignment());
+        if (_wide)
+            _blockSlot->addSpacing(32);
+        else if (block.kind == BlockKind::noUnit)
+            _blockSlot->addSpacing(24);
+    }
+    const bool hasUnit = block.unit.has_value();
+    _channelsLoader->setVisible(hasUnit && _inner.controlUnits().isEquipmentChannelsLoading.value());
+    _grid->setNames(EquipmentRules::names(hasUnit, _inner.controlUnits().availableEquipmentChannels.value()));
 }
 
 // --- EquipmentPage ---

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/models/control_unit_model.h"
 #include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/keyed_rows.h"
 #include "platform/state/effect.h"
 
 #include <QPointer>
@@ -8,11 +10,13 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class ClampedText;
 class FlowLayout;
 class InnerGrowingAreaPageController;
 class QVBoxLayout;
+class StyledLabel;
 
 // One equipment name in a bordered box, at most two lines.
 class EquipmentCard : public QWidget {
@@ -31,12 +35,15 @@ private:
 };
 
 // The names as cards: 260 x 120 on wide windows, two a line on narrow ones; nothing for none.
+// A card per name is kept while the names change.
 class EquipmentGrid : public QWidget {
     Q_OBJECT
 public:
     EquipmentGrid(const QStringList &names, bool wide, QWidget *parent = nullptr);
+    ~EquipmentGrid() override;
 
-    QList<EquipmentCard *> cards() const { return _cards; }
+    void setNames(const QStringList &names);
+    QList<EquipmentCard *> cards() const;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
@@ -47,26 +54,45 @@ private:
     void sizeCards(int width);
 
     bool _wide;
+    QSize _cardSize;
     FlowLayout *_flow;
-    QList<EquipmentCard *> _cards;
+    std::unique_ptr<KeyedRows<QString>> _cards;
 };
 
-// What the tab shows under its header, from the inner page's flags, unit and channels.
+// What the tab shows under its header, from the inner page's flags, unit and channels. Each
+// part is made again only when what it shows changes; the cards follow the names in place.
 class EquipmentContent : public QWidget {
     Q_OBJECT
 public:
     EquipmentContent(InnerGrowingAreaPageController &inner, bool wide, QWidget *parent = nullptr);
 
-    EquipmentGrid *grid() const;
+    EquipmentGrid *grid() const { return _grid; }
 
 private:
+    // What stands above the cards: the unit's block or the invitation to attach one.
+    enum class BlockKind { none, unit, noUnit };
+    struct Block {
+        BlockKind kind = BlockKind::none;
+        std::optional<ControlUnit> unit;
+        int width = 0;
+        bool operator==(const Block &) const = default;
+    };
+
     void render();
+    void buildFrame(bool loading);
+    Block blockNow() const;
 
     InnerGrowingAreaPageController &_inner;
     // The controller may go before the tab does (the route releases it first).
     QPointer<InnerGrowingAreaPageController> _alive;
     bool _wide;
     QVBoxLayout *_column;
+    std::optional<bool> _shownLoading;
+    std::optional<Block> _shownBlock;
+    QVBoxLayout *_blockSlot = nullptr;
+    StyledLabel *_areaName = nullptr;
+    QWidget *_channelsLoader = nullptr;
+    EquipmentGrid *_grid = nullptr;
     DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };

@@ -48,6 +48,7 @@ public:
         SecondLine secondLine = SecondLine::none;
         // The sensor status whose issue the card names ("error", "invalid_value", "warning").
         std::optional<QString> issueStatus;
+        friend bool operator==(const ValueBlock &, const ValueBlock &) = default;
     };
 
     // The cells of the 24-cell matrix, in the order they are laid out.

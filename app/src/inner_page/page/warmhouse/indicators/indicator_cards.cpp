@@ -143,31 +143,39 @@ void watchIndicatorValues(const InnerGrowingAreaPageController &controller)
     (void)NetworkStatusGetter::isOnline().value();
 }
 
-IndicatorValueBlockWeb::IndicatorValueBlockWeb(const IndicatorCardRules::ValueBlockInput &input, const DateTime &now,
-                                               QWidget *parent)
-    : QWidget(parent)
-    , _block(IndicatorCardRules::valueBlock(input))
+IndicatorValueBlockWeb::Look IndicatorValueBlockWeb::lookOf(const IndicatorCardRules::ValueBlockInput &input,
+                                                              const DateTime &now)
 {
+    Look look{.block = IndicatorCardRules::valueBlock(input), .updatedText = {}};
+    if (look.block.secondLine == IndicatorCardRules::SecondLine::updated)
+        look.updatedText = IndicatorCardRules::updatedLabel(input.lastMeasurement, now);
+    return look;
+}
+
+IndicatorValueBlockWeb::IndicatorValueBlockWeb(const Look &look, QWidget *parent)
+    : QWidget(parent)
+    , _look(look)
+{
+    const IndicatorCardRules::ValueBlock &block = _look.block;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto *main = new QHBoxLayout;
     main->setSpacing(16);
-    auto *value = new StyledLabel(_block.mainText, KitText::style(toneColour(_block.tone), _block.fontSize, 300), this);
+    auto *value = new StyledLabel(block.mainText, KitText::style(toneColour(block.tone), block.fontSize, 300), this);
     value->setObjectName(QStringLiteral("indicatorValue"));
     main->addWidget(value);
-    if (_block.matrix)
-        main->addWidget(new SensorMatrix(SensorMatrix::Form::wide, *_block.matrix, this));
+    if (block.matrix)
+        main->addWidget(new SensorMatrix(SensorMatrix::Form::wide, *block.matrix, this));
     main->addStretch(1);
     column->addLayout(main);
-    switch (_block.secondLine) {
+    switch (block.secondLine) {
     case IndicatorCardRules::SecondLine::issue:
-        if (const auto issue = sensorIssueFromStatus(_block.issueStatus))
+        if (const auto issue = sensorIssueFromStatus(block.issueStatus))
             column->addWidget(new SensorIssueLabel(*issue, this), 0, Qt::AlignLeft);
         break;
     case IndicatorCardRules::SecondLine::updated:
-        column->addWidget(new StyledLabel(IndicatorCardRules::updatedLabel(input.lastMeasurement, now),
-                                          KitText::style(KitColors::secondaryText, 12, 300), this));
+        column->addWidget(new StyledLabel(_look.updatedText, KitText::style(KitColors::secondaryText, 12, 300), this));
         break;
     case IndicatorCardRules::SecondLine::noData:
         column->addWidget(new StyledLabel(translate(QStringLiteral("no_data_header")),
@@ -186,6 +194,7 @@ GrowingAreaIndicatorCardWeb::GrowingAreaIndicatorCardWeb(InnerGrowingAreaPageCon
     setFixedSize(cardWidth, cardHeight);
     setObjectName(QStringLiteral("indicatorCard_") + code);
     auto *column = new QVBoxLayout(this);
+    _column = column;
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
     auto *titleRow = new QHBoxLayout;
@@ -200,7 +209,8 @@ GrowingAreaIndicatorCardWeb::GrowingAreaIndicatorCardWeb(InnerGrowingAreaPageCon
         titleRow->addWidget(TabViewParts::indicatorInfoButton(controller, code, 22, QColor(), this), 0, Qt::AlignTop);
     column->addLayout(titleRow);
     column->addStretch(1);
-    _value = new IndicatorValueBlockWeb(indicatorCardInput(controller, code), GrowingAreaTimeConverter::now(), this);
+    _value = new IndicatorValueBlockWeb(
+        IndicatorValueBlockWeb::lookOf(indicatorCardInput(controller, code), GrowingAreaTimeConverter::now()), this);
     column->addWidget(_value);
     column->addSpacing(12);
     auto *buttons = new QHBoxLayout;
@@ -231,6 +241,19 @@ GrowingAreaIndicatorCardWeb::GrowingAreaIndicatorCardWeb(InnerGrowingAreaPageCon
                            1);
     }
     column->addLayout(buttons);
+}
+
+void GrowingAreaIndicatorCardWeb::showValue(const IndicatorCardRules::ValueBlockInput &input, const DateTime &now)
+{
+    const IndicatorValueBlockWeb::Look look = IndicatorValueBlockWeb::lookOf(input, now);
+    if (look == _value->look())
+        return;
+    auto *fresh = new IndicatorValueBlockWeb(look, this);
+    // The layout hands back the item that held the old block; it is ours to delete.
+    delete _column->replaceWidget(_value, fresh);
+    _value->hide();
+    _value->deleteLater();
+    _value = fresh;
 }
 
 void GrowingAreaIndicatorCardWeb::paintEvent(QPaintEvent *)
@@ -315,9 +338,15 @@ IndicatorsListWeb::IndicatorsListWeb(InnerGrowingAreaPageController &controller,
     });
 }
 
+IndicatorsListWeb::~IndicatorsListWeb() = default;
+
 QList<GrowingAreaIndicatorCardWeb *> IndicatorsListWeb::cards() const
 {
-    return findChildren<GrowingAreaIndicatorCardWeb *>();
+    QList<GrowingAreaIndicatorCardWeb *> shown;
+    if (_cards)
+        for (QWidget *card : _cards->rows())
+            shown.append(static_cast<GrowingAreaIndicatorCardWeb *>(card));
+    return shown;
 }
 
 void IndicatorsListWeb::resizeEvent(QResizeEvent *event)
@@ -325,36 +354,73 @@ void IndicatorsListWeb::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // The cards flow into the columns the width holds by themselves; the block above them
     // is made again when its parts' width changes with the window.
-    if (_builtBlockWidth != blockWidthFor(width()))
+    if (_shownBlock && *_shownBlock != blockFor(width()))
         _rebuild.schedule();
 }
 
-int IndicatorsListWeb::blockWidthFor(int available) const
+IndicatorsListWeb::Block IndicatorsListWeb::blockFor(int available) const
 {
-    const std::optional<ControlUnit> unit = _controller.controlUnits().connectedControlUnit.value();
-    const bool shown = IndicatorCardRules::showsControlUnitPart(NetworkStatusGetter::isOnline().value(), unit.has_value(),
-                                                                cardsForEmployee());
-    return IndicatorCardRules::blockWidth(shown, int(CustomSizeSelection::getWidth(this)), std::max(0, available));
+    Block block;
+    block.unit = _controller.controlUnits().connectedControlUnit.value();
+    block.showsUnit = IndicatorCardRules::showsControlUnitPart(NetworkStatusGetter::isOnline().value(), block.unit.has_value(),
+                                                               cardsForEmployee());
+    block.width = IndicatorCardRules::blockWidth(block.showsUnit, int(CustomSizeSelection::getWidth(this)),
+                                                 std::max(0, available));
+    return block;
 }
 
-void IndicatorsListWeb::rebuild()
+void IndicatorsListWeb::buildFrame(bool loading)
 {
+    // Made again only when loading starts or ends; in between the parts follow in place.
+    _cards.reset();
+    _blockSlot = nullptr;
+    _shownBlock.reset();
     KitLayout::clear(_column);
-    _builtBlockWidth = blockWidthFor(width());
-    if (_controller.isIndicatorsLoading.value()) {
+    if (loading) {
         _column->addWidget(new SkeletonShimmer(cardsSkeleton(nullptr), std::chrono::milliseconds(1500), this));
         _column->addStretch(1);
         return;
     }
-    _column->addWidget(new GrowingAreaBoxAndChartsBlockWeb(_controller, std::max(0, width()), this));
+    _blockSlot = new QVBoxLayout;
+    _blockSlot->setContentsMargins(0, 0, 0, 0);
+    _blockSlot->setSpacing(0);
+    _column->addLayout(_blockSlot);
     _column->addSpacing(24);
-    const QStringList marks = _controller.indicators().visibleMarks.value();
     // As many columns as the width holds, at any width: a grid of fixed columns would keep
     // the list as wide as they are and push the cards past a narrower window.
     auto *cards = new FlowLayout(cardSpacing, cardSpacing);
-    for (const QString &mark : marks)
-        cards->addWidget(new GrowingAreaIndicatorCardWeb(_controller, mark, this));
     _column->addLayout(cards);
     _column->addSpacing(24);
     _column->addStretch(1);
+    const QPointer<InnerGrowingAreaPageController> owner(&_controller);
+    _cards = std::make_unique<KeyedRows<QString>>(
+        cards, KeyedRows<QString>::Hooks{
+                   .keyOf = [](const QString &code) { return code; },
+                   .make = [this, owner](const QString &code) -> QWidget * {
+                       return owner ? new GrowingAreaIndicatorCardWeb(*owner, code, this) : nullptr;
+                   },
+                   .update = [owner](QWidget *card, const QString &code) {
+                       if (owner)
+                           static_cast<GrowingAreaIndicatorCardWeb *>(card)->showValue(indicatorCardInput(*owner, code),
+                                                                                       GrowingAreaTimeConverter::now());
+                   },
+               });
+}
+
+void IndicatorsListWeb::rebuild()
+{
+    const bool loading = _controller.isIndicatorsLoading.value();
+    if (_shownLoading != loading) {
+        _shownLoading = loading;
+        buildFrame(loading);
+    }
+    if (loading)
+        return;
+    const Block block = blockFor(width());
+    if (_shownBlock != block) {
+        _shownBlock = block;
+        KitLayout::clear(_blockSlot);
+        _blockSlot->addWidget(new GrowingAreaBoxAndChartsBlockWeb(_controller, std::max(0, width()), this));
+    }
+    _cards->apply(_controller.indicators().visibleMarks.value());
 }

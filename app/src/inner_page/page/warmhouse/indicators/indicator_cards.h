@@ -1,13 +1,16 @@
 #pragma once
 
 #include "common/widgets/containers/tap_area.h"
+#include "common/models/control_unit_model.h"
 #include "common/widgets/deferred_rebuild.h"
+#include "common/widgets/keyed_rows.h"
 #include "inner_page/page/warmhouse/indicators/indicator_card_rules.h"
 #include "platform/state/effect.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class InnerGrowingAreaPageController;
 class QVBoxLayout;
@@ -32,13 +35,21 @@ void watchIndicatorValues(const InnerGrowingAreaPageController &controller);
 class IndicatorValueBlockWeb : public QWidget {
     Q_OBJECT
 public:
-    IndicatorValueBlockWeb(const IndicatorCardRules::ValueBlockInput &input, const DateTime &now,
-                           QWidget *parent = nullptr);
+    // What the block shows: a card whose look stays the same keeps its block as it is.
+    struct Look {
+        IndicatorCardRules::ValueBlock block;
+        QString updatedText; // the age of the value, when the second line tells it
+        friend bool operator==(const Look &, const Look &) = default;
+    };
+    static Look lookOf(const IndicatorCardRules::ValueBlockInput &input, const DateTime &now);
 
-    const IndicatorCardRules::ValueBlock &block() const { return _block; }
+    explicit IndicatorValueBlockWeb(const Look &look, QWidget *parent = nullptr);
+
+    const IndicatorCardRules::ValueBlock &block() const { return _look.block; }
+    const Look &look() const { return _look; }
 
 private:
-    IndicatorCardRules::ValueBlock _block;
+    Look _look;
 };
 
 class GrowingAreaIndicatorCardWeb : public QWidget {
@@ -48,12 +59,16 @@ public:
 
     const QString &code() const { return _code; }
     IndicatorValueBlockWeb *valueBlock() const { return _value; }
+    // Shows the indicator's value as it is now; only the value block changes, and only when
+    // what it shows does, so the card's buttons and the bubble stay under the pointer.
+    void showValue(const IndicatorCardRules::ValueBlockInput &input, const DateTime &now);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QString _code;
+    QVBoxLayout *_column;
     IndicatorValueBlockWeb *_value;
 };
 
@@ -82,11 +97,13 @@ private:
     int _width = 366;
 };
 
-// The wide list: the block and the cards, a skeleton while the values load.
+// The wide list: the block and the cards, a skeleton while the values load. A card per
+// visible indicator is kept while the list changes and fed its new value in place.
 class IndicatorsListWeb : public QWidget {
     Q_OBJECT
 public:
     explicit IndicatorsListWeb(InnerGrowingAreaPageController &controller, QWidget *parent = nullptr);
+    ~IndicatorsListWeb() override;
 
     QList<GrowingAreaIndicatorCardWeb *> cards() const;
 
@@ -94,12 +111,25 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // What the block above the cards is made from: whether it shows the unit, the unit and
+    // the width of its parts.
+    struct Block {
+        bool showsUnit = false;
+        std::optional<ControlUnit> unit;
+        int width = 0;
+        bool operator==(const Block &) const = default;
+    };
+
     void rebuild();
-    int blockWidthFor(int available) const;
+    void buildFrame(bool loading);
+    Block blockFor(int available) const;
 
     InnerGrowingAreaPageController &_controller;
     QVBoxLayout *_column;
-    int _builtBlockWidth = -1;
+    QVBoxLayout *_blockSlot = nullptr;
+    std::optional<bool> _shownLoading;
+    std::optional<Block> _shownBlock;
+    std::unique_ptr<KeyedRows<QString>> _cards;
     DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };

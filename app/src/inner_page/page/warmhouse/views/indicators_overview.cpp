@@ -7,7 +7,6 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
-#include "common/widgets/layout_clear.h"
 #include "common/widgets/page_frames/custom_divider.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
@@ -27,6 +26,86 @@ namespace {
 
 const QString infoIconPath = QStringLiteral(":/assets/images/inner_warmhouse_page/grey_info_icon.svg");
 
+TextStyle overviewValueStyle(const IndicatorsOverview::RowItem &item)
+{
+    return KitText::style(item.hasValue ? (item.isError ? KitColors::errorRed : KitColors::black) : KitColors::secondaryText,
+                          16, 400);
+}
+
+// One indicator: its title with the unit, its information button, its value and the button
+// to enter a value by hand, with a line under it while another row follows.
+class OverviewRow : public QWidget {
+public:
+    OverviewRow(InnerGrowingAreaPageController &controller, const IndicatorsOverview::RowItem &item, QWidget *parent)
+        : QWidget(parent)
+        , _item(item)
+    {
+        setObjectName(QStringLiteral("overviewRow_") + item.code);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto *body = new QWidget(this);
+        auto *line = new QHBoxLayout(body);
+        line->setContentsMargins(0, 12, 0, 12);
+        line->setSpacing(8);
+        const QString code = item.code;
+        QString title = IndicatorHelper::getTitle(code);
+        const QString unit = IndicatorHelper::getSymbolNoSpaceWithBracket(code);
+        if (!unit.isEmpty())
+            title += u' ' + unit;
+        line->addWidget(new StyledLabel(title, KitText::style(KitColors::black, 14, 300), body), 1);
+        const QPointer<InnerGrowingAreaPageController> owner(&controller);
+        const auto indicator = IndicatorHelper::getIndicatorByCode(code);
+        if (indicator && IndicatorExtension::hasInstruction(*indicator)) {
+            line->addWidget(new IconBoxButton(
+                [owner, code] {
+                    if (!owner)
+                        return;
+                    if (code == u"vpd")
+                        owner->navigation().openVpdInfoBottomSheet();
+                    else
+                        showIndicatorInformation(code);
+                },
+                KitIcon{infoIconPath, QColor()}, IconBoxButton::Box{.size = 24, .innerSpace = 4}, body));
+        }
+        _value = new StyledLabel(item.valueText, overviewValueStyle(item), body);
+        _value->setObjectName(QStringLiteral("overviewValue"));
+        line->addWidget(_value);
+        if (!IndicatorHelper::isFormulaBased(code)) {
+            auto *manual = new WhiteButton(
+                ButtonOptions{.onPressed =
+                                  [owner, code] {
+                                      if (owner)
+                                          launch(owner->indicators().userSensorDataInput(code),
+                                                 QStringLiteral("IndicatorsOverview.userSensorDataInput"));
+                                  },
+                              .label = translate(QStringLiteral("manually"))},
+                body);
+            manual->setFixedHeight(30);
+            line->addWidget(manual);
+        }
+        column->addWidget(body);
+        _divider = new CustomDivider(0, 1, KitColors::border, this);
+        column->addWidget(_divider);
+    }
+
+    void show(const IndicatorsOverview::RowItem &item)
+    {
+        if (item == _item)
+            return;
+        _item = item;
+        _value->setText(item.valueText);
+        _value->setTextStyle(overviewValueStyle(item));
+    }
+
+    void setDividerShown(bool shown) { _divider->setVisible(shown); }
+
+private:
+    IndicatorsOverview::RowItem _item;
+    StyledLabel *_value;
+    QWidget *_divider;
+};
+
 } // namespace
 
 IndicatorsOverview::IndicatorsOverview(InnerGrowingAreaPageController &controller, bool wide, QWidget *parent)
@@ -45,10 +124,47 @@ IndicatorsOverview::IndicatorsOverview(InnerGrowingAreaPageController &controlle
         column->addWidget(new SectionChips(controller, this));
     }
     column->addSpacing(24);
-    QScrollArea *scroll = pageScrollArea(this, &_rows);
+    QVBoxLayout *rows = nullptr;
+    QScrollArea *scroll = pageScrollArea(this, &rows);
     // On wide windows the rows keep clear of the scroll bar at their right.
-    _rows->setContentsMargins(wide ? 0 : 20, 0, wide ? 16 : 20, 24);
+    rows->setContentsMargins(wide ? 0 : 20, 0, wide ? 16 : 20, 24);
     column->addWidget(scroll, 1);
+    QWidget *content = rows->parentWidget();
+
+    // The three states stand in the column from the start; the values decide which one shows.
+    _skeleton = new QWidget(content);
+    auto *bars = new QVBoxLayout(_skeleton);
+    bars->setContentsMargins(0, 0, 0, 0);
+    bars->setSpacing(0);
+    for (int i = 0; i < 6; ++i) {
+        auto *bar = new QWidget(_skeleton);
+        bar->setFixedHeight(22);
+        bar->setAutoFillBackground(true);
+        QPalette palette = bar->palette();
+        palette.setColor(QPalette::Window, KitColors::inactive);
+        bar->setPalette(palette);
+        bars->addWidget(bar);
+        bars->addSpacing(20);
+    }
+    rows->addWidget(_skeleton);
+    _noSection = new StyledLabel(translate(QStringLiteral("no_data_header")), KitText::style(KitColors::secondaryText, 14, 300),
+                                 content);
+    rows->addWidget(_noSection);
+    _rowsHost = new QWidget(content);
+    auto *list = new QVBoxLayout(_rowsHost);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    rows->addWidget(_rowsHost);
+    rows->addStretch(1);
+    _rowList = std::make_unique<KeyedRows<RowItem>>(
+        list, KeyedRows<RowItem>::Hooks{
+                  .keyOf = [](const RowItem &item) { return item.code; },
+                  .make = [this](const RowItem &item) -> QWidget * { return new OverviewRow(_controller, item, _rowsHost); },
+                  .update = [](QWidget *row, const RowItem &item) { static_cast<OverviewRow *>(row)->show(item); },
+                  .placed = [](QWidget *row, int index, int count) {
+                      static_cast<OverviewRow *>(row)->setDividerShown(index + 1 < count);
+                  },
+              });
     _effect = std::make_unique<Effect>(this, [this] { render(); });
 }
 
@@ -61,82 +177,24 @@ QString IndicatorsOverview::valueText(const QString &indicator, std::optional<do
 
 void IndicatorsOverview::render()
 {
-    KitLayout::clear(_rows);
     const bool loading = _controller.isIndicatorsLoading.value();
+    const bool hasSection = _controller.selectedSection.value().has_value();
     const QStringList marks = _controller.indicators().visibleMarks.value();
     (void)_controller.indicators().lastMeasurementByIndicator.value();
     (void)_controller.indicators().seededLastMeasurementByIndicator.value();
-    QWidget *content = _rows->parentWidget();
-    if (loading) {
-        // Skeleton bars in place of the rows.
-        for (int i = 0; i < 6; ++i) {
-            auto *bar = new QWidget(content);
-            bar->setFixedHeight(22);
-            bar->setAutoFillBackground(true);
-            QPalette palette = bar->palette();
-            palette.setColor(QPalette::Window, KitColors::inactive);
-            bar->setPalette(palette);
-            _rows->addWidget(bar);
-            _rows->addSpacing(20);
-        }
-        _rows->addStretch(1);
+    _skeleton->setVisible(loading);
+    _noSection->setVisible(!loading && !hasSection);
+    _rowsHost->setVisible(!loading && hasSection);
+    if (loading || !hasSection)
         return;
-    }
-    if (!_controller.selectedSection.value()) {
-        _rows->addWidget(new StyledLabel(translate(QStringLiteral("no_data_header")),
-                                         KitText::style(KitColors::secondaryText, 14, 300), content));
-        _rows->addStretch(1);
-        return;
-    }
-    const QPointer<InnerGrowingAreaPageController> owner(&_controller);
-    for (int i = 0; i < marks.size(); ++i) {
-        const QString code = marks[i];
+    std::vector<RowItem> items;
+    items.reserve(std::size_t(marks.size()));
+    for (const QString &code : marks) {
         const auto measurement = _controller.indicators().getEffectiveLastMeasurementByIndicator(code);
-        auto *row = new QWidget(content);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 12, 0, 12);
-        line->setSpacing(8);
-        QString title = IndicatorHelper::getTitle(code);
-        const QString unit = IndicatorHelper::getSymbolNoSpaceWithBracket(code);
-        if (!unit.isEmpty())
-            title += u' ' + unit;
-        line->addWidget(new StyledLabel(title, KitText::style(KitColors::black, 14, 300), row), 1);
-        const auto indicator = IndicatorHelper::getIndicatorByCode(code);
-        if (indicator && IndicatorExtension::hasInstruction(*indicator)) {
-            line->addWidget(new IconBoxButton(
-                [owner, code] {
-                    if (!owner)
-                        return;
-                    if (code == u"vpd")
-                        owner->navigation().openVpdInfoBottomSheet();
-                    else
-                        showIndicatorInformation(code);
-                },
-                KitIcon{infoIconPath, QColor()}, IconBoxButton::Box{.size = 24, .innerSpace = 4}, row));
-        }
-        const bool hasValue = measurement && measurement->value;
-        const bool error = measurement && measurement->status && measurement->status->trimmed().toLower() == u"error";
-        line->addWidget(new StyledLabel(valueText(code, measurement ? measurement->value : std::nullopt),
-                                        KitText::style(hasValue ? (error ? KitColors::errorRed : KitColors::black)
-                                                                : KitColors::secondaryText,
-                                                       16, 400),
-                                        row));
-        if (!IndicatorHelper::isFormulaBased(code)) {
-            auto *manual = new WhiteButton(
-                ButtonOptions{.onPressed =
-                                  [owner, code] {
-                                      if (owner)
-                                          launch(owner->indicators().userSensorDataInput(code),
-                                                 QStringLiteral("IndicatorsOverview.userSensorDataInput"));
-                                  },
-                              .label = translate(QStringLiteral("manually"))},
-                row);
-            manual->setFixedHeight(30);
-            line->addWidget(manual);
-        }
-        _rows->addWidget(row);
-        if (i + 1 < marks.size())
-            _rows->addWidget(new CustomDivider(0, 1, KitColors::border, content));
+        items.push_back({.code = code,
+                         .valueText = valueText(code, measurement ? measurement->value : std::nullopt),
+                         .hasValue = measurement && measurement->value,
+                         .isError = measurement && measurement->status && measurement->status->trimmed().toLower() == u"error"});
     }
-    _rows->addStretch(1);
+    _rowList->apply(items);
 }
