@@ -481,7 +481,7 @@ private slots:
         const SectionModel bound = SectionModel::fromJson(techmap_json::section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st1"),
                                                                                techmap_json::stages(QStringLiteral("st"), 2)));
         _fx->pushPage(QStringLiteral("/innerPage"));
-        _fx->pushPage(QStringLiteral("/settings"));
+        _fx->pushPage(QStringLiteral("/sectionNamePage"));
         SectionNameArguments arguments = named(area(), VarietyModel{.id = varietyId, .cropId = std::nullopt, .title = QStringLiteral("Cherry")});
         arguments.section = bound;
         arguments.stage.id = stageId;

@@ -97,6 +97,8 @@ class ControlUnitFlowTest : public QObject {
 
     Navigator &navigator() { return _f->navigator; }
 
+    using Request = std::function<QCoro::Task<>(InnerGrowingAreaPageController &)>;
+
 private slots:
     void initTestCase()
     {
@@ -320,6 +322,48 @@ private slots:
         // The offer is replaced by the confirmation.
         QVERIFY(navigator().overlay().isDialogOpen());
         QVERIFY(showsText(_f->host, translate("consultation_request_sent")));
+    }
+
+    // A request that succeeds on its retry while the failure box of the first try still
+    // stands over its dialog closes the dialog, and the box with it.
+    void answeredOnTheRetryUnderTheFailureBoxClosesTheDialog_data()
+    {
+        QTest::addColumn<QString>("unitStatus");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<Request>("request");
+        QTest::newRow("detach") << "online" << QByteArray("DELETE") << unitPath("a1") << ControlUnitScreens::detachDialogName
+                                << Request([](InnerGrowingAreaPageController &c) { return c.controlUnits().detachControlUnit(); });
+        QTest::newRow("consultation") << "" << QByteArray("POST") << consultationPath("a1") << ControlUnitScreens::consultationDialogName
+                                      << Request([](InnerGrowingAreaPageController &c) {
+                                             return c.controlUnits().requestControlUnitConsultation();
+                                         });
+    }
+    void answeredOnTheRetryUnderTheFailureBoxClosesTheDialog()
+    {
+        QFETCH(QString, unitStatus);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QString, dialog);
+        QFETCH(Request, request);
+        auto *controller = openArea(unitStatus);
+        _f->backend.backend.on(method, path, QList<FakeReply>{reply(404, QJsonObject{}), reply(204, QJsonObject{})});
+        if (dialog == ControlUnitScreens::detachDialogName)
+            ControlUnitScreens::openDetachDialog(*controller, QStringLiteral("AA"));
+        else
+            ControlUnitScreens::openConsultationDialog(*controller);
+        widget_helpers::settle();
+        QVERIFY(navigator().stack().contains(dialog));
+        runTask(request(*controller));
+        QCOMPARE(_f->resultOverlays(), 1);
+        QCOMPARE(navigator().stack().last(), QString()); // the failure box, over the dialog
+        QVERIFY(navigator().stack().contains(dialog));
+        runTask(request(*controller));
+        widget_helpers::settle();
+        QCOMPARE(_f->backend.backend.requestsTo(method, path).size(), 2);
+        QVERIFY(!navigator().stack().contains(dialog));
+        QCOMPARE(navigator().currentRoute(), QStringLiteral("/innerPage"));
     }
 
     // --- detaching ---

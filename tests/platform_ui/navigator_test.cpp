@@ -283,6 +283,27 @@ private slots:
         QCOMPARE(f.navigator.stack(), QStringList{"/"});
     }
 
+    // A dialog that has done its work leaves by its name also under a notice over it, which
+    // goes with it, and its opener gets the result; the page below and a dialog of another
+    // name stay, and an empty or unknown name closes nothing.
+    void closeLayerTakesTheLayersOverItAlong()
+    {
+        Fixture f;
+        f.navigator.toNamed("/a");
+        f.navigator.overlay().show([] { return new QLabel("other"); }, {.name = QStringLiteral("other")});
+        OverlayEntry *dialog = f.navigator.overlay().show([] { return new QLabel("form"); }, {.name = QStringLiteral("form")});
+        PendingResult closed = dialog->result();
+        f.navigator.overlay().show([] { return new QLabel("notice"); });
+        QVERIFY(!f.navigator.closeLayer(QString()));
+        QVERIFY(!f.navigator.closeLayer(QStringLiteral("/a")));
+        QVERIFY(!f.navigator.closeLayer(QStringLiteral("unknown")));
+        QCOMPARE(f.navigator.stack(), (QStringList{"/", "/a", "other", "form", ""}));
+        QVERIFY(f.navigator.closeLayer(QStringLiteral("form"), QStringLiteral("saved")));
+        QCOMPARE(f.navigator.stack(), (QStringList{"/", "/a", "other"}));
+        QCOMPARE(runTask(awaitResult(closed)), QVariant(QStringLiteral("saved")));
+        QCOMPARE(f.navigator.currentRoute(), QStringLiteral("/a"));
+    }
+
     void argumentsReachThePage()
     {
         Fixture f;

@@ -76,7 +76,7 @@ QCoro::Task<> ConnectionSequence::connectViaBox()
     if (!unexpected.isEmpty()) {
         qCWarning(lcAddBox).noquote() << "❗️[FATAL] The connection failed unexpectedly:" << unexpected;
         if (Navigator *navigator = Navigator::instance())
-            navigator->back();
+            navigator->closePage(RouteName::connectionProcessPage);
         const bool connected = co_await isBoxConnectedServerInformation();
         if (connected)
             co_await connectionSuccess();

@@ -160,8 +160,8 @@ QCoro::Task<> ConnectionInstructionPageController::startBoxReconnectionProcess(C
         Navigator *navigator = Navigator::instance();
         if (!navigator)
             co_return;
-        // Closing the page deletes this controller: nothing of it is read after the back.
-        navigator->back();
+        // Closing the page deletes this controller: nothing of it is read after the close.
+        navigator->closePage(RouteName::connectionInstructionPage);
         navigator->toNamed(target == ConnectionType::wifi ? RouteName::connectControlBoxPageWifiSelection
                                                           : RouteName::controlBoxByCablePage,
                            {{AddBoxArguments::connectionNavigation,
@@ -170,7 +170,7 @@ QCoro::Task<> ConnectionInstructionPageController::startBoxReconnectionProcess(C
     }
     isPopUpRequest = false;
     if (Navigator *navigator = Navigator::instance())
-        navigator->back();
+        navigator->closePage(RouteName::connectionInstructionPage);
     showAnimatedContainer(false);
 }
 

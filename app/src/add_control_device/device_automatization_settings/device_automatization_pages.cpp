@@ -7,6 +7,7 @@
 #include "add_control_device/device_automatization_settings/time_and_duration_selection_controller.h"
 #include "common/models/device_kinds.h"
 #include "common/styles/text_style_selector.h"
+#include "common/utils/routes/leave_unopened.h"
 #include "common/utils/routes/route_names.h"
 #include "common/widgets/app_bars/custom_app_bar.h"
 #include "common/widgets/buttons/labelled_buttons.h"
@@ -35,7 +36,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTextLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -283,11 +283,7 @@ TimeAndDurationSelectionPage::TimeAndDurationSelectionPage(TimeAndDurationSelect
     if (!controller.isValid()) {
         // Opened without a device kind (the controller logged why): the route goes again on
         // the next turn and shows nothing meanwhile.
-        QTimer::singleShot(0, this, [] {
-            Navigator *navigator = Navigator::instance();
-            if (navigator && navigator->currentRoute() == RouteName::timeAndDurationSelectionPage)
-                navigator->back();
-        });
+        leaveUnopened(this, RouteName::timeAndDurationSelectionPage);
         return;
     }
     QVBoxLayout *column = nullptr;

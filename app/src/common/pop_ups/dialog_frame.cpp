@@ -73,6 +73,12 @@ void DialogFrame::closeTopmostRoute()
         navigator->back();
 }
 
+void DialogFrame::closeLayer(const QString &name)
+{
+    if (Navigator *navigator = Navigator::instance())
+        navigator->closeLayer(name);
+}
+
 QRect DialogFrame::placementIn(const QRect &area) const
 {
     double width;

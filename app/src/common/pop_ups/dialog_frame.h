@@ -46,6 +46,9 @@ public:
 
     // Closes the topmost route of the application's navigator (a dialog first).
     static void closeTopmostRoute();
+    // Closes the dialog named `name` and whatever lies over it: for a dialog that closes
+    // itself once an answer arrives, when a notice may stand over it by then.
+    static void closeLayer(const QString &name);
 
 protected:
     bool event(QEvent *event) override;

@@ -44,9 +44,8 @@ void finish(const CompanySave &save, bool stored)
     save.controller->saveFailed = !stored;
     if (!stored)
         return;
-    Navigator *navigator = Navigator::instance();
-    if (navigator && !save.route.isEmpty() && navigator->currentRoute() == save.route)
-        navigator->back();
+    if (Navigator *navigator = Navigator::instance(); navigator && !save.route.isEmpty())
+        navigator->closePage(save.route);
 }
 
 QCoro::Task<> runSave(CompanySave save)

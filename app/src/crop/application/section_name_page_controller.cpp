@@ -187,7 +187,7 @@ void SectionNamePageController::_navigateAfterUpdate(const SectionModel &saved)
     if (_returnToInnerPageAfterUpdate)
         navigator->until([](const QString &name) { return name == RouteName::innerPage; });
     else
-        navigator->back(QVariant::fromValue(saved));
+        navigator->closePage(RouteName::sectionNamePage, QVariant::fromValue(saved));
 }
 
 void SectionNamePageController::back()

@@ -5,6 +5,7 @@
 #include "common/domain/auth/codes_repository.h"
 #include "common/domain/me/me_repository.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/main_menu_log.h"
@@ -215,8 +216,13 @@ QCoro::Task<> CodeInputBottomSheetController::_confirm(bool changeEmail)
 void CodeInputBottomSheetController::_popRoutes(int count)
 {
     Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return;
+    // The code's own page goes first, with a notice of an earlier try still over it, so that
+    // the notice does not take the place of one of the pages below.
+    int popped = navigator->closePage(RouteName::codeInputPage) ? 1 : 0;
     // Never below the first route: a page opened with fewer routes under it stays shown.
-    for (int popped = 0; navigator && popped < count && navigator->stack().size() > 1; ++popped)
+    for (; popped < count && navigator->stack().size() > 1; ++popped)
         navigator->back();
 }
 

@@ -560,8 +560,10 @@ void MainMenuController::_goBackAfterLeaveSuccessIfNeeded()
         qCInfo(lcMainMenu) << "[LeaveCompany][Navigation] staying on" << (navigator() ? navigator()->currentRoute() : QString());
         return;
     }
-    qCInfo(lcMainMenu) << "[LeaveCompany][Navigation] going back from" << navigator()->currentRoute();
-    navigator()->back();
+    const QString page = navigator()->currentRoute();
+    qCInfo(lcMainMenu) << "[LeaveCompany][Navigation] going back from" << page;
+    // The page, not a notice of an earlier try that may still stand over it.
+    navigator()->closePage(page);
 }
 
 QCoro::Task<> MainMenuController::_showSelectedCompanyAfterLeaving()

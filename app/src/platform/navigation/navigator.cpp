@@ -180,10 +180,22 @@ bool Navigator::closePage(const QString &name, const QVariant &result)
     const Route *page = topPage();
     if (!page || page->name != name || page == _stack.front().get())
         return false;
-    const quint64 id = page->id;
-    while (find(id) && _stack.back()->id != id)
+    return closeWithRoutesOver(page->id, result);
+}
+
+bool Navigator::closeLayer(const QString &name, const QVariant &result)
+{
+    const auto it = std::find_if(_stack.rbegin(), _stack.rend(), [&name](const auto &r) { return r->isLayer && r->name == name; });
+    if (name.isEmpty() || it == _stack.rend())
+        return false;
+    return closeWithRoutesOver((*it)->id, result);
+}
+
+bool Navigator::closeWithRoutesOver(quint64 routeId, const QVariant &result)
+{
+    while (find(routeId) && _stack.back()->id != routeId)
         removeTop();
-    return removeRoute(id, result);
+    return removeRoute(routeId, result);
 }
 
 bool Navigator::canPop() const

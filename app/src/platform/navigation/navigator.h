@@ -75,6 +75,10 @@ public:
     // then (a timed notice of an earlier try). The last page stays; returns whether the page
     // closed.
     bool closePage(const QString &name, const QVariant &result = {});
+    // Closes the topmost dialog or sheet named `name` with the result, and the layers over it
+    // first: a dialog that has done its work leaves, not the notice that stands over it by
+    // then. Returns whether the layer closed.
+    bool closeLayer(const QString &name, const QVariant &result = {});
     bool canPop() const;
 
     // Name and arguments of the topmost page (open dialogs and sheets do not count).
@@ -106,6 +110,8 @@ private:
     void discard(quint64 routeId);
     bool removeRoute(quint64 routeId, const QVariant &result);
     void removeTop();
+    // Removes the routes over the route, then the route itself with the result.
+    bool closeWithRoutesOver(quint64 routeId, const QVariant &result);
     void removeAll();
     void afterStackChange();
     void updateVisibility();

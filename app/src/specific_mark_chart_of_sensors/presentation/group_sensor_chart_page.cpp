@@ -11,6 +11,7 @@
 #include "common/pop_ups/support/messenger_show_dialog.h"
 #include "common/pop_ups/support/sensor_issue_description.h"
 #include "common/pop_ups/web_settings_list_dialog.h"
+#include "common/utils/routes/route_names.h"
 #include "common/utils/sensor_value_formatter.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/dropdowns/custom_dropdown.h"
@@ -685,8 +686,9 @@ void GroupSensorChartPage::closeChart()
             chartHooks().removeChartOverlay();
         return;
     }
+    // Also after a saved manual value, with its notice over the chart by then.
     if (Navigator *navigator = Navigator::instance())
-        navigator->back();
+        navigator->closePage(RouteName::groupSensorChartPage);
 }
 
 void GroupSensorChartPage::openManualValueDialog()

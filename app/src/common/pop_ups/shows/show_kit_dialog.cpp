@@ -5,12 +5,13 @@
 #include "platform/overlay/overlay_layer.h"
 
 OverlayEntry *showKitDialog(const std::function<DialogFrame *()> &build, bool barrierDismissible,
-                            const QColor &barrierColor)
+                            const QColor &barrierColor, const QString &name)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)
         return nullptr;
-    OverlayOptions options{.kind = OverlayKind::Dialog, .barrierDismissible = barrierDismissible, .barrierColor = barrierColor};
+    OverlayOptions options{
+        .kind = OverlayKind::Dialog, .name = name, .barrierDismissible = barrierDismissible, .barrierColor = barrierColor};
     options.placement = [](const QRect &area, const QWidget &content) {
         if (const auto *frame = qobject_cast<const DialogFrame *>(&content))
             return frame->placementIn(area);

@@ -8,8 +8,7 @@
 void leaveUnopened(QWidget *page, const QString &route)
 {
     QTimer::singleShot(0, page, [route] {
-        Navigator *navigator = Navigator::instance();
-        if (navigator && navigator->currentRoute() == route)
-            navigator->back();
+        if (Navigator *navigator = Navigator::instance())
+            navigator->closePage(route);
     });
 }

@@ -1,6 +1,7 @@
 #include "tech_maps/application/diseases_and_pests/diseases_and_pests_detailed_page_controller.h"
 
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "platform/navigation/navigator.h"
 #include "tech_maps/application/stage_editor/change_step_controller.h"
 #include "tech_maps/tech_maps_log.h"
@@ -73,7 +74,7 @@ QCoro::Task<> DiseasesAndPestsDetailedPageController::save()
     }
     _initialText = ppps;
     if (Navigator *navigator = Navigator::instance())
-        navigator->back(QVariant::fromValue(result.stage));
+        navigator->closePage(RouteName::diseasesAndPestsDetailedPage, QVariant::fromValue(result.stage));
     showAnimatedContainer(true);
 }
 

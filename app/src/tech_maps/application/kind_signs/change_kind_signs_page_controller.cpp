@@ -2,6 +2,7 @@
 
 #include "common/data/api_client.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "common/utils/text_input_formatter.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "platform/async/clock.h"
@@ -322,7 +323,7 @@ void ChangeKindSignsPageController::_close()
         requestSideSheetClose(sheetId);
         return;
     }
-    if (Navigator *navigator = Navigator::instance()) {
-        navigator->back(_state ? QVariant::fromValue(_state->techmap) : QVariant());
-    }
+    // Also after a save, with a notice of an earlier try over the page by then.
+    if (Navigator *navigator = Navigator::instance())
+        navigator->closePage(RouteName::changeKindSignsPage, _state ? QVariant::fromValue(_state->techmap) : QVariant());
 }

@@ -74,7 +74,7 @@ void TankDetailedPageController::_leaveOnce()
     if (_left || !navigator || navigator->currentRoute() != RouteName::tankDetailedPage)
         return;
     _left = true;
-    navigator->back();
+    navigator->closePage(RouteName::tankDetailedPage);
 }
 
 void TankDetailedPageController::deleteItem(const QString &itemId)

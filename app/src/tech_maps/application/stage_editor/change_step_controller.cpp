@@ -5,6 +5,7 @@
 #include "common/pop_ups/shows/show_kit_dialog.h"
 #include "common/pop_ups/confirmation_dialogs.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "platform/async/clock.h"
 #include "platform/async/launch.h"
@@ -451,6 +452,7 @@ void ChangeStepController::closeEditor()
         requestSideSheetClose(sheetId);
         return;
     }
+    // Also after a save, with a notice of an earlier try over the page by then.
     if (Navigator *navigator = Navigator::instance())
-        navigator->back();
+        navigator->closePage(RouteName::changeStepTechMapPage);
 }

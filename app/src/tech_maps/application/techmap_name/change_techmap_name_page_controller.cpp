@@ -2,6 +2,7 @@
 
 #include "common/data/api_client.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/navigation/navigator.h"
 #include "platform/translations/translations.h"
@@ -68,7 +69,7 @@ QCoro::Task<> ChangeTechmapNamePageController::onSaveTap()
     _techmap = saved.value();
     _initialName = saved.value().name.trimmed();
     if (Navigator *navigator = Navigator::instance())
-        navigator->back(QVariant::fromValue(saved.value()));
+        navigator->closePage(RouteName::changeTechmapNamePage, QVariant::fromValue(saved.value()));
     showAnimatedContainerWithText(translate(QStringLiteral("techmap_name_changed")));
 }
 

@@ -185,9 +185,8 @@ void UserDataController::_finish(SaveRun &run, bool stored)
         run.controller->saveFailed = true;
         return;
     }
-    Navigator *navigator = Navigator::instance();
-    if (navigator && !run.route.isEmpty() && navigator->currentRoute() == run.route)
-        navigator->back();
+    if (Navigator *navigator = Navigator::instance(); navigator && !run.route.isEmpty())
+        navigator->closePage(run.route);
 }
 
 void UserDataController::updateUserData(const Me &me)

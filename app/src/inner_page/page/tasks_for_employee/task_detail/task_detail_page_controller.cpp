@@ -707,8 +707,9 @@ void TaskDetailPageController::closeCurrentView()
         launch(closeSideSheet(TaskSheets::detailTaskId), QStringLiteral("close task detail sheet"));
         return;
     }
+    // Also after a deletion, with a notice of an earlier try over the page by then.
     if (Navigator *navigator = Navigator::instance())
-        navigator->back();
+        navigator->closePage(RouteName::taskDetail);
 }
 
 // --- edit, copy, delete, dates ---

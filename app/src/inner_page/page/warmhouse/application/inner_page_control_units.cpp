@@ -51,13 +51,24 @@ void closeOpenDialog()
         navigator->back();
 }
 
-// Pops the navigator up to `count` times, each only when it can.
-void popPages(int count)
+// A dialog whose answer has arrived goes, with a notice of an earlier try that may still
+// stand over it.
+void closeDialogNamed(const QString &name)
 {
-    Navigator *navigator = Navigator::instance();
-    for (int i = 0; navigator && i < count; ++i) {
-        if (navigator->canPop())
-            navigator->back();
+    if (Navigator *navigator = Navigator::instance())
+        navigator->closeLayer(name);
+}
+
+// After an attach: the zone step goes, and on a narrow window the selection page under it.
+void closeAttachSteps(bool wide)
+{
+    if (wide) {
+        closeDialogNamed(ControlUnitScreens::zoneSelectionDialogName);
+        return;
+    }
+    if (Navigator *navigator = Navigator::instance()) {
+        navigator->closePage(ControlUnitScreens::zoneSelectionPageName);
+        navigator->closePage(ControlUnitScreens::selectionPageName);
     }
 }
 
@@ -268,10 +279,7 @@ QCoro::Task<> InnerPageControlUnits::attachSelectedControlUnit()
         co_return;
     const bool wide = CustomSizeSelection::isMoreThen550();
     if (result.isSuccess()) {
-        if (wide)
-            closeOpenDialog();
-        else
-            popPages(2);
+        closeAttachSteps(wide);
         resetControlUnitAttachFlow();
         co_await fetchControlUnits();
         if (!alive())
@@ -332,7 +340,7 @@ QCoro::Task<> InnerPageControlUnits::requestControlUnitConsultation()
         showAnimatedContainer(false);
         co_return;
     }
-    closeOpenDialog();
+    closeDialogNamed(ControlUnitScreens::consultationDialogName);
     ControlUnitScreens::showConsultationRequestSent(CustomSizeSelection::isMoreThen550());
 }
 
@@ -434,7 +442,7 @@ QCoro::Task<> InnerPageControlUnits::detachControlUnit()
         showAnimatedContainer(false);
         co_return;
     }
-    closeOpenDialog();
+    closeDialogNamed(ControlUnitScreens::detachDialogName);
     connectedControlUnit.setValue(std::nullopt);
     availableEquipmentChannels = QList<AvailableControlUnitChannel>();
     isEquipmentChannelsLoading = false;
@@ -443,9 +451,8 @@ QCoro::Task<> InnerPageControlUnits::detachControlUnit()
         co_return;
     if (_page.navigation().subPage.value() != InnerPageChartNavigation::innerPageSubPage)
         _page.navigation().resetSubPages();
-    Navigator *navigator = Navigator::instance();
-    if (navigator && navigator->currentRoute() == RouteName::controlUnitSettingsPage)
-        navigator->back();
+    if (Navigator *navigator = Navigator::instance())
+        navigator->closePage(RouteName::controlUnitSettingsPage);
     isDetachingControlUnit = false;
     if (const bool slept = co_await _page.sleepWhileOpen(detachSuccessDelay); !slept || !alive())
         co_return;

@@ -196,9 +196,8 @@ QCoro::Task<bool> InnerPageIndicators::detachSectionSensor(QString sensorId)
         showAnimatedContainer(false);
         co_return false;
     }
-    Navigator *navigator = Navigator::instance();
-    if (navigator && navigator->currentRoute() == RouteName::sectionSensorsSettingsPage)
-        navigator->back();
+    if (Navigator *navigator = Navigator::instance())
+        navigator->closePage(RouteName::sectionSensorsSettingsPage);
     co_await fetchSectionSensorsForCurrentIndicator();
     if (!alive())
         co_return false;

@@ -237,13 +237,30 @@ void SelectionTileList::apply(const QList<SelectionTileItem> &items)
 
 namespace {
 
-QCoro::Task<> afterUnitsLoad(ControlUnitAttachLoadResult result, QPointer<InnerGrowingAreaPageController> owner)
+// Where a step is shown: a dialog on a wide window, a page on a narrow one. A step whose load
+// failed closes itself by name, also under a notice that opened over it meanwhile.
+struct StepRoute {
+    QString name;
+    bool isDialog = false;
+
+    void close() const
+    {
+        Navigator *navigator = Navigator::instance();
+        if (!navigator)
+            return;
+        if (isDialog)
+            navigator->closeLayer(name);
+        else
+            navigator->closePage(name);
+    }
+};
+
+QCoro::Task<> afterUnitsLoad(ControlUnitAttachLoadResult result, QPointer<InnerGrowingAreaPageController> owner,
+                             StepRoute step)
 {
     if (result == ControlUnitAttachLoadResult::success)
         co_return;
-    Navigator *navigator = Navigator::instance();
-    if (navigator)
-        navigator->back();
+    step.close();
     if (result == ControlUnitAttachLoadResult::error) {
         showAnimatedContainer(false);
         co_return;
@@ -353,7 +370,9 @@ ControlUnitSelectionDialog::ControlUnitSelectionDialog(InnerGrowingAreaPageContr
     _effect = std::make_unique<Effect>(this, [this, &controller] { _next->setActive(controller.controlUnits().canContinueControlUnitAttach()); });
     loadAfterFirstFrame(
         this, [owner] { return loadUnits(owner); },
-        [owner](ControlUnitSelectionDialog *, ControlUnitAttachLoadResult result) { return afterUnitsLoad(result, owner); });
+        [owner](ControlUnitSelectionDialog *, ControlUnitAttachLoadResult result) {
+            return afterUnitsLoad(result, owner, {.name = ControlUnitScreens::selectionDialogName, .isDialog = true});
+        });
 }
 
 ControlUnitSelectionPage::ControlUnitSelectionPage(InnerGrowingAreaPageController &controller, QWidget *parent)
@@ -370,7 +389,9 @@ ControlUnitSelectionPage::ControlUnitSelectionPage(InnerGrowingAreaPageControlle
     _effect = std::make_unique<Effect>(this, [this, &controller] { _next->setActive(controller.controlUnits().canContinueControlUnitAttach()); });
     loadAfterFirstFrame(
         this, [owner] { return loadUnits(owner); },
-        [owner](ControlUnitSelectionPage *, ControlUnitAttachLoadResult result) { return afterUnitsLoad(result, owner); });
+        [owner](ControlUnitSelectionPage *, ControlUnitAttachLoadResult result) {
+            return afterUnitsLoad(result, owner, {.name = ControlUnitScreens::selectionPageName});
+        });
 }
 
 // --- step 2 ----------------------------------------------------------------------------
@@ -503,15 +524,15 @@ void ControlUnitZoneStep::buildFrame(Shown shown)
 namespace {
 
 template<typename Screen>
-void loadZonesAfterFirstFrame(Screen *screen, ControlUnitZoneStep *step, QPointer<InnerGrowingAreaPageController> owner)
+void loadZonesAfterFirstFrame(Screen *screen, ControlUnitZoneStep *step, QPointer<InnerGrowingAreaPageController> owner,
+                              StepRoute route)
 {
     const QPointer<ControlUnitZoneStep> stepGuard(step);
     loadAfterFirstFrame(
         screen, [owner] { return loadZones(owner); },
-        [stepGuard](Screen *, ControlUnitAttachLoadResult result) -> QCoro::Task<> {
+        [stepGuard, route](Screen *, ControlUnitAttachLoadResult result) -> QCoro::Task<> {
             if (result == ControlUnitAttachLoadResult::error) {
-                if (Navigator *navigator = Navigator::instance())
-                    navigator->back();
+                route.close();
                 showAnimatedContainer(false);
                 co_return;
             }
@@ -565,7 +586,7 @@ ControlUnitZoneSelectionDialog::ControlUnitZoneSelectionDialog(InnerGrowingAreaP
         _finish->setActive(controller.controlUnits().canCompleteControlUnitAttach());
         _finish->setLoading(controller.controlUnits().isAttachingControlUnit.value());
     });
-    loadZonesAfterFirstFrame(this, step, owner);
+    loadZonesAfterFirstFrame(this, step, owner, {.name = ControlUnitScreens::zoneSelectionDialogName, .isDialog = true});
 }
 
 ControlUnitZoneSelectionPage::ControlUnitZoneSelectionPage(InnerGrowingAreaPageController &controller, QWidget *parent)
@@ -611,7 +632,7 @@ ControlUnitZoneSelectionPage::ControlUnitZoneSelectionPage(InnerGrowingAreaPageC
         _finish->setActive(controller.controlUnits().canCompleteControlUnitAttach());
         _finish->setLoading(controller.controlUnits().isAttachingControlUnit.value());
     });
-    loadZonesAfterFirstFrame(this, step, owner);
+    loadZonesAfterFirstFrame(this, step, owner, {.name = ControlUnitScreens::zoneSelectionPageName});
 }
 
 // --- consultation ----------------------------------------------------------------------

@@ -136,7 +136,7 @@ void openSelectionStep(InnerGrowingAreaPageController &controller, bool wide)
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     if (wide) {
         showKitDialog([&controller]() -> DialogFrame * { return new ControlUnitSelectionDialog(controller); }, true,
-                      attachBarrier);
+                      attachBarrier, selectionDialogName);
         return;
     }
     navigator->toPage({.name = selectionPageName,
@@ -151,7 +151,7 @@ void openZoneStep(InnerGrowingAreaPageController &controller, bool wide)
     const QPointer<InnerGrowingAreaPageController> owner(&controller);
     if (wide) {
         showKitDialog([&controller]() -> DialogFrame * { return new ControlUnitZoneSelectionDialog(controller); },
-                      true, attachBarrier);
+                      true, attachBarrier, zoneSelectionDialogName);
         return;
     }
     navigator->toPage(
@@ -161,7 +161,8 @@ void openZoneStep(InnerGrowingAreaPageController &controller, bool wide)
 
 void openConsultationDialog(InnerGrowingAreaPageController &controller, const QString &message)
 {
-    showKitDialog([&controller, message]() -> DialogFrame * { return new NoControlUnitConsultationDialog(controller, message); });
+    showKitDialog([&controller, message]() -> DialogFrame * { return new NoControlUnitConsultationDialog(controller, message); },
+                  true, Qt::transparent, consultationDialogName);
 }
 
 OverlayEntry *openControlUnitsOverlay(InnerGrowingAreaPageController &controller)
@@ -203,7 +204,7 @@ void openDetachDialog(InnerGrowingAreaPageController &controller, const QString 
                                      {{QStringLiteral("growingAreaName"), name}}),
         };
         return new DetachControlUnitDialog(controller, std::move(params));
-    });
+    }, true, Qt::transparent, detachDialogName);
     if (entry) {
         QObject::connect(entry, &OverlayEntry::closed, &controller, [owner](const QVariant &) {
             if (owner)

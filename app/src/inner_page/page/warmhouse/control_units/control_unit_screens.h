@@ -12,6 +12,12 @@ namespace ControlUnitScreens {
 
 inline const QString selectionPageName = QStringLiteral("/controlUnitSelectionPage");
 inline const QString zoneSelectionPageName = QStringLiteral("/controlUnitZoneSelectionPage");
+// The dialogs that close themselves once an answer arrives go by name: a notice of an
+// earlier try may stand over them by then.
+inline const QString selectionDialogName = QStringLiteral("controlUnitSelectionDialog");
+inline const QString zoneSelectionDialogName = QStringLiteral("controlUnitZoneSelectionDialog");
+inline const QString consultationDialogName = QStringLiteral("controlUnitConsultationDialog");
+inline const QString detachDialogName = QStringLiteral("controlUnitDetachDialog");
 
 // Step 1 of the attach flow; `wide` picks the dialog or the page.
 void openSelectionStep(InnerGrowingAreaPageController &controller, bool wide);

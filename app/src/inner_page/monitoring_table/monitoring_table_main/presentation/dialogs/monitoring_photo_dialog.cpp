@@ -513,16 +513,20 @@ namespace MonitoringDialogs {
 
 void openPhotos(MonitoringTableController &controller, const QString &parameterKey, const QDate &day)
 {
+    // Closed by name once saved: a notice may stand over the dialog by then.
+    static const QString dialogName = QStringLiteral("monitoring-photo-dialog");
     QPointer<MonitoringTableController> owner(&controller);
-    showKitDialog([owner, parameterKey, day]() -> DialogFrame * {
-        auto *frame = new DialogFrame({.width = 700, .fillsHeight = false});
-        frame->card()->body()->setContentsMargins(24, 24, 24, 24);
-        auto *content = new MonitoringPhotoDialogContent(*owner, parameterKey, day);
-        QObject::connect(content, &MonitoringPhotoDialogContent::finished, frame,
-                         [](bool) { DialogFrame::closeTopmostRoute(); });
-        frame->card()->body()->addWidget(content);
-        return frame;
-    });
+    showKitDialog(
+        [owner, parameterKey, day]() -> DialogFrame * {
+            auto *frame = new DialogFrame({.width = 700, .fillsHeight = false});
+            frame->card()->body()->setContentsMargins(24, 24, 24, 24);
+            auto *content = new MonitoringPhotoDialogContent(*owner, parameterKey, day);
+            QObject::connect(content, &MonitoringPhotoDialogContent::finished, frame,
+                             [](bool) { DialogFrame::closeLayer(dialogName); });
+            frame->card()->body()->addWidget(content);
+            return frame;
+        },
+        true, Qt::transparent, dialogName);
 }
 
 } // namespace MonitoringDialogs

@@ -31,6 +31,10 @@
 
 namespace {
 
+// The dialogs close themselves by name once saved: a notice may stand over them by then.
+const QString manualValueDialogName = QStringLiteral("monitoring-manual-value-dialog");
+const QString allDatesDialogName = QStringLiteral("monitoring-all-dates-dialog");
+
 QBoxLayout *buttonRow(QWidget *cancel, QWidget *save, bool stacked)
 {
     auto *row = stacked ? static_cast<QBoxLayout *>(new QVBoxLayout) : new QHBoxLayout;
@@ -288,11 +292,12 @@ QCoro::Task<bool> openManualValue(MonitoringTableController &controller, const Q
             auto *content = new MonitoringManualValueContent(*owner, parameterKey, day, openedFromChart);
             QObject::connect(content, &MonitoringManualValueContent::finished, frame, [saved](bool done) {
                 *saved = done;
-                DialogFrame::closeTopmostRoute();
+                DialogFrame::closeLayer(manualValueDialogName);
             });
             frame->card()->body()->addWidget(content);
             return frame;
-        });
+        },
+        true, Qt::transparent, manualValueDialogName);
     if (!entry)
         co_return false;
     const PendingResult closed = entry->result();
@@ -308,10 +313,10 @@ void openAllDates(MonitoringTableController &controller)
         frame->card()->body()->setContentsMargins(24, 24, 24, 24);
         auto *content = new MonitoringAllDatesContent(*owner, CustomSizeSelection::getWidth(nullptr));
         QObject::connect(content, &MonitoringAllDatesContent::finished, frame,
-                         [](bool) { DialogFrame::closeTopmostRoute(); });
+                         [](bool) { DialogFrame::closeLayer(allDatesDialogName); });
         frame->card()->body()->addWidget(content);
         return frame;
-    });
+    }, true, Qt::transparent, allDatesDialogName);
 }
 
 } // namespace MonitoringDialogs

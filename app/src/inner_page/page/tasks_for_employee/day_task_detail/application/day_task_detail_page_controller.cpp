@@ -2,6 +2,7 @@
 
 #include "common/data/api_client.h"
 #include "common/response_dialogs/result_overlays.h"
+#include "common/utils/routes/route_names.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
@@ -150,8 +151,9 @@ void DayTaskDetailPageController::closeView()
         launch(closeSideSheet(TaskSheets::detailDayTaskId), QStringLiteral("close day task sheet"));
         return;
     }
+    // Also after a save, with a notice of an earlier try over the page by then.
     if (Navigator *navigator = Navigator::instance())
-        navigator->back();
+        navigator->closePage(RouteName::dayTaskDetail);
 }
 
 void DayTaskDetailPageController::back()
