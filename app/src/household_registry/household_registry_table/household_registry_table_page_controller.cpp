@@ -85,6 +85,23 @@ void HouseholdRegistryTablePageController::forgetRowSummaries()
 {
     _firstEmptyRow.reset();
     _footerTexts.clear();
+    _footerReadings.forgetAll();
+}
+
+// One row changed in place: the footers fold the other rows' kept numbers again, and the
+// first empty row stays unless this row was it or is empty now.
+void HouseholdRegistryTablePageController::refreshRow(const SharedRegistryRow &row)
+{
+    const int at = indexOf(row);
+    if (at < 0) {
+        refresh();
+        return;
+    }
+    if (_firstEmptyRow && (*_firstEmptyRow == at || isRowEmpty(at)))
+        _firstEmptyRow.reset();
+    _footerTexts.clear();
+    _footerReadings.forgetRow(at);
+    rowsRevision = rowsRevision.value() + 1;
 }
 
 int HouseholdRegistryTablePageController::indexOf(const SharedRegistryRow &row) const
@@ -240,7 +257,7 @@ QString HouseholdRegistryTablePageController::footerText(const QString &key) con
     const auto known = _footerTexts.constFind(key);
     if (known != _footerTexts.constEnd())
         return *known;
-    return *_footerTexts.insert(key, _rules.footerText(_rows, key));
+    return *_footerTexts.insert(key, _rules.footerText(_rows, key, _footerReadings));
 }
 
 bool HouseholdRegistryTablePageController::isRowEmpty(int row) const
@@ -311,7 +328,7 @@ void HouseholdRegistryTablePageController::setCellValue(const QString &key, cons
     const SharedRegistryRow &target = _rows.at(row);
     if (!_rules.applyInput(target, key, text))
         return;
-    refresh();
+    refreshRow(target);
     scheduleRecalc(target);
     markDirtyAndScheduleSave(target);
 }
@@ -324,7 +341,7 @@ void HouseholdRegistryTablePageController::scheduleRecalc(const SharedRegistryRo
         if (!target || indexOf(target) < 0)
             return;
         _rules.recalculate(target);
-        refresh();
+        refreshRow(target);
     });
 }
 
