@@ -153,9 +153,15 @@ QCoro::Task<> HouseholdRegistryTablePageController::bindRegistry(RegistryModel m
     _recalcTimers.clear();
     _saver.clear();
     _saver.setRowNumbersStale(false); // the rows carry the backend's numbers now
-    for (const SharedRegistryRow &row : _rows)
-        if (row->contains(RegistryKeys::index) && !row->value(RegistryKeys::index).isNull())
-            _rules.recalculate(row);
+    // The pass that recalculates the rows with a number finds the first row without one too,
+    // which the first paint asks for.
+    std::optional<int> firstEmpty;
+    for (int i = 0; i < _rows.size(); ++i) {
+        if (!isRowEmpty(i))
+            _rules.recalculate(_rows.at(i));
+        else if (!firstEmpty)
+            firstEmpty = i;
+    }
     for (const auto &[row, marked] : carried) {
         if (marked)
             _saver.keepUnsaved(row, true);
@@ -163,10 +169,14 @@ QCoro::Task<> HouseholdRegistryTablePageController::bindRegistry(RegistryModel m
             _saver.markDirty(row);
     }
 
+    const int revision = rowsRevision.value();
     co_await applySavedColumnWidths();
     if (!alive() || generation != _bindGeneration)
         co_return;
+    const bool rowsUntouched = rowsRevision.value() == revision;
     refresh();
+    if (rowsUntouched)
+        _firstEmptyRow = firstEmpty.value_or(-1);
 }
 
 QList<TableColumnInfo> HouseholdRegistryTablePageController::buildColumns(const QStringList &selectedCustomKeys) const
