@@ -13,8 +13,8 @@
 #include "charts_for_all_sensors/application/chart_for_all_sensors_page_controller.h"
 #include "charts_for_all_sensors/presentation/light_chart_painter.h"
 #include "common/domain/support/json_map.h"
+#include "common/models/json_fields.h"
 #include "common/models/measurement_model.h"
-#include "platform/http/http_response.h"
 
 #include <QApplication>
 #include <QImage>
@@ -46,8 +46,9 @@ class AllSensorsChartsBenchmark : public QObject {
 
     qsizetype apply()
     {
-        const QList<MeasurementPlotItem> items =
-            JsonMap::listOf(HttpResponse::decodeBody(_reply).toArray(), &MeasurementPlotItem::fromJson);
+        const std::optional<JsonTape> tape = JsonTape::parse(_reply);
+        const QList<MeasurementPlotItem> items = JsonMap::listOf(
+            tape->root().toArray(), [](const JsonTapeObject &item) { return MeasurementPlotItem::fromJson(item); });
         qsizetype values = 0;
         for (const MeasurementPlotItem &item : items) {
             const QList<ChartValue> mapped =

@@ -1,9 +1,13 @@
 // The page of all indicators' charts at farm scale, through its controller and the test
 // backend: the all-indicators reply of 4 or 40 indicators over 12 hours (144 or 1,440 points
 // each) read, applied and drawn to the page's first frame with charts, then one scroll step of
-// a page, at both widths. Beside them, in the same run, the bare work: the same bytes parsed
-// and every indicator's points drawn as one polyline into a chart-sized picture (first frame),
-// and the polylines of the charts that a page brings into view (scroll step).
+// a page, at both widths. The first frame is timed twice: from the request (the test backend's
+// answer over its local socket, the reply read, applied and drawn) and from the data applied
+// (the first indicator's series set, after the reply was read, to the frame drawn). Beside them,
+// in the same run, the bare work: the same bytes parsed and every indicator's points drawn as
+// one polyline into a chart-sized picture (from the request), the same polylines drawn alone
+// (from the data applied), and the polylines of the charts that a page brings into view
+// (scroll step).
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/benchmarks/all_sensors_page_benchmark
 // (ZELVANE_BENCH_ROUNDS the runs of each).
 
@@ -23,6 +27,7 @@
 #include "platform/controllers/controller_registry.h"
 #include "platform/translations/translations.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,6 +39,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 using namespace list_frame_timing;
 
@@ -88,7 +95,7 @@ class AllSensorsPageBenchmark : public QObject {
         for (const auto &[indicators, points] : {std::pair{4, 144}, std::pair{40, 144}, std::pair{40, 1440}}) {
             const QJsonArray items = plotReply(indicators, points);
             const QByteArray bytes = QJsonDocument(items).toJson(QJsonDocument::Compact);
-            std::vector<double> first, scroll, bareFirst, bareScroll;
+            std::vector<double> first, applied, scroll, bareFirst, bareDraw, bareScroll;
             int made = 0;
             for (int round = 0; round < rounds(); ++round) {
                 {
@@ -110,10 +117,24 @@ class AllSensorsPageBenchmark : public QObject {
                     page->resize(window);
                     settleAndDraw(host);
                     backend.backend.on("GET", plotPath, reply(200, items));
+                    // The data is applied when the first indicator's series is set, after the
+                    // reply has come and been read.
+                    QElapsedTimer clock;
+                    std::optional<qint64> appliedAt;
+                    std::vector<QPropertyNotifier> notifiers;
+                    for (const QString &code : PlotQueryLists::allIndicatorCodes())
+                        notifiers.push_back(controller->mark(code).series.addNotifier([&] {
+                            if (!appliedAt && clock.isValid())
+                                appliedAt = clock.nsecsElapsed();
+                        }));
+                    clock.start();
                     first.push_back(millisOf([&] {
                         runTask(controller->fetchPlotForAllIndicators(), 60000);
                         settleAndDraw(host);
                     }));
+                    QVERIFY(appliedAt);
+                    applied.push_back(double(clock.nsecsElapsed() - *appliedAt) / 1e6);
+                    notifiers.clear();
                     ChartList *list = page->list();
                     QVERIFY(list && list->shownMarks().size() == indicators);
                     made = int(list->madeElements().size());
@@ -131,6 +152,7 @@ class AllSensorsPageBenchmark : public QObject {
                 }
                 QImage picture(wide ? QSize(1160, 250) : QSize(440, 346), QImage::Format_ARGB32_Premultiplied);
                 bareFirst.push_back(millisOf([&] { drawPolylines(QJsonDocument::fromJson(bytes).array(), picture); }));
+                bareDraw.push_back(millisOf([&] { drawPolylines(items, picture); }));
                 QJsonArray page;
                 for (qsizetype i = 0; i < std::min<qsizetype>(2, items.size()); ++i)
                     page.append(items.at(i));
@@ -138,7 +160,8 @@ class AllSensorsPageBenchmark : public QObject {
             }
             const QByteArray what = QStringLiteral("%1 x %2 points").arg(indicators).arg(points).toUtf8();
             std::printf("%s, %s: %d of %d charts made\n", screen, what.constData(), made, indicators);
-            print(screen, indicators, (what + ", first frame").constData(), median(first), median(bareFirst));
+            print(screen, indicators, (what + ", first frame from the request").constData(), median(first), median(bareFirst));
+            print(screen, indicators, (what + ", first frame from the data applied").constData(), median(applied), median(bareDraw));
             print(screen, indicators, (what + ", a scroll step").constData(), median(scroll), median(bareScroll));
         }
     }

@@ -10,9 +10,9 @@
 #include "analytics_chart/application/plot_item_cache.h"
 #include "analytics_chart/application/use_cases/build_analytics_series_use_case.h"
 #include "common/domain/support/json_map.h"
+#include "common/models/json_fields.h"
 #include "common/models/measurement_model.h"
 #include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
-#include "platform/http/http_response.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,8 +51,9 @@ class AnalyticsChartBenchmark : public QObject {
 
     QList<MeasurementPlotItem> read() const
     {
-        return PlotItemCache::sortedByTime(
-            JsonMap::listOf(HttpResponse::decodeBody(_reply).toArray(), &MeasurementPlotItem::fromJson));
+        const std::optional<JsonTape> tape = JsonTape::parse(_reply);
+        return PlotItemCache::sortedByTime(JsonMap::listOf(
+            tape->root().toArray(), [](const JsonTapeObject &item) { return MeasurementPlotItem::fromJson(item); }));
     }
 
 private slots:

@@ -5,8 +5,8 @@
 #include "paired_timing.h"
 
 #include "common/domain/support/json_map.h"
+#include "common/models/json_fields.h"
 #include "common/models/measurement_model.h"
-#include "platform/http/http_response.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,7 +66,9 @@ private slots:
             "measurement series, 40 x 3600 points", "bare parse",
             [&] { parsed = QJsonDocument::fromJson(_reply).array().size(); },
             [&] {
-                const auto items = JsonMap::listOf(HttpResponse::decodeBody(_reply).toArray(), &MeasurementPlotItem::fromJson);
+                const std::optional<JsonTape> tape = JsonTape::parse(_reply);
+                const auto items = JsonMap::listOf(tape->root().toArray(),
+                                                   [](const JsonTapeObject &item) { return MeasurementPlotItem::fromJson(item); });
                 read = items.size() * items.value(0).measurements.size();
             });
         QCOMPARE(parsed, 40);

@@ -123,13 +123,14 @@ void pathsOf(const QJsonValue &value, const QStringList &path, QList<QStringList
     }
 }
 
-// What reading a latest-values reply gives, from its bytes (`asTape`) or decoded first: each
+// What reading a reply of records gives, from its bytes (`asTape`) or decoded first: each
 // record's written form, or the failure with its text.
-QString latestValuesOutcome(const QByteArray &body, bool asTape)
+template<typename Record>
+QString replyOutcome(const QByteArray &body, bool asTape)
 {
     try {
-        QList<MeasurementLastItem> items;
-        const auto read = [](const auto &item) { return MeasurementLastItem::fromJson(item); };
+        QList<Record> items;
+        const auto read = [](const auto &item) { return Record::fromJson(item); };
         if (asTape) {
             const std::optional<JsonTape> tape = JsonTape::parse(body);
             if (!tape)
@@ -144,12 +145,65 @@ QString latestValuesOutcome(const QByteArray &body, bool asTape)
             items = JsonMap::listOf(decoded.toArray(), read);
         }
         QStringList records;
-        for (const MeasurementLastItem &item : std::as_const(items))
+        for (const Record &item : std::as_const(items))
             records.append(QString::fromUtf8(compactJson(item.toJson())));
         return records.join(u'\n');
     } catch (const JsonReadError &error) {
         return QStringLiteral("refused: ") + error.message();
     }
+}
+
+QString latestValuesOutcome(const QByteArray &body, bool asTape)
+{
+    return replyOutcome<MeasurementLastItem>(body, asTape);
+}
+
+// Reads the reply, every field of it replaced by each JSON type and damaged copies of it from
+// their bytes and decoded, which must come to the same outcome; some changes are refused.
+void readsTheSameUnderEveryChange(const QByteArray &body, QString (*outcome)(const QByteArray &, bool))
+{
+    QVERIFY(!outcome(body, true).startsWith(u"refused"));
+    const QJsonArray reply = QJsonDocument::fromJson(body).array();
+    const QList<QJsonValue> others{QJsonValue::Null, QJsonValue(QJsonValue::Undefined), 0, -2.5, 12345678901.0, "",
+                                   " ", "x", "12,5", "null", "2024-05-01T10:00:00Z", true, false, QJsonArray(),
+                                   QJsonArray{1}, QJsonObject(), QJsonObject{{"sensor_id", "q"}}};
+    QList<QStringList> paths;
+    pathsOf(reply, {}, paths);
+    int refused = 0;
+    for (const QStringList &path : std::as_const(paths)) {
+        for (const QJsonValue &other : others) {
+            const QByteArray changed = QJsonDocument(replaced(reply, path, other).toArray()).toJson(QJsonDocument::Compact);
+            const QString expected = outcome(changed, false);
+            refused += expected.startsWith(u"refused") ? 1 : 0;
+            QVERIFY2(outcome(changed, true) == expected, qPrintable(path.join(u'/')));
+        }
+    }
+    QVERIFY(refused > 0);
+
+    // A byte dropped, doubled or replaced anywhere: whatever the tape still takes reads the same.
+    QRandomGenerator random(70);
+    static const char replacements[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', '-', 'e', '.', ' ', '\x01', '\x80', '\xc3', 'u'};
+    int taken = 0;
+    for (int i = 0; i < 1500; ++i) {
+        QByteArray damaged = body;
+        const auto at = qsizetype(random.bounded(int(damaged.size())));
+        switch (random.bounded(3)) {
+        case 0:
+            damaged.remove(at, 1);
+            break;
+        case 1:
+            damaged.insert(at, damaged.at(at));
+            break;
+        default:
+            damaged[at] = replacements[random.bounded(int(sizeof replacements))];
+            break;
+        }
+        if (!JsonTape::parse(damaged))
+            continue;
+        ++taken;
+        QVERIFY2(outcome(damaged, true) == outcome(damaged, false), damaged.constData());
+    }
+    QVERIFY(taken > 100);
 }
 
 const char latestValuesReply[] = R"([
@@ -162,6 +216,27 @@ const char latestValuesReply[] = R"([
     {"indicator": "vpd", "source_type": null, "value": "0.8", "measured_at": "2024-05-01T10:30:00", "status": null,
      "sensors": null},
     {"indicator": "humidity", "value": 1e2, "sensors": []}
+])";
+
+QString plotOutcome(const QByteArray &body, bool asTape)
+{
+    return replyOutcome<MeasurementPlotItem>(body, asTape);
+}
+
+// Series of two sources, a band, and the forms a point's fields come in.
+const char plotReply[] = R"([
+    {"indicator": "air_temperature", "indicator_limits": [{"start": "2024-05-01T00:00:00Z", "end": "2024-05-02T00:00:00Z",
+                                                          "min": 18, "max": 26.5}],
+     "measurements": [
+        {"source_type": "sensor", "sensor_id": "s1", "sensor_name": "Probe 1", "value": 20.5,
+         "measured_at": "2024-05-01T10:00:00Z", "status": "ok"},
+        {"source_type": "sensor", "sensor_id": "s1", "sensor_name": "Probe 1", "value": 21,
+         "measured_at": "2024-05-01T10:01:00.000000Z", "status": "ok"},
+        {"source_type": "calculated", "sensor_id": null, "value": null, "measured_at": "2024-05-01T10:10:00+03:00"},
+        {"source_type": "manual", "sensor_id": 15, "sensor_name": "\u0414\u0430", "value": -0, "measured_at": "2024-05-01T10:20:00",
+         "status": "warning"}]},
+    {"indicator": "vpd", "measurements": []},
+    {"indicator": 3, "indicator_limits": null}
 ])";
 
 } // namespace
@@ -377,50 +452,17 @@ void ModelsTest::tapeReadsLatestValuesAsDecodedObjectsDo()
     if (tapeTakesIt)
         QCOMPARE(latestValuesOutcome(body, true), latestValuesOutcome(body, false));
 
-    if (QTest::currentDataTag() != QByteArrayLiteral("the usual reply"))
-        return;
-    QVERIFY(!latestValuesOutcome(body, true).startsWith(u"refused"));
-    const QJsonArray reply = QJsonDocument::fromJson(body).array();
-    const QList<QJsonValue> others{QJsonValue::Null, QJsonValue(QJsonValue::Undefined), 0, -2.5, 12345678901.0, "",
-                                   " ", "x", "12,5", "null", "2024-05-01T10:00:00Z", true, false, QJsonArray(),
-                                   QJsonArray{1}, QJsonObject(), QJsonObject{{"sensor_id", "q"}}};
-    QList<QStringList> paths;
-    pathsOf(reply, {}, paths);
-    int refused = 0;
-    for (const QStringList &path : std::as_const(paths)) {
-        for (const QJsonValue &other : others) {
-            const QByteArray changed = QJsonDocument(replaced(reply, path, other).toArray()).toJson(QJsonDocument::Compact);
-            const QString expected = latestValuesOutcome(changed, false);
-            refused += expected.startsWith(u"refused") ? 1 : 0;
-            QVERIFY2(latestValuesOutcome(changed, true) == expected, qPrintable(path.join(u'/')));
-        }
-    }
-    QVERIFY(refused > 0);
+    if (QTest::currentDataTag() == QByteArrayLiteral("the usual reply"))
+        readsTheSameUnderEveryChange(body, &latestValuesOutcome);
+}
 
-    // A byte dropped, doubled or replaced anywhere: whatever the tape still takes reads the same.
-    QRandomGenerator random(70);
-    static const char replacements[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', '-', 'e', '.', ' ', '\x01', '\x80', '\xc3', 'u'};
-    int taken = 0;
-    for (int i = 0; i < 1500; ++i) {
-        QByteArray damaged = body;
-        const auto at = qsizetype(random.bounded(int(damaged.size())));
-        switch (random.bounded(3)) {
-        case 0:
-            damaged.remove(at, 1);
-            break;
-        case 1:
-            damaged.insert(at, damaged.at(at));
-            break;
-        default:
-            damaged[at] = replacements[random.bounded(int(sizeof replacements))];
-            break;
-        }
-        if (!JsonTape::parse(damaged))
-            continue;
-        ++taken;
-        QVERIFY2(latestValuesOutcome(damaged, true) == latestValuesOutcome(damaged, false), damaged.constData());
-    }
-    QVERIFY(taken > 100);
+// The series of a plot reply read from its bytes come to exactly the records, or the failure,
+// that the decoded body gives, under every change of its fields and bytes.
+void ModelsTest::tapeReadsPlotsAsDecodedObjectsDo()
+{
+    GrowingAreaTimeConverter::configureOffset(QString("+0300"));
+    QCOMPARE(plotOutcome(plotReply, true).count(u'\n'), 2);
+    readsTheSameUnderEveryChange(plotReply, &plotOutcome);
 }
 
 // The repository reads a reply from its tape or from its decoded body to the same outcome.
@@ -448,5 +490,32 @@ void ModelsTest::latestValuesReplyFromBytesOrDecoded()
         QCOMPARE(outcome(body, true), outcome(body, false));
     }
     QCOMPARE(outcome(latestValuesReply, true).count(u'\n'), 2);
+    QCOMPARE(outcome("[1]", true), QString("IndicatorInputInvalidResponse Неверный формат ответа"));
+}
+
+// The plot reply likewise, through the repository's reader.
+void ModelsTest::plotReplyFromBytesOrDecoded()
+{
+    GrowingAreaTimeConverter::configureOffset(QString("+0300"));
+    const auto outcome = [](const QByteArray &body, bool asTape) {
+        ProviderReply reply = ProviderReply::status(200);
+        if (std::optional<JsonTape> tape = JsonTape::parse(body); asTape && tape && tape->root().isArray())
+            reply.tape = std::make_shared<const JsonTape>(std::move(*tape));
+        else
+            reply.result = HttpResponse::decodeBody(body);
+        const auto result = MeasurementsRepository::readMeasurementsPlot(reply);
+        if (result.isFailure())
+            return result.failure().kindName() + u' ' + result.failure().message();
+        QStringList records;
+        for (const MeasurementPlotItem &item : result.value())
+            records.append(QString::fromUtf8(compactJson(item.toJson())));
+        return records.join(u'\n');
+    };
+    for (const QByteArray &body : {QByteArray(plotReply), QByteArray("[]"), QByteArray(R"({"detail": "x"})"),
+                                   QByteArray(R"([{"measurements": 1}])"), QByteArray(R"([{"measurements": [{"value": "3"}]}])"),
+                                   QByteArray("[1]")}) {
+        QCOMPARE(outcome(body, true), outcome(body, false));
+    }
+    QCOMPARE(outcome(plotReply, true).count(u'\n'), 2);
     QCOMPARE(outcome("[1]", true), QString("IndicatorInputInvalidResponse Неверный формат ответа"));
 }

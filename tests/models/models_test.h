@@ -31,6 +31,8 @@ private slots:
     void tapeReadsLatestValuesAsDecodedObjectsDo_data();
     void tapeReadsLatestValuesAsDecodedObjectsDo();
     void latestValuesReplyFromBytesOrDecoded();
+    void tapeReadsPlotsAsDecodedObjectsDo();
+    void plotReplyFromBytesOrDecoded();
 
     // Day/night interval
     void daytimeRawTimes_data();

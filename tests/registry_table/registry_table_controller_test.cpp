@@ -123,6 +123,37 @@ private slots:
         QCOMPARE(table->registry.value()->table.data.at(2)->value("berry_batch").toString(), QStringLiteral("X"));
     }
 
+    // The footers fold the numbers they read before, each row read again once it changed: after
+    // edits in several rows (a unit twin written beside the typed total, a computed column
+    // following 180 ms later) every footer is the one a fresh pass over the rows gives.
+    void footersAfterEditsAreThoseOfAFreshRead()
+    {
+        HouseholdRegistryTablePageController *table = bound();
+        const auto footersAsFresh = [table] {
+            for (const TableColumnInfo &column : table->columns.value())
+                if (table->footerText(column.key) != table->rules().footerText(table->rows(), column.key))
+                    return false;
+            return true;
+        };
+        QVERIFY(footersAsFresh());
+        const QString planned = QStringLiteral("berry_planned_total_yield_kg");
+        const QString area = QStringLiteral("berry_utilized_area_m2");
+        const QString before = table->footerText(planned);
+        table->setCellValue(planned, QStringLiteral("12,5"), 4);
+        QVERIFY(footersAsFresh());
+        QVERIFY(table->footerText(planned) != before);
+        table->setCellValue(area, QStringLiteral("5"), 4);
+        table->setCellValue(planned, QStringLiteral("40"), 1);
+        table->setCellValue(area, QStringLiteral("8"), 1);
+        QVERIFY(footersAsFresh());
+        _session->clock().advance(HouseholdRegistryTablePageController::recalcDelay);
+        QCOMPARE(table->cellText(1, QStringLiteral("berry_planned_yield_per_m2")), QStringLiteral("5"));
+        QVERIFY(footersAsFresh());
+        table->setCellValue(planned, QString(), 4);
+        QVERIFY(footersAsFresh());
+        QCOMPARE(table->firstEmptyRowIndex(), 8);
+    }
+
     void keystrokesMakeOnePutAfterTheLast()
     {
         HouseholdRegistryTablePageController *table = bound();

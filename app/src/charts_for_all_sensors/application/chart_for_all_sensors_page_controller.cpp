@@ -308,14 +308,14 @@ void ChartForAllSensorsPageController::applyPlotItem(const QString &code, const 
     const QList<MeasurementIndicatorLimit> limits = item ? item->indicatorLimits : QList<MeasurementIndicatorLimit>();
     MarkSeries series;
     series.greenZones = AllSensorsChartValues::greenZones(limits);
-    QList<MeasurementPlotPoint> shown;
-    if (item) {
-        for (const MeasurementPlotPoint &point : item->measurements) {
-            if (point.sourceType == SourceType::sensor && point.sensorName.value_or(QString()).trimmed().isEmpty())
-                continue;
-            shown.append(point);
-        }
-    }
+    // A sensor's point without the sensor's name is not shown; the series stays shared when
+    // every point is.
+    const auto unnamed = [](const MeasurementPlotPoint &point) {
+        return point.sourceType == SourceType::sensor && point.sensorName.value_or(QString()).trimmed().isEmpty();
+    };
+    QList<MeasurementPlotPoint> shown = item ? item->measurements : QList<MeasurementPlotPoint>();
+    if (std::any_of(shown.cbegin(), shown.cend(), unnamed))
+        shown.removeIf(unnamed);
     MarkState &state = mark(code);
     state.series = series;
     setListForMark(code, mapPlotItemToChartValues(code, shown, limits));
@@ -374,9 +374,11 @@ QList<ChartValue> ChartForAllSensorsPageController::mapPlotItemToChartValues(
     const QString &code, const QList<MeasurementPlotPoint> &points, const QList<MeasurementIndicatorLimit> &limits)
 {
     const PlotRange range = RangeModelHelper::buildPlotRange(rangeKeyOf(code));
+    const auto earlier = [](const MeasurementPlotPoint &a, const MeasurementPlotPoint &b) { return a.measuredAt < b.measuredAt; };
+    // A reply comes in time order: then the points are not copied to be sorted.
     QList<MeasurementPlotPoint> sorted = points;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const MeasurementPlotPoint &a, const MeasurementPlotPoint &b) { return a.measuredAt < b.measuredAt; });
+    if (!std::is_sorted(sorted.cbegin(), sorted.cend(), earlier))
+        std::stable_sort(sorted.begin(), sorted.end(), earlier);
     const QList<MeasurementPlotPoint> expanded =
         AllSensorsChartValues::expandCalculatedMeasurements(sorted, range.end, std::max(range.stepMinutes, 1));
     QList<qint64> times;
@@ -387,11 +389,19 @@ QList<ChartValue> ChartForAllSensorsPageController::mapPlotItemToChartValues(
 
     QList<ChartValue> values;
     values.reserve(expanded.size());
+    // Neighbouring points mostly name the same source and sensor, which resolve to the same
+    // series with nothing more to record.
+    const MeasurementPlotPoint *resolved = nullptr;
+    int resolvedId = 0;
     for (const MeasurementPlotPoint &point : expanded) {
         ChartValue value;
         value.measuredAt = point.measuredAt;
         value.isManual = point.sourceType == SourceType::manual;
-        value.seriesId = resolveSeriesIdForPoint(code, point);
+        if (!resolved || resolved->sourceType != point.sourceType || resolved->sensorId != point.sensorId
+            || resolved->sensorName != point.sensorName)
+            resolvedId = resolveSeriesIdForPoint(code, point);
+        resolved = &point;
+        value.seriesId = resolvedId;
         const qint64 ms = point.measuredAt.millisecondsSinceEpoch();
         value.slotIndex = int(std::lower_bound(times.cbegin(), times.cend(), ms) - times.cbegin());
         const auto limit = std::find_if(limits.cbegin(), limits.cend(), [&point](const MeasurementIndicatorLimit &l) {

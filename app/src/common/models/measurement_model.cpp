@@ -38,14 +38,16 @@ QJsonValue utcTextOrNull(const std::optional<DateTime> &time)
 }
 
 // A plot number: null or missing 0, a number as it is, anything else fails.
-double plotNumber(const QJsonValue &value, const QString &key)
+template<typename Value>
+double plotNumber(const Value &value, const QString &key)
 {
-    return JsonRead::optionalDouble(value, key).value_or(0.0);
+    return JsonRules::optionalDouble(value, key).value_or(0.0);
 }
 
-DateTime plotTime(const QJsonValue &value, const QString &key)
+template<typename Value>
+DateTime plotTime(const Value &value, const QString &key)
 {
-    return JsonTime::backendUtc(JsonRead::textForm(value), key);
+    return JsonTime::backendUtc(JsonRules::textForm(value), key);
 }
 
 // The points are the bulk of the largest replies: their fields are taken in one walk.
@@ -60,31 +62,71 @@ const JsonKeys &pointKeys()
 }
 
 // Reads the points of one series; the texts that repeat from point to point are made once
-// per run of equal values.
+// per run of equal values. One reader for both forms of the reply: Qt's decoded objects and
+// the tape of its bytes.
+template<typename Object>
 class PlotPointReader
 {
 public:
-    MeasurementPlotPoint read(const QJsonObject &json)
+    MeasurementPlotPoint read(const Object &json)
     {
-        const JsonFields fields(json, pointKeys());
+        const auto fields = fieldsOf(json, pointKeys());
+        const auto text = [](const auto &value) { return JsonRules::textFormOrAbsent(value); };
         MeasurementPlotPoint point;
-        point.sourceType = _sourceType.read(fields, pointSourceType, [](const QJsonValue &value) {
-            return SourceTypeX::tryParse(JsonRead::textFormOrAbsent(value));
+        point.sourceType = _sourceType.read(fields, pointSourceType, [](const auto &value) {
+            return SourceTypeX::tryParse(JsonRules::textFormOrAbsent(value));
         });
-        point.sensorId = _sensorId.read(fields, pointSensorId, &JsonRead::textFormOrAbsent);
-        point.sensorName = _sensorName.read(fields, pointSensorName, &JsonRead::textFormOrAbsent);
+        point.sensorId = _sensorId.read(fields, pointSensorId, text);
+        point.sensorName = _sensorName.read(fields, pointSensorName, text);
         point.value = plotNumber(fields.value(pointValue), fields.key(pointValue));
         point.measuredAt = plotTime(fields.value(pointMeasuredAt), fields.key(pointMeasuredAt));
-        point.status = _status.read(fields, pointStatus, &JsonRead::textFormOrAbsent);
+        point.status = _status.read(fields, pointStatus, text);
         return point;
     }
 
 private:
-    RepeatedText<std::optional<SourceType>> _sourceType;
-    RepeatedText<std::optional<QString>> _sensorId;
-    RepeatedText<std::optional<QString>> _sensorName;
-    RepeatedText<std::optional<QString>> _status;
+    using Stored = decltype(fieldsOf(std::declval<const Object &>(), pointKeys()).stored(0));
+    RepeatedText<std::optional<SourceType>, Stored> _sourceType;
+    RepeatedText<std::optional<QString>, Stored> _sensorId;
+    RepeatedText<std::optional<QString>, Stored> _sensorName;
+    RepeatedText<std::optional<QString>, Stored> _status;
 };
+
+enum LimitField { limitStart, limitEnd, limitMin, limitMax };
+
+const JsonKeys &limitKeys()
+{
+    static const JsonKeys keys{QLatin1StringView("start"), QLatin1StringView("end"), QLatin1StringView("min"),
+                               QLatin1StringView("max")};
+    return keys;
+}
+
+template<typename Object>
+MeasurementIndicatorLimit readLimit(const Object &json)
+{
+    const auto fields = fieldsOf(json, limitKeys());
+    return {plotTime(fields.value(limitStart), fields.key(limitStart)), plotTime(fields.value(limitEnd), fields.key(limitEnd)),
+            plotNumber(fields.value(limitMin), fields.key(limitMin)), plotNumber(fields.value(limitMax), fields.key(limitMax))};
+}
+
+enum PlotItemField { plotIndicator, plotIndicatorLimits, plotMeasurements };
+
+const JsonKeys &plotItemKeys()
+{
+    static const JsonKeys keys{QLatin1StringView("indicator"), QLatin1StringView("indicator_limits"),
+                               QLatin1StringView("measurements")};
+    return keys;
+}
+
+template<typename Object>
+MeasurementPlotItem readPlotItem(const Object &json)
+{
+    const auto fields = fieldsOf(json, plotItemKeys());
+    PlotPointReader<Object> reader;
+    return {JsonRules::textOrEmpty(fields.value(plotIndicator)),
+            fields.listOf(plotIndicatorLimits, [](const Object &limit) { return readLimit(limit); }),
+            fields.listOf(plotMeasurements, [&reader](const Object &point) { return reader.read(point); })};
+}
 
 // The per-sensor values of a latest value: taken in one walk over each object, with the
 // statuses that repeat from sensor to sensor made once per run of equal texts. One reader for
@@ -238,12 +280,7 @@ QString MeasurementsPlotRequest::debugText() const
 
 MeasurementIndicatorLimit MeasurementIndicatorLimit::fromJson(const QJsonObject &json)
 {
-    const QString start = QStringLiteral("start");
-    const QString end = QStringLiteral("end");
-    const QString min = QStringLiteral("min");
-    const QString max = QStringLiteral("max");
-    return {plotTime(json.value(start), start), plotTime(json.value(end), end), plotNumber(json.value(min), min),
-            plotNumber(json.value(max), max)};
+    return readLimit(json);
 }
 
 QJsonObject MeasurementIndicatorLimit::toJson() const
@@ -256,7 +293,7 @@ QJsonObject MeasurementIndicatorLimit::toJson() const
 
 MeasurementPlotPoint MeasurementPlotPoint::fromJson(const QJsonObject &json)
 {
-    return PlotPointReader().read(json);
+    return PlotPointReader<QJsonObject>().read(json);
 }
 
 QJsonObject MeasurementPlotPoint::toJson() const
@@ -271,10 +308,12 @@ QJsonObject MeasurementPlotPoint::toJson() const
 
 MeasurementPlotItem MeasurementPlotItem::fromJson(const QJsonObject &json)
 {
-    return {JsonRead::textOrEmpty(json.value(QStringLiteral("indicator"))),
-            JsonRead::listOf(json, QStringLiteral("indicator_limits"), &MeasurementIndicatorLimit::fromJson),
-            JsonRead::listOf(json, QStringLiteral("measurements"),
-                             [reader = PlotPointReader()](const QJsonObject &point) mutable { return reader.read(point); })};
+    return readPlotItem(json);
+}
+
+MeasurementPlotItem MeasurementPlotItem::fromJson(const JsonTapeObject &json)
+{
+    return readPlotItem(json);
 }
 
 QJsonObject MeasurementPlotItem::toJson() const

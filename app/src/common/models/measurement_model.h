@@ -125,7 +125,9 @@ struct MeasurementPlotItem
     QList<MeasurementIndicatorLimit> indicatorLimits;
     QList<MeasurementPlotPoint> measurements;
 
+    // Both forms of an object read to the same record, or fail alike.
     static MeasurementPlotItem fromJson(const QJsonObject &json);
+    static MeasurementPlotItem fromJson(const JsonTapeObject &json);
     QJsonObject toJson() const;
 
     bool operator==(const MeasurementPlotItem &) const = default;

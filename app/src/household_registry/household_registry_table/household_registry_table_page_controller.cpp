@@ -85,6 +85,23 @@ void HouseholdRegistryTablePageController::forgetRowSummaries()
 {
     _firstEmptyRow.reset();
     _footerTexts.clear();
+    _footerReadings.forgetAll();
+}
+
+// One row changed in place: the footers fold the other rows' kept numbers again, and the
+// first empty row stays unless this row was it or is empty now.
+void HouseholdRegistryTablePageController::refreshRow(const SharedRegistryRow &row)
+{
+    const int at = indexOf(row);
+    if (at < 0) {
+        refresh();
+        return;
+    }
+    if (_firstEmptyRow && (*_firstEmptyRow == at || isRowEmpty(at)))
+        _firstEmptyRow.reset();
+    _footerTexts.clear();
+    _footerReadings.forgetRow(at);
+    rowsRevision = rowsRevision.value() + 1;
 }
 
 int HouseholdRegistryTablePageController::indexOf(const SharedRegistryRow &row) const
@@ -136,9 +153,15 @@ QCoro::Task<> HouseholdRegistryTablePageController::bindRegistry(RegistryModel m
     _recalcTimers.clear();
     _saver.clear();
     _saver.setRowNumbersStale(false); // the rows carry the backend's numbers now
-    for (const SharedRegistryRow &row : _rows)
-        if (row->contains(RegistryKeys::index) && !row->value(RegistryKeys::index).isNull())
-            _rules.recalculate(row);
+    // The pass that recalculates the rows with a number finds the first row without one too,
+    // which the first paint asks for.
+    std::optional<int> firstEmpty;
+    for (int i = 0; i < _rows.size(); ++i) {
+        if (!isRowEmpty(i))
+            _rules.recalculate(_rows.at(i));
+        else if (!firstEmpty)
+            firstEmpty = i;
+    }
     for (const auto &[row, marked] : carried) {
         if (marked)
             _saver.keepUnsaved(row, true);
@@ -146,10 +169,14 @@ QCoro::Task<> HouseholdRegistryTablePageController::bindRegistry(RegistryModel m
             _saver.markDirty(row);
     }
 
+    const int revision = rowsRevision.value();
     co_await applySavedColumnWidths();
     if (!alive() || generation != _bindGeneration)
         co_return;
+    const bool rowsUntouched = rowsRevision.value() == revision;
     refresh();
+    if (rowsUntouched)
+        _firstEmptyRow = firstEmpty.value_or(-1);
 }
 
 QList<TableColumnInfo> HouseholdRegistryTablePageController::buildColumns(const QStringList &selectedCustomKeys) const
@@ -240,7 +267,7 @@ QString HouseholdRegistryTablePageController::footerText(const QString &key) con
     const auto known = _footerTexts.constFind(key);
     if (known != _footerTexts.constEnd())
         return *known;
-    return *_footerTexts.insert(key, _rules.footerText(_rows, key));
+    return *_footerTexts.insert(key, _rules.footerText(_rows, key, _footerReadings));
 }
 
 bool HouseholdRegistryTablePageController::isRowEmpty(int row) const
@@ -311,7 +338,7 @@ void HouseholdRegistryTablePageController::setCellValue(const QString &key, cons
     const SharedRegistryRow &target = _rows.at(row);
     if (!_rules.applyInput(target, key, text))
         return;
-    refresh();
+    refreshRow(target);
     scheduleRecalc(target);
     markDirtyAndScheduleSave(target);
 }
@@ -324,7 +351,7 @@ void HouseholdRegistryTablePageController::scheduleRecalc(const SharedRegistryRo
         if (!target || indexOf(target) < 0)
             return;
         _rules.recalculate(target);
-        refresh();
+        refreshRow(target);
     });
 }
 

@@ -179,7 +179,9 @@ private:
     // What every paint asks of all rows, worked out once per change of the rows.
     mutable std::optional<int> _firstEmptyRow;
     mutable QHash<QString, QString> _footerTexts;
+    mutable RegistryTableRules::FooterReadings _footerReadings;
     void forgetRowSummaries();
+    void refreshRow(const SharedRegistryRow &row);
     std::map<SharedRegistryRow, std::unique_ptr<ClockTimer>> _recalcTimers;
     RegistryRowSaver _saver;
     bool _renumbering = false;

@@ -272,7 +272,14 @@ RegistryTableRules::RegistryTableRules(QStringList schemaKeys, QDate today)
 
 QDate RegistryTableRules::today() const
 {
-    return _fixedToday ? *_fixedToday : Clock::instance().now().toLocalTime().date();
+    if (_fixedToday)
+        return *_fixedToday;
+    // The local day of a moment asks the time zone each time; a bind recalculates thousands
+    // of rows within one second.
+    const qint64 second = Clock::instance().now().toSecsSinceEpoch();
+    if (!_todayAt || _todayAt->first != second)
+        _todayAt = std::pair(second, Clock::instance().now().toLocalTime().date());
+    return _todayAt->second;
 }
 
 RegistryTableRules::RegistryTableRules(QStringList schemaKeys)
@@ -810,16 +817,71 @@ bool RegistryTableRules::hasFooterValue(const QString &key) const
 
 QString RegistryTableRules::footerText(const QList<SharedRegistryRow> &rows, const QString &key) const
 {
+    FooterReadings once;
+    return footerText(rows, key, once);
+}
+
+void RegistryTableRules::FooterReadings::forgetRow(int row)
+{
+    // Past a list's worth of changes, reading every row again costs no more.
+    if (_columns.empty())
+        return;
+    if (qsizetype(_changed.size()) >= _rowCount)
+        forgetAll();
+    else
+        _changed.push_back(row);
+}
+
+void RegistryTableRules::FooterReadings::forgetAll()
+{
+    _columns.clear();
+    _changed.clear();
+    _rowCount = 0;
+}
+
+template<typename ReadRow>
+const std::vector<std::optional<double>> &RegistryTableRules::FooterReadings::of(int kind, const QString &key,
+                                                                                  const QList<SharedRegistryRow> &rows,
+                                                                                  ReadRow readRow)
+{
+    if (rows.size() != _rowCount) {
+        forgetAll();
+        _rowCount = rows.size();
+    }
+    Column &column = _columns[{kind, key}];
+    if (qsizetype(column.values.size()) != rows.size()) {
+        column.values.clear();
+        column.values.reserve(size_t(rows.size()));
+        for (const SharedRegistryRow &row : rows)
+            column.values.push_back(readRow(*row));
+    } else {
+        for (size_t i = column.seen; i < _changed.size(); ++i)
+            if (const int at = _changed[i]; at >= 0 && at < rows.size())
+                column.values[size_t(at)] = readRow(*rows.at(at));
+    }
+    column.seen = _changed.size();
+    return column.values;
+}
+
+QString RegistryTableRules::footerText(const QList<SharedRegistryRow> &rows, const QString &key, FooterReadings &kept) const
+{
     if (!hasFooterValue(key))
         return {};
     if (key.contains(QStringLiteral("_seeding_rate_g_per_")) || key.endsWith(QStringLiteral("_flow"))
         || key.endsWith(QStringLiteral("_planting_year")))
         return {};
-    const auto mean = [&](const std::function<std::optional<double>(const SharedRegistryRow &)> &read) {
+    // What the totals read of each row, kept between footers; the keys are found once per
+    // footer, not once per row.
+    enum Kind { column, occupancy, canonical };
+    const RowKey columnKey(key);
+    const auto columnReadings = [&] {
+        return kept.of(column, key, rows, [&](const RegistryRow &row) { return columnKey.number(row); });
+    };
+    const auto mean = [](const std::vector<std::optional<double>> &values) {
         double total = 0;
         int count = 0;
-        for (const SharedRegistryRow &row : rows)
-            if (const auto value = read(row)) {
+        for (const std::optional<double> &value : values)
+            if (value) {
                 total += *value;
                 ++count;
             }
@@ -828,19 +890,20 @@ QString RegistryTableRules::footerText(const QList<SharedRegistryRow> &rows, con
     const auto shown = [&](std::optional<double> value) {
         return value ? formatNumber(key, *value) : QStringLiteral("\u2014");
     };
-    const auto sumCanonical = [&](const QString &canonical) {
+    const auto sumCanonical = [&](const QString &name) {
+        const Reading reading = readingOf(name);
         double total = 0;
-        for (const SharedRegistryRow &row : rows)
-            total += canonicalReading(row, canonical).value_or(0);
+        for (const std::optional<double> &value :
+             kept.of(canonical, name, rows, [&](const RegistryRow &row) { return read(row, reading); }))
+            total += value.value_or(0);
         return total;
     };
-    const auto column = [&](const SharedRegistryRow &row) { return rawNumber(row, key); };
 
     if (key == occupancyKey())
-        return shown(mean([&](const SharedRegistryRow &row) {
-            const auto stored = rawNumber(row, key);
-            return stored ? stored : occupancyOf(*row);
-        }));
+        return shown(mean(kept.of(occupancy, key, rows, [&](const RegistryRow &row) {
+            const auto stored = columnKey.number(row);
+            return stored ? stored : occupancyOf(row);
+        })));
 
     const auto aliasIs = [&](const char *canonical) {
         const auto it = _aliases.constFind(QString::fromLatin1(canonical));
@@ -888,10 +951,10 @@ QString RegistryTableRules::footerText(const QList<SharedRegistryRow> &rows, con
         average = average || key.endsWith(QString::fromLatin1(ending));
     const RegistryFieldMeta *meta = metaFor(key);
     if (average || (meta && meta->kind == RegistryValueKind::percent))
-        return shown(mean(column));
+        return shown(mean(columnReadings()));
     double total = 0;
-    for (const SharedRegistryRow &row : rows)
-        total += column(row).value_or(0);
+    for (const std::optional<double> &value : columnReadings())
+        total += value.value_or(0);
     return formatNumber(key, total);
 }
 

@@ -11,8 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // What a bound registry's schema decides about its table: the column order, the map from
@@ -63,6 +65,32 @@ public:
     QString cellEditText(const SharedRegistryRow &row, const QString &key) const;
     QString formatNumber(const QString &key, double value) const;
     QString footerText(const QList<SharedRegistryRow> &rows, const QString &key) const;
+
+    // What the footers' totals read of each row, kept by the table between footers: a row is
+    // read again only once it is forgotten, so a footer after an edit folds kept numbers instead
+    // of looking its keys up in every row. Forget a row whenever it changed and everything
+    // whenever the list of rows or the rules changed.
+    class FooterReadings {
+    public:
+        void forgetRow(int row);
+        void forgetAll();
+
+    private:
+        friend class RegistryTableRules;
+        template<typename ReadRow>
+        const std::vector<std::optional<double>> &of(int kind, const QString &key, const QList<SharedRegistryRow> &rows,
+                                                     ReadRow readRow);
+
+        struct Column {
+            std::vector<std::optional<double>> values; // one per row
+            size_t seen = 0;                            // the changes read into them
+        };
+        std::map<std::pair<int, QString>, Column> _columns;
+        std::vector<int> _changed; // rows changed since the columns were read, in order
+        qsizetype _rowCount = 0;
+    };
+    // The same footer, from the readings kept in `kept`.
+    QString footerText(const QList<SharedRegistryRow> &rows, const QString &key, FooterReadings &kept) const;
     bool hasFooterValue(const QString &key) const;
 
     // Whether an edit of the column is accepted at all.
@@ -101,5 +129,7 @@ private:
     QDate today() const;
 
     std::optional<QDate> _fixedToday;
+    // The local day of the clock's latest second, asked for again once the second is past.
+    mutable std::optional<std::pair<qint64, QDate>> _todayAt;
     std::shared_ptr<const Plan> _plan;
 };

@@ -41,7 +41,9 @@ QCoro::Task<ProviderReply> MeasurementsProvider::getMeasurementsPlot(QList<std::
                                               .query = std::move(query),
                                               .cancelToken = std::move(cancelToken),
                                               .name = QStringLiteral("getMeasurementsPlot"),
-                                              .retryName = QStringLiteral("getMeasurementsPlot")});
+                                              .retryName = QStringLiteral("getMeasurementsPlot"),
+                                              // Series of thousands of points: from the bytes.
+                                              .bodyFromBytes = true});
 }
 
 QCoro::Task<ProviderReply> MeasurementsProvider::sendIndicatorInput(QJsonObject body) const

@@ -128,11 +128,17 @@ auto MeasurementsRepository::getMeasurementsPlot(MeasurementsPlotRequest request
     const ProviderReply reply = co_await std::move(pending);
     if (reply.statusCode == 499 || reply.cancelled)
         co_return Failure<IndicatorInputFailure>{IndicatorInputFailure(IndicatorInputFailureKind::serverError, IndicatorInputFailure::cancelled)};
-    Result<QList<MeasurementPlotItem>, IndicatorInputFailure> result =
-        listOf<MeasurementPlotItem>(reply, &MeasurementPlotItem::fromJson);
-    if (result.isSuccess() && lcScada().isDebugEnabled())
-        ResponseLog::line(lcScada(), QStringLiteral("getMeasurementsPlot ") + ResponseLog::body(*reply.result));
+    Result<QList<MeasurementPlotItem>, IndicatorInputFailure> result = readMeasurementsPlot(reply);
+    if (result.isSuccess() && lcScada().isDebugEnabled()) {
+        const QJsonValue body = reply.tape ? reply.tape->root().toJsonValue() : reply.result.value_or(QJsonValue());
+        ResponseLog::line(lcScada(), QStringLiteral("getMeasurementsPlot ") + ResponseLog::body(body));
+    }
     co_return result;
+}
+
+Result<QList<MeasurementPlotItem>, IndicatorInputFailure> MeasurementsRepository::readMeasurementsPlot(const ProviderReply &reply)
+{
+    return listOf<MeasurementPlotItem>(reply, [](const auto &item) { return MeasurementPlotItem::fromJson(item); });
 }
 
 auto MeasurementsRepository::sendIndicator(IndicatorInputModel model) const -> Outcome<MeasurementLastItem>

@@ -27,6 +27,8 @@ public:
     // A cancelled request gives IndicatorInputServerError "cancelled", never a list.
     Outcome<QList<MeasurementPlotItem>> getMeasurementsPlot(MeasurementsPlotRequest request,
                                                             std::optional<CancelToken> cancelToken = {}) const;
+    // The series of a reply to getMeasurementsPlot, from its tape or its decoded body alike.
+    static Result<QList<MeasurementPlotItem>, IndicatorInputFailure> readMeasurementsPlot(const ProviderReply &reply);
     // The value as the backend stored it; only 201 is a success.
     Outcome<MeasurementLastItem> sendIndicator(IndicatorInputModel model) const;
 
