@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHash>
+#include <QLayout>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -170,8 +171,11 @@ private:
                 const Slot &slot = _keys.at(size_t(index));
                 const int guess = std::max(1, _hooks.heightOf(_items.at(index), width));
                 Known entry = _known.value(slot, Known{guess, guess, false});
+                // A made row keeps the height it was measured at until it is measured again
+                // (it is, being fed): placing it at its guess first would move every row below
+                // it twice and draw them all again for one changed row.
                 if (entry.guess != guess)
-                    entry = Known{guess, guess, entry.measured && _rowBySlot.contains(slot)};
+                    entry = entry.measured && _rowBySlot.contains(slot) ? Known{guess, entry.height, true} : Known{guess, guess, false};
                 _heights[size_t(index)] = entry.height;
                 known.insert(slot, entry);
             }
@@ -251,6 +255,8 @@ private:
                 // Fed once per new list; a scroll only moves it.
                 if (_hooks.update && !_fed.value(slot)) {
                     _hooks.update(row, item);
+                    if (variable())
+                        showNewParts(row);
                     changed = true;
                 }
             } else {
@@ -301,6 +307,22 @@ private:
             bar->setValue(bar->value() + movedAbove);
         }
         return moved;
+    }
+
+    // Parts laid into a shown row show one turn later, and until then its layout leaves them
+    // out: a fed row would be measured short and placed twice. They are shown now, as they
+    // would be then.
+    static void showNewParts(QWidget *row)
+    {
+        if (!row->isVisible())
+            return;
+        for (QLayout *layout : row->findChildren<QLayout *>()) {
+            for (int index = 0; index < layout->count(); ++index) {
+                QWidget *part = layout->itemAt(index)->widget();
+                if (part && part->isHidden() && !part->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                    part->show();
+            }
+        }
     }
 
     static int askedHeight(const QWidget *row, int width)
