@@ -274,8 +274,10 @@ void TaskForDayPageController::updateFilteredTasks()
             continue;
         kept.append(task);
     }
-    filteredTasks = DayTaskRules::sortTasksByPriority(kept);
+    // Forgotten before the new list is set, so nothing woken by it reads the old days.
     _dayRowsCache.clear();
+    _deadlinesOfDays.reset();
+    filteredTasks = DayTaskRules::sortTasksByPriority(kept);
     filterVersion = filterVersion.value() + 1;
 }
 
@@ -287,25 +289,35 @@ QList<DayTask> TaskForDayPageController::getFilteredTasksForDate(const QDate &da
     const QString userId = JournalHooks::currentUserId();
     const bool employee = JournalHooks::currentIsEmployee();
     const QList<Me> &executors = taskFilter.selectedExecutors();
+    // The week strip asks for every day it shows: the tasks are sorted into their days once
+    // per list, not walked again for each day.
+    const QList<Task> &tasks = filteredTasks.value();
+    if (!_deadlinesOfDays) {
+        _deadlinesOfDays.emplace();
+        for (qsizetype t = 0; t < tasks.size(); ++t) {
+            const QList<TaskDeadline> &schedule = tasks.at(t).schedule;
+            for (qsizetype d = 0; d < schedule.size(); ++d)
+                if (schedule.at(d).deadline)
+                    (*_deadlinesOfDays)[schedule.at(d).deadline->date()].append({t, d});
+        }
+    }
     QList<QString> order;
     QHash<QString, DayTask> byIdentity;
-    for (const Task &task : filteredTasks.value()) {
-        for (const TaskDeadline &deadline : task.schedule) {
-            if (!deadline.deadline || deadline.deadline->date() != day)
-                continue;
-            if (!executors.isEmpty()
-                && (!deadline.assigneeId || std::none_of(executors.cbegin(), executors.cend(), [&](const Me &me) {
-                        return me.id == *deadline.assigneeId;
-                    })))
-                continue;
-            if (employee && deadline.assigneeId != userId)
-                continue;
-            const DayTask row(task.id, task.description, deadline.assigneeId, *deadline.deadline, deadline.closedAt, task);
-            const QString identity = DayTaskRules::dayTaskIdentity(row);
-            if (!byIdentity.contains(identity))
-                order.append(identity);
-            byIdentity.insert(identity, row);
-        }
+    for (const auto &[taskIndex, deadlineIndex] : _deadlinesOfDays->value(day)) {
+        const Task &task = tasks.at(taskIndex);
+        const TaskDeadline &deadline = task.schedule.at(deadlineIndex);
+        if (!executors.isEmpty()
+            && (!deadline.assigneeId || std::none_of(executors.cbegin(), executors.cend(), [&](const Me &me) {
+                    return me.id == *deadline.assigneeId;
+                })))
+            continue;
+        if (employee && deadline.assigneeId != userId)
+            continue;
+        const DayTask row(task.id, task.description, deadline.assigneeId, *deadline.deadline, deadline.closedAt, task);
+        const QString identity = DayTaskRules::dayTaskIdentity(row);
+        if (!byIdentity.contains(identity))
+            order.append(identity);
+        byIdentity.insert(identity, row);
     }
     QList<DayTask> rows;
     for (const QString &identity : order)

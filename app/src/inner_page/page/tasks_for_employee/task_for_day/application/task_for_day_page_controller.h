@@ -144,6 +144,8 @@ private:
     bool _forcedLoading = false;
     QHash<QDate, QList<TaskDeadline>> _deadlinesByDate;
     mutable QHash<QDate, QList<DayTask>> _dayRowsCache;
+    // Where each day's deadlines stand in filteredTasks (task, deadline), in its order.
+    mutable std::optional<QHash<QDate, QList<std::pair<qsizetype, qsizetype>>>> _deadlinesOfDays;
     QHash<QString, Toggle> _toggles;
     QPointer<JournalPageController> _journal;
     QPropertyNotifier _journalTasksWorker;
