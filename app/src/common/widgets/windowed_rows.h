@@ -74,17 +74,17 @@ public:
     template <typename Items>
     void apply(const Items &items)
     {
-        _items = QList<Item>(items.begin(), items.end());
-        _keys.clear();
-        _keys.reserve(_items.size());
-        QHash<Key, int> seen;
-        for (const Item &item : std::as_const(_items)) {
-            const Key key = _hooks.keyOf(item);
-            _keys.push_back(Slot{key, seen[key]++});
-        }
-        _fed.clear();
-        guessHeights();
-        fill();
+        adopt(QList<Item>(items.begin(), items.end()));
+    }
+
+    // The same for a list made for it, whose items are moved in rather than copied.
+    void apply(std::vector<Item> &&items)
+    {
+        QList<Item> list;
+        list.reserve(qsizetype(items.size()));
+        for (Item &item : items)
+            list.append(std::move(item));
+        adopt(std::move(list));
     }
 
     int count() const { return int(_items.size()); }
@@ -149,6 +149,21 @@ protected:
 
 private:
     using Slot = std::pair<Key, int>;
+
+    void adopt(QList<Item> &&items)
+    {
+        _items = std::move(items);
+        _keys.clear();
+        _keys.reserve(_items.size());
+        QHash<Key, int> seen;
+        for (const Item &item : std::as_const(_items)) {
+            const Key key = _hooks.keyOf(item);
+            _keys.push_back(Slot{key, seen[key]++});
+        }
+        _fed.clear();
+        guessHeights();
+        fill();
+    }
 
     bool variable() const { return bool(_hooks.heightOf); }
     int heightAt(int index) const { return variable() ? _heights.at(size_t(index)) : _rowHeight; }

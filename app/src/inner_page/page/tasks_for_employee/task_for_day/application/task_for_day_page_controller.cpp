@@ -283,6 +283,16 @@ void TaskForDayPageController::updateFilteredTasks()
 
 QList<DayTask> TaskForDayPageController::getFilteredTasksForDate(const QDate &day) const
 {
+    return dayRowsOf(day).rows;
+}
+
+QList<QString> TaskForDayPageController::dayTaskIdentitiesForDate(const QDate &day) const
+{
+    return dayRowsOf(day).identities;
+}
+
+const TaskForDayPageController::DayRows &TaskForDayPageController::dayRowsOf(const QDate &day) const
+{
     const auto cached = _dayRowsCache.constFind(day);
     if (cached != _dayRowsCache.cend())
         return *cached;
@@ -301,8 +311,13 @@ QList<DayTask> TaskForDayPageController::getFilteredTasksForDate(const QDate &da
                     (*_deadlinesOfDays)[schedule.at(d).deadline->date()].append({t, d});
         }
     }
-    QList<QString> order;
-    QHash<QString, DayTask> byIdentity;
+    // One row per identity, where it first came, holding the last deadline of that identity.
+    struct Keyed {
+        DayTask row;
+        QString identity;
+    };
+    std::vector<Keyed> keyed;
+    QHash<QString, size_t> placeOf;
     for (const auto &[taskIndex, deadlineIndex] : _deadlinesOfDays->value(day)) {
         const Task &task = tasks.at(taskIndex);
         const TaskDeadline &deadline = task.schedule.at(deadlineIndex);
@@ -313,23 +328,29 @@ QList<DayTask> TaskForDayPageController::getFilteredTasksForDate(const QDate &da
             continue;
         if (employee && deadline.assigneeId != userId)
             continue;
-        const DayTask row(task.id, task.description, deadline.assigneeId, *deadline.deadline, deadline.closedAt, task);
-        const QString identity = DayTaskRules::dayTaskIdentity(row);
-        if (!byIdentity.contains(identity))
-            order.append(identity);
-        byIdentity.insert(identity, row);
+        DayTask row(task.id, task.description, deadline.assigneeId, *deadline.deadline, deadline.closedAt, task);
+        QString identity = DayTaskRules::dayTaskIdentity(row);
+        if (const auto placed = placeOf.constFind(identity); placed != placeOf.cend()) {
+            keyed[*placed].row = std::move(row);
+            continue;
+        }
+        placeOf.insert(identity, keyed.size());
+        keyed.push_back(Keyed{std::move(row), std::move(identity)});
     }
-    QList<DayTask> rows;
-    for (const QString &identity : order)
-        rows.append(*byIdentity.constFind(identity));
-    std::stable_sort(rows.begin(), rows.end(), [](const DayTask &a, const DayTask &b) {
-        const int byPriority = Task::compareByPriority(a.task(), b.task());
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        const int byPriority = Task::compareByPriority(a.row.task(), b.row.task());
         if (byPriority != 0)
             return byPriority < 0;
-        return a.deadline() < b.deadline();
+        return a.row.deadline() < b.row.deadline();
     });
-    _dayRowsCache.insert(day, rows);
-    return rows;
+    DayRows rows;
+    rows.rows.reserve(qsizetype(keyed.size()));
+    rows.identities.reserve(qsizetype(keyed.size()));
+    for (Keyed &each : keyed) {
+        rows.rows.append(std::move(each.row));
+        rows.identities.append(std::move(each.identity));
+    }
+    return *_dayRowsCache.insert(day, std::move(rows));
 }
 
 bool TaskForDayPageController::isDayOverdue(const QDate &day) const
