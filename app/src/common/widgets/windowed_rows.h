@@ -24,7 +24,8 @@
 //
 // Rows are of one height, or, with the `heightOf` hook, each as tall as the hook guesses from
 // its item at the host's width until the row is made: a made row takes the height its layout
-// asks for, and keeps it while its item's guess stays the same. A row made above the view that
+// asks for, measured again each time it is fed (with the parts the feed laid into it) or its
+// layout changes. A row made above the view that
 // turns out taller or shorter than guessed moves the scroll with it, so what is in view stays
 // put.
 //
