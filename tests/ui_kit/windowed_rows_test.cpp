@@ -31,7 +31,7 @@ public:
         layout->setSpacing(0);
     }
 
-    void show(const Item &item)
+    void showItem(const Item &item)
     {
         KitLayout::clear(layout());
         for (int i = 0; i < item.lines; ++i) {
@@ -77,10 +77,10 @@ private slots:
             .keyOf = [](const Item &item) { return item.key; },
             .make = [](const Item &item, QWidget *parent) {
                 auto *row = new Row(parent);
-                row->show(item);
+                row->showItem(item);
                 return static_cast<QWidget *>(row);
             },
-            .update = [](QWidget *row, const Item &item) { static_cast<Row *>(row)->show(item); },
+            .update = [](QWidget *row, const Item &item) { static_cast<Row *>(row)->showItem(item); },
             // Deliberately wrong, and different for each number of lines.
             .heightOf = [](const Item &item, int) { return item.lines * 15; },
         });
