@@ -2,8 +2,8 @@
 // at both widths, each figure against a bare QListView of the same texts in the same run:
 // - the first frame: the page made over a company already loaded, shown, its events settled
 //   and painted once, against the list view made, shown and painted once;
-// - a search key: the search text narrowed by one letter and back again, the page painted after
-//   each, against the list view's filter proxy doing the same.
+// - a search key: the search text narrowed by one letter, or widened by one again (the runs take
+//   turns), the page painted after it, against the list view's filter proxy doing the same.
 
 #include "paired_timing.h"
 
@@ -104,20 +104,24 @@ private slots:
 
         showBare();
         showPage();
+        // One key per run: it narrows the list by a letter, the next run's key takes the letter
+        // away again, each followed by the frame it shows.
+        const QString narrowed = QStringLiteral("Member 1");
+        const QString wider = QStringLiteral("Member ");
+        controller.searchQuery = wider;
+        settle();
+        filtered.setFilterFixedString(wider);
+        bool bareNarrowed = false;
         const QByteArray key = QStringLiteral("a search key, %1 members at %2").arg(members).arg(width).toUtf8();
         comparePaired(
             key.constData(), "the bare view's filter",
             [&] {
-                filtered.setFilterFixedString(QStringLiteral("Member 1"));
-                bare->render(&canvas);
-                filtered.setFilterFixedString(QStringLiteral("Member "));
+                bareNarrowed = !bareNarrowed;
+                filtered.setFilterFixedString(bareNarrowed ? narrowed : wider);
                 bare->render(&canvas);
             },
             [&] {
-                controller.searchQuery = QStringLiteral("Member 1");
-                settle();
-                static_cast<QWidget *>(page.get())->render(&canvas);
-                controller.searchQuery = QStringLiteral("Member ");
+                controller.searchQuery = controller.searchQuery.value() == narrowed ? wider : narrowed;
                 settle();
                 static_cast<QWidget *>(page.get())->render(&canvas);
             });

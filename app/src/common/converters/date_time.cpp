@@ -427,19 +427,42 @@ QTime DateTime::time() const
 
 QString DateTime::toIsoString() const
 {
-    const int y = year();
-    QString text = (y >= 0 && y <= 9999)
-        ? QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'))
-        : QStringLiteral("%1%2").arg(y < 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(qAbs(y), 6, 10, QLatin1Char('0'));
-    const auto two = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
-    const auto three = [](int value) { return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0')); };
-    text += u'-' + two(month()) + u'-' + two(day()) + u'T' + two(hour()) + u':' + two(minute()) + u':'
-        + two(second()) + u'.' + three(millisecond());
-    if (microsecond() != 0)
-        text += three(microsecond());
+    // Written digit by digit: long lists key their rows by this text, and formatting each
+    // field through QString::arg cost them most of a frame.
+    const qint64 days = floorDiv(_micros, microsecondsPerDay);
+    const CivilDate civil = civilFromDays(days);
+    const qint64 inDay = _micros - days * microsecondsPerDay;
+    const qint64 y = civil.year;
+    char16_t text[40];
+    int at = 0;
+    const auto digits = [&](qint64 value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char16_t(u'0' + value % 10);
+        at += width;
+    };
+    if (y >= 0 && y <= 9999) {
+        digits(y, 4);
+    } else {
+        text[at++] = y < 0 ? u'-' : u'+';
+        digits(y < 0 ? -y : y, 6);
+    }
+    text[at++] = u'-';
+    digits(civil.month, 2);
+    text[at++] = u'-';
+    digits(civil.day, 2);
+    text[at++] = u'T';
+    digits(inDay / microsecondsPerHour, 2);
+    text[at++] = u':';
+    digits(inDay % microsecondsPerHour / microsecondsPerMinute, 2);
+    text[at++] = u':';
+    digits(inDay % microsecondsPerMinute / microsecondsPerSecond, 2);
+    text[at++] = u'.';
+    digits(inDay % microsecondsPerSecond / microsecondsPerMillisecond, 3);
+    if (const qint64 micros = inDay % microsecondsPerMillisecond; micros != 0)
+        digits(micros, 3);
     if (_utc)
-        text += u'Z';
-    return text;
+        text[at++] = u'Z';
+    return QString(reinterpret_cast<const QChar *>(text), at);
 }
 
 QString DateTime::format(const QString &pattern) const

@@ -1,10 +1,28 @@
 #include "common/widgets/kit_icons.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QRectF>
 #include <QSvgRenderer>
 
 QPixmap KitIcon::pixmap(QSize size, qreal devicePixelRatio) const
+{
+    // Icons are painted again with every frame of the rows that hold them; reading and
+    // rendering the picture each time cost a long list a good part of its frame.
+    const QString key = QStringLiteral("KitIcon|%1|%2|%3x%4@%5")
+                            .arg(path, color.isValid() ? color.name(QColor::HexArgb) : QStringLiteral("own"))
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(devicePixelRatio);
+    QPixmap image;
+    if (QPixmapCache::find(key, &image))
+        return image;
+    image = render(size, devicePixelRatio);
+    QPixmapCache::insert(key, image);
+    return image;
+}
+
+QPixmap KitIcon::render(QSize size, qreal devicePixelRatio) const
 {
     QPixmap image(size * devicePixelRatio);
     image.setDevicePixelRatio(devicePixelRatio);

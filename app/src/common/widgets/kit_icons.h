@@ -43,4 +43,7 @@ struct KitIcon {
     // Draws the picture scaled to fit `box`, centred in it.
     void paint(QPainter &painter, const QRectF &box) const;
     QPixmap pixmap(QSize size, qreal devicePixelRatio = 1.0) const;
+
+private:
+    QPixmap render(QSize size, qreal devicePixelRatio) const;
 };

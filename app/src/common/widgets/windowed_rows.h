@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHash>
+#include <QLayout>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -23,7 +24,8 @@
 //
 // Rows are of one height, or, with the `heightOf` hook, each as tall as the hook guesses from
 // its item at the host's width until the row is made: a made row takes the height its layout
-// asks for, and keeps it while its item's guess stays the same. A row made above the view that
+// asks for, measured again each time it is fed (with the parts the feed laid into it) or its
+// layout changes. A row made above the view that
 // turns out taller or shorter than guessed moves the scroll with it, so what is in view stays
 // put.
 //
@@ -73,17 +75,17 @@ public:
     template <typename Items>
     void apply(const Items &items)
     {
-        _items = QList<Item>(items.begin(), items.end());
-        _keys.clear();
-        _keys.reserve(_items.size());
-        QHash<Key, int> seen;
-        for (const Item &item : std::as_const(_items)) {
-            const Key key = _hooks.keyOf(item);
-            _keys.push_back(Slot{key, seen[key]++});
-        }
-        _fed.clear();
-        guessHeights();
-        fill();
+        adopt(QList<Item>(items.begin(), items.end()));
+    }
+
+    // The same for a list made for it, whose items are moved in rather than copied.
+    void apply(std::vector<Item> &&items)
+    {
+        QList<Item> list;
+        list.reserve(qsizetype(items.size()));
+        for (Item &item : items)
+            list.append(std::move(item));
+        adopt(std::move(list));
     }
 
     int count() const { return int(_items.size()); }
@@ -149,6 +151,21 @@ protected:
 private:
     using Slot = std::pair<Key, int>;
 
+    void adopt(QList<Item> &&items)
+    {
+        _items = std::move(items);
+        _keys.clear();
+        _keys.reserve(_items.size());
+        QHash<Key, int> seen;
+        for (const Item &item : std::as_const(_items)) {
+            const Key key = _hooks.keyOf(item);
+            _keys.push_back(Slot{key, seen[key]++});
+        }
+        _fed.clear();
+        guessHeights();
+        fill();
+    }
+
     bool variable() const { return bool(_hooks.heightOf); }
     int heightAt(int index) const { return variable() ? _heights.at(size_t(index)) : _rowHeight; }
 
@@ -170,8 +187,11 @@ private:
                 const Slot &slot = _keys.at(size_t(index));
                 const int guess = std::max(1, _hooks.heightOf(_items.at(index), width));
                 Known entry = _known.value(slot, Known{guess, guess, false});
+                // A made row keeps the height it was measured at until it is measured again
+                // (it is, being fed): placing it at its guess first would move every row below
+                // it twice and draw them all again for one changed row.
                 if (entry.guess != guess)
-                    entry = Known{guess, guess, entry.measured && _rowBySlot.contains(slot)};
+                    entry = entry.measured && _rowBySlot.contains(slot) ? Known{guess, entry.height, true} : Known{guess, guess, false};
                 _heights[size_t(index)] = entry.height;
                 known.insert(slot, entry);
             }
@@ -251,6 +271,8 @@ private:
                 // Fed once per new list; a scroll only moves it.
                 if (_hooks.update && !_fed.value(slot)) {
                     _hooks.update(row, item);
+                    if (variable())
+                        showNewParts(row);
                     changed = true;
                 }
             } else {
@@ -301,6 +323,22 @@ private:
             bar->setValue(bar->value() + movedAbove);
         }
         return moved;
+    }
+
+    // Parts laid into a shown row show one turn later, and until then its layout leaves them
+    // out: a fed row would be measured short and placed twice. They are shown now, as they
+    // would be then.
+    static void showNewParts(QWidget *row)
+    {
+        if (!row->isVisible())
+            return;
+        for (QLayout *layout : row->findChildren<QLayout *>()) {
+            for (int index = 0; index < layout->count(); ++index) {
+                QWidget *part = layout->itemAt(index)->widget();
+                if (part && part->isHidden() && !part->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                    part->show();
+            }
+        }
     }
 
     static int askedHeight(const QWidget *row, int width)

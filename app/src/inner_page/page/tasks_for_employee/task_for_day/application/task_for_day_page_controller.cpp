@@ -274,12 +274,24 @@ void TaskForDayPageController::updateFilteredTasks()
             continue;
         kept.append(task);
     }
-    filteredTasks = DayTaskRules::sortTasksByPriority(kept);
+    // Forgotten before the new list is set, so nothing woken by it reads the old days.
     _dayRowsCache.clear();
+    _deadlinesOfDays.reset();
+    filteredTasks = DayTaskRules::sortTasksByPriority(kept);
     filterVersion = filterVersion.value() + 1;
 }
 
 QList<DayTask> TaskForDayPageController::getFilteredTasksForDate(const QDate &day) const
+{
+    return dayRowsOf(day).rows;
+}
+
+QList<QString> TaskForDayPageController::dayTaskIdentitiesForDate(const QDate &day) const
+{
+    return dayRowsOf(day).identities;
+}
+
+const TaskForDayPageController::DayRows &TaskForDayPageController::dayRowsOf(const QDate &day) const
 {
     const auto cached = _dayRowsCache.constFind(day);
     if (cached != _dayRowsCache.cend())
@@ -287,37 +299,58 @@ QList<DayTask> TaskForDayPageController::getFilteredTasksForDate(const QDate &da
     const QString userId = JournalHooks::currentUserId();
     const bool employee = JournalHooks::currentIsEmployee();
     const QList<Me> &executors = taskFilter.selectedExecutors();
-    QList<QString> order;
-    QHash<QString, DayTask> byIdentity;
-    for (const Task &task : filteredTasks.value()) {
-        for (const TaskDeadline &deadline : task.schedule) {
-            if (!deadline.deadline || deadline.deadline->date() != day)
-                continue;
-            if (!executors.isEmpty()
-                && (!deadline.assigneeId || std::none_of(executors.cbegin(), executors.cend(), [&](const Me &me) {
-                        return me.id == *deadline.assigneeId;
-                    })))
-                continue;
-            if (employee && deadline.assigneeId != userId)
-                continue;
-            const DayTask row(task.id, task.description, deadline.assigneeId, *deadline.deadline, deadline.closedAt, task);
-            const QString identity = DayTaskRules::dayTaskIdentity(row);
-            if (!byIdentity.contains(identity))
-                order.append(identity);
-            byIdentity.insert(identity, row);
+    // The week strip asks for every day it shows: the tasks are sorted into their days once
+    // per list, not walked again for each day.
+    const QList<Task> &tasks = filteredTasks.value();
+    if (!_deadlinesOfDays) {
+        _deadlinesOfDays.emplace();
+        for (qsizetype t = 0; t < tasks.size(); ++t) {
+            const QList<TaskDeadline> &schedule = tasks.at(t).schedule;
+            for (qsizetype d = 0; d < schedule.size(); ++d)
+                if (schedule.at(d).deadline)
+                    (*_deadlinesOfDays)[schedule.at(d).deadline->date()].append({t, d});
         }
     }
-    QList<DayTask> rows;
-    for (const QString &identity : order)
-        rows.append(*byIdentity.constFind(identity));
-    std::stable_sort(rows.begin(), rows.end(), [](const DayTask &a, const DayTask &b) {
-        const int byPriority = Task::compareByPriority(a.task(), b.task());
+    // One row per identity, where it first came, holding the last deadline of that identity.
+    struct Keyed {
+        DayTask row;
+        QString identity;
+    };
+    std::vector<Keyed> keyed;
+    QHash<QString, size_t> placeOf;
+    for (const auto &[taskIndex, deadlineIndex] : _deadlinesOfDays->value(day)) {
+        const Task &task = tasks.at(taskIndex);
+        const TaskDeadline &deadline = task.schedule.at(deadlineIndex);
+        if (!executors.isEmpty()
+            && (!deadline.assigneeId || std::none_of(executors.cbegin(), executors.cend(), [&](const Me &me) {
+                    return me.id == *deadline.assigneeId;
+                })))
+            continue;
+        if (employee && deadline.assigneeId != userId)
+            continue;
+        DayTask row(task.id, task.description, deadline.assigneeId, *deadline.deadline, deadline.closedAt, task);
+        QString identity = DayTaskRules::dayTaskIdentity(row);
+        if (const auto placed = placeOf.constFind(identity); placed != placeOf.cend()) {
+            keyed[*placed].row = std::move(row);
+            continue;
+        }
+        placeOf.insert(identity, keyed.size());
+        keyed.push_back(Keyed{std::move(row), std::move(identity)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        const int byPriority = Task::compareByPriority(a.row.task(), b.row.task());
         if (byPriority != 0)
             return byPriority < 0;
-        return a.deadline() < b.deadline();
+        return a.row.deadline() < b.row.deadline();
     });
-    _dayRowsCache.insert(day, rows);
-    return rows;
+    DayRows rows;
+    rows.rows.reserve(qsizetype(keyed.size()));
+    rows.identities.reserve(qsizetype(keyed.size()));
+    for (Keyed &each : keyed) {
+        rows.rows.append(std::move(each.row));
+        rows.identities.append(std::move(each.identity));
+    }
+    return *_dayRowsCache.insert(day, std::move(rows));
 }
 
 bool TaskForDayPageController::isDayOverdue(const QDate &day) const

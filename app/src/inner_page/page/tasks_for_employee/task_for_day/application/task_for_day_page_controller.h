@@ -76,6 +76,8 @@ public:
 
     // --- rows ---
     QList<DayTask> getFilteredTasksForDate(const QDate &day) const;
+    // The identities of those rows (DayTaskRules::dayTaskIdentity), in the same order.
+    QList<QString> dayTaskIdentitiesForDate(const QDate &day) const;
     QList<TaskDeadline> deadlinesOf(const QDate &day) const { return _deadlinesByDate.value(day); }
     // Some row of the day is open and due before today (today itself never is).
     bool isDayOverdue(const QDate &day) const;
@@ -143,7 +145,14 @@ private:
     int _runningLoads = 0;
     bool _forcedLoading = false;
     QHash<QDate, QList<TaskDeadline>> _deadlinesByDate;
-    mutable QHash<QDate, QList<DayTask>> _dayRowsCache;
+    struct DayRows {
+        QList<DayTask> rows;
+        QList<QString> identities;
+    };
+    const DayRows &dayRowsOf(const QDate &day) const;
+    mutable QHash<QDate, DayRows> _dayRowsCache;
+    // Where each day's deadlines stand in filteredTasks (task, deadline), in its order.
+    mutable std::optional<QHash<QDate, QList<std::pair<qsizetype, qsizetype>>>> _deadlinesOfDays;
     QHash<QString, Toggle> _toggles;
     QPointer<JournalPageController> _journal;
     QPropertyNotifier _journalTasksWorker;

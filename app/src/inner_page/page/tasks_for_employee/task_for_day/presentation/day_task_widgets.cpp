@@ -596,7 +596,7 @@ namespace {
 struct DayRowItem {
     DayTask row;
     bool isLast = false;
-    QString identity; // the row's key, made once per list
+    QString identity; // the row's key, as the controller made it for the day
 };
 
 // How tall a day row is at a width, from what it shows, without making it.
@@ -794,9 +794,11 @@ protected:
             _placeholder->deleteLater();
             _placeholder = nullptr;
         }
-        const QList<DayTask> rows = controller.isTasksLoading.value() ? QList<DayTask>() : controller.getFilteredTasksForDate(day);
+        const bool loading = controller.isTasksLoading.value();
+        const QList<DayTask> rows = loading ? QList<DayTask>() : controller.getFilteredTasksForDate(day);
+        const QList<QString> identities = loading ? QList<QString>() : controller.dayTaskIdentitiesForDate(day);
         const double screenHeight = window() ? window()->height() : 800;
-        if (controller.isTasksLoading.value())
+        if (loading)
             _placeholder = daySkeleton(_page);
         else if (rows.isEmpty())
             _placeholder = emptyDay(controller, day, screenHeight * (_wide ? 0.5 : 0.4));
@@ -807,8 +809,8 @@ protected:
         std::vector<DayRowItem> items;
         items.reserve(size_t(rows.size()));
         for (qsizetype i = 0; i < rows.size(); ++i)
-            items.push_back(DayRowItem{rows.at(i), !_wide && !employee && i == rows.size() - 1, DayTaskRules::dayTaskIdentity(rows.at(i))});
-        _rows->apply(items);
+            items.push_back(DayRowItem{rows.at(i), !_wide && !employee && i == rows.size() - 1, identities.at(i)});
+        _rows->apply(std::move(items));
         fitTable();
     }
 

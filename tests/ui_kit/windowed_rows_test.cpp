@@ -1,0 +1,107 @@
+#include "kit_fixture.h"
+#include "test_main.h"
+
+#include "common/widgets/layout_clear.h"
+#include "common/widgets/windowed_rows.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace windowed_rows_test {
+
+namespace {
+
+struct Item {
+    QString key;
+    int lines = 1;
+};
+
+constexpr int lineHeight = 20;
+
+// A row of `lines` labels of one height, made anew whenever its item comes, as a row that
+// shows a changed look does.
+class Row : public QWidget {
+public:
+    explicit Row(QWidget *host)
+        : QWidget(host)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+
+    void showItem(const Item &item)
+    {
+        KitLayout::clear(layout());
+        for (int i = 0; i < item.lines; ++i) {
+            auto *line = new QLabel(QStringLiteral("%1 line %2").arg(item.key).arg(i));
+            line->setFixedHeight(lineHeight);
+            layout()->addWidget(line);
+        }
+    }
+};
+
+// Counts the host's resizes: each one draws the whole list again.
+class ResizeCounter : public QObject {
+public:
+    int resizes = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            ++resizes;
+        return false;
+    }
+};
+
+} // namespace
+
+class WindowedRowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A row in view whose item changes is measured with its new parts the moment it is fed, and
+    // the rows are placed once: at its wrong guess first, every row below would move twice.
+    void aChangedRowIsPlacedOnceAtItsNewHeight()
+    {
+        KitFixture f;
+        auto *scroll = new QScrollArea;
+        auto *host = new QWidget;
+        host->setFixedWidth(300);
+        scroll->setWidget(host);
+        (new QVBoxLayout(f.page))->addWidget(scroll);
+        widget_helpers::settle();
+        WindowedRows<Item> rows(host, scroll, 10, {
+            .keyOf = [](const Item &item) { return item.key; },
+            .make = [](const Item &item, QWidget *parent) {
+                auto *row = new Row(parent);
+                row->showItem(item);
+                return static_cast<QWidget *>(row);
+            },
+            .update = [](QWidget *row, const Item &item) { static_cast<Row *>(row)->showItem(item); },
+            // Deliberately wrong, and different for each number of lines.
+            .heightOf = [](const Item &item, int) { return item.lines * 15; },
+        });
+        rows.apply(std::vector<Item>{{"a", 1}, {"b", 1}, {"c", 1}});
+        widget_helpers::settle();
+        QCOMPARE(host->height(), 3 * lineHeight);
+
+        ResizeCounter counter;
+        host->installEventFilter(&counter);
+        rows.apply(std::vector<Item>{{"a", 3}, {"b", 1}, {"c", 1}});
+        QCOMPARE(rows.rowRect(0).height(), 3 * lineHeight);
+        QCOMPARE(rows.rowRect(1).top(), 3 * lineHeight);
+        QCOMPARE(host->height(), 5 * lineHeight);
+        widget_helpers::settle();
+        QCOMPARE(host->height(), 5 * lineHeight);
+        QCOMPARE(counter.resizes, 1);
+    }
+};
+
+ZELVANE_TEST_MAIN(WindowedRowsTest)
+
+} // namespace windowed_rows_test
+
+#include "windowed_rows_test.moc"
