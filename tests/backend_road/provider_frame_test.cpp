@@ -68,7 +68,9 @@ class ProviderFrameTest : public BackendTestCase {
 
 public:
     ProviderFrameTest()
-        : BackendTestCase(false, ApiClientOptions{.connectTimeout = 200ms, .receiveTimeout = 200ms})
+        // Short enough that the late replies (5 s) make the cases quick, long enough that a
+        // prompt local reply on a loaded CI machine still comes in time.
+        : BackendTestCase(false, ApiClientOptions{.connectTimeout = 1s, .receiveTimeout = 1s})
     {
     }
 

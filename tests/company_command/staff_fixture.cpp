@@ -1,4 +1,5 @@
 #include "staff_fixture.h"
+#include "test_main.h"
 
 #include "common/utils/custom_size_selection.h"
 #include "common/utils/routes/company_page_arguments.h"
@@ -131,7 +132,7 @@ bool StaffScreen::waitUntil(const std::function<bool()> &condition)
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
-        if (timer.elapsed() > 2000)
+        if (timer.elapsed() > zelvane_tests::patientWaitMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }

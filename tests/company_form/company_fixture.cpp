@@ -1,4 +1,5 @@
 #include "company_fixture.h"
+#include "test_main.h"
 
 #include "common/connectivity/network_status_getter.h"
 #include "common/utils/custom_size_selection.h"
@@ -77,7 +78,7 @@ bool CompanyWindow::waitUntil(const std::function<bool()> &condition)
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
-        if (timer.elapsed() > 3000)
+        if (timer.elapsed() > zelvane_tests::patientWaitMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }

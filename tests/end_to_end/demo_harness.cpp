@@ -669,12 +669,17 @@ QLineEdit *FarmWay::registryCellEditor(QWidget &window, const QString &areaName,
         return nullptr;
     if (OverlayEntry *guide = grid->cultureGuide())
         guide->close();
-    const QList<TableColumnInfo> columns = table->columns.value();
-    const auto column = std::find_if(columns.cbegin(), columns.cend(),
-                                     [&](const TableColumnInfo &each) { return each.key == columnKey; });
-    if (column == columns.cend() || !grid->table()->focusCell(0, int(column - columns.cbegin())))
-        return nullptr;
-    return grid->table()->editor();
+    // On a busy machine the grid can show before its columns are in and laid out.
+    const bool focused = waitUntil(
+        [&] {
+            const QList<TableColumnInfo> columns = table->columns.value();
+            const auto column = std::find_if(columns.cbegin(), columns.cend(),
+                                             [&](const TableColumnInfo &each) { return each.key == columnKey; });
+            return column != columns.cend() && grid->table()->focusCell(0, int(column - columns.cbegin()))
+                   && grid->table()->editor();
+        },
+        slow);
+    return focused ? grid->table()->editor() : nullptr;
 }
 
 ClimatePage *FarmWay::openClimateTab(QWidget &window, const QString &areaName)

@@ -264,14 +264,21 @@ SaveRow climateTargetRow()
                         return {};
                     // A zone whose targets are set by hand: with the detection on, the first
                     // key typed switches it off with a save of its own.
-                    // The card is looked at once it has drawn its texts (on a busy machine the
-                    // reach can come first).
-                    for (ClimateIndicatorPlaceholderCard *card : climate->indicatorCards())
-                        if (const auto &indicator = card->inputs().indicator; indicator && !indicator->targetDetectionEnabled)
-                            return waitUntilDrawn(*card) ? climateFieldScreen(session, card, card->dayField()->editor(), indicatorPath,
-                                                                              &ClimatePageController::savingTargetKeys)
-                                                         : Screen{};
-                    return {};
+                    // The card is looked at once its indicator is in and it has drawn its
+                    // texts (on a busy machine the reach can come first).
+                    ClimateIndicatorPlaceholderCard *manual = nullptr;
+                    waitUntil(
+                        [&] {
+                            for (ClimateIndicatorPlaceholderCard *card : climate->indicatorCards())
+                                if (const auto &indicator = card->inputs().indicator; indicator && !indicator->targetDetectionEnabled)
+                                    return (manual = card) != nullptr;
+                            return false;
+                        },
+                        slow);
+                    if (!manual || !waitUntilDrawn(*manual))
+                        return {};
+                    return climateFieldScreen(session, manual, manual->dayField()->editor(), indicatorPath,
+                                              &ClimatePageController::savingTargetKeys);
                 },
                 [](int run) { return QString::number(run + 30); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(QStringLiteral("\"day_target\":") + value); }};
