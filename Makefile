@@ -49,8 +49,12 @@ test-build: deps $(TEST_BUILD_DIR)/build.ninja
 
 # Tests run with the sanitizers, so a lifetime fault in asynchronous code fails them. The
 # end-to-end tests spend much of their time waiting for replies and time-outs, so twice as many
-# tests as build jobs run at once.
-TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
+# tests as build jobs run at once, but no more than the memory holds: under the sanitizers a
+# test takes up to about 2 GB with what it starts (a fault table runs the application twice
+# beside the demo backend), and a machine out of memory kills tests at random.
+MEMORY_GB := $(shell awk '/^MemTotal:/ { print int($$2 / 1048576) }' /proc/meminfo)
+TEST_JOBS ?= $(shell jobs=$$(( $(JOBS) * 2 )); fit=$$(( $(MEMORY_GB) / 2 )); [ $$fit -ge 2 ] || fit=2; \
+                     echo $$(( jobs < fit ? jobs : fit )))
 test: test-build
 	cd $(TEST_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
 
