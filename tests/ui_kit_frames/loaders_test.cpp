@@ -62,6 +62,22 @@ private slots:
         QCOMPARE(fixture.rectInWindow(title).left(), 0);
     }
 
+    // The flag's controller can go before the page that shows its loader: hiding the spinning
+    // loader afterwards (as a page being deleted hides its children) must not read the flag.
+    void inLineLoaderOutlivesItsFlag()
+    {
+        auto saving = std::make_unique<QProperty<bool>>(true);
+        QWidget host;
+        auto *loader = new InLineTitleLoader(*saving, &host);
+        host.show();
+        widget_helpers::settle();
+        QVERIFY(loader->loader()->isAnimating());
+        saving.reset();
+        host.hide();
+        widget_helpers::settle();
+        QVERIFY(!loader->loader()->isAnimating());
+    }
+
     void shimmerBandCrossesTheChild_data()
     {
         QTest::addColumn<double>("t");

@@ -6,11 +6,12 @@
 
 InLineTitleLoader::InLineTitleLoader(const QProperty<bool> &isLoading, QWidget *parent)
     : QWidget(parent)
-    , _isLoading(isLoading)
     , _loader(new CupertinoLoader(9))
-    , _effect(this, [this] { setVisible(_isLoading.value()); })
+    // Runs only while the flag is alive: it is the flag that calls it.
+    , _onLoading(isLoading, [this, &isLoading] { setVisible(isLoading.value()); })
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_loader);
+    setVisible(isLoading.value());
 }
