@@ -568,10 +568,10 @@ private slots:
         QVERIFY(rules.recalculate(zero));
     }
 
-    // A recalculation looks each key up once per row and reuses the places where keys stood
-    // in the previous row. Each percent cell added midway moves the buckets after it, which the
-    // next percent reads again; the next row may lack a bucket or hold it elsewhere: each row
-    // must come out as under fresh rules.
+    // A recalculation tries each key first where it stood in the previous row. Each percent
+    // cell added midway moves the buckets after it, which the next percent reads again; the
+    // next row may lack a bucket or hold it elsewhere: each row must come out as under fresh
+    // rules.
     void recalculationOfOperandsThatMove()
     {
         const QStringList keys{"flower_actual_output_total_pieces",

@@ -111,7 +111,6 @@ public:
         : _key(other._key)
         , _keyValue(other._keyValue)
         , _at(other._at.load(std::memory_order_relaxed))
-        , _slot(other._slot)
     {
     }
     RowKey &operator=(const RowKey &other)
@@ -119,21 +118,15 @@ public:
         _key = other._key;
         _keyValue = other._keyValue;
         _at.store(other._at.load(std::memory_order_relaxed), std::memory_order_relaxed);
-        _slot = other._slot;
         return *this;
     }
 
     const QString &key() const { return _key; }
-    // The key's place among the plan's distinct keys (see RowReader), or -1.
-    int slot() const { return _slot; }
-    void setSlot(int slot) { _slot = slot; }
     // The entry's place in the row, or -1 when the row lacks the key.
-    qsizetype find(const RegistryRow &row) const { return find(row, QCborMap::fromJsonObject(row)); }
-    // The same, with the row's entries already seen as a CBOR map.
-    qsizetype find(const RegistryRow &row, const QCborMap &entries) const
+    qsizetype find(const RegistryRow &row) const
     {
         const qsizetype at = _at.load(std::memory_order_relaxed);
-        if (at >= 0 && at < row.size() && (entries.constBegin() + at).key() == _keyValue)
+        if (at >= 0 && at < row.size() && holdsAt(row, at))
             return at;
         const auto found = row.constFind(_key);
         if (found == row.constEnd())
@@ -143,24 +136,24 @@ public:
         return place;
     }
     // The entry's value where it stands in the row: reading it there makes no copy of it.
-    std::optional<QJsonValueConstRef> ref(const RegistryRow &row) const { return refAt(row, find(row)); }
-    static std::optional<QJsonValueConstRef> refAt(const RegistryRow &row, qsizetype at)
+    std::optional<QJsonValueConstRef> ref(const RegistryRow &row) const
     {
+        const qsizetype at = find(row);
         return at < 0 ? std::nullopt : std::optional<QJsonValueConstRef>((row.constBegin() + at).value());
     }
-    QJsonValue value(const RegistryRow &row) const { return valueOf(ref(row)); }
-    std::optional<double> number(const RegistryRow &row) const { return numberOf(ref(row)); }
-    static QJsonValue valueOf(const std::optional<QJsonValueConstRef> &found)
+    QJsonValue value(const RegistryRow &row) const
     {
+        const std::optional<QJsonValueConstRef> found = ref(row);
         return found ? QJsonValue(*found) : QJsonValue(QJsonValue::Undefined);
     }
-    static std::optional<double> numberOf(const std::optional<QJsonValueConstRef> &found)
+    std::optional<double> number(const RegistryRow &row) const
     {
+        const std::optional<QJsonValueConstRef> found = ref(row);
         return found ? RegistryRowAdapter::numberOf(*found) : std::nullopt;
     }
-    static std::optional<double> daysOf(const std::optional<QJsonValueConstRef> &found)
+    std::optional<double> days(const RegistryRow &row) const
     {
-        if (const std::optional<QDate> date = RegistryValues::parseDate(valueOf(found)))
+        if (const std::optional<QDate> date = RegistryValues::parseDate(value(row)))
             return double(RegistryValues::dayNumber(*date));
         return std::nullopt;
     }
@@ -174,62 +167,18 @@ public:
     }
 
 private:
-    // Whether the row's entry at the last place is under the key is asked of the entries
-    // seen as a CBOR map: a JSON object's key read as a text is a copy made for the reader,
-    // while the CBOR map (the two share their storage) compares its key in place, at half
-    // the cost and with no allocation.
+    // Whether the row's entry at `at` is under the key. A JSON object's key read as a text
+    // is a copy made for the reader; the same entries seen as a CBOR map (the two share
+    // their storage) compare their key in place, at half the cost and with no allocation.
+    bool holdsAt(const RegistryRow &row, qsizetype at) const
+    {
+        const QCborMap entries = QCborMap::fromJsonObject(row);
+        return (entries.constBegin() + at).key() == _keyValue;
+    }
+
     QString _key;
     QCborValue _keyValue; // the key as its CBOR text
     mutable std::atomic<qsizetype> _at{-1};
-    int _slot = -1;
-};
-
-// One row read through the plan's keys: each distinct key is looked for in the row once,
-// however many operands, readings and built-in values read it. The places stay right while
-// values are written in place; a write that adds an entry moves the entries after it, so
-// the writer forgets the places then. The row's entries are seen as a CBOR map only between
-// writes: a map that shares them while the row is written would copy them all.
-class RegistryTableRules::RowReader {
-public:
-    explicit RowReader(const RegistryRow &row, int slotCount = 0)
-        : _row(row)
-        , _at(slotCount, unknown)
-    {
-    }
-
-    const RegistryRow &row() const { return _row; }
-    qsizetype find(const RowKey &key) const
-    {
-        const int slot = key.slot();
-        if (slot < 0 || slot >= _at.size())
-            return key.find(_row);
-        qsizetype &at = _at[slot];
-        if (at == unknown) {
-            if (!_entries)
-                _entries = QCborMap::fromJsonObject(_row);
-            at = key.find(_row, *_entries);
-        }
-        return at;
-    }
-    std::optional<QJsonValueConstRef> ref(const RowKey &key) const { return RowKey::refAt(_row, find(key)); }
-    QJsonValue value(const RowKey &key) const { return RowKey::valueOf(ref(key)); }
-    std::optional<double> number(const RowKey &key) const { return RowKey::numberOf(ref(key)); }
-    std::optional<double> days(const RowKey &key) const { return RowKey::daysOf(ref(key)); }
-
-    // Before the row is written: lets go of the entries; `moved` when the write may add an
-    // entry, which moves the ones after it.
-    void beforeWrite(bool moved)
-    {
-        _entries.reset();
-        if (moved)
-            std::fill(_at.begin(), _at.end(), unknown);
-    }
-
-private:
-    static constexpr qsizetype unknown = -2;
-    const RegistryRow &_row;
-    mutable QVarLengthArray<qsizetype, 128> _at;
-    mutable std::optional<QCborMap> _entries;
 };
 
 // A number under a canonical key (see canonicalReading): the schema key read first, and the
@@ -308,48 +257,6 @@ struct RegistryTableRules::Plan {
     }
     RowKey productionArea; // the keys of the areas in m2, for the occupancy
     RowKey utilizedArea;
-    int slotCount = 0; // the distinct keys a recalculation reads (see RowReader)
-
-    // Numbers the keys a recalculation reads, one slot for each distinct key.
-    void numberKeys()
-    {
-        QHash<QString, int> slotOfKey;
-        const auto number = [&](RowKey &key) {
-            if (key.key().isEmpty())
-                return;
-            auto found = slotOfKey.constFind(key.key());
-            if (found == slotOfKey.constEnd())
-                found = slotOfKey.insert(key.key(), int(slotOfKey.size()));
-            key.setSlot(*found);
-        };
-        const auto numberReading = [&](Reading &reading) {
-            number(reading.key);
-            number(reading.twin);
-        };
-        const auto numberReadings = [&](std::vector<Reading> &readings) {
-            for (Reading &reading : readings)
-                numberReading(reading);
-        };
-        number(productionArea);
-        number(utilizedArea);
-        for (Operand &operand : operands) {
-            number(operand.yearDateKey);
-            if (operand.yearNumber)
-                numberReading(*operand.yearNumber);
-            numberReadings(operand.first);
-            numberReadings(operand.sum);
-            number(operand.key);
-            numberReading(operand.reading);
-        }
-        for (Computed &column : computed) {
-            number(column.key);
-            number(column.builtIn.squareMetres);
-            numberReading(column.builtIn.part);
-            numberReadings(column.builtIn.first);
-            numberReadings(column.builtIn.sum);
-        }
-        slotCount = int(slotOfKey.size());
-    }
 };
 
 RegistryTableRules::RegistryTableRules()
@@ -415,7 +322,6 @@ RegistryTableRules::RegistryTableRules(QStringList schemaKeys)
                 column.readers.push_back(int(i));
         }
     }
-    plan->numberKeys();
     for (const QString &key : _schemaKeys + QStringList{RegistryKeys::sectorName, RegistryKeys::sectionIds,
                                                         RegistryKeys::staff, RegistryKeys::sensor, RegistryKeys::tasks})
         if (!plan->textOfKey.contains(key)) {
@@ -608,16 +514,16 @@ bool RegistryTableRules::isDateField(const QString &key) const
 
 std::optional<double> RegistryTableRules::canonicalReading(const SharedRegistryRow &row, const QString &canonical) const
 {
-    return read(RowReader(*row), readingOf(canonical));
+    return read(*row, readingOf(canonical));
 }
 
-std::optional<double> RegistryTableRules::read(const RowReader &row, const Reading &reading)
+std::optional<double> RegistryTableRules::read(const RegistryRow &row, const Reading &reading)
 {
-    if (const std::optional<double> number = row.number(reading.key))
+    if (const std::optional<double> number = reading.key.number(row))
         return validNumber(*number);
     if (reading.twin.key().isEmpty())
         return std::nullopt;
-    const std::optional<double> number = row.number(reading.twin);
+    const std::optional<double> number = reading.twin.number(row);
     const std::optional<double> valid = number ? validNumber(*number) : std::nullopt;
     if (!valid)
         return std::nullopt;
@@ -625,7 +531,7 @@ std::optional<double> RegistryTableRules::read(const RowReader &row, const Readi
 }
 
 // The first reading above 0, else the sum of the others' readings; absent when that is not above 0.
-std::optional<double> RegistryTableRules::base(const RowReader &row, const std::vector<Reading> &first,
+std::optional<double> RegistryTableRules::base(const RegistryRow &row, const std::vector<Reading> &first,
                                                const std::vector<Reading> &sum)
 {
     for (const Reading &reading : first)
@@ -639,10 +545,10 @@ std::optional<double> RegistryTableRules::base(const RowReader &row, const std::
 
 std::optional<double> RegistryTableRules::resolve(const SharedRegistryRow &row, const QString &name) const
 {
-    return value(RowReader(*row), operandOf(name));
+    return value(*row, operandOf(name));
 }
 
-std::optional<double> RegistryTableRules::value(const RowReader &row, const Operand &operand) const
+std::optional<double> RegistryTableRules::value(const RegistryRow &row, const Operand &operand) const
 {
     switch (operand.kind) {
     case Operand::Kind::today:
@@ -655,28 +561,28 @@ std::optional<double> RegistryTableRules::value(const RowReader &row, const Oper
         break;
     }
     if (operand.year) {
-        if (const std::optional<QDate> date = RegistryValues::parseDate(row.value(operand.yearDateKey)))
+        if (const std::optional<QDate> date = RegistryValues::parseDate(operand.yearDateKey.value(row)))
             return double(date->year());
         if (operand.yearNumber)
             if (const std::optional<double> year = read(row, *operand.yearNumber))
                 return year;
     }
     if (operand.aliased) {
-        if (const auto days = row.days(operand.key))
+        if (const auto days = operand.key.days(row))
             return days;
-        if (const auto number = row.number(operand.key))
+        if (const auto number = operand.key.number(row))
             if (const auto valid = validNumber(*number))
                 return valid;
     }
     if (const auto reading = read(row, operand.reading))
         return reading;
-    return row.days(operand.key);
+    return operand.key.days(row);
 }
 
-std::optional<double> RegistryTableRules::occupancyOf(const RowReader &row) const
+std::optional<double> RegistryTableRules::occupancyOf(const RegistryRow &row) const
 {
-    const std::optional<double> production = row.number(_plan->productionArea);
-    const std::optional<double> utilized = row.number(_plan->utilizedArea);
+    const std::optional<double> production = _plan->productionArea.number(row);
+    const std::optional<double> utilized = _plan->utilizedArea.number(row);
     if (!production || !(*production > 0) || !utilized)
         return std::nullopt;
     return *utilized / *production * 100;
@@ -721,13 +627,13 @@ RegistryTableRules::BuiltIn RegistryTableRules::builtInOf(const QString &key) co
     return builtIn;
 }
 
-std::optional<double> RegistryTableRules::value(const RowReader &row, const BuiltIn &builtIn) const
+std::optional<double> RegistryTableRules::value(const RegistryRow &row, const BuiltIn &builtIn) const
 {
     switch (builtIn.kind) {
     case BuiltIn::Kind::none:
         return std::nullopt;
     case BuiltIn::Kind::hectares: {
-        const std::optional<double> m2 = row.number(builtIn.squareMetres);
+        const std::optional<double> m2 = builtIn.squareMetres.number(row);
         return m2 ? std::optional<double>(*m2 / 10000) : std::nullopt;
     }
     case BuiltIn::Kind::occupancy:
@@ -752,23 +658,22 @@ bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
     const size_t operandCount = _plan->operands.size();
     QVarLengthArray<std::optional<double>, 64> operandValues(qsizetype(operandCount), std::nullopt);
     QVarLengthArray<bool, 64> known(qsizetype(operandCount), false);
-    RowReader cells(*row, _plan->slotCount);
     for (const Plan::Computed &column : _plan->computed) {
         std::optional<double> value;
         if (column.formula)
             value = RegistryFormulaEngine::evaluate(*column.formula, [&](int name) {
                 const int operand = column.operands[size_t(name)];
                 if (!known[operand]) {
-                    operandValues[operand] = this->value(cells, _plan->operands[size_t(operand)]);
+                    operandValues[operand] = this->value(*row, _plan->operands[size_t(operand)]);
                     known[operand] = true;
                 }
                 return operandValues[operand];
             });
         if (!value)
-            value = this->value(cells, column.builtIn);
+            value = this->value(*row, column.builtIn);
         // The stored value is let go before the row is written: a text value holds on to
         // the row's entries, and a write while it does would copy them all.
-        const qsizetype at = cells.find(column.key);
+        const qsizetype at = column.key.find(*row);
         bool stored = false;
         std::optional<double> current;
         if (at >= 0) {
@@ -779,7 +684,6 @@ bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
         }
         if (!value) {
             if (stored) {
-                cells.beforeWrite(false);
                 column.key.write(*row, at, QJsonValue::Null);
                 for (const int reader : column.readers)
                     known[reader] = false;
@@ -789,7 +693,6 @@ bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
         }
         if (current && std::fabs(*current - *value) <= 1e-9)
             continue;
-        cells.beforeWrite(at < 0);
         column.key.write(*row, at, *value);
         for (const int reader : column.readers)
             known[reader] = false;
@@ -871,7 +774,7 @@ QString RegistryTableRules::cellText(const TextPlan &plan, const SharedRegistryR
     case TextPlan::Kind::occupancy: {
         std::optional<double> number = RegistryRowAdapter::numberOf(value);
         if (!number)
-            number = occupancyOf(RowReader(*row));
+            number = occupancyOf(*row);
         return number ? formatted(plan, *number) : QString();
     }
     default:
@@ -991,7 +894,7 @@ QString RegistryTableRules::footerText(const QList<SharedRegistryRow> &rows, con
         const Reading reading = readingOf(name);
         double total = 0;
         for (const std::optional<double> &value :
-             kept.of(canonical, name, rows, [&](const RegistryRow &row) { return read(RowReader(row), reading); }))
+             kept.of(canonical, name, rows, [&](const RegistryRow &row) { return read(row, reading); }))
             total += value.value_or(0);
         return total;
     };
@@ -999,7 +902,7 @@ QString RegistryTableRules::footerText(const QList<SharedRegistryRow> &rows, con
     if (key == occupancyKey())
         return shown(mean(kept.of(occupancy, key, rows, [&](const RegistryRow &row) {
             const auto stored = columnKey.number(row);
-            return stored ? stored : occupancyOf(RowReader(row));
+            return stored ? stored : occupancyOf(row);
         })));
 
     const auto aliasIs = [&](const char *canonical) {

@@ -103,7 +103,6 @@ public:
 
 private:
     class RowKey;
-    class RowReader;
     struct Plan;
     struct Reading;
     struct Operand;
@@ -117,12 +116,12 @@ private:
     TextPlan textPlanOf(const QString &key) const;
     QString cellText(const TextPlan &plan, const SharedRegistryRow &row) const;
     QString formatted(const TextPlan &plan, double value) const;
-    static std::optional<double> read(const RowReader &row, const Reading &reading);
-    static std::optional<double> base(const RowReader &row, const std::vector<Reading> &first,
+    static std::optional<double> read(const RegistryRow &row, const Reading &reading);
+    static std::optional<double> base(const RegistryRow &row, const std::vector<Reading> &first,
                                       const std::vector<Reading> &sum);
-    std::optional<double> value(const RowReader &row, const Operand &operand) const;
-    std::optional<double> value(const RowReader &row, const BuiltIn &builtIn) const;
-    std::optional<double> occupancyOf(const RowReader &row) const;
+    std::optional<double> value(const RegistryRow &row, const Operand &operand) const;
+    std::optional<double> value(const RegistryRow &row, const BuiltIn &builtIn) const;
+    std::optional<double> occupancyOf(const RegistryRow &row) const;
     void syncPairs(const SharedRegistryRow &row, const QString &key) const;
 
     QStringList _schemaKeys;
