@@ -568,6 +568,44 @@ private slots:
         QVERIFY(rules.recalculate(zero));
     }
 
+    // A recalculation tries each key first where it stood in the previous row. Each percent
+    // cell added midway moves the buckets after it, which the next percent reads again; the
+    // next row may lack a bucket or hold it elsewhere: each row must come out as under fresh
+    // rules.
+    void recalculationOfOperandsThatMove()
+    {
+        const QStringList keys{"flower_actual_output_total_pieces",
+                               "flower_stem_length_0_40_pieces", "flower_stem_length_0_40_percent",
+                               "flower_stem_length_40_50_pieces", "flower_stem_length_40_50_percent",
+                               "flower_stem_length_50_60_pieces", "flower_stem_length_50_60_percent",
+                               "berry_utilized_area_m2", "berry_production_area_m2",
+                               "berry_production_area_utilization"};
+        const RegistryTableRules rules(keys, today);
+        const QList<QJsonObject> rows{
+            {{"index", 0}, {"flower_stem_length_0_40_pieces", 10}, {"flower_stem_length_40_50_pieces", 30},
+             {"flower_stem_length_50_60_pieces", 60}},
+            {{"index", 1}, {"flower_stem_length_0_40_pieces", 10}, {"flower_stem_length_50_60_pieces", 30}},
+            {{"index", 2}, {"a", 1}, {"b", 2}, {"flower_stem_length_0_40_percent", 5},
+             {"flower_stem_length_40_50_pieces", "1,5"}, {"flower_stem_length_50_60_pieces", 0.5},
+             {"flower_stem_length_50_60_percent", 7}, {"berry_production_area_m2", 80}, {"berry_utilized_area_m2", 20}},
+            {{"index", 3}, {"flower_actual_output_total_pieces", 200}, {"flower_stem_length_50_60_pieces", 50}},
+            {{"index", 4}, {"flower_stem_length_0_40_pieces", 10}, {"flower_stem_length_40_50_pieces", 30},
+             {"flower_stem_length_50_60_pieces", 60}},
+        };
+        const QList<QList<double>> percents{{10, 30, 60}, {25, 0, 75}, {0, 75, 25}, {0, 0, 25}, {10, 30, 60}};
+        for (int pass = 0; pass < 2; ++pass)
+            for (qsizetype r = 0; r < rows.size(); ++r) {
+                const SharedRegistryRow row = rowOf(rows.at(r));
+                const SharedRegistryRow fresh = rowOf(rows.at(r));
+                QCOMPARE(rules.recalculate(row), RegistryTableRules(keys, today).recalculate(fresh));
+                QCOMPARE(difference(*row, *fresh), QString());
+                const QList<double> got{row->value("flower_stem_length_0_40_percent").toDouble(),
+                                        row->value("flower_stem_length_40_50_percent").toDouble(),
+                                        row->value("flower_stem_length_50_60_percent").toDouble()};
+                QCOMPARE(got, percents.at(r));
+            }
+    }
+
     void builtInsFollowTheBoundType()
     {
         // The bucket formulas divide by the empty total; the built-ins use the buckets' sum.
