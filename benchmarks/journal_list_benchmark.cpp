@@ -49,11 +49,13 @@ QList<Task> farmTasks(int count)
     return tasks;
 }
 
+// Each row's text names its bed as the journal's row does, so that the bare filter on a bed
+// ("Bed 1 ") keeps the same tenth of the rows that the journal's section filter keeps.
 QStringList bareTexts(const QList<Task> &tasks)
 {
     QStringList texts;
-    for (const Task &each : tasks)
-        texts.append(QStringLiteral("Bed · Stage st1 · ") + each.description + QStringLiteral(" · 12.05"));
+    for (qsizetype i = 0; i < tasks.size(); ++i) // farmTasks aims task i at bed i % 10
+        texts.append(QStringLiteral("Bed %1 · Stage st1 · ").arg(i % 10 + 1) + tasks.at(i).description + QStringLiteral(" · 12.05"));
     return texts;
 }
 

@@ -9,6 +9,7 @@
 #include "common/widgets/avatars/avatar_image.h"
 #include "common/widgets/avatars/avatar_with_name.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/containers/tap_area.h"
 #include "common/widgets/swipe_pager.h"
 #include "common/utils/translation_lookup.h"
 #include "common/widgets/staff/select_executor_dialog_body.h"
@@ -358,6 +359,51 @@ private slots:
         settleViews();
         QCOMPARE(search->text(), QString());
         QCOMPARE(shownTaskIds().size(), 3);
+    }
+
+    // A section chip tapped filters the rows and marks itself; the chips and the filter fields
+    // stand as they were (on the task list and the notes alike), and a new list of sections
+    // makes the chips again.
+    void sectionChipMarksItselfInPlace()
+    {
+        open(QSize(500, 800));
+        const auto chips = [this] {
+            QList<QPointer<TapArea>> shown;
+            for (auto *chip : _f->host.findChildren<TapArea *>(QStringLiteral("varietyChip")))
+                shown.append(chip);
+            return shown;
+        };
+        const auto marks = [](const QList<QPointer<TapArea>> &shown) {
+            QList<bool> selected;
+            for (const QPointer<TapArea> &chip : shown)
+                selected.append(chip && chip->property("selected").toBool() && chip->styleSheet().contains(u"#000000"));
+            return selected;
+        };
+        const QList<QPointer<TapArea>> before = chips();
+        QCOMPARE(before.size(), 4); // two sections, over the tasks and over the notes
+        QPointer<QWidget> stageField = _f->host.findChild<QWidget *>(QStringLiteral("stageField"));
+        QVERIFY(stageField);
+        QApplication::setActiveWindow(&_f->host);
+        QTest::mouseClick(before.first(), Qt::LeftButton);
+        settleViews();
+        QCOMPARE(ids(_f->journal->filteredTasks.value()), QStringList{"t2"});
+        QCOMPARE(shownTaskIds(), QStringList{"t2"});
+        QVERIFY(chips() == before);
+        QCOMPARE(marks(before), (QList<bool>{true, false, true, false}));
+        QCOMPARE(_f->host.findChild<QWidget *>(QStringLiteral("stageField")), stageField.data());
+        picture(QStringLiteral("journal-section-chip-500x800"));
+        QTest::mouseClick(before.first(), Qt::LeftButton);
+        settleViews();
+        QCOMPARE(shownTaskIds().size(), 3);
+        QCOMPARE(marks(before), (QList<bool>{false, false, false, false}));
+        QCOMPARE(_f->host.findChild<QWidget *>(QStringLiteral("stageField")), stageField.data());
+
+        QList<SectionModel> grown = _f->inner->sections.value();
+        grown.append(section("s3", "st1", {"st1"}, false, "Pepper row"));
+        _f->inner->sections = grown;
+        settleViews();
+        QCOMPARE(chips().size(), 6);
+        QVERIFY(!before.first());
     }
 
     // The narrow title: the area's name, then 12 px and the button that switches the area.

@@ -154,6 +154,17 @@ QWidget *buildJournalSkeletonFilters(QWidget *context)
     return box;
 }
 
+namespace {
+
+void markVarietyChip(QWidget *chip, bool selected)
+{
+    chip->setProperty("selected", selected);
+    chip->setStyleSheet(QStringLiteral("TapArea { border: 1px solid %1; border-radius: 8px; }")
+                            .arg(selected ? QStringLiteral("#000000") : QStringLiteral("#DCDCDC")));
+}
+
+} // namespace
+
 QWidget *buildVarietyFilterChips(const TaskFilter &filter, const QList<SectionModel> &sections,
                                  std::function<void(const SectionModel &)> onToggle, QWidget *context)
 {
@@ -167,12 +178,9 @@ QWidget *buildVarietyFilterChips(const TaskFilter &filter, const QList<SectionMo
     auto *row = journalInsetRow(context, 8);
     strip->setLayout(row);
     for (const SectionModel &section : sections) {
-        const bool selected = filter.isVarietySelected(section);
         auto *chip = new TapArea([onToggle, section] { onToggle(section); });
         chip->setObjectName(QStringLiteral("varietyChip"));
-        chip->setProperty("selected", selected);
-        chip->setStyleSheet(QStringLiteral("TapArea { border: 1px solid %1; border-radius: 8px; }")
-                                .arg(selected ? QStringLiteral("#000000") : QStringLiteral("#DCDCDC")));
+        markVarietyChip(chip, filter.isVarietySelected(section));
         chip->setAttribute(Qt::WA_StyledBackground);
         auto *chipLayout = new QHBoxLayout(chip);
         chipLayout->setContentsMargins(12, 6, 12, 6);
@@ -185,6 +193,16 @@ QWidget *buildVarietyFilterChips(const TaskFilter &filter, const QList<SectionMo
     scroll->setWidget(strip);
     scroll->setWidgetResizable(true);
     return scroll;
+}
+
+void markVarietyFilterChips(QWidget *chips, const TaskFilter &filter, const QList<SectionModel> &sections)
+{
+    const QList<TapArea *> shown = chips->findChildren<TapArea *>(QStringLiteral("varietyChip"));
+    for (qsizetype i = 0; i < shown.size() && i < sections.size(); ++i) {
+        const bool selected = filter.isVarietySelected(sections.at(i));
+        if (shown.at(i)->property("selected").toBool() != selected)
+            markVarietyChip(shown.at(i), selected);
+    }
 }
 
 QWidget *buildSkeletonTasks(QWidget *context)

@@ -146,6 +146,9 @@ QWidget *buildJournalPickerField(const QString &text, bool open, std::function<v
 QWidget *buildJournalSkeletonFilters(QWidget *context);
 QWidget *buildVarietyFilterChips(const TaskFilter &filter, const QList<SectionModel> &sections,
                                  std::function<void(const SectionModel &)> onToggle, QWidget *context);
+// Marks again which chips of a line built over the same sections are selected, restyling
+// only the chips whose selection changed (a style sheet set again polishes the chip).
+void markVarietyFilterChips(QWidget *chips, const TaskFilter &filter, const QList<SectionModel> &sections);
 QWidget *buildJournalTableCell(QWidget *content, int width);
 // A table's header: one grey cell per column at its width, each over a 1 px rule; an empty
 // key leaves its cell without text.

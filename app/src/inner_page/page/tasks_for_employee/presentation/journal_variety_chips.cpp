@@ -1,5 +1,6 @@
 #include "inner_page/page/tasks_for_employee/presentation/journal_variety_chips.h"
 
+#include "common/widgets/layout_clear.h"
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
 
@@ -7,7 +8,7 @@
 
 JournalVarietyChips::JournalVarietyChips(JournalPageController &journal, InnerGrowingAreaPageController &inner,
                                          bool placeholderWhileLoading, QWidget *parent)
-    : JournalPart(parent)
+    : JournalPart(parent, Rebuild::inPlace)
     , _journal(&journal)
     , _inner(&inner)
     , _placeholderWhileLoading(placeholderWhileLoading)
@@ -30,13 +31,28 @@ void JournalVarietyChips::build(QVBoxLayout *layout)
 {
     if (!_journal || !_inner)
         return;
-    if (_placeholderWhileLoading && _journal->isTasksLoading.value()) {
+    const bool placeholder = _placeholderWhileLoading && _journal->isTasksLoading.value();
+    const QList<SectionModel> sections = _inner->sections.value();
+    // The same list of sections at the same padding: the chips stand, only their marks follow
+    // the filter.
+    const double padding = journalInnerPadding(this);
+    if (!placeholder && _chips && sections.isSharedWith(_chipSections) && padding == _chipsPadding) {
+        markVarietyFilterChips(_chips, _journal->taskFilter, sections);
+        return;
+    }
+    KitLayout::clear(layout);
+    _chips = nullptr;
+    _chipSections.clear();
+    if (placeholder) {
         layout->addWidget(buildJournalSkeletonFilters(this));
         return;
     }
     QPointer<JournalPageController> owner = _journal;
-    layout->addWidget(buildVarietyFilterChips(_journal->taskFilter, _inner->sections.value(), [owner](const SectionModel &section) {
+    _chips = buildVarietyFilterChips(_journal->taskFilter, sections, [owner](const SectionModel &section) {
         if (owner)
             owner->toggleVariety(section);
-    }, this));
+    }, this);
+    _chipSections = sections;
+    _chipsPadding = padding;
+    layout->addWidget(_chips);
 }

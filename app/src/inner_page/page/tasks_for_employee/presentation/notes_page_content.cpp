@@ -110,6 +110,12 @@ protected:
             (void)_journal->filteredNotes.value();
     }
 
+    // The message alone stands while a filter change leaves no note; cards are made again.
+    QString shownKey() const override
+    {
+        return _journal && _journal->filteredNotes.value().isEmpty() ? translate(QStringLiteral("no_notes_message")) : QString();
+    }
+
     void build(QVBoxLayout *layout) override
     {
         if (!_journal)

@@ -91,6 +91,21 @@ protected:
         (void)_inner->sections.value();
     }
 
+    // The fields' texts and open flags at the width: a section chip toggled changes none of
+    // them, so the fields stand.
+    QString shownKey() const override
+    {
+        if (!_journal || !_inner)
+            return {};
+        const JournalPageController &journal = *_journal;
+        return QStringList{CustomSizeSelection::isMoreThen550(this) ? QStringLiteral("wide") : QStringLiteral("narrow"),
+                           hasStageTitle() ? stageText() : u'~' + stageText(), journal.isStepPickerOpen.value() ? QStringLiteral("stages open") : QString(),
+                           JournalHooks::currentIsEmployee() ? QStringLiteral("employee") : QString(),
+                           JournalRules::executorFieldText(journal.taskFilter.selectedExecutors()),
+                           journal.executorPicker.isExecutorPickerOpen.value() ? QStringLiteral("executors open") : QString()}
+            .join(u'\n');
+    }
+
     void build(QVBoxLayout *layout) override
     {
         if (!_journal || !_inner)
@@ -101,12 +116,8 @@ protected:
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
         QPointer<JournalPageController> owner = _journal;
-        const std::optional<SectionStageSelection> stage = journal.selectedStage.value();
-        const bool hasTitle = stage && !stage->label().isEmpty();
-        const QString fallback = translate(_inner->sections.value().size() < 2 ? QStringLiteral("current_stage")
-                                                                                : QStringLiteral("current_stages"));
-        auto *stageField = new JournalPickerField(hasTitle ? stage->label() : fallback, journal.isStepPickerOpen.value(),
-                                                  !wide && !hasTitle, [owner, this] {
+        auto *stageField = new JournalPickerField(stageText(), journal.isStepPickerOpen.value(), !wide && !hasStageTitle(),
+                                                  [owner, this] {
                                                       if (owner)
                                                           JournalDialogs::openStagePicker(*owner, this);
                                                   });
@@ -131,6 +142,20 @@ protected:
     }
 
 private:
+    bool hasStageTitle() const
+    {
+        const std::optional<SectionStageSelection> stage = _journal->selectedStage.value();
+        return stage && !stage->label().isEmpty();
+    }
+
+    // The chosen stage's label, or the placeholder for one or several sections.
+    QString stageText() const
+    {
+        if (hasStageTitle())
+            return _journal->selectedStage.value()->label();
+        return translate(_inner->sections.value().size() < 2 ? QStringLiteral("current_stage") : QStringLiteral("current_stages"));
+    }
+
     QPointer<JournalPageController> _journal;
     QPointer<InnerGrowingAreaPageController> _inner;
 };
