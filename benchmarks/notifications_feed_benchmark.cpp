@@ -120,11 +120,11 @@ struct FeedWindow {
         auto *column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         if (size.width() > 600) {
-            // The side sheet stands at the window's right edge; the rest is the menu behind it.
+            // The side sheet stands at the window's right edge, as wide as a wide window gives it.
             auto *sheet = new NotificationsSideSheetContent(controller);
             auto *row = new QHBoxLayout;
             row->addStretch(1);
-            sheet->setFixedWidth(420);
+            sheet->setFixedWidth(500); // a wide window's side sheet
             row->addWidget(sheet);
             column->addLayout(row);
             list = sheet->list();
