@@ -8,15 +8,14 @@
 //   that shows the new cards has been painted; the baseline scrolls the view alike.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/release/benchmarks/main_menu_areas_benchmark
 
+#include "app_texts.h"
 #include "frame_mark.h"
+#include "growing_areas_of.h"
 #include "paired_timing.h"
 
-#include "common/styles/app_theme.h"
-#include "localisation/language.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/presentation/views/warmhouse_cards.h"
 #include "main_menu/presentation/views/warmhouse_vertical_list.h"
-#include "platform/translations/translations.h"
 
 #include <QApplication>
 #include <QListView>
@@ -64,27 +63,6 @@ struct FramedWindow {
     }
 };
 
-QList<SimpleGrowingAreaModel> areas()
-{
-    QList<SimpleGrowingAreaModel> list;
-    list.reserve(areaCount);
-    for (int i = 0; i < areaCount; ++i) {
-        SimpleGrowingAreaModel area;
-        area.id = QStringLiteral("3f0c%1-area").arg(i, 6, 10, QLatin1Char('0'));
-        area.name = QStringLiteral("Greenhouse %1, north row").arg(i + 1);
-        list.append(area);
-    }
-    return list;
-}
-
-QStringList names(const QList<SimpleGrowingAreaModel> &list)
-{
-    QStringList result;
-    for (const SimpleGrowingAreaModel &area : list)
-        result.append(*area.name);
-    return result;
-}
-
 } // namespace
 
 class MainMenuAreasBenchmark : public QObject {
@@ -98,10 +76,8 @@ private slots:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("zelvane.*.debug=false\nzelvane.*.info=false"));
-        AppFonts::load();
-        Language().installInto(Translations::instance());
-        Translations::instance().setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        _areas = areas();
+        loadAppFontsAndTexts();
+        _areas = growingAreasOf(QString(), areaCount);
     }
 
     void tenThousandAreas_data()
@@ -126,7 +102,7 @@ private slots:
             ("first frame of 10,000 areas, " + tag).constData(), "bare QListView",
             [&] {
                 view->setModel(nullptr);
-                model.setStringList(names(_areas));
+                model.setStringList(namesOf(_areas));
                 view->setModel(&model);
                 bare.untilPainted();
             },

@@ -9,14 +9,13 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/release/benchmarks/main_menu_company_switch_benchmark
 // (ZELVANE_BENCH_SIZES="50" picks the sizes, ZELVANE_BENCH_ROUNDS the runs of each).
 
+#include "app_texts.h"
+#include "growing_areas_of.h"
 #include "list_frame_timing.h"
 
-#include "common/styles/app_theme.h"
-#include "localisation/language.h"
 #include "main_menu/application/main_menu_controller.h"
 #include "main_menu/presentation/views/warmhouse_cards.h"
 #include "main_menu/presentation/views/warmhouse_vertical_list.h"
-#include "platform/translations/translations.h"
 
 #include <QLoggingCategory>
 #include <QTest>
@@ -25,27 +24,6 @@
 using namespace list_frame_timing;
 
 namespace {
-
-QList<SimpleGrowingAreaModel> areasOf(const QString &company, int count)
-{
-    QList<SimpleGrowingAreaModel> list;
-    list.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        SimpleGrowingAreaModel area;
-        area.id = QStringLiteral("%1-area-%2").arg(company).arg(i, 6, 10, QLatin1Char('0'));
-        area.name = QStringLiteral("Greenhouse %1 of %2, north row").arg(i + 1).arg(company);
-        list.append(area);
-    }
-    return list;
-}
-
-QStringList namesOf(const QList<SimpleGrowingAreaModel> &list)
-{
-    QStringList names;
-    for (const SimpleGrowingAreaModel &area : list)
-        names.append(*area.name);
-    return names;
-}
 
 int builtCards(const QWidget &window)
 {
@@ -61,9 +39,7 @@ private slots:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("zelvane.*.debug=false\nzelvane.*.info=false"));
-        AppFonts::load();
-        Language().installInto(Translations::instance());
-        Translations::instance().setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        loadAppFontsAndTexts();
     }
 
     void areas_data()
@@ -77,8 +53,8 @@ private slots:
         QFETCH(QSize, window);
         const QByteArray screen = QByteArray("main menu, ") + QTest::currentDataTag();
         for (int count : sizes({3, 50, 500})) {
-            const QList<SimpleGrowingAreaModel> first = areasOf(QStringLiteral("farm A"), count);
-            const QList<SimpleGrowingAreaModel> second = areasOf(QStringLiteral("farm B"), count);
+            const QList<SimpleGrowingAreaModel> first = growingAreasOf(QStringLiteral("farm A"), count);
+            const QList<SimpleGrowingAreaModel> second = growingAreasOf(QStringLiteral("farm B"), count);
             const QStringList firstNames = namesOf(first);
             const QStringList secondNames = namesOf(second);
 

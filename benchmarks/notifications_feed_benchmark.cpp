@@ -14,19 +14,17 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/release/benchmarks/notifications_feed_benchmark
 // (ZELVANE_BENCH_SIZES="10000" picks the backlog sizes, ZELVANE_BENCH_ROUNDS the runs of each).
 
+#include "app_texts.h"
 #include "list_frame_timing.h"
 
 #include "backend_fixture.h"
 
-#include "common/styles/app_theme.h"
-#include "localisation/language.h"
 #include "notification/application/notification_page_controller.h"
 #include "notification/presentation/notification_page.h"
 #include "notification/presentation/notifications_side_sheet_content.h"
 #include "notification/presentation/widgets/message_element.h"
 #include "notification/presentation/widgets/message_sliver_list.h"
 #include "platform/controllers/controller_registry.h"
-#include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -153,9 +151,7 @@ private slots:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("zelvane.*.debug=false\nzelvane.*.info=false"));
-        AppFonts::load();
-        Language().installInto(Translations::instance());
-        Translations::instance().setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        loadAppFontsAndTexts();
         _fixture = std::make_unique<BackendFixture>();
         _fixture->signIn(QStringLiteral("access"), QStringLiteral("refresh"));
         _fixture->backend.on("GET", feedPath, [this](const RecordedRequest &request) {

@@ -11,16 +11,14 @@
 // For instruction counts, ZELVANE_BENCH_ONLY=subject (or baseline) under callgrind; the
 // subject's figure is the inclusive count of `showUntilFirstFrame`.
 
+#include "app_texts.h"
 #include "frame_mark.h"
 #include "paired_timing.h"
 
 #include "app/tech_map_wiring.h"
 #include "common/models/techmap_model.h"
-#include "common/styles/app_theme.h"
-#include "localisation/language.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/http/http_response.h"
-#include "platform/translations/translations.h"
 #include "tech_maps/application/choose_step_controller.h"
 #include "tech_maps/presentation/choose_step_large_layout.h"
 #include "tech_maps/presentation/choose_step_tech_map_page.h"
@@ -96,10 +94,7 @@ private slots:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("zelvane.*.debug=false"));
-        // The application's own font and texts, as the window shows them.
-        AppFonts::load();
-        Language().installInto(Translations::instance());
-        Translations::instance().setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        loadAppFontsAndTexts();
         installTechMapHooks(ControllerRegistry::instance());
         _controller = std::make_unique<ChooseStepController>();
 
