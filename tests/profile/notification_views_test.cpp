@@ -77,6 +77,18 @@ private slots:
         QCOMPARE(tapped, QStringList({"next_step?growing_area_id=g1"}));
     }
 
+    // Heights are remembered per width, and forgotten when the text changes.
+    void bodyHeightFollowsWidthAndText()
+    {
+        const QString paragraph = QStringLiteral("The drip line of row B lost pressure overnight; check the filter. ");
+        MessageBody body(paragraph.repeated(4), {});
+        const int narrow = body.heightForWidth(200);
+        QVERIFY(body.heightForWidth(600) < narrow);
+        QCOMPARE(body.heightForWidth(200), narrow);
+        body.messageDocument()->setMessage(paragraph.repeated(8));
+        QVERIFY(body.heightForWidth(200) > narrow);
+    }
+
     void theListFollowsTheFeed()
     {
         _backend->backend().on("GET", feedPath,

@@ -99,6 +99,7 @@ MessageBody::MessageBody(const QString &markdown, std::function<void(const QStri
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    connect(_document, &QTextDocument::contentsChanged, this, [this] { _heightsByWidth.clear(); });
     connect(this, &QTextBrowser::anchorClicked, this, [onLinkTap = std::move(onLinkTap)](const QUrl &link) {
         if (onLinkTap)
             onLinkTap(link.toString(QUrl::FullyEncoded));
@@ -107,9 +108,17 @@ MessageBody::MessageBody(const QString &markdown, std::function<void(const QStri
 
 int MessageBody::heightForWidth(int width) const
 {
+    // A layout pass asks for the same widths several times (through the size hints too), and
+    // laying out a copy of the text is most of what a feed of fifty messages costs to show.
+    if (const auto known = _heightsByWidth.constFind(width); known != _heightsByWidth.cend())
+        return *known;
     std::unique_ptr<QTextDocument> measure(_document->clone());
     measure->setTextWidth(width);
-    return qCeil(measure->size().height());
+    const int height = qCeil(measure->size().height());
+    if (_heightsByWidth.size() >= maxRememberedWidths) // a window dragged wider and narrower
+        _heightsByWidth.clear();
+    _heightsByWidth.insert(width, height);
+    return height;
 }
 
 QSize MessageBody::sizeHint() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QTextBrowser>
 #include <QTextDocument>
 
@@ -45,5 +46,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static constexpr qsizetype maxRememberedWidths = 64;
+
     MessageBodyDocument *_document;
+    // The text's height at each width asked for, until the text changes.
+    mutable QHash<int, int> _heightsByWidth;
 };
