@@ -1,6 +1,7 @@
 // The journal's task list at farm scale, through its own controller and views: the first
 // frame after the task list is applied, then one interaction (wide: a key in the search;
-// narrow: a section filter and clearing it), each beside a bare QListView over the same texts.
+// narrow: a section filter and clearing it, a search that leaves no task and clearing it),
+// each beside a bare QListView over the same texts.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/release/benchmarks/journal_list_benchmark
 // (ZELVANE_BENCH_SIZES="200,2000" picks the sizes, ZELVANE_BENCH_ROUNDS the runs of each).
 
@@ -136,18 +137,32 @@ private slots:
     {
         for (int count : sizes({200, 1000, 2000})) {
             const QList<Task> tasks = farmTasks(count);
-            std::vector<double> first, filter, clear, bareFirst, bareFilter, bareClear;
+            std::vector<double> first, filter, clear, emptied, emptiedCleared, bareFirst, bareFilter, bareClear, bareEmptied,
+                bareEmptiedCleared;
             for (int round = 0; round < rounds(); ++round) {
                 {
                     Journal journal(QSize(500, 800));
                     first.push_back(journal.apply(tasks));
-                    const SectionModel bed = sections().first();
+                    // The section as its chip hands it over: the journal's own record.
+                    const SectionModel bed = journal.fixture.inner->sections.value().first();
                     filter.push_back(millisOf([&] {
                         journal.fixture.journal->toggleVariety(bed);
                         settleAndDraw(journal.fixture.host);
                     }));
+                    QCOMPARE(journal.fixture.journal->filteredTasks.value().size(), qsizetype(count / 10));
                     clear.push_back(millisOf([&] {
                         journal.fixture.journal->toggleVariety(bed);
+                        settleAndDraw(journal.fixture.host);
+                    }));
+                    // A search that leaves no task (the empty state, the page without its scroll
+                    // bar), then cleared.
+                    emptied.push_back(millisOf([&] {
+                        journal.fixture.journal->taskSearchText = QStringLiteral("no such task");
+                        settleAndDraw(journal.fixture.host);
+                    }));
+                    QVERIFY(journal.fixture.journal->filteredTasks.value().isEmpty());
+                    emptiedCleared.push_back(millisOf([&] {
+                        journal.fixture.journal->taskSearchText = QString();
                         settleAndDraw(journal.fixture.host);
                     }));
                 }
@@ -155,10 +170,14 @@ private slots:
                 bareFirst.push_back(bare.firstFrame(bareTexts(tasks)));
                 bareFilter.push_back(bare.filter(QStringLiteral("Bed 1 ")));
                 bareClear.push_back(bare.filter(QString()));
+                bareEmptied.push_back(bare.filter(QStringLiteral("no such task")));
+                bareEmptiedCleared.push_back(bare.filter(QString()));
             }
             print("journal, narrow", count, "first frame", median(first), median(bareFirst));
             print("journal, narrow", count, "a section filter", median(filter), median(bareFilter));
             print("journal, narrow", count, "the filter cleared", median(clear), median(bareClear));
+            print("journal, narrow", count, "a search that leaves no task", median(emptied), median(bareEmptied));
+            print("journal, narrow", count, "that search cleared", median(emptiedCleared), median(bareEmptiedCleared));
         }
     }
 };

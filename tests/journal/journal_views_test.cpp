@@ -406,6 +406,42 @@ private slots:
         QVERIFY(!before.first());
     }
 
+    // The painted rows' heights follow the list's width, stay right while the width goes back
+    // and forth (the page's scroll bar coming and going) or to a third, and a changed text is
+    // measured again at a width already laid out.
+    void rowHeightsFollowTheWidthBackAndForth()
+    {
+        open(QSize(500, 800));
+        JournalTaskList list(*_f->journal, false, 16);
+        list.setAttribute(Qt::WA_DontShowOnScreen);
+        list.show();
+        QList<Task> tasks = _f->journal->tasks.value();
+        QVERIFY(tasks.size() >= 2);
+        tasks.first().description = QStringLiteral("Tie up the tomatoes along the second row and check every clip on the wire");
+        list.setTasks(tasks);
+        const auto heightsAt = [&list](int width) {
+            list.resize(width, list.height());
+            QList<int> heights;
+            for (int row = 0; row < list.rowCount(); ++row)
+                heights.append(list.rowRect(row).height());
+            return heights;
+        };
+        const QList<int> wide = heightsAt(480);
+        const QList<int> narrow = heightsAt(200);
+        QVERIFY(narrow.first() > wide.first());
+        QCOMPARE(heightsAt(480), wide);
+        QCOMPARE(heightsAt(200), narrow);
+        const QList<int> between = heightsAt(320);
+        QCOMPARE(heightsAt(480), wide);
+        QCOMPARE(heightsAt(320), between);
+
+        tasks.first().description = QStringLiteral("Tie up");
+        list.setTasks(tasks);
+        QVERIFY(heightsAt(320).first() < between.first());
+        QVERIFY(heightsAt(200).first() < narrow.first());
+        QCOMPARE(heightsAt(200).mid(1), narrow.mid(1));
+    }
+
     // The narrow title: the area's name, then 12 px and the button that switches the area.
     void narrowTitleCarriesTheAreaSwitch()
     {

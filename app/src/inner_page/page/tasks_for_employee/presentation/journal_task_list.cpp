@@ -75,10 +75,20 @@ int JournalTaskList::measure(const Task &task, bool isLast, bool section) const
 int JournalTaskList::heightOf(const Row &row)
 {
     const bool section = !_table && _journal && !_journal->getSectionTitleByTarget(row.task.target).isEmpty();
-    Measured &known = _heights[row.task.id];
-    if (known.width != width() || known.description != row.task.description || known.section != section || known.isLast != row.isLast)
-        known = Measured{width(), row.task.description, section, row.isLast, measure(row.task, row.isLast, section)};
+    Measured &known = heightsAt(width())[row.task.id];
+    if (known.height == 0 || known.description != row.task.description || known.section != section || known.isLast != row.isLast)
+        known = Measured{row.task.description, section, row.isLast, measure(row.task, row.isLast, section)};
     return known.height;
+}
+
+QHash<QString, JournalTaskList::Measured> &JournalTaskList::heightsAt(int width)
+{
+    if (_heights[0].width != width) {
+        std::swap(_heights[0], _heights[1]);
+        if (_heights[0].width != width)
+            _heights[0] = HeightsAt{width, {}};
+    }
+    return _heights[0].byTask;
 }
 
 void JournalTaskList::relayout()
@@ -194,7 +204,7 @@ void JournalTaskList::paintEvent(QPaintEvent *event)
         JournalTaskRow *stamp = stampFor(i);
         // The measure follows the labels' own layout; where a text lays out otherwise, the
         // row takes the height its widget asks for, from the next layout on.
-        Measured &known = _heights[row.task.id];
+        Measured &known = heightsAt(width())[row.task.id];
         if (!row.checked) {
             row.checked = true;
             const int asked = std::max(stamp->minimumHeight(), stamp->hasHeightForWidth() ? stamp->heightForWidth(width())

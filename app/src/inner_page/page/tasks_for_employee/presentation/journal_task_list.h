@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -58,17 +59,25 @@ private:
         int height = 0;
         bool checked = false; // the height was compared with the laid-out row
     };
-    // A row's height as last measured or laid out, with what it was measured from.
+    // A row's height as last measured or laid out at one width, with what it was measured from.
     struct Measured {
-        int width = -1;
         QString description;
         bool section = false;
         bool isLast = false;
-        int height = 0;
+        int height = 0; // 0: not measured yet
+    };
+    // The rows' heights at one width, by task id.
+    struct HeightsAt {
+        int width = -1;
+        QHash<QString, Measured> byTask;
     };
     void relayout();
     void placeRows();
     int heightOf(const Row &row);
+    // The heights at the width given, kept for the two widths last laid out: the list's width
+    // goes back and forth between two as the page's scroll bar comes and goes (a filter that
+    // leaves a short list, then cleared), and each row measured again costs a text layout.
+    QHash<QString, Measured> &heightsAt(int width);
     int measure(const Task &task, bool isLast, bool section) const;
     QString pictureKey(const Row &row) const;
     std::pair<int, Target> hit(QPoint point) const;
@@ -78,7 +87,7 @@ private:
     int _padding;
     int _measuredWidth = -1;
     std::vector<Row> _rows;
-    QHash<QString, Measured> _heights; // by task id
+    std::array<HeightsAt, 2> _heights; // the latest width first
     std::unique_ptr<JournalTaskRow> _stamp;
     mutable QCache<QString, QPixmap> _pictures;
     int _pressedRow = -1;
