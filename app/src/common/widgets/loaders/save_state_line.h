@@ -3,7 +3,6 @@
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
-#include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/in_line_title_loader.h"
 #include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
@@ -20,78 +19,100 @@ class SaveStateLine : public QWidget {
 public:
     enum class State { None, Saving, Failed, Saved };
 
-    // `isSaving` drives the loader while it shows.
+    // `isSaving` drives the loader while it shows. The line is built once; a state shows its
+    // mark and text and hides the others.
     explicit SaveStateLine(const QProperty<bool> &isSaving, QWidget *parent = nullptr)
         : QWidget(parent)
-        , _isSaving(isSaving)
-        , _layout(new QHBoxLayout(this))
+        , _saving(loaderSlot(isSaving, this))
+        , _failed(picture(KitIcons::exclamationCircle, KitColors::destructiveRed, this))
+        , _saved(picture(KitIcons::checkCircle, KitColors::purple, this))
+        , _text(new StyledLabel(QString(), KitText::style(KitColors::secondaryText, 14, 300), this))
     {
         setObjectName(QStringLiteral("saveStateLine"));
-        _layout->setContentsMargins(0, 0, 0, 0);
-        _layout->setSpacing(0);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        // Between the shown mark and the text only: a hidden widget takes no spacing.
+        layout->setSpacing(8);
+        for (QWidget *mark : {_saving, _failed, _saved}) {
+            mark->setObjectName(QStringLiteral("saveStateMark"));
+            mark->hide();
+            layout->addWidget(mark, 0, Qt::AlignVCenter);
+        }
+        _text->setWordWrap(false);
+        _text->hide();
+        layout->addWidget(_text, 0, Qt::AlignVCenter);
     }
 
     State state() const { return _state; }
     // The loader or the mark shown now, nullptr in the state None.
-    QWidget *mark() const { return _mark; }
-    QString text() const { return _text ? _text->text() : QString(); }
-    QColor textColor() const { return _text ? _text->textStyle().color : QColor(); }
+    QWidget *mark() const
+    {
+        switch (_state) {
+        case State::Saving:
+            return _saving;
+        case State::Failed:
+            return _failed;
+        case State::Saved:
+            return _saved;
+        case State::None:
+            break;
+        }
+        return nullptr;
+    }
+    QString text() const { return _state == State::None ? QString() : _text->text(); }
+    QColor textColor() const { return _state == State::None ? QColor() : _text->textStyle().color; }
 
     void setState(State state)
     {
-        if (state == _state && (state == State::None || _mark))
+        if (state == _state)
             return;
         _state = state;
-        KitLayout::clear(_layout);
-        _mark = nullptr;
-        _text = nullptr;
+        _saving->setVisible(state == State::Saving);
+        _failed->setVisible(state == State::Failed);
+        _saved->setVisible(state == State::Saved);
+        _text->setVisible(state != State::None);
         switch (state) {
         case State::None:
             return;
-        case State::Saving: {
-            // Made inside the line: the loader shows itself at once, and a widget without a
-            // parent that shows itself is a window of its own.
-            auto *slot = new QWidget(this);
-            slot->setFixedSize(18, 18);
-            auto *slotLayout = new QHBoxLayout(slot);
-            slotLayout->setContentsMargins(0, 0, 0, 0);
-            slotLayout->addWidget(new InLineTitleLoader(_isSaving, slot), 0, Qt::AlignCenter);
-            _mark = slot;
-            _text = oneLine(translate(QStringLiteral("saving_changes")), KitColors::secondaryText);
-            break;
-        }
+        case State::Saving:
+            showText(QStringLiteral("saving_changes"), KitColors::secondaryText);
+            return;
         case State::Failed:
-            _mark = picture(KitIcons::exclamationCircle, KitColors::destructiveRed);
-            _text = oneLine(translate(QStringLiteral("not_saved")), KitColors::destructiveRed);
-            break;
+            showText(QStringLiteral("not_saved"), KitColors::destructiveRed);
+            return;
         case State::Saved:
-            _mark = picture(KitIcons::checkCircle, KitColors::purple);
-            _text = oneLine(translate(QStringLiteral("changes_saved")), KitColors::purple);
-            break;
+            showText(QStringLiteral("changes_saved"), KitColors::purple);
+            return;
         }
-        _mark->setObjectName(QStringLiteral("saveStateMark"));
-        _layout->addWidget(_mark, 0, Qt::AlignVCenter);
-        _layout->addSpacing(8);
-        _layout->addWidget(_text, 0, Qt::AlignVCenter);
     }
 
 private:
+    // The inline loader in the 18 px slot; it shows itself while the flag is on.
+    static QWidget *loaderSlot(const QProperty<bool> &isSaving, QWidget *parent)
+    {
+        auto *slot = new QWidget(parent);
+        slot->setFixedSize(18, 18);
+        auto *slotLayout = new QHBoxLayout(slot);
+        slotLayout->setContentsMargins(0, 0, 0, 0);
+        slotLayout->addWidget(new InLineTitleLoader(isSaving, slot), 0, Qt::AlignCenter);
+        return slot;
+    }
+
     // A picture in the 18 px slot; without an action it leaves taps to the box around it.
-    static QWidget *picture(const QString &path, const QColor &color)
+    static QWidget *picture(const QString &path, const QColor &color, QWidget *parent)
     {
-        return new IconBoxButton({}, {path, color}, {.size = 18, .innerSpace = 0});
+        return new IconBoxButton({}, {path, color}, {.size = 18, .innerSpace = 0}, parent);
     }
 
-    static StyledLabel *oneLine(const QString &text, const QColor &color)
+    void showText(const QString &key, const QColor &color)
     {
-        auto *label = new StyledLabel(text, KitText::style(color, 14, 300));
-        label->setWordWrap(false);
-        return label;
+        _text->setText(translate(key));
+        _text->setTextStyle(KitText::style(color, 14, 300));
     }
 
-    const QProperty<bool> &_isSaving;
-    QHBoxLayout *_layout;
     State _state = State::None;
-    QWidget *_mark = nullptr;
-    StyledLabel *_text = nullptr;
+    QWidget *_saving;
+    QWidget *_failed;
+    QWidget *_saved;
+    StyledLabel *_text;
 };

@@ -5,16 +5,14 @@
 #include "common/utils/sensor_value_formatter.h"
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/kit_colors.h"
-#include "common/widgets/kit_icons.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/page_frames/custom_divider.h"
-#include "common/widgets/square_buttons/icon_box_button.h"
 #include "common/widgets/text/styled_label.h"
 #include "inner_page/page/page_scroll_area.h"
 #include "inner_page/page/warmhouse/application/inner_growing_area_page_controller.h"
+#include "inner_page/page/warmhouse/indicators/tab_view_parts.h"
 #include "inner_page/page/warmhouse/navigation/selectors.h"
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
-#include "inner_page/page/warmhouse/pop_ups/indicator_sheets.h"
 #include "platform/async/launch.h"
 #include "platform/translations/translations.h"
 
@@ -24,7 +22,6 @@
 
 namespace {
 
-const QString infoIconPath = QStringLiteral(":/assets/images/inner_warmhouse_page/grey_info_icon.svg");
 
 TextStyle overviewValueStyle(const IndicatorsOverview::RowItem &item)
 {
@@ -54,24 +51,14 @@ public:
         if (!unit.isEmpty())
             title += u' ' + unit;
         line->addWidget(new StyledLabel(title, KitText::style(KitColors::black, 14, 300), body), 1);
-        const QPointer<InnerGrowingAreaPageController> owner(&controller);
-        const auto indicator = IndicatorHelper::getIndicatorByCode(code);
-        if (indicator && IndicatorExtension::hasInstruction(*indicator)) {
-            line->addWidget(new IconBoxButton(
-                [owner, code] {
-                    if (!owner)
-                        return;
-                    if (code == u"vpd")
-                        owner->navigation().openVpdInfoBottomSheet();
-                    else
-                        showIndicatorInformation(code);
-                },
-                KitIcon{infoIconPath, QColor()}, IconBoxButton::Box{.size = 24, .innerSpace = 4}, body));
-        }
+        if (const auto indicator = IndicatorHelper::getIndicatorByCode(code);
+            indicator && IndicatorExtension::hasInstruction(*indicator))
+            line->addWidget(TabViewParts::indicatorInfoButton(controller, code, 24, QColor(), body));
         _value = new StyledLabel(item.valueText, overviewValueStyle(item), body);
         _value->setObjectName(QStringLiteral("overviewValue"));
         line->addWidget(_value);
         if (!IndicatorHelper::isFormulaBased(code)) {
+            const QPointer<InnerGrowingAreaPageController> owner(&controller);
             auto *manual = new WhiteButton(
                 ButtonOptions{.onPressed =
                                   [owner, code] {
