@@ -197,7 +197,7 @@ private slots:
                     settleAndDraw(feed.window);
                 }));
                 bareFirst.push_back(bare.firstFrame(texts));
-                QCOMPARE(feed.list->elements().size(), page.size());
+                QCOMPARE(feed.list->count(), page.size());
 
                 request.push_back(millisOf([&] {
                     controller.retryLoad();
@@ -205,7 +205,7 @@ private slots:
                         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
                     settleAndDraw(feed.window);
                 }));
-                QCOMPARE(feed.list->elements().size(), page.size());
+                QCOMPARE(feed.list->count(), page.size());
 
                 for (int step = 0; step < 3; ++step) {
                     scroll.push_back(millisOf([&] {
@@ -223,8 +223,9 @@ private slots:
             print(screen.constData(), total, "first frame of the page of 50, from the data applied", median(first), median(bareFirst));
             print(screen.constData(), total, "first frame of the page of 50, from the request", median(request), median(bareFirst));
             print(screen.constData(), total, "a scroll step", median(scroll), median(bareScroll));
-            std::printf("  scroll range %d px, page step %d px; the bare view's %d px\n", feed.area->verticalScrollBar()->maximum(),
-                        feed.area->verticalScrollBar()->pageStep(), bare.view->verticalScrollBar()->maximum());
+            std::printf("  scroll range %d px, page step %d px; the bare view's %d px; %lld of the %d items have an element\n",
+                        feed.area->verticalScrollBar()->maximum(), feed.area->verticalScrollBar()->pageStep(),
+                        bare.view->verticalScrollBar()->maximum(), qlonglong(feed.list->elements().size()), feed.list->count());
         }
     }
 };

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -46,6 +47,24 @@ bool hasPicture(const QTextDocument &document)
 
 class NotificationViewsTest : public FeedCase {
     Q_OBJECT
+
+    static MessageElement *elementOf(const MessageSliverList &list, const QString &id)
+    {
+        for (MessageElement *element : list.elements())
+            if (element->model().id() == id)
+                return element;
+        return nullptr;
+    }
+
+    // Every id the read reports sent, in order.
+    QStringList reported() const
+    {
+        QStringList ids;
+        for (const RecordedRequest &request : _backend->backend().requestsTo("PUT", feedPath))
+            for (const QJsonValue &id : request.json().toObject().value("feed_ids").toArray())
+                ids.append(id.toString());
+        return ids;
+    }
 
 private slots:
     // Raw HTML stays text, a picture becomes its description, nothing is fetched, and a
@@ -110,8 +129,10 @@ private slots:
         QCOMPARE(list.elements().size(), 1);
     }
 
-    // An unread item more than half visible is queued; exactly half is not. Once its report
-    // is accepted its box fades from grey to clear over 300 ms plus 5 ms per position.
+    // Only the items near the view have an element. An unread item more than half visible is
+    // queued; exactly half is not. Once its report is accepted its box fades from grey to clear
+    // over 300 ms plus 5 ms per position. An item scrolled into view gets its element then and
+    // is reported once, however often it comes back.
     void visibleItemsAreReported()
     {
         QJsonArray feed;
@@ -130,35 +151,92 @@ private slots:
         list->watchVisibility(&area);
         widget_helpers::settle();
 
-        const auto &elements = list->elements();
-        QCOMPARE(elements.size(), 12);
-        QCOMPARE(elements.at(10)->fadeDuration(), 350);
-        for (MessageElement *element : elements)
-            element->setFixedHeight(100);
+        QCOMPARE(list->count(), 12);
+        QVERIFY2(list->elements().size() < 12, qPrintable(QString::number(list->elements().size())));
+        QVERIFY(!elementOf(*list, "n11"));
+        MessageElement *half = elementOf(*list, "n6"); // below the view, made ahead of it
+        QVERIFY(half);
+        QCOMPARE(half->fadeDuration(), 330);
+        QCOMPARE(half->visibleFraction(), 0.0);
+        half->setFixedHeight(100);
         widget_helpers::settle();
         QVERIFY(QTest::qWaitFor([&] { return !controller.isProcessingQueue(); }));
         const int sentAtTop = int(_backend->backend().requestsTo("PUT", feedPath).size());
         QVERIFY(sentAtTop >= 1);
+        QVERIFY(!reported().contains("n6"));
 
         // The viewport's bottom edge through the middle of the item: exactly half.
-        MessageElement *half = elements.at(8);
-        const int offset = half->y() + 50 - area.viewport()->height();
+        const int offset = half->mapTo(list, QPoint(0, 0)).y() + 50 - area.viewport()->height();
         area.verticalScrollBar()->setValue(offset);
         list->updateVisibility();
         QCOMPARE(half->visibleFraction(), 0.5);
-        QVERIFY(!controller.pendingReadIds.value().contains(half->model().id()));
+        QVERIFY(!controller.pendingReadIds.value().contains("n6"));
         QVERIFY(QTest::qWaitFor([&] { return !controller.isProcessingQueue(); }));
-        for (const RecordedRequest &request : _backend->backend().requestsTo("PUT", feedPath))
-            QVERIFY(!request.json().toObject().value("feed_ids").toArray().contains(half->model().id()));
+        QVERIFY(!reported().contains("n6"));
 
         area.verticalScrollBar()->setValue(offset + 1);
         list->updateVisibility();
         QVERIFY(half->visibleFraction() > 0.5);
-        QVERIFY(QTest::qWaitFor([&] { return controller.notifications.value().at(8).isRead().value(); }));
+        QVERIFY(QTest::qWaitFor([&] { return controller.notifications.value().at(6).isRead().value(); }));
         QTest::qWait(half->fadeDuration() + 100);
-        QCOMPARE(list->elements().at(8)->background().alpha(), 0);
-        QCOMPARE(list->elements().first()->background().alpha(), 0);
+        QCOMPARE(half->background().alpha(), 0);
+        QCOMPARE(elementOf(*list, "n0")->background().alpha(), 0);
         QVERIFY(QTest::qWaitFor([&] { return !controller.isProcessingQueue(); }));
+
+        for (int round = 0; round < 2; ++round) {
+            area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+            widget_helpers::settle();
+            MessageElement *last = elementOf(*list, "n11");
+            QVERIFY(last);
+            QVERIFY(last->visibleFraction() > 0.5);
+            QVERIFY(QTest::qWaitFor([&] { return controller.notifications.value().at(11).isRead().value(); }));
+            QVERIFY(QTest::qWaitFor([&] { return !controller.isProcessingQueue(); }));
+            area.verticalScrollBar()->setValue(0);
+            widget_helpers::settle();
+            QVERIFY(!elementOf(*list, "n11"));
+        }
+        QCOMPARE(reported().count("n11"), 1);
+        QCOMPARE(reported().count("n6"), 1);
+    }
+
+    // A new copy of the feed is followed by id: an item that stays keeps its element, which
+    // shows a changed text and its new place; an item that is new gets one of its own.
+    void itemsAreFollowedById()
+    {
+        _backend->backend().on("GET", feedPath, FakeReply::json(200, QJsonArray{item("n1", "one"), item("n2", "two")}));
+        auto &controller = open();
+        QVERIFY(loaded(controller));
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *list = new MessageSliverList(controller);
+        area.setWidget(list);
+        widget_helpers::showOffscreen(area, QSize(400, 300));
+        list->watchVisibility(&area);
+        widget_helpers::settle();
+        MessageElement *second = elementOf(*list, "n2");
+        QVERIFY(second);
+        const int oneLine = second->height();
+
+        const QString longer = QStringLiteral("Two, and now **much** longer: the drip line of row B lost pressure "
+                                              "overnight, so check the filter before the morning round.");
+        QList<NotificationModel> next = controller.notifications.value();
+        next.prepend(NotificationModel("n0", "u1", "zero", false, "2024-05-01T08:00:00Z"));
+        next[2] = NotificationModel("n2", "u1", longer, false, "2024-05-01T07:30:00Z");
+        controller.notifications = next;
+        widget_helpers::settle();
+
+        QCOMPARE(elementOf(*list, "n2"), second);
+        QCOMPARE(second->index(), 2);
+        QCOMPARE(second->body()->toPlainText(), QStringLiteral("Two, and now much longer: the drip line of row B lost "
+                                                               "pressure overnight, so check the filter before the "
+                                                               "morning round."));
+        QCOMPARE(second->findChild<QLabel *>()->text(), next.at(2).formattedCreatedAt());
+        QVERIFY2(second->height() > oneLine, qPrintable(QString::number(second->height())));
+        MessageElement *first = elementOf(*list, "n0");
+        QVERIFY(first);
+        QCOMPARE(list->elements(), (QList<MessageElement *>{first, elementOf(*list, "n1"), second}));
+        QVERIFY(first->geometry().bottom() < elementOf(*list, "n1")->geometry().top());
+        QVERIFY(elementOf(*list, "n1")->geometry().bottom() < second->geometry().top());
     }
 
     void aTapOnAnUnreadItemQueuesIt()

@@ -4,11 +4,13 @@
 #include "common/widgets/kit_text.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextList>
 
 namespace {
 
@@ -81,14 +83,13 @@ QVariant MessageBodyDocument::loadResource(int type, const QUrl &name)
 }
 
 MessageBody::MessageBody(const QString &markdown, std::function<void(const QString &href)> onLinkTap,
-                         QWidget *parent)
+                         QWidget *parent, int width)
     : QTextBrowser(parent)
     , _document(new MessageBodyDocument(this))
 {
     // Read before the document has a layout: a layout would ask for the pictures' data
     // before they are replaced.
     _document->setMessage(markdown);
-    setDocument(_document);
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setReadOnly(true);
@@ -97,13 +98,46 @@ MessageBody::MessageBody(const QString &markdown, std::function<void(const QStri
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Nothing fills the viewport, so the item's box shows through (a style sheet saying so
+    // would cost every message a style of its own).
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    // Given last, at the width it will have: each setting above that moves the viewport would
+    // lay the text out again. A document without a page is not laid out when taken on; the
+    // browser gives it its page, and lays it out, right after.
+    if (width > 0)
+        resize(width, height());
+    _document->setPageSize(QSizeF(0, 0));
+    setDocument(_document);
     connect(_document, &QTextDocument::contentsChanged, this, [this] { _heightsByWidth.clear(); });
     connect(this, &QTextBrowser::anchorClicked, this, [onLinkTap = std::move(onLinkTap)](const QUrl &link) {
         if (onLinkTap)
             onLinkTap(link.toString(QUrl::FullyEncoded));
     });
+}
+
+int MessageBody::estimatedHeight(const QString &markdown, int width)
+{
+    // Shaping the text is what laying it out costs; a block's lines are counted from its
+    // length in average characters instead, its margins taken as the layout takes them (the
+    // larger of two that meet).
+    MessageBodyDocument document;
+    document.setMessage(markdown);
+    const QFontMetricsF metrics(document.defaultFont());
+    qreal height = 0;
+    qreal marginBelow = 0;
+    bool first = true;
+    for (QTextBlock block = document.begin(); block != document.end(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        qreal indent = format.leftMargin() + format.indent() * document.indentWidth();
+        if (const QTextList *list = block.textList())
+            indent += list->format().indent() * document.indentWidth();
+        const qreal room = qMax<qreal>(1, width - indent - format.rightMargin());
+        const qreal lines = qMax<qreal>(1, std::ceil(block.length() * metrics.averageCharWidth() / room));
+        height += (first ? format.topMargin() : qMax(marginBelow, format.topMargin())) + lines * metrics.height();
+        marginBelow = format.bottomMargin();
+        first = false;
+    }
+    return qMax(1, qCeil(height + marginBelow));
 }
 
 int MessageBody::heightForWidth(int width) const
@@ -112,9 +146,16 @@ int MessageBody::heightForWidth(int width) const
     // laying out a copy of the text is most of what a feed of fifty messages costs to show.
     if (const auto known = _heightsByWidth.constFind(width); known != _heightsByWidth.cend())
         return *known;
-    std::unique_ptr<QTextDocument> measure(_document->clone());
-    measure->setTextWidth(width);
-    const int height = qCeil(measure->size().height());
+    // The text laid out at the width it is shown at answers at once; another width is measured
+    // on a copy, so what is shown keeps its layout.
+    int height = 0;
+    if (_document->textWidth() == width) {
+        height = qCeil(_document->size().height());
+    } else {
+        std::unique_ptr<QTextDocument> measure(_document->clone());
+        measure->setTextWidth(width);
+        height = qCeil(measure->size().height());
+    }
     if (_heightsByWidth.size() >= maxRememberedWidths) // a window dragged wider and narrower
         _heightsByWidth.clear();
     _heightsByWidth.insert(width, height);
@@ -142,7 +183,21 @@ QVariant MessageBody::loadResource(int type, const QUrl &name)
 void MessageBody::resizeEvent(QResizeEvent *event)
 {
     QTextBrowser::resizeEvent(event);
-    _document->setTextWidth(viewport()->width());
+    // The browser has laid the text out at its new width already; setting the same width
+    // again would lay it all out once more.
+    if (_document->textWidth() != viewport()->width())
+        _document->setTextWidth(viewport()->width());
+    _fitHeight();
+}
+
+void MessageBody::setMessage(const QString &markdown)
+{
+    _document->setMessage(markdown);
+    _fitHeight();
+}
+
+void MessageBody::_fitHeight()
+{
     const int height = qCeil(_document->size().height());
     if (height != this->height())
         setFixedHeight(height);

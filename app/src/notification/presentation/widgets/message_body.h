@@ -31,10 +31,16 @@ private:
 class MessageBody : public QTextBrowser {
     Q_OBJECT
 public:
+    // `width` is the width it will be shown at, when known: its text is laid out at it at once
+    // instead of at a default width first.
     MessageBody(const QString &markdown, std::function<void(const QString &href)> onLinkTap,
-                QWidget *parent = nullptr);
+                QWidget *parent = nullptr, int width = -1);
 
     MessageBodyDocument *messageDocument() const { return _document; }
+    // Shows another text, as tall as it is.
+    void setMessage(const QString &markdown);
+    // The text's height at a width, guessed from its blocks' lengths without laying it out.
+    static int estimatedHeight(const QString &markdown, int width);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -47,6 +53,8 @@ protected:
 
 private:
     static constexpr qsizetype maxRememberedWidths = 64;
+
+    void _fitHeight();
 
     MessageBodyDocument *_document;
     // The text's height at each width asked for, until the text changes.

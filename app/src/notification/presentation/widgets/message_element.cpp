@@ -8,6 +8,7 @@
 #include "notification/presentation/widgets/message_body.h"
 #include "user_profile/presentation/tinted_icon.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,12 +21,18 @@ namespace {
 const QString newsIcon = QStringLiteral(":/assets/images/main_menu/message_news_icon.svg");
 constexpr int iconSize = 20;
 constexpr int iconGap = 8;
+constexpr int padding = 12;
+constexpr int rowGap = 4;
 
+TextStyle timeStyle()
+{
+    return KitText::style(KitColors::secondaryText, 12, 300);
+}
 
 } // namespace
 
 MessageElement::MessageElement(int index, NotificationModel model, QPointer<NotificationPageController> controller,
-                               QWidget *parent)
+                               QWidget *parent, int width)
     : QWidget(parent)
     , _index(index)
     , _model(std::move(model))
@@ -33,8 +40,8 @@ MessageElement::MessageElement(int index, NotificationModel model, QPointer<Noti
     , _fade(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("notification-") + _model.id());
-    auto *time = new StyledLabel(_model.formattedCreatedAt(), KitText::style(KitColors::secondaryText, 12, 300), this);
-    time->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _time = new StyledLabel(_model.formattedCreatedAt(), timeStyle(), this);
+    _time->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPointer<NotificationPageController> links = _controller;
     _body = new MessageBody(
         _model.content(),
@@ -42,18 +49,18 @@ MessageElement::MessageElement(int index, NotificationModel model, QPointer<Noti
             if (links)
                 links->handleLinkTap(href);
         },
-        this);
+        this, width > 0 ? bodyWidth(width) : -1);
     _body->viewport()->installEventFilter(this);
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(iconGap);
     top->addWidget(new TintedIcon(KitIcon{newsIcon, KitColors::purple}, iconSize, this));
-    top->addWidget(time, 1);
+    top->addWidget(_time, 1);
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(4);
+    column->setContentsMargins(padding, padding, padding, padding);
+    column->setSpacing(rowGap);
     column->addLayout(top);
     auto *indented = new QHBoxLayout;
     indented->setContentsMargins(iconSize + iconGap, 0, 0, 0);
@@ -72,9 +79,25 @@ QColor MessageElement::_targetBackground() const
     return _model.isRead().value() ? QColor(Qt::transparent) : unreadBackground;
 }
 
-void MessageElement::setModel(NotificationModel model)
+int MessageElement::estimatedHeight(const NotificationModel &model, int width)
 {
+    const int topRow = qMax(iconSize, QFontMetrics(timeStyle().font()).height());
+    return 2 * padding + topRow + rowGap + MessageBody::estimatedHeight(model.content(), bodyWidth(width));
+}
+
+int MessageElement::bodyWidth(int width)
+{
+    return width - 2 * padding - iconSize - iconGap;
+}
+
+void MessageElement::setModel(int index, NotificationModel model)
+{
+    _index = index;
     const bool wasRead = _model.isRead().value();
+    if (model.content() != _model.content())
+        _body->setMessage(model.content());
+    if (model.formattedCreatedAt() != _model.formattedCreatedAt())
+        _time->setText(model.formattedCreatedAt());
     _model = std::move(model);
     if (_model.isRead().value() == wasRead)
         return;

@@ -19,8 +19,9 @@ class MessageElement : public QWidget {
 public:
     static inline const QColor unreadBackground{0xFFF6F6F6u};
 
+    // `width` is the width it will be shown at, when known.
     MessageElement(int index, NotificationModel model, QPointer<NotificationPageController> controller,
-                   QWidget *parent = nullptr);
+                   QWidget *parent = nullptr, int width = -1);
 
     int index() const { return _index; }
     const NotificationModel &model() const { return _model; }
@@ -29,8 +30,13 @@ public:
     // 300 ms, and 5 ms more for every item above this one.
     int fadeDuration() const { return 300 + 5 * _index; }
 
-    // A newer copy of the same notification: a change of its read state fades the box.
-    void setModel(NotificationModel model);
+    // A newer copy of the same notification, at its place in the feed: a change of its read
+    // state fades the box; a changed text or time is shown in place.
+    void setModel(int index, NotificationModel model);
+    // The element's height at a width, guessed from the item's text without laying it out.
+    static int estimatedHeight(const NotificationModel &model, int width);
+    // The width its text has in an element of `width`.
+    static int bodyWidth(int width);
     // The share of the item inside the viewport changed.
     void setVisibleFraction(double fraction);
     double visibleFraction() const { return _visibleFraction; }
@@ -48,6 +54,7 @@ private:
     int _index;
     NotificationModel _model;
     QPointer<NotificationPageController> _controller;
+    QLabel *_time;
     MessageBody *_body;
     QColor _background;
     QVariantAnimation *_fade;

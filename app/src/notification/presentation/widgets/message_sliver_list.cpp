@@ -9,8 +9,8 @@
 #include "notification/presentation/widgets/notifications_skeleton_list.h"
 #include "platform/translations/translations.h"
 
-#include <QAbstractScrollArea>
 #include <QEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,10 +35,38 @@ MessageSliverList::MessageSliverList(NotificationPageController &controller, QWi
     , _empty(new QWidget(this))
     , _failure(new QWidget(this))
     , _items(new QWidget(this))
-    , _itemColumn(new QVBoxLayout(_items))
     , _effect(this, [this] { _render(); })
 {
+    _makeRows(nullptr);
     _apply();
+}
+
+namespace {
+
+// Items stand 8 px apart; each element is costly to make, so few are made beyond the view.
+constexpr int itemGap = 8;
+constexpr int overscan = 2;
+
+} // namespace
+
+void MessageSliverList::_makeRows(QScrollArea *scroll)
+{
+    if (_rows) {
+        for (QWidget *row : _rows->rows())
+            delete row;
+    }
+    QPointer<NotificationPageController> controller = _controller;
+    _rows = std::make_unique<WindowedRows<Entry>>(_items, scroll, 1, WindowedRows<Entry>::Hooks{
+        .keyOf = [](const Entry &entry) { return entry.model.id(); },
+        .make = [controller](const Entry &entry, QWidget *host) -> QWidget * {
+            return new MessageElement(entry.index, entry.model, controller, host, host->width());
+        },
+        .update = [](QWidget *row, const Entry &entry) {
+            static_cast<MessageElement *>(row)->setModel(entry.index, entry.model);
+        },
+        .heightOf = [this](const Entry &entry, int width) { return _guessHeight(entry, width); },
+    }, 0, itemGap);
+    _rows->setOverscan(overscan);
 }
 
 void MessageSliverList::_render()
@@ -46,12 +74,9 @@ void MessageSliverList::_render()
     if (_column->isEmpty()) {
         _column->setContentsMargins(0, 0, 0, 0);
         _column->addWidget(_placeholders);
-        _column->addWidget(_items);
+        _column->addWidget(_items, 0, Qt::AlignTop); // as tall as its items, which start at the top
         _column->addWidget(_empty, 1);
         _column->addWidget(_failure, 1);
-        _itemColumn->setContentsMargins(0, 0, 0, 0);
-        _itemColumn->setSpacing(8);
-        _itemColumn->addStretch(1); // items keep their own height
 
         auto *emptyColumn = new QVBoxLayout(_empty);
         emptyColumn->addStretch(1);
@@ -117,32 +142,49 @@ void MessageSliverList::_showOnly(Shows shows)
     _failure->setVisible(shows == Shows::failure);
 }
 
-// The same items in the same order are updated in place, so a read item fades instead of
-// being built again; any other change builds the list anew.
+// Items are followed by id: an item that stays keeps its element (a read item fades instead
+// of being built again, a changed one shows its new text), and only new items near the view
+// get one.
 void MessageSliverList::_rebuildItems()
 {
     const auto items = _controller->notifications.value();
-    bool same = items.size() == _elements.size();
-    for (qsizetype i = 0; same && i < items.size(); ++i)
-        same = _elements.at(i)->model().id() == items.at(i).id();
-    if (same) {
-        for (qsizetype i = 0; i < items.size(); ++i)
-            _elements.at(i)->setModel(items.at(i));
-    } else {
-        qDeleteAll(_elements);
-        _elements.clear();
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            auto *element = new MessageElement(int(i), items.at(i), _controller, _items);
-            _itemColumn->insertWidget(_itemColumn->count() - 1, element);
-            _elements.append(element);
-        }
+    std::vector<Entry> entries;
+    entries.reserve(size_t(items.size()));
+    QHash<QString, Guess> kept;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        entries.push_back(Entry{int(i), items.at(i)});
+        if (const auto known = _guesses.constFind(items.at(i).id()); known != _guesses.cend())
+            kept.insert(known.key(), known.value());
     }
+    _guesses = std::move(kept); // only the items shown are kept
+    _rows->apply(std::move(entries));
     _scheduleVisibility();
 }
 
-void MessageSliverList::watchVisibility(QAbstractScrollArea *area)
+int MessageSliverList::_guessHeight(const Entry &entry, int width)
+{
+    Guess &known = _guesses[entry.model.id()];
+    if (known.width != width || known.content != entry.model.content())
+        known = Guess{width, entry.model.content(), MessageElement::estimatedHeight(entry.model, width)};
+    return known.height;
+}
+
+QList<MessageElement *> MessageSliverList::elements() const
+{
+    QList<MessageElement *> shown;
+    for (QWidget *row : _rows->rows())
+        shown.append(static_cast<MessageElement *>(row));
+    return shown;
+}
+
+void MessageSliverList::watchVisibility(QScrollArea *area)
 {
     _area = area;
+    // Made before the visibility is followed, so a scroll makes the elements coming into view
+    // before their shares are measured.
+    _makeRows(area);
+    if (_controller)
+        _rebuildItems();
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateVisibility(); });
     area->viewport()->installEventFilter(this);
     installEventFilter(this);
@@ -173,7 +215,7 @@ void MessageSliverList::updateVisibility()
     if (!_area)
         return;
     QWidget *viewport = _area->viewport();
-    for (MessageElement *element : std::as_const(_elements)) {
+    for (MessageElement *element : elements()) {
         double fraction = 0;
         if (element->isVisibleTo(viewport) && element->height() > 0) {
             const QRect box(element->mapTo(viewport, QPoint(0, 0)), element->size());
