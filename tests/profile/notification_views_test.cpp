@@ -108,6 +108,30 @@ private slots:
         QVERIFY(body.heightForWidth(200) > narrow);
     }
 
+    // A message not yet made stands as tall as its text is guessed to be: within a line of
+    // what the text takes once laid out, so the feed's length hardly moves as items are made.
+    void guessedHeightIsNearTheLaidOut()
+    {
+        const QStringList texts{
+            QStringLiteral("One short line."),
+            QStringLiteral("**Stage finished.** The seedling stage of *Greenhouse 2* is over. "
+                           "[Open the next step](next_step?growing_area_id=ga-1&section_id=s-2)"),
+            QStringLiteral("- pH back to norm\n- EC back to norm\n\nAll tasks of the day are closed."),
+            QStringLiteral("Raw <b>HTML</b> stays text, and a picture too: ![humidity chart](https://cdn.example/chart.png)"),
+            QStringLiteral("The drip line of row B lost pressure overnight; check the filter. ").repeated(5),
+        };
+        const int line = MessageBody(texts.first(), {}).heightForWidth(436);
+        for (const QString &text : texts) {
+            for (int width : {200, 436}) {
+                MessageBody body(text, {});
+                const int laidOut = body.heightForWidth(width);
+                const int guessed = MessageBody::estimatedHeight(text, width);
+                QVERIFY2(qAbs(guessed - laidOut) <= line,
+                         qPrintable(QStringLiteral("%1 at %2: guessed %3, laid out %4").arg(text).arg(width).arg(guessed).arg(laidOut)));
+            }
+        }
+    }
+
     void theListFollowsTheFeed()
     {
         _backend->backend().on("GET", feedPath,

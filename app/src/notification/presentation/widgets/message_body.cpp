@@ -123,6 +123,9 @@ int MessageBody::estimatedHeight(const QString &markdown, int width)
     MessageBodyDocument document;
     document.setMessage(markdown);
     const QFontMetricsF metrics(document.defaultFont());
+    const qreal average = metrics.averageCharWidth();
+    const qreal wordEnd = 3 * average;
+    const qreal lineHeight = std::ceil(metrics.height()); // the layout places lines on whole pixels
     qreal height = 0;
     qreal marginBelow = 0;
     bool first = true;
@@ -131,9 +134,10 @@ int MessageBody::estimatedHeight(const QString &markdown, int width)
         qreal indent = format.leftMargin() + format.indent() * document.indentWidth();
         if (const QTextList *list = block.textList())
             indent += list->format().indent() * document.indentWidth();
-        const qreal room = qMax<qreal>(1, width - indent - format.rightMargin());
-        const qreal lines = qMax<qreal>(1, std::ceil(block.length() * metrics.averageCharWidth() / room));
-        height += (first ? format.topMargin() : qMax(marginBelow, format.topMargin())) + lines * metrics.height();
+        // A line breaks between words, so about half a word is left over at the end of each.
+        const qreal room = qMax(average, width - indent - format.rightMargin() - wordEnd);
+        const qreal lines = qMax<qreal>(1, std::ceil(block.length() * average / room));
+        height += (first ? format.topMargin() : qMax(marginBelow, format.topMargin())) + lines * lineHeight;
         marginBelow = format.bottomMargin();
         first = false;
     }
