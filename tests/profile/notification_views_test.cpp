@@ -43,6 +43,22 @@ bool hasPicture(const QTextDocument &document)
     return false;
 }
 
+// The list in a 400 x 300 scroll view, shown and following its view.
+struct ScrolledFeed {
+    QScrollArea area;
+    MessageSliverList *list;
+
+    explicit ScrolledFeed(NotificationPageController &controller)
+        : list(new MessageSliverList(controller))
+    {
+        area.setWidgetResizable(true);
+        area.setWidget(list);
+        widget_helpers::showOffscreen(area, QSize(400, 300));
+        list->watchVisibility(&area);
+        widget_helpers::settle();
+    }
+};
+
 } // namespace
 
 class NotificationViewsTest : public FeedCase {
@@ -159,21 +175,17 @@ private slots:
     // is reported once, however often it comes back.
     void visibleItemsAreReported()
     {
-        QJsonArray feed;
+        QJsonArray items;
         for (int i = 0; i < 12; ++i)
-            feed.append(item(QStringLiteral("n%1").arg(i), QStringLiteral("Message %1").arg(i)));
-        _backend->backend().on("GET", feedPath, FakeReply::json(200, feed));
+            items.append(item(QStringLiteral("n%1").arg(i), QStringLiteral("Message %1").arg(i)));
+        _backend->backend().on("GET", feedPath, FakeReply::json(200, items));
         _backend->backend().on("PUT", feedPath, FakeReply::json(200, QJsonObject{}));
         auto &controller = open();
         QVERIFY(loaded(controller));
 
-        QScrollArea area;
-        area.setWidgetResizable(true);
-        auto *list = new MessageSliverList(controller);
-        area.setWidget(list);
-        widget_helpers::showOffscreen(area, QSize(400, 300));
-        list->watchVisibility(&area);
-        widget_helpers::settle();
+        ScrolledFeed feed(controller);
+        QScrollArea &area = feed.area;
+        MessageSliverList *list = feed.list;
 
         QCOMPARE(list->count(), 12);
         QVERIFY2(list->elements().size() < 12, qPrintable(QString::number(list->elements().size())));
@@ -230,13 +242,8 @@ private slots:
         _backend->backend().on("GET", feedPath, FakeReply::json(200, QJsonArray{item("n1", "one"), item("n2", "two")}));
         auto &controller = open();
         QVERIFY(loaded(controller));
-        QScrollArea area;
-        area.setWidgetResizable(true);
-        auto *list = new MessageSliverList(controller);
-        area.setWidget(list);
-        widget_helpers::showOffscreen(area, QSize(400, 300));
-        list->watchVisibility(&area);
-        widget_helpers::settle();
+        ScrolledFeed feed(controller);
+        MessageSliverList *list = feed.list;
         MessageElement *second = elementOf(*list, "n2");
         QVERIFY(second);
         const int oneLine = second->height();
