@@ -265,6 +265,10 @@ private slots:
         QVERIFY2(second->height() > oneLine, qPrintable(QString::number(second->height())));
         MessageElement *first = elementOf(*list, "n0");
         QVERIFY(first);
+        // Each body is as tall as its text, so its text never scrolls inside it (a wheel turned
+        // over it scrolls the feed).
+        for (MessageElement *element : {first, second})
+            QCOMPARE(element->body()->verticalScrollBar()->maximum(), 0);
         QCOMPARE(list->elements(), (QList<MessageElement *>{first, elementOf(*list, "n1"), second}));
         QVERIFY(first->geometry().bottom() < elementOf(*list, "n1")->geometry().top());
         QVERIFY(elementOf(*list, "n1")->geometry().bottom() < second->geometry().top());

@@ -186,7 +186,14 @@ QVariant MessageBody::loadResource(int type, const QUrl &name)
 
 void MessageBody::resizeEvent(QResizeEvent *event)
 {
-    QTextBrowser::resizeEvent(event);
+    // A first resize has no old size, and the browser would lay the text out again for it even
+    // when it stands at this width already (it was given its width before it was shown).
+    if (!event->oldSize().isValid() && _document->textWidth() == viewport()->width()) {
+        QResizeEvent sameWidth(event->size(), event->size());
+        QTextBrowser::resizeEvent(&sameWidth);
+    } else {
+        QTextBrowser::resizeEvent(event);
+    }
     // The browser has laid the text out at its new width already; setting the same width
     // again would lay it all out once more.
     if (_document->textWidth() != viewport()->width())
