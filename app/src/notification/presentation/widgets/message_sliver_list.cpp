@@ -17,6 +17,10 @@
 
 namespace {
 
+// Items stand 8 px apart; each element is costly to make, so few are made beyond the view.
+constexpr int itemGap = 8;
+constexpr int overscan = 2;
+
 StyledLabel *centredText(QWidget *parent)
 {
     auto *label = new StyledLabel(QString(), KitText::style(KitColors::secondaryText, 14, 300), parent);
@@ -40,14 +44,6 @@ MessageSliverList::MessageSliverList(NotificationPageController &controller, QWi
     _makeRows(nullptr);
     _apply();
 }
-
-namespace {
-
-// Items stand 8 px apart; each element is costly to make, so few are made beyond the view.
-constexpr int itemGap = 8;
-constexpr int overscan = 2;
-
-} // namespace
 
 void MessageSliverList::_makeRows(QScrollArea *scroll)
 {
