@@ -288,7 +288,8 @@ SensorsWrap::SensorsWrap(ChartForAllSensorsPageController &controller, const QSt
         for (const SensorChart &card : _controller.mark(_mark).hoveredSensorValues.value())
             _cards.append({card.title, valueText(_mark, card.value) + (card.isError ? QStringLiteral("!") : QString())});
         _rebuild.schedule();
-    });    _rebuild.flush();
+    });
+    _rebuild.flush();
 }
 
 SensorsWrap::~SensorsWrap() = default;
@@ -416,7 +417,8 @@ RangeBar::RangeBar(ChartForAllSensorsPageController &controller, const QString &
         const bool transition = state.isSelectedAtTransition.value();
         if (auto *information = qobject_cast<CurrentIndexInformation *>(_content.data()))
             information->setValues(stage, time, transition);
-    });    _rebuild.flush();
+    });
+    _rebuild.flush();
 }
 
 void RangeBar::show(bool selected)
