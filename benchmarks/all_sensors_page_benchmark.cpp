@@ -7,7 +7,9 @@
 // in the same run, the bare work: the same bytes parsed and every indicator's points drawn as
 // one polyline into a chart-sized picture (from the request), the same polylines drawn alone
 // (from the data applied), and the polylines of the charts that a page brings into view
-// (scroll step).
+// (scroll step). Beside those, the bare view: a QListView over the charts' titles in a
+// window of the same size, each row as tall as a chart of the page and drawing its title and its
+// indicator's points as one polyline, set, drawn and grabbed as the page is, and scrolled a page.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/benchmarks/all_sensors_page_benchmark
 // (ZELVANE_BENCH_ROUNDS the runs of each).
 
@@ -36,8 +38,10 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -84,6 +88,85 @@ void drawPolylines(const QJsonArray &items, QImage &picture)
     }
 }
 
+// Each indicator's values as one line in a unit square (time across, value up), for the bare list.
+std::vector<QList<QPointF>> unitLines(const QJsonArray &items)
+{
+    std::vector<QList<QPointF>> lines;
+    for (const QJsonValue &item : items) {
+        const QJsonArray measurements = item.toObject().value(QLatin1String("measurements")).toArray();
+        QList<double> values;
+        values.reserve(measurements.size());
+        for (const QJsonValue &measurement : measurements)
+            values.append(measurement.toObject().value(QLatin1String("value")).toDouble());
+        const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+        const double span = values.isEmpty() || *high == *low ? 1 : *high - *low;
+        QList<QPointF> &line = lines.emplace_back();
+        line.reserve(values.size());
+        for (qsizetype p = 0; p < values.size(); ++p)
+            line.append(QPointF(double(p) / std::max<qsizetype>(1, values.size() - 1), (values.at(p) - *low) / span));
+    }
+    return lines;
+}
+
+QStringList chartTitles(const QJsonArray &items)
+{
+    QStringList titles;
+    for (const QJsonValue &item : items)
+        titles.append(ChartListElement::titleOf(item.toObject().value(QLatin1String("indicator")).toString()));
+    return titles;
+}
+
+// A bare list's row of a chart: its title, and its line drawn antialiased under it.
+class PolylineRow : public QStyledItemDelegate {
+public:
+    std::vector<QList<QPointF>> lines;
+    int rowHeight = 1;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return QSize(option.rect.width(), rowHeight);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->drawText(option.rect.adjusted(20, 16, -20, 0), Qt::AlignLeft | Qt::AlignTop, index.data().toString());
+        if (size_t(index.row()) >= lines.size())
+            return;
+        const QRectF plot = QRectF(option.rect).adjusted(20, 60, -20, -20);
+        QPolygonF line;
+        line.reserve(lines[size_t(index.row())].size());
+        for (const QPointF &unit : lines[size_t(index.row())])
+            line.append(QPointF(plot.left() + unit.x() * plot.width(), plot.bottom() - unit.y() * plot.height()));
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->drawPolyline(line);
+        painter->restore();
+    }
+};
+
+// The bare list in a window of the page's size, its rows as far apart as the page's charts.
+struct BareChartList {
+    BareList list;
+    PolylineRow rows;
+
+    BareChartList(QSize window, int rowHeight)
+        : list(window)
+    {
+        rows.rowHeight = rowHeight;
+        list.view->setItemDelegate(&rows);
+        list.view->setUniformItemSizes(true);
+        list.view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    }
+
+    double firstFrame(const QJsonArray &items)
+    {
+        return millisOf([&] {
+            rows.lines = unitLines(items);
+            (void)list.firstFrame(chartTitles(items));
+        });
+    }
+};
+
 } // namespace
 
 class AllSensorsPageBenchmark : public QObject {
@@ -95,8 +178,9 @@ class AllSensorsPageBenchmark : public QObject {
         for (const auto &[indicators, points] : {std::pair{4, 144}, std::pair{40, 144}, std::pair{40, 1440}}) {
             const QJsonArray items = plotReply(indicators, points);
             const QByteArray bytes = QJsonDocument(items).toJson(QJsonDocument::Compact);
-            std::vector<double> first, applied, scroll, bareFirst, bareDraw, bareScroll;
+            std::vector<double> first, applied, scroll, bareFirst, bareDraw, bareScroll, listFirst, listApplied, listScroll;
             int made = 0;
+            int pitch = 1;
             for (int round = 0; round < rounds(); ++round) {
                 {
                     BackendFixture backend;
@@ -138,6 +222,8 @@ class AllSensorsPageBenchmark : public QObject {
                     ChartList *list = page->list();
                     QVERIFY(list && list->shownMarks().size() == indicators);
                     made = int(list->madeElements().size());
+                    QVERIFY(made >= 2);
+                    pitch = list->madeElements().at(1)->parentWidget()->y() - list->madeElements().at(0)->parentWidget()->y();
                     auto *view = page->findChild<QScrollArea *>(QStringLiteral("allChartsScroll"));
                     QVERIFY(view);
                     scroll.push_back(millisOf([&] {
@@ -157,12 +243,23 @@ class AllSensorsPageBenchmark : public QObject {
                 for (qsizetype i = 0; i < std::min<qsizetype>(2, items.size()); ++i)
                     page.append(items.at(i));
                 bareScroll.push_back(millisOf([&] { drawPolylines(page, picture); }));
+                {
+                    BareChartList fromRequest(window, pitch);
+                    listFirst.push_back(millisOf([&] { (void)fromRequest.firstFrame(QJsonDocument::fromJson(bytes).array()); }));
+                }
+                BareChartList bare(window, pitch);
+                listApplied.push_back(bare.firstFrame(items));
+                listScroll.push_back(bare.list.scrollPage());
             }
             const QByteArray what = QStringLiteral("%1 x %2 points").arg(indicators).arg(points).toUtf8();
             std::printf("%s, %s: %d of %d charts made\n", screen, what.constData(), made, indicators);
             print(screen, indicators, (what + ", first frame from the request").constData(), median(first), median(bareFirst));
             print(screen, indicators, (what + ", first frame from the data applied").constData(), median(applied), median(bareDraw));
             print(screen, indicators, (what + ", a scroll step").constData(), median(scroll), median(bareScroll));
+            const QByteArray list = ", against a bare list of the titles and polylines in a window of the same size";
+            print(screen, indicators, (what + ", first frame from the request" + list).constData(), median(first), median(listFirst));
+            print(screen, indicators, (what + ", first frame from the data applied" + list).constData(), median(applied), median(listApplied));
+            print(screen, indicators, (what + ", a scroll step" + list).constData(), median(scroll), median(listScroll));
         }
     }
 

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QListView>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QWidget>
@@ -95,6 +96,15 @@ struct BareList {
     {
         return millisOf([&] {
             proxy.setFilterFixedString(text);
+            settleAndDraw(window);
+        });
+    }
+
+    // One page down, as a scroll step of the screen's own list.
+    double scrollPage()
+    {
+        return millisOf([&] {
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->viewport()->height());
             settleAndDraw(window);
         });
     }

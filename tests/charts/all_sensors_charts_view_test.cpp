@@ -498,8 +498,8 @@ private slots:
     }
 
     // Forty indicators with data: only the charts in view of the page's scroll (and one either
-    // side) are made, one under the other; scrolling to the end makes the last ones and drops
-    // the first, at both widths.
+    // side) are made, one under the other; scrolling to the end (in one step: the list's length
+    // is right from the start) makes the last ones and drops the first, at both widths.
     void onlyTheChartsInViewAreMade_data()
     {
         QTest::addColumn<QSize>("window");
@@ -546,10 +546,23 @@ private slots:
         checkStacked();
         auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("allChartsScroll"));
         QVERIFY(scroll);
-        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        // A page down makes the charts coming into view whole at once, before the next turn:
+        // their value cards and (narrow) range chips, so they are measured right when made. The
+        // charts not yet made were guessed as tall as the first made, so the list keeps its length.
+        QScrollBar *bar = scroll->verticalScrollBar();
+        const int length = scroll->widget()->height();
+        bar->setValue(bar->value() + scroll->viewport()->height());
+        for (ChartListElement *element : page->list()->madeElements()) {
+            auto *cards = element->findChild<SensorsWrap *>();
+            QVERIFY(cards && !cards->cards().empty());
+            if (window.width() < 550)
+                QVERIFY(element->findChild<QWidget *>(QStringLiteral("rangeChip_") + RangeKeys::hours12));
+        }
         widget_helpers::settle();
-        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QCOMPARE(scroll->widget()->height(), length);
+        bar->setValue(bar->maximum());
         widget_helpers::settle();
+        QCOMPARE(bar->value(), bar->maximum());
         made = madeMarks();
         QVERIFY2(!made.isEmpty() && made.size() <= 6, qPrintable(made.join(u' ')));
         QCOMPARE(made.back(), codes.back());

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace windowed_rows_test {
@@ -56,6 +57,32 @@ protected:
     }
 };
 
+// A host 300 wide in a scroll area on the fixture's page, and hooks that make each row with its
+// item's lines and feed it anew, guessing its height with `heightOf`.
+QWidget *scrolledHost(KitFixture &f, QScrollArea *&scroll)
+{
+    scroll = new QScrollArea;
+    auto *host = new QWidget;
+    host->setFixedWidth(300);
+    scroll->setWidget(host);
+    (new QVBoxLayout(f.page))->addWidget(scroll);
+    return host;
+}
+
+WindowedRows<Item>::Hooks rowHooks(std::function<int(const Item &, int)> heightOf)
+{
+    return {
+        .keyOf = [](const Item &item) { return item.key; },
+        .make = [](const Item &item, QWidget *parent) {
+            auto *row = new Row(parent);
+            row->showItem(item);
+            return static_cast<QWidget *>(row);
+        },
+        .update = [](QWidget *row, const Item &item) { static_cast<Row *>(row)->showItem(item); },
+        .heightOf = std::move(heightOf),
+    };
+}
+
 } // namespace
 
 class WindowedRowsTest : public QObject {
@@ -67,23 +94,11 @@ private slots:
     void aChangedRowIsPlacedOnceAtItsNewHeight()
     {
         KitFixture f;
-        auto *scroll = new QScrollArea;
-        auto *host = new QWidget;
-        host->setFixedWidth(300);
-        scroll->setWidget(host);
-        (new QVBoxLayout(f.page))->addWidget(scroll);
+        QScrollArea *scroll = nullptr;
+        QWidget *host = scrolledHost(f, scroll);
         widget_helpers::settle();
-        WindowedRows<Item> rows(host, scroll, 10, {
-            .keyOf = [](const Item &item) { return item.key; },
-            .make = [](const Item &item, QWidget *parent) {
-                auto *row = new Row(parent);
-                row->showItem(item);
-                return static_cast<QWidget *>(row);
-            },
-            .update = [](QWidget *row, const Item &item) { static_cast<Row *>(row)->showItem(item); },
-            // Deliberately wrong, and different for each number of lines.
-            .heightOf = [](const Item &item, int) { return item.lines * 15; },
-        });
+        // Deliberately wrong, and different for each number of lines.
+        WindowedRows<Item> rows(host, scroll, 10, rowHooks([](const Item &item, int) { return item.lines * 15; }));
         rows.apply(std::vector<Item>{{"a", 1}, {"b", 1}, {"c", 1}});
         widget_helpers::settle();
         QCOMPARE(host->height(), 3 * lineHeight);
@@ -97,6 +112,42 @@ private slots:
         widget_helpers::settle();
         QCOMPARE(host->height(), 5 * lineHeight);
         QCOMPARE(counter.resizes, 1);
+    }
+
+    // Rows alike: the first row measured corrects the guess of every row not made yet, so the
+    // list's length is right at once and a scroll that makes rows leaves it (and the rows below
+    // them) where it was; a row that differs from the first still takes its own height.
+    void rowsAlikeTakeTheFirstMeasuredHeight()
+    {
+        KitFixture f;
+        QScrollArea *scroll = nullptr;
+        QWidget *host = scrolledHost(f, scroll);
+        scroll->setFixedHeight(100);
+        widget_helpers::settle();
+        // Every row of two lines is 40.
+        WindowedRows<Item> rows(host, scroll, 10, rowHooks([](const Item &, int) { return 15; }));
+        rows.setOverscan(0);
+        rows.setRowsAlike(true);
+        std::vector<Item> items;
+        for (int i = 0; i < 30; ++i)
+            items.push_back({QString::number(i), i == 20 ? 3 : 2});
+        rows.apply(items);
+        widget_helpers::settle();
+        QVERIFY(rows.rows().size() < 10);
+        QCOMPARE(host->height(), 30 * 2 * lineHeight);
+        QCOMPARE(rows.rowRect(10).top(), 10 * 2 * lineHeight);
+
+        ResizeCounter counter;
+        host->installEventFilter(&counter);
+        scroll->verticalScrollBar()->setValue(10 * 2 * lineHeight);
+        widget_helpers::settle();
+        QCOMPARE(counter.resizes, 0);
+        QCOMPARE(rows.rows().front()->y(), 10 * 2 * lineHeight);
+
+        scroll->verticalScrollBar()->setValue(19 * 2 * lineHeight);
+        widget_helpers::settle();
+        QCOMPARE(rows.rowRect(20).height(), 3 * lineHeight);
+        QCOMPARE(host->height(), 30 * 2 * lineHeight + lineHeight);
     }
 };
 

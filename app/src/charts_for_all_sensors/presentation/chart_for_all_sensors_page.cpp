@@ -289,6 +289,7 @@ SensorsWrap::SensorsWrap(ChartForAllSensorsPageController &controller, const QSt
             _cards.append({card.title, valueText(_mark, card.value) + (card.isError ? QStringLiteral("!") : QString())});
         _rebuild.schedule();
     });
+    _rebuild.flush();
 }
 
 SensorsWrap::~SensorsWrap() = default;
@@ -324,13 +325,16 @@ RangeSelectorForMark::RangeSelectorForMark(ChartForAllSensorsPageController &con
                                            bool isCompact, QWidget *parent)
     : QWidget(parent)
     , _isCompact(isCompact)
+    , _owner(&controller)
+    , _mark(mark)
+    , _rebuild(this, [this] { showChips(); }, &controller)
 {
     setObjectName(QStringLiteral("RangeSelectorForMark"));
     controller.initMark(mark);
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    QWidget *holder = this;
-    QHBoxLayout *row = outer;
+    _holder = this;
+    _row = outer;
     if (!isCompact) {
         auto *scroll = new QScrollArea(this);
         scroll->setObjectName(QStringLiteral("rangeChipScroll"));
@@ -339,32 +343,38 @@ RangeSelectorForMark::RangeSelectorForMark(ChartForAllSensorsPageController &con
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
         scroll->setFixedHeight(40);
-        holder = new QWidget(scroll);
-        row = new QHBoxLayout(holder);
-        row->setContentsMargins(0, 0, 0, 0);
-        scroll->setWidget(holder);
+        _holder = new QWidget(scroll);
+        _row = new QHBoxLayout(_holder);
+        _row->setContentsMargins(0, 0, 0, 0);
+        scroll->setWidget(_holder);
         outer->addWidget(scroll);
     }
-    row->setSpacing(4);
-    QPointer<ChartForAllSensorsPageController> owner(&controller);
-    _effect = std::make_unique<Effect>(this, [this, holder, row, owner, mark] {
-        if (!owner)
+    _row->setSpacing(4);
+    // A tap on a chip changes the range: the chips are built again on the next turn, not
+    // inside the tapped chip's own click.
+    _effect = std::make_unique<Effect>(this, [this] {
+        if (!_owner)
             return;
-        const QString current = owner->mark(mark).rangeKey.value();
-        QTimer::singleShot(0, holder, [holder, row, owner, mark, current, compact = _isCompact] {
-            KitLayout::clear(row);
-            for (const QString &key : ChartForAllSensorsPageController::rangeKeys()) {
-                if (compact && row->count() > 0)
-                    row->addStretch(1);
-                row->addWidget(new RangeChip(key, key == current, compact, [owner, mark, key] {
-                    if (owner)
-                        launch(owner->selectRangeForMark(mark, key), QStringLiteral("selectRangeForMark"));
-                }, holder));
-            }
-            if (!compact)
-                row->addStretch(1);
-        });
+        _current = _owner->mark(_mark).rangeKey.value();
+        _rebuild.schedule();
     });
+    _rebuild.flush();
+}
+
+void RangeSelectorForMark::showChips()
+{
+    KitLayout::clear(_row);
+    QPointer<ChartForAllSensorsPageController> owner = _owner;
+    for (const QString &key : ChartForAllSensorsPageController::rangeKeys()) {
+        if (_isCompact && _row->count() > 0)
+            _row->addStretch(1);
+        _row->addWidget(new RangeChip(key, key == _current, _isCompact, [owner, mark = _mark, key] {
+            if (owner)
+                launch(owner->selectRangeForMark(mark, key), QStringLiteral("selectRangeForMark"));
+        }, _holder));
+    }
+    if (!_isCompact)
+        _row->addStretch(1);
 }
 
 // --- RangeBar ---
@@ -408,6 +418,7 @@ RangeBar::RangeBar(ChartForAllSensorsPageController &controller, const QString &
         if (auto *information = qobject_cast<CurrentIndexInformation *>(_content.data()))
             information->setValues(stage, time, transition);
     });
+    _rebuild.flush();
 }
 
 void RangeBar::show(bool selected)
@@ -628,7 +639,8 @@ void ChartList::rebuild()
     if (!_rows) {
         const int margin = int(ScreenPadding::getInnerPageScreenPadding(this));
         // A chart's height is known only once its value cards are laid out; until it is made it
-        // counts as its chart, the title and controls and a line of cards.
+        // counts as its chart, the title and controls and a line of cards, corrected by what the
+        // first chart made measured.
         const int guess = _chartSize.height() + (_isWide ? 170 : 160);
         _rows = std::make_unique<WindowedRows<Item>>(_host, enclosingScroll(this), guess, WindowedRows<Item>::Hooks{
             .keyOf = [](const Item &item) { return item.mark; },
@@ -639,6 +651,7 @@ void ChartList::rebuild()
             .heightOf = [this, guess](const Item &item, int) { return guess + (_isWide || item.first ? 0 : 38); },
         }, 0, _isWide ? 16 : 0);
         _rows->setOverscan(1);
+        _rows->setRowsAlike(true);
     }
     std::vector<Item> items;
     items.reserve(size_t(marks.size()));

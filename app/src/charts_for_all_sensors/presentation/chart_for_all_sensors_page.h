@@ -64,7 +64,15 @@ public:
     bool isCompact() const { return _isCompact; }
 
 private:
+    void showChips();
+
     bool _isCompact;
+    QPointer<ChartForAllSensorsPageController> _owner;
+    QString _mark;
+    QString _current;
+    QWidget *_holder = nullptr;
+    QBoxLayout *_row = nullptr;
+    DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };
 

@@ -15,13 +15,16 @@ void DeferredRebuild::schedule()
     if (_pending)
         return;
     _pending = true;
-    QMetaObject::invokeMethod(
-        _owner,
-        [this] {
-            _pending = false;
-            if (_hasSource && !_source)
-                return;
-            _rebuild();
-        },
-        Qt::QueuedConnection);
+    // A build flushed before its turn came leaves nothing for the turn to do.
+    QMetaObject::invokeMethod(_owner, [this] { flush(); }, Qt::QueuedConnection);
+}
+
+void DeferredRebuild::flush()
+{
+    if (!_pending)
+        return;
+    _pending = false;
+    if (_hasSource && !_source)
+        return;
+    _rebuild();
 }

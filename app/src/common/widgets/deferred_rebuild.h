@@ -15,6 +15,10 @@ class DeferredRebuild {
 public:
     DeferredRebuild(QObject *owner, std::function<void()> rebuild, const QObject *source = nullptr);
     void schedule();
+    // Runs a scheduled build now instead of on the next turn. A view calls it as its
+    // constructor ends, outside its effect, so that it is whole when first laid out and drawn
+    // (a list measuring its new row sees the parts the row shows).
+    void flush();
     bool isPending() const { return _pending; }
 
 private:

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // A long list of rows inside a scroll area, of which only the rows in view (and a few either
@@ -56,6 +57,12 @@ public:
     // are ready; fewer for rows that are costly to make.
     static constexpr int defaultOverscan = 4;
     void setOverscan(int rows) { _overscan = std::max(0, rows); }
+
+    // For rows alike (each the same parts, as a list of charts): the first row measured at a
+    // width tells how far the guesses are off, and every row not measured yet is corrected by
+    // as much. The list's length is then right before those rows come into view, and a scroll
+    // that makes one moves nothing below it (which would draw the whole view a second time).
+    void setRowsAlike(bool alike) { _rowsAlike = alike; }
 
     // `gap` stands between two rows. Without a scroll area (a list shown on its own) every row
     // is made.
@@ -177,8 +184,10 @@ private:
             return;
         const int width = _host->width();
         if (variable()) {
-            if (width != _guessWidth)
+            if (width != _guessWidth) {
                 _known.clear();
+                _guessOffset.reset();
+            }
             _guessWidth = width;
             QHash<Slot, Known> known;
             known.reserve(_items.size());
@@ -186,12 +195,13 @@ private:
             for (qsizetype index = 0; index < _items.size(); ++index) {
                 const Slot &slot = _keys.at(size_t(index));
                 const int guess = std::max(1, _hooks.heightOf(_items.at(index), width));
-                Known entry = _known.value(slot, Known{guess, guess, false});
+                const Known unmeasured{guess, corrected(guess), false};
+                Known entry = _known.value(slot, unmeasured);
                 // A made row keeps the height it was measured at until it is measured again
                 // (it is, being fed): placing it at its guess first would move every row below
                 // it twice and draw them all again for one changed row.
                 if (entry.guess != guess)
-                    entry = entry.measured && _rowBySlot.contains(slot) ? Known{guess, entry.height, true} : Known{guess, guess, false};
+                    entry = entry.measured && _rowBySlot.contains(slot) ? Known{guess, entry.height, true} : unmeasured;
                 _heights[size_t(index)] = entry.height;
                 known.insert(slot, entry);
             }
@@ -296,6 +306,8 @@ private:
                     known->height = asked;
                     moved = true;
                 }
+                if (_rowsAlike && !known->measured && !_guessOffset)
+                    correctGuesses(asked - known->guess, viewTop, movedAbove, moved);
                 known->measured = true;
             }
             _rowBySlot.insert(slot, row);
@@ -341,6 +353,28 @@ private:
         }
     }
 
+    int corrected(int guess) const { return std::max(1, guess + _guessOffset.value_or(0)); }
+
+    // The rows not measured yet take the error of the first row measured; those above the view
+    // move the scroll with them, as a wrong guess does.
+    void correctGuesses(int offset, int viewTop, int &movedAbove, bool &moved)
+    {
+        _guessOffset = offset;
+        if (offset == 0)
+            return;
+        for (size_t index = 0; index < _keys.size(); ++index) {
+            const auto found = _known.find(_keys.at(index));
+            if (found == _known.end() || found->measured)
+                continue;
+            const int height = corrected(found->guess);
+            if (_tops.at(index) < viewTop)
+                movedAbove += height - _heights.at(index);
+            found->height = height;
+            _heights[index] = height;
+            moved = true;
+        }
+    }
+
     static int askedHeight(const QWidget *row, int width)
     {
         const int wanted = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
@@ -369,6 +403,8 @@ private:
     std::vector<int> _tops;    // where each row starts, and the end of the last
     QHash<Slot, Known> _known;
     int _guessWidth = -1;
+    bool _rowsAlike = false;
+    std::optional<int> _guessOffset; // how far the guesses were off at this width, once known
     bool _filling = false;
     bool _refillPending = false;
     QSet<QWidget *> _dirty; // made rows whose layout asked to be done again
