@@ -16,28 +16,32 @@ void RegistryPendingRecalculation::start(const RegistryTableRules &rules, const 
         release();
 }
 
-bool RegistryPendingRecalculation::begin(int at)
+void RegistryPendingRecalculation::recalculate(int at, const std::function<bool(int column)> &wanted)
 {
     State &state = _states[size_t(at)];
-    if (state == State::untouched) {
-        if (RegistryTableRules::isBlankRow(*_rows.at(at))) {
-            // Recalculating leaves a blank row alone.
-            state = State::done;
-            --_pendingRows;
-            return false;
-        }
+    std::optional<bool> blank;
+    if (state == State::started)
+        blank = false;
+    _rules.recalculateColumns(*_rows.at(at), wanted, blank);
+    if (blank && *blank) {
+        // Recalculating leaves a blank row alone.
+        state = State::done;
+        --_pendingRows;
+    } else if (blank) {
         state = State::started;
     }
-    return state == State::started;
 }
 
 void RegistryPendingRecalculation::row(int at)
 {
-    if (done() || at < 0 || at >= _rows.size() || !begin(at))
+    if (done() || at < 0 || at >= _rows.size() || _states[size_t(at)] == State::done)
         return;
-    _rules.recalculateColumns(*_rows.at(at), [this](int column) { return !_columnsDone[size_t(column)]; });
-    _states[size_t(at)] = State::done;
-    if (--_pendingRows == 0)
+    recalculate(at, [this](int column) { return !_columnsDone[size_t(column)]; });
+    if (_states[size_t(at)] != State::done) {
+        _states[size_t(at)] = State::done;
+        --_pendingRows;
+    }
+    if (_pendingRows == 0)
         release();
 }
 
@@ -49,8 +53,8 @@ void RegistryPendingRecalculation::column(const QString &key)
     if (column < 0 || _columnsDone[size_t(column)])
         return;
     for (int at = 0; at < _rows.size(); ++at)
-        if (_states[size_t(at)] != State::done && begin(at))
-            _rules.recalculateColumns(*_rows.at(at), [column](int other) { return other == column; });
+        if (_states[size_t(at)] != State::done)
+            recalculate(at, [column](int other) { return other == column; });
     _columnsDone[size_t(column)] = true;
     // Every computed column done is every row done.
     if (_pendingRows == 0 || std::all_of(_columnsDone.begin(), _columnsDone.end(), [](bool columnDone) { return columnDone; }))

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // The recalculation a bind owes its rows' computed cells, done when the cells are needed
@@ -29,10 +30,10 @@ public:
 private:
     enum class State : unsigned char {
         done,
-        untouched, // blank or not is seen at the first touch, before any cell of it is written
-        started,   // not blank, some columns done
+        untouched, // nothing written yet: whether the row is blank is not known
+        started,   // not blank, some of its columns written
     };
-    bool begin(int at); // false when nothing is left to do in the row
+    void recalculate(int at, const std::function<bool(int column)> &wanted);
     void release();
 
     RegistryTableRules _rules;

@@ -746,11 +746,6 @@ bool RegistryTableRules::isNumbered(const RegistryRow &row) const
     return number && !number->isNull() && !number->isUndefined();
 }
 
-bool RegistryTableRules::isBlankRow(const RegistryRow &row)
-{
-    return isTrulyBlank(row);
-}
-
 bool RegistryTableRules::computedColumnsStandAlone() const
 {
     return _plan->standAlone;
@@ -770,11 +765,20 @@ int RegistryTableRules::computedColumnOf(const QString &key) const
 
 bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
 {
-    return !isTrulyBlank(*row) && recalculateColumns(*row, [](int) { return true; });
+    std::optional<bool> blank;
+    return recalculateColumns(*row, [](int) { return true; }, blank);
 }
 
-bool RegistryTableRules::recalculateColumns(RegistryRow &row, const std::function<bool(int column)> &wanted) const
+bool RegistryTableRules::recalculateColumns(RegistryRow &row, const std::function<bool(int column)> &wanted,
+                                            std::optional<bool> &blank) const
 {
+    // A blank row is left alone. Whether it is matters only at its first write, and a cell
+    // about to be written that holds content answers it without reading the others.
+    const auto writable = [&](bool storedContent) {
+        if (!blank)
+            blank = !storedContent && isTrulyBlank(row);
+        return !*blank;
+    };
     bool changed = false;
     const size_t operandCount = _plan->operands.size();
     QVarLengthArray<std::optional<double>, 64> operandValues(qsizetype(operandCount), std::nullopt);
@@ -799,15 +803,19 @@ bool RegistryTableRules::recalculateColumns(RegistryRow &row, const std::functio
         // the row's entries, and a write while it does would copy them all.
         const qsizetype at = column.key.find(row);
         bool stored = false;
+        bool storedContent = false;
         std::optional<double> current;
         if (at >= 0) {
             const QJsonValueConstRef old = (row.constBegin() + at).value();
             stored = !old.isNull() && !old.isUndefined();
+            storedContent = stored && !isBlankValue(old);
             if (value)
                 current = RegistryValues::toDouble(old);
         }
         if (!value) {
             if (stored) {
+                if (!writable(storedContent))
+                    return false;
                 column.key.write(row, at, QJsonValue::Null);
                 for (const int reader : column.readers)
                     known[reader] = false;
@@ -817,6 +825,8 @@ bool RegistryTableRules::recalculateColumns(RegistryRow &row, const std::functio
         }
         if (current && std::fabs(*current - *value) <= 1e-9)
             continue;
+        if (!writable(storedContent))
+            return false;
         column.key.write(row, at, *value);
         for (const int reader : column.readers)
             known[reader] = false;

@@ -64,11 +64,11 @@ public:
     int computedColumnCount() const;
     // The computed column of the key in schema order, or -1.
     int computedColumnOf(const QString &key) const;
-    // The row's computed cells of the columns `wanted` gives true for, in schema order; unlike
-    // recalculate the caller has checked the row is not blank. True when any cell changed.
-    bool recalculateColumns(RegistryRow &row, const std::function<bool(int column)> &wanted) const;
-    // A row holding nothing but blanks (its number and sector id aside).
-    static bool isBlankRow(const RegistryRow &row);
+    // As recalculate, for the computed columns `wanted` gives true for. `blank`: whether the
+    // row, as it was before any of its computed cells were written, holds nothing but blanks;
+    // worked out only when a cell is to be written, unless known already.
+    bool recalculateColumns(RegistryRow &row, const std::function<bool(int column)> &wanted,
+                            std::optional<bool> &blank) const;
     // Whether the row holds its number (else it is one of the empty rows below the data).
     bool isNumbered(const RegistryRow &row) const;
     // One formula variable of a row.
