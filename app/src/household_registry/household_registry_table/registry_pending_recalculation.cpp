@@ -12,7 +12,7 @@ void RegistryPendingRecalculation::start(const RegistryTableRules &rules, const 
         _states[size_t(at)] = State::untouched;
     _pendingRows = qsizetype(pending.size());
     _columnsDone.assign(size_t(rules.computedColumnCount()), false);
-    if (_columnsDone.empty())
+    if (_pendingRows == 0 || _columnsDone.empty())
         release();
 }
 
