@@ -154,6 +154,79 @@ private slots:
         QCOMPARE(table->firstEmptyRowIndex(), 8);
     }
 
+    // A bind recalculates the computed cells as they are asked for (a row's cells, a column's
+    // footer, the rows read as a whole): whichever comes first, and with a row edited before it
+    // was shown, they are those of every row recalculated at the bind. The reply's computed
+    // cells are stale; one row in seven holds nothing but its number.
+    void computedCellsAskedForAreThoseOfTheWholePass()
+    {
+        const QStringList fields{"index", "sector_id", "sector_name", "berry_planting_date", "berry_plantation_age_years",
+                                 "berry_planned_total_yield_kg", "berry_utilized_area_m2", "berry_planned_yield_per_m2",
+                                 "berry_production_area_m2", "berry_production_area_utilization", "staff"};
+        QJsonArray schema;
+        for (const QString &name : fields)
+            schema.append(QJsonObject{{"name", name}, {"type", "string"}});
+        QJsonArray data;
+        for (int i = 0; i < 40; ++i) {
+            QJsonObject row{{"index", i}, {"sector_id", QStringLiteral("s%1").arg(i)}};
+            if (i % 7 != 3) {
+                row.insert("sector_name", QString::number(i + 1));
+                row.insert("berry_planting_date", QStringLiteral("20%1-04-01").arg(10 + i % 10));
+                row.insert("berry_planned_total_yield_kg", i % 2 ? QJsonValue(QStringLiteral("%1,5").arg(i)) : QJsonValue(i * 3));
+                row.insert("berry_utilized_area_m2", i % 5);
+                row.insert("berry_production_area_m2", 10);
+                row.insert("berry_planned_yield_per_m2", 999);
+                row.insert("berry_plantation_age_years", i % 4 ? QJsonValue(1) : QJsonValue("x"));
+            }
+            data.append(row);
+        }
+        const QJsonObject reply{{"id", "r1"},
+                                {"growing_area_id", areaId},
+                                {"sector_type", "rows"},
+                                {"table", QJsonObject{{"schema", QJsonObject{{"fields", schema}}}, {"data", data}}}};
+        const QString planned = QStringLiteral("berry_planned_total_yield_kg");
+        const int edited = 20;
+        for (const bool footersFirst : {true, false}) {
+            HouseholdRegistryTablePageController *table = _session->putController();
+            runTask(table->bindRegistry(RegistryModel::fromJson(reply)));
+            QList<SharedRegistryRow> expected = RegistryModel::fromJson(reply).table.data;
+            const RegistryTableRules &rules = table->rules();
+            QVERIFY(rules.computedColumnsStandAlone());
+            for (const SharedRegistryRow &row : expected)
+                rules.recalculate(row);
+            while (expected.size() < table->rows().size())
+                expected.append(std::make_shared<RegistryRow>());
+            const auto footersAsExpected = [&] {
+                for (const TableColumnInfo &column : table->columns.value())
+                    if (table->footerText(column.key) != rules.footerText(expected, column.key))
+                        return false;
+                return true;
+            };
+            const auto cellsAsExpected = [&] {
+                for (int r = 0; r < expected.size(); ++r)
+                    for (const TableColumnInfo &column : table->columns.value())
+                        if (table->cellText(r, column.key) != rules.cellText(expected.at(r), column.key))
+                            return false;
+                return true;
+            };
+            if (footersFirst) {
+                QVERIFY(footersAsExpected());
+                QVERIFY(cellsAsExpected());
+            } else {
+                QCOMPARE(table->cellText(2, QStringLiteral("berry_planned_yield_per_m2")), QStringLiteral("3"));
+                table->setCellValue(planned, QStringLiteral("40"), edited);
+                QVERIFY(rules.applyInput(expected.at(edited), planned, QStringLiteral("40")));
+                rules.recalculate(expected.at(edited));
+                _session->clock().advance(HouseholdRegistryTablePageController::recalcDelay);
+                QVERIFY(cellsAsExpected());
+                QVERIFY(footersAsExpected());
+            }
+            table->finishRecalculation();
+            for (int r = 0; r < expected.size(); ++r)
+                QCOMPARE(*table->rows().at(r), *expected.at(r));
+        }
+    }
+
     void keystrokesMakeOnePutAfterTheLast()
     {
         HouseholdRegistryTablePageController *table = bound();

@@ -606,6 +606,17 @@ private slots:
             }
     }
 
+    // A computed column that reads another computed cell is recalculated only row by row.
+    void computedColumnsStandAloneUnlessOneReadsAnother()
+    {
+        QVERIFY(RegistryTableRules(berryKeys, today).computedColumnsStandAlone());
+        const RegistryTableRules nursery({"container_nursery_quality_class_a_count", "container_nursery_plant_count",
+                                          "container_nursery_quality_class_a_percent"},
+                                         today);
+        QVERIFY(nursery.computedColumnOf(QStringLiteral("container_nursery_plant_count")) >= 0);
+        QVERIFY(!nursery.computedColumnsStandAlone());
+    }
+
     void builtInsFollowTheBoundType()
     {
         // The bucket formulas divide by the empty total; the built-ins use the buckets' sum.

@@ -584,12 +584,18 @@ static void installRegistryTabAccess(ControllerRegistry &registry)
             : nullptr;
     };
     RegistryTabAccess &access = RegistryTabAccess::installed();
-    access.registry = [tab]() -> std::optional<RegistryModel> {
+    // The tab's registry shares its rows with the table's: both are read with the table's
+    // computed cells recalculated.
+    access.registry = [tab, table]() -> std::optional<RegistryModel> {
         HouseholdRegistryPageController *page = tab();
+        if (HouseholdRegistryTablePageController *owner = page ? table() : nullptr)
+            owner->finishRecalculation();
         return page ? page->registry.value() : std::nullopt;
     };
     access.tableRegistry = [table]() -> std::optional<RegistryModel> {
         HouseholdRegistryTablePageController *owner = table();
+        if (owner)
+            owner->finishRecalculation();
         return owner ? owner->registry.value() : std::nullopt;
     };
     access.tableRowNumbers = [table] {

@@ -266,9 +266,12 @@ std::optional<RegistryModel> HouseholdRegistrySettingsPageController::latestRegi
     const HouseholdRegistryPageController *tab = registered<HouseholdRegistryPageController>();
     if (!tab)
         return std::nullopt;
-    if (const HouseholdRegistryTablePageController *table = registered<HouseholdRegistryTablePageController>())
+    // The tab's registry shares its rows with the table's, whose computed cells are finished first.
+    if (HouseholdRegistryTablePageController *table = registered<HouseholdRegistryTablePageController>()) {
+        table->finishRecalculation();
         if (table->registry.value())
             return table->registry.value();
+    }
     return tab->registry.value();
 }
 
@@ -486,6 +489,8 @@ QCoro::Task<> HouseholdRegistrySettingsPageController::performSave()
         tabController->openBaseSettingsForCreate(registryColumns, userColumns);
         co_return;
     }
+    if (HouseholdRegistryTablePageController *table = registered<HouseholdRegistryTablePageController>())
+        table->finishRecalculation(); // its rows are the tab's
     const std::optional<RegistryModel> start = tabController->registry.value();
     if (!start || start->id.isEmpty()) {
         tabController->uiState = RegistryUiState::error;

@@ -141,6 +141,8 @@ QCoro::Task<> HouseholdRegistryTablePageController::bindRegistry(RegistryModel m
             const int position = int(previousRows.indexOf(oldRow));
             if (position < 0 || position >= rows.size() || !rows.at(position)->contains(RegistryKeys::index))
                 continue;
+            _pendingRecalculation.row(position); // the edited row as its table showed it
+
             const SharedRegistryRow &fresh = rows.at(position);
             for (auto it = oldRow->constBegin(); it != oldRow->constEnd(); ++it)
                 if (it.key() != RegistryKeys::index && it.key() != RegistryKeys::sectorId)
@@ -153,15 +155,21 @@ QCoro::Task<> HouseholdRegistryTablePageController::bindRegistry(RegistryModel m
     _recalcTimers.clear();
     _saver.clear();
     _saver.setRowNumbersStale(false); // the rows carry the backend's numbers now
-    // The pass that recalculates the rows with a number finds the first row without one too,
-    // which the first paint asks for.
+    // The rows with a number are recalculated, as they are needed where the rules allow it
+    // (see RegistryPendingRecalculation); the pass that finds them finds the first row without
+    // one too, which the first paint asks for.
     std::optional<int> firstEmpty;
+    std::vector<int> numbered;
+    numbered.reserve(size_t(_rows.size()));
     for (int i = 0; i < _rows.size(); ++i) {
         if (!isRowEmpty(i))
-            _rules.recalculate(_rows.at(i));
+            numbered.push_back(i);
         else if (!firstEmpty)
             firstEmpty = i;
     }
+    _pendingRecalculation.start(_rules, _rows, std::move(numbered));
+    if (!_rules.computedColumnsStandAlone())
+        _pendingRecalculation.finish();
     for (const auto &[row, marked] : carried) {
         if (marked)
             _saver.keepUnsaved(row, true);
@@ -252,6 +260,7 @@ QString HouseholdRegistryTablePageController::cellText(int row, const QString &k
 {
     if (row < 0 || row >= _rows.size())
         return {};
+    _pendingRecalculation.row(row);
     return _rules.cellText(_rows.at(row), key);
 }
 
@@ -259,6 +268,7 @@ QString HouseholdRegistryTablePageController::cellEditText(int row, const QStrin
 {
     if (row < 0 || row >= _rows.size())
         return {};
+    _pendingRecalculation.row(row);
     return _rules.cellEditText(_rows.at(row), key);
 }
 
@@ -267,15 +277,21 @@ QString HouseholdRegistryTablePageController::footerText(const QString &key) con
     const auto known = _footerTexts.constFind(key);
     if (known != _footerTexts.constEnd())
         return *known;
+    if (_rules.footerReadsOtherColumns(key))
+        _pendingRecalculation.finish();
+    else
+        _pendingRecalculation.column(key);
     return *_footerTexts.insert(key, _rules.footerText(_rows, key, _footerReadings));
+}
+
+void HouseholdRegistryTablePageController::finishRecalculation()
+{
+    _pendingRecalculation.finish();
 }
 
 bool HouseholdRegistryTablePageController::isRowEmpty(int row) const
 {
-    if (row < 0 || row >= _rows.size())
-        return true;
-    const QJsonValue index = _rows.at(row)->value(RegistryKeys::index);
-    return index.isNull() || index.isUndefined();
+    return row < 0 || row >= _rows.size() || !_rules.isNumbered(*_rows.at(row));
 }
 
 int HouseholdRegistryTablePageController::firstEmptyRowIndex() const
@@ -335,6 +351,7 @@ void HouseholdRegistryTablePageController::setCellValue(const QString &key, cons
 {
     if (row < 0 || row >= _rows.size() || !_rules.acceptsEdit(key))
         return;
+    _pendingRecalculation.row(row);
     const SharedRegistryRow &target = _rows.at(row);
     if (!_rules.applyInput(target, key, text))
         return;
@@ -374,8 +391,10 @@ bool HouseholdRegistryTablePageController::isRowMarkedNotSaved(int row) const
 
 void HouseholdRegistryTablePageController::retryRowSave(int row)
 {
-    if (row >= 0 && row < _rows.size())
+    if (row >= 0 && row < _rows.size()) {
+        _pendingRecalculation.row(row);
         _saver.retry(_rows.at(row));
+    }
 }
 
 void HouseholdRegistryTablePageController::markDirtyAndScheduleSave(const SharedRegistryRow &row)
@@ -431,6 +450,7 @@ QCoro::Task<> HouseholdRegistryTablePageController::deleteRow(int row)
     const auto alive = aliveGuard();
     if (!registryId() || row < 0 || row >= _rows.size() || isDeletingRow.value())
         co_return;
+    _pendingRecalculation.finish(); // the rows move
     if (isRowEmpty(row)) {
         _saver.forget(_rows.at(row));
         _rows[row] = std::make_shared<RegistryRow>();
@@ -569,6 +589,7 @@ void HouseholdRegistryTablePageController::setRowSections(int row, const QString
 {
     if (row < 0 || row >= _rows.size() || isRowEmpty(row))
         return;
+    _pendingRecalculation.row(row);
     const SharedRegistryRow &target = _rows.at(row);
     QJsonArray list;
     for (const QString &id : ids)
@@ -609,6 +630,7 @@ void HouseholdRegistryTablePageController::duplicateSectionsToEmptySubobjects(in
         const QJsonValue held = target->value(RegistryKeys::sectionIds);
         if (held.isArray() && !held.toArray().isEmpty())
             continue;
+        _pendingRecalculation.row(i);
         target->insert(RegistryKeys::sectionIds, sections);
         _rules.recalculate(target);
         markDirtyAndScheduleSave(target);
@@ -653,6 +675,7 @@ void HouseholdRegistryTablePageController::openEmployeesPicker(int row)
 void HouseholdRegistryTablePageController::confirmStaffPicker(int row)
 {
     if (row >= 0 && row < _rows.size() && !isRowEmpty(row)) {
+        _pendingRecalculation.row(row);
         const SharedRegistryRow &target = _rows.at(row);
         target->insert(RegistryKeys::staff, RegistryStaff::cellValueOf(pickerStaff.value()));
         refresh();

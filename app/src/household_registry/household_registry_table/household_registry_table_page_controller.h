@@ -1,5 +1,6 @@
 #pragma once
 
+#include "household_registry/household_registry_table/registry_pending_recalculation.h"
 #include "household_registry/household_registry_table/registry_row_saver.h"
 #include "household_registry/household_registry_table/registry_table_rules.h"
 
@@ -80,7 +81,11 @@ public:
     QCoro::Task<> bindRegistry(RegistryModel model, QStringList selectedCustomKeys = {});
     std::optional<QString> registryId() const;
     const RegistryTableRules &rules() const { return _rules; }
+    // The rows as they stand: after a bind their computed cells may wait for their
+    // recalculation until a cell or footer of theirs is asked for; whoever reads the rows'
+    // computed cells another way finishes the recalculation first.
     const QList<SharedRegistryRow> &rows() const { return _rows; }
+    void finishRecalculation();
 
     // Cell texts and what the grid may do with a cell.
     QString cellText(int row, const QString &key) const;
@@ -180,6 +185,7 @@ private:
     mutable std::optional<int> _firstEmptyRow;
     mutable QHash<QString, QString> _footerTexts;
     mutable RegistryTableRules::FooterReadings _footerReadings;
+    mutable RegistryPendingRecalculation _pendingRecalculation;
     void forgetRowSummaries();
     void refreshRow(const SharedRegistryRow &row);
     std::map<SharedRegistryRow, std::unique_ptr<ClockTimer>> _recalcTimers;

@@ -80,9 +80,46 @@ bool isBlankValue(const QJsonValue &value)
     return false;
 }
 
+// The yields per area, whose footers divide the total of a column by the utilized area.
+struct YieldPerArea {
+    const char *canonical;
+    const char *total;
+    bool hectares;
+    bool tonnes;
+};
+const YieldPerArea yieldsPerArea[] = {
+    {"planned_yield_per_m2", "planned_total_yield_kg", false, false},
+    {"actual_yield_per_m2", "actual_total_yield_kg", false, false},
+    {"planned_yield_per_ha", "planned_total_yield_kg", true, false},
+    {"actual_yield_per_ha", "actual_total_yield_kg", true, false},
+    {"planned_yield_per_ha_tonnes", "planned_total_yield_kg", true, true},
+    {"actual_yield_per_ha_tonnes", "actual_total_yield_kg", true, true},
+};
+
+bool isBlankValue(QJsonValueConstRef value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return true;
+    case QJsonValue::String:
+    case QJsonValue::Array:
+        return isBlankValue(QJsonValue(value));
+    default:
+        return false;
+    }
+}
+
 bool isTrulyBlank(const RegistryRow &row)
 {
-    // The value first: reading an entry's key makes a text of it.
+    // The values first: reading an entry's key makes a text of it, and a third value that is
+    // not blank is under neither the number nor the sector id.
+    int filled = 0;
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+        if (!isBlankValue(it.value()) && ++filled > 2)
+            return false;
+    if (filled == 0)
+        return true;
     for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
         if (isBlankValue(it.value()))
             continue;
@@ -257,7 +294,42 @@ struct RegistryTableRules::Plan {
     }
     RowKey productionArea; // the keys of the areas in m2, for the occupancy
     RowKey utilizedArea;
+    bool standAlone = true; // no computed column reads a computed cell
+    RowKey index{RegistryKeys::index};
 };
+
+bool RegistryTableRules::reads(const Reading &reading, const std::function<bool(const QString &)> &key)
+{
+    return key(reading.key.key()) || (!reading.twin.key().isEmpty() && key(reading.twin.key()));
+}
+
+bool RegistryTableRules::reads(const std::vector<Reading> &readings, const std::function<bool(const QString &)> &key)
+{
+    return std::any_of(readings.begin(), readings.end(), [&](const Reading &reading) { return reads(reading, key); });
+}
+
+bool RegistryTableRules::reads(const Operand &operand, const std::function<bool(const QString &)> &key)
+{
+    if (operand.kind == Operand::Kind::today || operand.kind == Operand::Kind::currentYear)
+        return false;
+    return (!operand.key.key().isEmpty() && key(operand.key.key())) || reads(operand.reading, key)
+        || (operand.year && key(operand.yearDateKey.key())) || (operand.yearNumber && reads(*operand.yearNumber, key))
+        || reads(operand.first, key) || reads(operand.sum, key);
+}
+
+bool RegistryTableRules::reads(const BuiltIn &builtIn, const std::function<bool(const QString &)> &key)
+{
+    switch (builtIn.kind) {
+    case BuiltIn::Kind::none:
+    case BuiltIn::Kind::occupancy: // the areas in the plan, checked by the caller
+        return false;
+    case BuiltIn::Kind::hectares:
+        return key(builtIn.squareMetres.key());
+    case BuiltIn::Kind::percent:
+        break;
+    }
+    return reads(builtIn.part, key) || reads(builtIn.first, key) || reads(builtIn.sum, key);
+}
 
 RegistryTableRules::RegistryTableRules()
     : RegistryTableRules(QStringList())
@@ -310,18 +382,22 @@ RegistryTableRules::RegistryTableRules(QStringList schemaKeys)
         plan->computed.push_back(std::move(column));
     }
     // An operand's value is kept through a row's recalculation until a cell it reads is written.
+    QSet<QString> computedKeys;
     for (Plan::Computed &column : plan->computed) {
         const QString &key = column.key.key();
-        const auto reads = [&](const Reading &reading) { return reading.key.key() == key || reading.twin.key() == key; };
-        for (size_t i = 0; i < plan->operands.size(); ++i) {
-            const Operand &operand = plan->operands[i];
-            if (operand.key.key() == key || reads(operand.reading) || operand.yearDateKey.key() == key
-                || (operand.yearNumber && reads(*operand.yearNumber))
-                || std::any_of(operand.first.begin(), operand.first.end(), reads)
-                || std::any_of(operand.sum.begin(), operand.sum.end(), reads))
+        computedKeys.insert(key);
+        for (size_t i = 0; i < plan->operands.size(); ++i)
+            if (reads(plan->operands[i], [&](const QString &read) { return read == key; }))
                 column.readers.push_back(int(i));
-        }
     }
+    const auto isComputed = [&](const QString &key) { return computedKeys.contains(key); };
+    plan->standAlone = std::none_of(plan->computed.begin(), plan->computed.end(), [&](const Plan::Computed &column) {
+        return std::any_of(column.operands.begin(), column.operands.end(),
+                           [&](int operand) { return reads(plan->operands[size_t(operand)], isComputed); })
+            || reads(column.builtIn, isComputed)
+            || (column.builtIn.kind == BuiltIn::Kind::occupancy
+                && (isComputed(plan->productionArea.key()) || isComputed(plan->utilizedArea.key())));
+    });
     for (const QString &key : _schemaKeys + QStringList{RegistryKeys::sectorName, RegistryKeys::sectionIds,
                                                         RegistryKeys::staff, RegistryKeys::sensor, RegistryKeys::tasks})
         if (!plan->textOfKey.contains(key)) {
@@ -519,7 +595,13 @@ std::optional<double> RegistryTableRules::canonicalReading(const SharedRegistryR
 
 std::optional<double> RegistryTableRules::read(const RegistryRow &row, const Reading &reading)
 {
-    if (const std::optional<double> number = reading.key.number(row))
+    return read(row, reading, reading.key.ref(row));
+}
+
+std::optional<double> RegistryTableRules::read(const RegistryRow &row, const Reading &reading,
+                                               std::optional<QJsonValueConstRef> cell)
+{
+    if (const std::optional<double> number = cell ? RegistryRowAdapter::numberOf(*cell) : std::nullopt)
         return validNumber(*number);
     if (reading.twin.key().isEmpty())
         return std::nullopt;
@@ -567,16 +649,24 @@ std::optional<double> RegistryTableRules::value(const RegistryRow &row, const Op
             if (const std::optional<double> year = read(row, *operand.yearNumber))
                 return year;
     }
+    // The name's own cell, found once: the reading's key is the operand's.
+    const std::optional<QJsonValueConstRef> cell = operand.key.ref(row);
+    const auto days = [&]() -> std::optional<double> {
+        if (!cell)
+            return std::nullopt;
+        const std::optional<QDate> date = RegistryValues::parseDate(QJsonValue(*cell));
+        return date ? std::optional<double>(double(RegistryValues::dayNumber(*date))) : std::nullopt;
+    };
     if (operand.aliased) {
-        if (const auto days = operand.key.days(row))
-            return days;
-        if (const auto number = operand.key.number(row))
+        if (const auto date = days())
+            return date;
+        if (const auto number = cell ? RegistryRowAdapter::numberOf(*cell) : std::nullopt)
             if (const auto valid = validNumber(*number))
                 return valid;
     }
-    if (const auto reading = read(row, operand.reading))
+    if (const auto reading = read(row, operand.reading, cell))
         return reading;
-    return operand.key.days(row);
+    return days();
 }
 
 std::optional<double> RegistryTableRules::occupancyOf(const RegistryRow &row) const
@@ -650,41 +740,83 @@ std::optional<double> RegistryTableRules::value(const RegistryRow &row, const Bu
     return *part / *whole * 100;
 }
 
+bool RegistryTableRules::isNumbered(const RegistryRow &row) const
+{
+    const std::optional<QJsonValueConstRef> number = _plan->index.ref(row);
+    return number && !number->isNull() && !number->isUndefined();
+}
+
+bool RegistryTableRules::computedColumnsStandAlone() const
+{
+    return _plan->standAlone;
+}
+
+int RegistryTableRules::computedColumnCount() const
+{
+    return int(_plan->computed.size());
+}
+
+int RegistryTableRules::computedColumnOf(const QString &key) const
+{
+    const auto found = std::find_if(_plan->computed.begin(), _plan->computed.end(),
+                                    [&](const Plan::Computed &column) { return column.key.key() == key; });
+    return found == _plan->computed.end() ? -1 : int(found - _plan->computed.begin());
+}
+
 bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
 {
-    if (isTrulyBlank(*row))
-        return false;
+    std::optional<bool> blank;
+    return recalculateColumns(*row, [](int) { return true; }, blank);
+}
+
+bool RegistryTableRules::recalculateColumns(RegistryRow &row, const std::function<bool(int column)> &wanted,
+                                            std::optional<bool> &blank) const
+{
+    // A blank row is left alone. Whether it is matters only at its first write, and a cell
+    // about to be written that holds content answers it without reading the others.
+    const auto writable = [&](bool storedContent) {
+        if (!blank)
+            blank = !storedContent && isTrulyBlank(row);
+        return !*blank;
+    };
     bool changed = false;
     const size_t operandCount = _plan->operands.size();
     QVarLengthArray<std::optional<double>, 64> operandValues(qsizetype(operandCount), std::nullopt);
     QVarLengthArray<bool, 64> known(qsizetype(operandCount), false);
-    for (const Plan::Computed &column : _plan->computed) {
+    for (size_t c = 0; c < _plan->computed.size(); ++c) {
+        if (!wanted(int(c)))
+            continue;
+        const Plan::Computed &column = _plan->computed[c];
         std::optional<double> value;
         if (column.formula)
             value = RegistryFormulaEngine::evaluate(*column.formula, [&](int name) {
                 const int operand = column.operands[size_t(name)];
                 if (!known[operand]) {
-                    operandValues[operand] = this->value(*row, _plan->operands[size_t(operand)]);
+                    operandValues[operand] = this->value(row, _plan->operands[size_t(operand)]);
                     known[operand] = true;
                 }
                 return operandValues[operand];
             });
         if (!value)
-            value = this->value(*row, column.builtIn);
+            value = this->value(row, column.builtIn);
         // The stored value is let go before the row is written: a text value holds on to
         // the row's entries, and a write while it does would copy them all.
-        const qsizetype at = column.key.find(*row);
+        const qsizetype at = column.key.find(row);
         bool stored = false;
+        bool storedContent = false;
         std::optional<double> current;
         if (at >= 0) {
-            const QJsonValueConstRef old = (row->constBegin() + at).value();
+            const QJsonValueConstRef old = (row.constBegin() + at).value();
             stored = !old.isNull() && !old.isUndefined();
+            storedContent = stored && !isBlankValue(old);
             if (value)
                 current = RegistryValues::toDouble(old);
         }
         if (!value) {
             if (stored) {
-                column.key.write(*row, at, QJsonValue::Null);
+                if (!writable(storedContent))
+                    return false;
+                column.key.write(row, at, QJsonValue::Null);
                 for (const int reader : column.readers)
                     known[reader] = false;
                 changed = true;
@@ -693,7 +825,9 @@ bool RegistryTableRules::recalculate(const SharedRegistryRow &row) const
         }
         if (current && std::fabs(*current - *value) <= 1e-9)
             continue;
-        column.key.write(*row, at, *value);
+        if (!writable(storedContent))
+            return false;
+        column.key.write(row, at, *value);
         for (const int reader : column.readers)
             known[reader] = false;
         changed = true;
@@ -815,6 +949,16 @@ bool RegistryTableRules::hasFooterValue(const QString &key) const
     return isNumericField(key) || key == occupancyKey();
 }
 
+bool RegistryTableRules::footerReadsOtherColumns(const QString &key) const
+{
+    if (key == occupancyKey())
+        return true;
+    return std::any_of(std::begin(yieldsPerArea), std::end(yieldsPerArea), [&](const YieldPerArea &rule) {
+        const auto it = _aliases.constFind(QString::fromLatin1(rule.canonical));
+        return it != _aliases.constEnd() && *it == key;
+    });
+}
+
 QString RegistryTableRules::footerText(const QList<SharedRegistryRow> &rows, const QString &key) const
 {
     FooterReadings once;
@@ -919,21 +1063,7 @@ QString RegistryTableRules::footerText(const QList<SharedRegistryRow> &rows, con
     const auto divideTotal = [](double total, std::optional<double> by) {
         return total > 0 && by && *by > 0 ? std::optional<double>(total / *by) : std::nullopt;
     };
-    struct Weighted {
-        const char *canonical;
-        const char *total;
-        bool hectares;
-        bool tonnes;
-    };
-    static const Weighted weighted[] = {
-        {"planned_yield_per_m2", "planned_total_yield_kg", false, false},
-        {"actual_yield_per_m2", "actual_total_yield_kg", false, false},
-        {"planned_yield_per_ha", "planned_total_yield_kg", true, false},
-        {"actual_yield_per_ha", "actual_total_yield_kg", true, false},
-        {"planned_yield_per_ha_tonnes", "planned_total_yield_kg", true, true},
-        {"actual_yield_per_ha_tonnes", "actual_total_yield_kg", true, true},
-    };
-    for (const Weighted &rule : weighted) {
+    for (const YieldPerArea &rule : yieldsPerArea) {
         if (!aliasIs(rule.canonical))
             continue;
         std::optional<double> value = divideTotal(sumCanonical(QString::fromLatin1(rule.total)), area(rule.hectares));

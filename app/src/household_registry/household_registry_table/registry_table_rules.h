@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,6 +57,20 @@ public:
     // Recomputes the row's computed cells in schema order; true when any cell changed.
     // A row holding nothing but blanks is left alone.
     bool recalculate(const SharedRegistryRow &row) const;
+    // Whether no computed column reads a computed cell. Then each column's cells follow from
+    // the row's other cells alone, so a column recalculated in every row on its own, before
+    // or after the others, leaves the rows as recalculating each row does.
+    bool computedColumnsStandAlone() const;
+    int computedColumnCount() const;
+    // The computed column of the key in schema order, or -1.
+    int computedColumnOf(const QString &key) const;
+    // As recalculate, for the computed columns `wanted` gives true for. `blank`: whether the
+    // row, as it was before any of its computed cells were written, holds nothing but blanks;
+    // worked out only when a cell is to be written, unless known already.
+    bool recalculateColumns(RegistryRow &row, const std::function<bool(int column)> &wanted,
+                            std::optional<bool> &blank) const;
+    // Whether the row holds its number (else it is one of the empty rows below the data).
+    bool isNumbered(const RegistryRow &row) const;
     // One formula variable of a row.
     std::optional<double> resolve(const SharedRegistryRow &row, const QString &name) const;
     // A number under a canonical key: a valid number, or one unit fallback (kg/tonnes, m2/ha).
@@ -92,6 +107,9 @@ public:
     // The same footer, from the readings kept in `kept`.
     QString footerText(const QList<SharedRegistryRow> &rows, const QString &key, FooterReadings &kept) const;
     bool hasFooterValue(const QString &key) const;
+    // Whether the key's footer reads other columns than its own (the occupancy and the yields
+    // per area, from areas and totals).
+    bool footerReadsOtherColumns(const QString &key) const;
 
     // Whether an edit of the column is accepted at all.
     bool acceptsEdit(const QString &key) const;
@@ -117,12 +135,20 @@ private:
     QString cellText(const TextPlan &plan, const SharedRegistryRow &row) const;
     QString formatted(const TextPlan &plan, double value) const;
     static std::optional<double> read(const RegistryRow &row, const Reading &reading);
+    // The same, with the reading's own cell found already.
+    static std::optional<double> read(const RegistryRow &row, const Reading &reading,
+                                      std::optional<QJsonValueConstRef> cell);
     static std::optional<double> base(const RegistryRow &row, const std::vector<Reading> &first,
                                       const std::vector<Reading> &sum);
     std::optional<double> value(const RegistryRow &row, const Operand &operand) const;
     std::optional<double> value(const RegistryRow &row, const BuiltIn &builtIn) const;
     std::optional<double> occupancyOf(const RegistryRow &row) const;
     void syncPairs(const SharedRegistryRow &row, const QString &key) const;
+    // Whether the reading, operand or built-in value reads a cell under a key `key` accepts.
+    static bool reads(const Reading &reading, const std::function<bool(const QString &)> &key);
+    static bool reads(const std::vector<Reading> &readings, const std::function<bool(const QString &)> &key);
+    static bool reads(const Operand &operand, const std::function<bool(const QString &)> &key);
+    static bool reads(const BuiltIn &builtIn, const std::function<bool(const QString &)> &key);
 
     QStringList _schemaKeys;
     QHash<QString, QString> _aliases;
