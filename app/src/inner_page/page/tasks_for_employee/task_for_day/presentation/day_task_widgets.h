@@ -18,6 +18,7 @@ class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
+#include <array>
 #include <optional>
 
 class TaskForDayPageController;
@@ -216,7 +217,7 @@ private:
     void showLook(const DayRowLook &look);
 
     QHBoxLayout *_cells;
-    QList<QWidget *> _texts; // the section, priority and description cells
+    std::array<QWidget *, 3> _texts{}; // the section, priority and description cells, once shown
 };
 
 // An element of the narrow day list: the section title, the check box beside the description,
