@@ -83,6 +83,12 @@ void replaceInList(QProperty<QList<Task>> &property, qsizetype index, const Task
     property = std::move(list);
 }
 
+// The row of one dated deadline of a task.
+DayTask dayRowOf(const Task &task, const TaskDeadline &deadline)
+{
+    return DayTask(task.id, task.description, deadline.assigneeId, *deadline.deadline, deadline.closedAt, task);
+}
+
 qsizetype indexOfTask(const QList<Task> &list, const QString &id)
 {
     const auto found = std::find_if(list.cbegin(), list.cend(), [&](const Task &t) { return t.id == id; });
@@ -377,7 +383,7 @@ const TaskForDayPageController::DayRows &TaskForDayPageController::dayRows(const
         const TaskDeadline &deadline = task.schedule.at(deadlineIndex);
         if (!filter.keeps(deadline))
             continue;
-        DayTask row(task.id, task.description, deadline.assigneeId, *deadline.deadline, deadline.closedAt, task);
+        DayTask row = dayRowOf(task, deadline);
         QString identity = DayTaskRules::dayTaskIdentity(row);
         if (const auto placed = placeOf.constFind(identity); placed != placeOf.cend()) {
             keyed[*placed].row = std::move(row);
@@ -557,13 +563,15 @@ bool TaskForDayPageController::replaceTaskInPlace(qsizetype index, const Task &t
     };
     std::vector<RowChange> changes;
     const RowFilter filter = rowFilter();
-    for (auto day = _dayRowsCache.begin(); day != _dayRowsCache.end(); ++day) {
+    // A task the filters leave out has no rows.
+    const qsizetype shown = indexOfTask(filteredTasks.value(), task.id);
+    for (auto day = _dayRowsCache.begin(); shown >= 0 && day != _dayRowsCache.end(); ++day) {
         // The task's rows of the day by identity, the last deadline of each, as dayRows makes them.
         QHash<QString, DayTask> made;
         for (const TaskDeadline &deadline : task.schedule) {
             if (!deadline.deadline || deadline.deadline->date() != day.key() || !filter.keeps(deadline))
                 continue;
-            DayTask row(task.id, task.description, deadline.assigneeId, *deadline.deadline, deadline.closedAt, task);
+            DayTask row = dayRowOf(task, deadline);
             made.insert(DayTaskRules::dayTaskIdentity(row), std::move(row));
         }
         DayRows &rows = day.value();
@@ -585,7 +593,7 @@ bool TaskForDayPageController::replaceTaskInPlace(qsizetype index, const Task &t
         change.rows->changes.append({serial, change.index});
     }
     replaceInList(tasks, index, task);
-    if (const qsizetype shown = indexOfTask(filteredTasks.value(), task.id); shown >= 0)
+    if (shown >= 0)
         replaceInList(filteredTasks, shown, task);
     filterVersion = filterVersion.value() + 1;
     return true;
