@@ -534,6 +534,15 @@ void WeeklyScrollerLarge::showEvent(QShowEvent *event)
     setFocus(Qt::OtherFocusReason);
 }
 
+void WeeklyScrollerLarge::focusInEvent(QFocusEvent *)
+{
+    // The strip shows no focus: nothing to draw again.
+}
+
+void WeeklyScrollerLarge::focusOutEvent(QFocusEvent *)
+{
+}
+
 void WeeklyScrollerLarge::resizeEvent(QResizeEvent *event)
 {
     JournalPart::resizeEvent(event);
@@ -882,6 +891,14 @@ private:
     QHash<QString, Guess> _guesses;
 };
 
+// The day's scroll takes the focus of a click in its rows (keys scroll it) and shows no focus:
+// drawing it again as it takes or gives the focus would draw every row in view for one tick.
+class DayScroll : public QScrollArea {
+protected:
+    void focusInEvent(QFocusEvent *) override {}
+    void focusOutEvent(QFocusEvent *) override {}
+};
+
 } // namespace
 
 TaskForDayContent::TaskForDayContent(TaskForDayPageController &controller, std::optional<QDate> day, bool wide, QWidget *parent)
@@ -890,7 +907,7 @@ TaskForDayContent::TaskForDayContent(TaskForDayPageController &controller, std::
     setObjectName(QStringLiteral("TaskForDayContent"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    _scroll = new QScrollArea;
+    _scroll = new DayScroll;
     _scroll->setObjectName(QStringLiteral("dayTasksScroll"));
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);

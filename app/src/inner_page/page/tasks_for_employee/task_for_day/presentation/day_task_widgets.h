@@ -93,6 +93,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     QString shownKey() const override;
     void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // Fades the date line out (or back in) and sets the bottom border, without a rebuild.
