@@ -92,6 +92,54 @@ private slots:
         QCOMPARE(day->runningToggles(), 0);
     }
 
+    // A tick, with or without the journal handing its list back, changes the ticked row where
+    // it stands: the day's list is not made again and says which row changed. A change that
+    // moves the task (its priority) makes the list again.
+    void aTickChangesItsRowInPlace_data()
+    {
+        QTest::addColumn<bool>("journal");
+        QTest::newRow("own list") << false;
+        QTest::newRow("the journal's") << true;
+    }
+    void aTickChangesItsRowInPlace()
+    {
+        QFETCH(bool, journal);
+        const QString time = QStringLiteral("2024-05-06T09:00:00Z");
+        _f->backend.backend.on("PATCH", schedulePath("t2", time, "close"), reply(200, dayTaskJson("t2", {{time, "u2", true}})));
+        const QList<Task> list{dayTask("t1", {{time, "u1"}}, "high"), dayTask("t2", {{time, "u2"}}),
+                               dayTask("t3", {{time, "u3"}, {"2024-05-07T09:00:00Z", "u3"}}, "low")};
+        TaskForDayPageController *day = nullptr;
+        if (journal) {
+            runTask(_f->openJournal()->applyRefreshedTasksFromServer(list));
+            day = _f->openDayTasks();
+        } else {
+            day = _f->openDayTasks(list);
+        }
+        const TaskForDayPageController::DayRows before = day->dayRows(monday);
+        QCOMPARE(rowIds(before.rows), (QStringList{"t1@u1", "t2@u2", "t3@u3"}));
+        const quint64 serial = day->rowsSerial();
+
+        runTask(day->onCheckboxChanged(true, before.rows.at(1)));
+        const TaskForDayPageController::DayRows &after = day->dayRows(monday);
+        QCOMPARE(after.made, before.made);
+        QCOMPARE(after.identities, before.identities);
+        QVERIFY(after.rows.at(1).closedAt().value().has_value());
+        QVERIFY(after.rows.at(0) == before.rows.at(0));
+        QVERIFY(after.rows.at(2) == before.rows.at(2));
+        QVERIFY(!after.changes.isEmpty());
+        for (const auto &[changeSerial, index] : after.changes) {
+            QVERIFY(changeSerial > serial);
+            QCOMPARE(index, 1);
+        }
+        QVERIFY(deadlineClosed(*day, "t2"));
+
+        Task moved = day->tasks.value().at(2);
+        moved.priority = TaskPriority::high;
+        day->updateTask(moved);
+        QVERIFY(day->dayRows(monday).made != before.made);
+        QCOMPARE(rowIds(day->getFilteredTasksForDate(monday)), (QStringList{"t1@u1", "t3@u3", "t2@u2"}));
+    }
+
     // A refused tick goes back with the failure overlay, so the user knows it was not saved.
     void refusalRollsBackWithTheFailureOverlay()
     {

@@ -67,6 +67,20 @@ void drag(QWidget *widget, QPoint from, QPoint to)
     send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
 class DayTaskViewsTest : public QObject {
@@ -458,8 +472,26 @@ private slots:
         QVERIFY(otherRow);
         const QPointer<CustomCheckBox> box = rowCheckBox(QStringLiteral("t11"), wide);
         QVERIFY(box);
+        // The day's scroll bar and the week strip are not drawn again for the tick (the click's
+        // focus moving to the day's scroll drew them again), once the executors' look-up has
+        // come back.
+        const auto lookingUp = [this] {
+            const QList<QWidget *> skeletons = _f->host.findChildren<QWidget *>(QStringLiteral("UserSkeleton"));
+            return std::any_of(skeletons.cbegin(), skeletons.cend(), [this](QWidget *each) { return each->isVisibleTo(&_f->host); });
+        };
+        QTRY_VERIFY(!lookingUp());
+        settleViews();
+        QWidget *monday = _f->host.findChild<QWidget *>(QStringLiteral("dayCell-2024-05-06"));
+        QVERIFY(monday);
+        PaintCounter barDrawn, mondayDrawn;
+        scroll->verticalScrollBar()->installEventFilter(&barDrawn);
+        monday->installEventFilter(&mondayDrawn);
+        const int range = scroll->verticalScrollBar()->maximum();
         QTest::mouseClick(box, Qt::LeftButton);
         settleViews();
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), range);
+        QCOMPARE(barDrawn.paints, 0);
+        QCOMPARE(mondayDrawn.paints, 0);
         QVERIFY(box->value());
         QTRY_COMPARE(_f->day->runningToggles(), 0);
         QTest::qWait(300);

@@ -149,6 +149,48 @@ private slots:
         QCOMPARE(rows.rowRect(20).height(), 3 * lineHeight);
         QCOMPARE(host->height(), 30 * 2 * lineHeight + lineHeight);
     }
+
+    // Items replaced where they stand: a made row is fed and measured again, one out of view
+    // takes its new guess, and no other row is fed or made.
+    void replacedItemsFeedOnlyTheirRows()
+    {
+        KitFixture f;
+        QScrollArea *scroll = nullptr;
+        QWidget *host = scrolledHost(f, scroll);
+        scroll->setFixedHeight(100);
+        widget_helpers::settle();
+        QStringList made, fed;
+        WindowedRows<Item> rows(host, scroll, 10, {
+            .keyOf = [](const Item &item) { return item.key; },
+            .make = [&made](const Item &item, QWidget *parent) {
+                made.append(item.key);
+                auto *row = new Row(parent);
+                row->showItem(item);
+                return static_cast<QWidget *>(row);
+            },
+            .update = [&fed](QWidget *row, const Item &item) {
+                fed.append(item.key);
+                static_cast<Row *>(row)->showItem(item);
+            },
+            .heightOf = [](const Item &item, int) { return item.lines * lineHeight; },
+        });
+        std::vector<Item> items;
+        for (int i = 0; i < 20; ++i)
+            items.push_back({QString::number(i), 1});
+        rows.apply(std::move(items));
+        widget_helpers::settle();
+        QVERIFY(rows.row("1"));
+        made.clear();
+
+        rows.replace({{1, Item{"1", 2}}, {15, Item{"15", 3}}});
+        widget_helpers::settle();
+        QCOMPARE(fed, QStringList{"1"});
+        QVERIFY(made.isEmpty());
+        QCOMPARE(rows.rowRect(1).height(), 2 * lineHeight);
+        QCOMPARE(rows.rowRect(2).top(), 3 * lineHeight);
+        QCOMPARE(rows.rowRect(15).height(), 3 * lineHeight);
+        QCOMPARE(host->height(), 23 * lineHeight);
+    }
 };
 
 ZELVANE_TEST_MAIN(WindowedRowsTest)

@@ -95,6 +95,33 @@ public:
         adopt(std::move(list));
     }
 
+    // Items changed where they stand, each keeping its key (a tick in one row): their rows
+    // are fed again and their heights guessed again, and the rest of the list is left as it
+    // is, neither keyed nor guessed again.
+    void replace(std::vector<std::pair<int, Item>> &&changes)
+    {
+        if (!_host)
+            return;
+        bool moved = false;
+        for (auto &[index, item] : changes) {
+            if (index < 0 || index >= _items.size())
+                continue;
+            Q_ASSERT(_hooks.keyOf(item) == _keys.at(size_t(index)).first);
+            _items[index] = std::move(item);
+            const Slot &slot = _keys.at(size_t(index));
+            _fed.remove(slot);
+            if (!variable())
+                continue;
+            const Known entry = guessed(index, _guessWidth);
+            _known.insert(slot, entry);
+            moved = moved || entry.height != _heights.at(size_t(index));
+            _heights[size_t(index)] = entry.height;
+        }
+        if (moved)
+            placeTops();
+        fill();
+    }
+
     int count() const { return int(_items.size()); }
     int rowHeight() const { return _rowHeight; }
     // Where the item's row stands on the host, made or not.
@@ -158,6 +185,13 @@ protected:
 private:
     using Slot = std::pair<Key, int>;
 
+    // A row's guess and the height its made row asked for, once it was made.
+    struct Known {
+        int guess = 0;
+        int height = 0;
+        bool measured = false;
+    };
+
     void adopt(QList<Item> &&items)
     {
         _items = std::move(items);
@@ -193,21 +227,28 @@ private:
             known.reserve(_items.size());
             _heights.assign(size_t(_items.size()), 0);
             for (qsizetype index = 0; index < _items.size(); ++index) {
-                const Slot &slot = _keys.at(size_t(index));
-                const int guess = std::max(1, _hooks.heightOf(_items.at(index), width));
-                const Known unmeasured{guess, corrected(guess), false};
-                Known entry = _known.value(slot, unmeasured);
-                // A made row keeps the height it was measured at until it is measured again
-                // (it is, being fed): placing it at its guess first would move every row below
-                // it twice and draw them all again for one changed row.
-                if (entry.guess != guess)
-                    entry = entry.measured && _rowBySlot.contains(slot) ? Known{guess, entry.height, true} : unmeasured;
+                const Known entry = guessed(int(index), width);
                 _heights[size_t(index)] = entry.height;
-                known.insert(slot, entry);
+                known.insert(_keys.at(size_t(index)), entry);
             }
             _known = std::move(known);
         }
         placeTops();
+    }
+
+    // The item's guess at the width, and the height its row stands at.
+    Known guessed(int index, int width) const
+    {
+        const Slot &slot = _keys.at(size_t(index));
+        const int guess = std::max(1, _hooks.heightOf(_items.at(index), width));
+        const Known unmeasured{guess, corrected(guess), false};
+        const Known entry = _known.value(slot, unmeasured);
+        if (entry.guess == guess)
+            return entry;
+        // A made row keeps the height it was measured at until it is measured again (it is,
+        // being fed): placing it at its guess first would move every row below it twice and
+        // draw them all again for one changed row.
+        return entry.measured && _rowBySlot.contains(slot) ? Known{guess, entry.height, true} : unmeasured;
     }
 
     void placeTops()
@@ -380,13 +421,6 @@ private:
         const int wanted = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
         return std::max({1, wanted, row->minimumHeight()});
     }
-
-    // A row's guess and the height its made row asked for, once it was made.
-    struct Known {
-        int guess = 0;
-        int height = 0;
-        bool measured = false;
-    };
 
     QPointer<QWidget> _host;
     QPointer<QScrollArea> _scroll;

@@ -11,6 +11,7 @@
 #include "platform/translations/translations.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -131,8 +132,28 @@ public:
         return _singleLine ? QSize(0, hint.height()) : hint;
     }
 
+    // The text is set once: its wrapped height at a width is laid out once, not at every size
+    // question of every layout pass.
+    int heightForWidth(int width) const override
+    {
+        if (const auto known = _heights.constFind(width); known != _heights.cend())
+            return *known;
+        const int height = QLabel::heightForWidth(width);
+        _heights.insert(width, height);
+        return height;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange || event->type() == QEvent::ContentsRectChange)
+            _heights.clear();
+        QLabel::changeEvent(event);
+    }
+
 private:
     bool _singleLine = true;
+    mutable QHash<int, int> _heights;
 };
 
 } // namespace

@@ -56,6 +56,45 @@ std::optional<QDate> dayOf(const QVariant &value)
     return std::nullopt;
 }
 
+// The change leaves the task where it stands in every list and day: the same priority, target,
+// deadlines and assignees, so the same filters keep it and the same rows stand for it; only
+// what the rows show (closing times, texts) differs.
+bool keepsPlace(const Task &before, const Task &after)
+{
+    if (before.id != after.id || before.priority != after.priority || before.target != after.target
+        || before.schedule.size() != after.schedule.size())
+        return false;
+    for (qsizetype i = 0; i < before.schedule.size(); ++i) {
+        const TaskDeadline &was = before.schedule.at(i);
+        const TaskDeadline &is = after.schedule.at(i);
+        if (was.deadline != is.deadline || was.assigneeId != is.assigneeId)
+            return false;
+    }
+    return true;
+}
+
+// Writes one task of a list property where it stands: the property lets go of its list first,
+// so that writing the task does not copy every other one, and then takes it back and tells.
+void replaceInList(QProperty<QList<Task>> &property, qsizetype index, const Task &task)
+{
+    QList<Task> list = property.value();
+    property.setValueBypassingBindings(QList<Task>());
+    list[index] = task;
+    property = std::move(list);
+}
+
+// The row of one dated deadline of a task.
+DayTask dayRowOf(const Task &task, const TaskDeadline &deadline)
+{
+    return DayTask(task.id, task.description, deadline.assigneeId, *deadline.deadline, deadline.closedAt, task);
+}
+
+qsizetype indexOfTask(const QList<Task> &list, const QString &id)
+{
+    const auto found = std::find_if(list.cbegin(), list.cend(), [&](const Task &t) { return t.id == id; });
+    return found == list.cend() ? -1 : found - list.cbegin();
+}
+
 } // namespace
 
 TaskForDayPageController::TaskForDayPageController(std::optional<RetryOptions> retryOptions)
@@ -163,7 +202,7 @@ void TaskForDayPageController::setIsTasksLoading(bool value)
 
 void TaskForDayPageController::syncTasksFromJournal(JournalPageController &source)
 {
-    setTasks(DayTaskRules::sortTasksByPriority(DayTaskRules::dedupeTasksById(source.tasks.value())));
+    applyTasks(DayTaskRules::sortTasksByPriority(DayTaskRules::dedupeTasksById(source.tasks.value())));
     if (&source == _journal.data())
         refreshLoadingFlag();
     else
@@ -233,15 +272,28 @@ void TaskForDayPageController::cancelActiveTaskRequests(const QString &reason)
 
 void TaskForDayPageController::setTasks(const QList<Task> &list)
 {
-    _deadlinesByDate.clear();
-    for (const Task &task : list) {
-        for (const TaskDeadline &deadline : task.schedule) {
-            if (deadline.deadline)
-                _deadlinesByDate[deadline.deadline->date()].append(deadline);
-        }
-    }
     tasks = list;
     updateFilteredTasks();
+}
+
+// The journal hands its whole list back after every change, most often the tick this list
+// already holds: the tasks that changed without moving are written where they stand, and only
+// another change (a task added, gone or moved) makes the days again.
+void TaskForDayPageController::applyTasks(const QList<Task> &list)
+{
+    const QList<Task> &current = tasks.value();
+    std::vector<qsizetype> changed;
+    bool inPlace = list.size() == current.size();
+    for (qsizetype i = 0; inPlace && i < list.size(); ++i) {
+        if (list.at(i) == current.at(i))
+            continue;
+        inPlace = keepsPlace(current.at(i), list.at(i));
+        changed.push_back(i);
+    }
+    for (size_t i = 0; inPlace && i < changed.size(); ++i)
+        inPlace = replaceTaskInPlace(changed[i], list.at(changed[i]));
+    if (!inPlace)
+        setTasks(list);
 }
 
 // --- rows ---
@@ -283,22 +335,30 @@ void TaskForDayPageController::updateFilteredTasks()
 
 QList<DayTask> TaskForDayPageController::getFilteredTasksForDate(const QDate &day) const
 {
-    return dayRowsOf(day).rows;
+    return dayRows(day).rows;
 }
 
-QList<QString> TaskForDayPageController::dayTaskIdentitiesForDate(const QDate &day) const
+bool TaskForDayPageController::RowFilter::keeps(const TaskDeadline &deadline) const
 {
-    return dayRowsOf(day).identities;
+    if (!executors.isEmpty()
+        && (!deadline.assigneeId
+            || std::none_of(executors.cbegin(), executors.cend(), [&](const Me &me) { return me.id == *deadline.assigneeId; })))
+        return false;
+    return !employee || deadline.assigneeId == userId;
 }
 
-const TaskForDayPageController::DayRows &TaskForDayPageController::dayRowsOf(const QDate &day) const
+TaskForDayPageController::RowFilter TaskForDayPageController::rowFilter() const
+{
+    return RowFilter{.userId = JournalHooks::currentUserId(), .employee = JournalHooks::currentIsEmployee(),
+                     .executors = taskFilter.selectedExecutors()};
+}
+
+const TaskForDayPageController::DayRows &TaskForDayPageController::dayRows(const QDate &day) const
 {
     const auto cached = _dayRowsCache.constFind(day);
     if (cached != _dayRowsCache.cend())
         return *cached;
-    const QString userId = JournalHooks::currentUserId();
-    const bool employee = JournalHooks::currentIsEmployee();
-    const QList<Me> &executors = taskFilter.selectedExecutors();
+    const RowFilter filter = rowFilter();
     // The week strip asks for every day it shows: the tasks are sorted into their days once
     // per list, not walked again for each day.
     const QList<Task> &tasks = filteredTasks.value();
@@ -321,14 +381,9 @@ const TaskForDayPageController::DayRows &TaskForDayPageController::dayRowsOf(con
     for (const auto &[taskIndex, deadlineIndex] : _deadlinesOfDays->value(day)) {
         const Task &task = tasks.at(taskIndex);
         const TaskDeadline &deadline = task.schedule.at(deadlineIndex);
-        if (!executors.isEmpty()
-            && (!deadline.assigneeId || std::none_of(executors.cbegin(), executors.cend(), [&](const Me &me) {
-                    return me.id == *deadline.assigneeId;
-                })))
+        if (!filter.keeps(deadline))
             continue;
-        if (employee && deadline.assigneeId != userId)
-            continue;
-        DayTask row(task.id, task.description, deadline.assigneeId, *deadline.deadline, deadline.closedAt, task);
+        DayTask row = dayRowOf(task, deadline);
         QString identity = DayTaskRules::dayTaskIdentity(row);
         if (const auto placed = placeOf.constFind(identity); placed != placeOf.cend()) {
             keyed[*placed].row = std::move(row);
@@ -344,6 +399,7 @@ const TaskForDayPageController::DayRows &TaskForDayPageController::dayRowsOf(con
         return a.row.deadline() < b.row.deadline();
     });
     DayRows rows;
+    rows.made = ++_rowsSerial;
     rows.rows.reserve(qsizetype(keyed.size()));
     rows.identities.reserve(qsizetype(keyed.size()));
     for (Keyed &each : keyed) {
@@ -485,12 +541,62 @@ QString TaskForDayPageController::contactCompanyId() const
 
 void TaskForDayPageController::replaceTask(const Task &task)
 {
-    QList<Task> list = tasks.value();
-    const auto found = std::find_if(list.begin(), list.end(), [&](const Task &t) { return t.id == task.id; });
-    if (found == list.end())
+    const qsizetype index = indexOfTask(tasks.value(), task.id);
+    if (index < 0 || replaceTaskInPlace(index, task))
         return;
-    *found = task;
+    QList<Task> list = tasks.value();
+    list[index] = task;
     setTasks(list);
+}
+
+// A tick changes one task and no place: the lists and the days' rows are changed where they
+// stand instead of filtered, sorted and made again, and the days' rows record which rows
+// changed. False, with nothing changed, when the task moves or its rows do not match.
+bool TaskForDayPageController::replaceTaskInPlace(qsizetype index, const Task &task)
+{
+    if (!keepsPlace(tasks.value().at(index), task))
+        return false;
+    struct RowChange {
+        DayRows *rows;
+        qsizetype index;
+        DayTask row;
+    };
+    std::vector<RowChange> changes;
+    const RowFilter filter = rowFilter();
+    // A task the filters leave out has no rows.
+    const qsizetype shown = indexOfTask(filteredTasks.value(), task.id);
+    for (auto day = _dayRowsCache.begin(); shown >= 0 && day != _dayRowsCache.end(); ++day) {
+        // The task's rows of the day by identity, the last deadline of each, as dayRows makes them.
+        QHash<QString, DayTask> made;
+        for (const TaskDeadline &deadline : task.schedule) {
+            if (!deadline.deadline || deadline.deadline->date() != day.key() || !filter.keeps(deadline))
+                continue;
+            DayTask row = dayRowOf(task, deadline);
+            made.insert(DayTaskRules::dayTaskIdentity(row), std::move(row));
+        }
+        DayRows &rows = day.value();
+        for (qsizetype i = 0; i < rows.rows.size() && !made.isEmpty(); ++i) {
+            if (rows.rows.at(i).id() != task.id)
+                continue;
+            const auto found = made.find(rows.identities.at(i));
+            if (found == made.end())
+                return false;
+            changes.push_back(RowChange{&rows, i, std::move(*found)});
+            made.erase(found);
+        }
+        if (!made.isEmpty())
+            return false;
+    }
+    const quint64 serial = ++_rowsSerial;
+    for (RowChange &change : changes) {
+        change.rows->rows[change.index] = std::move(change.row);
+        change.rows->changes.append({serial, change.index});
+    }
+    replaceInList(tasks, index, task);
+    if (shown >= 0)
+        replaceInList(filteredTasks, shown, task);
+    filterVersion = filterVersion.value() + 1;
+    return true;
 }
 
 void TaskForDayPageController::broadcastTaskUpdate(const Task &task)
@@ -501,11 +607,12 @@ void TaskForDayPageController::broadcastTaskUpdate(const Task &task)
 
 QCoro::Task<> TaskForDayPageController::onCheckboxChanged(bool value, DayTask row)
 {
-    const QList<Task> list = tasks.value();
-    const auto found = std::find_if(list.cbegin(), list.cend(), [&](const Task &t) { return t.id == row.task().id; });
-    if (found == list.cend())
+    // Only the task is copied: a copy of the list held here would be copied whole when the
+    // task is written into it.
+    const qsizetype index = indexOfTask(tasks.value(), row.task().id);
+    if (index < 0)
         co_return;
-    const Task before = *found;
+    const Task before = tasks.value().at(index);
     const qsizetype position = DayTaskRules::findRowDeadline(before, row.deadline(), row.assigneeId());
     if (position < 0)
         co_return;

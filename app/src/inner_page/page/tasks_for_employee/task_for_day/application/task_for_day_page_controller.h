@@ -76,9 +76,20 @@ public:
 
     // --- rows ---
     QList<DayTask> getFilteredTasksForDate(const QDate &day) const;
-    // The identities of those rows (DayTaskRules::dayTaskIdentity), in the same order.
-    QList<QString> dayTaskIdentitiesForDate(const QDate &day) const;
-    QList<TaskDeadline> deadlinesOf(const QDate &day) const { return _deadlinesByDate.value(day); }
+    // The rows of a day with their identities (DayTaskRules::dayTaskIdentity), in the same
+    // order. A task changed without moving (a tick: the same priority, target, deadlines and
+    // assignees) changes its rows in place: `made` stays, and `changes` tells which rows
+    // changed, each with the serial of its change, so that a view showing the list since
+    // `made` feeds only those rows.
+    struct DayRows {
+        QList<DayTask> rows;
+        QList<QString> identities;
+        quint64 made = 0;
+        QList<std::pair<quint64, qsizetype>> changes;
+    };
+    const DayRows &dayRows(const QDate &day) const;
+    // The serial of the last list made or change made in place.
+    quint64 rowsSerial() const { return _rowsSerial; }
     // Some row of the day is open and due before today (today itself never is).
     bool isDayOverdue(const QDate &day) const;
     QString getSectionTitle(const TaskTarget &target) const;
@@ -132,7 +143,9 @@ private:
     JournalPageController *journal() const;
     void updateFilteredTasks();
     void setTasks(const QList<Task> &list);
+    void applyTasks(const QList<Task> &list);
     void replaceTask(const Task &task);
+    bool replaceTaskInPlace(qsizetype index, const Task &task);
     void broadcastTaskUpdate(const Task &task);
     void clearAllFilters();
     void refreshLoadingFlag();
@@ -144,13 +157,16 @@ private:
     quint64 _tasksRequestNumber = 0;
     int _runningLoads = 0;
     bool _forcedLoading = false;
-    QHash<QDate, QList<TaskDeadline>> _deadlinesByDate;
-    struct DayRows {
-        QList<DayTask> rows;
-        QList<QString> identities;
+    // Which deadlines make rows under the executor filter and the employee's own view.
+    struct RowFilter {
+        QString userId;
+        bool employee = false;
+        QList<Me> executors;
+        bool keeps(const TaskDeadline &deadline) const;
     };
-    const DayRows &dayRowsOf(const QDate &day) const;
+    RowFilter rowFilter() const;
     mutable QHash<QDate, DayRows> _dayRowsCache;
+    mutable quint64 _rowsSerial = 0;
     // Where each day's deadlines stand in filteredTasks (task, deadline), in its order.
     mutable std::optional<QHash<QDate, QList<std::pair<qsizetype, qsizetype>>>> _deadlinesOfDays;
     QHash<QString, Toggle> _toggles;

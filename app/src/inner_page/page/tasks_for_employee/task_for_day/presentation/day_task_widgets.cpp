@@ -534,6 +534,15 @@ void WeeklyScrollerLarge::showEvent(QShowEvent *event)
     setFocus(Qt::OtherFocusReason);
 }
 
+void WeeklyScrollerLarge::focusInEvent(QFocusEvent *)
+{
+    // The strip shows no focus: nothing to draw again.
+}
+
+void WeeklyScrollerLarge::focusOutEvent(QFocusEvent *)
+{
+}
+
 void WeeklyScrollerLarge::resizeEvent(QResizeEvent *event)
 {
     JournalPart::resizeEvent(event);
@@ -734,6 +743,8 @@ public:
             },
             .heightOf = [this](const DayRowItem &item, int width) { return guessHeight(item, width); },
         }, 0, wide ? 0 : 12);
+        // A row is a dozen widgets and more: one beyond either edge of the view is made ahead.
+        _rows->setOverscan(1);
         start();
     }
 
@@ -789,28 +800,30 @@ protected:
         if (_shownDay && *_shownDay != day && _page)
             _page->verticalScrollBar()->setValue(0);
         _shownDay = day;
-        if (_placeholder) {
-            _placeholder->hide();
-            _placeholder->deleteLater();
-            _placeholder = nullptr;
-        }
         const bool loading = controller.isTasksLoading.value();
-        const QList<DayTask> rows = loading ? QList<DayTask>() : controller.getFilteredTasksForDate(day);
-        const QList<QString> identities = loading ? QList<QString>() : controller.dayTaskIdentitiesForDate(day);
-        const double screenHeight = window() ? window()->height() : 800;
-        if (loading)
-            _placeholder = daySkeleton(_page);
-        else if (rows.isEmpty())
-            _placeholder = emptyDay(controller, day, screenHeight * (_wide ? 0.5 : 0.4));
-        if (_placeholder)
-            layout->insertWidget(0, _placeholder);
-        _holder->setVisible(!_placeholder);
+        const TaskForDayPageController::DayRows list = loading ? TaskForDayPageController::DayRows{} : controller.dayRows(day);
+        showPlaceholder(layout, loading, list.rows.isEmpty(), day);
         const bool employee = JournalHooks::currentIsEmployee();
-        std::vector<DayRowItem> items;
-        items.reserve(size_t(rows.size()));
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            items.push_back(DayRowItem{rows.at(i), !_wide && !employee && i == rows.size() - 1, identities.at(i)});
-        _rows->apply(std::move(items));
+        const auto itemAt = [&](qsizetype i) {
+            return DayRowItem{list.rows.at(i), !_wide && !employee && i == list.rows.size() - 1, list.identities.at(i)};
+        };
+        if (list.made != 0 && list.made == _shownMade && employee == _shownEmployee) {
+            // The list shown, some of its rows changed in place (a tick): only those are fed.
+            std::vector<std::pair<int, DayRowItem>> changed;
+            for (const auto &[serial, index] : list.changes)
+                if (serial > _shownSerial)
+                    changed.emplace_back(int(index), itemAt(index));
+            _rows->replace(std::move(changed));
+        } else {
+            std::vector<DayRowItem> items;
+            items.reserve(size_t(list.rows.size()));
+            for (qsizetype i = 0; i < list.rows.size(); ++i)
+                items.push_back(itemAt(i));
+            _rows->apply(std::move(items));
+        }
+        _shownMade = list.made;
+        _shownSerial = controller.rowsSerial();
+        _shownEmployee = employee;
         fitTable();
     }
 
@@ -822,6 +835,38 @@ protected:
     }
 
 private:
+    // The skeleton while loading or the empty state, kept while what it shows stays (a tick on
+    // another day leaves this day's empty state as it was).
+    void showPlaceholder(QVBoxLayout *layout, bool loading, bool empty, const QDate &day)
+    {
+        const int screenHeight = window() ? window()->height() : 800;
+        QString key;
+        if (loading)
+            key = QStringLiteral("loading|") + QString::number(dayPadding(_page));
+        else if (empty)
+            key = QStringLiteral("empty|%1|%2|%3|%4|%5")
+                      .arg(day.toString(Qt::ISODate))
+                      .arg(int(_controller->hasActiveFilters()))
+                      .arg(int(day < dayListToday()))
+                      .arg(int(JournalHooks::currentIsEmployee()))
+                      .arg(screenHeight);
+        if (_placeholder && key == _placeholderKey)
+            return;
+        if (_placeholder) {
+            _placeholder->hide();
+            _placeholder->deleteLater();
+            _placeholder = nullptr;
+        }
+        _placeholderKey = key;
+        if (loading)
+            _placeholder = daySkeleton(_page);
+        else if (empty)
+            _placeholder = emptyDay(*_controller, day, screenHeight * (_wide ? 0.5 : 0.4));
+        if (_placeholder)
+            layout->insertWidget(0, _placeholder);
+        _holder->setVisible(!_placeholder);
+    }
+
     void fitTable()
     {
         if (_table)
@@ -836,9 +881,22 @@ private:
     QScrollArea *_table = nullptr;
     QWidget *_tableBody = nullptr;
     QPointer<QWidget> _placeholder;
+    QString _placeholderKey; // what the placeholder shows
     std::optional<QDate> _shownDay;
+    // The day's list shown (its `made`), the last change of it fed, and the role it was shown for.
+    quint64 _shownMade = 0;
+    quint64 _shownSerial = 0;
+    bool _shownEmployee = false;
     std::unique_ptr<WindowedRows<DayRowItem>> _rows;
     QHash<QString, Guess> _guesses;
+};
+
+// The day's scroll takes the focus of a click in its rows (keys scroll it) and shows no focus:
+// drawing it again as it takes or gives the focus would draw every row in view for one tick.
+class DayScroll : public QScrollArea {
+protected:
+    void focusInEvent(QFocusEvent *) override {}
+    void focusOutEvent(QFocusEvent *) override {}
 };
 
 } // namespace
@@ -849,7 +907,7 @@ TaskForDayContent::TaskForDayContent(TaskForDayPageController &controller, std::
     setObjectName(QStringLiteral("TaskForDayContent"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    _scroll = new QScrollArea;
+    _scroll = new DayScroll;
     _scroll->setObjectName(QStringLiteral("dayTasksScroll"));
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
@@ -935,23 +993,20 @@ ExecutorContainer::ExecutorContainer(TaskForDayPageController &controller, std::
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    // The placeholder while the user is looked up.
-    layout->addWidget(new UserSkeleton);
-    layout->addStretch(1);
     if (_assigneeId && !_assigneeId->isEmpty() && ControllerRegistry::instance().isRegistered<AdditionalUserDataCacheController>()) {
         const auto *cache = ControllerRegistry::instance().find<AdditionalUserDataCacheController>();
         const auto cached = cache->usersById.value().constFind(*_assigneeId);
-        if (cached != cache->usersById.value().cend()) {
-            _user = *cached;
-            _loaded = true;
-            showIdentity();
-        } else {
+        if (cached == cache->usersById.value().cend()) {
+            // The placeholder while the user is looked up.
+            layout->addWidget(new UserSkeleton);
+            layout->addStretch(1);
             launch(load(), QStringLiteral("ExecutorContainer.load"));
+            return;
         }
-    } else {
-        _loaded = true;
-        showIdentity();
+        _user = *cached;
     }
+    _loaded = true;
+    showIdentity();
 }
 
 QCoro::Task<> ExecutorContainer::load()
@@ -1179,12 +1234,8 @@ DayTaskTableRow::DayTaskTableRow(TaskForDayPageController &controller, const Day
     checkLayout->setContentsMargins(0, 0, 0, 0);
     checkLayout->addWidget(dayCheckArea(_check), 0, Qt::AlignCenter);
     _cells->addWidget(check);
-    _texts = {new QWidget, new QWidget, new QWidget};
-    _cells->addWidget(_texts[0]);
-    _cells->addWidget(_texts[1]);
     _executor = new ExecutorContainer(controller, row.assigneeId(), std::nullopt, {.gap = 8, .supportLeft = 16, .supportRight = 40, .expand = true});
     _cells->addWidget(buildJournalTableCell(_executor, dayColumnWidths[3]));
-    _cells->addWidget(_texts[2]);
     _cells->addStretch(1);
     setRow(row);
 }
@@ -1216,9 +1267,16 @@ void DayTaskTableRow::showLook(const DayRowLook &look)
     const std::array<QWidget *, 3> cells{buildJournalTableCell(section, dayColumnWidths[1]),
                                          buildJournalTableCell(priorityMark(look.priority, look.closed), dayColumnWidths[2]),
                                          buildJournalTableCell(journalText(look.description, 14, look.closed, 2), dayColumnWidths[4])};
+    // Their places among the cells: the section and the priority before the executor, the
+    // description after it.
+    constexpr std::array<int, 3> places{1, 2, 4};
     for (size_t i = 0; i < cells.size(); ++i) {
-        delete _cells->replaceWidget(_texts[int(i)], cells[i]);
-        delete _texts[int(i)];
-        _texts[int(i)] = cells[i];
+        if (_texts[i]) {
+            delete _cells->replaceWidget(_texts[i], cells[i]);
+            delete _texts[i];
+        } else {
+            _cells->insertWidget(places[i], cells[i]);
+        }
+        _texts[i] = cells[i];
     }
 }

@@ -18,6 +18,7 @@ class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
+#include <array>
 #include <optional>
 
 class TaskForDayPageController;
@@ -92,6 +93,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     QString shownKey() const override;
     void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // Fades the date line out (or back in) and sets the bottom border, without a rebuild.
@@ -216,7 +219,7 @@ private:
     void showLook(const DayRowLook &look);
 
     QHBoxLayout *_cells;
-    QList<QWidget *> _texts; // the section, priority and description cells
+    std::array<QWidget *, 3> _texts{}; // the section, priority and description cells, once shown
 };
 
 // An element of the narrow day list: the section title, the check box beside the description,
