@@ -108,17 +108,11 @@ MessageBody::MessageBody(const QString &markdown, std::function<void(const QStri
 
 int MessageBody::heightForWidth(int width) const
 {
-    // A layout pass asks for the same widths several times (through the size hints too), and
-    // laying out a copy of the text is most of what a feed of fifty messages costs to show.
-    if (const auto known = _heightsByWidth.constFind(width); known != _heightsByWidth.cend())
-        return *known;
-    std::unique_ptr<QTextDocument> measure(_document->clone());
-    measure->setTextWidth(width);
-    const int height = qCeil(measure->size().height());
-    if (_heightsByWidth.size() >= maxRememberedWidths) // a window dragged wider and narrower
-        _heightsByWidth.clear();
-    _heightsByWidth.insert(width, height);
-    return height;
+    return _heightsByWidth.at(width, [this](int asked) {
+        std::unique_ptr<QTextDocument> measure(_document->clone());
+        measure->setTextWidth(asked);
+        return qCeil(measure->size().height());
+    });
 }
 
 QSize MessageBody::sizeHint() const
