@@ -186,6 +186,23 @@ void MainMenuPagesTest::layoutsByWidth()
 
     widget_helpers::grabPng(_fixture->host, QStringLiteral("main-menu-%1x%2").arg(window.width()).arg(window.height()));
 
+    // Another company's areas replace the cards; the guides above them stand as they were.
+    const QPointer<MainMenuVideoGuidesSection> guides = shown<MainMenuVideoGuidesSection>();
+    SimpleGrowingAreaModel other;
+    other.id = QStringLiteral("other-area");
+    other.name = QStringLiteral("Cucumber house");
+    _menu->growingAreas = QList<SimpleGrowingAreaModel>{other};
+    widget_helpers::settle();
+    QCOMPARE(shown<MainMenuVideoGuidesSection>(), guides.data());
+    const auto switched = allShown<WarmhouseCard>();
+    QCOMPARE(switched.size(), 1);
+    QCOMPARE(switched.first()->nameText()->text(), QStringLiteral("Cucumber house"));
+    if (cardWidth)
+        QCOMPARE(switched.first()->width(), cardWidth);
+    else // as wide as the column, now without a scroll bar
+        QCOMPARE(switched.first()->width(), shown<WarmhouseVerticalList>()->width() - 2 * 20);
+    QVERIFY(shown<WarmhouseAddCard>());
+
     // Crossing 600 pixels of width swaps the layouts.
     _fixture->host.resize(wide ? QSize(560, 800) : QSize(900, 800));
     widget_helpers::settle();

@@ -103,6 +103,33 @@ private slots:
         QCOMPARE(fitting.lines, (QStringList{"Control unit", "successfully", "connected"}));
     }
 
+    // The texts remember what they show at each width; a new text or style is shown, measured
+    // and painted as a fresh widget with it would be.
+    void aChangedTextIsShownAnew()
+    {
+        const QString longText = "Control unit successfully connected to the greenhouse";
+        ClampedText clamped(longText, style(), 2);
+        clamped.resize(180, 60);
+        QCOMPARE(clamped.shownLines().size(), 2);
+        (void)clamped.grab();
+        clamped.setText("Done");
+        ClampedText fresh("Done", style(), 2);
+        fresh.resize(180, 60);
+        QCOMPARE(clamped.shownLines(), QStringList{"Done"});
+        QCOMPARE(clamped.heightForWidth(180), fresh.heightForWidth(180));
+        QCOMPARE(clamped.grab().toImage(), fresh.grab().toImage());
+
+        MiddleEllipsisText middle("Greenhouse section number twelve", style());
+        middle.resize(120, 20);
+        QVERIFY(middle.shownText().contains("..."));
+        middle.setText("Bed");
+        QCOMPARE(middle.shownText(), QStringLiteral("Bed"));
+        middle.setText("Greenhouse section number twelve");
+        const TextStyle larger = KitText::style(Qt::black, 20, 400);
+        middle.setTextStyle(larger);
+        QCOMPARE(middle.shownText(), MiddleEllipsisText::shownTextFor("Greenhouse section number twelve", larger, 120));
+    }
+
     // A text's bounds are the rectangles the font's metrics give it, in boxes of every width
     // (where it wraps, fits on one line, and around the edge between), for one-line and wrapped
     // texts and every alignment.

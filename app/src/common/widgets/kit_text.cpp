@@ -35,11 +35,21 @@ qreal width(const TextStyle &style, const QString &text)
 void drawLine(QPainter &painter, const QRectF &box, const TextStyle &style, const QString &text,
               Qt::Alignment alignment)
 {
+    drawFittingLine(painter, box, style, elidedLine(style, text, box.width()), alignment);
+}
+
+QString elidedLine(const TextStyle &style, const QString &text, qreal width)
+{
+    return metrics(style).elidedText(text, Qt::ElideRight, width);
+}
+
+void drawFittingLine(QPainter &painter, const QRectF &box, const TextStyle &style, const QString &text,
+                     Qt::Alignment alignment)
+{
     painter.save();
     painter.setFont(style.font());
     painter.setPen(style.color);
-    const QString shown = metrics(style).elidedText(text, Qt::ElideRight, box.width());
-    painter.drawText(box, int(alignment | Qt::TextSingleLine), shown);
+    painter.drawText(box, int(alignment | Qt::TextSingleLine), text);
     painter.restore();
 }
 

@@ -24,5 +24,10 @@ qreal width(const TextStyle &style, const QString &text);
 // One line, elided at the end when too wide.
 void drawLine(QPainter &painter, const QRectF &box, const TextStyle &style, const QString &text,
               Qt::Alignment alignment = Qt::AlignCenter);
+// The text as a line of `width` shows it: cut with "…" at the end when too wide.
+QString elidedLine(const TextStyle &style, const QString &text, qreal width);
+// One line that fits its box already (as elidedLine gives it), for texts that keep their lines.
+void drawFittingLine(QPainter &painter, const QRectF &box, const TextStyle &style, const QString &text,
+                     Qt::Alignment alignment = Qt::AlignCenter);
 
 } // namespace KitText

@@ -64,18 +64,25 @@ ClampedText::ClampedText(const QString &text, const TextStyle &style, int maxLin
 void ClampedText::setText(const QString &text)
 {
     _text = text;
+    _lines.clear();
+    _paintedLines.clear();
     updateGeometry();
     update();
 }
 
 QStringList ClampedText::shownLines() const
 {
-    return layout(_text, _style, width(), _maxLines).lines;
+    return linesAt(width());
+}
+
+QStringList ClampedText::linesAt(int width) const
+{
+    return _lines.at(width, [this](int asked) { return layout(_text, _style, asked, _maxLines).lines; });
 }
 
 int ClampedText::heightForWidth(int width) const
 {
-    return qCeil(layout(_text, _style, width, _maxLines).lines.size() * KitText::lineHeight(_style));
+    return qCeil(linesAt(width).size() * KitText::lineHeight(_style));
 }
 
 QSize ClampedText::sizeHint() const
@@ -96,8 +103,13 @@ void ClampedText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const qreal line = KitText::lineHeight(_style);
-    const QStringList lines = shownLines();
+    const QStringList lines = _paintedLines.at(width(), [this](int asked) {
+        QStringList painted;
+        for (const QString &shown : linesAt(asked))
+            painted << KitText::elidedLine(_style, shown, asked);
+        return painted;
+    });
     for (qsizetype i = 0; i < lines.size(); ++i)
-        KitText::drawLine(painter, QRectF(0, i * line, width(), line), _style, lines[i],
-                          (_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+        KitText::drawFittingLine(painter, QRectF(0, i * line, width(), line), _style, lines[i],
+                                 (_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/styles/text_style.h"
+#include "common/utils/per_width_memo.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -35,8 +36,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QStringList linesAt(int width) const;
+
     QString _text;
     TextStyle _style;
     int _maxLines;
     Qt::Alignment _alignment;
+    // The lines at each width asked for, and as painted there (each elided to the width),
+    // until the text changes.
+    mutable PerWidthMemo<QStringList> _lines;
+    mutable PerWidthMemo<QStringList> _paintedLines;
 };

@@ -25,6 +25,7 @@ MiddleEllipsisText::MiddleEllipsisText(const QString &text, const TextStyle &sty
 void MiddleEllipsisText::setTextStyle(const TextStyle &style)
 {
     _style = style;
+    _shown.clear();
     updateGeometry();
     update();
 }
@@ -32,6 +33,7 @@ void MiddleEllipsisText::setTextStyle(const TextStyle &style)
 void MiddleEllipsisText::setText(const QString &text)
 {
     _text = text;
+    _shown.clear();
     updateGeometry();
     update();
 }
@@ -82,7 +84,7 @@ QString MiddleEllipsisText::shownTextFor(const QString &text, const TextStyle &s
 
 QString MiddleEllipsisText::shownText() const
 {
-    return shownTextFor(_text, _style, width());
+    return _shown.at(width(), [this](int asked) { return shownTextFor(_text, _style, asked); });
 }
 
 QSize MiddleEllipsisText::sizeHint() const

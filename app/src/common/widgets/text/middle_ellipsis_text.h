@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/styles/text_style.h"
+#include "common/utils/per_width_memo.h"
 
 #include <QWidget>
 
@@ -43,4 +44,7 @@ private:
     QString _text;
     TextStyle _style;
     Qt::Alignment _align;
+    // What is shown at each width painted, until the text or its style changes: finding the
+    // cut measures the text once per character taken off.
+    mutable PerWidthMemo<QString> _shown;
 };

@@ -74,20 +74,46 @@ void WarmhouseVerticalList::render()
     _deferred.schedule();
 }
 
+WarmhouseVerticalList::Frame WarmhouseVerticalList::currentFrame() const
+{
+    State state = State::content;
+    if (_controller.isServerUnavailable.value())
+        state = State::unavailable;
+    else if (_controller.isLoading.value() && _controller.growingAreas.value().isEmpty())
+        state = State::loading;
+    return {.state = state,
+            .size = size(),
+            .windowSize = window()->size(),
+            .connectionMode = NetworkStatusGetter::connectionMode().value(),
+            .locale = Translations::instance().locale()};
+}
+
 void WarmhouseVerticalList::rebuild()
 {
     _builtWidth = width();
     const int scrolled = _scroll->verticalScrollBar()->value();
     const WarmhouseCardLayout layout = resolvedLayout();
     const double padding = listPadding();
+    const Frame frame = currentFrame();
+    if (frame.state == State::content && _cards && frame == _builtFrame) {
+        // Another company's areas: the guides, the banner and the page around the cards stand.
+        QWidget *cards = buildCards(layout, padding);
+        delete _cards->parentWidget()->layout()->replaceWidget(_cards, cards);
+        delete _cards;
+        _cards = cards;
+        cards->show();
+        _scroll->verticalScrollBar()->setValue(scrolled);
+        return;
+    }
+    _builtFrame = frame;
     QWidget *content = nullptr;
-    if (_controller.isServerUnavailable.value()) {
+    if (frame.state == State::unavailable) {
         QPointer<MainMenuController> guard(&_controller);
         content = new ServerUnavailableState([guard] {
             if (guard)
                 launch(guard->retryMainMenuServerRequest(), QStringLiteral("main menu retry"));
         });
-    } else if (_controller.isLoading.value() && _controller.growingAreas.value().isEmpty()) {
+    } else if (frame.state == State::loading) {
         content = new QWidget;
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(int(padding), layout.isGrid ? int(padding) : 30, int(padding), int(padding));
@@ -122,7 +148,8 @@ QWidget *WarmhouseVerticalList::buildContent(const WarmhouseCardLayout &layout, 
         column->addSpacing(4);
     column->addWidget(new MainMenuVideoGuidesSection(padding, content));
     column->addSpacing(layout.isGrid ? 32 : 30);
-    column->addWidget(buildCards(layout, padding));
+    _cards = buildCards(layout, padding);
+    column->addWidget(_cards);
     column->addStretch(1);
     return content;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "main_menu/models/warmhouse_card_layout.h"
+#include "common/connectivity/network_status_getter.h"
 #include "common/widgets/deferred_rebuild.h"
 #include "platform/state/effect.h"
 
+#include <QLocale>
+#include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class MainMenuController;
 class QScrollArea;
@@ -28,6 +33,17 @@ protected:
 
 private:
     enum class State { unavailable, loading, content };
+    // All that the page around the cards is built from; the cards alone follow a change of
+    // the areas or of who may add one.
+    struct Frame {
+        State state;
+        QSize size;
+        QSize windowSize;
+        AppConnectionMode connectionMode;
+        QLocale locale;
+        bool operator==(const Frame &) const = default;
+    };
+    Frame currentFrame() const;
     void render();
     void rebuild();
     QWidget *buildContent(const WarmhouseCardLayout &layout, double padding);
@@ -36,6 +52,8 @@ private:
     MainMenuController &_controller;
     QScrollArea *_scroll;
     int _builtWidth = -1;
+    std::optional<Frame> _builtFrame;
+    QPointer<QWidget> _cards; // in the content built for _builtFrame
     DeferredRebuild _deferred;
     Effect _effect;
 };

@@ -146,24 +146,15 @@ int MessageBody::estimatedHeight(const QString &markdown, int width)
 
 int MessageBody::heightForWidth(int width) const
 {
-    // A layout pass asks for the same widths several times (through the size hints too), and
-    // laying out a copy of the text is most of what a feed of fifty messages costs to show.
-    if (const auto known = _heightsByWidth.constFind(width); known != _heightsByWidth.cend())
-        return *known;
     // The text laid out at the width it is shown at answers at once; another width is measured
     // on a copy, so what is shown keeps its layout.
-    int height = 0;
-    if (_document->textWidth() == width) {
-        height = qCeil(_document->size().height());
-    } else {
+    return _heightsByWidth.at(width, [this](int asked) {
+        if (_document->textWidth() == asked)
+            return qCeil(_document->size().height());
         std::unique_ptr<QTextDocument> measure(_document->clone());
-        measure->setTextWidth(width);
-        height = qCeil(measure->size().height());
-    }
-    if (_heightsByWidth.size() >= maxRememberedWidths) // a window dragged wider and narrower
-        _heightsByWidth.clear();
-    _heightsByWidth.insert(width, height);
-    return height;
+        measure->setTextWidth(asked);
+        return qCeil(measure->size().height());
+    });
 }
 
 QSize MessageBody::sizeHint() const

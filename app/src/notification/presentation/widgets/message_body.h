@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "common/utils/per_width_memo.h"
+
 #include <QTextBrowser>
 #include <QTextDocument>
 
@@ -52,11 +53,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    static constexpr qsizetype maxRememberedWidths = 64;
-
     void _fitHeight();
 
     MessageBodyDocument *_document;
     // The text's height at each width asked for, until the text changes.
-    mutable QHash<int, int> _heightsByWidth;
+    mutable PerWidthMemo<int> _heightsByWidth;
 };
