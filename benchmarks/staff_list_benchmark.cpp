@@ -195,14 +195,18 @@ private slots:
         const int bareStep = bareBar->pageStep();
         std::printf("scroll steps, %d members at %d: the list scrolls %d px by %d, the bare view %d rows by %d\n", members, width,
                     bar->maximum(), step, bareBar->maximum(), bareStep);
+        // The rows a step drops are deleted when the event that scrolled returns to the loop,
+        // as the app's loop does after a wheel or a drag: the step pays for them.
+        const auto scrollTo = [&](int value) {
+            bar->setValue(value);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            settle();
+            shown.draw();
+        };
         for (const int from : {0, 1}) {
             if (bar->maximum() <= from * step)
                 continue;
-            const auto back = [&] {
-                bar->setValue(from * step);
-                settle();
-                shown.draw();
-            };
+            const auto back = [&] { scrollTo(from * step); };
             back();
             const QByteArray name = QStringLiteral("%1, %2 members at %3")
                                         .arg(from == 0 ? QStringLiteral("the first scroll step off the top") : QStringLiteral("the next scroll step"))
@@ -216,12 +220,7 @@ private slots:
                     bareBar->setValue((from + 1) * bareStep);
                     bare.draw();
                 },
-                [&] {
-                    bar->setValue((from + 1) * step);
-                    settle();
-                    shown.draw();
-                },
-                back);
+                [&] { scrollTo((from + 1) * step); }, back);
         }
     }
 };
