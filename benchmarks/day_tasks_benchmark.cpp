@@ -1,6 +1,7 @@
 // The tasks of one day at farm scale, through their own controller and views: the first frame
 // after the day's tasks are applied, then one tick of a row's check box, at both widths, each
-// beside a bare QListView over the same texts (its interaction: one row's text changed).
+// beside a bare QListView over the same texts (its interaction: one row's text changed); and at
+// both widths a scroll step of the day, the first off the top and the one after it.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/release/benchmarks/day_tasks_benchmark
 // (ZELVANE_BENCH_SIZES="20,200" picks the sizes, ZELVANE_BENCH_ROUNDS the runs of each).
 
@@ -18,6 +19,7 @@
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
 
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -65,6 +67,15 @@ struct Day {
         content->setGeometry(QRect(QPoint(0, 0), window));
         content->show();
         settleAndDraw(fixture.host);
+    }
+
+    // The day's own scroll: on a narrow window the shown page of the pager of three days.
+    QScrollArea *dayScroll() const
+    {
+        for (auto *scroll : fixture.host.findChildren<QScrollArea *>(QStringLiteral("dayTasksScroll")))
+            if (scroll->isVisibleTo(&fixture.host))
+                return scroll;
+        return nullptr;
     }
 
     // The check box of the first open row shown.
@@ -120,6 +131,23 @@ class DayTasksBenchmark : public QObject {
         }
     }
 
+    // The day scrolled down by its height twice, from the top, after its tasks are applied.
+    static void scrollSteps(QSize window, const char *screen)
+    {
+        for (int count : sizes({20, 200, 1000})) {
+            const QList<Task> tasks = dayTasks(count);
+            compareScrollSteps(screen, window, bareTexts(tasks), [&] {
+                Day day(window);
+                day.fixture.day->applyRefreshedTasksFromServer(tasks);
+                settleAndDraw(day.fixture.host);
+                QScrollArea *scroll = day.dayScroll();
+                if (!scroll)
+                    qFatal("the day has no scroll in view");
+                return twoScrollSteps(*scroll, day.fixture.host);
+            });
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -133,6 +161,8 @@ private slots:
 
     void wideTick() { measure(QSize(1280, 800), "tasks of one day, wide"); }
     void narrowTick() { measure(QSize(500, 800), "tasks of one day, narrow"); }
+    void wideScrollStep() { scrollSteps(QSize(1280, 800), "tasks of one day, wide"); }
+    void narrowScrollStep() { scrollSteps(QSize(500, 800), "tasks of one day, narrow"); }
 };
 
 QTEST_MAIN(DayTasksBenchmark)

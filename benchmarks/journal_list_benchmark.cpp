@@ -1,7 +1,8 @@
 // The journal's task list at farm scale, through its own controller and views: the first
 // frame after the task list is applied, then one interaction (wide: a key in the search;
 // narrow: a section filter and clearing it, a search that leaves no task and clearing it),
-// each beside a bare QListView over the same texts.
+// each beside a bare QListView over the same texts; and at both widths a scroll step of the
+// page, the first off the top and the one after it.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/release/benchmarks/journal_list_benchmark
 // (ZELVANE_BENCH_SIZES="200,2000" picks the sizes, ZELVANE_BENCH_ROUNDS the runs of each).
 
@@ -19,6 +20,7 @@
 #include "platform/translations/translations.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -78,6 +80,13 @@ struct Journal {
         settleAndDraw(fixture.host);
     }
 
+    // The page's own scroll, under the title and the tabs.
+    QScrollArea *pageScroll() const
+    {
+        auto *content = fixture.host.findChild<QWidget *>(QStringLiteral("TasksPageContent"));
+        return content ? content->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    }
+
     double apply(const QList<Task> &tasks)
     {
         return millisOf([&] {
@@ -93,6 +102,22 @@ class JournalListBenchmark : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TempAppDir> _boxes;
+
+    // The page scrolled down by its height twice, from the top, after the tasks are applied.
+    static void scrollSteps(QSize window, const char *screen, const QList<int> &fallbackSizes)
+    {
+        for (int count : sizes(fallbackSizes)) {
+            const QList<Task> tasks = farmTasks(count);
+            compareScrollSteps(screen, window, bareTexts(tasks), [&] {
+                Journal journal(window);
+                journal.apply(tasks);
+                QScrollArea *page = journal.pageScroll();
+                if (!page || page->verticalScrollBar()->maximum() < 2 * page->viewport()->height())
+                    qFatal("the journal's page does not scroll two pages");
+                return twoScrollSteps(*page, journal.fixture.host);
+            });
+        }
+    }
 
 private slots:
     void initTestCase()
@@ -180,6 +205,9 @@ private slots:
             print("journal, narrow", count, "that search cleared", median(emptiedCleared), median(bareEmptiedCleared));
         }
     }
+
+    void wideScrollStep() { scrollSteps(QSize(1280, 800), "journal, wide", {200, 2000, 5000}); }
+    void narrowScrollStep() { scrollSteps(QSize(500, 800), "journal, narrow", {200, 1000, 2000}); }
 };
 
 QTEST_MAIN(JournalListBenchmark)

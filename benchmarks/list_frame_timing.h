@@ -6,6 +6,7 @@
 // ratio. These are single runs of work that takes milliseconds to seconds, so each figure is
 // the median of a few runs (ZELVANE_BENCH_ROUNDS, default 3).
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QList>
@@ -58,6 +59,17 @@ inline double millisOf(const std::function<void()> &work)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// One page down the scroll area, settled and drawn. A page is the viewport's height, or in a
+// list view that scrolls by items (a bare QListView's default) the items that fill it.
+inline double scrollStep(QAbstractScrollArea &area, QWidget &window)
+{
+    return millisOf([&] {
+        QScrollBar *bar = area.verticalScrollBar();
+        bar->setValue(bar->value() + bar->pageStep());
+        settleAndDraw(window);
+    });
+}
+
 inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -101,13 +113,7 @@ struct BareList {
     }
 
     // One page down, as a scroll step of the screen's own list.
-    double scrollPage()
-    {
-        return millisOf([&] {
-            view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->viewport()->height());
-            settleAndDraw(window);
-        });
-    }
+    double scrollPage() { return scrollStep(*view, window); }
 
     double changeRow(int row)
     {
@@ -119,11 +125,41 @@ struct BareList {
     }
 };
 
+// The first scroll step off the top and the one after it.
+struct ScrollSteps {
+    double offTop = 0;
+    double further = 0;
+};
+
+inline ScrollSteps twoScrollSteps(QAbstractScrollArea &area, QWidget &window)
+{
+    const double offTop = scrollStep(area, window);
+    return {offTop, scrollStep(area, window)};
+}
+
 inline void print(const char *screen, qsizetype rows, const char *what, double subject, double bare)
 {
     std::printf("%s, %lld rows: %s %.1f ms, bare view %.1f ms, ratio %.1f\n", screen, static_cast<long long>(rows), what, subject,
                 bare, subject / qMax(bare, 0.01));
     std::fflush(stdout);
+}
+
+// The two scroll steps of a screen that `steps` makes afresh with its rows applied, each round,
+// beside the bare view's same steps over `texts` in a window of the same size; printed.
+inline void compareScrollSteps(const char *screen, QSize window, const QStringList &texts, const std::function<ScrollSteps()> &steps)
+{
+    std::vector<double> offTop, further, bareOffTop, bareFurther;
+    for (int round = 0; round < rounds(); ++round) {
+        const ScrollSteps shown = steps();
+        offTop.push_back(shown.offTop);
+        further.push_back(shown.further);
+        BareList bare(window);
+        bare.firstFrame(texts);
+        bareOffTop.push_back(bare.scrollPage());
+        bareFurther.push_back(bare.scrollPage());
+    }
+    print(screen, texts.size(), "the first scroll step off the top", median(offTop), median(bareOffTop));
+    print(screen, texts.size(), "the next scroll step", median(further), median(bareFurther));
 }
 
 } // namespace list_frame_timing

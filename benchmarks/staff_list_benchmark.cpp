@@ -3,7 +3,10 @@
 // - the first frame: the page made over a company already loaded, shown, its events settled
 //   and painted once, against the list view made, shown and painted once;
 // - a search key: the search text narrowed by one letter, or widened by one again (the runs take
-//   turns), the page painted after it, against the list view's filter proxy doing the same.
+//   turns), the page painted after it, against the list view's filter proxy doing the same;
+// - a scroll step: the member list's scroll moved down by its height, the first step off the top
+//   and the one after it, each run from where the step starts (its return there not timed), the
+//   page painted after it, against the list view scrolled by a page of its rows and painted.
 
 #include "paired_timing.h"
 
@@ -14,6 +17,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QTest>
@@ -54,6 +59,69 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+// A bare QListView of the texts behind a filter proxy, in a window of the width.
+struct BareStaffList {
+    QStringListModel model;
+    QSortFilterProxyModel filtered;
+    std::unique_ptr<QListView> view;
+    int width;
+    QImage &canvas;
+
+    BareStaffList(const QStringList &texts, int width, QImage &canvas)
+        : model(texts)
+        , width(width)
+        , canvas(canvas)
+    {
+        filtered.setSourceModel(&model);
+    }
+
+    // Made afresh, shown, settled and painted once.
+    void show()
+    {
+        view = std::make_unique<QListView>();
+        view->setModel(&filtered);
+        view->resize(width, 800);
+        view->show();
+        settle();
+        draw();
+    }
+
+    void draw() { view->render(&canvas); }
+};
+
+// The staff page over a company already loaded, in a window of the width.
+struct StaffPage {
+    CompanyCommandPageController controller;
+    std::unique_ptr<CompanyCommandPage> page;
+    int width;
+    QImage &canvas;
+
+    StaffPage(const CompanyBase &company, int width, QImage &canvas)
+        : width(width)
+        , canvas(canvas)
+    {
+        controller.company = company;
+    }
+
+    // Made afresh, shown, settled and painted once.
+    void show()
+    {
+        page = std::make_unique<CompanyCommandPage>(controller);
+        page->resize(width, 800);
+        page->show();
+        settle();
+        draw();
+    }
+
+    void draw() { static_cast<QWidget *>(page.get())->render(&canvas); }
+
+    // The member list's own scroll: the card's table, or the narrow page's whole column.
+    QScrollArea *listScroll() const
+    {
+        return page->isWideLayout() ? qobject_cast<QScrollArea *>(page->listContent()) : page->mobileList();
+    }
+};
+
 } // namespace
 
 class StaffListBenchmark : public QObject {
@@ -75,35 +143,15 @@ private slots:
         const CompanyBase company = companyOf(members);
         const QStringList texts = textsOf(company);
         QImage canvas(width, 800, QImage::Format_ARGB32_Premultiplied);
-
-        QStringListModel model(texts);
-        QSortFilterProxyModel filtered;
-        filtered.setSourceModel(&model);
-        std::unique_ptr<QListView> bare;
-        const auto showBare = [&] {
-            bare = std::make_unique<QListView>();
-            bare->setModel(&filtered);
-            bare->resize(width, 800);
-            bare->show();
-            settle();
-            bare->render(&canvas);
-        };
-
-        CompanyCommandPageController controller;
-        controller.company = company;
-        std::unique_ptr<CompanyCommandPage> page;
-        const auto showPage = [&] {
-            page = std::make_unique<CompanyCommandPage>(controller);
-            page->resize(width, 800);
-            page->show();
-            settle();
-            static_cast<QWidget *>(page.get())->render(&canvas);
-        };
+        BareStaffList bare(texts, width, canvas);
+        StaffPage shown(company, width, canvas);
         const QByteArray first = QStringLiteral("first frame, %1 members at %2").arg(members).arg(width).toUtf8();
-        comparePaired(first.constData(), "a bare QListView", showBare, showPage);
+        comparePaired(first.constData(), "a bare QListView", [&] { bare.show(); }, [&] { shown.show(); });
 
-        showBare();
-        showPage();
+        bare.show();
+        shown.show();
+        auto &filtered = bare.filtered;
+        auto &controller = shown.controller;
         // One key per run: it narrows the list by a letter, the next run's key takes the letter
         // away again, each followed by the frame it shows.
         const QString narrowed = QStringLiteral("Member 1");
@@ -118,13 +166,62 @@ private slots:
             [&] {
                 bareNarrowed = !bareNarrowed;
                 filtered.setFilterFixedString(bareNarrowed ? narrowed : wider);
-                bare->render(&canvas);
+                bare.draw();
             },
             [&] {
                 controller.searchQuery = controller.searchQuery.value() == narrowed ? wider : narrowed;
                 settle();
-                static_cast<QWidget *>(page.get())->render(&canvas);
+                shown.draw();
             });
+    }
+
+    void scrollSteps_data() { firstFrameAndSearchKey_data(); }
+    void scrollSteps()
+    {
+        QFETCH(int, members);
+        QFETCH(int, width);
+        const CompanyBase company = companyOf(members);
+        QImage canvas(width, 800, QImage::Format_ARGB32_Premultiplied);
+        BareStaffList bare(textsOf(company), width, canvas);
+        bare.show();
+        StaffPage shown(company, width, canvas);
+        shown.show();
+        QScrollArea *scroll = shown.listScroll();
+        QVERIFY(scroll);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QScrollBar *bareBar = bare.view->verticalScrollBar();
+        // A page: the viewport's height; the bare view scrolls by items, a page of them.
+        const int step = bar->pageStep();
+        const int bareStep = bareBar->pageStep();
+        std::printf("scroll steps, %d members at %d: the list scrolls %d px by %d, the bare view %d rows by %d\n", members, width,
+                    bar->maximum(), step, bareBar->maximum(), bareStep);
+        // The rows a step drops are deleted when the event that scrolled returns to the loop,
+        // as the app's loop does after a wheel or a drag: the step pays for them.
+        const auto scrollTo = [&](int value) {
+            bar->setValue(value);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            settle();
+            shown.draw();
+        };
+        for (const int from : {0, 1}) {
+            if (bar->maximum() <= from * step)
+                continue;
+            const auto back = [&] { scrollTo(from * step); };
+            back();
+            const QByteArray name = QStringLiteral("%1, %2 members at %3")
+                                        .arg(from == 0 ? QStringLiteral("the first scroll step off the top") : QStringLiteral("the next scroll step"))
+                                        .arg(members)
+                                        .arg(width)
+                                        .toUtf8();
+            comparePaired(
+                name.constData(), "the bare view's step",
+                [&] {
+                    bareBar->setValue(from * bareStep);
+                    bareBar->setValue((from + 1) * bareStep);
+                    bare.draw();
+                },
+                [&] { scrollTo((from + 1) * step); }, back);
+        }
     }
 };
 

@@ -156,7 +156,6 @@ CompanyCommandPage::CompanyCommandPage(CompanyCommandPageController &controller,
         (void)_controller.company.value();
         (void)_controller.isLoading.value();
         (void)_controller.searchQuery.value();
-        (void)_controller.isMobileAppBarScrolled.value();
         (void)_controller.roleDialogUserId.value();
         if (_renderQueued)
             return;
@@ -166,11 +165,21 @@ CompanyCommandPage::CompanyCommandPage(CompanyCommandPageController &controller,
             render();
         }, Qt::QueuedConnection);
     });
+    // The app bar's line follows the list's scroll alone: the first step off the top shows it
+    // without feeding every member row again.
+    _lineEffect = std::make_unique<Effect>(this, [this] {
+        (void)_controller.isMobileAppBarScrolled.value();
+        QMetaObject::invokeMethod(this, [this] {
+            if (_controllerAlive && _appBarLine)
+                _appBarLine->setVisible(_controller.isMobileAppBarScrolled.value());
+        }, Qt::QueuedConnection);
+    });
     render();
 }
 
 CompanyCommandPage::~CompanyCommandPage()
 {
+    _lineEffect.reset();
     _effect.reset();
 }
 

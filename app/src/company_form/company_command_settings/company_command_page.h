@@ -85,4 +85,5 @@ private:
     std::optional<double> _dragStartY;
     std::unique_ptr<class ClockTimer> _wheelEnd;
     std::unique_ptr<Effect> _effect;
+    std::unique_ptr<Effect> _lineEffect;
 };
