@@ -36,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -129,11 +130,26 @@ private:
     bool _active = false;
 };
 
-// A scroll area that paints nothing of its own, so the card or page shows through.
+// A scroll area that paints nothing of its own, so the card or page shows through; called
+// once its content is set, as setting it fills the content's background. Only the scroll bars
+// take a style sheet: one on the area would send every row widget through the style-sheet
+// style as it is made.
 void showThePageThrough(QScrollArea *scroll)
 {
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // The area's own panels (the corner between its bars) clear; what scrolls keeps its colours.
+    QPalette kept = scroll->palette();
+    QPalette clear = kept;
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Light, QPalette::Midlight, QPalette::Dark, QPalette::Shadow}) {
+        kept.setColor(role, kept.color(role));
+        clear.setColor(role, Qt::transparent);
+    }
+    scroll->setPalette(clear);
+    scroll->viewport()->setPalette(kept);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->widget()->setAutoFillBackground(false);
+    for (QScrollBar *bar : {scroll->verticalScrollBar(), scroll->horizontalScrollBar()})
+        bar->setStyleSheet(QStringLiteral("QScrollBar { background: transparent; }"));
 }
 
 } // namespace
@@ -352,9 +368,7 @@ void CompanyCommandPage::buildNarrow()
     _mobileScroll->setWidgetResizable(true);
     _mobileScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _mobileScroll->viewport()->installEventFilter(this);
-    showThePageThrough(_mobileScroll);
     auto *content = new QWidget(_mobileScroll);
-    content->setAutoFillBackground(false);
     auto *list = new QVBoxLayout(content);
     list->setContentsMargins(int(padding), 0, int(padding), 0);
     list->setSpacing(0);
@@ -371,6 +385,7 @@ void CompanyCommandPage::buildNarrow()
     list->addLayout(_listHost);
     list->addStretch(1);
     _mobileScroll->setWidget(content);
+    showThePageThrough(_mobileScroll);
     column->addWidget(_mobileScroll, 1);
 
     QScrollBar *bar = _mobileScroll->verticalScrollBar();
@@ -488,12 +503,11 @@ void CompanyCommandPage::renderWideList()
         auto *scroll = new QScrollArea(_frame);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(false);
-        showThePageThrough(scroll);
         auto *host = new QWidget(scroll);
-        host->setAutoFillBackground(false);
         host->setFixedWidth(int(table.tableWidth()));
         (new EmployeesTableHeader(table, host))->move(0, 0);
         scroll->setWidget(host);
+        showThePageThrough(scroll);
         showListContent(ListContent::Rows, scroll);
         const std::optional<int> roleCellFrom = std::exchange(_roleCellFrom, std::nullopt);
         _rows = std::make_unique<WindowedRows<MemberRowData>>(host, scroll, 50, WindowedRows<MemberRowData>::Hooks{

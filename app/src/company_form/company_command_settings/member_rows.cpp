@@ -1,5 +1,6 @@
 #include "company_form/company_command_settings/member_rows.h"
 
+#include "common/utils/per_width_memo.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_icons.h"
@@ -96,6 +97,7 @@ public:
         if (text == _text)
             return;
         _text = text;
+        _shown.clear();
         setAccessibleName(_text);
         update();
     }
@@ -103,13 +105,17 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        const QString shown = _shown.at(width(), [this](int asked) { return KitText::elidedLine(_style, _text, asked); });
         QPainter painter(this);
-        KitText::drawLine(painter, QRectF(rect()), _style, _text, Qt::AlignLeft | Qt::AlignVCenter);
+        KitText::drawFittingLine(painter, QRectF(rect()), _style, shown, Qt::AlignLeft | Qt::AlignVCenter);
     }
 
 private:
     QString _text;
     TextStyle _style;
+    // The line as cut at each width painted, until the text changes: cutting it shapes the
+    // whole text, and a scrolled row is painted again and again at the same width.
+    PerWidthMemo<QString> _shown;
 };
 
 
