@@ -302,6 +302,32 @@ private slots:
         QCOMPARE(element.usesLargeLabels(), large);
     }
 
+    // A new range keeps the chips and moves the mark: each chip then stands as in a selector
+    // made afresh at that range.
+    void rangeChipsFollowTheRangeInPlace()
+    {
+        ChartForAllSensorsPageController *controller = loaded();
+        const QString mark = QStringLiteral("air_temperature");
+        QWidget window;
+        auto *chips = new RangeSelectorForMark(*controller, mark, true, &window);
+        QVERIFY(widget_helpers::showOffscreen(window, QSize(500, 800)));
+        const auto chipOf = [](QWidget *selector, const QString &key) {
+            return selector->findChild<QWidget *>(QStringLiteral("rangeChip_") + key);
+        };
+        const QPointer<QWidget> hours12 = chipOf(chips, RangeKeys::hours12);
+        const QPointer<QWidget> days7 = chipOf(chips, RangeKeys::days7);
+        QVERIFY(hours12 && days7);
+        QVERIFY(controller->rangeKeyOf(mark) != RangeKeys::days7);
+        runTask(controller->selectRangeForMark(mark, RangeKeys::days7));
+        QCOMPARE(controller->rangeKeyOf(mark), RangeKeys::days7);
+        widget_helpers::settle();
+        QCOMPARE(chipOf(chips, RangeKeys::hours12), hours12.data());
+        QCOMPARE(chipOf(chips, RangeKeys::days7), days7.data());
+        RangeSelectorForMark fresh(*controller, mark, true);
+        for (const QString &key : ChartForAllSensorsPageController::rangeKeys())
+            QCOMPARE(chipOf(chips, key)->size(), chipOf(&fresh, key)->size());
+    }
+
     // On a narrow card the chips give way to the selected value's stage and time while the
     // pointer rests on the chart, and come back when it leaves; what comes in fades in over
     // 200 ms and then paints without its effect.

@@ -161,12 +161,20 @@ public:
         , _compact(compact)
     {
         setObjectName(QStringLiteral("rangeChip_") + key);
-        const TextStyle style = KitText::style(KitColors::black, 14, _selected ? 400 : 300);
-        setFixedSize(int(std::ceil(KitText::width(style, _title))) + 24, 32);
+        fitTitle();
         setCursor(Qt::PointingHandCursor);
     }
 
     bool isSelected() const { return _selected; }
+
+    void setSelected(bool selected)
+    {
+        if (_selected == selected)
+            return;
+        _selected = selected;
+        fitTitle();
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -183,6 +191,13 @@ protected:
     }
 
 private:
+    // The selected title is heavier, so wider.
+    void fitTitle()
+    {
+        const TextStyle style = KitText::style(KitColors::black, 14, _selected ? 400 : 300);
+        setFixedSize(int(std::ceil(KitText::width(style, _title))) + 24, 32);
+    }
+
     QString _title;
     bool _selected;
     bool _compact;
@@ -350,8 +365,7 @@ RangeSelectorForMark::RangeSelectorForMark(ChartForAllSensorsPageController &con
         outer->addWidget(scroll);
     }
     _row->setSpacing(4);
-    // A tap on a chip changes the range: the chips are built again on the next turn, not
-    // inside the tapped chip's own click.
+    // A tap on a chip changes the range: the marks follow on the next turn.
     _effect = std::make_unique<Effect>(this, [this] {
         if (!_owner)
             return;
@@ -363,15 +377,22 @@ RangeSelectorForMark::RangeSelectorForMark(ChartForAllSensorsPageController &con
 
 void RangeSelectorForMark::showChips()
 {
-    KitLayout::clear(_row);
+    // The ranges are fixed: the chips are made once and a new range only moves the mark.
+    if (!_chips.isEmpty()) {
+        for (auto chip = _chips.cbegin(); chip != _chips.cend(); ++chip)
+            static_cast<RangeChip *>(chip.value())->setSelected(chip.key() == _current);
+        return;
+    }
     QPointer<ChartForAllSensorsPageController> owner = _owner;
     for (const QString &key : ChartForAllSensorsPageController::rangeKeys()) {
         if (_isCompact && _row->count() > 0)
             _row->addStretch(1);
-        _row->addWidget(new RangeChip(key, key == _current, _isCompact, [owner, mark = _mark, key] {
+        auto *chip = new RangeChip(key, key == _current, _isCompact, [owner, mark = _mark, key] {
             if (owner)
                 launch(owner->selectRangeForMark(mark, key), QStringLiteral("selectRangeForMark"));
-        }, _holder));
+        }, _holder);
+        _chips.insert(key, chip);
+        _row->addWidget(chip);
     }
     if (!_isCompact)
         _row->addStretch(1);

@@ -6,6 +6,7 @@
 #include "common/widgets/windowed_rows.h"
 #include "platform/state/effect.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -72,6 +73,8 @@ private:
     QString _current;
     QWidget *_holder = nullptr;
     QBoxLayout *_row = nullptr;
+    // The chip of each range, by its key.
+    QHash<QString, QWidget *> _chips;
     DeferredRebuild _rebuild;
     std::unique_ptr<Effect> _effect;
 };

@@ -262,16 +262,18 @@ void EquipmentContent::buildFrame(bool loading)
 EquipmentContent::Block EquipmentContent::blockNow() const
 {
     Block block;
-    block.unit = _inner.controlUnits().connectedControlUnit.value();
+    const std::optional<ControlUnit> unit = _inner.controlUnits().connectedControlUnit.value();
+    block.hasUnit = unit.has_value();
+    block.unitOffline = unit && unit->status == ControlUnitStatus::offline;
     if (!_wide) {
-        block.kind = block.unit ? BlockKind::none : BlockKind::noUnit;
+        block.kind = block.hasUnit ? BlockKind::none : BlockKind::noUnit;
         return block;
     }
     block.width = EquipmentRules::statusCardWidth(CustomSizeSelection::getWidth(this),
                                                   CustomSizeSelection::isMoreOrEqualsThen1024(this));
     const auto &isEmployee = InnerPageHooks::installed().isEmployee;
     if (NetworkStatusGetter::isOnline().value()) {
-        if (block.unit)
+        if (block.hasUnit)
             block.kind = BlockKind::unit;
         else if (!(isEmployee && isEmployee()))
             block.kind = BlockKind::noUnit;
@@ -305,7 +307,7 @@ void EquipmentContent::render()
         else if (block.kind == BlockKind::noUnit)
             _blockSlot->addSpacing(24);
     }
-    const bool hasUnit = block.unit.has_value();
+    const bool hasUnit = block.hasUnit;
     _channelsLoader->setVisible(hasUnit && _inner.controlUnits().isEquipmentChannelsLoading.value());
     _grid->setNames(EquipmentRules::names(hasUnit, _inner.controlUnits().availableEquipmentChannels.value()));
 }

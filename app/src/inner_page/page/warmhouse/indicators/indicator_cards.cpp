@@ -361,8 +361,10 @@ void IndicatorsListWeb::resizeEvent(QResizeEvent *event)
 IndicatorsListWeb::Block IndicatorsListWeb::blockFor(int available) const
 {
     Block block;
-    block.unit = _controller.controlUnits().connectedControlUnit.value();
-    block.showsUnit = IndicatorCardRules::showsControlUnitPart(NetworkStatusGetter::isOnline().value(), block.unit.has_value(),
+    const std::optional<ControlUnit> unit = _controller.controlUnits().connectedControlUnit.value();
+    block.hasUnit = unit.has_value();
+    block.unitOffline = unit && unit->status == ControlUnitStatus::offline;
+    block.showsUnit = IndicatorCardRules::showsControlUnitPart(NetworkStatusGetter::isOnline().value(), block.hasUnit,
                                                                cardsForEmployee());
     block.width = IndicatorCardRules::blockWidth(block.showsUnit, int(CustomSizeSelection::getWidth(this)),
                                                  std::max(0, available));

@@ -115,7 +115,10 @@ private:
     // the width of its parts.
     struct Block {
         bool showsUnit = false;
-        std::optional<ControlUnit> unit;
+        // What the block shows of the connected unit: whether there is one and whether it is
+        // offline (its other fields change nothing the block draws).
+        bool hasUnit = false;
+        bool unitOffline = false;
         int width = 0;
         bool operator==(const Block &) const = default;
     };
