@@ -51,6 +51,7 @@
 #include "company_form/company_settings/company_form_controller.h"
 #include "company_form/company_settings/company_form_page.h"
 #include "common/widgets/text_fields/input_field.h"
+#include "notification/presentation/widgets/message_sliver_list.h"
 #include "inner_page/climate/application/climate_page_controller.h"
 #include "inner_page/climate/presentation/widgets/climate_air_circulation_card.h"
 #include "inner_page/climate/presentation/widgets/climate_controls.h"
@@ -310,6 +311,7 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
             widget_helpers::grabPng(app.window, QStringLiteral("staff-demo-backend-1280x800"));
 
+        openNotifications(app, *menu);
         openTechmapTab(app, *menu);
         openCompanySettings(app, *menu);
         createTaskFromJournal(app, *menu);
@@ -710,6 +712,27 @@ private:
 
     // The settings of the selected company, opened from the main menu: the form holds the
     // company's name as the backend keeps it.
+    // The feed in its side sheet: the seeded messages listed, the ones in view made, then the
+    // sheet closed again.
+    void openNotifications(RunningApp &app, MainMenuController &menu)
+    {
+        backToMainMenu();
+        menu.showNotificationsSideSheet();
+        MessageSliverList *feed = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((feed = app.window.findChild<MessageSliverList *>()) && feed->isVisible()
+                                     && feed->shows() == MessageSliverList::Shows::items,
+                                 slow);
+        QVERIFY2(feed->count() >= 4, qPrintable(QString::number(feed->count())));
+        QVERIFY(!feed->elements().isEmpty());
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+            QTest::qWait(1000); // the sheet's slide-in
+            widget_helpers::grabPng(app.window, QStringLiteral("notifications-demo-backend-1280x800"));
+        }
+        const QPointer<MessageSliverList> shown = feed;
+        Navigator::instance()->back();
+        QTRY_VERIFY_WITH_TIMEOUT(!shown || !shown->isVisible(), slow);
+    }
+
     void openCompanySettings(RunningApp &app, MainMenuController &menu)
     {
         backToMainMenu();
