@@ -264,7 +264,7 @@ EquipmentContent::Block EquipmentContent::blockNow() const
     Block block;
     const std::optional<ControlUnit> unit = _inner.controlUnits().connectedControlUnit.value();
     block.hasUnit = unit.has_value();
-    block.unitOffline = unit && unit->status == ControlUnitStatus::offline;
+    block.unitOffline = unitIsOffline(unit);
     if (!_wide) {
         block.kind = block.hasUnit ? BlockKind::none : BlockKind::noUnit;
         return block;

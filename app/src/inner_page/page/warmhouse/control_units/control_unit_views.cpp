@@ -65,11 +65,6 @@ QWidget *statusLine(bool offline, QWidget *parent)
     return line;
 }
 
-bool unitIsOffline(const std::optional<ControlUnit> &unit)
-{
-    return unit && unit->status == ControlUnitStatus::offline;
-}
-
 // The round light-red badge with a red cross of the offline views.
 class CrossBadge : public QWidget {
 public:
@@ -108,6 +103,11 @@ StyledLabel *pageTitle(const QString &prefix, const QString &name, QWidget *pare
 }
 
 } // namespace
+
+bool unitIsOffline(const std::optional<ControlUnit> &unit)
+{
+    return unit && unit->status == ControlUnitStatus::offline;
+}
 
 QWidget *controlUnitStatusTrailing(ControlUnitStatus status, QWidget *parent)
 {

@@ -27,6 +27,8 @@ inline const QString info = QStringLiteral(":/assets/icons/info-circle.svg");
 
 // "Connected" in purple (online and unknown), or "Not connected" in red (offline).
 QWidget *controlUnitStatusTrailing(ControlUnitStatus status, QWidget *parent = nullptr);
+// There is a unit and it is offline.
+bool unitIsOffline(const std::optional<ControlUnit> &unit);
 
 // A row of a control-unit list: the title, free space and a trailing element; tappable
 // with a highlight when an action is given.

@@ -57,7 +57,7 @@ QColor toneColour(IndicatorCardRules::Tone tone)
 bool controlUnitOffline(const InnerGrowingAreaPageController &controller)
 {
     const std::optional<ControlUnit> unit = controller.controlUnits().connectedControlUnit.value();
-    return unit && unit->status == ControlUnitStatus::offline;
+    return unitIsOffline(unit);
 }
 
 bool cardsForEmployee()
@@ -363,7 +363,7 @@ IndicatorsListWeb::Block IndicatorsListWeb::blockFor(int available) const
     Block block;
     const std::optional<ControlUnit> unit = _controller.controlUnits().connectedControlUnit.value();
     block.hasUnit = unit.has_value();
-    block.unitOffline = unit && unit->status == ControlUnitStatus::offline;
+    block.unitOffline = unitIsOffline(unit);
     block.showsUnit = IndicatorCardRules::showsControlUnitPart(NetworkStatusGetter::isOnline().value(), block.hasUnit,
                                                                cardsForEmployee());
     block.width = IndicatorCardRules::blockWidth(block.showsUnit, int(CustomSizeSelection::getWidth(this)),

@@ -95,7 +95,7 @@ IndicatorCardRules::RowInput indicatorRowInput(const InnerGrowingAreaPageControl
     input.averageValue = controller.indicators().getAverageSensorValue(code);
     input.allSensorsOffline = controller.indicators().areAllSensorsWithMarkOffline(code);
     const std::optional<ControlUnit> unit = controller.controlUnits().connectedControlUnit.value();
-    input.isControlUnitOffline = unit && unit->status == ControlUnitStatus::offline;
+    input.isControlUnitOffline = unitIsOffline(unit);
     return input;
 }
 
@@ -420,8 +420,9 @@ void IndicatorsList::rebuild()
         return;
     Block block;
     if (NetworkStatusGetter::isOnline().value()) {
-        block.unit = _controller.controlUnits().connectedControlUnit.value();
-        if (block.unit)
+        const std::optional<ControlUnit> unit = _controller.controlUnits().connectedControlUnit.value();
+        block.unitOffline = unitIsOffline(unit);
+        if (unit)
             block.kind = Kind::unit;
         else if (!rowsForEmployee())
             block.kind = Kind::noUnit;

@@ -107,7 +107,9 @@ private:
     enum class Kind { none, unit, noUnit };
     struct Block {
         Kind kind = Kind::none;
-        std::optional<ControlUnit> unit;
+        // What the block shows of the connected unit: whether it is offline (its other fields
+        // change nothing the block draws).
+        bool unitOffline = false;
         bool operator==(const Block &) const = default;
     };
 
