@@ -18,6 +18,7 @@
 #include "common/utils/routes/wizard_arguments.h"
 #include "common/widgets/text/text_editing_controller.h"
 #include "main_menu/application/main_menu_controller.h"
+#include "platform/async/clock.h"
 #include "platform/controllers/controller_registry.h"
 #include "platform/host/engine.h"
 #include "platform/navigation/navigator.h"
@@ -173,7 +174,7 @@ private slots:
             const auto read = TaskForDayArguments::read(arguments);
             QVERIFY(read);
             QCOMPARE(read->growingAreaId, QStringLiteral("a1"));
-            QCOMPARE(read->selectedDate.date(), QDate::currentDate());
+            QCOMPARE(read->selectedDate.date(), Clock::instance().now().toLocalTime().date());
             QVERIFY(read->quickMainMenuOpen);
         });
         const Reading selectedRole = [](const QVariantMap &arguments, const MainMenuController &menu) {

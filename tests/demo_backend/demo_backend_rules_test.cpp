@@ -320,6 +320,52 @@ private slots:
         QVERIFY(differing > 3);
     }
 
+    // The seed lays its days out in the areas' own clock, whatever the instant and the offset:
+    // a task due "today" ends on the area's day, which differs from the UTC day late in the
+    // evening west of UTC and just after midnight east of it.
+    void seededDaysFollowTheAreasClock_data()
+    {
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<int>("offsetSeconds");
+        QTest::addColumn<QString>("offsetText");
+        QTest::addColumn<QString>("todaysEnd"); // 23:59:59 of the area's day, in UTC
+        QTest::newRow("west, the UTC day already the next")
+            << QDateTime(QDate(2027, 1, 7), QTime(4, 30), Qt::UTC) << -5 * 3600 << "-05:00" << "2027-01-07T04:59:59";
+        QTest::newRow("east, the UTC day still the one before")
+            << QDateTime(QDate(2027, 1, 5), QTime(23, 30), Qt::UTC) << 3600 << "+01:00" << "2027-01-06T22:59:59";
+        QTest::newRow("new year's eve in week 53")
+            << QDateTime(QDate(2026, 12, 31), QTime(22, 30), Qt::UTC) << 3600 << "+01:00" << "2026-12-31T22:59:59";
+    }
+
+    void seededDaysFollowTheAreasClock()
+    {
+        QFETCH(QDateTime, instant);
+        QFETCH(int, offsetSeconds);
+        QFETCH(QString, offsetText);
+        QFETCH(QString, todaysEnd);
+        DemoFixture f;
+        f.areaOffsetSeconds = offsetSeconds;
+        f.setNow(instant);
+        f.start();
+        const QString token = f.signIn().first;
+        const auto me = f.call("GET", mePath, {}, token).json.toObject();
+        QJsonArray areas;
+        for (const QJsonValue &role : me.value("roles").toArray()) {
+            const QString company = role.toObject().value("company").toObject().value("id").toString();
+            for (const QJsonValue &area : f.call("GET", "/farm/api/v1/companies/" + company + "/growing-areas", {}, token).json.toObject().value("growing_areas").toArray())
+                areas.append(area);
+        }
+        QVERIFY(!areas.isEmpty());
+        QByteArray tasks;
+        for (const QJsonValue &area : areas) {
+            const QString id = area.toObject().value("id").toString();
+            const QJsonObject full = f.call("GET", "/farm/api/v1/growing-areas/" + id, {}, token).json.toObject();
+            QCOMPARE(full.value("tz_offset").toString(), offsetText);
+            tasks += f.call("GET", "/farm/api/v1/growing-areas/" + id + "/tasks", {}, token).body;
+        }
+        QVERIFY2(tasks.contains(todaysEnd.toLatin1()), "no task is due at the end of the area's day");
+    }
+
     // Two stores seeded with the same number hold the same records.
     void theSeedGivesTheSameData()
     {

@@ -29,6 +29,7 @@ void DemoFixture::start(bool startAfresh, quint32 seed, std::chrono::seconds acc
     options.auth.accessTokenLifetime = accessLifetime;
     options.clock = [this] { return _now; };
     options.faultControl = faultControl;
+    options.areaOffsetSeconds = areaOffsetSeconds;
     _backend = std::make_unique<DemoBackend>(options);
     QObject::connect(_backend.get(), &DemoBackend::codeIssued,
                      [this](const QString &email, const QString &, const QString &code) { _codes.insert(email, code); });

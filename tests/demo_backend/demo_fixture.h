@@ -32,6 +32,8 @@ public:
     // Starts (or starts again) on the same directory; throws DemoStoreError as the backend does.
     // Set before start: the fault orders' control address (DemoBackendOptions::faultControl).
     bool faultControl = false;
+    // The seeded growing areas' offset from UTC (DemoBackendOptions::areaOffsetSeconds).
+    int areaOffsetSeconds = demo_seed::defaultAreaOffsetSeconds;
 
     void start(bool startAfresh = false, quint32 seed = 1, std::chrono::seconds accessLifetime = std::chrono::seconds(300));
     void stop();
@@ -39,6 +41,7 @@ public:
     QString dataDirectory() const { return _dir.path() + QStringLiteral("/data"); }
 
     QDateTime now() const { return _now; }
+    void setNow(const QDateTime &now) { _now = now; }
     void advance(std::chrono::seconds by) { _now = _now.addSecs(by.count()); }
 
     Reply call(const QByteArray &method, const QString &path, const QByteArray &body = {}, const QString &token = {},

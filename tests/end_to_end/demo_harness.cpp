@@ -217,12 +217,35 @@ QString DemoBackendProcess::path(const QString &name) const
     return QDir(_root).filePath(name);
 }
 
+void useChosenInstant()
+{
+    // Worked out once, before the first backend starts: every process of the run (the backend,
+    // this one's application, another application started from here) then reads one shift.
+    if (qEnvironmentVariableIsSet(chosenClockShiftVariable))
+        return;
+    const QString chosen = qEnvironmentVariable(chosenInstantVariable);
+    if (chosen.isEmpty())
+        return;
+    const QDateTime instant = QDateTime::fromString(chosen, Qt::ISODate);
+    if (!instant.isValid())
+        qFatal("%s=%s is not an ISO 8601 date and time", chosenInstantVariable, qPrintable(chosen));
+    const qint64 shift = QDateTime::currentDateTimeUtc().secsTo(instant);
+    qputenv(chosenClockShiftVariable, QByteArray::number(shift));
+}
+
+QStringList chosenAreaOffsetArguments()
+{
+    const QString offset = qEnvironmentVariable(chosenAreaOffsetVariable);
+    return offset.isEmpty() ? QStringList() : QStringList{QStringLiteral("--area-offset"), offset};
+}
+
 bool DemoBackendProcess::start(const QStringList &extraArguments)
 {
     QDir(_root).mkpath(QStringLiteral("."));
+    useChosenInstant();
     _process.start(QStringLiteral(ZELVANE_DEMO_BACKEND),
                    QStringList{"--data-dir", path("backend"), "--url-file", path("url"), "--log-file", requestLogPath()}
-                       + extraArguments);
+                       + chosenAreaOffsetArguments() + extraArguments);
     if (!waitUntil([this] { return QFile::exists(path("url")) || _process.state() == QProcess::NotRunning; }, 60000)) {
         _error = QStringLiteral("the demo backend did not start in time");
         return false;
@@ -790,7 +813,10 @@ std::optional<MonitoringCellSpot> FarmWay::firstEmptyMonitoringCell(QWidget &win
             const MonitoringGrid::Cell cell{i, day};
             if (monitoring->getValue(row.key, days[day]) || !grid->isEditable(cell))
                 continue;
-            if (grid->visibleRegion().contains(grid->cellRect(cell).center().toPoint()))
+            // In view means a click on its centre reaches it: a day scrolled under the frozen
+            // title column lies in the grid's visible region too, but the click lands on a title.
+            const QPoint centre = grid->cellRect(cell).center().toPoint();
+            if (grid->visibleRegion().contains(centre) && grid->cellAt(centre) == cell)
                 return spotOf(cell);
             if (!outOfSight)
                 outOfSight = cell;

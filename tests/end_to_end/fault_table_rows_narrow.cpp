@@ -13,6 +13,7 @@
 #include "inner_page/page/tasks_for_employee/application/journal_page_controller.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page_controller.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "inner_page/page/tasks_for_employee/task_detail/task_detail_page_controller.h"
 #include "platform/async/launch.h"
 #include "platform/controllers/controller_registry.h"
@@ -41,10 +42,12 @@ std::optional<Task> ventMotorTask(const JournalPageController *journal)
 
 // The day a run adds to the task's schedule: a day of its own, two days from the next run's,
 // so that the deadline it becomes (the day's end in the area's clock, sent in UTC, which may
-// fall on the next day) is told apart.
+// fall on the next day) is told apart. The days start on the first of the month three months
+// on, so they lie ahead of whatever instant the run is at.
 QDate runDay(int run)
 {
-    return QDate(2027, 3, 1).addDays(2 * run);
+    const QDate ahead = GrowingAreaTimeConverter::now().date().addMonths(3);
+    return QDate(ahead.year(), ahead.month(), 1).addDays(2 * run);
 }
 
 bool scheduleHolds(const QList<TaskDeadline> &schedule, const QDate &day)

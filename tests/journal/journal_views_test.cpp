@@ -19,6 +19,7 @@
 #include "inner_page/page/tasks_for_employee/presentation/journal_task_list.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_task_rows.h"
 #include "inner_page/page/tasks_for_employee/presentation/tasks_layout.h"
+#include "inner_page/page/warmhouse/application/growing_area_time_converter.h"
 #include "inner_page/page/warmhouse/navigation/title_bar.h"
 #include "localisation/language.h"
 #include "platform/translations/translations.h"
@@ -50,7 +51,9 @@ class JournalViewsTest : public QObject {
         auto *journal = _f->openJournal({section("s1", "st2", {"st1", "st2", "st3"}, false, "Tomato bed"),
                                          section("s2", "st5", {"st4", "st5"}, true, "Basil row")});
         // Deadlines around today, so that the calendar shows its dots.
-        const auto day = [](int fromToday) { return QDate::currentDate().addDays(fromToday).toString(Qt::ISODate); };
+        const auto day = [](int fromToday) {
+            return GrowingAreaTimeConverter::now().date().addDays(fromToday).toString(Qt::ISODate);
+        };
         runTask(journal->applyRefreshedTasksFromServer(
             {task("t1", {}, {}, {{day(-2), "u1", true}}, "Check the drip lines"),
              task("t2", "s1", "st2", {{day(1), "u2"}, {day(3)}, {day(-3)}}, "Tie up the tomatoes"),

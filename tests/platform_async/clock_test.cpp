@@ -170,6 +170,17 @@ private slots:
         const auto before = QDateTime::currentDateTimeUtc();
         runTask(clock.sleep(20ms));
         QVERIFY(before.msecsTo(QDateTime::currentDateTimeUtc()) >= 19);
+
+        // A run at a chosen instant: now() is moved by the shift (here into a leap day of the
+        // past), the waits are not.
+        const QDateTime chosen(QDate(2024, 2, 29), QTime(23, 30), Qt::UTC);
+        RealClock shifted(std::chrono::seconds(QDateTime::currentDateTimeUtc().secsTo(chosen)));
+        QVERIFY(qAbs(shifted.now().secsTo(chosen)) <= 1);
+        QCOMPARE(shifted.now().timeSpec(), Qt::UTC);
+        const auto beforeShiftedSleep = QDateTime::currentDateTimeUtc();
+        runTask(shifted.sleep(20ms));
+        const qint64 slept = beforeShiftedSleep.msecsTo(QDateTime::currentDateTimeUtc());
+        QVERIFY(slept >= 19 && slept < 10000);
     }
 };
 

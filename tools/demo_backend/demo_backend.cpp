@@ -216,7 +216,7 @@ DemoBackend::DemoBackend(DemoBackendOptions options, QObject *parent)
     _state = std::make_unique<State>(std::move(options));
     // A file whose seeding never finished (it is one transaction) is seeded now.
     if (_state->store.meta(QStringLiteral("seeded_at")).isEmpty()) {
-        demo_seed::seed(_state->store, _state->options.seed, _state->options.clock());
+        demo_seed::seed(_state->store, _state->options.seed, _state->options.clock(), _state->options.areaOffsetSeconds);
         _state->seeded = true;
     }
     if (_state->options.faultControl) {

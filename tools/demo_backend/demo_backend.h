@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo_auth.h"
+#include "demo_seed.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -16,6 +17,8 @@ struct DemoBackendOptions {
     quint32 seed = 1;
     DemoAuthSettings auth;
     std::function<QDateTime()> clock; // the current time when not set
+    // The seeded growing areas' offset from UTC, east positive (a fresh seed only).
+    int areaOffsetSeconds = demo_seed::defaultAreaOffsetSeconds;
     // The fault orders' control address (see DemoFaults), for the tests that start the
     // backend; its secret is written to faultControlSecretPath(), readable by the user alone.
     bool faultControl = false;

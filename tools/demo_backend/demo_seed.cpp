@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace demo_seed {
 
@@ -16,8 +17,15 @@ namespace {
 
 using namespace demo_resources;
 
-const QString areaOffset = QStringLiteral("+01:00");
-constexpr int areaOffsetSeconds = 3600;
+// "+01:00" for 3600 seconds: the growing areas' offset as the backend writes it.
+QString offsetText(int seconds)
+{
+    const int minutes = std::abs(seconds) / 60;
+    return QStringLiteral("%1%2:%3")
+        .arg(seconds < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
 
 // Identifiers derived from the seed and a name, so a seed always gives the same ones.
 class Ids {
@@ -124,13 +132,13 @@ QList<Crop> crops()
 }
 
 // The end of a day of the growing area, as backend UTC.
-QDateTime areaDayEnd(const QDateTime &now, int dayOffset)
+QDateTime areaDayEnd(const QDateTime &now, int areaOffsetSeconds, int dayOffset)
 {
     const QDate localDay = now.toUTC().addSecs(areaOffsetSeconds).date().addDays(dayOffset);
     return QDateTime(localDay, QTime(23, 59, 59), Qt::UTC).addSecs(-areaOffsetSeconds);
 }
 
-QDateTime areaDayStart(const QDateTime &now, int dayOffset)
+QDateTime areaDayStart(const QDateTime &now, int areaOffsetSeconds, int dayOffset)
 {
     const QDate localDay = now.toUTC().addSecs(areaOffsetSeconds).date().addDays(dayOffset);
     return QDateTime(localDay, QTime(0, 0), Qt::UTC).addSecs(-areaOffsetSeconds);
@@ -138,11 +146,12 @@ QDateTime areaDayStart(const QDateTime &now, int dayOffset)
 
 class Seeder {
 public:
-    Seeder(DemoStore &store, quint32 seed, const QDateTime &now)
+    Seeder(DemoStore &store, quint32 seed, const QDateTime &now, int areaOffsetSeconds)
         : _store(store)
         , _seed(seed)
         , _id(seed)
         , _now(now.toUTC())
+        , _areaOffsetSeconds(areaOffsetSeconds)
     {
     }
 
@@ -417,7 +426,7 @@ private:
                                              [&](const QString &original) { return _id(sectionId + u'/' + original); });
 
         StageTimeline timeline =
-            stageTimeline(_store, copy.techmapId, {}, areaDayStart(_now, -plan.plantedDaysAgo), _now);
+            stageTimeline(_store, copy.techmapId, {}, areaDayStart(_now, _areaOffsetSeconds, -plan.plantedDaysAgo), _now);
         // The cucumbers were never moved on: the stage before today's is still current, so
         // the stage row and the all-stages table show a bar that is overdue.
         if (QLatin1String(plan.key) == QLatin1String("cucumbers") && timeline.transitions.size() >= 2) {
@@ -453,11 +462,11 @@ private:
 
     QJsonObject deadline(int dayOffset, const char *assignee, bool closed)
     {
-        QJsonObject entry{{QStringLiteral("deadline"), isoUtc(areaDayEnd(_now, dayOffset))},
+        QJsonObject entry{{QStringLiteral("deadline"), isoUtc(areaDayEnd(_now, _areaOffsetSeconds, dayOffset))},
                           {QStringLiteral("assignee_id"), user(assignee)},
                           {QStringLiteral("closed_at"), QJsonValue::Null}};
         if (closed)
-            entry.insert(QStringLiteral("closed_at"), isoUtc(areaDayEnd(_now, dayOffset).addSecs(-6 * 3600)));
+            entry.insert(QStringLiteral("closed_at"), isoUtc(areaDayEnd(_now, _areaOffsetSeconds, dayOffset).addSecs(-6 * 3600)));
         return entry;
     }
 
@@ -684,9 +693,9 @@ private:
                                {QStringLiteral("decrease_rate"), down},
                                {QStringLiteral("target_detection_enabled"), detection},
                                {QStringLiteral("target_schedule"),
-                                QJsonArray{QJsonObject{{QStringLiteral("start_at"), isoUtc(areaDayStart(_now, 0).addSecs(6 * 3600))},
+                                QJsonArray{QJsonObject{{QStringLiteral("start_at"), isoUtc(areaDayStart(_now, _areaOffsetSeconds, 0).addSecs(6 * 3600))},
                                                        {QStringLiteral("target"), day}},
-                                           QJsonObject{{QStringLiteral("start_at"), isoUtc(areaDayStart(_now, 0).addSecs(21 * 3600))},
+                                           QJsonObject{{QStringLiteral("start_at"), isoUtc(areaDayStart(_now, _areaOffsetSeconds, 0).addSecs(21 * 3600))},
                                                        {QStringLiteral("target"), night}}}}};
         };
         _store.put(kind::automationZone, zone1, areaId,
@@ -730,7 +739,7 @@ private:
                 {QStringLiteral("tiers_count"), tiers},
                 {QStringLiteral("tanks_count"), tanks},
                 {QStringLiteral("has_co2_generator"), co2},
-                {QStringLiteral("tz_offset"), areaOffset},
+                {QStringLiteral("tz_offset"), offsetText(_areaOffsetSeconds)},
                 {QStringLiteral("location"), QJsonObject{{QStringLiteral("lat"), lat}, {QStringLiteral("lon"), lon}}},
                 {QStringLiteral("daytime_interval"), daytime}};
     }
@@ -838,6 +847,7 @@ private:
     quint32 _seed;
     Ids _id;
     QDateTime _now;
+    int _areaOffsetSeconds;
     QList<Crop> _crops = crops();
     QHash<QString, QString> _catalogueMaps;
     QString _farm;
@@ -857,10 +867,10 @@ QString userName()
     return QLatin1String(people[0].name);
 }
 
-void seed(DemoStore &store, quint32 seed, const QDateTime &now)
+void seed(DemoStore &store, quint32 seed, const QDateTime &now, int areaOffsetSeconds)
 {
     store.transaction([&] {
-        Seeder(store, seed, now).run();
+        Seeder(store, seed, now, areaOffsetSeconds).run();
     });
 }
 

@@ -15,10 +15,13 @@ class DemoStore;
 // two stores seeded with the same number hold the same identifiers.
 namespace demo_seed {
 
+inline constexpr int defaultAreaOffsetSeconds = 3600;
+
 // The address and name of the one user every sign-in opens.
 QString userEmail();
 QString userName();
 
-void seed(DemoStore &store, quint32 seed, const QDateTime &now);
+// `areaOffsetSeconds`: the growing areas' offset from UTC (east positive).
+void seed(DemoStore &store, quint32 seed, const QDateTime &now, int areaOffsetSeconds = defaultAreaOffsetSeconds);
 
 } // namespace demo_seed

@@ -2,17 +2,20 @@
 
 #include "demo_backend.h"
 #include "demo_faults.h"
+#include "demo_readings.h"
 #include "demo_seed.h"
 #include "demo_store.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSocketNotifier>
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -73,7 +76,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption faultControl(
         QStringLiteral("fault-control"),
         QStringLiteral("Take fault orders at /demo-control/faults (for tests; the secret is written to DIR/fault-control)."));
-    parser.addOptions({dataDir, port, reset, seed, accessLifetime, logFile, urlFile, faultControl});
+    const QCommandLineOption areaOffset(
+        QStringLiteral("area-offset"),
+        QStringLiteral("The seeded growing areas' offset from UTC, as +HH:MM or -HH:MM (a fresh seed only)."),
+        QStringLiteral("offset"), QStringLiteral("+01:00"));
+    parser.addOptions({dataDir, port, reset, seed, accessLifetime, logFile, urlFile, faultControl, areaOffset});
     parser.process(application);
 
     if (!parser.isSet(dataDir)) {
@@ -90,6 +97,21 @@ int main(int argc, char *argv[])
         printLine(stderr, QStringLiteral("--port, --seed and --access-token-lifetime take whole numbers (a lifetime of at least 1)."));
         return 2;
     }
+    static const QRegularExpression offsetForm(QStringLiteral("^[+-](0\\d|1[0-4]):[0-5]\\d$"));
+    if (!offsetForm.match(parser.value(areaOffset)).hasMatch()) {
+        printLine(stderr, QStringLiteral("--area-offset takes +HH:MM or -HH:MM, at most 14 hours."));
+        return 2;
+    }
+    // The same setting as the application's: a run at a chosen instant moves both clocks alike.
+    std::optional<qint64> clockShift;
+    if (const QByteArray shift = qgetenv("ZELVANE_CLOCK_SHIFT_SECONDS"); !shift.isEmpty()) {
+        bool shiftOk = false;
+        clockShift = shift.trimmed().toLongLong(&shiftOk);
+        if (!shiftOk) {
+            printLine(stderr, QStringLiteral("ZELVANE_CLOCK_SHIFT_SECONDS takes a whole number of seconds."));
+            return 2;
+        }
+    }
 
     DemoBackendOptions options;
     options.dataDirectory = parser.value(dataDir);
@@ -98,6 +120,9 @@ int main(int argc, char *argv[])
     options.seed = seedNumber;
     options.auth.accessTokenLifetime = std::chrono::seconds(lifetime);
     options.faultControl = parser.isSet(faultControl);
+    options.areaOffsetSeconds = demo_readings::offsetSeconds(parser.value(areaOffset));
+    if (clockShift)
+        options.clock = [seconds = *clockShift] { return QDateTime::currentDateTimeUtc().addSecs(seconds); };
 
     std::unique_ptr<DemoBackend> backend;
     try {

@@ -7,6 +7,7 @@
 #include "app/link_receiver.h"
 #include "app/sensors_wiring.h"
 #include "app/backend_trust.h"
+#include "app/clock_shift.h"
 #include "app/open_main_menu.h"
 #include "app/session_end_steps.h"
 #include "app/tech_map_wiring.h"
@@ -114,8 +115,10 @@ void installStaffHooks(ControllerRegistry &registry)
 
 void installAppServices(Engine &engine, ControllerRegistry &registry)
 {
-    // First: every connection made from here on must know the extra root, if one is named.
+    // First: every connection made from here on must know the extra root, if one is named, and
+    // every time read must come from the clock a test run chose.
     BackendTrust::installFromEnvironment();
+    ClockShift::installFromEnvironment();
     TranslationLookup::install([](const QString &key) { return translate(key); });
     // The package's version, as the title of the wide main menu shows it.
     QCoreApplication::setApplicationVersion(QString::fromLatin1(build::appVersion));

@@ -607,7 +607,7 @@ QCoro::Task<> MainMenuController::goToInnerGrowingAreaPage(QString growingAreaId
 
 QCoro::Task<> MainMenuController::openTodayTasksForGrowingArea(QString growingAreaId)
 {
-    co_await _openTasksForGrowingArea(QDateTime::currentDateTime(), std::move(growingAreaId));
+    co_await _openTasksForGrowingArea(Clock::instance().now().toLocalTime(), std::move(growingAreaId));
 }
 
 QCoro::Task<> MainMenuController::_openTasksForGrowingArea(QDateTime day, QString growingAreaId)

@@ -29,7 +29,7 @@ private:
 
 QDateTime RealClock::now() const
 {
-    return QDateTime::currentDateTimeUtc();
+    return QDateTime::currentDateTimeUtc().addSecs(_shift.count());
 }
 
 std::unique_ptr<ClockTimer> RealClock::createTimer(std::chrono::milliseconds interval, bool repeating,
