@@ -3,6 +3,7 @@
 #include "test_main.h"
 #include "widget_helpers.h"
 
+#include "app/clock_shift.h"
 #include "common/data/api_client.h"
 #include "common/widgets/checkbox/zelv_radio.h"
 #include "common/widgets/text/clamped_text.h"
@@ -186,6 +187,7 @@ DemoBackendProcess::DemoBackendProcess(QString dataRoot, QObject *parent)
     : QObject(parent)
     , _root(std::move(dataRoot))
 {
+    useChosenInstant();
     _process.setProcessChannelMode(QProcess::SeparateChannels);
     connect(&_process, &QProcess::readyReadStandardOutput, this, [this] {
         static const QRegularExpression codeLine(QStringLiteral(R"(^One-time code for (\S+) \(([^)]*)\): (\d{4})$)"));
@@ -221,16 +223,18 @@ void useChosenInstant()
 {
     // Worked out once, before the first backend starts: every process of the run (the backend,
     // this one's application, another application started from here) then reads one shift.
-    if (qEnvironmentVariableIsSet(chosenClockShiftVariable))
-        return;
-    const QString chosen = qEnvironmentVariable(chosenInstantVariable);
-    if (chosen.isEmpty())
-        return;
-    const QDateTime instant = QDateTime::fromString(chosen, Qt::ISODate);
-    if (!instant.isValid())
-        qFatal("%s=%s is not an ISO 8601 date and time", chosenInstantVariable, qPrintable(chosen));
-    const qint64 shift = QDateTime::currentDateTimeUtc().secsTo(instant);
-    qputenv(chosenClockShiftVariable, QByteArray::number(shift));
+    if (!qEnvironmentVariableIsSet(chosenClockShiftVariable)) {
+        const QString chosen = qEnvironmentVariable(chosenInstantVariable);
+        if (chosen.isEmpty())
+            return;
+        const QDateTime instant = QDateTime::fromString(chosen, Qt::ISODate);
+        if (!instant.isValid())
+            qFatal("%s=%s is not an ISO 8601 date and time", chosenInstantVariable, qPrintable(chosen));
+        qputenv(chosenClockShiftVariable, QByteArray::number(QDateTime::currentDateTimeUtc().secsTo(instant)));
+    }
+    // The test's own reckoning of "today" (a row's value made before the application starts)
+    // reads the same time as the application in this process.
+    ClockShift::installFromEnvironment();
 }
 
 QStringList chosenAreaOffsetArguments()
@@ -242,7 +246,6 @@ QStringList chosenAreaOffsetArguments()
 bool DemoBackendProcess::start(const QStringList &extraArguments)
 {
     QDir(_root).mkpath(QStringLiteral("."));
-    useChosenInstant();
     _process.start(QStringLiteral(ZELVANE_DEMO_BACKEND),
                    QStringList{"--data-dir", path("backend"), "--url-file", path("url"), "--log-file", requestLogPath()}
                        + chosenAreaOffsetArguments() + extraArguments);

@@ -82,7 +82,8 @@ QString asJsonText(const QString &text);
 // seeded areas' offset from UTC ("-05:00"; the backend's own otherwise). Unset, the tests run
 // now. The instant becomes the shift both the backend and the application read
 // (ZELVANE_CLOCK_SHIFT_SECONDS), put into this process's environment before the first backend
-// starts; their clocks then go on from it in real time.
+// starts and applied to this process's own time at once; the clocks then go on from it in
+// real time.
 inline constexpr const char *chosenInstantVariable = "ZELVANE_TEST_NOW";
 inline constexpr const char *chosenAreaOffsetVariable = "ZELVANE_TEST_AREA_OFFSET";
 inline constexpr const char *chosenClockShiftVariable = "ZELVANE_CLOCK_SHIFT_SECONDS";

@@ -1,11 +1,14 @@
 #include "async_test.h"
 #include "test_main.h"
 
+#include "common/converters/date_time.h"
 #include "platform/async/manual_clock.h"
 #include "platform/async/real_clock.h"
+#include "platform/async/wall_time.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace clock_test {
 
@@ -171,14 +174,16 @@ private slots:
         runTask(clock.sleep(20ms));
         QVERIFY(before.msecsTo(QDateTime::currentDateTimeUtc()) >= 19);
 
-        // A run at a chosen instant: now() is moved by the shift (here into a leap day of the
-        // past), the waits are not.
+        // A run at a chosen instant: the wall time is moved by the shift (here into a leap day
+        // of the past) for the real clock and for date-time values alike, the waits are not.
         const QDateTime chosen(QDate(2024, 2, 29), QTime(23, 30), Qt::UTC);
-        RealClock shifted(std::chrono::seconds(QDateTime::currentDateTimeUtc().secsTo(chosen)));
-        QVERIFY(qAbs(shifted.now().secsTo(chosen)) <= 1);
-        QCOMPARE(shifted.now().timeSpec(), Qt::UTC);
+        wall_time::setShift(std::chrono::seconds(QDateTime::currentDateTimeUtc().secsTo(chosen)));
+        const auto unshift = qScopeGuard([] { wall_time::setShift(std::chrono::seconds::zero()); });
+        QVERIFY(qAbs(clock.now().secsTo(chosen)) <= 1);
+        QCOMPARE(clock.now().timeSpec(), Qt::UTC);
+        QCOMPARE(DateTime::currentUtc().date(), chosen.date());
         const auto beforeShiftedSleep = QDateTime::currentDateTimeUtc();
-        runTask(shifted.sleep(20ms));
+        runTask(clock.sleep(20ms));
         const qint64 slept = beforeShiftedSleep.msecsTo(QDateTime::currentDateTimeUtc());
         QVERIFY(slept >= 19 && slept < 10000);
     }

@@ -1,11 +1,9 @@
 #include "app/clock_shift.h"
 
-#include "platform/async/real_clock.h"
+#include "platform/async/wall_time.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
-
-#include <memory>
 
 namespace {
 
@@ -25,11 +23,8 @@ void ClockShift::installFromEnvironment()
                                             .arg(QLatin1String(environmentVariable), QString::fromLatin1(text));
         return;
     }
-    // Installed for the rest of the process: the clock must outlive everything that reads it.
-    static std::unique_ptr<RealClock> shifted;
-    shifted = std::make_unique<RealClock>(std::chrono::seconds(seconds));
-    Clock::setInstance(shifted.get());
+    wall_time::setShift(std::chrono::seconds(seconds));
     qCInfo(lcClock).noquote() << QStringLiteral("[Clock] shifted by %1 s: now reads %2")
                                      .arg(seconds)
-                                     .arg(shifted->now().toString(Qt::ISODate));
+                                     .arg(QDateTime::currentDateTimeUtc().addSecs(seconds).toString(Qt::ISODate));
 }

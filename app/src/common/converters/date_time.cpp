@@ -1,5 +1,7 @@
 #include "common/converters/date_time.h"
 
+#include "platform/async/wall_time.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
@@ -268,7 +270,7 @@ DateTime DateTime::currentUtc()
     if (fixedCurrentTime())
         return *fixedCurrentTime();
     using namespace std::chrono;
-    const auto micros = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    const auto micros = duration_cast<microseconds>(wall_time::now().time_since_epoch()).count();
     return DateTime(qint64(micros), true);
 }
 

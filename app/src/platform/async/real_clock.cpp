@@ -1,5 +1,7 @@
 #include "platform/async/real_clock.h"
 
+#include "platform/async/wall_time.h"
+
 #include <QDateTime>
 #include <QTimer>
 
@@ -29,7 +31,9 @@ private:
 
 QDateTime RealClock::now() const
 {
-    return QDateTime::currentDateTimeUtc().addSecs(_shift.count());
+    using namespace std::chrono;
+    return QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(wall_time::now().time_since_epoch()).count(),
+                                          Qt::UTC);
 }
 
 std::unique_ptr<ClockTimer> RealClock::createTimer(std::chrono::milliseconds interval, bool repeating,
