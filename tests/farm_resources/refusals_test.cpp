@@ -50,14 +50,6 @@ Route routeOf(const QString &operation)
     return routes.value(operation);
 }
 
-CreateSolutionModel recipe()
-{
-    CreateSolutionModel model;
-    model.stageId = u"st1"_qs;
-    model.name = u"Bloom mix"_qs;
-    return model;
-}
-
 // Runs one operation through its repository, with the test's client and retry options.
 QString run(const QString &operation, BackendCase &b)
 {
@@ -67,6 +59,8 @@ QString run(const QString &operation, BackendCase &b)
     const SolutionsRepository solutions{SolutionsProvider(client, retry)};
     const TechmapsRepository techmaps{TechmapsProvider(client, retry)};
     const AutomationZonesRepository zones{AutomationZonesProvider(client, retry)};
+    CreateSolutionModel recipe;
+    recipe.stageId = u"st1"_qs;
     if (operation == u"updateTask")
         return outcome(b.run(tasks.updateTask(u"t1"_qs, Task::fromJson(jsonObject(taskReply)).toCreateObject())));
     if (operation == u"closeTask")
@@ -76,9 +70,9 @@ QString run(const QString &operation, BackendCase &b)
     if (operation == u"rescheduleTaskDeadline")
         return outcome(b.run(tasks.rescheduleTaskDeadline(TaskRescheduleBody{u"2024-05-02T20:59:59.000Z"_qs}, deadline, u"t1"_qs)));
     if (operation == u"createSolution")
-        return outcome(b.run(solutions.createSolution(recipe())));
+        return outcome(b.run(solutions.createSolution(recipe)));
     if (operation == u"updateSolution")
-        return outcome(b.run(solutions.updateSolution(u"r1"_qs, recipe())));
+        return outcome(b.run(solutions.updateSolution(u"r1"_qs, recipe)));
     if (operation == u"deleteSolution")
         return outcome(b.run(solutions.deleteSolution(u"r1"_qs)));
     if (operation == u"updateStage")
@@ -132,7 +126,7 @@ private slots:
         row("createSolution", "SolutionServerError Ошибка при создании раствора");
         row("updateSolution", "SolutionServerError Ошибка при обновлении раствора");
         row("deleteSolution", "SolutionServerError Ошибка при удалении раствора");
-        row("updateStage", "StageServerError Ошибка при обновлении стадии");
+        row("updateStage", "StageServerError Ошибка при обновлении этапа");
         row("copyTechmap", "TechmapServerError Ошибка при копировании техкарты");
         row("patchTechmapDetails", "TechmapServerError Ошибка при обновлении техкарты");
         row("updateIndicator", "AutomationZoneUnauthorizedError Доступ к изменению индикатора запрещен");
