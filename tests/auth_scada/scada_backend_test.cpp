@@ -320,16 +320,16 @@ void ScadaBackendTest::replies_data()
         "AutomationZoneInvalidResponse Неверный формат данных");
     addReplyRow(indicator, "not JSON", {notJson}, "AutomationZoneInvalidResponse Неверный формат данных");
     addReplyRow(indicator, "204 without a body", {FakeReply::empty(204)}, "AutomationZoneServerError Ошибка при обновлении индикатора");
-    // A change the role may not make tells why with the no-access pop-up; reading does not.
+    // A change the role may not make is refused with its own text; the screen shows it.
     addReplyRow(indicator, "403", {reply(403, "{}")},
-        "AutomationZoneUnauthorizedError Доступ к изменению индикатора запрещен", 1, 1);
+        "AutomationZoneUnauthorizedError Доступ к изменению индикатора запрещен");
     addReplyRow(indicator, "500 once", {FakeReply::empty(500)}, "AutomationZoneServerError Ошибка при обновлении индикатора");
     addReplyRow(indicator, "504 once", {FakeReply::empty(504)}, "AutomationZoneServerError Ошибка при обновлении индикатора");
     addReplyRow(indicator, "505 is a failed request", {FakeReply::empty(505)},
         "AutomationZoneNetworkError Не удалось обновить индикатор");
     const char *air = "updateAirCirculation";
     addReplyRow(air, "saved", {reply(200, R"({"algorithm": "pulse", "pulse_duration": "00:05:00"})")}, "Success 00:05:00");
-    addReplyRow(air, "403", {reply(403, "{}")}, "AutomationZoneUnauthorizedError Доступ к изменению циркуляции запрещен", 1, 1);
+    addReplyRow(air, "403", {reply(403, "{}")}, "AutomationZoneUnauthorizedError Доступ к изменению циркуляции запрещен");
     addReplyRow(air, "400", {reply(400, "{}")}, "AutomationZoneServerError Ошибка при обновлении циркуляции");
     const char *zones = "retrieveAutomationZones";
     addReplyRow(zones, "zones, a text skipped", {reply(200, R"([{"id": "z1", "name": "Z"}, "noise"])")}, "Success z1");

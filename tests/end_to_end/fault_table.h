@@ -126,10 +126,6 @@ struct SaveRow {
     // The screen puts back what it showed before when the save failed (the edit is not kept:
     // the next try is the edit made again).
     bool putsBack = false;
-    // When the screen puts back what it showed before, where only some failures do: a screen
-    // that keeps the typing of a field only while the field has the focus, which the no-access
-    // pop-up takes (the grower's role may not make the change) and a notice may take.
-    std::function<bool(const Screen &, const QString &value)> putsBackWhen = {};
     // The failure state stays until the next try (a status that goes after a moment does not:
     // it is looked for once).
     bool failureStays = true;

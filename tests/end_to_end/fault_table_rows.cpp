@@ -140,7 +140,7 @@ SaveRow monitoringCellRow()
 
 SaveRow mapTitleRow()
 {
-    SaveRow row{QStringLiteral("map title"), "PUT", QStringLiteral("/farm/api/v1/techmaps/{}"), true,
+    SaveRow row{QStringLiteral("map title"), "PUT", QStringLiteral("/farm/api/v1/techmaps/{}"), false,
                 [](Session &session) -> Screen {
                     ChooseStepController *editor = openFirstMap(session);
                     if (!editor)
@@ -166,7 +166,7 @@ SaveRow mapTitleRow()
     row.showsFailure = showsOwnFailure;
     row.failureStays = false;
     // The typed title stays, whether the field kept the focus or lost it meanwhile (to the
-    // no-access pop-up, the overlay of a row before); the next edit sends it whole.
+    // overlay of a row before); the next edit sends it whole.
     row.retry = [](Session &session, Screen &screen, const QString &value) {
         ChooseStepController *editor = ChooseStepController::openIn(registry());
         if (editor && !screen.field->isVisible())
@@ -179,7 +179,7 @@ SaveRow mapTitleRow()
 
 SaveRow stageLimitRow()
 {
-    SaveRow row{QStringLiteral("stage limit"), "PUT", QStringLiteral("/farm/api/v1/stages/{}"), true,
+    SaveRow row{QStringLiteral("stage limit"), "PUT", QStringLiteral("/farm/api/v1/stages/{}"), false,
                 [](Session &session) -> Screen {
                     QString key;
                     ChangeStepForm *form = session.openStageWithDecimalLimit(session.app.window, northGreenhouse, key);
@@ -207,7 +207,7 @@ SaveRow stageLimitRow()
 
 SaveRow climateRateRow()
 {
-    SaveRow row{QStringLiteral("climate rate, change-plan dialog"), "PUT", indicatorPath, true,
+    SaveRow row{QStringLiteral("climate rate, change-plan dialog"), "PUT", indicatorPath, false,
                 [](Session &session) -> Screen {
                     ClimatePage *climate = openClimateTab(session);
                     if (!climate)
@@ -230,7 +230,6 @@ SaveRow climateRateRow()
                 [](int run) { return QString::number(run + 20); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(QStringLiteral("\"increase_rate\":") + value); }};
     row.showsFailure = showsOwnFailure;
-    row.putsBackWhen = [](const Screen &screen, const QString &) { return screen.fault->isForbidden(); };
     row.retry = [](Session &, Screen &screen, const QString &) {
         if (auto *plan = qobject_cast<ClimateTargetsContent *>(screen.scope.data()))
             click(plan->saveStatus()->findChild<QWidget *>(QStringLiteral("retry")));
@@ -257,7 +256,7 @@ Screen climateFieldScreen(Session &session, QWidget *scope, QLineEdit *field, co
 
 SaveRow climateTargetRow()
 {
-    SaveRow row{QStringLiteral("climate day target"), "PUT", indicatorPath, true,
+    SaveRow row{QStringLiteral("climate day target"), "PUT", indicatorPath, false,
                 [](Session &session) -> Screen {
                     ClimatePage *climate = openClimateTab(session);
                     if (!climate)
@@ -283,13 +282,7 @@ SaveRow climateTargetRow()
                 [](int run) { return QString::number(run + 30); },
                 [](const DemoBackendProcess &backend, const QString &value) { return backend.holds(QStringLiteral("\"day_target\":") + value); }};
     row.showsFailure = showsOwnFailure;
-    row.putsBackWhen = [](const Screen &screen, const QString &) { return screen.fault->isForbidden(); };
-    row.retry = [](Session &session, Screen &screen, const QString &value) {
-        if (screen.fault->isForbidden())
-            typeInto(session.app, *screen.field, value);
-        else
-            editAgain(session.app, *screen.field, value);
-    };
+    row.retry = [](Session &session, Screen &screen, const QString &value) { editAgain(session.app, *screen.field, value); };
     return row;
 }
 
@@ -306,7 +299,7 @@ QLineEdit *shownPulseField(QWidget *card)
 
 SaveRow airCirculationRow()
 {
-    SaveRow row{QStringLiteral("air circulation pulse duration"), "PUT", airCirculationPath, true,
+    SaveRow row{QStringLiteral("air circulation pulse duration"), "PUT", airCirculationPath, false,
                 [](Session &session) -> Screen {
                     ClimatePage *climate = openClimateTab(session);
                     if (!climate)
@@ -339,16 +332,10 @@ SaveRow airCirculationRow()
                     return backend.holds(QStringLiteral("\"pulse_duration\":\"00:%1:00\"").arg(value));
                 }};
     row.showsFailure = showsOwnFailure;
-    row.putsBackWhen = [](const Screen &screen, const QString &) { return screen.fault->isForbidden(); };
     // The next edit, in the pulse field the card shows now (it draws its fields anew when it
-    // takes a model while none of them has the focus, as after the no-access pop-up).
+    // takes a model while none of them has the focus).
     row.retry = [](Session &session, Screen &screen, const QString &value) {
-        QLineEdit *field = shownPulseField(screen.scope);
-        if (!field)
-            return;
-        if (screen.fault->isForbidden())
-            typeInto(session.app, *field, value);
-        else
+        if (QLineEdit *field = shownPulseField(screen.scope))
             editAgain(session.app, *field, value);
     };
     return row;

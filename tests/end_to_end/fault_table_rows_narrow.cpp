@@ -63,7 +63,7 @@ bool scheduleHolds(const QList<TaskDeadline> &schedule, const QDate &day)
 // days picked; confirming again sends them.
 SaveRow datePickerRow()
 {
-    SaveRow row{QStringLiteral("schedule dates, narrow date picker"), "PUT", narrowTaskPath, true,
+    SaveRow row{QStringLiteral("schedule dates, narrow date picker"), "PUT", narrowTaskPath, false,
                 [](Session &session) -> Screen {
                     JournalPageController *journal = session.openJournal(northGreenhouse);
                     const std::optional<Task> task = ventMotorTask(journal);
@@ -132,7 +132,7 @@ SaveRow datePickerRow()
 // form; Save again sends it and the editor closes.
 SaveRow taskEditorRow()
 {
-    SaveRow row{QStringLiteral("task edited, narrow task editor"), "PUT", narrowTaskPath, true,
+    SaveRow row{QStringLiteral("task edited, narrow task editor"), "PUT", narrowTaskPath, false,
                 [](Session &session) -> Screen {
                     JournalPageController *journal = session.openJournal(northGreenhouse);
                     const std::optional<Task> task = ventMotorTask(journal);

@@ -122,7 +122,7 @@ bool holdsRecipeEc(const DemoBackendProcess &backend, const QString &value)
 SaveRow recipeSaveRow(const QString &name, const QByteArray &method, const QString &path,
                       std::function<Screen(Session &)> reach, int row)
 {
-    SaveRow saves{name, method, path, true, std::move(reach), [row](int run) { return recipeEc(run, row); }, holdsRecipeEc};
+    SaveRow saves{name, method, path, false, std::move(reach), [row](int run) { return recipeEc(run, row); }, holdsRecipeEc};
     saves.showsFailure = showsFailureOverlay;
     saves.retry = [](Session &session, Screen &screen, const QString &value) {
         if (screen.field)

@@ -192,7 +192,7 @@ void clickHeaderRetry(Screen &screen)
 // save shows the failure overlay and the header's "not_saved" with its retry.
 SaveRow taskEditedRow()
 {
-    SaveRow row{QStringLiteral("task edited, task detail"), "PUT", taskPath, true,
+    SaveRow row{QStringLiteral("task edited, task detail"), "PUT", taskPath, false,
                 [](Session &session) -> Screen {
                     TaskDetailPageLarge *page = session.openTaskDetail(session.app.window, northGreenhouse, phProbe);
                     auto *header = page ? shown<StageRedactorAdditionalAppBar>(*page) : nullptr;
@@ -224,7 +224,7 @@ SaveRow taskEditedRow()
 // with the failure overlay, and the tick again sends it.
 SaveRow deadlineTickedRow()
 {
-    SaveRow row{QStringLiteral("task deadline ticked, day tasks"), "PATCH", deadlinePath + QStringLiteral("/close"), true,
+    SaveRow row{QStringLiteral("task deadline ticked, day tasks"), "PATCH", deadlinePath + QStringLiteral("/close"), false,
                 [](Session &session) -> Screen {
                     JournalPageController *journal = session.openJournal(northGreenhouse);
                     const std::optional<Task> task = phProbeTask(journal);
@@ -274,7 +274,7 @@ SaveRow deadlineTickedRow()
 // puts the date back and keeps the confirmation open; Postpone again sends it.
 SaveRow deadlinePostponedRow()
 {
-    SaveRow row{QStringLiteral("task deadline postponed, day-task detail"), "POST", deadlinePath, true,
+    SaveRow row{QStringLiteral("task deadline postponed, day-task detail"), "POST", deadlinePath, false,
                 [](Session &session) -> Screen {
                     JournalPageController *journal = session.openJournal(northGreenhouse);
                     const std::optional<Task> task = phProbeTask(journal);

@@ -1,8 +1,9 @@
 // Every kind of save a grower makes, against a demo backend that fails it on purpose: for each
 // save (a row) and each fault (a run), the first save meets the fault; the screen must show the
 // save's failure state, keep the edit, change nothing else, never send a refusal again on its
-// own and open the no-access pop-up at most once; the next save (the screen's retry, the next
-// edit) must send the edit whole, and once the application has ended the backend must hold it.
+// own and open the no-access pop-up at most once, and only for a save whose requests show it;
+// the next save (the screen's retry, the next edit) must send the edit whole, and once the
+// application has ended the backend must hold it.
 //
 // The parent starts the backend with its fault orders enabled and runs the application once per
 // fault kind, each time in a process of its own (this executable again, with ZELVANE_FAULT_RUN
@@ -538,8 +539,6 @@ private slots:
         // A client that sends a dropped request again on its own gives up only after a while.
         QVERIFY2(waitUntil([&] { return (screen.field || screen.shows) && save->showsFailure(screen); }, 2 * slow),
                  screen.field || screen.shows ? "the failed save did not show its failure" : "the failed save took the edit off the screen");
-        // Taken as the failure shows: the screen decided then whether it keeps the typing.
-        const bool putsBack = save->putsBack || (save->putsBackWhen && save->putsBackWhen(screen, value));
         if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
             QTest::qWait(300); // the page's slide and the overlay's fade
             static const QRegularExpression notInAName(QStringLiteral("[^a-z]+"));
@@ -555,7 +554,7 @@ private slots:
             QCOMPARE(_backend->requestsLogged(save->method, save->path) - sentBefore, expiring ? 2 : 1);
         // The edit is still on the screen, or (where the screen puts the value back on a
         // failure) what the screen showed before it.
-        QCOMPARE(shownValue(screen), putsBack ? shownBefore : value);
+        QCOMPARE(shownValue(screen), save->putsBack ? shownBefore : value);
         if (_kind->isRefusal()) {
             QTest::qWait(refusalWatchMs);
             // Under an expired token the first one met its 401 and was sent again after the refresh.
@@ -676,7 +675,7 @@ private slots:
 
     // The backend again, on the same data, with access tokens that expire between the rows'
     // steps: each save meets its 401 first, waits for the one refresh and then meets the fault.
-    // A refusal with its pop-up, a failing server and a lost connection: the kinds where the
+    // A refusal, a failing server and a lost connection: the kinds where the
     // refresh and the fault meet differently (the slow reply's own time-out adds nothing here).
     void underAnExpiringToken_data()
     {

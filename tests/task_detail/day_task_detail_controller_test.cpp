@@ -199,7 +199,9 @@ private slots:
         QVERIFY(!_f->detailClosed());
     }
 
-    void forbiddenChangeShowsTheNoAccessPopup()
+    // A change the backend refuses for the user's role (403) fails as any other: the failure
+    // overlay, the task as it was, and no no-access pop-up over them.
+    void forbiddenChangeShowsTheFailureOnly()
     {
         int popups = 0;
         NoAccessPopup::install(std::make_unique<CountingNoAccess>(popups));
@@ -208,7 +210,8 @@ private slots:
         Me user;
         user.id = QStringLiteral("u2");
         QVERIFY(!runTask(detail->changeExecutor(user)));
-        QCOMPARE(popups, 1);
+        QVERIFY(_f->waitUntil([&] { return _f->resultOverlays() == 1; }));
+        QCOMPARE(popups, 0);
         QCOMPARE(detail->dayTask().assigneeId(), std::optional<QString>("u1"));
         NoAccessPopup::install(nullptr);
     }

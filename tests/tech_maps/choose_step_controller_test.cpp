@@ -1,5 +1,6 @@
 #include "tech_maps_fixture.h"
 #include "async_test.h"
+#include "scada_test_support.h"
 #include "test_main.h"
 
 #include "common/session/preferences.h"
@@ -7,7 +8,6 @@
 #include "platform/overlay/overlay_layer.h"
 #include "tech_maps/application/kind_signs/change_kind_signs_page_controller.h"
 #include "tech_maps/application/stage_editor/change_step_controller.h"
-#include "tech_maps/application/techmap_tabs.h"
 #include "tech_maps/application/techmap_use_cases.h"
 #include "tech_maps/presentation/choose_step_dialog.h"
 
@@ -532,41 +532,44 @@ private slots:
         QCOMPARE(requests.at(2).techmap.stages->at(1).taskTemplates.value(0).id, QStringLiteral("t7"));
     }
 
-    // An expert looks at the map and changes nothing: every editing action answers with the
-    // no-access pop-up and opens no editor, the title field sends nothing, and the lighting
-    // tab (the section's day and night) is not offered.
-    void anExpertCannotChangeTheMap()
+    // The editor asks nothing about the user's role: an expert, as anyone, is offered every
+    // change and the change is sent; the backend decides. Its refusal (403) shows the editor's
+    // own failure state, without the no-access pop-up.
+    void anExpertsChangeIsSentAndARefusalShowsTheFailure()
     {
-        int refusals = 0;
+        const PopupCounter popups;
         int taskEditors = 0;
-        TechMapHooks &hooks = TechMapHooks::installed();
-        hooks.mayEditMaps = [] { return false; };
-        hooks.showNoAccess = [&refusals] { ++refusals; };
-        hooks.openTaskEditor = [&taskEditors](TechMapTaskEditorRequest) { ++taskEditors; };
+        TechMapHooks::installed().openTaskEditor = [&taskEditors](TechMapTaskEditorRequest) { ++taskEditors; };
         const QJsonArray stageList = stages(QStringLiteral("st"), 2);
         ChooseStepController *editor = _fx->openEditorOn(
-            map(QStringLiteral("m1"), true, stageList),
+            map(QStringLiteral("m1"), false, stageList),
             SectionModel::fromJson(section(QStringLiteral("s1"), QStringLiteral("m1"), QStringLiteral("st1"), stageList)));
+        backend().on("PUT", mapPath(QStringLiteral("m1")),
+                     reply(403, QJsonObject{{QStringLiteral("detail"), QStringLiteral("Forbidden")}}));
 
-        editor->moveToRedactor(stageOf(*editor, 1));
-        editor->toTechmapKindSignsEditPage();
         editor->startInlineTechmapTitleEdit();
-        editor->toTechmapTitleEditPage();
+        QVERIFY(editor->isTechmapTitleEditing.value());
+        editor->setTechmapTitleFocused(true);
+        editor->onTechmapTitleChanged(QStringLiteral("Renamed"));
+        _fx->advance(ChooseStepController::titleDebounce + 50ms);
+        QVERIFY(_fx->waitFor([editor] { return editor->isTechmapTitleStatusVisible.value(); }));
+        QCOMPARE(backend().requestsTo("PUT", mapPath(QStringLiteral("m1"))).size(), 1);
+        QVERIFY(!editor->isTechmapTitleSaved.value());
+        QCOMPARE(_fx->resultOverlays(), 1);
+        QCOMPARE(editor->techmapTitleText.value(), QStringLiteral("Renamed"));
+        QCOMPARE(popups.count(), 0);
+
+        // The other editors open as for any role.
+        editor->moveToRedactor(stageOf(*editor, 1));
+        QVERIFY(ControllerRegistry::instance().isRegistered<ChangeStepController>());
+        editor->toTechmapKindSignsEditPage();
+        QVERIFY(ControllerRegistry::instance().isRegistered<ChangeKindSignsPageController>());
         editor->toAddTaskPage(stageOf(*editor, 1));
         editor->toDetailsPage(stageOf(*editor, 1), task("t1"));
-        editor->onTechmapTitleChanged(QStringLiteral("Renamed"));
-        _fx->advance(ChooseStepController::titleDebounce * 2);
-
-        QCOMPARE(refusals, 6);
-        QCOMPARE(taskEditors, 0);
-        QVERIFY(!ControllerRegistry::instance().isRegistered<ChangeStepController>());
-        QVERIFY(!ControllerRegistry::instance().isRegistered<ChangeKindSignsPageController>());
-        QVERIFY(!editor->isTechmapTitleEditing.value());
-        QCOMPARE(_fx->navigator->currentRoute(), QStringLiteral("/"));
-        const QList<RecordedRequest> &sent = backend().requests();
-        QVERIFY(std::all_of(sent.cbegin(), sent.cend(), [](const RecordedRequest &request) { return request.method == "GET"; }));
-        const QList<TechmapTabConfig> tabs = visibleTechmapTabs(editor->section.value().has_value() && editor->mayEditMap());
-        QVERIFY(std::none_of(tabs.cbegin(), tabs.cend(), [](const TechmapTabConfig &tab) { return tab.type == TechmapTabType::daytime; }));
+        QCOMPARE(taskEditors, 2);
+        editor->toTechmapTitleEditPage();
+        QCOMPARE(_fx->navigator->currentRoute(), RouteName::changeTechmapNamePage);
+        QCOMPARE(popups.count(), 0);
     }
 };
 

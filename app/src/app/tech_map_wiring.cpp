@@ -261,14 +261,6 @@ void installTechMapHooks(ControllerRegistry &registry)
         const MainMenuController *menu = openMainMenu(*controllers);
         return menu ? menu->userId.value() : QString();
     };
-    hooks.mayEditMaps = [controllers] {
-        const MainMenuController *menu = openMainMenu(*controllers);
-        return !menu || !menu->isExpert.value();
-    };
-    hooks.showNoAccess = [controllers] {
-        if (MainMenuController *menu = openMainMenu(*controllers))
-            menu->showNoAccessDialog();
-    };
     hooks.requestForNewWarmhouse = [controllers] { return requestForNewWarmhouse(controllers); };
     installEmbeddedEditor(registry);
     installTaskEditorHooks(registry);

@@ -112,21 +112,6 @@ TechmapCopyContext ChooseStepController::detachedCopyContext() const
             .editor = nullptr, .section = section.value(), .growingAreaId = growingArea().id};
 }
 
-bool ChooseStepController::mayEditMap() const
-{
-    const auto &mayEdit = TechMapHooks::installed().mayEditMaps;
-    return !mayEdit || mayEdit();
-}
-
-bool ChooseStepController::_mayEditOrTellWhyNot() const
-{
-    if (mayEditMap())
-        return true;
-    if (const auto &showNoAccess = TechMapHooks::installed().showNoAccess)
-        showNoAccess();
-    return false;
-}
-
 QCoro::Task<> ChooseStepController::fetchTechmapsDetails()
 {
     const auto alive = aliveGuard();
@@ -218,12 +203,12 @@ void ChooseStepController::deriveFromTechmap()
 
 void ChooseStepController::toTechmapKindSignsEditPage()
 {
-    if (techmap.value() && _mayEditOrTellWhyNot())
+    if (techmap.value())
         ItemEditorSheets::openKindSignsEditor(*techmap.value(), sectionNavigation() == SectionNavigation::create);
 }
 
 void ChooseStepController::moveToRedactor(const StageModel &stage)
 {
-    if (techmap.value() && _mayEditOrTellWhyNot())
+    if (techmap.value())
         ItemEditorSheets::openStageEditor(stage, *techmap.value(), sectionNavigation() == SectionNavigation::create);
 }

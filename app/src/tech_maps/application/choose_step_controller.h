@@ -98,10 +98,6 @@ public:
     // Whether the editor was given its arguments at construction (embedded in the inner page).
     bool isEmbedded() const { return _ctorArguments.has_value(); }
 
-    // Whether the user's role may change the map (an expert only looks at it); the editing
-    // actions below refuse with the no-access pop-up otherwise.
-    bool mayEditMap() const;
-
     const TechmapsRepository &techmapsRepository() const { return _techmapsRepository; }
     const SectionsRepository &sectionsRepository() const { return _sectionsRepository; }
     const RetryOptions &retryOptions() const { return _retryOptions; }
@@ -196,7 +192,6 @@ protected:
     void onClose() override;
 
 private:
-    bool _mayEditOrTellWhyNot() const;
     // The editor switches to the copy of `original`, its ids paired by position.
     void _takeCopy(const TechmapModel &copy, const TechmapModel &original);
     QCoro::Task<> _checkAndShowGuidesOnce();

@@ -98,7 +98,7 @@ void ChooseStepController::toDetailsPage(const StageModel &stage, const TaskTemp
 void ChooseStepController::_openTaskEditor(const StageModel &stage, const std::optional<TaskTemplateModel> &task)
 {
     const TechMapHooks &hooks = TechMapHooks::installed();
-    if (!hooks.openTaskEditor || !techmap.value() || !_mayEditOrTellWhyNot())
+    if (!hooks.openTaskEditor || !techmap.value())
         return;
     // The editor gets the templates as this editor lists them, those made since the map was
     // read among them: a creation that failed looks for its template among the ones not listed.

@@ -57,8 +57,6 @@ void ChooseStepController::setTechmapTitleFocused(bool focused)
 
 void ChooseStepController::startInlineTechmapTitleEdit()
 {
-    if (!_mayEditOrTellWhyNot())
-        return;
     const QString name = choose_step::trimmedMapName(techmap.value());
     if (techmapTitleText.value().trimmed().isEmpty() && !name.isEmpty()) {
         _setTechmapTitleText(name);
@@ -77,8 +75,6 @@ std::optional<QString> ChooseStepController::_titleToSend() const
 
 void ChooseStepController::onTechmapTitleChanged(const QString &text)
 {
-    if (!mayEditMap())
-        return;
     techmapTitleText = text;
     _techmapTitleDebounce = Clock::instance().startSingleShot(titleDebounce, [this] {
         _techmapTitleDebounce.reset();
@@ -161,8 +157,6 @@ void ChooseStepController::_showTechmapTitleResultState(bool success)
 
 void ChooseStepController::toTechmapTitleEditPage()
 {
-    if (!_mayEditOrTellWhyNot())
-        return;
     if (Navigator *nav = Navigator::instance(); nav && techmap.value())
         nav->toNamed(RouteName::changeTechmapNamePage, {{QStringLiteral("techmap"), QVariant::fromValue(*techmap.value())}});
 }

@@ -47,11 +47,6 @@ struct TechMapHooks {
     // Reloads the user's data and growing areas after a crop was planted during the
     // creation of a growing area.
     std::function<QCoro::Task<>()> requestForNewWarmhouse;
-    // Whether the user's role in that company may change maps (an expert only looks).
-    // Absent: may.
-    std::function<bool()> mayEditMaps;
-    // The app-wide pop-up that tells the user their role does not allow what they tried.
-    std::function<void()> showNoAccess;
 
     // --- the inner page ---
     // The section as it now stands replaces the same one in the inner page's list and, when

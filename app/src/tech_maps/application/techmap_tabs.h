@@ -18,5 +18,5 @@ struct TechmapTabConfig {
 // All five tabs, in order.
 const QList<TechmapTabConfig> &techmapTabs();
 // The tabs a layout shows: never the treatments, the day and night tab only with
-// `withLighting` (a bound section whose day and night the user's role may change).
+// `withLighting` (the editor works for a bound section).
 QList<TechmapTabConfig> visibleTechmapTabs(bool withLighting);

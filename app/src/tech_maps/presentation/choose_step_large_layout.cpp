@@ -83,7 +83,7 @@ ChooseStepLargeLayout::ChooseStepLargeLayout(ChooseStepController &controller, b
     : QWidget(parent)
     , _controller(&controller)
     , _frameHeight(frameHeight)
-    , _tabs(visibleTechmapTabs(controller.section.value().has_value() && controller.mayEditMap()))
+    , _tabs(visibleTechmapTabs(controller.section.value().has_value()))
     , _tracker(std::make_unique<StageNavigationTracker>(int(_tabs.size()), releaseAfter))
 {
     setObjectName(QStringLiteral("chooseStepLargeLayout"));

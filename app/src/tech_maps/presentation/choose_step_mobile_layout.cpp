@@ -84,7 +84,7 @@ void ChooseStepMobileLayout::rebuild()
     ChooseStepController &controller = *_controller;
     const std::optional<TechmapModel> map = controller.techmap.value();
     const bool hasSection = controller.section.value().has_value();
-    const QList<TechmapTabConfig> desired = visibleTechmapTabs(hasSection && controller.mayEditMap());
+    const QList<TechmapTabConfig> desired = visibleTechmapTabs(hasSection);
     if (desired.size() != _tabs.size()) {
         // A section bound or unbound meanwhile: the tabs start afresh on the same index.
         _tabs = desired;

@@ -16,12 +16,8 @@ TechmapEditorSlots &TechmapEditorSlots::installed()
 
 QWidget *makeRecipeCard(ChooseStepController &controller, const StageModel &stage)
 {
-    if (const auto &build = TechmapEditorSlots::installed().recipeCard) {
-        QWidget *card = build(controller, stage);
-        // A role that may not change the map reads the recipes without editing them.
-        card->setEnabled(controller.mayEditMap());
-        return card;
-    }
+    if (const auto &build = TechmapEditorSlots::installed().recipeCard)
+        return build(controller, stage);
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("recipeCardPlaceholder"));
     auto *column = new QVBoxLayout(card);

@@ -132,7 +132,6 @@ TechmapBigHeader::TechmapBigHeader(ChooseStepController &controller, bool wide, 
         _field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; border-radius: 8px; padding: 0 12px;"
                                              " background: transparent; }"));
         _field->installEventFilter(this);
-        _field->setReadOnly(!controller.mayEditMap());
         row->addWidget(_field, 1);
         connect(_field, &QLineEdit::textEdited, this, [owner](const QString &text) {
             if (owner)

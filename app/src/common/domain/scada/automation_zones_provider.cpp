@@ -4,13 +4,12 @@
 #include "common/domain/support/domain_log.h"
 #include "common/domain/support/response_log.h"
 #include "platform/http/http_response.h"
-#include "common/domain/support/no_access_answers.h"
 
 namespace {
 
-// A change the user's role does not allow (403) opens the no-access pop-up; reading does not.
+// A 403 is an answer like any other: the repository names the refusal, and the screen shows it.
 template<OperationName Name>
-ProviderOperation zoneOperation(const char *method, bool change)
+ProviderOperation zoneOperation(const char *method)
 {
     return ProviderOperation{
         .name = Name.text,
@@ -20,16 +19,13 @@ ProviderOperation zoneOperation(const char *method, bool change)
         .body = BodyCheck::unchanged,
         .conversion = ReplyConversion::diagnostic,
         .logResponse = &ResponseLines<Name, lcScada>::statusAndData,
-        .answerFirst = change ? &NoAccessAnswers::popupOn403 : nullptr,
     };
 }
 
 struct AutomationZonesOperations {
-    ProviderOperation updateIndicator = zoneOperation<"updateIndicator">("PUT", true);
-    ProviderOperation updateAirCirculation =
-        zoneOperation<"updateAirCirculation">("PUT", true);
-    ProviderOperation retrieveAutomationZones =
-        zoneOperation<"retrieveAutomationZones">("GET", false);
+    ProviderOperation updateIndicator = zoneOperation<"updateIndicator">("PUT");
+    ProviderOperation updateAirCirculation = zoneOperation<"updateAirCirculation">("PUT");
+    ProviderOperation retrieveAutomationZones = zoneOperation<"retrieveAutomationZones">("GET");
 };
 
 const AutomationZonesOperations &automationZonesOperations()

@@ -1,7 +1,6 @@
 #include "common/domain/solutions/solutions_provider.h"
 
 #include "common/data/url.h"
-#include "common/domain/support/no_access_answers.h"
 
 namespace {
 
@@ -12,7 +11,6 @@ struct SolutionsOperations {
     ProviderOperation createSolution{
         .name = "createSolution",
         .method = "POST",
-        .answerFirst = &NoAccessAnswers::popupOn403,
     };
     ProviderOperation updateSolution{
         .name = "updateSolution",
@@ -20,14 +18,12 @@ struct SolutionsOperations {
         .rule = StatusRule::upTo504Except401,
         .statusCheck = StatusCheck::none,
         .conversion = ReplyConversion::convertMarkCancel,
-        .answerFirst = &NoAccessAnswers::popupOn403,
     };
     ProviderOperation deleteSolution{
         .name = "deleteSolution",
         .method = "DELETE",
         .body = BodyCheck::statusOnly,
         .conversion = ReplyConversion::convertMarkCancel,
-        .answerFirst = &NoAccessAnswers::popupOn403,
     };
 };
 

@@ -2,7 +2,6 @@
 
 #include "common/data/url.h"
 #include "common/domain/farm_resources_log.h"
-#include "common/domain/support/no_access_answers.h"
 
 namespace {
 
@@ -14,7 +13,6 @@ const ProviderOperation &updateStageOperation()
         .rule = StatusRule::upTo500Except401,
         .conversion = ReplyConversion::passCancel,
         .logResponse = [](const HttpResponse &r) { FarmLog::response(lcStages, "updateStage", r); },
-        .answerFirst = &NoAccessAnswers::popupOn403,
     };
     return operation;
 }

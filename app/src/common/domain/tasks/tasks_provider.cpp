@@ -3,7 +3,6 @@
 #include "common/data/url.h"
 #include "common/domain/farm_resources_log.h"
 #include "common/domain/images_upload_form.h"
-#include "common/domain/support/no_access_answers.h"
 #include "platform/http/form_data.h"
 #include "platform/http/http_response.h"
 
@@ -29,7 +28,6 @@ struct TasksOperations {
         .name = "updateTask",
         .method = "PUT",
         .conversion = ReplyConversion::diagnostic,
-        .answerFirst = &NoAccessAnswers::popupOn403,
     };
     ProviderOperation updateTaskImages{
         .name = "updateTaskImages",
@@ -52,13 +50,11 @@ struct TasksOperations {
         .method = "PATCH",
         .rule = StatusRule::upTo504Except401,
         .conversion = ReplyConversion::convertPlainCancel,
-        .answerFirst = &NoAccessAnswers::popupOn403,
     };
     ProviderOperation openTask{
         .name = "openTask",
         .method = "PATCH",
         .conversion = ReplyConversion::convertPlainCancel,
-        .answerFirst = &NoAccessAnswers::popupOn403,
     };
     ProviderOperation rescheduleTaskDeadline{
         .name = "rescheduleTaskDeadline",
@@ -66,7 +62,6 @@ struct TasksOperations {
         .rule = StatusRule::upTo500Except401,
         .conversion = ReplyConversion::retryTransport,
         .retryLine = "Retrying rescheduleTaskDeadline due to: ",
-        .answerFirst = &NoAccessAnswers::popupOn403,
     };
     ProviderOperation generateTasks{
         .name = "generateTasks",

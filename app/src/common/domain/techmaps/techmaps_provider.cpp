@@ -3,7 +3,6 @@
 #include "common/data/url.h"
 #include "common/domain/farm_resources_log.h"
 #include "platform/http/http_response.h"
-#include "common/domain/support/no_access_answers.h"
 
 namespace {
 
@@ -16,7 +15,6 @@ struct TechmapsOperations {
         .method = "POST",
         .conversion = ReplyConversion::passCancel,
         .logResponse = [](const HttpResponse &r) { FarmLog::response(lcTechmaps, "copyTechmap", r); },
-        .answerFirst = &NoAccessAnswers::popupOn403,
     };
     ProviderOperation getTechmapDetails{
         .name = "getTechmapDetails",
@@ -37,7 +35,6 @@ struct TechmapsOperations {
                 FarmLog::debug(lcTechmaps, u"patchTechmap mapper "_qs + FarmLog::body(sent ? *sent : QJsonValue()));
                 FarmLog::response(lcTechmaps, "patchTechmap", r);
             },
-        .answerFirst = &NoAccessAnswers::popupOn403,
     };
     ProviderOperation fetchTechmaps{
         .name = "fetchTechmaps",
