@@ -1164,6 +1164,65 @@ private slots:
         QVERIFY(!log.contains(u"[MonitoringTable]"_qs));
     }
 
+    // A pick lasts until the last compression of what it added ended: meanwhile the pick button
+    // and the add tile show a loader, and neither a tap on the tile nor another pick opens a
+    // second panel. The comment field carries its hint.
+    void pickingLastsUntilTheLastCompression()
+    {
+        startWithWeek({leafLength});
+        QTemporaryDir directory;
+        const QString first = greenPicture(directory, u"leaf1.png"_qs);
+        const QString second = greenPicture(directory, u"leaf2.png"_qs);
+        Engine engine;
+        QList<int> limits;
+        engine.messenger().setHandler(u"zelvane/macos_file_picker"_qs, [&](const MethodCall &call, MethodReply reply) {
+            limits.append(call.arguments.toMap().value(u"limit"_qs).toInt());
+            reply(MethodResult::success(QStringList{first, second}));
+        });
+        CompressionGate gate;
+        MonitoringPhotoDialogContent dialog(*_monitoring, leafLength, monday.addDays(2), gate.compression());
+        dialog.resize(512, 400);
+        dialog.show();
+        QCOMPARE(dialog.commentField()->placeholderText(), u"Comment"_qs);
+        auto *select = dialog.findChild<KitButton *>(u"selectPhotos"_qs);
+        QVERIFY(select);
+        QVERIFY(!dialog.isPicking());
+
+        runTask(dialog.pick());
+        QCOMPARE(limits, QList<int>{3});
+        QCOMPARE(gate.pending(), 2);
+        const auto addTileLoads = [&] {
+            QWidget *add = dialog.findChild<QWidget *>(u"addPhoto"_qs);
+            return add && add->findChild<QWidget *>(u"addPhotoLoader"_qs) != nullptr;
+        };
+        // (finished compressions, picking, a second pick asks the host)
+        for (int finished = 0; finished < 2; ++finished) {
+            QVERIFY(dialog.isPicking());
+            QVERIFY(select->isLoading());
+            QVERIFY(addTileLoads());
+            runTask(dialog.pick());
+            QTest::mouseClick(dialog.findChild<QWidget *>(u"addPhoto"_qs), Qt::LeftButton);
+            widget_helpers::settle();
+            QCOMPARE(limits.size(), 1);
+            if (finished == 0)
+                gate.finish(first);
+            else
+                gate.fail();
+            widget_helpers::settle();
+        }
+        // The last compression failed: the pick is over all the same.
+        QVERIFY(!dialog.isPicking());
+        QVERIFY(!select->isLoading());
+        QVERIFY(!addTileLoads());
+        QCOMPARE(dialog.photos().size(), 1);
+        QTest::mouseClick(dialog.findChild<QWidget *>(u"addPhoto"_qs), Qt::LeftButton);
+        QTRY_COMPARE(limits, (QList<int>{3, 2}));
+        widget_helpers::settle();
+        while (gate.pending() > 0)
+            gate.finish(QString());
+        widget_helpers::settle();
+    }
+
     // Closed while Save waits for a compression: the save ends with the dialog instead of
     // waiting for good.
     void closingWhileSaveWaitsForACompression()
