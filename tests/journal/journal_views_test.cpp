@@ -158,6 +158,32 @@ private slots:
             picture(QStringLiteral("journal-table-1280x800"));
     }
 
+    // One generate button at every width while a wide window is resized across 768: in the
+    // title line above it, over the table at or below it.
+    void oneGenerateButtonAcross768()
+    {
+        open(QSize(1000, 800));
+        const auto shown = [this] {
+            QStringList names;
+            for (QWidget *widget : _f->host.findChildren<QWidget *>())
+                if ((widget->objectName() == u"journalGenerateButton" || widget->objectName() == u"AddTaskDoneWidget")
+                    && widget->isVisibleTo(&_f->host))
+                    names.append(widget->objectName());
+            return names;
+        };
+        QCOMPARE(shown(), QStringList{u"journalGenerateButton"_qs});
+        // (width, the one button shown)
+        const QList<std::pair<int, QString>> steps{
+            {700, u"AddTaskDoneWidget"_qs}, {1000, u"journalGenerateButton"_qs}, {768, u"AddTaskDoneWidget"_qs},
+            {769, u"journalGenerateButton"_qs}};
+        for (const auto &[width, button] : steps) {
+            _f->host.resize(width, 800);
+            _layout->setGeometry(0, 0, width, 800);
+            settleViews();
+            QCOMPARE(shown(), QStringList{button});
+        }
+    }
+
     void tabsOfEachRole_data()
     {
         QTest::addColumn<QSize>("window");

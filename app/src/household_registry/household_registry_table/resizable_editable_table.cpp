@@ -327,7 +327,8 @@ void ResizableEditableTable::layoutScrollbars()
                              std::max(0, int(width() - trailing) - (vertical ? corner : 0) - hLeft), t);
     _vertical->setGeometry(int(width() - trailing) - t, headerHeight, t,
                            std::max(0, bottom - (sideways ? corner : 0) - headerHeight));
-    _horizontal->setExtents(columnsView, columns, _xOffset);
+    // Its steps and drags reach the trailing area too.
+    _horizontal->setExtents(columnsView, columns, _xOffset, maxHorizontalOffset());
     _vertical->setExtents(bodyHeight(), contentHeight, _yOffset);
 }
 
