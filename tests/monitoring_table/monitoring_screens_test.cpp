@@ -540,10 +540,19 @@ private slots:
         QVERIFY(!grid->editor());
     }
 
-    // A press that no control of the tab takes (here on the grid's day headers) leaves the
-    // cell being edited and its photo bubble; a press on a row title still selects the row.
-    void aPressBesideTheCellsLeavesTheEditedCell()
+    // A press inside the cell being typed in places its caret: the cell keeps the focus and its
+    // photo bubble. A press that no control of the tab takes (here on the grid's day headers)
+    // leaves the cell and its bubble; a press on a row title still selects the row.
+    void aPressInTheTabAndTheEditedCell_data()
     {
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("inside the edited cell") << true;
+        QTest::newRow("beside the cells") << false;
+    }
+
+    void aPressInTheTabAndTheEditedCell()
+    {
+        QFETCH(bool, inside);
         startWithWeek({leafLength, leafWidth});
         const auto layout = showTab();
         MonitoringGrid *grid = layout->ready()->grid();
@@ -552,12 +561,18 @@ private slots:
         widget_helpers::settle();
         QVERIFY(grid->editor() && grid->editor()->hasFocus());
         QVERIFY(_monitoring->isFocusedPhotoCell(leafLength, monday.addDays(1)));
-        const QRectF cell = grid->cellRect({length, 1});
-        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(int(cell.center().x()), 4));
+        if (inside) {
+            QLineEdit *editor = grid->editor();
+            QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(4, editor->height() / 2));
+        } else {
+            const QRectF cell = grid->cellRect({length, 1});
+            QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(int(cell.center().x()), 4));
+        }
         widget_helpers::settle();
-        QVERIFY(!grid->editor() || !grid->editor()->hasFocus());
-        QVERIFY(!_monitoring->isFocusedPhotoCell(leafLength, monday.addDays(1)));
-
+        QCOMPARE(grid->editor() && grid->editor()->hasFocus(), inside);
+        QCOMPARE(_monitoring->isFocusedPhotoCell(leafLength, monday.addDays(1)), inside);
+        if (inside)
+            return;
         QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(20, int(grid->cellRect({length, 0}).center().y())));
         widget_helpers::settle();
         QVERIFY(_monitoring->selectedRowIndex.value() >= 0);
