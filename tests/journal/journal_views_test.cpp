@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace journal_views_test {
@@ -311,6 +312,23 @@ private slots:
         QCOMPARE(list->targetRect(row, JournalTaskList::Target::add).isEmpty(), true);
         const int last = list->rowCount() - 1;
         QCOMPARE(list->targetRect(last, JournalTaskList::Target::add).isEmpty(), wide);
+
+        // The hints and the pointer follow the same hit test: the priority mark names the
+        // priority as the mark's widget does, and a row shows the pointing hand.
+        JournalTaskRow *stamp = list->stampFor(row);
+        auto *mark = stamp->findChild<PriorityIconBadge *>();
+        QVERIFY(mark);
+        const QPoint markCentre = mark->mapTo(stamp, mark->rect().center()) + QPoint(0, list->rowRect(row).top());
+        QCOMPARE(list->hintAt(markCentre), u"Medium task priority"_qs);
+        QCOMPARE(mark->toolTip(), u"Medium task priority"_qs);
+        QCOMPARE(list->cursorAt(markCentre), Qt::PointingHandCursor);
+        QCOMPARE(list->cursorAt(list->targetRect(row, JournalTaskList::Target::dates).center()), Qt::PointingHandCursor);
+        QTest::mouseMove(list, markCentre);
+        QCOMPARE(list->cursor().shape(), Qt::PointingHandCursor);
+        QHelpEvent help(QEvent::ToolTip, markCentre, list->mapToGlobal(markCentre));
+        QApplication::sendEvent(list, &help);
+        QTRY_COMPARE(QToolTip::text(), u"Medium task priority"_qs);
+        QToolTip::hideText();
 
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list);
         QVERIFY(face);

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -41,6 +42,7 @@ JournalTaskList::JournalTaskList(JournalPageController &journal, bool table, int
     _stamp->setAttribute(Qt::WA_DontShowOnScreen);
     _stamp->setAttribute(Qt::WA_QuitOnClose, false);
     _stamp->setVisible(true);
+    setMouseTracking(true);
 }
 
 JournalTaskList::~JournalTaskList() = default;
@@ -272,6 +274,58 @@ void JournalTaskList::mouseReleaseEvent(QMouseEvent *event)
     // A press that slid onto another row or part is no tap.
     if (row == pressed && target == _pressedTarget)
         tap(row, target);
+}
+
+QString JournalTaskList::hintAt(QPoint point) const
+{
+    const int row = hit(point).first;
+    JournalTaskRow *stamp = stampFor(row);
+    if (!stamp)
+        return {};
+    // The row's part under the point, as the row widget would have had it under the pointer.
+    const QPoint local = point - QPoint(0, _rows.at(size_t(row)).top);
+    for (QWidget *part = stamp->childAt(local); part && part != stamp; part = part->parentWidget()) {
+        if (!part->toolTip().isEmpty())
+            return part->toolTip();
+    }
+    return stamp->toolTip();
+}
+
+Qt::CursorShape JournalTaskList::cursorAt(QPoint point) const
+{
+    const auto [row, target] = hit(point);
+    if (row < 0 || (target == Target::add && !JournalPageController::mayChangeTasks()))
+        return Qt::ArrowCursor;
+    return Qt::PointingHandCursor;
+}
+
+void JournalTaskList::mouseMoveEvent(QMouseEvent *event)
+{
+    const Qt::CursorShape shape = cursorAt(event->position().toPoint());
+    if (cursor().shape() != shape)
+        setCursor(shape);
+    QWidget::mouseMoveEvent(event);
+}
+
+void JournalTaskList::leaveEvent(QEvent *event)
+{
+    unsetCursor();
+    QWidget::leaveEvent(event);
+}
+
+bool JournalTaskList::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    auto *help = static_cast<QHelpEvent *>(event);
+    const QString hint = hintAt(help->pos());
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), hint, this);
+    }
+    return true;
 }
 
 void JournalTaskList::resizeEvent(QResizeEvent *event)
