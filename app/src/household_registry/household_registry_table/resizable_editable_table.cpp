@@ -680,38 +680,93 @@ void ResizableEditableTable::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+ResizableEditableTable::Hit ResizableEditableTable::hitAt(const QPointF &at) const
+{
+    using Kind = Hit::Kind;
+    if (_columns.isEmpty())
+        return {};
+    if (const std::optional<int> handle = resizeHandleAt(at))
+        return {Kind::resizeHandle, std::nullopt, handle};
+    const std::optional<int> row = rowAt(at.y());
+    if (row && at.x() < deleteColumnWidth)
+        return {Kind::deleteSlot, row, std::nullopt};
+    if (addColumnButtonRect().contains(at) && at.x() >= deleteColumnWidth + _columns.first().width)
+        return {Kind::addColumn, std::nullopt, std::nullopt};
+    const std::optional<int> column = columnAt(at.x());
+    if (!column)
+        return {};
+    if (at.y() < headerHeight)
+        return {Kind::header, std::nullopt, column};
+    if (at.y() >= headerHeight + bodyHeight())
+        return {Kind::footer, std::nullopt, column};
+    if (!row)
+        return {};
+    if (*column == 0 && _source.isRowMarked && _source.isRowMarked(*row) && rowMarkRect(*row).contains(at))
+        return {Kind::rowMark, row, column};
+    return {Kind::cell, row, column};
+}
+
+Qt::CursorShape ResizableEditableTable::cursorAt(const QPointF &at) const
+{
+    const Hit hit = hitAt(at);
+    switch (hit.kind) {
+    case Hit::Kind::resizeHandle:
+        return Qt::SizeHorCursor;
+    case Hit::Kind::deleteSlot:
+        return _source.rowHasData && _source.rowHasData(*hit.row) ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    case Hit::Kind::addColumn:
+    case Hit::Kind::rowMark:
+        return Qt::PointingHandCursor;
+    case Hit::Kind::cell: {
+        if (_source.isLocked && _source.isLocked(*hit.row, *hit.column))
+            return Qt::ArrowCursor;
+        const QRectF cell = cellRect(*hit.row, *hit.column);
+        const bool button = _source.buttonAt && _source.buttonAt(*hit.row, *hit.column, at - cell.topLeft());
+        return button ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    }
+    case Hit::Kind::none:
+    case Hit::Kind::header:
+    case Hit::Kind::footer:
+        break;
+    }
+    return Qt::ArrowCursor;
+}
+
 void ResizableEditableTable::mousePressEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
     _hint.hide(); // a press may open a menu or a dialog over the hint
-    if (const std::optional<int> handle = resizeHandleAt(at)) {
-        _resizing = handle;
+    const Hit hit = hitAt(at);
+    switch (hit.kind) {
+    case Hit::Kind::resizeHandle:
+        _resizing = hit.column;
         _resizeStartX = at.x();
-        _resizeStartWidth = _columns.at(*handle).width;
+        _resizeStartWidth = _columns.at(*hit.column).width;
         return;
-    }
-    const std::optional<int> row = rowAt(at.y());
-    if (row && at.x() < deleteColumnWidth) {
-        if (_source.rowHasData && _source.rowHasData(*row))
-            emit deleteRowRequested(*row);
+    case Hit::Kind::deleteSlot:
+        if (_source.rowHasData && _source.rowHasData(*hit.row))
+            emit deleteRowRequested(*hit.row);
         return;
-    }
-    if (addColumnButtonRect().contains(at) && at.x() >= deleteColumnWidth + _columns.first().width) {
+    case Hit::Kind::addColumn:
         emit addColumnRequested();
         return;
-    }
-    const std::optional<int> column = columnAt(at.x());
-    if (row && column == 0 && _source.isRowMarked && _source.isRowMarked(*row) && rowMarkRect(*row).contains(at)) {
-        emit rowMarkTapped(*row);
+    case Hit::Kind::rowMark:
+        emit rowMarkTapped(*hit.row);
         return;
+    case Hit::Kind::cell:
+        if (focusCell(*hit.row, *hit.column))
+            return;
+        break;
+    case Hit::Kind::none:
+    case Hit::Kind::header:
+    case Hit::Kind::footer:
+        break;
     }
-    if (row && column && focusCell(*row, *column))
-        return;
     commitEditor();
     closeEditor();
     setFocus(Qt::MouseFocusReason);
-    if (row && column && !(_source.isLocked && _source.isLocked(*row, *column)))
-        emit cellTapped(*row, *column, at - cellRect(*row, *column).topLeft());
+    if (hit.kind == Hit::Kind::cell && !(_source.isLocked && _source.isLocked(*hit.row, *hit.column)))
+        emit cellTapped(*hit.row, *hit.column, at - cellRect(*hit.row, *hit.column).topLeft());
 }
 
 void ResizableEditableTable::mouseMoveEvent(QMouseEvent *event)
@@ -726,7 +781,7 @@ void ResizableEditableTable::mouseMoveEvent(QMouseEvent *event)
         }
         return;
     }
-    setCursor(resizeHandleAt(at) ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    setCursor(cursorAt(at));
     _hoveredDeleteSlot = at.x() < deleteColumnWidth ? rowAt(at.y()) : std::nullopt;
     _pointer = at;
     update();
@@ -735,52 +790,50 @@ void ResizableEditableTable::mouseMoveEvent(QMouseEvent *event)
 
 void ResizableEditableTable::updateHint(const QPointF &at)
 {
-    const QRectF addColumn = addColumnButtonRect();
-    if (addColumn.contains(at) && at.x() >= deleteColumnWidth + _columns.first().width) {
-        _hint.show(*this, addColumn.toRect(), translate(QStringLiteral("add_another_column")));
+    const Hit hit = hitAt(at);
+    switch (hit.kind) {
+    case Hit::Kind::addColumn:
+        _hint.show(*this, addColumnButtonRect().toRect(), translate(QStringLiteral("add_another_column")));
         return;
-    }
-    const std::optional<int> row = rowAt(at.y());
-    if (row && at.x() < deleteColumnWidth) {
-        if (_source.rowHasData && _source.rowHasData(*row)) {
-            const QRectF cell = cellRect(*row, 0);
+    case Hit::Kind::deleteSlot:
+        if (_source.rowHasData && _source.rowHasData(*hit.row)) {
+            const QRectF cell = cellRect(*hit.row, 0);
             _hint.show(*this, QRectF(0, cell.top(), deleteColumnWidth, rowHeight).toRect(),
                        translate(QStringLiteral("delete_subobject_title")));
         } else {
             _hint.hide();
         }
         return;
-    }
-    const std::optional<int> column = columnAt(at.x());
-    if (!column) {
-        _hint.hide();
-        return;
-    }
-    // The header shows its hint with the title above it; a column without a hint shows none.
-    if (at.y() < headerHeight) {
-        const Column &info = _columns.at(*column);
+    case Hit::Kind::resizeHandle:
+    case Hit::Kind::header: {
+        // The header shows its hint with the title above it; a column without a hint shows none.
+        const Column &info = _columns.at(*hit.column);
         const QString hint = info.hint.trimmed();
         const QString title = info.title.trimmed();
-        const QRectF header(cellRect(0, *column).left(), 0, info.width, headerHeight);
+        const QRectF header(cellRect(0, *hit.column).left(), 0, info.width, headerHeight);
         _hint.show(*this, header.toRect(), hint.isEmpty() ? QString() : title.isEmpty() ? hint : title + u'\n' + hint);
         return;
     }
-    if (at.y() >= headerHeight + bodyHeight()) {
-        const std::optional<QRectF> mark = footerMarkRect(*column);
+    case Hit::Kind::footer: {
+        const std::optional<QRectF> mark = footerMarkRect(*hit.column);
         if (mark && mark->contains(at))
             _hint.show(*this, mark->toRect(), translate(QStringLiteral("auto_field_message")));
         else
             _hint.hide();
         return;
     }
-    if (row && *column == 0 && _source.isRowMarked && _source.isRowMarked(*row) && rowMarkRect(*row).contains(at)) {
-        _hint.show(*this, rowMarkRect(*row).toRect(), _source.rowMarkHint);
+    case Hit::Kind::rowMark:
+        _hint.show(*this, rowMarkRect(*hit.row).toRect(), _source.rowMarkHint);
         return;
-    }
-    if (row && _source.hintAt) {
-        const QRectF cell = cellRect(*row, *column);
-        _hint.show(*this, cell.toRect(), _source.hintAt(*row, *column, at - cell.topLeft()));
-        return;
+    case Hit::Kind::cell:
+        if (_source.hintAt) {
+            const QRectF cell = cellRect(*hit.row, *hit.column);
+            _hint.show(*this, cell.toRect(), _source.hintAt(*hit.row, *hit.column, at - cell.topLeft()));
+            return;
+        }
+        break;
+    case Hit::Kind::none:
+        break;
     }
     _hint.hide();
 }
