@@ -688,7 +688,9 @@ private slots:
             tapAt(table, at);
             QCOMPARE(shown<QWidget>(page.host, "AddSubObjectDialog") != nullptr, what == "on");
         } else if (what == "delete") {
-            QCOMPARE(table->cursorAt(QPointF(5, table->cellRect(1, 0).center().y())), Qt::PointingHandCursor);
+            table->setOffsets(0, table->maxVerticalOffset());
+            widget_helpers::settle();
+            QCOMPARE(table->cursorAt(QPointF(5, table->cellRect(59, 0).center().y())), Qt::PointingHandCursor);
             QCOMPARE(table->cursorAt(QPointF(5, table->cellRect(60, 0).center().y())), Qt::ArrowCursor); // no data
         } else {
             table->setOffsets(table->maxHorizontalOffset(), 0);
