@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QValidator>
 #include "platform/translations/translations.h"
@@ -22,21 +23,47 @@
 
 namespace {
 
-const QColor gridLine(0xE6, 0xE6, 0xEA);
+const QColor gridLine(0xDC, 0xDC, 0xDC);
 const QColor headerFill(0xF7, 0xF7, 0xF9);
 const QColor computedFill(0xFA, 0xFA, 0xFB);
 const QColor focusedFill(0xF4, 0xF4, 0xFD);
-const QColor textColor(0x1E, 0x1E, 0x1E);
+const QColor textColor(Qt::black);
 const QColor mutedText(0x82, 0x82, 0x82);
 const QColor lockedText(0xDC, 0xDC, 0xDC);
 const QColor markedFill(0xFD, 0xED, 0xED);
 const QColor markColor(0xE5, 0x48, 0x4D);
 constexpr double rowMarkSize = 14;
+// Body cells keep 14 px on either side of their text; header cells 8.
 constexpr double cellPadding = 14;
+constexpr double headerPadding = 8;
+constexpr double headerCorner = 12;
 
 TextStyle footerTextStyle()
 {
-    return KitText::style(textColor, 14, 400);
+    return KitText::style(textColor, 14, 300);
+}
+
+// A header cell's top and right border, with the left one and the table's rounded top-left
+// corner for the first column, and the rounded top-right corner for the last.
+QPainterPath headerOutline(const QRectF &r, bool roundLeft, bool roundRight)
+{
+    const double k = headerCorner;
+    QPainterPath path;
+    path.moveTo(roundLeft ? r.bottomLeft() : r.topLeft());
+    if (roundLeft) {
+        path.lineTo(r.left(), r.top() + k);
+        path.arcTo(QRectF(r.left(), r.top(), 2 * k, 2 * k), 180, -90);
+    } else {
+        path.lineTo(r.topLeft());
+    }
+    if (roundRight) {
+        path.lineTo(r.right() - k, r.top());
+        path.arcTo(QRectF(r.right() - 2 * k, r.top(), 2 * k, 2 * k), 90, -90);
+    } else {
+        path.lineTo(r.topRight());
+    }
+    path.lineTo(r.bottomRight());
+    return path;
 }
 
 // Typed dates are kept as DD.MM.YYYY with the points put in while typing.
@@ -383,7 +410,7 @@ void ResizableEditableTable::paintAddColumnButton(QPainter &painter)
 
 void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int lastColumn, double)
 {
-    const TextStyle headerStyle = KitText::style(textColor, 13, 300);
+    const TextStyle headerStyle = KitText::style(textColor, 14, 300);
     const TextStyle cellStyle = KitText::style(textColor, 14, 300);
     const TextStyle computedStyle = KitText::style(mutedText, 14, 300);
     const TextStyle lockedStyle = KitText::style(lockedText, 14, 300);
@@ -419,6 +446,8 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
             painter.setPen(gridLine);
             painter.drawLine(cell.bottomLeft(), cell.bottomRight());
             painter.drawLine(cell.topRight(), cell.bottomRight());
+            if (c == 0)
+                painter.drawLine(cell.topLeft(), cell.bottomLeft());
             if (focused)
                 continue;
             const std::optional<QPointF> pointer =
@@ -442,16 +471,24 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
         painter.restore();
 
         // Header.
+        // Borders on top and right (and left for the first column), 2 px at the bottom; the
+        // first and the last column round the table's top corners.
         const QRectF header(column.left(), 0, column.width(), headerHeight);
-        painter.fillRect(header, headerFill);
-        painter.setPen(gridLine);
-        painter.drawLine(header.topRight(), header.bottomRight());
+        const QPainterPath outline = headerOutline(header.adjusted(0.5, 0.5, -0.5, 0), c == 0,
+                                                   c == _columns.size() - 1);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(outline, headerFill);
+        painter.setPen(QPen(gridLine, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(outline);
+        painter.restore();
         painter.fillRect(QRectF(header.left(), header.bottom() - 2, header.width(), 2), gridLine);
         const Column &info = _columns.at(c);
         if (info.iconHeader) {
             painter.drawPixmap(QRectF(header.left() + 12, header.center().y() - 9, 18, 18), _headerIcon, _headerIcon.rect());
         } else {
-            const QRectF textBox = header.adjusted(cellPadding, 6, -cellPadding, -6);
+            const QRectF textBox = header.adjusted(headerPadding, 6, -headerPadding, -6);
             const QStringList lines = headerTitleLines(info.title, headerMetrics, textBox.width());
             const double lineHeight = headerMetrics.height();
             double y = textBox.center().y() - lineHeight * lines.size() / 2;
@@ -468,6 +505,9 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
         painter.setPen(gridLine);
         painter.drawLine(footer.topLeft(), footer.topRight());
         painter.drawLine(footer.topRight(), footer.bottomRight());
+        painter.drawLine(QPointF(footer.left(), footer.bottom() - 1), QPointF(footer.right(), footer.bottom() - 1));
+        if (c == 0)
+            painter.drawLine(footer.topLeft(), footer.bottomLeft());
         if (_source.footer) {
             const QString text = _source.footer(c);
             if (!text.isEmpty())
