@@ -43,7 +43,7 @@ OverlayEntry *showSettingsGuide()
     column->setContentsMargins(20, 24, 20, 24);
     column->setSpacing(0);
     auto *header = new StyledLabel(translate(QStringLiteral("sensor_settings_guide_header")),
-                                   KitText::style(KitColors::black, 24, 400), content);
+                                   KitText::style(KitColors::black, 20, 400), content);
     header->setWordWrap(true);
     column->addWidget(header);
     column->addSpacing(8);
@@ -52,16 +52,20 @@ OverlayEntry *showSettingsGuide()
     description->setWordWrap(true);
     column->addWidget(description);
     column->addSpacing(20);
-    column->addWidget(new BottomSheetTextCard(translate(QStringLiteral("sensor_settings_guide_reconnect_header")),
-                                              translate(QStringLiteral("sensor_settings_guide_reconnect_description")),
-                                              KitIcons::arrowRepeat, content));
+    auto *reconnect = new BottomSheetSettingsGuideCard(translate(QStringLiteral("sensor_settings_guide_reconnect_header")),
+                                                       translate(QStringLiteral("sensor_settings_guide_reconnect_description")),
+                                                       new UpdateSmallIcon, content);
+    reconnect->setObjectName(QStringLiteral("guideReconnect"));
+    column->addWidget(reconnect);
     column->addSpacing(16);
-    column->addWidget(new BottomSheetTextCard(translate(QStringLiteral("sensor_settings_guide_delete_header")),
-                                              translate(QStringLiteral("sensor_settings_guide_delete_description")),
-                                              KitIcons::trash, content));
+    auto *remove = new BottomSheetSettingsGuideCard(translate(QStringLiteral("sensor_settings_guide_delete_header")),
+                                                    translate(QStringLiteral("sensor_settings_guide_delete_description")),
+                                                    new DeleteSmallIcon, content);
+    remove->setObjectName(QStringLiteral("guideDelete"));
+    column->addWidget(remove);
     column->addStretch(1);
     auto entry = std::make_shared<QPointer<OverlayEntry>>();
-    auto *ok = new BlackButton({.onPressed = [entry] {
+    auto *ok = new WhiteButton({.onPressed = [entry] {
                                     if (*entry)
                                         (*entry)->close();
                                 },
