@@ -282,11 +282,15 @@ QString JournalTaskList::hintAt(QPoint point) const
     JournalTaskRow *stamp = stampFor(row);
     if (!stamp)
         return {};
-    // The row's part under the point, as the row widget would have had it under the pointer.
+    // The hint of the row's part under the point, as the row widget had it under the pointer.
+    // The parts are looked up by their boxes, not by childAt: the row's tap area lies over them.
     const QPoint local = point - QPoint(0, _rows.at(size_t(row)).top);
-    for (QWidget *part = stamp->childAt(local); part && part != stamp; part = part->parentWidget()) {
-        if (!part->toolTip().isEmpty())
-            return part->toolTip();
+    const QList<QWidget *> parts = stamp->findChildren<QWidget *>();
+    for (auto part = parts.crbegin(); part != parts.crend(); ++part) {
+        QWidget *widget = *part;
+        if (!widget->toolTip().isEmpty() && widget->isVisibleTo(stamp)
+            && QRect(widget->mapTo(stamp, QPoint(0, 0)), widget->size()).contains(local))
+            return widget->toolTip();
     }
     return stamp->toolTip();
 }
