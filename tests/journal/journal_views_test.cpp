@@ -314,7 +314,9 @@ private slots:
         QCOMPARE(list->targetRect(last, JournalTaskList::Target::add).isEmpty(), wide);
 
         // The hints and the pointer follow the same hit test: the priority mark names the
-        // priority as the mark's widget does, and a row shows the pointing hand.
+        // priority as the mark's widget does, and a row shows the pointing hand. The row is laid
+        // out at its own height although the taller last element was laid out just before.
+        QVERIFY(!list->targetRect(last, JournalTaskList::Target::dates).isEmpty());
         JournalTaskRow *stamp = list->stampFor(row);
         auto *mark = stamp->findChild<PriorityIconBadge *>();
         QVERIFY(mark);

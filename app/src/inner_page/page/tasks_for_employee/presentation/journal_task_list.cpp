@@ -139,8 +139,15 @@ JournalTaskRow *JournalTaskList::stampFor(int row) const
     _stamp->setTask(shown.task, shown.isLast);
     _stamp->resize(width(), shown.height);
     _stamp->setVisible(true);
-    if (QLayout *layout = _stamp->layout())
+    if (QLayout *layout = _stamp->layout()) {
         layout->activate();
+        // The first resize is held to the size the row before needed (the last element with
+        // its add button is taller); laid out, the row takes its own height.
+        if (_stamp->height() != shown.height) {
+            _stamp->resize(width(), shown.height);
+            layout->activate();
+        }
+    }
     return _stamp.get();
 }
 
