@@ -540,8 +540,8 @@ private slots:
         QVERIFY(!grid->editor());
     }
 
-    // A press inside the cell being typed in places its caret: the cell keeps the focus and its
-    // photo bubble. A press that no control of the tab takes (here on the grid's day headers)
+    // A press inside the cell being typed in places its caret: the cell keeps the focus, the
+    // typed text and its photo bubble. A press that no control of the tab takes (here on the grid's day headers)
     // leaves the cell and its bubble; a press on a row title still selects the row.
     void aPressInTheTabAndTheEditedCell_data()
     {
@@ -562,7 +562,9 @@ private slots:
         QVERIFY(grid->editor() && grid->editor()->hasFocus());
         QVERIFY(_monitoring->isFocusedPhotoCell(leafLength, monday.addDays(1)));
         if (inside) {
+            // Typed in first: a click on an untouched focused cell leaves it by design.
             QLineEdit *editor = grid->editor();
+            QTest::keyClicks(editor, u"4"_qs);
             QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(4, editor->height() / 2));
         } else {
             const QRectF cell = grid->cellRect({length, 1});
@@ -571,8 +573,10 @@ private slots:
         widget_helpers::settle();
         QCOMPARE(grid->editor() && grid->editor()->hasFocus(), inside);
         QCOMPARE(_monitoring->isFocusedPhotoCell(leafLength, monday.addDays(1)), inside);
-        if (inside)
+        if (inside) {
+            QVERIFY(grid->editor()->text().endsWith(u'4'));
             return;
+        }
         QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(20, int(grid->cellRect({length, 0}).center().y())));
         widget_helpers::settle();
         QVERIFY(_monitoring->selectedRowIndex.value() >= 0);
@@ -1206,6 +1210,8 @@ private slots:
         runTask(dialog.pick());
         QCOMPARE(limits, QList<int>{3});
         QCOMPARE(gate.pending(), 2);
+        // The tiles are made again as photos come and go; the old ones go on the next turn.
+        widget_helpers::settle();
         const auto addTileLoads = [&] {
             QWidget *add = dialog.findChild<QWidget *>(u"addPhoto"_qs);
             return add && add->findChild<QWidget *>(u"addPhotoLoader"_qs) != nullptr;

@@ -355,6 +355,7 @@ void MonitoringPhotoDialogContent::showFace(bool animated)
 
 void MonitoringPhotoDialogContent::rebuildTiles()
 {
+    _addTile = nullptr;
     while (QLayoutItem *item = _tiles->takeAt(0)) {
         if (QWidget *widget = item->widget())
             widget->deleteLater();
@@ -379,6 +380,7 @@ void MonitoringPhotoDialogContent::rebuildTiles()
         add->setFixedSize(130, 126);
         add->setLoading(isPicking());
         _tiles->addWidget(add);
+        _addTile = add;
     }
     _tiles->addStretch(1);
 }
@@ -386,8 +388,8 @@ void MonitoringPhotoDialogContent::rebuildTiles()
 void MonitoringPhotoDialogContent::showPicking()
 {
     _select->setLoading(isPicking());
-    if (auto *add = _tilesBox->findChild<DashedBox *>(QStringLiteral("addPhoto"), Qt::FindDirectChildrenOnly))
-        add->setLoading(isPicking());
+    if (_addTile)
+        static_cast<DashedBox *>(_addTile.data())->setLoading(isPicking());
 }
 
 QCoro::Task<> MonitoringPhotoDialogContent::pick()

@@ -109,6 +109,8 @@ private:
     QStackedLayout *_faces = nullptr;
     QHBoxLayout *_tiles = nullptr;
     QWidget *_tilesBox = nullptr;
+    // The add tile of the editor face, while there is one.
+    QPointer<QWidget> _addTile;
     QLineEdit *_comment = nullptr;
     KitButton *_save = nullptr;
     KitButton *_select = nullptr;
