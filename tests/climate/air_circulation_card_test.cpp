@@ -262,6 +262,8 @@ private slots:
         QCOMPARE(_emitted, 9); // up to 60000 minutes; 10000 hours are refused
         QCOMPARE(work->text(), QStringLiteral("600000"));
         QVERIFY(work->property("hasError").toBool());
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(*widget, QStringLiteral("air-circulation-10000-hours-1280x800"));
         work->selectAll();
         work->insert(QString(10000, u'9'));
         QCOMPARE(work->text().size(), 10000);

@@ -182,6 +182,8 @@ private slots:
             _layout->setGeometry(0, 0, width, 800);
             settleViews();
             QCOMPARE(shown(), QStringList{button});
+            if (width == 700 || width == 1000)
+                picture(QStringLiteral("journal-generate-%1x800").arg(width));
         }
     }
 

@@ -1221,6 +1221,10 @@ private slots:
             QVERIFY(dialog.isPicking());
             QVERIFY(select->isLoading());
             QVERIFY(addTileLoads());
+            if (finished == 0 && !qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+                QTest::qWait(250); // the faces' cross-fade
+                widget_helpers::grabPng(dialog, u"monitoring-photo-dialog-picking"_qs);
+            }
             runTask(dialog.pick());
             QTest::mouseClick(dialog.findChild<QWidget *>(u"addPhoto"_qs), Qt::LeftButton);
             widget_helpers::settle();

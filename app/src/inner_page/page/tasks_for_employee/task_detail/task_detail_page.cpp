@@ -669,14 +669,20 @@ TaskDetailPageLarge::TaskDetailPageLarge(TaskDetailPageController &controller, Q
     layout->addWidget(header);
     layout->addWidget(scroll, 1);
 
+    // A text field tells the controller whether it holds the focus, and commits on leaving.
+    const auto focusOf = [owner](bool TaskDetailPageController::*focusedFlag, void (TaskDetailPageController::*finished)()) {
+        return [owner, focusedFlag, finished](bool focused) {
+            if (!owner)
+                return;
+            owner.data()->*focusedFlag = focused;
+            if (!focused)
+                (owner.data()->*finished)();
+        };
+    };
     auto *description = detailTextField(column, QStringLiteral("task_text"), QStringLiteral("describe_task"),
-                                        controller.description, false, [owner](bool focused) {
-                                            if (!owner)
-                                                return;
-                                            owner->descriptionFocused = focused;
-                                            if (!focused)
-                                                owner->descriptionEditingFinished();
-                                        });
+                                        controller.description, false,
+                                        focusOf(&TaskDetailPageController::descriptionFocused,
+                                                &TaskDetailPageController::descriptionEditingFinished));
     description->setObjectName(QStringLiteral("DetailDescription"));
     _description = description->editor();
     column->addWidget(new DetailChoices(controller));
@@ -686,13 +692,9 @@ TaskDetailPageLarge::TaskDetailPageLarge(TaskDetailPageController &controller, Q
     column->addWidget(new AddTaskAuthorWidget(controller.task.value().authorId));
 
     auto *instruction = detailTextField(column, QStringLiteral("instruction"), QStringLiteral("task_instruction"),
-                                        controller.instruction, true, [owner](bool focused) {
-                                            if (!owner)
-                                                return;
-                                            owner->instructionFocused = focused;
-                                            if (!focused)
-                                                owner->instructionEditingFinished();
-                                        });
+                                        controller.instruction, true,
+                                        focusOf(&TaskDetailPageController::instructionFocused,
+                                                &TaskDetailPageController::instructionEditingFinished));
     instruction->setObjectName(QStringLiteral("DetailInstruction"));
     _instruction = instruction->editor();
     column->addWidget(new DetailPhotos(controller));
