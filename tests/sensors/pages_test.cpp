@@ -448,8 +448,6 @@ private slots:
         widget_helpers::settle();
         QVERIFY(sections[1]->findChild<SensorReconnectIcon *>());
         QVERIFY(sections[1]->findChild<SensorDeleteIcon *>());
-        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
-            widget_helpers::grabPng(*page, QStringLiteral("sensor-problems-reconnect"));
     }
 
     void guideAnimationShowsProgressOrSpins_data()
@@ -1048,6 +1046,10 @@ private slots:
             registry().find<SensorProblemsGuidePageController>()->toggleExpanded(5);
             QTest::qWait(600);
             widget_helpers::grabPng(window(), QStringLiteral("sensor-problems-guide") + suffix);
+            registry().find<SensorProblemsGuidePageController>()->toggleExpanded(5);
+            registry().find<SensorProblemsGuidePageController>()->toggleExpanded(1);
+            QTest::qWait(600);
+            widget_helpers::grabPng(window(), QStringLiteral("sensor-problems-reconnect") + suffix);
             auto *form = registry().put(std::make_unique<ConnectionWithDataPageController>());
             auto *formArea = registry().put(std::make_unique<InnerGrowingAreaPageController>());
             formArea->currentGrowingAreaNullable = area();

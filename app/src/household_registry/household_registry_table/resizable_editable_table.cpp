@@ -474,11 +474,14 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
         // Borders on top and right (and left for the first column), 2 px at the bottom; the
         // first and the last column round the table's top corners.
         const QRectF header(column.left(), 0, column.width(), headerHeight);
-        const QPainterPath outline = headerOutline(header.adjusted(0.5, 0.5, -0.5, 0), c == 0,
-                                                   c == _columns.size() - 1);
+        const QRectF inner = header.adjusted(0.5, 0.5, -0.5, 0);
+        const QPainterPath outline = headerOutline(inner, c == 0, c == _columns.size() - 1);
+        QPainterPath area = outline;
+        area.lineTo(inner.bottomLeft());
+        area.closeSubpath();
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(outline, headerFill);
+        painter.fillPath(area, headerFill);
         painter.setPen(QPen(gridLine, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(outline);
