@@ -344,13 +344,18 @@ private slots:
                 && animation->duration() == 200;
         };
         MarkState &state = controller->mark(QStringLiteral("air_temperature"));
+        // The old content cross-fades with the new one: it stays, fading out, then goes.
         for (const bool selected : {true, false}) {
+            const QPointer<QWidget> before = bar->content();
             state.isValueSelected = selected;
             widget_helpers::settle();
             QCOMPARE(qobject_cast<CurrentIndexInformation *>(bar->content()) != nullptr, selected);
             QCOMPARE(qobject_cast<RangeSelectorForMark *>(bar->content()) != nullptr, !selected);
             QVERIFY(fadingIn(bar->content()));
+            QVERIFY(before && before != bar->content());
+            QVERIFY(qobject_cast<QGraphicsOpacityEffect *>(before->graphicsEffect()));
             QTRY_VERIFY(!bar->content()->graphicsEffect());
+            QTRY_VERIFY(!before);
         }
         // Moving from one selected value to another shows the new stage and time in place.
         state.selectedStageLabel = QStringLiteral("Rooting");
@@ -367,6 +372,16 @@ private slots:
         QVERIFY(information->stageText().endsWith(QStringLiteral("Flowering")));
         QVERIFY(information->timeText() != nineOClock);
         QVERIFY(information->timeText().contains(QStringLiteral("11:00")));
+        // A long stage name is cut with an ellipsis after 2 lines, after 4 at a transition.
+        const QString longStage = QStringLiteral("Flowering and the first fruit set under the long day light regime ").repeated(4);
+        for (const bool transition : {false, true}) {
+            state.isSelectedAtTransition = transition;
+            state.selectedStageLabel = longStage;
+            widget_helpers::settle();
+            const QStringList lines = information->stageLines();
+            QCOMPARE(lines.size(), transition ? 4 : 2);
+            QVERIFY2(lines.last().endsWith(u'…'), qPrintable(lines.last()));
+        }
     }
 
     // Nothing to show says so; a failed request says that instead.

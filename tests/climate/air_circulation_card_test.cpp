@@ -243,8 +243,9 @@ private slots:
         QCOMPARE(named<AirSelectorField>(widget, "airWorkUnit")->label(), QStringLiteral("hours"));
     }
 
-    // A duration beyond 99 h 59 min stays as typed, its field red-bordered, and nothing is
-    // sent for it; a duration the model holds clears the mark and is sent.
+    // 6000 minutes are sent as typed, "100:00:00". A duration of five digits of hours, which
+    // a stored text cannot be read back as, stays as typed, its field red-bordered, and nothing
+    // is sent for it; a duration the model holds clears the mark and is sent.
     void durationBeyondTheLimitIsMarkedAndNotSent()
     {
         start(QSize(1280, 800), airJson("pulse", {slotJson("08:00", "20:00")}));
@@ -252,20 +253,28 @@ private slots:
         auto *work = named<QLineEdit>(widget, "airWorkValue");
         QVERIFY(work);
         retype(work, "6000");
-        QCOMPARE(_emitted, 3); // 6, 60 and 600 minutes
-        QCOMPARE(work->text(), QStringLiteral("6000"));
+        QCOMPARE(_emitted, 4); // 6, 60, 600 and 6000 minutes
+        QVERIFY(!work->property("hasError").toBool());
+        _kit->advance(700ms);
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, zelvane_tests::patientWaitMs));
+        QCOMPARE(puts().first().json().toObject().value("pulse_duration").toString(), QStringLiteral("100:00:00"));
+        retype(work, "600000");
+        QCOMPARE(_emitted, 9); // up to 60000 minutes; 10000 hours are refused
+        QCOMPARE(work->text(), QStringLiteral("600000"));
         QVERIFY(work->property("hasError").toBool());
+        if (!qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR"))
+            widget_helpers::grabPng(*widget, QStringLiteral("air-circulation-10000-hours-1280x800"));
         work->selectAll();
         work->insert(QString(10000, u'9'));
         QCOMPARE(work->text().size(), 10000);
         QVERIFY(work->property("hasError").toBool());
-        QCOMPARE(_emitted, 3);
+        QCOMPARE(_emitted, 9);
         retype(work, "45");
         QVERIFY(!work->property("hasError").toBool());
-        QCOMPARE(_emitted, 5);
+        QCOMPARE(_emitted, 11);
         _kit->advance(700ms);
-        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 1; }, zelvane_tests::patientWaitMs));
-        QCOMPARE(puts().first().json().toObject().value("pulse_duration").toString(), QStringLiteral("00:45:00"));
+        QVERIFY(QTest::qWaitFor([&] { return puts().size() == 2; }, zelvane_tests::patientWaitMs));
+        QCOMPARE(puts().last().json().toObject().value("pulse_duration").toString(), QStringLiteral("00:45:00"));
     }
 
     // What a time or a duration would be read as another or no value with is refused whole:

@@ -92,11 +92,15 @@ private slots:
         QTest::addColumn<QString>("raw");
         QTest::newRow("90 min") << "90" << AirDurationUnit::minute << "01:30:00";
         QTest::newRow("2 h") << "2" << AirDurationUnit::hours << "02:00:00";
-        QTest::newRow("5999 min, the longest") << "5999" << AirDurationUnit::minute << "99:59:00";
         QTest::newRow("99 h") << "99" << AirDurationUnit::hours << "99:00:00";
-        // Beyond two-digit hours there is no duration to send (nor a last one here).
-        QTest::newRow("6000 min") << "6000" << AirDurationUnit::minute << "00:00:00";
-        QTest::newRow("100 h") << "100" << AirDurationUnit::hours << "00:00:00";
+        // Hours are padded to at least two digits, not cut to two.
+        QTest::newRow("6000 min") << "6000" << AirDurationUnit::minute << "100:00:00";
+        QTest::newRow("100 h") << "100" << AirDurationUnit::hours << "100:00:00";
+        QTest::newRow("599999 min, the longest") << "599999" << AirDurationUnit::minute << "9999:59:00";
+        QTest::newRow("9999 h") << "9999" << AirDurationUnit::hours << "9999:00:00";
+        // Five digits of hours cannot be read back: there is no duration to send (nor a last one here).
+        QTest::newRow("600000 min") << "600000" << AirDurationUnit::minute << "00:00:00";
+        QTest::newRow("10000 h") << "10000" << AirDurationUnit::hours << "00:00:00";
         QTest::newRow("empty is 0") << "" << AirDurationUnit::hours << "00:00:00";
     }
 
@@ -292,31 +296,61 @@ private slots:
         QCOMPARE(form.toModel().pauseDuration, QStringLiteral("00:10:00"));
     }
 
-    // A duration beyond 99 h 59 min stays in the field, marked, and is never sent: the model
-    // carries the last duration the field held, also for ten thousand digits. A stored one
-    // beyond it is carried back as it was read.
-    void durationBeyondTheLimitIsNeverSent()
+    // What is typed is what the zone's next save sends, up to the longest duration the reader
+    // takes back (four digits of hours); one beyond stays in the field, marked, and the model
+    // carries the last duration the field held, also for ten thousand digits.
+    void durationSentAsTyped_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<AirDurationUnit>("unit");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("sent");
+        const auto m = AirDurationUnit::minute;
+        const auto h = AirDurationUnit::hours;
+        QTest::newRow("90 min") << "90" << m << false << "01:30:00";
+        QTest::newRow("6000 min") << "6000" << m << false << "100:00:00";
+        QTest::newRow("100 h") << "100" << h << false << "100:00:00";
+        QTest::newRow("leading zeros") << "0005999" << m << false << "99:59:00";
+        QTest::newRow("9999 h 59 min") << "599999" << m << false << "9999:59:00";
+        QTest::newRow("five digits of hours") << "10000" << h << true << "00:10:00";
+        QTest::newRow("600000 min") << "600000" << m << true << "00:10:00";
+        QTest::newRow("ten thousand digits") << QString(10000, u'9') << m << true << "00:10:00";
+    }
+
+    void durationSentAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(AirDurationUnit, unit);
+        QFETCH(bool, refused);
+        QFETCH(QString, sent);
         AirCirculationForm form;
         form.syncFromModel(std::nullopt); // 10 minutes
-        for (const QString &typed : {QStringLiteral("6000"), QString(10000, u'9')}) {
-            form.work.setValue(typed);
-            QVERIFY(form.work.exceedsLimit());
-            QVERIFY(!form.work.isDuration());
-            QCOMPARE(form.work.value, typed);
-            QCOMPARE(form.toModel().pulseDuration, QStringLiteral("00:10:00"));
+        for (AirDurationDraft *draft : {&form.work, &form.pause}) {
+            draft->unit = unit;
+            draft->setValue(typed);
+            QCOMPARE(draft->exceedsLimit(), refused);
+            QCOMPARE(draft->isDuration(), !refused);
+            QCOMPARE(draft->value, typed);
         }
-        form.work.setValue(QStringLiteral("0005999"));
-        QVERIFY(!form.work.exceedsLimit());
-        QCOMPARE(form.toModel().pulseDuration, QStringLiteral("99:59:00"));
-        form.pause.unit = AirDurationUnit::hours;
-        form.pause.setValue(QStringLiteral("100"));
-        QVERIFY(form.pause.exceedsLimit());
-        QCOMPARE(form.toModel().pauseDuration, QStringLiteral("00:10:00"));
+        const AutomationZoneAirCirculationModel model = form.toModel();
+        QCOMPARE(model.pulseDuration, sent);
+        QCOMPARE(model.pauseDuration, sent);
+        // What was sent reads back as the same duration.
+        if (!refused)
+            QCOMPARE(AirDurationDraft::fromRaw(sent).toRaw(), sent);
+    }
 
-        const AirDurationDraft stored = AirDurationDraft::fromRaw(QStringLiteral("120:00:00"));
+    // A stored duration beyond what the reader takes is carried back as it was read.
+    void storedDurationBeyondTheLimitIsKept()
+    {
+        const AirDurationDraft stored = AirDurationDraft::fromRaw(QStringLiteral("P500D"));
         QVERIFY(stored.exceedsLimit());
-        QCOMPARE(stored.toRaw(), QStringLiteral("120:00:00"));
+        QCOMPARE(stored.toRaw(), QStringLiteral("12000:00:00"));
+        const AirDurationDraft long_ = AirDurationDraft::fromRaw(QStringLiteral("120:00:00"));
+        QVERIFY(!long_.exceedsLimit());
+        QCOMPARE(long_.value, QStringLiteral("120"));
+        QCOMPARE(long_.unit, AirDurationUnit::hours);
+        QCOMPARE(long_.toRaw(), QStringLiteral("120:00:00"));
     }
 
     void durationNormalisesOnReread()

@@ -198,7 +198,7 @@ SaveRow taskEditedRow()
                     auto *header = page ? shown<StageRedactorAdditionalAppBar>(*page) : nullptr;
                     if (!header || !waitUntilDrawn(*page))
                         return {};
-                    QPlainTextEdit *field = page->descriptionField();
+                    QTextEdit *field = page->descriptionField();
                     Screen screen{page, field, nullptr, nullptr};
                     screen.changing.append(header);
                     // Typed, then committed as a person leaves the field.

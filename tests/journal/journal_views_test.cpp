@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace journal_views_test {
@@ -161,6 +162,34 @@ private slots:
             picture(QStringLiteral("journal-table-1280x800"));
     }
 
+    // One generate button at every width while a wide window is resized across 768: in the
+    // title line above it, over the table at or below it.
+    void oneGenerateButtonAcross768()
+    {
+        open(QSize(1000, 800));
+        const auto shown = [this] {
+            QStringList names;
+            for (QWidget *widget : _f->host.findChildren<QWidget *>())
+                if ((widget->objectName() == u"journalGenerateButton" || widget->objectName() == u"AddTaskDoneWidget")
+                    && widget->isVisibleTo(&_f->host))
+                    names.append(widget->objectName());
+            return names;
+        };
+        QCOMPARE(shown(), QStringList{u"journalGenerateButton"_qs});
+        // (width, the one button shown)
+        const QList<std::pair<int, QString>> steps{
+            {700, u"AddTaskDoneWidget"_qs}, {1000, u"journalGenerateButton"_qs}, {768, u"AddTaskDoneWidget"_qs},
+            {769, u"journalGenerateButton"_qs}};
+        for (const auto &[width, button] : steps) {
+            _f->host.resize(width, 800);
+            _layout->setGeometry(0, 0, width, 800);
+            settleViews();
+            QCOMPARE(shown(), QStringList{button});
+            if (width == 700 || width == 1000)
+                picture(QStringLiteral("journal-generate-%1x800").arg(width));
+        }
+    }
+
     void tabsOfEachRole_data()
     {
         QTest::addColumn<QSize>("window");
@@ -288,6 +317,25 @@ private slots:
         QCOMPARE(list->targetRect(row, JournalTaskList::Target::add).isEmpty(), true);
         const int last = list->rowCount() - 1;
         QCOMPARE(list->targetRect(last, JournalTaskList::Target::add).isEmpty(), wide);
+
+        // The hints and the pointer follow the same hit test: the priority mark names the
+        // priority as the mark's widget does, and a row shows the pointing hand. The row is laid
+        // out at its own height although the taller last element was laid out just before.
+        QVERIFY(!list->targetRect(last, JournalTaskList::Target::dates).isEmpty());
+        JournalTaskRow *stamp = list->stampFor(row);
+        auto *mark = stamp->findChild<PriorityIconBadge *>();
+        QVERIFY(mark);
+        const QPoint markCentre = mark->mapTo(stamp, mark->rect().center()) + QPoint(0, list->rowRect(row).top());
+        QCOMPARE(list->hintAt(markCentre), u"Medium task priority"_qs);
+        QCOMPARE(mark->toolTip(), u"Medium task priority"_qs);
+        QCOMPARE(list->cursorAt(markCentre), Qt::PointingHandCursor);
+        QCOMPARE(list->cursorAt(list->targetRect(row, JournalTaskList::Target::dates).center()), Qt::PointingHandCursor);
+        QTest::mouseMove(list, markCentre);
+        QCOMPARE(list->cursor().shape(), Qt::PointingHandCursor);
+        QHelpEvent help(QEvent::ToolTip, markCentre, list->mapToGlobal(markCentre));
+        QApplication::sendEvent(list, &help);
+        QTRY_COMPARE(QToolTip::text(), u"Medium task priority"_qs);
+        QToolTip::hideText();
 
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list);
         QVERIFY(face);

@@ -540,10 +540,19 @@ private slots:
         QVERIFY(!grid->editor());
     }
 
-    // A press that no control of the tab takes (here on the grid's day headers) leaves the
-    // cell being edited and its photo bubble; a press on a row title still selects the row.
-    void aPressBesideTheCellsLeavesTheEditedCell()
+    // A press inside the cell being typed in places its caret: the cell keeps the focus, the
+    // typed text and its photo bubble. A press that no control of the tab takes (here on the grid's day headers)
+    // leaves the cell and its bubble; a press on a row title still selects the row.
+    void aPressInTheTabAndTheEditedCell_data()
     {
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("inside the edited cell") << true;
+        QTest::newRow("beside the cells") << false;
+    }
+
+    void aPressInTheTabAndTheEditedCell()
+    {
+        QFETCH(bool, inside);
         startWithWeek({leafLength, leafWidth});
         const auto layout = showTab();
         MonitoringGrid *grid = layout->ready()->grid();
@@ -552,12 +561,22 @@ private slots:
         widget_helpers::settle();
         QVERIFY(grid->editor() && grid->editor()->hasFocus());
         QVERIFY(_monitoring->isFocusedPhotoCell(leafLength, monday.addDays(1)));
-        const QRectF cell = grid->cellRect({length, 1});
-        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(int(cell.center().x()), 4));
+        if (inside) {
+            // Typed in first: a click on an untouched focused cell leaves it by design.
+            QLineEdit *editor = grid->editor();
+            QTest::keyClicks(editor, u"4"_qs);
+            QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(4, editor->height() / 2));
+        } else {
+            const QRectF cell = grid->cellRect({length, 1});
+            QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(int(cell.center().x()), 4));
+        }
         widget_helpers::settle();
-        QVERIFY(!grid->editor() || !grid->editor()->hasFocus());
-        QVERIFY(!_monitoring->isFocusedPhotoCell(leafLength, monday.addDays(1)));
-
+        QCOMPARE(grid->editor() && grid->editor()->hasFocus(), inside);
+        QCOMPARE(_monitoring->isFocusedPhotoCell(leafLength, monday.addDays(1)), inside);
+        if (inside) {
+            QVERIFY(grid->editor()->text().endsWith(u'4'));
+            return;
+        }
         QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(20, int(grid->cellRect({length, 0}).center().y())));
         widget_helpers::settle();
         QVERIFY(_monitoring->selectedRowIndex.value() >= 0);
@@ -1162,6 +1181,71 @@ private slots:
         QVERIFY(saving.wait());
         QCOMPARE(_monitoring->getCellPhotos(leafLength, monday.addDays(1)).size(), 2);
         QVERIFY(!log.contains(u"[MonitoringTable]"_qs));
+    }
+
+    // A pick lasts until the last compression of what it added ended: meanwhile the pick button
+    // and the add tile show a loader, and neither a tap on the tile nor another pick opens a
+    // second panel. The comment field carries its hint.
+    void pickingLastsUntilTheLastCompression()
+    {
+        startWithWeek({leafLength});
+        QTemporaryDir directory;
+        const QString first = greenPicture(directory, u"leaf1.png"_qs);
+        const QString second = greenPicture(directory, u"leaf2.png"_qs);
+        Engine engine;
+        QList<int> limits;
+        engine.messenger().setHandler(u"zelvane/macos_file_picker"_qs, [&](const MethodCall &call, MethodReply reply) {
+            limits.append(call.arguments.toMap().value(u"limit"_qs).toInt());
+            reply(MethodResult::success(QStringList{first, second}));
+        });
+        CompressionGate gate;
+        MonitoringPhotoDialogContent dialog(*_monitoring, leafLength, monday.addDays(2), gate.compression());
+        dialog.resize(512, 400);
+        dialog.show();
+        QCOMPARE(dialog.commentField()->placeholderText(), u"Comment"_qs);
+        auto *select = dialog.findChild<KitButton *>(u"selectPhotos"_qs);
+        QVERIFY(select);
+        QVERIFY(!dialog.isPicking());
+
+        runTask(dialog.pick());
+        QCOMPARE(limits, QList<int>{3});
+        QCOMPARE(gate.pending(), 2);
+        // The tiles are made again as photos come and go; the old ones go on the next turn.
+        widget_helpers::settle();
+        const auto addTileLoads = [&] {
+            QWidget *add = dialog.findChild<QWidget *>(u"addPhoto"_qs);
+            return add && add->findChild<QWidget *>(u"addPhotoLoader"_qs) != nullptr;
+        };
+        // (finished compressions, picking, a second pick asks the host)
+        for (int finished = 0; finished < 2; ++finished) {
+            QVERIFY(dialog.isPicking());
+            QVERIFY(select->isLoading());
+            QVERIFY(addTileLoads());
+            if (finished == 0 && !qEnvironmentVariableIsEmpty("ZELVANE_SCREENSHOT_DIR")) {
+                QTest::qWait(250); // the faces' cross-fade
+                widget_helpers::grabPng(dialog, u"monitoring-photo-dialog-picking"_qs);
+            }
+            runTask(dialog.pick());
+            QTest::mouseClick(dialog.findChild<QWidget *>(u"addPhoto"_qs), Qt::LeftButton);
+            widget_helpers::settle();
+            QCOMPARE(limits.size(), 1);
+            if (finished == 0)
+                gate.finish(first);
+            else
+                gate.fail();
+            widget_helpers::settle();
+        }
+        // The last compression failed: the pick is over all the same.
+        QVERIFY(!dialog.isPicking());
+        QVERIFY(!select->isLoading());
+        QVERIFY(!addTileLoads());
+        QCOMPARE(dialog.photos().size(), 1);
+        QTest::mouseClick(dialog.findChild<QWidget *>(u"addPhoto"_qs), Qt::LeftButton);
+        QTRY_COMPARE(limits, (QList<int>{3, 2}));
+        widget_helpers::settle();
+        while (gate.pending() > 0)
+            gate.finish(QString());
+        widget_helpers::settle();
     }
 
     // Closed while Save waits for a compression: the save ends with the dialog instead of

@@ -646,6 +646,59 @@ private slots:
             widget_helpers::grabPng(host, QStringLiteral("registry-add-rows-dialog-1280x800"));
     }
 
+    // The add buttons answer where they are drawn, and the pointer and the hints follow the
+    // same boxes: an empty staff cell's button has its hint, the first empty row's name cell
+    // asks for rows only on its button, and the delete slot, the add-column button and the
+    // cell buttons show a pointing hand.
+    void buttonsAnswerWhereTheyAreDrawn_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("an empty staff cell's button") << "staff";
+        QTest::newRow("beside the first empty row's button") << "beside";
+        QTest::newRow("on the first empty row's button") << "on";
+        QTest::newRow("a data row's delete slot") << "delete";
+        QTest::newRow("the add-column button") << "addColumn";
+    }
+
+    void buttonsAnswerWhereTheyAreDrawn()
+    {
+        QFETCH(QString, what);
+        GridPage page(*_controller);
+        ResizableEditableTable *table = page.grid->table();
+        const int staff = columnOf(*_controller, "staff");
+        const auto inCell = [table](int row, int column, QPointF at) { return table->cellRect(row, column).topLeft() + at; };
+        if (what == "staff") {
+            _controller->rows().at(0)->insert("staff", QJsonArray());
+            table->setOffsets(table->maxHorizontalOffset(), 0);
+            widget_helpers::settle();
+            const QPointF button = inCell(0, staff, QPointF(14 + 9, 18));
+            hover(table, button);
+            QCOMPARE(table->shownHint(), translate("add_employee"));
+            QCOMPARE(table->cursorAt(button), Qt::PointingHandCursor);
+            QCOMPARE(table->cursor().shape(), Qt::PointingHandCursor);
+            const QPointF beside = inCell(0, staff, QPointF(60, 18));
+            hover(table, beside);
+            QCOMPARE(table->shownHint(), QString());
+            QCOMPARE(table->cursorAt(beside), Qt::ArrowCursor);
+        } else if (what == "beside" || what == "on") {
+            table->setOffsets(0, table->maxVerticalOffset());
+            widget_helpers::settle();
+            const QPointF at = inCell(60, 0, what == "on" ? QPointF(14 + 9, 18) : QPointF(50, 18));
+            QCOMPARE(table->cursorAt(at), what == "on" ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            tapAt(table, at);
+            QCOMPARE(shown<QWidget>(page.host, "AddSubObjectDialog") != nullptr, what == "on");
+        } else if (what == "delete") {
+            table->setOffsets(0, table->maxVerticalOffset());
+            widget_helpers::settle();
+            QCOMPARE(table->cursorAt(QPointF(5, table->cellRect(59, 0).center().y())), Qt::PointingHandCursor);
+            QCOMPARE(table->cursorAt(QPointF(5, table->cellRect(60, 0).center().y())), Qt::ArrowCursor); // no data
+        } else {
+            table->setOffsets(table->maxHorizontalOffset(), 0);
+            widget_helpers::settle();
+            QCOMPARE(table->cursorAt(table->addColumnButtonRect().center()), Qt::PointingHandCursor);
+        }
+    }
+
     // A staff avatar draws the person's initial until their picture is here, then the
     // picture; the grid repaints when a picture arrives, not when one fails, and a failed or
     // refused address keeps the initial without being asked for again.

@@ -276,6 +276,45 @@ private slots:
         QCOMPARE(asked.last(), 545.0); // the thumb's start at 121 - 12 of a free 180
     }
 
+    // The sideways bar leaves the trailing area out of its thumb, but its end arrow and a drag
+    // still scroll the table to its real end: 1000 px of columns in a view of 510 stop at
+    // 1000 + 96 - 510 = 586, where the add-column button is in view, not at the bar's 490.
+    void scrollbarReachesTheTrailingArea_data()
+    {
+        QTest::addColumn<bool>("drag");
+        QTest::newRow("end arrow") << false;
+        QTest::newRow("drag past the end") << true;
+    }
+
+    void scrollbarReachesTheTrailingArea()
+    {
+        QFETCH(bool, drag);
+        std::unique_ptr<ResizableEditableTable> table(fiveByFive());
+        QList<ResizableEditableTable::Column> columns = table->columns();
+        for (int c = 1; c < columns.size(); ++c)
+            columns[c].width = 250;
+        table->setColumns(columns);
+        QVERIFY(widget_helpers::showOffscreen(*table, QSize(20 + 70 + 510, 500)));
+        TableScrollbar *bar = table->horizontalBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->geometry().maxOffset(), 490.0);
+        QCOMPARE(table->maxHorizontalOffset(), 586.0);
+        if (drag) {
+            const QPointF middle(bar->width() / 2.0, 4);
+            sendMouse(bar, QEvent::MouseButtonPress, middle, Qt::LeftButton);
+            sendMouse(bar, QEvent::MouseMove, middle + QPointF(1000, 0), Qt::LeftButton);
+            sendMouse(bar, QEvent::MouseButtonRelease, middle + QPointF(1000, 0), Qt::NoButton);
+        } else {
+            for (int step = 0; step < 6; ++step) {
+                const QPointF endArrow(bar->width() - TableScrollbar::arrowLength / 2.0, 4);
+                sendMouse(bar, QEvent::MouseButtonPress, endArrow, Qt::LeftButton);
+                sendMouse(bar, QEvent::MouseButtonRelease, endArrow, Qt::NoButton);
+            }
+        }
+        QCOMPARE(table->horizontalOffset(), 586.0);
+        QVERIFY(table->rect().contains(table->addColumnButtonRect().toRect()));
+    }
+
     void resizeClampsAndReportsTheWidth()
     {
         std::unique_ptr<ResizableEditableTable> table(fiveByFive());

@@ -243,6 +243,11 @@ private slots:
         openSettingsFromSensorsPage();
         QVERIFY(QTest::qWaitFor([&] { return shown<QWidget>(window(), QStringLiteral("sensorSettingsGuide")); }, zelvane_tests::patientWaitMs));
         QCOMPARE(Preferences::getBool(SensorSettingsPageController::guideShownKey), std::optional<bool>(true));
+        // Its steps carry the round icons, and its OK is white.
+        QWidget *guide = shown<QWidget>(window(), QStringLiteral("sensorSettingsGuide"));
+        QVERIFY(guide->findChild<UpdateSmallIcon *>());
+        QVERIFY(guide->findChild<DeleteSmallIcon *>());
+        QVERIFY(qobject_cast<WhiteButton *>(shown<KitButton>(window(), QStringLiteral("guideOk"))));
         _window->tap(shown<KitButton>(window(), QStringLiteral("guideOk")));
         QVERIFY(QTest::qWaitFor([&] { return !shown<QWidget>(window(), QStringLiteral("sensorSettingsGuide")); }, zelvane_tests::patientWaitMs));
         _window->navigator.back();
@@ -438,6 +443,11 @@ private slots:
         controller.toggleExpanded(2);
         widget_helpers::settle();
         QVERIFY(!sections[2]->isExpanded());
+        // The reconnect answer heads its two parts with the round icons.
+        controller.toggleExpanded(1);
+        widget_helpers::settle();
+        QVERIFY(sections[1]->findChild<SensorReconnectIcon *>());
+        QVERIFY(sections[1]->findChild<SensorDeleteIcon *>());
     }
 
     void guideAnimationShowsProgressOrSpins_data()
@@ -1036,6 +1046,10 @@ private slots:
             registry().find<SensorProblemsGuidePageController>()->toggleExpanded(5);
             QTest::qWait(600);
             widget_helpers::grabPng(window(), QStringLiteral("sensor-problems-guide") + suffix);
+            registry().find<SensorProblemsGuidePageController>()->toggleExpanded(5);
+            registry().find<SensorProblemsGuidePageController>()->toggleExpanded(1);
+            QTest::qWait(600);
+            widget_helpers::grabPng(window(), QStringLiteral("sensor-problems-reconnect") + suffix);
             auto *form = registry().put(std::make_unique<ConnectionWithDataPageController>());
             auto *formArea = registry().put(std::make_unique<InnerGrowingAreaPageController>());
             formArea->currentGrowingAreaNullable = area();

@@ -14,6 +14,7 @@
 #include "common/widgets/side_sheets/side_sheet_widget.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/text_fields/expanding_input_fields.h"
 #include "inner_page/page/tasks_for_employee/application/journal_hooks.h"
 #include "inner_page/page/tasks_for_employee/application/task_sheets.h"
 #include "inner_page/page/tasks_for_employee/calendar_date_picker/calendar_date_picker_page.h"
@@ -194,6 +195,11 @@ private slots:
         auto *dates = _content->findChild<QLabel *>(QStringLiteral("DatesRow"));
         QVERIFY(dates);
         QCOMPARE(dates->font().strikeOut(), closed);
+        // The row starts with the 20 px calendar.
+        auto *calendar = _content->findChild<QLabel *>(QStringLiteral("DatesRowIcon"));
+        QVERIFY(calendar);
+        QCOMPARE(calendar->pixmap().deviceIndependentSize().toSize(), QSize(20, 20));
+        QVERIFY(calendar->x() < dates->x());
         QVERIFY(shows("EditButton"));
         QVERIFY(shows("DeleteButton") && shows("CopyTaskButton"));
         picture(QStringLiteral("task-detail-read-%1x%2").arg(window.width()).arg(window.height()));
@@ -296,6 +302,54 @@ private slots:
         // The change is sent after its pause; the test waits for it rather than leave it running.
         QTRY_COMPARE_WITH_TIMEOUT(_f->backend.backend.requestsTo("POST", imagesPath).size(), 1, zelvane_tests::patientWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!detail->isSaving.value(), zelvane_tests::patientWaitMs);
+    }
+
+    // The sheet's fields are the wide twins: a grey label at least 90 wide and 12 px before a
+    // box 34 high (at most 200 wide for the section and stage, 200 to 329 for the dates);
+    // always three photo tiles, add tiles of 90 x 90 in the places left; texts that grow from
+    // three lines in a thin frame, grey while focused.
+    void sheetFieldsAreTheWideTwins_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("maxWidth");
+        QTest::newRow("section") << "DetailSectionBox" << 200;
+        QTest::newRow("stage") << "DetailStageBox" << 200;
+        QTest::newRow("dates") << "DetailDatesBox" << 329;
+    }
+    void sheetFieldsAreTheWideTwins()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, maxWidth);
+        ImageCache::install(std::make_unique<PicturesByAddress>());
+        auto *detail = openDetail(QSize(1280, 800), withPhotos(), true);
+        detail->photos = QList<TaskPhoto>{detail->photos.value().first()};
+        auto *sheet = place<TaskDetailPageLarge>(*detail, QSize(1280, 800), true);
+        settleViews();
+        auto *choice = _content->findChild<ChoiceBox *>(box);
+        QVERIFY(choice);
+        QCOMPARE(choice->height(), 34);
+        QCOMPARE(choice->maximumWidth(), maxWidth);
+        QVERIFY(choice->width() >= 200 && choice->width() <= maxWidth);
+        const QList<StyledLabel *> labels = choice->parentWidget()->findChildren<StyledLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(labels.size(), 1);
+        QVERIFY(labels.first()->width() >= 90);
+        QCOMPARE(choice->x() - labels.first()->geometry().right() - 1, 12);
+        QCOMPARE(labels.first()->textStyle().color, QColor(0xFF828282u));
+
+        // One photo and two add tiles of 90 x 90.
+        QCOMPARE(_content->findChildren<TaskPhotoTile *>().size(), 1);
+        const QList<QWidget *> adds = _content->findChildren<QWidget *>(QStringLiteral("AddPhoto"));
+        QCOMPARE(adds.size(), 2);
+        for (QWidget *add : adds)
+            QCOMPARE(add->size(), QSize(90, 90));
+
+        auto *description = sheet->findChild<ExpandingInputFieldNoBorder *>(QStringLiteral("DetailDescription"));
+        QVERIFY(description);
+        QCOMPARE(description->editor(), sheet->descriptionField());
+        QCOMPARE(sheet->descriptionField()->placeholderText(), QStringLiteral("Describe the task"));
+        QVERIFY(sheet->findChild<ExpandingInputFieldNoBorder *>(QStringLiteral("DetailInstruction")));
+        picture(QStringLiteral("task-detail-sheet-twins-1280x800"));
+        ImageCache::install(nullptr);
     }
 
     // On a narrow window the sheet's choosers are wheels. The section wheel confirmed without

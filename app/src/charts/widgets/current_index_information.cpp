@@ -3,6 +3,7 @@
 #include "common/converters/date_time_to_string_converter.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
+#include "common/widgets/text/clamped_text.h"
 #include "common/widgets/text/styled_label.h"
 #include "platform/translations/translations.h"
 
@@ -17,9 +18,8 @@ CurrentIndexInformation::CurrentIndexInformation(const QString &stageLabel, cons
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    _stage = new StyledLabel(QString(), textStyle(), this);
-    _stage->setWordWrap(true);
-    _stage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    _stage = new ClampedText(QString(), textStyle(), isExpanded ? 4 : 2, Qt::AlignLeft, this);
+    _stage->setObjectName(QStringLiteral("currentIndexStage"));
     column->addWidget(_stage);
     _time = new StyledLabel(QString(), textStyle(), this);
     column->addWidget(_time);
@@ -36,8 +36,8 @@ void CurrentIndexInformation::setValues(const QString &stageLabel, const DateTim
     const QString stage = translate(QStringLiteral("step")) + u' ' + stageLabel;
     if (_stage->text() != stage)
         _stage->setText(stage);
-    const int lines = isExpanded ? 4 : 2;
-    _stage->setMaximumHeight(int(std::ceil(KitText::lineHeight(textStyle()) * lines)));
+    // Cut with an ellipsis after 4 lines at a transition, after 2 otherwise.
+    _stage->setMaxLines(isExpanded ? 4 : 2);
     const QString shownTime = DateTimeToStringConverter::formatDateTime(time);
     if (_time->text() != shownTime)
         _time->setText(shownTime);
@@ -46,6 +46,11 @@ void CurrentIndexInformation::setValues(const QString &stageLabel, const DateTim
 QString CurrentIndexInformation::stageText() const
 {
     return _stage->text();
+}
+
+QStringList CurrentIndexInformation::stageLines() const
+{
+    return _stage->shownLines();
 }
 
 QString CurrentIndexInformation::timeText() const

@@ -17,11 +17,13 @@ public:
     void setValues(const QString &stageLabel, const DateTime &time, bool isExpanded);
 
     QString stageText() const;
+    // The stage line as shown, cut with an ellipsis at its last line.
+    QStringList stageLines() const;
     QString timeText() const;
 
 private:
     static TextStyle textStyle();
 
-    class QLabel *_stage;
+    class ClampedText *_stage;
     class QLabel *_time;
 };

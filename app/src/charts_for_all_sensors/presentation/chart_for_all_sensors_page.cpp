@@ -447,8 +447,20 @@ void RangeBar::show(bool selected)
     if (_shown == int(selected))
         return;
     _shown = int(selected);
-    if (_content)
-        _content->deleteLater();
+    const QPointer<QWidget> leaving = _content;
+    if (leaving) {
+        // The old content stays where it stood, over the new one, and fades out as the new one
+        // fades in; it takes no press meanwhile.
+        const QRect at = leaving->geometry();
+        _column->removeWidget(leaving);
+        leaving->setGeometry(at);
+        leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+        fadeOpacity(leaving, 1, 0, std::chrono::milliseconds(crossFadeMs), QEasingCurve::InOutQuad,
+                    [gone = QPointer<QWidget>(leaving)] {
+                        if (gone)
+                            gone->deleteLater();
+                    });
+    }
     const MarkState &state = _controller.mark(_mark);
     QWidget *next = nullptr;
     if (selected)
@@ -456,9 +468,11 @@ void RangeBar::show(bool selected)
                                            state.isSelectedAtTransition.value(), this);
     else
         next = new RangeSelectorForMark(_controller, _mark, !CustomSizeSelection::isWidthMoreThen550(*window()), this);
-    fadeOpacity(next, 0, 1, std::chrono::milliseconds(crossFadeMs));
+    fadeOpacity(next, 0, 1, std::chrono::milliseconds(crossFadeMs), QEasingCurve::InOutQuad);
     _column->addWidget(next);
     _content = next;
+    if (leaving)
+        leaving->raise();
 }
 
 // --- ChartListElement ---

@@ -132,6 +132,10 @@ HouseholdRegistryGrid::HouseholdRegistryGrid(HouseholdRegistryTablePageControlle
     source.hintAt = [this](int row, int column, QPointF inCell) {
         return _controller ? hintAt(row, column, inCell) : QString();
     };
+    source.buttonAt = [this](int row, int column, QPointF inCell) {
+        const std::optional<QRectF> box = _controller ? addButtonBox(row, column) : std::nullopt;
+        return box && box->contains(inCell);
+    };
     source.isLocked = [this, keyOf](int row, int column) {
         return _controller && !_controller->isRowEmpty(row) && !_controller->canEditCell(row, keyOf(column));
     };
@@ -320,7 +324,7 @@ QStringList HouseholdRegistryGrid::staffIdsOf(int row) const
     return ids;
 }
 
-void HouseholdRegistryGrid::tapCell(int row, int column, QPointF)
+void HouseholdRegistryGrid::tapCell(int row, int column, QPointF inCell)
 {
     if (!_controller || row < 0 || row >= _controller->rows().size())
         return;
@@ -328,7 +332,9 @@ void HouseholdRegistryGrid::tapCell(int row, int column, QPointF)
     if (key.isEmpty())
         return;
     if (key == RegistryKeys::sectorName && row == _controller->firstEmptyRowIndex()) {
-        RegistryPickers::showAddRowsDialog(*_controller);
+        // Only the add button asks for the number of rows; the rest of the cell is blank.
+        if (const std::optional<QRectF> box = addButtonBox(row, column); box && box->contains(inCell))
+            RegistryPickers::showAddRowsDialog(*_controller);
         return;
     }
     if (_controller->isRowEmpty(row) || !_controller->canEditCell(row, key))
@@ -388,7 +394,9 @@ void HouseholdRegistryGrid::paintStaff(QPainter &painter, const QRectF &cell, in
     const QStringList ids = staffIdsOf(row);
     const qreal ratio = devicePixelRatioF();
     if (ids.isEmpty()) {
-        drawAddIcon(painter, addIconBox(cell, true), true, ratio);
+        // Grey, black while the pointer is on it, as the other add buttons.
+        const QRectF box = addIconBox(cell, true);
+        drawAddIcon(painter, box, hovers(pointer, cell, box), ratio);
         return;
     }
     const QRectF add = addIconBox(cell, false);
@@ -490,10 +498,10 @@ QString HouseholdRegistryGrid::hintAt(int row, int column, QPointF inCell) const
         return {};
     if (key == RegistryKeys::staff) {
         const QStringList ids = staffIdsOf(row);
+        if (addIconBox(cell, ids.isEmpty()).contains(inCell))
+            return translate(QStringLiteral("add_employee"));
         if (ids.isEmpty())
             return {};
-        if (addIconBox(cell, false).contains(inCell))
-            return translate(QStringLiteral("add_employee"));
         QList<AdditionalUserDataShort> users;
         for (const QString &id : ids)
             if (const auto known = _users.constFind(id); known != _users.constEnd() && known->has_value())
@@ -503,6 +511,23 @@ QString HouseholdRegistryGrid::hintAt(int row, int column, QPointF inCell) const
     if (RegistryTableRules::isAutoField(key) && autoIconBox(cell).contains(inCell))
         return translate(QStringLiteral("auto_field_message"));
     return {};
+}
+
+std::optional<QRectF> HouseholdRegistryGrid::addButtonBox(int row, int column) const
+{
+    if (!_controller || row < 0 || row >= _controller->rows().size())
+        return std::nullopt;
+    const QString key = columnKey(column);
+    const QRectF cell(QPointF(0, 0), _table->cellRect(row, column).size());
+    if (key == RegistryKeys::sectorName && row == _controller->firstEmptyRowIndex())
+        return addIconBox(cell, true);
+    if (_controller->isRowEmpty(row))
+        return std::nullopt;
+    if (key == RegistryKeys::sectionIds)
+        return addIconBox(cell, sectionNamesOf(row).isEmpty());
+    if (key == RegistryKeys::staff && _controller->canEditCell(row, key))
+        return addIconBox(cell, staffIdsOf(row).isEmpty());
+    return std::nullopt;
 }
 
 void HouseholdRegistryGrid::syncDuplicateBubble()

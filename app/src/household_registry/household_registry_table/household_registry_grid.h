@@ -66,6 +66,9 @@ private:
     QString columnKey(int column) const;
     bool paintCell(QPainter &painter, const QRectF &cell, int row, int column, std::optional<QPointF> pointer);
     QString hintAt(int row, int column, QPointF inCell) const;
+    // The add button a body cell shows, in the cell's own coordinates; none when it shows none.
+    // Taps, hints and the pointer take their box from here.
+    std::optional<QRectF> addButtonBox(int row, int column) const;
     void paintStaff(QPainter &painter, const QRectF &cell, int row, std::optional<QPointF> pointer);
     void syncDuplicateBubble();
     // Users of the staff cells, looked up once each.

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QValidator>
 #include "platform/translations/translations.h"
@@ -22,21 +23,47 @@
 
 namespace {
 
-const QColor gridLine(0xE6, 0xE6, 0xEA);
+const QColor gridLine(0xDC, 0xDC, 0xDC);
 const QColor headerFill(0xF7, 0xF7, 0xF9);
 const QColor computedFill(0xFA, 0xFA, 0xFB);
 const QColor focusedFill(0xF4, 0xF4, 0xFD);
-const QColor textColor(0x1E, 0x1E, 0x1E);
+const QColor textColor(Qt::black);
 const QColor mutedText(0x82, 0x82, 0x82);
 const QColor lockedText(0xDC, 0xDC, 0xDC);
 const QColor markedFill(0xFD, 0xED, 0xED);
 const QColor markColor(0xE5, 0x48, 0x4D);
 constexpr double rowMarkSize = 14;
+// Body cells keep 14 px on either side of their text; header cells 8.
 constexpr double cellPadding = 14;
+constexpr double headerPadding = 8;
+constexpr double headerCorner = 12;
 
 TextStyle footerTextStyle()
 {
-    return KitText::style(textColor, 14, 400);
+    return KitText::style(textColor, 14, 300);
+}
+
+// A header cell's top and right border, with the left one and the table's rounded top-left
+// corner for the first column, and the rounded top-right corner for the last.
+QPainterPath headerOutline(const QRectF &r, bool roundLeft, bool roundRight)
+{
+    const double k = headerCorner;
+    QPainterPath path;
+    path.moveTo(roundLeft ? r.bottomLeft() : r.topLeft());
+    if (roundLeft) {
+        path.lineTo(r.left(), r.top() + k);
+        path.arcTo(QRectF(r.left(), r.top(), 2 * k, 2 * k), 180, -90);
+    } else {
+        path.lineTo(r.topLeft());
+    }
+    if (roundRight) {
+        path.lineTo(r.right() - k, r.top());
+        path.arcTo(QRectF(r.right() - 2 * k, r.top(), 2 * k, 2 * k), 90, -90);
+    } else {
+        path.lineTo(r.topRight());
+    }
+    path.lineTo(r.bottomRight());
+    return path;
 }
 
 // Typed dates are kept as DD.MM.YYYY with the points put in while typing.
@@ -327,7 +354,8 @@ void ResizableEditableTable::layoutScrollbars()
                              std::max(0, int(width() - trailing) - (vertical ? corner : 0) - hLeft), t);
     _vertical->setGeometry(int(width() - trailing) - t, headerHeight, t,
                            std::max(0, bottom - (sideways ? corner : 0) - headerHeight));
-    _horizontal->setExtents(columnsView, columns, _xOffset);
+    // Its steps and drags reach the trailing area too.
+    _horizontal->setExtents(columnsView, columns, _xOffset, maxHorizontalOffset());
     _vertical->setExtents(bodyHeight(), contentHeight, _yOffset);
 }
 
@@ -382,7 +410,7 @@ void ResizableEditableTable::paintAddColumnButton(QPainter &painter)
 
 void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int lastColumn, double)
 {
-    const TextStyle headerStyle = KitText::style(textColor, 13, 300);
+    const TextStyle headerStyle = KitText::style(textColor, 14, 300);
     const TextStyle cellStyle = KitText::style(textColor, 14, 300);
     const TextStyle computedStyle = KitText::style(mutedText, 14, 300);
     const TextStyle lockedStyle = KitText::style(lockedText, 14, 300);
@@ -418,6 +446,8 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
             painter.setPen(gridLine);
             painter.drawLine(cell.bottomLeft(), cell.bottomRight());
             painter.drawLine(cell.topRight(), cell.bottomRight());
+            if (c == 0)
+                painter.drawLine(cell.topLeft(), cell.bottomLeft());
             if (focused)
                 continue;
             const std::optional<QPointF> pointer =
@@ -441,16 +471,27 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
         painter.restore();
 
         // Header.
+        // Borders on top and right (and left for the first column), 2 px at the bottom; the
+        // first and the last column round the table's top corners.
         const QRectF header(column.left(), 0, column.width(), headerHeight);
-        painter.fillRect(header, headerFill);
-        painter.setPen(gridLine);
-        painter.drawLine(header.topRight(), header.bottomRight());
+        const QRectF inner = header.adjusted(0.5, 0.5, -0.5, 0);
+        const QPainterPath outline = headerOutline(inner, c == 0, c == _columns.size() - 1);
+        QPainterPath area = outline;
+        area.lineTo(inner.bottomLeft());
+        area.closeSubpath();
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(area, headerFill);
+        painter.setPen(QPen(gridLine, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(outline);
+        painter.restore();
         painter.fillRect(QRectF(header.left(), header.bottom() - 2, header.width(), 2), gridLine);
         const Column &info = _columns.at(c);
         if (info.iconHeader) {
             painter.drawPixmap(QRectF(header.left() + 12, header.center().y() - 9, 18, 18), _headerIcon, _headerIcon.rect());
         } else {
-            const QRectF textBox = header.adjusted(cellPadding, 6, -cellPadding, -6);
+            const QRectF textBox = header.adjusted(headerPadding, 6, -headerPadding, -6);
             const QStringList lines = headerTitleLines(info.title, headerMetrics, textBox.width());
             const double lineHeight = headerMetrics.height();
             double y = textBox.center().y() - lineHeight * lines.size() / 2;
@@ -467,6 +508,9 @@ void ResizableEditableTable::paintCells(QPainter &painter, int firstColumn, int 
         painter.setPen(gridLine);
         painter.drawLine(footer.topLeft(), footer.topRight());
         painter.drawLine(footer.topRight(), footer.bottomRight());
+        painter.drawLine(QPointF(footer.left(), footer.bottom() - 1), QPointF(footer.right(), footer.bottom() - 1));
+        if (c == 0)
+            painter.drawLine(footer.topLeft(), footer.bottomLeft());
         if (_source.footer) {
             const QString text = _source.footer(c);
             if (!text.isEmpty())
@@ -679,38 +723,93 @@ void ResizableEditableTable::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+ResizableEditableTable::Hit ResizableEditableTable::hitAt(const QPointF &at) const
+{
+    using Kind = Hit::Kind;
+    if (_columns.isEmpty())
+        return {};
+    if (const std::optional<int> handle = resizeHandleAt(at))
+        return {Kind::resizeHandle, std::nullopt, handle};
+    const std::optional<int> row = rowAt(at.y());
+    if (row && at.x() < deleteColumnWidth)
+        return {Kind::deleteSlot, row, std::nullopt};
+    if (addColumnButtonRect().contains(at) && at.x() >= deleteColumnWidth + _columns.first().width)
+        return {Kind::addColumn, std::nullopt, std::nullopt};
+    const std::optional<int> column = columnAt(at.x());
+    if (!column)
+        return {};
+    if (at.y() < headerHeight)
+        return {Kind::header, std::nullopt, column};
+    if (at.y() >= headerHeight + bodyHeight())
+        return {Kind::footer, std::nullopt, column};
+    if (!row)
+        return {};
+    if (*column == 0 && _source.isRowMarked && _source.isRowMarked(*row) && rowMarkRect(*row).contains(at))
+        return {Kind::rowMark, row, column};
+    return {Kind::cell, row, column};
+}
+
+Qt::CursorShape ResizableEditableTable::cursorAt(const QPointF &at) const
+{
+    const Hit hit = hitAt(at);
+    switch (hit.kind) {
+    case Hit::Kind::resizeHandle:
+        return Qt::SizeHorCursor;
+    case Hit::Kind::deleteSlot:
+        return _source.rowHasData && _source.rowHasData(*hit.row) ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    case Hit::Kind::addColumn:
+    case Hit::Kind::rowMark:
+        return Qt::PointingHandCursor;
+    case Hit::Kind::cell: {
+        if (_source.isLocked && _source.isLocked(*hit.row, *hit.column))
+            return Qt::ArrowCursor;
+        const QRectF cell = cellRect(*hit.row, *hit.column);
+        const bool button = _source.buttonAt && _source.buttonAt(*hit.row, *hit.column, at - cell.topLeft());
+        return button ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    }
+    case Hit::Kind::none:
+    case Hit::Kind::header:
+    case Hit::Kind::footer:
+        break;
+    }
+    return Qt::ArrowCursor;
+}
+
 void ResizableEditableTable::mousePressEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
     _hint.hide(); // a press may open a menu or a dialog over the hint
-    if (const std::optional<int> handle = resizeHandleAt(at)) {
-        _resizing = handle;
+    const Hit hit = hitAt(at);
+    switch (hit.kind) {
+    case Hit::Kind::resizeHandle:
+        _resizing = hit.column;
         _resizeStartX = at.x();
-        _resizeStartWidth = _columns.at(*handle).width;
+        _resizeStartWidth = _columns.at(*hit.column).width;
         return;
-    }
-    const std::optional<int> row = rowAt(at.y());
-    if (row && at.x() < deleteColumnWidth) {
-        if (_source.rowHasData && _source.rowHasData(*row))
-            emit deleteRowRequested(*row);
+    case Hit::Kind::deleteSlot:
+        if (_source.rowHasData && _source.rowHasData(*hit.row))
+            emit deleteRowRequested(*hit.row);
         return;
-    }
-    if (addColumnButtonRect().contains(at) && at.x() >= deleteColumnWidth + _columns.first().width) {
+    case Hit::Kind::addColumn:
         emit addColumnRequested();
         return;
-    }
-    const std::optional<int> column = columnAt(at.x());
-    if (row && column == 0 && _source.isRowMarked && _source.isRowMarked(*row) && rowMarkRect(*row).contains(at)) {
-        emit rowMarkTapped(*row);
+    case Hit::Kind::rowMark:
+        emit rowMarkTapped(*hit.row);
         return;
+    case Hit::Kind::cell:
+        if (focusCell(*hit.row, *hit.column))
+            return;
+        break;
+    case Hit::Kind::none:
+    case Hit::Kind::header:
+    case Hit::Kind::footer:
+        break;
     }
-    if (row && column && focusCell(*row, *column))
-        return;
     commitEditor();
     closeEditor();
     setFocus(Qt::MouseFocusReason);
-    if (row && column && !(_source.isLocked && _source.isLocked(*row, *column)))
-        emit cellTapped(*row, *column, at - cellRect(*row, *column).topLeft());
+    if (hit.kind == Hit::Kind::cell && !(_source.isLocked && _source.isLocked(*hit.row, *hit.column)))
+        emit cellTapped(*hit.row, *hit.column, at - cellRect(*hit.row, *hit.column).topLeft());
 }
 
 void ResizableEditableTable::mouseMoveEvent(QMouseEvent *event)
@@ -725,7 +824,7 @@ void ResizableEditableTable::mouseMoveEvent(QMouseEvent *event)
         }
         return;
     }
-    setCursor(resizeHandleAt(at) ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    setCursor(cursorAt(at));
     _hoveredDeleteSlot = at.x() < deleteColumnWidth ? rowAt(at.y()) : std::nullopt;
     _pointer = at;
     update();
@@ -734,52 +833,50 @@ void ResizableEditableTable::mouseMoveEvent(QMouseEvent *event)
 
 void ResizableEditableTable::updateHint(const QPointF &at)
 {
-    const QRectF addColumn = addColumnButtonRect();
-    if (addColumn.contains(at) && at.x() >= deleteColumnWidth + _columns.first().width) {
-        _hint.show(*this, addColumn.toRect(), translate(QStringLiteral("add_another_column")));
+    const Hit hit = hitAt(at);
+    switch (hit.kind) {
+    case Hit::Kind::addColumn:
+        _hint.show(*this, addColumnButtonRect().toRect(), translate(QStringLiteral("add_another_column")));
         return;
-    }
-    const std::optional<int> row = rowAt(at.y());
-    if (row && at.x() < deleteColumnWidth) {
-        if (_source.rowHasData && _source.rowHasData(*row)) {
-            const QRectF cell = cellRect(*row, 0);
+    case Hit::Kind::deleteSlot:
+        if (_source.rowHasData && _source.rowHasData(*hit.row)) {
+            const QRectF cell = cellRect(*hit.row, 0);
             _hint.show(*this, QRectF(0, cell.top(), deleteColumnWidth, rowHeight).toRect(),
                        translate(QStringLiteral("delete_subobject_title")));
         } else {
             _hint.hide();
         }
         return;
-    }
-    const std::optional<int> column = columnAt(at.x());
-    if (!column) {
-        _hint.hide();
-        return;
-    }
-    // The header shows its hint with the title above it; a column without a hint shows none.
-    if (at.y() < headerHeight) {
-        const Column &info = _columns.at(*column);
+    case Hit::Kind::resizeHandle:
+    case Hit::Kind::header: {
+        // The header shows its hint with the title above it; a column without a hint shows none.
+        const Column &info = _columns.at(*hit.column);
         const QString hint = info.hint.trimmed();
         const QString title = info.title.trimmed();
-        const QRectF header(cellRect(0, *column).left(), 0, info.width, headerHeight);
+        const QRectF header(cellRect(0, *hit.column).left(), 0, info.width, headerHeight);
         _hint.show(*this, header.toRect(), hint.isEmpty() ? QString() : title.isEmpty() ? hint : title + u'\n' + hint);
         return;
     }
-    if (at.y() >= headerHeight + bodyHeight()) {
-        const std::optional<QRectF> mark = footerMarkRect(*column);
+    case Hit::Kind::footer: {
+        const std::optional<QRectF> mark = footerMarkRect(*hit.column);
         if (mark && mark->contains(at))
             _hint.show(*this, mark->toRect(), translate(QStringLiteral("auto_field_message")));
         else
             _hint.hide();
         return;
     }
-    if (row && *column == 0 && _source.isRowMarked && _source.isRowMarked(*row) && rowMarkRect(*row).contains(at)) {
-        _hint.show(*this, rowMarkRect(*row).toRect(), _source.rowMarkHint);
+    case Hit::Kind::rowMark:
+        _hint.show(*this, rowMarkRect(*hit.row).toRect(), _source.rowMarkHint);
         return;
-    }
-    if (row && _source.hintAt) {
-        const QRectF cell = cellRect(*row, *column);
-        _hint.show(*this, cell.toRect(), _source.hintAt(*row, *column, at - cell.topLeft()));
-        return;
+    case Hit::Kind::cell:
+        if (_source.hintAt) {
+            const QRectF cell = cellRect(*hit.row, *hit.column);
+            _hint.show(*this, cell.toRect(), _source.hintAt(*hit.row, *hit.column, at - cell.topLeft()));
+            return;
+        }
+        break;
+    case Hit::Kind::none:
+        break;
     }
     _hint.hide();
 }

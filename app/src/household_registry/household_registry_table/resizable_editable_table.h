@@ -63,6 +63,9 @@ public:
         std::function<bool(QPainter &, const QRectF &cell, int row, int column, std::optional<QPointF> pointer)> paintCell;
         // The hint of the point `inCell` of a body cell (empty: none).
         std::function<QString(int row, int column, QPointF inCell)> hintAt;
+        // Whether a tap at the point `inCell` of a body cell presses a button the owner draws
+        // there (an add button): the pointer shows a pointing hand over it.
+        std::function<bool(int row, int column, QPointF inCell)> buttonAt;
         // Cells shown greyed that react to nothing.
         std::function<bool(int row, int column)> isLocked;
         // Rows shown tinted with a mark at the end of their first cell (what the owner could
@@ -107,6 +110,19 @@ public:
     QString footerShownText(int column) const;
     // The hint shown now, if any.
     QString shownHint() const { return _hint.message(); }
+
+    // What lies under a point: the one hit test that presses, hints and the pointer's shape
+    // all follow.
+    struct Hit {
+        enum class Kind { none, resizeHandle, deleteSlot, addColumn, rowMark, header, footer, cell };
+        Kind kind = Kind::none;
+        std::optional<int> row;
+        std::optional<int> column;
+    };
+    Hit hitAt(const QPointF &at) const;
+    // The pointer's shape at a point: a resize arrow over a header border, a pointing hand over
+    // a delete button, the add-column button, a row's mark and the owner's buttons in cells.
+    Qt::CursorShape cursorAt(const QPointF &at) const;
     // The row whose delete button shows: the pointer is over that row's delete slot.
     std::optional<int> deleteButtonRow() const { return _hoveredDeleteSlot; }
     TableScrollbar *horizontalBar() const { return _horizontal; }

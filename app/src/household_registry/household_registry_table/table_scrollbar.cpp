@@ -42,7 +42,7 @@ double ScrollbarGeometry::offsetForDrag(double startOffset, double delta) const
     const double free = std::max(0.0, track - thumbLength());
     if (free <= 0)
         return startOffset;
-    return std::clamp(startOffset + delta * maxOffset() / free, 0.0, maxOffset());
+    return std::clamp(startOffset + delta * maxOffset() / free, 0.0, largestOffset());
 }
 
 TableScrollbar::TableScrollbar(Qt::Orientation orientation, QWidget *parent)
@@ -52,11 +52,12 @@ TableScrollbar::TableScrollbar(Qt::Orientation orientation, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void TableScrollbar::setExtents(double viewport, double content, double offset)
+void TableScrollbar::setExtents(double viewport, double content, double offset, double limit)
 {
     _geometry.viewport = viewport;
     _geometry.content = content;
     _geometry.offset = offset;
+    _geometry.limit = limit;
     setVisible(_geometry.isNeeded());
     update();
 }
@@ -74,7 +75,7 @@ double TableScrollbar::along(const QPointF &point) const
 
 void TableScrollbar::request(double offset)
 {
-    emit offsetRequested(std::clamp(offset, 0.0, _geometry.maxOffset()));
+    emit offsetRequested(std::clamp(offset, 0.0, _geometry.largestOffset()));
 }
 
 void TableScrollbar::paintEvent(QPaintEvent *)
@@ -133,7 +134,7 @@ void TableScrollbar::mousePressEvent(QMouseEvent *event)
     }
     // Anywhere on the track, the thumb included: its centre comes under the pointer, and a drag
     // from there moves it one for one.
-    const double offset = std::clamp(_geometry.offsetForPress(position), 0.0, _geometry.maxOffset());
+    const double offset = std::clamp(_geometry.offsetForPress(position), 0.0, _geometry.largestOffset());
     _dragging = true;
     _dragStartPosition = position;
     _dragStartOffset = offset;

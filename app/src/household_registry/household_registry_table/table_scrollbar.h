@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 #include <functional>
 
 // Where the thumb of a table scrollbar sits for an offset, and the offset a press or a drag
@@ -13,14 +15,19 @@ struct ScrollbarGeometry {
     double viewport = 0;  // the visible part of the content
     double content = 0;   // the whole content
     double offset = 0;    // scrolled distance
+    // The scrolled view's own largest offset, which may lie beyond maxOffset (the table leaves
+    // its trailing area out of the bar); maxOffset when negative.
+    double limit = -1;
 
     double maxOffset() const;
+    // Where presses, drags and arrow steps stop: the scrolled view's real extent.
+    double largestOffset() const { return limit < 0 ? maxOffset() : std::max(limit, 0.0); }
     bool isNeeded() const { return maxOffset() > 0.5; }
     double thumbLength() const;
     double thumbStart() const;
     // The offset that centres the thumb on a press at `position` along the track.
     double offsetForPress(double position) const;
-    // The offset after dragging the thumb by `delta` pixels.
+    // The offset after dragging the thumb by `delta` pixels, within [0, largestOffset].
     double offsetForDrag(double startOffset, double delta) const;
 };
 
@@ -35,12 +42,13 @@ public:
 
     TableScrollbar(Qt::Orientation orientation, QWidget *parent = nullptr);
 
-    // The content's extents; the bar hides itself when nothing overflows.
-    void setExtents(double viewport, double content, double offset);
+    // The content's extents; the bar hides itself when nothing overflows. `limit` is the
+    // scrolled view's largest offset when it differs from content - viewport.
+    void setExtents(double viewport, double content, double offset, double limit = -1);
     const ScrollbarGeometry &geometry() const { return _geometry; }
 
 signals:
-    // The offset the user asks for, already clamped to the content.
+    // The offset the user asks for, already clamped to [0, largestOffset].
     void offsetRequested(double offset);
 
 protected:

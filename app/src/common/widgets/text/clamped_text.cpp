@@ -70,6 +70,17 @@ void ClampedText::setText(const QString &text)
     update();
 }
 
+void ClampedText::setMaxLines(int maxLines)
+{
+    if (maxLines == _maxLines)
+        return;
+    _maxLines = maxLines;
+    _lines.clear();
+    _paintedLines.clear();
+    updateGeometry();
+    update();
+}
+
 QStringList ClampedText::shownLines() const
 {
     return linesAt(width());

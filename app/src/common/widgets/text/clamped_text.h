@@ -24,6 +24,8 @@ public:
 
     void setText(const QString &text);
     QString text() const { return _text; }
+    void setMaxLines(int maxLines);
+    int maxLines() const { return _maxLines; }
     // The lines shown at the current width.
     QStringList shownLines() const;
 

@@ -29,7 +29,7 @@ std::optional<int> digitsValue(const QString &digits)
     return ok && value >= 0 ? std::optional<int>(value) : std::nullopt;
 }
 
-// "HH:MM:00".
+// "HH:MM:00", the hours padded to at least two digits.
 QString durationRaw(qint64 totalMinutes)
 {
     return pad2(totalMinutes / 60) + u':' + pad2(totalMinutes % 60) + QStringLiteral(":00");

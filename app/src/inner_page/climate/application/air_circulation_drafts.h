@@ -40,8 +40,9 @@ struct AirDurationDraft {
     // is what the model carries.
     QString lastDurationRaw;
 
-    // The longest duration the model's two-digit hours hold: 99 hours 59 minutes.
-    static constexpr qint64 maxMinutes = 99 * 60 + 59;
+    // The longest duration a stored text can be read back as: the reader takes at most four
+    // digits of hours (written padded to at least two), so 9999 hours 59 minutes.
+    static constexpr qint64 maxMinutes = 9999 * 60 + 59;
 
     // ISO-8601, then H:MM[:SS], "Nh", "Nm", a bare integer; anything else is 10 minutes.
     static AirDurationDraft fromRaw(const QString &raw);
@@ -57,7 +58,7 @@ struct AirDurationDraft {
 
 private:
     // The number in minutes; a number of more than six digits counts as one just over the
-    // limit, so that ten thousand digits are no less too long than 100 hours.
+    // limit, so that ten thousand digits are no less too long than 10000 hours.
     qint64 minutes() const;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/overlay/overlay_entry.h"
 #include "platform/translations/translations.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QPropertyNotifier>
 #include <QVBoxLayout>
@@ -40,28 +41,36 @@ OverlayEntry *showSettingsGuide()
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("sensorSettingsGuide"));
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 24, 20, 24);
+    // The guide cards keep 20 on either side themselves; the texts and the button get the same.
+    column->setContentsMargins(0, 24, 0, 24);
     column->setSpacing(0);
     auto *header = new StyledLabel(translate(QStringLiteral("sensor_settings_guide_header")),
-                                   KitText::style(KitColors::black, 24, 400), content);
+                                   KitText::style(KitColors::black, 20, 400), content);
     header->setWordWrap(true);
+    header->setContentsMargins(20, 0, 20, 0);
     column->addWidget(header);
     column->addSpacing(8);
     auto *description = new StyledLabel(translate(QStringLiteral("sensor_settings_guide_description")),
                                         KitText::style(KitColors::secondaryText, 14, 300), content);
     description->setWordWrap(true);
+    description->setContentsMargins(20, 0, 20, 0);
     column->addWidget(description);
     column->addSpacing(20);
-    column->addWidget(new BottomSheetTextCard(translate(QStringLiteral("sensor_settings_guide_reconnect_header")),
-                                              translate(QStringLiteral("sensor_settings_guide_reconnect_description")),
-                                              KitIcons::arrowRepeat, content));
+    auto *reconnect = new BottomSheetSettingsGuideCard(translate(QStringLiteral("sensor_settings_guide_reconnect_header")),
+                                                       translate(QStringLiteral("sensor_settings_guide_reconnect_description")),
+                                                       new UpdateSmallIcon, content);
+    reconnect->setObjectName(QStringLiteral("guideReconnect"));
+    column->addWidget(reconnect);
     column->addSpacing(16);
-    column->addWidget(new BottomSheetTextCard(translate(QStringLiteral("sensor_settings_guide_delete_header")),
-                                              translate(QStringLiteral("sensor_settings_guide_delete_description")),
-                                              KitIcons::trash, content));
+    auto *remove = new BottomSheetSettingsGuideCard(translate(QStringLiteral("sensor_settings_guide_delete_header")),
+                                                    translate(QStringLiteral("sensor_settings_guide_delete_description")),
+                                                    new DeleteSmallIcon, content);
+    remove->setObjectName(QStringLiteral("guideDelete"));
+    column->addWidget(remove);
     column->addStretch(1);
+    column->addSpacing(24);
     auto entry = std::make_shared<QPointer<OverlayEntry>>();
-    auto *ok = new BlackButton({.onPressed = [entry] {
+    auto *ok = new WhiteButton({.onPressed = [entry] {
                                     if (*entry)
                                         (*entry)->close();
                                 },
@@ -69,7 +78,10 @@ OverlayEntry *showSettingsGuide()
                                content);
     ok->setObjectName(QStringLiteral("guideOk"));
     ok->setMinimumHeight(48);
-    column->addWidget(ok);
+    auto *okRow = new QHBoxLayout;
+    okRow->setContentsMargins(20, 0, 20, 0);
+    okRow->addWidget(ok);
+    column->addLayout(okRow);
     *entry = showCustomBottomSheet(content, 0.64);
     return *entry;
 }

@@ -280,7 +280,10 @@ RoundIconButton::RoundIconButton(Look look, std::function<void()> onTap, QWidget
     , _onTap(std::move(onTap))
 {
     setFixedSize(_look.diameter, _look.diameter);
-    setCursor(Qt::PointingHandCursor);
+    if (_onTap)
+        setCursor(Qt::PointingHandCursor);
+    else
+        setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void RoundIconButton::paintEvent(QPaintEvent *)
@@ -289,7 +292,11 @@ void RoundIconButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(_look.border.alpha() ? QPen(_look.border, 1) : QPen(Qt::NoPen));
     painter.setBrush(_look.fill);
-    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (_look.cornerRadius >= 0)
+        painter.drawRoundedRect(box, _look.cornerRadius, _look.cornerRadius);
+    else
+        painter.drawEllipse(box);
     const qreal inset = (width() - _look.iconSize) / 2.0;
     KitIcon{_look.icon, QColor()}.paint(painter, QRectF(inset, inset, _look.iconSize, _look.iconSize));
 }
@@ -322,6 +329,43 @@ DeleteSmallButton::DeleteSmallButton(std::function<void()> onTap, QWidget *paren
                        .fill = QColor(0xFFFAE9E9u),
                        .icon = QStringLiteral(":/assets/images/add_sensors/delete_red_icon.svg")},
                       std::move(onTap), parent)
+{
+}
+
+UpdateSmallIcon::UpdateSmallIcon(QWidget *parent)
+    : RoundIconButton({.diameter = 24,
+                       .fill = KitColors::lavender,
+                       .icon = QStringLiteral(":/assets/images/add_sensors/update_icon_done.svg"),
+                       .iconSize = 18},
+                      {}, parent)
+{
+}
+
+DeleteSmallIcon::DeleteSmallIcon(QWidget *parent)
+    : RoundIconButton({.diameter = 24,
+                       .fill = QColor(0xFFFAE9E9u),
+                       .icon = QStringLiteral(":/assets/images/add_sensors/delete_red_icon.svg"),
+                       .iconSize = 18,
+                       .cornerRadius = 8},
+                      {}, parent)
+{
+}
+
+SensorReconnectIcon::SensorReconnectIcon(QWidget *parent)
+    : RoundIconButton({.diameter = 24,
+                       .fill = KitColors::lavender,
+                       .icon = QStringLiteral(":/assets/images/add_sensors/update_icon_done_no_border.svg"),
+                       .iconSize = 10},
+                      {}, parent)
+{
+}
+
+SensorDeleteIcon::SensorDeleteIcon(QWidget *parent)
+    : RoundIconButton({.diameter = 24,
+                       .fill = QColor(0xFFFAE9E9u),
+                       .icon = QStringLiteral(":/assets/images/add_sensors/delete_red_icon_no_border.svg"),
+                       .iconSize = 13},
+                      {}, parent)
 {
 }
 
@@ -1047,15 +1091,14 @@ QWidget *answer(const QList<QWidget *> &parts)
     return box;
 }
 
-QWidget *headingWithIcon(const QString &key, const QString &icon)
+QWidget *headingWithIcon(const QString &key, QWidget *icon)
 {
     auto *row = new QWidget;
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    auto *picture = new QLabel(row);
-    picture->setPixmap(KitIcon{icon, KitColors::black}.pixmap(QSize(18, 18)));
-    line->addWidget(picture);
+    icon->setParent(row);
+    line->addWidget(icon);
     line->addWidget(plainLabel(translate(key), KitText::style(KitColors::black, 16, 400), row), 1);
     return row;
 }
@@ -1112,10 +1155,10 @@ QWidget *answerFor(int index, const QStringList &animations)
                                        QStringLiteral("how_to_understand_stopped_list_element_3")}),
                        answerText(QStringLiteral("how_to_understand_stopped_description_2"))});
     case 1:
-        return answer({headingWithIcon(QStringLiteral("reconnect_system_submit"), KitIcons::arrowRepeat),
+        return answer({headingWithIcon(QStringLiteral("reconnect_system_submit"), new SensorReconnectIcon),
                        answerText(QStringLiteral("how_to_reconnect_sensor_description")),
                        new GifImageWithCustomLoader(QUrl(animations.value(0)), gifSize),
-                       headingWithIcon(QStringLiteral("delete"), KitIcons::trash),
+                       headingWithIcon(QStringLiteral("delete"), new SensorDeleteIcon),
                        answerText(QStringLiteral("how_to_reconnect_sensor_description_2")),
                        new GifImageWithCustomLoader(QUrl(animations.value(1)), gifSize)});
     case 2:

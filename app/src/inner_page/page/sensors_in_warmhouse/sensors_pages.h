@@ -50,7 +50,8 @@ private:
     class BlackButton *_attach;
 };
 
-// A round button with one picture in the middle; a tap runs the action.
+// A round button with one picture in the middle; a tap runs the action. Without an action it
+// is an icon only: no pointing hand, and presses go to its parent.
 class RoundIconButton : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +61,8 @@ public:
         QColor border = Qt::transparent;
         QString icon = {};
         int iconSize = 24;
+        // A rounded square of this corner radius instead of a circle, when not negative.
+        int cornerRadius = -1;
     };
 
     RoundIconButton(Look look, std::function<void()> onTap, QWidget *parent = nullptr);
@@ -89,6 +92,33 @@ class DeleteSmallButton : public RoundIconButton {
     Q_OBJECT
 public:
     explicit DeleteSmallButton(std::function<void()> onTap, QWidget *parent = nullptr);
+};
+
+// The icons of the sensor guides' steps: the reconnect arrows in a lilac circle, the bin in a
+// pink rounded square (the settings guide), and the borderless pictures in circles (the
+// problems guide's answer).
+class UpdateSmallIcon : public RoundIconButton {
+    Q_OBJECT
+public:
+    explicit UpdateSmallIcon(QWidget *parent = nullptr);
+};
+
+class DeleteSmallIcon : public RoundIconButton {
+    Q_OBJECT
+public:
+    explicit DeleteSmallIcon(QWidget *parent = nullptr);
+};
+
+class SensorReconnectIcon : public RoundIconButton {
+    Q_OBJECT
+public:
+    explicit SensorReconnectIcon(QWidget *parent = nullptr);
+};
+
+class SensorDeleteIcon : public RoundIconButton {
+    Q_OBJECT
+public:
+    explicit SensorDeleteIcon(QWidget *parent = nullptr);
 };
 
 // The question mark of the sensors page's bar: a bordered circle, smaller on tiny screens.

@@ -1,6 +1,7 @@
 #include "inner_page/page/tasks_for_employee/presentation/journal_controls.h"
 
 #include "common/models/task_filter.h"
+#include "common/utils/custom_size_selection.h"
 #include "common/utils/screen_padding.h"
 #include "common/widgets/kit_colors.h"
 #include "common/widgets/kit_text.h"
@@ -16,6 +17,11 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+bool journalIsCompact(const QWidget *context)
+{
+    return CustomSizeSelection::isMoreThen550(context) && CustomSizeSelection::getWidth(context) <= 768;
+}
 
 double journalInnerPadding(const QWidget *context)
 {

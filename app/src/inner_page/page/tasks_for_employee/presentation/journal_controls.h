@@ -134,6 +134,10 @@ QWidget *journalText(const QString &text, double size, bool closed, int maxLines
 // to `maxLines`. Long lists measure the rows they do not make with it.
 int journalTextHeight(double size, const QString &text, int width, int maxLines);
 
+// A wide window at most 768 wide: the journal's generate button stands over the rows then,
+// not in the title line. The title line and the content both read this one flag and build
+// again when it changes, so that there is one button at every width.
+bool journalIsCompact(const QWidget *context);
 // The inner page's side padding, and a horizontal line of widgets inset by it.
 double journalInnerPadding(const QWidget *context);
 QHBoxLayout *journalInsetRow(QWidget *context, int spacing = 12);

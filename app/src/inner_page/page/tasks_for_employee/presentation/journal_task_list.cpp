@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -41,6 +42,7 @@ JournalTaskList::JournalTaskList(JournalPageController &journal, bool table, int
     _stamp->setAttribute(Qt::WA_DontShowOnScreen);
     _stamp->setAttribute(Qt::WA_QuitOnClose, false);
     _stamp->setVisible(true);
+    setMouseTracking(true);
 }
 
 JournalTaskList::~JournalTaskList() = default;
@@ -137,8 +139,15 @@ JournalTaskRow *JournalTaskList::stampFor(int row) const
     _stamp->setTask(shown.task, shown.isLast);
     _stamp->resize(width(), shown.height);
     _stamp->setVisible(true);
-    if (QLayout *layout = _stamp->layout())
+    if (QLayout *layout = _stamp->layout()) {
         layout->activate();
+        // The first resize is held to the size the row before needed (the last element with
+        // its add button is taller); laid out, the row takes its own height.
+        if (_stamp->height() != shown.height) {
+            _stamp->resize(width(), shown.height);
+            layout->activate();
+        }
+    }
     return _stamp.get();
 }
 
@@ -272,6 +281,62 @@ void JournalTaskList::mouseReleaseEvent(QMouseEvent *event)
     // A press that slid onto another row or part is no tap.
     if (row == pressed && target == _pressedTarget)
         tap(row, target);
+}
+
+QString JournalTaskList::hintAt(QPoint point) const
+{
+    const int row = hit(point).first;
+    JournalTaskRow *stamp = stampFor(row);
+    if (!stamp)
+        return {};
+    // The hint of the row's part under the point, as the row widget had it under the pointer.
+    // The parts are looked up by their boxes, not by childAt: the row's tap area lies over them.
+    const QPoint local = point - QPoint(0, _rows.at(size_t(row)).top);
+    const QList<QWidget *> parts = stamp->findChildren<QWidget *>();
+    for (auto part = parts.crbegin(); part != parts.crend(); ++part) {
+        QWidget *widget = *part;
+        if (!widget->toolTip().isEmpty() && widget->isVisibleTo(stamp)
+            && QRect(widget->mapTo(stamp, QPoint(0, 0)), widget->size()).contains(local))
+            return widget->toolTip();
+    }
+    return stamp->toolTip();
+}
+
+Qt::CursorShape JournalTaskList::cursorAt(QPoint point) const
+{
+    const auto [row, target] = hit(point);
+    if (row < 0 || (target == Target::add && !JournalPageController::mayChangeTasks()))
+        return Qt::ArrowCursor;
+    return Qt::PointingHandCursor;
+}
+
+void JournalTaskList::mouseMoveEvent(QMouseEvent *event)
+{
+    const Qt::CursorShape shape = cursorAt(event->position().toPoint());
+    if (cursor().shape() != shape)
+        setCursor(shape);
+    QWidget::mouseMoveEvent(event);
+}
+
+void JournalTaskList::leaveEvent(QEvent *event)
+{
+    unsetCursor();
+    QWidget::leaveEvent(event);
+}
+
+bool JournalTaskList::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    auto *help = static_cast<QHelpEvent *>(event);
+    const QString hint = hintAt(help->pos());
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), hint, this);
+    }
+    return true;
 }
 
 void JournalTaskList::resizeEvent(QResizeEvent *event)

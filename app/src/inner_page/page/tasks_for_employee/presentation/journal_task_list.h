@@ -22,7 +22,9 @@ class QAccessibleInterface;
 // its texts, and only the rows in view are drawn, each from one `JournalTaskRow` laid out for
 // it (the same row the journal showed as a widget, so every row looks as before), its picture
 // kept for the next paint. A tap on a row opens its task, on its dates the schedule editor,
-// on the last element's add button the task editor.
+// on the last element's add button the task editor. The pointer and the hints come from the
+// same hit test as the taps: a pointing hand over a row, and the hint of the row's part under
+// the pointer (the priority mark names the priority), as the row widgets had them.
 class JournalTaskList : public QWidget {
     Q_OBJECT
 public:
@@ -44,12 +46,19 @@ public:
     QRect targetRect(int row, Target target) const;
     // What a tap on the target does.
     void tap(int row, Target target);
+    // The hint of what lies at the point, in the list's coordinates; empty where there is none.
+    QString hintAt(QPoint point) const;
+    // The pointer's shape at the point: a pointing hand where a tap does something.
+    Qt::CursorShape cursorAt(QPoint point) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     struct Row {

@@ -106,7 +106,7 @@ void JournalAppBarWebButtonsRow::build(QVBoxLayout *layout)
     row->setSpacing(0);
     QPointer<JournalPageController> owner = _journal;
     const bool mayChange = JournalPageController::mayChangeTasks();
-    if (mayChange && _journal->canGenerateTasksFromSections() && w > 768) {
+    if (mayChange && _journal->canGenerateTasksFromSections() && !journalIsCompact(this)) {
         auto *generate = new JournalButton(JournalButton::Kind::purpleFilled, JournalButton::Icon::spark,
                                            translate(QStringLiteral("add_tasks_from_techmap")), [owner] {
                                                if (owner && !owner->isGeneratingTasks.value())

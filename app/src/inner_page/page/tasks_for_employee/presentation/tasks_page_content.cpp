@@ -45,9 +45,9 @@ protected:
         if (!_journal || !_inner)
             return;
         const bool wide = CustomSizeSelection::isMoreThen550(this);
-        const bool compact = wide && CustomSizeSelection::getWidth(this) <= 768;
         // Hidden when it has no button, so that it leaves no gap in the page's column.
-        setVisible(_journal->canGenerateTasksFromSections() && JournalPageController::mayChangeTasks() && (!wide || compact));
+        setVisible(_journal->canGenerateTasksFromSections() && JournalPageController::mayChangeTasks()
+                   && (!wide || journalIsCompact(this)));
         if (isHidden())
             return;
         QPointer<JournalPageController> owner = _journal;
@@ -323,17 +323,22 @@ TasksPageContent::TasksPageContent(JournalPageController &journal, InnerGrowingA
 void TasksPageContent::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (CustomSizeSelection::isMoreThen550(this) == _wide)
-        return;
-    applyWidth();
-    for (JournalPart *part : std::as_const(_parts))
-        part->scheduleBuild();
+    if (CustomSizeSelection::isMoreThen550(this) != _wide) {
+        applyWidth();
+        for (JournalPart *part : std::as_const(_parts))
+            part->scheduleBuild();
+    } else if (journalIsCompact(this) != _compact) {
+        // The generate button moves between the title line and the content at 768.
+        _compact = journalIsCompact(this);
+        _parts.first()->scheduleBuild();
+    }
 }
 
 // The search is a wide window's; on a narrow one the two fields share the row.
 void TasksPageContent::applyWidth()
 {
     _wide = CustomSizeSelection::isMoreThen550(this);
+    _compact = journalIsCompact(this);
     _search->setVisible(_wide);
     _filterRow->setStretch(0, _wide ? 0 : 1);
     _filterRow->setStretch(2, _wide ? 1 : 0);

@@ -30,4 +30,5 @@ private:
     QHBoxLayout *_filterRow = nullptr;
     JournalSearchField *_search = nullptr;
     bool _wide = true;
+    bool _compact = false;
 };

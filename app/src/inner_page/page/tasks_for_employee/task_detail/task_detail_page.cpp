@@ -20,6 +20,9 @@
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/side_sheets/side_sheets.h"
 #include "common/widgets/text/styled_label.h"
+#include "common/widgets/text/text_editing_controller.h"
+#include "common/widgets/text_fields/expanding_input_fields.h"
+#include "common/widgets/text_fields/growing_text_edit.h"
 #include "common/widgets/text_fields/typing_focus.h"
 #include "inner_page/page/tasks_for_employee/add_task/application/task_stage_rows.h"
 #include "inner_page/page/tasks_for_employee/add_task/presentation/widgets/add_task_author_widget.h"
@@ -39,7 +42,6 @@
 #include "platform/translations/translations.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -107,8 +109,8 @@ QString detailDatesText(const QList<TaskDeadline> &schedule)
     return days.join(QStringLiteral(", "));
 }
 
-// The photos of the inline editor: each tile with its remove cross and its upload veil, then
-// the add button while there is room for another.
+// The photos of the inline editor: always three tiles, each photo with its remove cross and
+// its upload veil, and an add tile in every place left.
 QWidget *detailEditablePhotoRow(QPointer<TaskDetailPageController> owner)
 {
     auto *row = new QWidget;
@@ -130,11 +132,11 @@ QWidget *detailEditablePhotoRow(QPointer<TaskDetailPageController> owner)
         };
         layout->addWidget(new TaskPhotoTile(photos.at(i), std::move(options)));
     }
-    if (photos.size() < 3) {
-        auto *add = new JournalButton(JournalButton::Kind::lavender, JournalButton::Icon::plus, translate(QStringLiteral("add_photo")), [owner] {
+    for (qsizetype i = photos.size(); i < 3; ++i) {
+        QWidget *add = TaskFormFields::addPhotoTile([owner] {
             if (owner)
                 launch(owner->pickPhotos(), QStringLiteral("task detail pick photos"));
-        });
+        }, row);
         add->setObjectName(QStringLiteral("AddPhoto"));
         layout->addWidget(add);
     }
@@ -305,12 +307,9 @@ protected:
             return;
         TaskDetailPageController &c = *_controller;
         QPointer<TaskDetailPageController> owner(_controller);
-        layout->setSpacing(12);
-        auto *choices = new QHBoxLayout;
-        choices->setSpacing(12);
-        auto *sectionColumn = new QVBoxLayout;
-        sectionColumn->addWidget(detailCaption(QStringLiteral("culture")));
-        auto *section = new ChoiceBox(44, 400, {});
+        // The wide fields: a grey label at least 90 wide, a 12 px gap and a box 34 high.
+        layout->setSpacing(0);
+        auto *section = new ChoiceBox(34, 200, {});
         section->setObjectName(QStringLiteral("DetailSectionBox"));
         section->setCut(Qt::ElideMiddle);
         section->setTooltipWhenCut(true);
@@ -321,11 +320,8 @@ protected:
         const std::optional<SectionModel> &chosen = c.selectedSection.value();
         section->showChoice(chosen ? chosen->displayName() : translate(QStringLiteral("select_culture")), !chosen,
                             c.sectionPickerOpen.value());
-        sectionColumn->addWidget(section);
-        choices->addLayout(sectionColumn, 1);
-        auto *stageColumn = new QVBoxLayout;
-        stageColumn->addWidget(detailCaption(QStringLiteral("step")));
-        auto *stage = new ChoiceBox(44, 400, {});
+        layout->addWidget(TaskFormFields::labelled(QStringLiteral("culture"), section, true, this));
+        auto *stage = new ChoiceBox(34, 200, {});
         stage->setObjectName(QStringLiteral("DetailStageBox"));
         stage->setTooltipWhenCut(true);
         stage->setOnTap([owner, stage] {
@@ -333,14 +329,10 @@ protected:
                 openDetailStageChooser(*owner, stage);
         });
         stage->showChoice(TaskFormFields::stageChoiceText(c.selectedStage.value()), !c.selectedStage.value(), c.stagePickerOpen.value());
-        stageColumn->addWidget(stage);
-        choices->addLayout(stageColumn, 1);
-        layout->addLayout(choices);
+        layout->addWidget(TaskFormFields::labelled(QStringLiteral("step"), stage, true, this));
 
-        auto *datesRow = new QHBoxLayout;
-        datesRow->setSpacing(10);
-        datesRow->addWidget(detailCaption(QStringLiteral("dates")));
-        auto *dates = new ChoiceBox(40, 400, [owner] {
+        // 200 to 329 wide, as its text needs.
+        auto *dates = new ChoiceBox(34, 329, [owner] {
             if (owner)
                 launch(owner->addDates(), QStringLiteral("task detail dates"));
         });
@@ -348,12 +340,13 @@ protected:
         const QString days = TaskFormRules::formDatesText(c.schedule.value(), c.taskSnapshot && c.taskSnapshot->closedAt,
                                                           GrowingAreaTimeConverter::now().date());
         dates->showChoice(days.isEmpty() ? translate(QStringLiteral("specify_dates")) : days, days.isEmpty(), false);
-        datesRow->addWidget(dates, 1);
-        layout->addLayout(datesRow);
+        layout->addWidget(TaskFormFields::labelled(QStringLiteral("dates"), dates, true, this));
 
         auto *priorityRow = new QHBoxLayout;
+        priorityRow->setContentsMargins(0, 6, 0, 6);
         priorityRow->setSpacing(12);
-        auto *priorityLabel = detailCaption(QStringLiteral("priority"));
+        auto *priorityLabel = new StyledLabel(translate(QStringLiteral("priority")),
+                                              KitText::style(KitColors::secondaryText, 14, 400));
         priorityLabel->setMinimumWidth(90);
         priorityLabel->setFixedHeight(34);
         priorityRow->addWidget(priorityLabel, 0, Qt::AlignTop);
@@ -402,18 +395,36 @@ private:
     QPointer<TaskDetailPageController> _controller;
 };
 
-// Keeps a field's text equal to the controller's while the user is not typing in it.
-void bindText(DetailTextField *field, QProperty<QString> &text)
+// A text of the inline editor: the black label over a field of at least 3 lines that grows
+// with its text, its thin frame grey while focused. Every edit goes into `text`; the field
+// shows the controller's text while the user is not typing in it. The instruction stops
+// growing at 160 (and is at least 68 while focused); the description has no limit.
+ExpandingInputFieldNoBorder *detailTextField(QVBoxLayout *column, const QString &labelKey, const QString &hintKey,
+                                             QProperty<QString> &text, bool limited, std::function<void(bool)> onFocus)
 {
-    QObject::connect(field, &QPlainTextEdit::textChanged, field, [field, &text] {
-        if (text.value() != field->toPlainText())
-            text = field->toPlainText();
+    auto *box = new QWidget;
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->setSpacing(12);
+    boxLayout->addWidget(new StyledLabel(translate(labelKey), KitText::style(KitColors::black, 14, 400)));
+    auto *value = new TextEditingController(box);
+    value->setText(text.value());
+    auto *field = new ExpandingInputFieldNoBorder(
+        {.controller = value, .hint = translate(hintKey), .onFocusChanged = std::move(onFocus), .expandOnFocus = limited});
+    GrowingTextEdit *editor = field->editor();
+    editor->setTabChangesFocus(true);
+    QObject::connect(value, &TextEditingController::textChanged, field, [&text](const QString &typed) {
+        if (text.value() != typed)
+            text = typed;
     });
-    new ViewEffect(field, [field, &text] {
-        const QString value = text.value();
-        if (!isBeingTypedIn(field) && field->toPlainText() != value)
-            field->setPlainText(value);
+    new ViewEffect(field, [value, editor, &text] {
+        const QString shown = text.value();
+        if (!isBeingTypedIn(editor) && value->text() != shown)
+            value->setText(shown);
     });
+    boxLayout->addWidget(field);
+    column->addWidget(box);
+    return field;
 }
 
 } // namespace
@@ -536,6 +547,12 @@ void TaskDetailReadContent::build(QVBoxLayout *layout)
     const QString days = detailDatesText(task.schedule);
     if (!days.isEmpty()) {
         auto *datesRow = new QHBoxLayout;
+        datesRow->setSpacing(8);
+        auto *calendar = new QLabel;
+        calendar->setObjectName(QStringLiteral("DatesRowIcon"));
+        calendar->setPixmap(KitIcon{QStringLiteral(":/assets/images/inner_task_page/calendar_v2.svg"), KitColors::secondaryText}
+                                .pixmap(QSize(20, 20), calendar->devicePixelRatioF()));
+        datesRow->addWidget(calendar);
         if (!closed)
             datesRow->addWidget(detailCaption(QStringLiteral("dates")));
         TextStyle datesStyle = KitText::style(closed ? KitColors::secondaryText : KitColors::black, 14, 400);
@@ -616,37 +633,6 @@ TaskDetailPage::TaskDetailPage(TaskDetailPageController &controller, QWidget *pa
 
 // --- the inline editor ---
 
-DetailTextField::DetailTextField(const QString &placeholder, std::function<void(bool)> onFocus, QWidget *parent)
-    : QPlainTextEdit(parent)
-    , _onFocus(std::move(onFocus))
-{
-    setPlaceholderText(placeholder);
-    setTabChangesFocus(true);
-    setFont(KitText::style(KitColors::black, 14, 400).font());
-    setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #DCDCDC; border-radius: 8px; padding: 6px; background: white; }"
-                                 "QPlainTextEdit:focus { border-color: #6865FF; }"));
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-}
-
-QSize DetailTextField::sizeHint() const
-{
-    return {400, 84};
-}
-
-void DetailTextField::focusInEvent(QFocusEvent *event)
-{
-    QPlainTextEdit::focusInEvent(event);
-    if (_onFocus)
-        _onFocus(true);
-}
-
-void DetailTextField::focusOutEvent(QFocusEvent *event)
-{
-    QPlainTextEdit::focusOutEvent(event);
-    if (_onFocus)
-        _onFocus(false);
-}
-
 TaskDetailPageLarge::TaskDetailPageLarge(TaskDetailPageController &controller, QWidget *parent)
     : QWidget(parent)
     , _controller(&controller)
@@ -683,34 +669,34 @@ TaskDetailPageLarge::TaskDetailPageLarge(TaskDetailPageController &controller, Q
     layout->addWidget(header);
     layout->addWidget(scroll, 1);
 
-    column->addWidget(detailCaption(QStringLiteral("task_text")));
-    _description = new DetailTextField(translate(QStringLiteral("describe_task")), [owner](bool focused) {
-        if (!owner)
-            return;
-        owner->descriptionFocused = focused;
-        if (!focused)
-            owner->descriptionEditingFinished();
-    });
-    _description->setObjectName(QStringLiteral("DetailDescription"));
-    bindText(_description, controller.description);
-    column->addWidget(_description);
+    // A text field tells the controller whether it holds the focus, and commits on leaving.
+    const auto focusOf = [owner](bool TaskDetailPageController::*focusedFlag, void (TaskDetailPageController::*finished)()) {
+        return [owner, focusedFlag, finished](bool focused) {
+            if (!owner)
+                return;
+            owner.data()->*focusedFlag = focused;
+            if (!focused)
+                (owner.data()->*finished)();
+        };
+    };
+    auto *description = detailTextField(column, QStringLiteral("task_text"), QStringLiteral("describe_task"),
+                                        controller.description, false,
+                                        focusOf(&TaskDetailPageController::descriptionFocused,
+                                                &TaskDetailPageController::descriptionEditingFinished));
+    description->setObjectName(QStringLiteral("DetailDescription"));
+    _description = description->editor();
     column->addWidget(new DetailChoices(controller));
     column->addWidget(detailBand(QStringLiteral("TaskDetailLargeBand")));
 
     // The author as a person (avatar and name from the user cache), as the editor shows it.
     column->addWidget(new AddTaskAuthorWidget(controller.task.value().authorId));
 
-    column->addWidget(detailCaption(QStringLiteral("instruction")));
-    _instruction = new DetailTextField(translate(QStringLiteral("task_instruction")), [owner](bool focused) {
-        if (!owner)
-            return;
-        owner->instructionFocused = focused;
-        if (!focused)
-            owner->instructionEditingFinished();
-    });
-    _instruction->setObjectName(QStringLiteral("DetailInstruction"));
-    bindText(_instruction, controller.instruction);
-    column->addWidget(_instruction);
+    auto *instruction = detailTextField(column, QStringLiteral("instruction"), QStringLiteral("task_instruction"),
+                                        controller.instruction, true,
+                                        focusOf(&TaskDetailPageController::instructionFocused,
+                                                &TaskDetailPageController::instructionEditingFinished));
+    instruction->setObjectName(QStringLiteral("DetailInstruction"));
+    _instruction = instruction->editor();
     column->addWidget(new DetailPhotos(controller));
     column->addStretch(1);
 

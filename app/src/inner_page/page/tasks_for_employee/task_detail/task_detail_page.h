@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/widgets/text_fields/growing_text_edit.h"
 #include "inner_page/page/tasks_for_employee/presentation/journal_controls.h"
 
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -47,22 +47,6 @@ public:
     explicit TaskDetailPage(TaskDetailPageController &controller, QWidget *parent = nullptr);
 };
 
-// A text field of the inline editor: it writes every edit into the controller and tells
-// when it takes or loses the focus.
-class DetailTextField : public QPlainTextEdit {
-    Q_OBJECT
-public:
-    DetailTextField(const QString &placeholder, std::function<void(bool focused)> onFocus, QWidget *parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-
-private:
-    std::function<void(bool)> _onFocus;
-};
-
 // The side sheet's inline editor: the header "View task" with the save state, the fields
 // (description, section, stage, dates, priority), a band, the author, the instruction and the
 // photos, and delete and copy at the bottom. Every committed change saves itself.
@@ -71,13 +55,13 @@ class TaskDetailPageLarge : public QWidget {
 public:
     explicit TaskDetailPageLarge(TaskDetailPageController &controller, QWidget *parent = nullptr);
 
-    DetailTextField *descriptionField() const { return _description; }
-    DetailTextField *instructionField() const { return _instruction; }
+    GrowingTextEdit *descriptionField() const { return _description; }
+    GrowingTextEdit *instructionField() const { return _instruction; }
 
 private:
     QPointer<TaskDetailPageController> _controller;
-    DetailTextField *_description = nullptr;
-    DetailTextField *_instruction = nullptr;
+    GrowingTextEdit *_description = nullptr;
+    GrowingTextEdit *_instruction = nullptr;
 };
 
 // The side sheet "detailTask" from the right: a new detail controller for the task, registered

@@ -8,6 +8,7 @@
 #include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/containers/tap_area.h"
 #include "common/widgets/kit_colors.h"
+#include "common/widgets/loaders/cupertino_loader.h"
 #include "common/widgets/remove_cross.h"
 #include "common/widgets/kit_text.h"
 #include "common/widgets/text/styled_label.h"
@@ -87,14 +88,36 @@ private:
     QImage _image;
 };
 
-// A dashed rounded box: the empty face's drop area and the editor's add tile.
+// A dashed rounded box: the empty face's drop area and the editor's add tile. While loading it
+// shows a spinner in place of its text and takes no tap.
 class DashedBox : public TapArea {
 public:
     DashedBox(QString text, std::function<void()> onTap, QWidget *parent)
-        : TapArea(std::move(onTap), parent)
+        : TapArea([this, onTap = std::move(onTap)] {
+            if (!isLoading() && onTap)
+                onTap();
+        }, parent)
         , _text(std::move(text))
     {
         setCursor(Qt::PointingHandCursor);
+    }
+
+    bool isLoading() const { return _loader && _loader->isVisible(); }
+
+    void setLoading(bool loading)
+    {
+        if (loading == (_loader != nullptr))
+            return;
+        if (loading) {
+            _loader = new CupertinoLoader(9, this);
+            _loader->setObjectName(QStringLiteral("addPhotoLoader"));
+            placeLoader();
+            _loader->show();
+        } else {
+            delete std::exchange(_loader, nullptr);
+        }
+        setCursor(loading ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        update();
     }
 
 protected:
@@ -107,14 +130,31 @@ protected:
         painter.setPen(pen);
         painter.setBrush(KitColors::lavender);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        if (_loader)
+            return;
         const QRectF box = QRectF(rect()).adjusted(12, 0, -12, 0);
         painter.setPen(KitColors::purple);
         painter.setFont(KitText::style(KitColors::purple, 14, 400).font());
         painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, _text);
     }
 
+    void resizeEvent(QResizeEvent *event) override
+    {
+        TapArea::resizeEvent(event);
+        placeLoader();
+    }
+
 private:
+    void placeLoader()
+    {
+        if (!_loader)
+            return;
+        _loader->resize(_loader->sizeHint());
+        _loader->move((width() - _loader->width()) / 2, (height() - _loader->height()) / 2);
+    }
+
     QString _text;
+    CupertinoLoader *_loader = nullptr;
 };
 
 // The file's own compression, run on a copy the coroutine keeps: compressToMax5mb reads its
@@ -209,6 +249,7 @@ MonitoringPhotoDialogContent::MonitoringPhotoDialogContent(MonitoringTableContro
                                       KitText::style(KitColors::secondaryText, 12, 300), editor));
     column->addSpacing(4);
     _comment = MonitoringDialogs::borderedField(editor);
+    _comment->setPlaceholderText(translate(QStringLiteral("comment")));
     _comment->setText(comment);
     column->addWidget(_comment);
     column->addSpacing(24);
@@ -314,6 +355,7 @@ void MonitoringPhotoDialogContent::showFace(bool animated)
 
 void MonitoringPhotoDialogContent::rebuildTiles()
 {
+    _addTile = nullptr;
     while (QLayoutItem *item = _tiles->takeAt(0)) {
         if (QWidget *widget = item->widget())
             widget->deleteLater();
@@ -336,19 +378,28 @@ void MonitoringPhotoDialogContent::rebuildTiles()
                                   [this] { launch(pick(), QStringLiteral("monitoring photo pick")); }, _tilesBox);
         add->setObjectName(QStringLiteral("addPhoto"));
         add->setFixedSize(130, 126);
+        add->setLoading(isPicking());
         _tiles->addWidget(add);
+        _addTile = add;
     }
     _tiles->addStretch(1);
+}
+
+void MonitoringPhotoDialogContent::showPicking()
+{
+    _select->setLoading(isPicking());
+    if (_addTile)
+        static_cast<DashedBox *>(_addTile.data())->setLoading(isPicking());
 }
 
 QCoro::Task<> MonitoringPhotoDialogContent::pick()
 {
     const int remaining = maxPhotos - int(_items.size());
-    if (_picking || remaining <= 0)
+    if (isPicking() || remaining <= 0)
         co_return;
     QPointer<MonitoringPhotoDialogContent> self(this);
-    _picking = true;
-    _select->setLoading(true);
+    _panelOpen = true;
+    showPicking();
     QStringList paths;
     try {
         paths = co_await pickImages(remaining);
@@ -357,9 +408,10 @@ QCoro::Task<> MonitoringPhotoDialogContent::pick()
     }
     if (!self)
         co_return;
-    _picking = false;
-    _select->setLoading(false);
+    _panelOpen = false;
+    // The loaders stay while what was picked compresses.
     appendFiles(paths);
+    showPicking();
 }
 
 void MonitoringPhotoDialogContent::appendFiles(const QStringList &paths)
@@ -382,6 +434,7 @@ void MonitoringPhotoDialogContent::appendFiles(const QStringList &paths)
     showFace();
     for (auto &[id, original] : picked)
         launch(compress(id, original), QStringLiteral("monitoring photo compression"));
+    showPicking();
 }
 
 QStringList MonitoringPhotoDialogContent::droppedImages(const QMimeData *data)
@@ -453,6 +506,7 @@ QCoro::Task<> MonitoringPhotoDialogContent::compress(quint64 id, UniversalFile o
         break;
     }
     if (_compressing == 0) {
+        showPicking();
         if (_compressionsIdle)
             std::exchange(_compressionsIdle, {})->finish();
         emit compressionsDone();

@@ -50,7 +50,9 @@ public:
     QList<TaskPhoto> photos() const;
     QString comment() const;
     bool showsEditor() const { return _editorShown; }
-    bool isPicking() const { return _picking; }
+    // From the open panel's question until the last compression of what was added ended: the
+    // pick button and the add tile show a loader and take no tap meanwhile.
+    bool isPicking() const { return _panelOpen || _compressing > 0; }
     bool isSaving() const { return _saving; }
     int runningCompressions() const { return _compressing; }
     QLineEdit *commentField() const { return _comment; }
@@ -86,6 +88,8 @@ private:
     QCoro::Task<> compress(quint64 id, UniversalFile original);
     void rebuildTiles();
     void showFace(bool animated = true);
+    // The pick button's and the add tile's loaders follow isPicking.
+    void showPicking();
     static QStringList droppedImages(const QMimeData *data);
 
     QPointer<MonitoringTableController> _controller;
@@ -96,7 +100,7 @@ private:
     quint64 _nextId = 1;
     bool _hadInitialPhotos = false;
     bool _editorShown = false;
-    bool _picking = false;
+    bool _panelOpen = false;
     bool _saving = false;
     int _compressing = 0;
     // Finished when the last running compression ends, or when the dialog goes.
@@ -105,6 +109,8 @@ private:
     QStackedLayout *_faces = nullptr;
     QHBoxLayout *_tiles = nullptr;
     QWidget *_tilesBox = nullptr;
+    // The add tile of the editor face, while there is one.
+    QPointer<QWidget> _addTile;
     QLineEdit *_comment = nullptr;
     KitButton *_save = nullptr;
     KitButton *_select = nullptr;

@@ -409,10 +409,13 @@ bool MonitoringTableLayout::eventFilter(QObject *watched, QEvent *event)
 
 void MonitoringTableLayout::leaveFocusFor(QWidget *pressed)
 {
-    // A press into the field being typed in places its caret; any other press ends the typing.
+    // A press into the field being typed in places its caret and keeps the cell's photo bubble;
+    // any other press ends the typing and takes the bubble away.
     QWidget *focused = QApplication::focusWidget();
-    if (focused && focused != pressed && !focused->isAncestorOf(pressed))
+    const bool insideTyping = focused && (focused == pressed || focused->isAncestorOf(pressed));
+    if (focused && !insideTyping)
         focused->clearFocus();
-    _controller.clearFocusedPhotoCell();
+    if (!insideTyping)
+        _controller.clearFocusedPhotoCell();
     _controller.clearFocusedChartCell();
 }

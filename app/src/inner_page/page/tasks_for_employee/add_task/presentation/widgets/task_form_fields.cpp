@@ -43,26 +43,6 @@ void dropFocus()
         focused->clearFocus();
 }
 
-QWidget *labelled(const QString &labelKey, QWidget *box, bool wide, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    if (!wide) {
-        auto *column = new QVBoxLayout(row);
-        column->setContentsMargins(0, 18, 0, 0);
-        column->addWidget(box);
-        return row;
-    }
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 6, 0, 6);
-    layout->setSpacing(12);
-    auto *label = new StyledLabel(translate(labelKey), KitText::style(greyText, 14, 400), row);
-    label->setMinimumWidth(90);
-    layout->addWidget(label);
-    layout->addWidget(box);
-    layout->addStretch(1);
-    return row;
-}
-
 class AddPhotoTile : public QWidget {
 public:
     AddPhotoTile(std::function<void()> onTap, QWidget *parent)
@@ -99,6 +79,35 @@ private:
 };
 
 } // namespace
+
+namespace TaskFormFields {
+
+QWidget *labelled(const QString &labelKey, QWidget *box, bool wide, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    if (!wide) {
+        auto *column = new QVBoxLayout(row);
+        column->setContentsMargins(0, 18, 0, 0);
+        column->addWidget(box);
+        return row;
+    }
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 6, 0, 6);
+    layout->setSpacing(12);
+    auto *label = new StyledLabel(translate(labelKey), KitText::style(greyText, 14, 400), row);
+    label->setMinimumWidth(90);
+    layout->addWidget(label);
+    layout->addWidget(box);
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget *addPhotoTile(std::function<void()> onTap, QWidget *parent)
+{
+    return new AddPhotoTile(std::move(onTap), parent);
+}
+
+} // namespace TaskFormFields
 
 ChoiceBox::ChoiceBox(int height, int maxWidth, std::function<void()> onTap, QWidget *parent)
     : QWidget(parent)

@@ -43,6 +43,12 @@ QWidget *datesField(AddTaskPageController &controller, bool wide, QWidget *paren
 QWidget *prioritySelector(AddTaskPageController &controller, bool wide, QWidget *parent);
 QWidget *photoSelector(TaskFormController &controller, QWidget *parent);
 
+// A wide field's row: the grey label, at least 90 wide, a 12 px gap and the box; a narrow
+// one's: the box alone, 18 px below the field above.
+QWidget *labelled(const QString &labelKey, QWidget *box, bool wide, QWidget *parent);
+// The 90 × 90 add tile of a photo row: a grey plus over "Add photo" in two lines.
+QWidget *addPhotoTile(std::function<void()> onTap, QWidget *parent);
+
 // The form's frame: its column in a vertical scroll and a subtitle over a group of fields.
 // The thin line over the footer is the kit's CustomDivider in the border colour.
 QScrollArea *scrollOver(QWidget *body, QWidget *parent);
