@@ -415,6 +415,60 @@ private slots:
         QCOMPARE(typed->cursorPosition(), caret);
     }
 
+    // A limit field reached with Tab (or Shift+Tab) takes the next digit after its number, not
+    // in place of it, and the autosave sends the number as typed.
+    void tabbedInLimitKeepsItsNumber_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("into");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Tab into the upper field") << QStringLiteral("min") << int(Qt::Key_Tab) << QStringLiteral("max") << "3005";
+        QTest::newRow("Shift+Tab into the lower field") << QStringLiteral("max") << int(Qt::Key_Backtab) << QStringLiteral("min") << "185";
+    }
+
+    void tabbedInLimitKeepsItsNumber()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, into);
+        QFETCH(QString, typed);
+        start(QSize(1280, 800));
+        QJsonObject mapJson = mapWithLimits();
+        QJsonArray list = mapJson.value(QStringLiteral("stages")).toArray();
+        QJsonObject second = list.at(1).toObject();
+        QJsonObject limits = second.value(QStringLiteral("limits")).toObject();
+        // 18 to 300: either field can take a digit and the pair stays sendable.
+        limits.insert(QStringLiteral("air_temperature_day"),
+                      QJsonObject{{QStringLiteral("min"), QStringLiteral("18")}, {QStringLiteral("max"), QStringLiteral("300")}});
+        second.insert(QStringLiteral("limits"), limits);
+        list.replace(1, second);
+        mapJson.insert(QStringLiteral("stages"), list);
+        const TechmapModel map = TechmapModel::fromJson(mapJson);
+        FakeBackend &backend = _fx->backend.backend;
+        backend.on("PUT", QStringLiteral("/farm/api/v1/stages/st2"), reply(200, second));
+        ItemEditorSheets::openStageEditor(map.stages->at(1), map, false);
+        widget_helpers::settle();
+        auto *form = _fx->host.findChild<ChangeStepForm *>();
+        const QString temperature = QStringLiteral("air_temperature_day");
+        QLineEdit *start = form->limitField(temperature, from == u"max");
+        QLineEdit *target = form->limitField(temperature, into == u"max");
+        _fx->host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&_fx->host));
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(target->hasFocus());
+        widget_helpers::settle();
+        QTest::keyClick(target, Qt::Key_5);
+        QCOMPARE(target->text(), typed);
+        _fx->advance(1000ms);
+        QVERIFY(_fx->waitFor([&] { return backend.requestsTo("PUT", QStringLiteral("/farm/api/v1/stages/st2")).size() == 1; }));
+        const QJsonObject sent = backend.requestsTo("PUT", QStringLiteral("/farm/api/v1/stages/st2"))
+                                     .first().json().toObject().value(QStringLiteral("limits")).toObject().value(temperature).toObject();
+        QCOMPARE(sent.value(into).toDouble(), typed.toDouble());
+        QTest::qWait(50); // the reply
+    }
+
     // The first-visit guide points at the editor's first card: it waits while a sheet lies over
     // the editor and a field there is being typed in (shown over it, it took the field's focus),
     // and comes once the sheet is closed.

@@ -6,6 +6,7 @@
 #include "common/widgets/dropdowns/cupertino_picker_dialog.h"
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "common/widgets/kit_icons.h"
+#include "common/widgets/text_fields/auto_width_text_field.h"
 #include "common/widgets/page_frames/bottom_container.h"
 #include "common/widgets/page_frames/page_wrapper.h"
 #include "common/widgets/text/styled_label.h"
@@ -164,13 +165,27 @@ void ItemEditorSheets::openKindSignsEditor(const TechmapModel &map, bool fullScr
         std::make_unique<ChangeKindSignsPageController>(map, true), ChangeKindSignsPageController::sheetId, options);
 }
 
-QLineEdit *ItemEditorFields::lineEdit(const QString &text, int height, QWidget *parent)
+namespace {
+
+QLineEdit *styledLineEdit(QLineEdit *edit, const QString &text, int height)
 {
-    auto *edit = new QLineEdit(text, parent);
+    edit->setText(text);
     edit->setFixedHeight(height);
     edit->setFont(TechmapViewKit::textStyle(Qt::black, 14, 300).font());
-    setFieldError(edit, false);
+    ItemEditorFields::setFieldError(edit, false);
     return edit;
+}
+
+} // namespace
+
+QLineEdit *ItemEditorFields::lineEdit(const QString &text, int height, QWidget *parent)
+{
+    return styledLineEdit(new QLineEdit(parent), text, height);
+}
+
+QLineEdit *ItemEditorFields::limitLineEdit(const QString &text, int width, QWidget *parent)
+{
+    return styledLineEdit(new AutoWidthTextField(width, width, parent), text, 34);
 }
 
 QComboBox *ItemEditorFields::chooser(int height, QWidget *parent, WheelChoice wheel)

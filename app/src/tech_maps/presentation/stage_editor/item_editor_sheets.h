@@ -32,6 +32,9 @@ namespace ItemEditorFields {
 
 // A one-line field, `height` high, with the kit's border.
 QLineEdit *lineEdit(const QString &text, int height, QWidget *parent = nullptr);
+// A 34 px limit field of a fixed width with the same border: a focus that selects the whole
+// text (a Tab into it) leaves the caret at its end instead, so a digit typed adds to the number.
+QLineEdit *limitLineEdit(const QString &text, int width, QWidget *parent = nullptr);
 // When a turn of the narrow windows' wheel counts: only with its Select button, or at once
 // (the field follows the wheel; Select keeps the row it rests on).
 enum class WheelChoice { onSelect, whileTurning };
