@@ -36,6 +36,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace item_editor_screens_test {
@@ -299,6 +301,7 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("name");
+        QTest::newRow("1280") << QSize(1280, 800) << "day-night-page-1280x800";
         QTest::newRow("900") << QSize(900, 800) << "day-night-page-900x800";
         QTest::newRow("500") << QSize(500, 800) << "day-night-page-500x800";
     }
@@ -324,6 +327,21 @@ private slots:
         QVERIFY(!body->saveButton()->isActive());
         QTest::keyClicks(body->fixedField(true), QStringLiteral("5"));
         QVERIFY(body->saveButton()->isActive());
+        // The form scrolls rather than squeeze: every text keeps its lines, the "from" row
+        // stands above the "to" row, and the last description can be scrolled to.
+        auto *page = _fx->host.findChild<DayNightPage *>();
+        QVERIFY(page);
+        widget_helpers::settle();
+        for (const QLabel *label : body->findChildren<QLabel *>()) {
+            if (label->isVisibleTo(body) && label->wordWrap())
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+        }
+        const QRect from(body->offsetChooser(false)->mapTo(body, QPoint()), body->offsetChooser(false)->size());
+        const QRect to(body->fixedField(true)->mapTo(body, QPoint()), body->fixedField(true)->size());
+        QVERIFY(from.bottom() < to.top());
+        if (size.width() > 550)
+            QVERIFY(page->scrollArea()->verticalScrollBar()->maximum() > 0);
+        QVERIFY(!page->scrollArea()->widget()->isAncestorOf(body->saveButton()));
         picture(name);
         // Narrow: the sunrise offset follows its wheel as it turns.
         if (size.width() <= 550) {
