@@ -23,6 +23,7 @@
 #include "tech_maps/presentation/stage_editor/change_step_page.h"
 #include "tech_maps/presentation/stage_editor/item_editor_sheets.h"
 #include "common/widgets/buttons/kit_button.h"
+#include "common/widgets/buttons/labelled_buttons.h"
 #include "common/widgets/dropdowns/wheel_picker.h"
 #include "tech_maps/application/day_night/day_night_form.h"
 
@@ -138,6 +139,11 @@ private slots:
         QCOMPARE(_fx->navigator->currentRoute() == RouteName::changeStepTechMapPage, !wide);
         auto *form = _fx->host.findChild<ChangeStepForm *>();
         QVERIFY(form);
+        // The narrow page ends in the purple save button.
+        if (!wide) {
+            auto *page = _fx->host.findChild<ChangeTechmapStepPage *>();
+            QVERIFY(page && qobject_cast<PurpleButton *>(page->saveButton()));
+        }
         QLineEdit *vpd = form->limitField(QStringLiteral("vpd"), false);
         QCOMPARE(vpd->text(), QStringLiteral("0.8"));
         QTest::keyClicks(vpd, QStringLiteral("5kg"));
@@ -281,6 +287,7 @@ private slots:
             QTRY_VERIFY(_fx->host.findChild<ChangeTechmapNamePage *>() != nullptr);
             field = _fx->host.findChild<ChangeTechmapNamePage *>()->nameField();
             QCOMPARE(field->toPlainText(), map.name);
+            QVERIFY(qobject_cast<PurpleButton *>(_fx->host.findChild<ChangeTechmapNamePage *>()->nextButton()));
         } else {
             _fx->navigator->toNamed(RouteName::diseasesAndPestsDetailedPage,
                                     {{QStringLiteral("techmap"), QVariant::fromValue(map)},
@@ -288,6 +295,7 @@ private slots:
             QTRY_VERIFY(_fx->host.findChild<DiseasesAndPestsDetailedPage *>() != nullptr);
             field = _fx->host.findChild<DiseasesAndPestsDetailedPage *>()->textField();
             QCOMPARE(field->toPlainText(), QStringLiteral("Whitefly, spider mite"));
+            QVERIFY(qobject_cast<PurpleButton *>(_fx->host.findChild<DiseasesAndPestsDetailedPage *>()->saveButton()));
         }
         const QString caption = translate(rename ? QStringLiteral("techmap_name") : QStringLiteral("kinds_and_crops_signs"));
         const QList<QLabel *> labels = _fx->host.findChildren<QLabel *>();

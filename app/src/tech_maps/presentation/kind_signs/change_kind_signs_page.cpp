@@ -162,12 +162,12 @@ ChangeKindSignsPage::ChangeKindSignsPage(ChangeKindSignsPageController &controll
     page.column->addWidget(_form);
     page.column->addStretch(1);
     _save = ItemEditorFields::finishPage(*this, page,
-                                         {.onPressed = [guard] {
-                                              if (guard)
-                                                  launch(guard->save(), QStringLiteral("kind signs save"));
-                                          },
-                                          .label = translate(QStringLiteral("save")),
-                                          .isActive = controller.isValid()},
+                                         new BlackButton(ButtonOptions{.onPressed = [guard] {
+                                                                           if (guard)
+                                                                               launch(guard->save(), QStringLiteral("kind signs save"));
+                                                                       },
+                                                                       .label = translate(QStringLiteral("save")),
+                                                                       .isActive = controller.isValid()}),
                                          [guard] {
                                              if (guard)
                                                  guard->back();

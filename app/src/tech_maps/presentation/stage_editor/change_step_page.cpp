@@ -282,12 +282,12 @@ ChangeTechmapStepPage::ChangeTechmapStepPage(ChangeStepController &controller, Q
     scroll->setWidget(body);
     page.column->addWidget(scroll, 1);
     _save = ItemEditorFields::finishPage(*this, page,
-                                         {.onPressed = [guard] {
-                                              if (guard)
-                                                  launch(guard->checkChanges(), QStringLiteral("stage save"));
-                                          },
-                                          .label = translate(QStringLiteral("save")),
-                                          .isActive = controller.isValid()},
+                                         new PurpleButton(ButtonOptions{.onPressed = [guard] {
+                                                                            if (guard)
+                                                                                launch(guard->checkChanges(), QStringLiteral("stage save"));
+                                                                        },
+                                                                        .label = translate(QStringLiteral("save")),
+                                                                        .isActive = controller.isValid()}),
                                          [guard] {
                                              if (guard)
                                                  guard->back();

@@ -254,12 +254,11 @@ ItemEditorFields::ItemPageContent ItemEditorFields::startPage(const QString &tit
     return {content, column};
 }
 
-KitButton *ItemEditorFields::finishPage(QWidget &page, const ItemPageContent &content, ButtonOptions button,
+KitButton *ItemEditorFields::finishPage(QWidget &page, const ItemPageContent &content, KitButton *button,
                                         std::function<void()> onBack, double height)
 {
-    auto *bottom = new BlackButton(std::move(button));
     releaseFocusOnTap(content.content);
-    content.column->addWidget(new BottomContainer(bottom, 0, 10, content.content));
+    content.column->addWidget(new BottomContainer(button, 0, 10, content.content));
     content.column->addSpacing(20);
     auto *layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -268,5 +267,5 @@ KitButton *ItemEditorFields::finishPage(QWidget &page, const ItemPageContent &co
     options.onBack = std::move(onBack);
     options.height = height;
     layout->addWidget(new PageWrapper(content.content, options, &page));
-    return bottom;
+    return button;
 }

@@ -52,14 +52,15 @@ QWidget *captioned(const QString &caption, QWidget *field, QWidget *parent = nul
 // A multi-line field that grows with its text from 68 px (three lines) to 160 px, then scrolls.
 QPlainTextEdit *growingTextArea(const QString &text, QWidget *parent = nullptr);
 
-// An item editor's own page: a column under its title, then a black button at the bottom,
-// all in the page frame (a 550 x `height` card with a back button on wide windows).
+// An item editor's own page: a column under its title, then the page's button at the bottom
+// (purple or black, as the page asks), all in the page frame (a 550 x `height` card with a
+// back button on wide windows).
 struct ItemPageContent {
     QWidget *content = nullptr;
     QVBoxLayout *column = nullptr;
 };
 ItemPageContent startPage(const QString &title);
-KitButton *finishPage(QWidget &page, const ItemPageContent &content, ButtonOptions button, std::function<void()> onBack,
+KitButton *finishPage(QWidget &page, const ItemPageContent &content, KitButton *button, std::function<void()> onBack,
                       double height = 640);
 
 } // namespace ItemEditorFields
