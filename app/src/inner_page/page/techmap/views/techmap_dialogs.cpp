@@ -63,8 +63,9 @@ QWidget *buildUpdateDialog(QPointer<InnerHousekindPageController> owner, const S
                                       owner->updateKind(section);
                               },
                               frame->card()));
-    body->addWidget(new CustomDivider(0, 1, KitColors::border, frame->card()));
-    body->addWidget(updateRow(QStringLiteral("techmap_editing_dialog"), new InnerTechmapElement(section.techmap, 0),
+    // The rule and the map's line stand 18 px in from both sides.
+    body->addWidget(new CustomDivider(18, 1, KitColors::border, frame->card()));
+    body->addWidget(updateRow(QStringLiteral("techmap_editing_dialog"), new InnerTechmapElement(section.techmap, 18),
                               [owner, section, index] {
                                   if (owner)
                                       launch(owner->updateTechmap(section, index), QStringLiteral("changing the map"));
