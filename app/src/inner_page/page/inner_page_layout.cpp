@@ -93,15 +93,9 @@ QWidget *unavailableFeatureCard(const QString &titleKey)
 {
     auto *card = new QWidget;
     auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 10, 20, 24);
+    // The sheet draws the grab handle above.
+    column->setContentsMargins(20, 0, 20, 24);
     column->setSpacing(12);
-    auto *handle = new QWidget(card);
-    handle->setFixedSize(40, 3);
-    handle->setAutoFillBackground(true);
-    QPalette palette = handle->palette();
-    palette.setColor(QPalette::Window, KitColors::border);
-    handle->setPalette(palette);
-    column->addWidget(handle, 0, Qt::AlignHCenter);
     column->addWidget(new StyledLabel(translate(QStringLiteral("available_in_web_version")),
                                       KitText::style(KitColors::purple, 12, 300), card));
     auto *title = new StyledLabel(translate(titleKey), KitText::style(KitColors::black, 24, 400), card);
