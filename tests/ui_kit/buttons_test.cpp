@@ -282,7 +282,9 @@ private slots:
         QFETCH(qreal, pressed);
         KitFixture f;
         SelectionMark *mark = make(f.page);
-        mark->window()->show();
+        for (QWidget *shown = mark; shown && shown != f.page; shown = shown->parentWidget())
+            shown->show();
+        widget_helpers::settle();
         const QPoint centre = mark->rect().center();
         QCOMPARE(mark->scale(), 1.0);
         QTest::mousePress(mark, Qt::LeftButton, {}, centre);
