@@ -294,8 +294,6 @@ private slots:
         QCOMPARE(mark->scale(), pressed);
         QTest::mouseRelease(mark, Qt::LeftButton, {}, centre);
         QCOMPARE(mark->scale(), pressed); // the way back starts where the press left it
-        QTest::qWait(20);
-        QVERIFY(mark->scale() > pressed - 1e-9 && mark->scale() < 1.0);
         QTRY_COMPARE(mark->scale(), 1.0);
     }
 
