@@ -9,6 +9,7 @@
 #include "common/widgets/kit_text.h"
 #include "common/widgets/layout_clear.h"
 #include "common/widgets/loaders/cupertino_loader.h"
+#include "common/widgets/page_frames/window_size_watcher.h"
 #include "common/widgets/text/styled_label.h"
 #include "common/widgets/wrappers/transparent_scroll_area.h"
 #include "inner_page/inner_page_hooks.h"
@@ -290,6 +291,9 @@ GrowingAreaAdditionalAppBar::GrowingAreaAdditionalAppBar(InnerGrowingAreaPageCon
     _row->setContentsMargins(0, 0, 0, 0);
     _row->setSpacing(0);
     _build(formFor(windowWidth));
+    // The side menu's mode follows the window's width: a resize into another mode builds the
+    // header in that mode's form.
+    new WindowSizeWatcher(this, [this] { _followWidth(); });
     _effect = std::make_unique<Effect>(this, [this] { _update->setLoading(_controller.isUpdatingIndicators.value()); });
 }
 
@@ -336,27 +340,6 @@ void GrowingAreaAdditionalAppBar::_build(Form form)
     _row->addSpacing(12);
     _settings = new GrowingAreaSettingsButton(_controller, compact, 34, this);
     _row->addWidget(_settings);
-}
-
-// The side menu's mode follows the window's width: a resize into another mode builds the
-// header in that mode's form.
-void GrowingAreaAdditionalAppBar::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (window() != _watchedWindow) {
-        if (_watchedWindow)
-            _watchedWindow->removeEventFilter(this);
-        _watchedWindow = window();
-        _watchedWindow->installEventFilter(this);
-    }
-    _followWidth();
-}
-
-bool GrowingAreaAdditionalAppBar::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == _watchedWindow && event->type() == QEvent::Resize)
-        _followWidth();
-    return QWidget::eventFilter(watched, event);
 }
 
 void GrowingAreaAdditionalAppBar::_followWidth()

@@ -112,10 +112,6 @@ public:
     // The title and the growing-area and section pickers, scrolling sideways.
     QScrollArea *pickersArea() const { return _group; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void _build(Form form);
     void _followWidth();
@@ -127,6 +123,5 @@ private:
     GrowingAreaPicker *_picker = nullptr;
     IndicatorsUpdateButton *_update = nullptr;
     GrowingAreaSettingsButton *_settings = nullptr;
-    QPointer<QWidget> _watchedWindow;
     std::unique_ptr<Effect> _effect;
 };
