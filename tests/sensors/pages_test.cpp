@@ -996,7 +996,7 @@ private slots:
         auto *field = qobject_cast<PickerField *>(shown<QWidget>(window(), QStringLiteral("growingAreaField")));
         QVERIFY(field);
         QCOMPARE(field->value(), QStringLiteral("North Greenhouse"));
-        const QList<QLabel *> labels = window()->findChildren<QLabel *>();
+        const QList<QLabel *> labels = window().findChildren<QLabel *>();
         QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
                             [](const QLabel *label) { return label->isVisible() && label->text() == translate("warmhouse"); }));
         _window->tap(field);
