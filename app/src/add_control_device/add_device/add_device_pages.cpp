@@ -248,17 +248,17 @@ DeviceGeneratingPage::DeviceGeneratingPage(DeviceGeneratingPageController &contr
     // The growing-area field: the open area's name; a tap opens the wheel of the company's
     // areas on the open one, and Select closes it.
     const auto &areaName = AddDeviceHooks::installed().growingAreaName;
-    auto *areaField = new PickerField(QString(), 44, [owner](QWidget *field) {
+    auto *areaField = new PickerField(QString(), 44, [owner](QWidget *tapped) {
         if (!owner)
             return;
         auto *wheel = new WheelPicker(owner->growingAreaNames(), std::max(0, owner->growingAreaIndex.value()), [owner](int row) {
             if (owner)
                 owner->growingAreaIndex = row;
         });
-        const QPointer<PickerField> shown(static_cast<PickerField *>(field));
+        const QPointer<PickerField> shown(static_cast<PickerField *>(tapped));
         shown->setOpen(true);
         if (OverlayEntry *entry = showCustomCupertinoPickerDialog(wheel, {}))
-            QObject::connect(entry, &OverlayEntry::closed, field, [shown] {
+            QObject::connect(entry, &OverlayEntry::closed, tapped, [shown] {
                 if (shown)
                     shown->setOpen(false);
             });
