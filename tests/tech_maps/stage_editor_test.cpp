@@ -306,7 +306,8 @@ private slots:
         limits.insert(temperature, QJsonObject{{QStringLiteral("min"), storedMin}, {QStringLiteral("max"), storedMax}});
         json.insert(QStringLiteral("limits"), limits);
         ChangeStepController *editor = openSheet(techmap_json::map(QStringLiteral("m1"), false, QJsonArray{json}));
-        QCOMPARE(editor->invalidLimitKeys.value().isEmpty(), typedMin.isNull() || !unsendable);
+        // As it opens, a stage stored so has nothing unsent.
+        QVERIFY(editor->invalidLimitKeys.value().isEmpty());
         QVERIFY(!editor->isSaveFailed.value());
 
         editor->setName(QStringLiteral("Renamed"));
