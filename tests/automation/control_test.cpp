@@ -271,7 +271,8 @@ private slots:
             QCOMPARE(items[i]->label(), translate(labels[i]));
             QCOMPARE(items[i]->isSelected(), i == item);
         }
-        widget_helpers::grabPng(window.host, QStringLiteral("device-by-type-500x800-") + QString::fromLatin1(QTest::currentDataTag()));
+        QTest::qWait(400); // the page's slide-in
+        widget_helpers::grabPng(window.host, QStringLiteral("device-by-type-420x800-") + QString::fromLatin1(QTest::currentDataTag()));
     }
 
     // The two error markers of a control row: "not connected" with the error picture, a

@@ -1091,6 +1091,11 @@ private slots:
             _window->open(RouteName::addControlDevicePage, {{QStringLiteral("deviceType"), QStringLiteral("watering")}});
             QTest::qWait(400);
             widget_helpers::grabPng(window(), QStringLiteral("add-control-device") + suffix);
+            AddDeviceHooks::installed().growingAreaName = [] { return QStringLiteral("North Greenhouse"); };
+            _window->open(RouteName::deviceGeneratingPage);
+            QTest::qWait(400);
+            widget_helpers::grabPng(window(), QStringLiteral("device-naming") + suffix);
+            AddDeviceHooks::installed().growingAreaName = {};
         }
     }
 };

@@ -201,6 +201,7 @@ private slots:
         QCOMPARE(handle->geometry(), QRect(0, 0, 500, 34));
         QCOMPARE(sheet->panel()->findChild<QLabel *>()->y(), 34);
         QVERIFY(handle->testAttribute(Qt::WA_TransparentForMouseEvents));
+        widget_helpers::grabPng(p.f.host, QStringLiteral("bottom-sheet-500x800"));
         p.f.tap(sheet->panel());
         QVERIFY(entry);
         p.f.tapWindowAt(QPoint(250, 100));
