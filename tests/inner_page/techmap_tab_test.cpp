@@ -339,7 +339,8 @@ private slots:
         }
     }
 
-    // The change dialog's rule and map line stand 18 px in from both sides.
+    // The change dialog's crop line stands 18 px in from the left, its rule and map line from
+    // both sides.
     void changeDialogInsetsItsRuleAndMapLine()
     {
         openArea();
@@ -354,6 +355,9 @@ private slots:
         QCOMPARE(rule->indent(), 18.0);
         QCOMPARE(map->layout()->contentsMargins().left(), 18);
         QCOMPARE(map->layout()->contentsMargins().right(), 18);
+        auto *crop = dialogs.first()->findChild<QWidget *>(QStringLiteral("cropLine"));
+        QVERIFY(crop);
+        QCOMPARE(crop->layout()->contentsMargins().left(), 18);
     }
 
     void cardWidths_data()
